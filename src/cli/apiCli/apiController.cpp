@@ -1,0 +1,393 @@
+#include "cli/apiCli/apiController.h"
+
+#include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/sessionCodes.h"
+#include "core/clock.h"
+#include "core/secureStorage.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace korvane {
+
+namespace {
+
+const char *const kTimeoutMessage = "Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin.";
+const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.";
+const char *const kOfflineOnlyMessage =
+    "Bu işlem canlı bağlantı gerektirir. İnternet bağlantısı geldiğinde tekrar deneyin.";
+const char *const kServerErrorMessage = "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin.";
+
+// Reads the charset parameter of a Content-Type value ("" when none).
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray part = parts.at(i).trimmed();
+        const qsizetype eq = part.indexOf('=');
+        if (eq < 0 || part.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+// The body as text by the answer's character set: JSON without one is UTF-8, an unnamed or
+// unknown set is Latin-1. None when the bytes are not valid in that set.
+std::optional<std::string> decodeBody(const QByteArray &contentType, const QByteArray &body)
+{
+    QByteArray charset = charsetOf(contentType);
+    const QByteArray mime = contentType.split(';').value(0).trimmed().toLower();
+    if (charset.isEmpty() && mime == "application/json")
+        charset = "utf-8";
+    QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Latin1);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+} // namespace
+
+ApiController::ApiController(SecureStorage &storage, QString apiRoot, QObject *parent)
+    : QObject(parent), m_storage(storage), m_apiRoot(std::move(apiRoot)),
+      m_http(new QNetworkAccessManager(this))
+{
+    while (m_apiRoot.endsWith(u'/'))
+        m_apiRoot.chop(1);
+}
+
+ApiController::~ApiController() = default;
+
+QUrl ApiController::buildUri(const QString &path, const QueryMap &query) const
+{
+    QUrl url(m_apiRoot + path);
+    if (!query.empty()) {
+        QUrlQuery q;
+        for (const auto &[name, value] : query)
+            q.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(name)),
+                           QString::fromUtf8(QUrl::toPercentEncoding(value)));
+        url.setQuery(q.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    }
+    return url;
+}
+
+QString ApiController::relativePath(const QUrl &address) const
+{
+    const QString rootPath = QUrl(m_apiRoot).path(QUrl::FullyEncoded);
+    QString path = address.path(QUrl::FullyEncoded);
+    if (!rootPath.isEmpty() && path.startsWith(rootPath))
+        path = path.mid(rootPath.size());
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    return path;
+}
+
+QCoro::Task<ApiResult> ApiController::get(QString path, QueryMap query)
+{
+    co_return co_await sendRequest(QStringLiteral("GET"), buildUri(path, query), true, true);
+}
+
+QCoro::Task<ApiResult> ApiController::post(QString path, PostOptions options)
+{
+    // Named, not a braced temporary: GCC 12 destroys aggregate temporaries passed straight
+    // into a coroutine call twice.
+    SendOptions send;
+    send.body = std::move(options.body);
+    send.idempotency = options.idempotency;
+    send.timeoutMs = options.timeoutMs;
+    co_return co_await sendRequest(QStringLiteral("POST"), buildUri(path), options.auth, options.tryRefresh,
+                                   std::move(send));
+}
+
+QCoro::Task<ApiResult> ApiController::patch(QString path, Json body)
+{
+    SendOptions send;
+    send.body = std::move(body);
+    co_return co_await sendRequest(QStringLiteral("PATCH"), buildUri(path), true, true, std::move(send));
+}
+
+QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, bool auth, bool tryRefresh,
+                                                  SendOptions options)
+{
+    Call call;
+    call.method = method;
+    call.address = address;
+    call.auth = auth;
+    call.options = options;
+    call.relPath = relativePath(address);
+    call.cacheKey = cacheKeyFor(address);
+    const bool replay = options.offlineReplay;
+    call.queueable = auth && !replay && isQueueableChange(method, call.relPath);
+    if (options.idempotency || call.queueable || replay)
+        call.key = options.idempotencyKey.isEmpty() ? createIdempotencyKey() : options.idempotencyKey;
+
+    // A queueable change is in the outbox before it leaves, so no failure can lose it.
+    if (call.queueable) {
+        const QString standing = co_await enqueueMutation(call);
+        co_await refreshOfflineState();
+        if (standing != call.key) {
+            // An equal change is already waiting: answer with it instead of sending twice.
+            if (!isOffline.get())
+                startSyncWithoutWaiting();
+            co_return co_await queuedAnswerFor(standing);
+        }
+    }
+
+    if (isOffline.get() && !replay) {
+        const bool isGet = method == QLatin1String("GET");
+        if (auth && isGet) {
+            if (auto cached = co_await readCachedResponse(call.cacheKey, call.relPath)) {
+                startBackgroundRefresh(method, address);
+                co_return *cached;
+            }
+        } else if (call.queueable) {
+            co_return co_await queuedAnswerFor(call.key);
+        } else if (auth && isProviderSensitive(call.relPath)) {
+            co_return errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0);
+        }
+    }
+
+    Exchange exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
+    if (!exchange.answer)
+        co_return co_await handleTransportFailure(call, exchange);
+    ApiResult answer = std::move(*exchange.answer);
+
+    if (answer.statusCode() == 401 && auth && tryRefresh) {
+        if (sessionMustEndImmediately(answer.codeText())) {
+            co_await clearSession();
+            co_return withRequiresLogin(answer);
+        }
+        if (co_await refreshSession()) {
+            exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
+            if (!exchange.answer)
+                co_return co_await handleTransportFailure(call, exchange);
+            answer = std::move(*exchange.answer);
+        } else if (m_lastRefreshFailure) {
+            if (requiresLogin(*m_lastRefreshFailure))
+                co_return withRequiresLogin(*m_lastRefreshFailure);
+            if (isTransientError(*m_lastRefreshFailure))
+                answer = *m_lastRefreshFailure;
+        }
+    }
+
+    if (answer.success()) {
+        isOffline.set(false);
+        if (method == QLatin1String("GET"))
+            co_await cacheResponse(call.cacheKey, call.relPath, answer);
+        if (call.queueable) {
+            co_await markMutationSynced(call.key, answer);
+            co_await refreshOfflineState();
+        }
+        if (!replay && pendingCount.get() > 0)
+            startSyncWithoutWaiting();
+        co_return answer;
+    }
+
+    const bool transient = isTransientError(answer);
+    if (transient && method == QLatin1String("GET")) {
+        if (auto cached = co_await readCachedResponse(call.cacheKey, call.relPath)) {
+            isOffline.set(true);
+            co_return *cached;
+        }
+    }
+    if (call.queueable) {
+        const QString text = QString::fromStdString(userMessage(answer));
+        if (transient) {
+            co_await markMutationRetry(call.key, text);
+            isOffline.set(true);
+            co_await refreshOfflineState();
+            co_return co_await queuedAnswerFor(call.key);
+        }
+        if (isSyncConflict(answer))
+            co_await markMutationConflict(call.key, text, answer);
+        else
+            co_await markMutationFailed(call.key, text, answer);
+        co_await refreshOfflineState();
+    }
+    co_return answer;
+}
+
+QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, const Exchange &exchange)
+{
+    isOffline.set(true);
+    const QString message = QString::fromUtf8(exchange.timedOut ? kTimeoutMessage : kNetworkMessage);
+    const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
+    if (call.method == QLatin1String("GET")) {
+        if (auto cached = co_await readCachedResponse(call.cacheKey, call.relPath))
+            co_return *cached;
+    }
+    if (call.queueable) {
+        co_await markMutationRetry(call.key, message);
+        co_await refreshOfflineState();
+        co_return co_await queuedAnswerFor(call.key);
+    }
+    if (isProviderSensitive(call.relPath))
+        co_return errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0, details);
+    co_return errorResult(exchange.timedOut ? "TIMEOUT" : "NETWORK_ERROR", message.toStdString(), 0, details);
+}
+
+bool ApiController::isSyncConflict(const ApiResult &answer)
+{
+    QString code = QString::fromStdString(answer.codeText()).toUpper();
+    if (code == QLatin1String("IDEMPOTENCY_REQUEST_IN_PROGRESS"))
+        return false;
+    return answer.statusCode() == 409 || code.contains(QLatin1String("CONFLICT"));
+}
+
+QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth, Json body, QString method,
+                                                                       QUrl address, QString idempotencyKey,
+                                                                       std::optional<int> timeoutMs)
+{
+    if (method != QLatin1String("GET") && method != QLatin1String("POST") && method != QLatin1String("PATCH"))
+        co_return Exchange{.answer = errorResult("UNSUPPORTED_HTTP_METHOD", "Desteklenmeyen HTTP metodu.", 0)};
+
+    QNetworkRequest request(address);
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Content-Type", "application/json");
+    if (auth && m_accessToken && !m_accessToken->isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + m_accessToken->toUtf8());
+    if (!idempotencyKey.isEmpty()) {
+        const QByteArray key = idempotencyKey.toUtf8();
+        request.setRawHeader("Idempotency-Key", key);
+        request.setRawHeader("X-Korvane-Client", "WINDOWS_DESKTOP");
+        request.setRawHeader("X-Korvane-Offline-Mutation-Id", key);
+        if (!m_deviceId.isEmpty())
+            request.setRawHeader("X-Korvane-Device-Id", m_deviceId.toUtf8());
+    }
+
+    const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
+    QNetworkReply *reply = nullptr;
+    if (method == QLatin1String("GET"))
+        reply = m_http->get(request);
+    else if (method == QLatin1String("POST"))
+        reply = m_http->post(request, payload);
+    else
+        reply = m_http->sendCustomRequest(request, "PATCH", payload);
+
+    // The limit covers the whole answer, not idle time between bytes.
+    auto timedOut = std::make_shared<bool>(false);
+    QTimer::singleShot(timeoutMs.value_or(kDefaultTimeoutMs), reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+
+    co_await qCoro(reply).waitForFinished();
+    reply->deleteLater();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    // Network-level and protocol errors mean no complete answer arrived; HTTP error statuses are answers.
+    const bool noAnswer = (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+                          || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
+    if (*timedOut)
+        co_return Exchange{.timedOut = true};
+    if (!status.isValid() || noAnswer)
+        co_return Exchange{.failureText = reply->errorString()};
+
+    co_return Exchange{.answer = parseResponse(status.toInt(),
+                                               reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                                               reply->readAll())};
+}
+
+ApiResult ApiController::parseResponse(int status, const QByteArray &contentType, const QByteArray &body)
+{
+    Json value = Json::object();
+    if (const auto text = decodeBody(contentType, body)) {
+        if (!text->empty()) {
+            value = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+            if (value.is_discarded())
+                value = Json::object();
+        }
+    }
+    if (!value.is_object()) {
+        Json wrapped = Json::object();
+        wrapped["data"] = std::move(value);
+        value = std::move(wrapped);
+    }
+
+    const Json &successValue = jsonMember(value, "success");
+    const bool success = status >= 200 && status <= 299 && !(successValue.is_boolean() && !successValue.get<bool>());
+    Json code = jsonMember(value, "code").is_null() ? Json(nullptr) : Json(jsonText(value["code"]));
+    Json message = jsonMember(value, "message").is_null()
+                       ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
+                       : Json(jsonText(value["message"]));
+    if (!success && status >= 500 && jsonText(code).empty()) {
+        code = "SERVER_ERROR";
+        message = kServerErrorMessage;
+    }
+
+    Json map = Json::object();
+    map["success"] = success;
+    map["statusCode"] = status;
+    map["message"] = std::move(message);
+    map["code"] = std::move(code);
+    map["requestId"] = jsonTextOrNone(jsonMember(value, "requestId")) ? Json(jsonText(value["requestId"])) : Json(nullptr);
+    map["details"] = jsonMember(value, "details");
+    map["data"] = jsonMember(value, "data");
+    ApiResult result(std::move(map));
+    result.set("requiresLogin", requiresLogin(result));
+    return result;
+}
+
+std::vector<Json> ApiController::dataList(const Json &data, const std::vector<std::string> &keys)
+{
+    static const std::vector<std::string> defaults = {
+        "items", "rows", "results", "companies", "accounts", "products", "warehouses", "balances",
+        "movements", "invoices", "members", "branches", "orders", "tariffs", "credits", "months"};
+
+    const auto objectsOf = [](const Json &list) {
+        std::vector<Json> out;
+        for (const Json &element : list)
+            if (element.is_object())
+                out.push_back(element);
+        return out;
+    };
+    if (data.is_array())
+        return objectsOf(data);
+    if (!data.is_object())
+        return {};
+    for (const auto *names : {&keys, &defaults}) {
+        for (const std::string &name : *names) {
+            const Json &value = jsonMember(data, name);
+            if (value.is_array())
+                return objectsOf(value);
+        }
+    }
+    return {};
+}
+
+bool ApiController::isTransientError(const ApiResult &result)
+{
+    const std::string code = result.codeText();
+    const int status = result.statusCode();
+    return code == "NETWORK_ERROR" || code == "TIMEOUT" || code == "SERVER_ERROR"
+           || code == "IDEMPOTENCY_REQUEST_IN_PROGRESS" || status == 429 || status >= 500;
+}
+
+QString ApiController::createIdempotencyKey() const
+{
+    const quint32 random = QRandomGenerator::system()->bounded(999'999'999u);
+    return QStringLiteral("korvane-%1-%2").arg(Clock::instance().microsSinceEpoch()).arg(random);
+}
+
+void ApiController::onClose()
+{
+    if (m_syncTimer)
+        m_syncTimer->stop();
+    if (m_http)
+        m_http->deleteLater();
+}
+
+} // namespace korvane

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "cli/apiCli/apiResult.h"
+#include "core/observable.h"
+#include "core/sharedTask.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QNetworkAccessManager;
+class QTimer;
+
+namespace korvane {
+
+class SecureStorage;
+
+// Query parameters in the order the caller gives them.
+using QueryMap = std::vector<std::pair<QString, QString>>;
+
+struct ApiPostOptions
+{
+    bool auth = true;
+    Json body = nullptr;
+    bool idempotency = false;
+    std::optional<int> timeoutMs{};
+    bool tryRefresh = true;
+};
+
+struct ApiSendOptions
+{
+    Json body = nullptr;
+    bool idempotency = false;
+    QString idempotencyKey{};
+    bool offlineReplay = false;
+    std::optional<int> timeoutMs{};
+};
+
+// The one REST client. Every call ends in an ApiResult; nothing here throws to callers.
+class ApiController : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeoutMs = 20'000;
+
+    explicit ApiController(SecureStorage &storage, QString apiRoot = QStringLiteral(KORVANE_API_ROOT),
+                           QObject *parent = nullptr);
+    ~ApiController() override;
+
+    // Reactive state shown by the synchronisation badge and centre.
+    Observable<bool> isOffline{false};
+    Observable<int> pendingCount{0};
+    Observable<int> conflictCount{0};
+    Observable<std::optional<QDateTime>> lastSyncAt{std::nullopt};
+    Observable<int> syncRevision{0};
+
+    using PostOptions = ApiPostOptions;
+    using SendOptions = ApiSendOptions;
+
+    const QString &apiRoot() const { return m_apiRoot; }
+    QUrl buildUri(const QString &path, const QueryMap &query = {}) const;
+
+    QCoro::Task<ApiResult> get(QString path, QueryMap query = {});
+    QCoro::Task<ApiResult> post(QString path, PostOptions options = {});
+    QCoro::Task<ApiResult> patch(QString path, Json body);
+
+    // The request pipeline behind the three verbs; the synchronisation pass replays through it too.
+    QCoro::Task<ApiResult> sendRequest(QString method, QUrl address, bool auth, bool tryRefresh,
+                                       SendOptions options = {});
+
+    static std::vector<Json> dataList(const Json &data, const std::vector<std::string> &keys = {});
+    static bool isTransientError(const ApiResult &result);
+    QString createIdempotencyKey() const;
+
+    // Parses one HTTP answer into the API result.
+    static ApiResult parseResponse(int status, const QByteArray &contentType, const QByteArray &body);
+
+    // The call's path relative to the API root ("/companies/1/x"), without query.
+    QString relativePath(const QUrl &address) const;
+
+    const std::optional<QString> &accessToken() const { return m_accessToken; }
+    void setAccessToken(std::optional<QString> token) { m_accessToken = std::move(token); }
+    const QString &deviceId() const { return m_deviceId; }
+    void setDeviceId(QString id) { m_deviceId = std::move(id); }
+
+    SecureStorage &secureStorage() { return m_storage; }
+
+    // Runs when the registry removes the client.
+    void onClose();
+
+    // Session: the access token lives in memory only, the refresh token in secure storage.
+    QCoro::Task<bool> restoreSession();
+    QCoro::Task<bool> refreshSession();
+    QCoro::Task<void> saveAuthentication(Json data);
+    QCoro::Task<void> clearSession();
+    QCoro::Task<ApiResult> login(QString email, QString password);
+    QCoro::Task<ApiResult> registerUser(QString email, QString firstName, QString lastName, QString password,
+                                        QString phone);
+    QCoro::Task<ApiResult> forgotPassword(QString email);
+    QCoro::Task<ApiResult> resetPassword(QString newPassword, QString token);
+    QCoro::Task<void> logout();
+    QCoro::Task<void> saveCompanyId(QString companyId);
+    QCoro::Task<std::optional<QString>> readCompanyId();
+    const std::optional<ApiResult> &lastRefreshFailure() const { return m_lastRefreshFailure; }
+
+    // A failure the outbox keeps as a conflict rather than a plain failure.
+    static bool isSyncConflict(const ApiResult &answer);
+
+private:
+    // One exchange with the server: the parsed answer, or how it failed without one.
+    struct Exchange
+    {
+        std::optional<ApiResult> answer;
+        bool timedOut = false;
+        QString failureText;
+    };
+    QCoro::Task<Exchange> performHttpRequest(bool auth, Json body, QString method, QUrl address,
+                                             QString idempotencyKey, std::optional<int> timeoutMs);
+
+    // What a call needs to know about itself while it runs through the pipeline.
+    struct Call
+    {
+        QString method;
+        QUrl address;
+        QString relPath;
+        QString cacheKey;
+        bool auth = true;
+        bool queueable = false;
+        QString key; // idempotency key, also the outbox mutation identifier of a queueable change
+        SendOptions options;
+    };
+
+    QCoro::Task<bool> refreshSessionInternal();
+    QCoro::Task<ApiResult> sessionCall(QString path, Json body);
+
+    QCoro::Task<ApiResult> handleTransportFailure(const Call &call, const Exchange &exchange);
+
+    // Offline seams: the outbox, the response cache and the synchronisation pass plug in here.
+    bool isQueueableChange(const QString &method, const QString &relPath) const;
+    bool isProviderSensitive(const QString &relPath) const;
+    QString cacheKeyFor(const QUrl &address) const;
+    QCoro::Task<QString> enqueueMutation(const Call &call);
+    QCoro::Task<ApiResult> queuedAnswerFor(QString mutationId);
+    QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
+    QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, ApiResult answer);
+    QCoro::Task<void> markMutationSynced(QString mutationId, ApiResult answer);
+    QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
+    QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
+    QCoro::Task<void> markMutationFailed(QString mutationId, QString errorText, ApiResult answer);
+    QCoro::Task<void> refreshOfflineState();
+    void startBackgroundRefresh(QString method, QUrl address);
+    void startSyncWithoutWaiting();
+
+    SecureStorage &m_storage;
+    QString m_apiRoot;
+    QPointer<QNetworkAccessManager> m_http;
+    std::optional<QString> m_accessToken;
+    QString m_deviceId;
+    QPointer<QTimer> m_syncTimer;
+    std::optional<ApiResult> m_lastRefreshFailure;
+    std::optional<SharedTask<bool>> m_refreshInFlight;
+};
+
+} // namespace korvane

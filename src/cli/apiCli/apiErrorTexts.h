@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/apiCli/apiResult.h"
+
+#include <string>
+
+namespace korvane {
+
+// The Turkish sentence shown to the user for a failed call. Known codes get a fixed
+// sentence; otherwise the status (429, 403, 422) or the kind of code decides, then the
+// server's own message, then a general sentence. Always passed through userVisibleText.
+std::string userMessage(const ApiResult &result);
+
+// The short heading of the message box / banner for a failed call. "Korvane" when
+// no narrower heading applies.
+std::string errorTitle(const ApiResult &result);
+
+// Replaces the infrastructure vendor's name and the word "provider" (any mix of capitals,
+// also inside longer words) with the names the user knows. Only ASCII letters are folded,
+// so Turkish UTF-8 text passes through untouched.
+std::string userVisibleText(const std::string &text);
+
+} // namespace korvane

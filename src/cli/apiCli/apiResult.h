@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+// The answer of every server call: a string-keyed map whose keys keep the order in which the
+// producing path wrote them (success, statusCode, message, code, requestId, details, data,
+// requiresLogin, then offline/offlineCacheUpdatedAt where they apply).
+class ApiResult
+{
+public:
+    ApiResult() : m_map(Json::object()) {}
+    explicit ApiResult(Json map);
+
+    bool success() const;
+    int statusCode() const;                // 0 when no HTTP answer came
+    std::string message() const;           // "" when none
+    std::optional<std::string> code() const;
+    std::string codeText() const;          // "" when none
+    std::optional<std::string> requestId() const;
+    const Json &details() const { return value("details"); }
+    const Json &data() const { return value("data"); }
+    bool requiresLogin() const;
+    bool offline() const;
+    std::optional<std::string> offlineCacheUpdatedAt() const;
+
+    bool has(std::string_view key) const { return m_map.contains(key); }
+    const Json &value(std::string_view key) const { return jsonMember(m_map, key); }
+    void set(const std::string &key, Json value) { m_map[key] = std::move(value); }
+
+    const Json &toJson() const { return m_map; }
+    std::string dump() const { return m_map.dump(); }
+
+    bool operator==(const ApiResult &other) const { return m_map == other.m_map; }
+
+private:
+    Json m_map;
+};
+
+// A client-made failure: success false, statusCode, message, code, details, data none,
+// requiresLogin; no requestId key.
+ApiResult errorResult(const std::string &code, const std::string &message, int statusCode,
+                      Json details = nullptr, bool requiresLogin = false);
+
+} // namespace korvane

@@ -1,0 +1,156 @@
+// The session half of the REST client: tokens, restore, the shared refresh and the auth calls.
+#include "cli/apiCli/apiController.h"
+
+#include "cli/apiCli/sessionCodes.h"
+#include "core/secureStorage.h"
+
+namespace korvane {
+
+namespace {
+const QString kRefreshTokenKey = QStringLiteral("korvane_refresh_token");
+const QString kCompanyIdKey = QStringLiteral("korvane_company_id");
+
+std::string trimmed(const QString &text) { return text.trimmed().toStdString(); }
+std::string trimmedLower(const QString &text) { return text.trimmed().toLower().toStdString(); }
+} // namespace
+
+QCoro::Task<bool> ApiController::restoreSession()
+{
+    const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
+    if (!token || token->isEmpty())
+        co_return false;
+    m_lastRefreshFailure.reset();
+    if (co_await refreshSession())
+        co_return true;
+    // A session that could not be checked for a passing reason is kept: the workspace opens offline.
+    if (m_lastRefreshFailure)
+        co_return isTransientError(*m_lastRefreshFailure);
+    co_return false;
+}
+
+QCoro::Task<bool> ApiController::refreshSession()
+{
+    if (m_refreshInFlight && !m_refreshInFlight->done())
+        co_return co_await m_refreshInFlight->wait();
+    m_refreshInFlight.emplace(refreshSessionInternal());
+    const SharedTask<bool> running = *m_refreshInFlight;
+    const bool ok = co_await running.wait();
+    if (m_refreshInFlight && m_refreshInFlight->done())
+        m_refreshInFlight.reset();
+    co_return ok;
+}
+
+QCoro::Task<bool> ApiController::refreshSessionInternal()
+{
+    const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
+    if (!token || token->isEmpty()) {
+        m_lastRefreshFailure = errorResult("INVALID_REFRESH_TOKEN", "Oturum bilgisi bulunamadı. Lütfen tekrar giriş yapın.",
+                                           401, nullptr, true);
+        co_return false;
+    }
+    Json body = Json::object();
+    body["refreshToken"] = token->toStdString();
+    const ApiResult answer = co_await sessionCall(QStringLiteral("/auth/refresh"), std::move(body));
+    m_lastRefreshFailure = answer;
+    if (answer.success()) {
+        co_await saveAuthentication(answer.data());
+        m_lastRefreshFailure.reset();
+        co_return true;
+    }
+    if (requiresLogin(answer))
+        co_await clearSession();
+    co_return false;
+}
+
+QCoro::Task<void> ApiController::saveAuthentication(Json data)
+{
+    const Json &authentication = jsonMember(data, "authentication");
+    if (!authentication.is_object())
+        co_return;
+    const auto access = jsonTextOrNone(jsonMember(authentication, "accessToken"));
+    m_accessToken = access ? std::optional<QString>(QString::fromStdString(*access)) : std::nullopt;
+    const auto refresh = jsonTextOrNone(jsonMember(authentication, "refreshToken"));
+    if (refresh && !refresh->empty())
+        co_await m_storage.write(kRefreshTokenKey, QString::fromStdString(*refresh));
+}
+
+QCoro::Task<void> ApiController::clearSession()
+{
+    m_accessToken.reset();
+    co_await m_storage.remove(kRefreshTokenKey);
+    co_await m_storage.remove(kCompanyIdKey);
+}
+
+QCoro::Task<ApiResult> ApiController::sessionCall(QString path, Json body)
+{
+    PostOptions options;
+    options.auth = false;
+    options.body = std::move(body);
+    options.tryRefresh = false;
+    co_return co_await post(path, std::move(options));
+}
+
+QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
+{
+    Json body = Json::object();
+    body["email"] = trimmedLower(email);
+    body["password"] = password.toStdString();
+    ApiResult answer = co_await sessionCall(QStringLiteral("/auth/login"), std::move(body));
+    if (answer.success())
+        co_await saveAuthentication(answer.data());
+    co_return answer;
+}
+
+QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstName, QString lastName,
+                                                   QString password, QString phone)
+{
+    Json body = Json::object();
+    body["firstName"] = trimmed(firstName);
+    body["lastName"] = trimmed(lastName);
+    body["email"] = trimmedLower(email);
+    body["password"] = password.toStdString();
+    if (!phone.trimmed().isEmpty())
+        body["phone"] = trimmed(phone);
+    ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
+    if (answer.success())
+        co_await saveAuthentication(answer.data());
+    co_return answer;
+}
+
+QCoro::Task<ApiResult> ApiController::forgotPassword(QString email)
+{
+    Json body = Json::object();
+    body["email"] = trimmedLower(email);
+    co_return co_await sessionCall(QStringLiteral("/auth/forgot-password"), std::move(body));
+}
+
+QCoro::Task<ApiResult> ApiController::resetPassword(QString newPassword, QString token)
+{
+    Json body = Json::object();
+    body["token"] = trimmed(token);
+    body["newPassword"] = newPassword.toStdString();
+    co_return co_await sessionCall(QStringLiteral("/auth/reset-password"), std::move(body));
+}
+
+QCoro::Task<void> ApiController::logout()
+{
+    const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
+    if (token && !token->isEmpty()) {
+        Json body = Json::object();
+        body["refreshToken"] = token->toStdString();
+        co_await sessionCall(QStringLiteral("/auth/logout"), std::move(body));
+    }
+    co_await clearSession();
+}
+
+QCoro::Task<void> ApiController::saveCompanyId(QString companyId)
+{
+    co_await m_storage.write(kCompanyIdKey, companyId);
+}
+
+QCoro::Task<std::optional<QString>> ApiController::readCompanyId()
+{
+    co_return co_await m_storage.read(kCompanyIdKey);
+}
+
+} // namespace korvane

@@ -1,0 +1,35 @@
+#include "cli/darkLightCli/darkLightController.h"
+
+namespace korvane {
+
+namespace {
+const QString kDark = QStringLiteral("dark");
+const QString kLight = QStringLiteral("light");
+} // namespace
+
+DarkLightController::DarkLightController(SecureStorage &storage, QObject *parent)
+    : QObject(parent), m_storage(storage)
+{
+}
+
+QCoro::Task<void> DarkLightController::loadTheme()
+{
+    const std::optional<QString> saved = co_await m_storage.read(QString::fromLatin1(storageKey));
+    if (!saved)
+        co_return;
+    // Case matters: a value we did not write ourselves is not trusted.
+    if (*saved == kLight)
+        isDark.set(false);
+    else if (*saved == kDark)
+        isDark.set(true);
+}
+
+QCoro::Task<void> DarkLightController::toggleTheme()
+{
+    const bool nowDark = !isDark.get();
+    isDark.set(nowDark);
+    // Save what we switched to, even if another toggle lands while the write is pending.
+    co_await m_storage.write(QString::fromLatin1(storageKey), nowDark ? kDark : kLight);
+}
+
+} // namespace korvane

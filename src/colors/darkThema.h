@@ -1,0 +1,14 @@
+#pragma once
+
+#include "colors/themaColor.h"
+
+namespace korvane {
+
+class DarkTheme
+{
+public:
+    DarkTheme() = delete;
+    static ThemeData themeData();
+};
+
+} // namespace korvane

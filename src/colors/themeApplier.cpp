@@ -1,0 +1,272 @@
+#include "colors/themeApplier.h"
+
+#include "cli/darkLightCli/darkLightController.h"
+#include "colors/darkThema.h"
+#include "colors/lightThema.h"
+
+#include <QApplication>
+
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+QString css(const QColor &c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
+}
+
+QColor withAlpha(QColor c, int alpha)
+{
+    c.setAlpha(alpha);
+    return c;
+}
+
+// Hover and pressed shades move away from the page: lighter on dark, darker on light.
+QColor shade(const ThemeData &theme, const QColor &c, int percent)
+{
+    return theme.isDark() ? c.lighter(100 + percent) : c.darker(100 + percent);
+}
+
+// ${name} placeholders keep the template readable; every name used must be listed.
+const char *const kTemplate = R"(
+QToolTip {
+    background-color: ${card};
+    color: ${appBarFg};
+    border: 1px solid ${cardBorder};
+    padding: 4px 8px;
+}
+
+#panelCard, *[panelCard="true"] {
+    background-color: ${card};
+    border: ${cardBorderWidth}px solid ${cardBorder};
+    border-radius: ${cardRadius}px;
+}
+
+QFrame[frameShape="4"], *[divider="true"] {
+    border: none;
+    background-color: ${divider};
+    min-height: ${dividerThickness}px;
+    max-height: ${dividerThickness}px;
+}
+QFrame[frameShape="5"] {
+    border: none;
+    background-color: ${divider};
+    min-width: ${dividerThickness}px;
+    max-width: ${dividerThickness}px;
+}
+
+*[appBar="true"] {
+    background-color: ${appBarBg};
+    color: ${appBarFg};
+    border: none;
+}
+*[appBar="true"] QLabel, *[appBar="true"] QToolButton {
+    color: ${appBarFg};
+    background: transparent;
+    border: none;
+}
+
+QPushButton {
+    background-color: ${surface};
+    color: ${onSurface};
+    border: 1px solid ${cardBorder};
+    border-radius: 8px;
+    padding: 6px 16px;
+}
+QPushButton:hover {
+    border-color: ${primary};
+}
+QPushButton:pressed {
+    background-color: ${surfacePressed};
+}
+QPushButton:disabled {
+    color: ${muted};
+}
+QPushButton[primary="true"] {
+    background-color: ${primary};
+    color: ${onPrimary};
+    border: 1px solid ${primary};
+    border-radius: 8px;
+    padding: 6px 16px;
+}
+QPushButton[primary="true"]:hover {
+    background-color: ${primaryHover};
+    border-color: ${primaryHover};
+}
+QPushButton[primary="true"]:pressed {
+    background-color: ${primaryPressed};
+    border-color: ${primaryPressed};
+}
+QPushButton[primary="true"]:disabled {
+    background-color: ${primaryDisabled};
+    border-color: ${primaryDisabled};
+    color: ${onPrimaryDisabled};
+}
+
+QLineEdit, QComboBox, QTextEdit, QPlainTextEdit, QAbstractSpinBox {
+    background-color: ${surface};
+    color: ${onSurface};
+    border: 1px solid ${cardBorder};
+    border-radius: 8px;
+    selection-background-color: ${primary};
+    selection-color: ${onPrimary};
+}
+QLineEdit, QComboBox, QAbstractSpinBox {
+    padding: 4px 8px;
+}
+QLineEdit:focus, QComboBox:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus {
+    border-color: ${primary};
+}
+QLineEdit:disabled, QComboBox:disabled, QTextEdit:disabled, QPlainTextEdit:disabled,
+QAbstractSpinBox:disabled {
+    color: ${muted};
+}
+QComboBox QAbstractItemView {
+    background-color: ${surface};
+    color: ${onSurface};
+    border: 1px solid ${cardBorder};
+    selection-background-color: ${primary};
+    selection-color: ${onPrimary};
+}
+
+QScrollBar:vertical {
+    background: transparent;
+    width: 10px;
+    margin: 0;
+}
+QScrollBar:horizontal {
+    background: transparent;
+    height: 10px;
+    margin: 0;
+}
+QScrollBar::handle:vertical {
+    background: ${scrollHandle};
+    border-radius: 4px;
+    min-height: 24px;
+    margin: 1px;
+}
+QScrollBar::handle:horizontal {
+    background: ${scrollHandle};
+    border-radius: 4px;
+    min-width: 24px;
+    margin: 1px;
+}
+QScrollBar::handle:hover {
+    background: ${muted};
+}
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0;
+    height: 0;
+    border: none;
+    background: none;
+}
+QScrollBar::add-page, QScrollBar::sub-page {
+    background: none;
+}
+)";
+
+} // namespace
+
+QPalette themePalette(const ThemeData &theme)
+{
+    QPalette p;
+    const QColor surface = theme.schemeSurface;
+    p.setColor(QPalette::Window, theme.pageBackground);
+    p.setColor(QPalette::WindowText, theme.onSurface);
+    p.setColor(QPalette::Base, surface);
+    p.setColor(QPalette::AlternateBase, theme.pageBackground);
+    p.setColor(QPalette::Text, theme.onSurface);
+    p.setColor(QPalette::Button, surface);
+    p.setColor(QPalette::ButtonText, theme.onSurface);
+    p.setColor(QPalette::BrightText, theme.schemeError);
+    p.setColor(QPalette::Highlight, theme.primary);
+    p.setColor(QPalette::HighlightedText, theme.onPrimary);
+    p.setColor(QPalette::Link, theme.primary);
+    p.setColor(QPalette::LinkVisited, theme.schemeSecondary);
+    p.setColor(QPalette::ToolTipBase, theme.card);
+    p.setColor(QPalette::ToolTipText, theme.appBarForeground);
+    p.setColor(QPalette::PlaceholderText, theme.mutedText);
+
+    // Bevel roles: kept close to the surface so the styles' frames stay as quiet as the cards.
+    p.setColor(QPalette::Light, theme.isDark() ? surface.lighter(180) : surface);
+    p.setColor(QPalette::Midlight, theme.isDark() ? surface.lighter(140) : theme.pageBackground);
+    p.setColor(QPalette::Mid, theme.cardBorder);
+    p.setColor(QPalette::Dark, theme.cardBorder.darker(130));
+    p.setColor(QPalette::Shadow, QColor::fromRgba(tone::black));
+
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, theme.mutedText);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, withAlpha(theme.primary, 110));
+    return p;
+}
+
+QString themeStyleSheet(const ThemeData &theme)
+{
+    const QColor primaryDisabled = withAlpha(theme.primary, 100);
+    const std::vector<std::pair<const char *, QString>> tokens = {
+        {"card", css(theme.card)},
+        {"cardBorder", css(theme.cardBorder)},
+        {"cardBorderWidth", QString::number(theme.cardBorderWidth)},
+        {"cardRadius", QString::number(theme.cardRadius)},
+        {"divider", css(theme.divider)},
+        {"dividerThickness", QString::number(theme.dividerThickness)},
+        {"appBarBg", css(theme.appBarBackground)},
+        {"appBarFg", css(theme.appBarForeground)},
+        {"primary", css(theme.primary)},
+        {"primaryHover", css(shade(theme, theme.primary, 12))},
+        {"primaryPressed", css(shade(theme, theme.primary, 25))},
+        {"primaryDisabled", css(primaryDisabled)},
+        {"onPrimary", css(theme.onPrimary)},
+        {"onPrimaryDisabled", css(withAlpha(theme.onPrimary, 160))},
+        {"surface", css(theme.schemeSurface)},
+        {"surfacePressed", css(shade(theme, theme.schemeSurface, 15))},
+        {"onSurface", css(theme.onSurface)},
+        {"muted", css(theme.mutedText)},
+        {"scrollHandle", css(withAlpha(theme.mutedText, 110))},
+    };
+    QString sheet = QString::fromUtf8(kTemplate).trimmed();
+    for (const auto &[name, value] : tokens)
+        sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
+    Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "themeStyleSheet", "unlisted token");
+    return sheet;
+}
+
+void applyTheme(QApplication &app, const ThemeData &theme)
+{
+    // Without this, an app stylesheet stops palettes reaching child widgets, and a section
+    // set to the other theme would keep the app theme in everything below it.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, true);
+    app.setPalette(themePalette(theme));
+    const QString sheet = themeStyleSheet(theme);
+    // Setting a stylesheet re-polishes every widget; skip it when nothing would change.
+    if (app.styleSheet() != sheet)
+        app.setStyleSheet(sheet);
+}
+
+ThemeData themeFor(bool dark)
+{
+    return dark ? DarkTheme::themeData() : LightTheme::themeData();
+}
+
+ThemeBinder::ThemeBinder(QApplication &app, DarkLightController &controller, QObject *parent)
+    : QObject(parent), m_app(app), m_controller(controller)
+{
+    connect(&m_controller.isDark, &ObservableBase::changed, this, &ThemeBinder::apply);
+    apply();
+}
+
+void ThemeBinder::apply()
+{
+    applyTheme(m_app, themeFor(m_controller.isDark.get()));
+}
+
+} // namespace korvane

@@ -1,0 +1,54 @@
+#include "core/json.h"
+
+#include <charconv>
+
+namespace korvane {
+
+std::string jsonText(const Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return value.get<std::string>();
+    return value.dump();
+}
+
+std::optional<std::string> jsonTextOrNone(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return jsonText(value);
+}
+
+const Json &jsonMember(const Json &object, std::string_view key)
+{
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    const auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
+std::optional<Json> parseJson(const QByteArray &text)
+{
+    Json value = Json::parse(text.constBegin(), text.constEnd(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> jsonWholeNumber(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<long long>();
+    const std::string text = jsonText(value);
+    long long out = 0;
+    const char *first = text.data();
+    const char *last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    if (ec != std::errc() || ptr != last || text.empty())
+        return std::nullopt;
+    return out;
+}
+
+} // namespace korvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+// Records, bodies and server answers keep the server's key order and number forms.
+using Json = nlohmann::ordered_json;
+
+// The text form of a value as the server's readers expect it: a string as it is,
+// null/absent as "", anything else as its JSON text (5, 5.0, true).
+std::string jsonText(const Json &value);
+
+// The text form, or none when the value is null.
+std::optional<std::string> jsonTextOrNone(const Json &value);
+
+// Member lookup that never throws: null when `object` is not an object or lacks the key.
+const Json &jsonMember(const Json &object, std::string_view key);
+
+// Parses JSON text; none when it is not valid JSON.
+std::optional<Json> parseJson(const QByteArray &text);
+
+inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
+inline std::string toStd(const QString &text) { return text.toStdString(); }
+
+// A whole number read from a value's text form ("401", 401, 401.0); none when it is not one.
+std::optional<long long> jsonWholeNumber(const Json &value);
+
+} // namespace korvane

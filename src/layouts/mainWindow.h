@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/navigator.h"
+#include "core/notifier.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QStackedWidget;
+
+namespace korvane {
+
+class NoticeBar;
+
+// The application view: one top-level window whose page history holds exactly one page.
+// Every move between pages replaces the whole history; the old page is destroyed, and with it
+// go the controllers it registered.
+class MainWindow : public QMainWindow, public Navigator, public Notifier
+{
+    Q_OBJECT
+public:
+    using PageFactory = std::function<QWidget *(PageKind, const QString &argument)>;
+
+    explicit MainWindow(PageFactory factory, QWidget *parent = nullptr);
+
+    void replaceAll(PageKind page, const QString &argument = {}) override;
+    void showNotice(NoticeType type, const QString &title, const QString &message) override;
+
+    QWidget *currentPage() const;
+    PageKind currentPageKind() const { return m_kind; }
+    NoticeBar *noticeBar() const { return m_notice; }
+
+private:
+    PageFactory m_factory;
+    QStackedWidget *m_pages = nullptr;
+    NoticeBar *m_notice = nullptr;
+    PageKind m_kind = PageKind::Login;
+};
+
+} // namespace korvane

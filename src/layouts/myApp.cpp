@@ -1,0 +1,49 @@
+#include "layouts/myApp.h"
+
+#include "cli/apiCli/apiController.h"
+#include "cli/darkLightCli/darkLightController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "cli/startup/startupRules.h"
+#include "colors/themeApplier.h"
+#include "layouts/forgotPasswordPage/resetPasswordPage.h"
+#include "layouts/loginRegisterPage/loginPage.h"
+#include "layouts/mainWindow.h"
+#include "layouts/panelPage/panelPage.h"
+
+#include <QApplication>
+
+namespace korvane {
+
+QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage, QString apiRoot,
+                                   std::unique_ptr<MainWindow> *window)
+{
+    ControllerRegistry &registry = ControllerRegistry::instance();
+    auto &theme = registry.putPermanent(std::make_unique<DarkLightController>(*storage));
+    auto &api = registry.putPermanent(std::make_unique<ApiController>(*storage, apiRoot));
+
+    // The theme is applied before the first frame and follows every switch.
+    auto *binder = new ThemeBinder(*qApp, theme, qApp);
+    Q_UNUSED(binder);
+    co_await theme.loadTheme();
+
+    const QString resetToken = readResetTokenFromUrl(startupLocationFromArguments(arguments));
+    // With a reset link the stored session is neither used nor deleted.
+    const bool sessionRestored = resetToken.isEmpty() ? co_await api.restoreSession() : false;
+
+    auto pages = std::make_shared<MainWindow *>(nullptr);
+    auto created = std::make_unique<MainWindow>([&api, &theme, pages](PageKind kind, const QString &argument) -> QWidget * {
+        AppContext context{api, theme, **pages, **pages};
+        switch (kind) {
+        case PageKind::Login: return new LoginPage(context);
+        case PageKind::Panel: return new PanelPage(context);
+        case PageKind::ResetPassword: return new ResetPasswordPage(context, argument);
+        }
+        return new LoginPage(context);
+    });
+    *pages = created.get();
+    created->replaceAll(firstPage(sessionRestored, resetToken), resetToken);
+    created->show();
+    *window = std::move(created);
+}
+
+} // namespace korvane

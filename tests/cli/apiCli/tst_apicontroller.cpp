@@ -1,0 +1,484 @@
+// The REST client against a real local HTTP server: headers, time-outs, failures and the session.
+#include "cli/apiCli/apiController.h"
+#include "core/secureStorage.h"
+#include "support/testHttpServer.h"
+
+#include <QTest>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kRoot = QStringLiteral("/api/v1/korvane");
+
+Json tokens(const char *access, const char *refresh)
+{
+    Json auth = Json::object();
+    auth["accessToken"] = access;
+    if (refresh)
+        auth["refreshToken"] = refresh;
+    Json data = Json::object();
+    data["authentication"] = auth;
+    return data;
+}
+
+// A fresh server, storage and client for each test.
+struct Fixture
+{
+    TestHttpServer server;
+    InMemorySecureStorage storage;
+    std::unique_ptr<ApiController> api;
+
+    Fixture()
+    {
+        if (!server.listen())
+            qFatal("test server did not start");
+        api = std::make_unique<ApiController>(storage, server.baseUrl() + kRoot);
+    }
+    QString path(const char *p) const { return kRoot + QLatin1String(p); }
+};
+
+} // namespace
+
+class TestApiController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keyedPostCarriesIdempotencyHeaders();
+    void plainGetCarriesNoKeyHeaders();
+    void bearerOnlyWhileTokenHeld();
+    void bodyAndMethodOnTheWire();
+    void serverAnswersThroughTheWire();
+    void everyErrorStatusIsAnAnswer_data();
+    void everyErrorStatusIsAnAnswer();
+    void timeoutCoversWholeAnswer();
+    void refusedConnectionIsNetworkError();
+    void droppedAnswerIsNetworkError();
+    void unsupportedMethodSendsNothing();
+    void offlineFlagFollowsExchanges();
+    void providerSensitiveGetWithoutAnswer();
+
+    void concurrent401ShareOneRefresh();
+    void immediateSessionEndCodes_data();
+    void immediateSessionEndCodes();
+    void expiredRefreshReturnsRefreshFailure();
+    void transientRefreshFailureReplacesThe401();
+    void noRefreshForSessionCalls();
+
+    void restoreSession_data();
+    void restoreSession();
+    void restoreWithoutStoredTokenSendsNothing();
+    void refreshKeepsStoredTokenWhenNoneSent();
+    void sessionCallBodies();
+    void logoutWithoutTokenSendsNothing();
+    void logoutClearsSessionEvenWhenServerFails();
+};
+
+void TestApiController::keyedPostCarriesIdempotencyHeaders()
+{
+    Fixture f;
+    f.server.on("POST", f.path("/companies/c1/invoices/i1/send"), envelopeOk());
+
+    awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object(), .idempotency = true}));
+    f.api->setDeviceId(QStringLiteral("windows-1-2"));
+    awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object(), .idempotency = true}));
+
+    const auto sent = f.server.requests();
+    QCOMPARE(sent.size(), 2);
+    for (const RecordedRequest &r : sent) {
+        const QByteArray key = r.header("Idempotency-Key");
+        QVERIFY2(QRegularExpression(QStringLiteral("^korvane-\\d+-\\d+$")).match(QString::fromLatin1(key)).hasMatch(), key);
+        QCOMPARE(r.header("X-Korvane-Offline-Mutation-Id"), key);
+        QCOMPARE(r.header("X-Korvane-Client"), QByteArray("WINDOWS_DESKTOP"));
+        QCOMPARE(r.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+    }
+    QVERIFY(!sent[0].hasHeader("X-Korvane-Device-Id"));
+    QCOMPARE(sent[1].header("X-Korvane-Device-Id"), QByteArray("windows-1-2"));
+    QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
+}
+
+void TestApiController::plainGetCarriesNoKeyHeaders()
+{
+    Fixture f;
+    f.api->setDeviceId(QStringLiteral("windows-1-2"));
+    f.server.on("GET", f.path("/companies"), envelopeOk(Json::array()));
+    awaitTask(f.api->get(QStringLiteral("/companies")));
+    const RecordedRequest r = f.server.requests().value(0);
+    for (const char *name : {"Idempotency-Key", "X-Korvane-Client", "X-Korvane-Offline-Mutation-Id", "X-Korvane-Device-Id"})
+        QVERIFY2(!r.hasHeader(name), name);
+    QVERIFY(r.body.isEmpty());
+}
+
+void TestApiController::bearerOnlyWhileTokenHeld()
+{
+    Fixture f;
+    f.server.on("GET", f.path("/companies"), envelopeOk());
+    awaitTask(f.api->get(QStringLiteral("/companies")));
+    f.api->setAccessToken(QStringLiteral("tok-1"));
+    awaitTask(f.api->get(QStringLiteral("/companies")));
+    awaitTask(f.api->post(QStringLiteral("/auth/login"), {.auth = false, .body = Json::object(), .tryRefresh = false}));
+
+    const auto sent = f.server.requests();
+    QVERIFY(!sent[0].hasHeader("Authorization"));
+    QCOMPARE(sent[1].header("Authorization"), QByteArray("Bearer tok-1"));
+    QVERIFY(!sent[2].hasHeader("Authorization"));
+}
+
+void TestApiController::bodyAndMethodOnTheWire()
+{
+    Fixture f;
+    f.server.on("PATCH", f.path("/companies/c1"), envelopeOk());
+    f.server.on("GET", f.path("/companies/c1/accounts"), envelopeOk());
+    Json body = Json::object();
+    body["z"] = 5.0;
+    body["a"] = "Şahin";
+    awaitTask(f.api->patch(QStringLiteral("/companies/c1"), body));
+    awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts"), {{"search", "a b&c"}, {"limit", "50"}}));
+
+    const auto sent = f.server.requests();
+    QCOMPARE(sent[0].method, QByteArray("PATCH"));
+    QCOMPARE(sent[0].body, QByteArray("{\"z\":5.0,\"a\":\"Şahin\"}"));
+    QCOMPARE(sent[1].rawQuery, QByteArray("search=a%20b%26c&limit=50"));
+}
+
+void TestApiController::serverAnswersThroughTheWire()
+{
+    Fixture f;
+    f.server.on("GET", f.path("/html"), rawAnswer(503, "<html>maintenance</html>", "text/html"));
+    f.server.on("GET", f.path("/refused"), envelopeFail(422, "VALIDATION_ERROR", "Eksik", Json{{"field", "name"}}));
+    f.server.on("GET", f.path("/empty"), rawAnswer(204, {}));
+
+    const ApiResult html = awaitTask(f.api->get(QStringLiteral("/html")));
+    QCOMPARE(html.codeText(), std::string("SERVER_ERROR"));
+    QCOMPARE(html.statusCode(), 503);
+    const ApiResult refused = awaitTask(f.api->get(QStringLiteral("/refused")));
+    QVERIFY(!refused.success());
+    QCOMPARE(refused.details()["field"].get<std::string>(), std::string("name"));
+    QVERIFY(refused.requestId().has_value());
+    const ApiResult empty = awaitTask(f.api->get(QStringLiteral("/empty")));
+    QVERIFY(empty.success());
+    QVERIFY(empty.data().is_null());
+    // Failed answers from the server are not transport failures.
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiController::everyErrorStatusIsAnAnswer_data()
+{
+    QTest::addColumn<int>("status");
+    // Qt files these under different error families; each is still the server's answer.
+    for (int status : {400, 401, 403, 404, 405, 409, 410, 418, 422, 429, 500, 501, 502, 503})
+        QTest::newRow(QByteArray::number(status).constData()) << status;
+}
+
+void TestApiController::everyErrorStatusIsAnAnswer()
+{
+    QFETCH(int, status);
+    Fixture f;
+    f.server.on("POST", f.path("/x"), envelopeFail(status, QStringLiteral("SOME_CODE"), QStringLiteral("sunucu")));
+    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/x"), {.auth = false, .body = Json::object()}));
+    QCOMPARE(r.statusCode(), status);
+    QCOMPARE(r.codeText(), std::string("SOME_CODE"));
+    QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("sunucu"));
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiController::timeoutCoversWholeAnswer()
+{
+    Fixture f;
+    ScriptedAnswer slow = envelopeOk(Json{{"pad", std::string(40, 'x')}});
+    slow.trickleIntervalMs = 25; // bytes keep coming, the whole answer takes over a second
+    f.server.on("POST", f.path("/companies/c1/slow"), slow);
+
+    QElapsedTimer clock;
+    clock.start();
+    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/companies/c1/slow"), {.body = Json::object(), .timeoutMs = 300}));
+    QCOMPARE(r.codeText(), std::string("TIMEOUT"));
+    QCOMPARE(r.statusCode(), 0);
+    QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."));
+    QVERIFY(r.details().is_null());
+    QVERIFY(!r.has("requestId"));
+    QVERIFY2(clock.elapsed() < 1000, "the time-out must not wait for the trickle to end");
+    QVERIFY(f.api->isOffline.get());
+}
+
+void TestApiController::refusedConnectionIsNetworkError()
+{
+    Fixture f;
+    f.server.stopListening();
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies")));
+    QCOMPARE(r.codeText(), std::string("NETWORK_ERROR"));
+    QCOMPARE(r.statusCode(), 0);
+    QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin."));
+    QVERIFY(r.details().is_string());
+    QVERIFY(!jsonText(r.details()).empty());
+    QVERIFY(f.api->isOffline.get());
+}
+
+void TestApiController::droppedAnswerIsNetworkError()
+{
+    Fixture f;
+    ScriptedAnswer cut = envelopeOk(Json{{"pad", std::string(200, 'x')}});
+    cut.dropMidAnswer = true;
+    f.server.on("GET", f.path("/cut"), cut);
+    ScriptedAnswer closed;
+    closed.dropBeforeAnswer = true;
+    f.server.on("GET", f.path("/closed"), closed);
+
+    QCOMPARE(awaitTask(f.api->get(QStringLiteral("/cut"))).codeText(), std::string("NETWORK_ERROR"));
+    QCOMPARE(awaitTask(f.api->get(QStringLiteral("/closed"))).codeText(), std::string("NETWORK_ERROR"));
+}
+
+void TestApiController::unsupportedMethodSendsNothing()
+{
+    Fixture f;
+    const ApiResult r = awaitTask(f.api->sendRequest(QStringLiteral("DELETE"), f.api->buildUri(QStringLiteral("/companies/c1")), true, true));
+    QCOMPARE(r.codeText(), std::string("UNSUPPORTED_HTTP_METHOD"));
+    QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Desteklenmeyen HTTP metodu."));
+    const ApiResult lower = awaitTask(f.api->sendRequest(QStringLiteral("get"), f.api->buildUri(QStringLiteral("/companies")), true, true));
+    QCOMPARE(lower.codeText(), std::string("UNSUPPORTED_HTTP_METHOD"));
+    QCOMPARE(f.server.requests().size(), 0);
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiController::offlineFlagFollowsExchanges()
+{
+    Fixture f;
+    f.server.on("GET", f.path("/companies"), envelopeOk());
+    f.server.stopListening();
+    awaitTask(f.api->post(QStringLiteral("/auth/login"), {.auth = false, .body = Json::object(), .tryRefresh = false}));
+    QVERIFY(f.api->isOffline.get());
+    QVERIFY(f.server.resumeListening());
+    QVERIFY(awaitTask(f.api->get(QStringLiteral("/companies"))).success());
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiController::providerSensitiveGetWithoutAnswer()
+{
+    Fixture f;
+    f.server.stopListening();
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/invoices/i1/sync-status")));
+    QCOMPARE(r.codeText(), std::string("OFFLINE_ACTION_REQUIRES_ONLINE"));
+    QCOMPARE(QString::fromStdString(r.message()),
+             QStringLiteral("Bu işlem canlı bağlantı gerektirir. İnternet bağlantısı geldiğinde tekrar deneyin."));
+    QVERIFY(r.details().is_string());
+}
+
+void TestApiController::concurrent401ShareOneRefresh()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r-old"));
+    f.api->setAccessToken(QStringLiteral("a-old"));
+    for (int i = 0; i < 3; ++i)
+        f.server.on("GET", f.path("/companies/*"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "expired"));
+    f.server.on("GET", f.path("/companies/*"), envelopeOk(Json{{"ok", true}}));
+    ScriptedAnswer refreshed = envelopeOk(tokens("a-new", "r-new"));
+    refreshed.holdTag = QStringLiteral("refresh");
+    f.server.on("POST", f.path("/auth/refresh"), refreshed);
+
+    std::vector<ApiResult> results;
+    auto call = [&](QString p) -> QCoro::Task<void> { results.push_back(co_await f.api->get(p)); };
+    auto t1 = call(QStringLiteral("/companies/a"));
+    auto t2 = call(QStringLiteral("/companies/b"));
+    auto t3 = call(QStringLiteral("/companies/c"));
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("refresh")) == 1
+                                   && f.server.countTo("GET", f.path("/companies/*")) == 3; }));
+    QTest::qWait(50); // give any stray second refresh a chance to show up
+    QCOMPARE(f.server.countTo("POST", f.path("/auth/refresh")), 1);
+    f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return results.size() == 3; }));
+
+    for (const ApiResult &r : results)
+        QVERIFY(r.success());
+    QCOMPARE(f.server.countTo("POST", f.path("/auth/refresh")), 1);
+    const auto gets = f.server.requestsTo("GET", f.path("/companies/*"));
+    QCOMPARE(gets.size(), 6);
+    for (int i = 3; i < 6; ++i)
+        QCOMPARE(gets[i].header("Authorization"), QByteArray("Bearer a-new"));
+    QCOMPARE(f.server.requestsTo("POST", f.path("/auth/refresh"))[0].json()["refreshToken"].get<std::string>(), std::string("r-old"));
+    QCOMPARE(f.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("r-new")));
+}
+
+void TestApiController::immediateSessionEndCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("revoked") << "SESSION_REVOKED";
+    QTest::newRow("not available") << "USER_NOT_AVAILABLE";
+    QTest::newRow("not active") << "USER_NOT_ACTIVE";
+}
+
+void TestApiController::immediateSessionEndCodes()
+{
+    QFETCH(QString, code);
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.storage.put(QStringLiteral("korvane_company_id"), QStringLiteral("c1"));
+    f.api->setAccessToken(QStringLiteral("a1"));
+    f.server.on("GET", f.path("/companies"), envelopeFail(401, code, QStringLiteral("bitti")));
+
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies")));
+    QVERIFY(r.requiresLogin());
+    QCOMPARE(QString::fromStdString(r.codeText()), code);
+    QCOMPARE(f.server.countTo("POST", f.path("/auth/refresh")), 0);
+    QCOMPARE(f.server.countTo("GET", f.path("/companies")), 1);
+    QVERIFY(!f.api->accessToken());
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_refresh_token")));
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_company_id")));
+}
+
+void TestApiController::expiredRefreshReturnsRefreshFailure()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.storage.put(QStringLiteral("korvane_company_id"), QStringLiteral("c1"));
+    f.server.on("GET", f.path("/companies"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "expired"));
+    f.server.on("POST", f.path("/auth/refresh"), envelopeFail(401, "REFRESH_TOKEN_EXPIRED", "refresh expired"));
+
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies")));
+    QCOMPARE(r.codeText(), std::string("REFRESH_TOKEN_EXPIRED"));
+    QVERIFY(r.requiresLogin());
+    QCOMPARE(f.server.countTo("GET", f.path("/companies")), 1);
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_refresh_token")));
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_company_id")));
+}
+
+void TestApiController::transientRefreshFailureReplacesThe401()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.server.on("GET", f.path("/companies"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "expired"));
+    f.server.on("POST", f.path("/auth/refresh"), envelopeFail(503, "", "down"));
+
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies")));
+    QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
+    QCOMPARE(r.statusCode(), 503);
+    QVERIFY(!r.requiresLogin());
+    QCOMPARE(f.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("r1")));
+
+    // A refresh refused for a reason that neither ends the session nor passes leaves the 401.
+    f.server.clearRoutes();
+    f.server.on("GET", f.path("/other"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "expired"));
+    f.server.on("POST", f.path("/auth/refresh"), envelopeFail(400, "BAD_REQUEST", "nope"));
+    const ApiResult other = awaitTask(f.api->get(QStringLiteral("/other")));
+    QCOMPARE(other.statusCode(), 401);
+    QCOMPARE(other.codeText(), std::string("INVALID_ACCESS_TOKEN"));
+}
+
+void TestApiController::noRefreshForSessionCalls()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.server.on("POST", f.path("/auth/login"), envelopeFail(401, "INVALID_CREDENTIALS", "Hatalı"));
+    const ApiResult r = awaitTask(f.api->login(QStringLiteral("a@b.c"), QStringLiteral("x")));
+    QCOMPARE(r.statusCode(), 401);
+    QCOMPARE(f.server.countTo("POST", f.path("/auth/refresh")), 0);
+}
+
+void TestApiController::restoreSession_data()
+{
+    QTest::addColumn<int>("mode"); // 0 answer, 1 refused
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("keysKept");
+
+    QTest::newRow("refresh succeeds") << 0 << 200 << "" << true << true;
+    QTest::newRow("expired") << 0 << 401 << "REFRESH_TOKEN_EXPIRED" << false << false;
+    QTest::newRow("reuse detected") << 0 << 401 << "REFRESH_TOKEN_REUSE_DETECTED" << false << false;
+    QTest::newRow("server error") << 0 << 500 << "" << true << true;
+    QTest::newRow("too many requests") << 0 << 429 << "RATE_LIMITED" << true << true;
+    QTest::newRow("other refusal") << 0 << 400 << "BAD_REQUEST" << false << true;
+    QTest::newRow("refused connection") << 1 << 0 << "" << true << true;
+}
+
+void TestApiController::restoreSession()
+{
+    QFETCH(int, mode);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(bool, restored);
+    QFETCH(bool, keysKept);
+
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.storage.put(QStringLiteral("korvane_company_id"), QStringLiteral("c1"));
+    if (status == 200)
+        f.server.on("POST", f.path("/auth/refresh"), envelopeOk(tokens("a2", "r2")));
+    else
+        f.server.on("POST", f.path("/auth/refresh"), envelopeFail(status, code, QStringLiteral("x")));
+    if (mode == 1)
+        f.server.stopListening();
+
+    QCOMPARE(awaitTask(f.api->restoreSession()), restored);
+    QCOMPARE(f.storage.peek(QStringLiteral("korvane_refresh_token")).has_value(), keysKept);
+    QCOMPARE(f.storage.peek(QStringLiteral("korvane_company_id")).has_value(), keysKept);
+    QCOMPARE(f.api->accessToken().has_value(), status == 200);
+}
+
+void TestApiController::restoreWithoutStoredTokenSendsNothing()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QString());
+    QVERIFY(!awaitTask(f.api->restoreSession()));
+    QCOMPARE(f.server.requests().size(), 0);
+}
+
+void TestApiController::refreshKeepsStoredTokenWhenNoneSent()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.server.on("POST", f.path("/auth/refresh"), envelopeOk(tokens("a2", nullptr)));
+    QVERIFY(awaitTask(f.api->refreshSession()));
+    QCOMPARE(f.api->accessToken(), std::optional<QString>(QStringLiteral("a2")));
+    QCOMPARE(f.storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("r1")));
+}
+
+void TestApiController::sessionCallBodies()
+{
+    Fixture f;
+    f.server.on("POST", f.path("/auth/**"), envelopeOk());
+    awaitTask(f.api->login(QStringLiteral("  Ali@Ornek.COM "), QStringLiteral(" gizli şifre ")));
+    awaitTask(f.api->registerUser(QStringLiteral(" A@B.C "), QStringLiteral(" Ali "), QStringLiteral(" Veli "),
+                                  QStringLiteral("p"), QStringLiteral("   ")));
+    awaitTask(f.api->registerUser(QStringLiteral("a@b.c"), QStringLiteral("Ali"), QStringLiteral("Veli"),
+                                  QStringLiteral("p"), QStringLiteral(" 0555 ")));
+    awaitTask(f.api->forgotPassword(QStringLiteral(" X@Y.Z ")));
+    awaitTask(f.api->resetPassword(QStringLiteral(" yeni "), QStringLiteral("  tok  ")));
+
+    const auto sent = f.server.requests();
+    QCOMPARE(sent.size(), 5);
+    QCOMPARE(sent[0].body, QByteArray(R"({"email":"ali@ornek.com","password":" gizli şifre "})"));
+    QCOMPARE(sent[1].body, QByteArray(R"({"firstName":"Ali","lastName":"Veli","email":"a@b.c","password":"p"})"));
+    QCOMPARE(sent[2].body, QByteArray(R"({"firstName":"Ali","lastName":"Veli","email":"a@b.c","password":"p","phone":"0555"})"));
+    QCOMPARE(sent[3].body, QByteArray(R"({"email":"x@y.z"})"));
+    QCOMPARE(sent[4].body, QByteArray(R"({"token":"tok","newPassword":" yeni "})"));
+    for (const RecordedRequest &r : sent) {
+        QVERIFY(!r.hasHeader("Authorization"));
+        QVERIFY(!r.hasHeader("Idempotency-Key"));
+    }
+}
+
+void TestApiController::logoutWithoutTokenSendsNothing()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_company_id"), QStringLiteral("c1"));
+    f.api->setAccessToken(QStringLiteral("a1"));
+    awaitTask(f.api->logout());
+    QCOMPARE(f.server.requests().size(), 0);
+    QVERIFY(!f.api->accessToken());
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_company_id")));
+}
+
+void TestApiController::logoutClearsSessionEvenWhenServerFails()
+{
+    Fixture f;
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    f.server.stopListening();
+    awaitTask(f.api->logout());
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_refresh_token")));
+}
+
+QTEST_GUILESS_MAIN(TestApiController)
+#include "tst_apicontroller.moc"

@@ -1,0 +1,71 @@
+#include "cli/startup/startupRules.h"
+
+#include <QTest>
+
+using namespace korvane;
+
+class TestStartupRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resetToken_data();
+    void resetToken();
+    void locationFromArguments();
+    void firstPage_data();
+    void firstPage();
+};
+
+void TestStartupRules::resetToken_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("token");
+
+    QTest::newRow("leading slash") << "file:///opt/korvane/#/sifre-sifirla?token=a%20b" << "a b";
+    QTest::newRow("without leading slash") << "file:///opt/korvane/#sifre-sifirla?token=a%20b" << "a b";
+    QTest::newRow("plus is a space") << "korvane://x#/sifre-sifirla?token=a+b" << "a b";
+    QTest::newRow("other params around") << "x#/sifre-sifirla?x=1&token=T%C3%9C&y=2" << QStringLiteral("TÜ");
+    QTest::newRow("no token parameter") << "x#/sifre-sifirla?code=1" << "";
+    QTest::newRow("token but no reset path") << "x#/giris?token=abc" << "";
+    QTest::newRow("reset word only in path, not fragment") << "file:///sifre-sifirla?token=abc" << "";
+    QTest::newRow("no fragment") << "file:///opt/korvane/" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty token") << "x#/sifre-sifirla?token=" << "";
+}
+
+void TestStartupRules::resetToken()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, token);
+    QCOMPARE(readResetTokenFromUrl(location), token);
+}
+
+void TestStartupRules::locationFromArguments()
+{
+    QCOMPARE(startupLocationFromArguments({"korvane_erp"}), QString());
+    QCOMPARE(startupLocationFromArguments({"korvane_erp", "--x", "https://korvane.com.tr/#/sifre-sifirla?token=t"}),
+             QStringLiteral("https://korvane.com.tr/#/sifre-sifirla?token=t"));
+    // The program's own name never counts, even when it has a "#".
+    QCOMPARE(startupLocationFromArguments({"/tmp/a#b/korvane_erp"}), QString());
+}
+
+void TestStartupRules::firstPage_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("page");
+    QTest::newRow("token wins") << true << "t" << int(PageKind::ResetPassword);
+    QTest::newRow("restored") << true << "" << int(PageKind::Panel);
+    QTest::newRow("not restored") << false << "" << int(PageKind::Login);
+}
+
+void TestStartupRules::firstPage()
+{
+    QFETCH(bool, restored);
+    QFETCH(QString, token);
+    QFETCH(int, page);
+    QCOMPARE(int(korvane::firstPage(restored, token)), page);
+}
+
+QTEST_GUILESS_MAIN(TestStartupRules)
+#include "tst_startuprules.moc"
