@@ -27,7 +27,7 @@ using namespace korvane;
 namespace {
 
 constexpr char kChildModeVar[] = "KORVANE_KEYCHAIN_TEST_CHILD";
-constexpr int kChildTimeoutMs = 90'000;
+constexpr int kChildTimeoutMs = 60'000;
 
 const QString kService = QStringLiteral("KorvaneTest");
 const QString kRefreshTokenKey = QStringLiteral("korvane_refresh_token");

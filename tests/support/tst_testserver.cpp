@@ -498,6 +498,7 @@ void TestServerTest::requestIsRecordedBeforeItsAnswer()
 void TestServerTest::drops_data()
 {
     QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QByteArray>("wireEnd"); // how the bytes a client gets before the close end
 
     ScriptedAnswer before = rawAnswer(200, "never");
     before.dropBeforeAnswer = true;
@@ -506,14 +507,16 @@ void TestServerTest::drops_data()
     ScriptedAnswer midAfterDelay = mid;
     midAfterDelay.delayMs = 50;
 
-    QTest::newRow("closed before answering") << before;
-    QTest::newRow("aborted in the middle of the body") << mid;
-    QTest::newRow("aborted mid body after a delay") << midAfterDelay;
+    QTest::newRow("closed before answering") << before << QByteArray();
+    QTest::newRow("aborted in the middle of the body") << mid << QByteArray("Content-Length: 20\r\n\r\n0123456789");
+    QTest::newRow("aborted mid body after a delay")
+        << midAfterDelay << QByteArray("Content-Length: 20\r\n\r\n0123456789");
 }
 
 void TestServerTest::drops()
 {
     QFETCH(ScriptedAnswer, answer);
+    QFETCH(QByteArray, wireEnd);
     m_server->on("GET", "/drop", answer);
     m_server->on("GET", "/fine", rawAnswer(200, "fine"));
 
@@ -522,6 +525,16 @@ void TestServerTest::drops()
     QVERIFY(got.error != QNetworkReply::TimeoutError);
     QVERIFY(got.body.size() < answer.body.size());
     QVERIFY(m_server->countTo("GET", "/drop") >= 1);
+
+    // On the wire: nothing at all, or the full head and exactly half the body.
+    RawClient raw;
+    QVERIFY(raw.connectTo(m_server->port()));
+    raw.send("GET /drop HTTP/1.1\r\nHost: x\r\n\r\n");
+    QVERIFY(raw.waitForClose());
+    if (wireEnd.isEmpty())
+        QCOMPARE(raw.received(), QByteArray());
+    else
+        QVERIFY2(raw.received().endsWith(wireEnd), raw.received().constData());
 
     // The server keeps serving new connections.
     QCOMPARE(fetch(*m_nam, *m_server, "GET", "/fine").body, QByteArray("fine"));

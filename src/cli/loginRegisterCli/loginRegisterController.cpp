@@ -58,7 +58,7 @@ std::optional<FormProblem> LoginRegisterController::registrationProblem(const QS
                                           "istiyor. Lütfen bu alana en az iki kelime girin.")};
     if (email.trimmed().isEmpty() || password.isEmpty())
         return missingCredentials();
-    // QString::size counts UTF-16 units, as the server's own check does.
+    // Counted in UTF-16 units, so every Turkish letter is one character.
     if (password.size() < kMinimumPasswordLength)
         return FormProblem{QStringLiteral("Şifre Çok Kısa"),
                            QStringLiteral("Korvane güvenlik politikası gereği şifre en az 12 karakter olmalıdır.")};

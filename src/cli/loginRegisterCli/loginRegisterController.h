@@ -32,7 +32,7 @@ class LoginRegisterController : public QObject
 {
     Q_OBJECT
 public:
-    // Accounts are created with passwords of at least this many UTF-16 units (as the server counts).
+    // Shortest password accepted for a new account, counted in UTF-16 units (QString::size).
     static constexpr int kMinimumPasswordLength = 12;
 
     LoginRegisterController(ApiController &api, Navigator &navigator, Notifier &notifier,

@@ -1,0 +1,147 @@
+// Start-up end to end: stored session, server answers and reset links decide the first screen.
+#include "cli/apiCli/apiController.h"
+#include "cli/darkLightCli/darkLightController.h"
+#include "cli/loginRegisterCli/loginRegisterController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "colors/themaColor.h"
+#include "core/secureStorage.h"
+#include "layouts/forgotPasswordPage/resetPasswordPage.h"
+#include "layouts/mainWindow.h"
+#include "layouts/myApp.h"
+#include "support/testHttpServer.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace korvane;
+using namespace korvane::test;
+
+class TestMyApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ControllerRegistry::instance().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void firstScreen_data();
+    void firstScreen();
+    void resetLinkSkipsTheSession();
+    void replacingTheHistoryReleasesPageControllers();
+    void savedLightThemeFromTheFirstFrame_data();
+    void savedLightThemeFromTheFirstFrame();
+};
+
+void TestMyApp::firstScreen_data()
+{
+    QTest::addColumn<QString>("stored");  // refresh token, "" for none
+    QTest::addColumn<int>("refresh");     // 0 ok, -1 refused connection, else failure status
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("nothing stored") << "" << 0 << "" << int(PageKind::Login);
+    QTest::newRow("restored") << "r1" << 0 << "" << int(PageKind::Panel);
+    QTest::newRow("server unreachable") << "r1" << -1 << "" << int(PageKind::Panel);
+    QTest::newRow("server error") << "r1" << 503 << "" << int(PageKind::Panel);
+    QTest::newRow("expired") << "r1" << 401 << "REFRESH_TOKEN_EXPIRED" << int(PageKind::Login);
+}
+
+void TestMyApp::firstScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, refresh);
+    QFETCH(QString, code);
+    QFETCH(int, page);
+
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    Json auth = Json::object();
+    auth["authentication"] = Json{{"accessToken", "a"}, {"refreshToken", "r2"}};
+    if (refresh == 0)
+        server.on("POST", QStringLiteral("/api/v1/korvane/auth/refresh"), envelopeOk(auth));
+    else if (refresh > 0)
+        server.on("POST", QStringLiteral("/api/v1/korvane/auth/refresh"), envelopeFail(refresh, code, QStringLiteral("x")));
+    else
+        server.stopListening();
+
+    InMemorySecureStorage storage;
+    if (!stored.isEmpty())
+        storage.put(QStringLiteral("korvane_refresh_token"), stored);
+    std::unique_ptr<MainWindow> window;
+    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    QVERIFY(window);
+    QCOMPARE(int(window->currentPageKind()), page);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral(KORVANE_WEB_DOMAIN " Panel"));
+    if (stored.isEmpty())
+        QCOMPARE(server.requests().size(), 0);
+}
+
+void TestMyApp::resetLinkSkipsTheSession()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    InMemorySecureStorage storage;
+    storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("r1"));
+    std::unique_ptr<MainWindow> window;
+    awaitTask(startApplication({QStringLiteral("korvane_erp"), QStringLiteral("https://korvane.com.tr/#/sifre-sifirla?token=a%20b")},
+                               &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    QCOMPARE(int(window->currentPageKind()), int(PageKind::ResetPassword));
+    auto *reset = qobject_cast<ResetPasswordPage *>(window->currentPage());
+    QVERIFY(reset);
+    QCOMPARE(reset->token(), QStringLiteral("a b"));
+    QCOMPARE(server.requests().size(), 0);
+    QCOMPARE(storage.peek(QStringLiteral("korvane_refresh_token")), std::optional<QString>(QStringLiteral("r1")));
+}
+
+void TestMyApp::replacingTheHistoryReleasesPageControllers()
+{
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    InMemorySecureStorage storage;
+    std::unique_ptr<MainWindow> window;
+    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    auto &registry = ControllerRegistry::instance();
+    QVERIFY(registry.has<LoginRegisterController>());
+    QPointer<QWidget> loginPage = window->currentPage();
+
+    window->replaceAll(PageKind::Panel);
+    QVERIFY(loginPage.isNull());
+    QVERIFY(!registry.has<LoginRegisterController>());
+    QVERIFY(registry.has<ApiController>());
+    QVERIFY(registry.has<DarkLightController>());
+
+    // A later sign-out brings a new page with a new, empty controller.
+    window->replaceAll(PageKind::Login);
+    QVERIFY(registry.has<LoginRegisterController>());
+    QVERIFY(registry.find<LoginRegisterController>()->loginEmail.get().isEmpty());
+}
+
+void TestMyApp::savedLightThemeFromTheFirstFrame_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << "light" << false;
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("other capitals") << "Light" << true;
+}
+
+void TestMyApp::savedLightThemeFromTheFirstFrame()
+{
+    QFETCH(QString, saved);
+    QFETCH(bool, dark);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    InMemorySecureStorage storage;
+    if (!saved.isEmpty())
+        storage.put(QStringLiteral("korvane_theme"), saved);
+    std::unique_ptr<MainWindow> window;
+    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    QCOMPARE(ThemaColor::isDark(window.get()), dark);
+    QCOMPARE(ThemaColor::isDark(window->currentPage()), dark);
+}
+
+QTEST_MAIN(TestMyApp)
+#include "tst_myapp.moc"
