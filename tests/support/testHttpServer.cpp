@@ -152,7 +152,7 @@ qsizetype findHeadEnd(const QByteArray &buffer, qsizetype *bodyStart)
 }
 
 // (literal segments, "*" segments, no final "**"): the larger tuple is the closer route.
-std::tuple<int, int, int> specificity(const QString &pattern)
+std::tuple<int, int, int> routeRank(const QString &pattern)
 {
     int literals = 0;
     int stars = 0;
@@ -643,7 +643,7 @@ ScriptedAnswer TestHttpServer::pickAnswer(const QByteArray &method, const QByteA
     for (Route &route : m_routes) {
         if (!methodMatches(route.method, method) || !pathMatches(route.pattern, rawPath))
             continue;
-        const auto score = specificity(route.pattern);
+        const auto score = routeRank(route.pattern);
         if (!best || score > bestScore) {
             best = &route;
             bestScore = score;

@@ -96,18 +96,20 @@ public:
 
     // Queues an answer for `method` (or "*" for any) on `pathPattern`. Answers go out in
     // the order given; the last one stays and serves every later request.
-    // The most specific matching route wins (more literal segments, then "*" over "**").
+    // The closest matching route wins (more literal segments, then "*" over "**").
     void on(const QByteArray &method, const QString &pathPattern, ScriptedAnswer answer);
     // Answers for requests no route matches; without one they get a 404 NOT_FOUND envelope.
     void onAny(ScriptedAnswer answer);
     void clearRoutes();
 
-    // Lets held answers go. Returns how many requests were let go.
+    // Lets go the held requests that have already arrived (a later request with the same
+    // tag is held again). Returns how many were let go.
     int release(const QString &tag);
     int releaseAll();
     // Requests that have arrived and are held back under `tag` (any tag when empty).
     int heldCount(const QString &tag = {}) const;
 
+    // In arrival order. `method` may be "*" for any.
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &pathPattern) const;
     int countTo(const QByteArray &method, const QString &pathPattern) const;
