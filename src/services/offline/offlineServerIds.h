@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// The keys under which a creating change's answer holds the new record, by the change's path.
+QStringList preferredServerEntityKeysForPath(const QString &path);
+
+// The server's identifier of the record a creating change made, found in the answer's `data`
+// (preferred keys first, then `id`, then the usual wrappers, then anything, at most 6 deep).
+std::optional<QString> extractServerEntityId(const Json &value, const QString &path, int depth = 0);
+
+// "windows-<µs since epoch>-<random 0..999,999,998>": one per installation.
+QString makeDeviceId();
+
+// Replaces every "offline:…" identifier in the text that `resolve` knows; unknown ones stay.
+using LocalIdResolver = std::function<std::optional<QString>(const QString &localId)>;
+QString resolveStringReferences(const QString &text, const LocalIdResolver &resolve);
+
+// The same over a body at every depth (map keys are not touched).
+Json resolveJsonReferences(const Json &value, const LocalIdResolver &resolve);
+
+} // namespace korvane
