@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// What the header badge shows; none when there is nothing to report.
+struct OfflineBadge
+{
+    enum class Icon { Problem, CloudOff, CloudUpload };
+    Icon icon;
+    QString text;
+    bool operator==(const OfflineBadge &) const = default;
+};
+std::optional<OfflineBadge> offlineSyncBadge(bool isOffline, int pendingCount, int conflictCount);
+
+// Texts of the synchronisation centre.
+QString offlineConnectionText(bool isOffline);
+QString offlineStatusText(const QString &status);
+QString offlineClock(const QDateTime &localTime);
+QString offlineLastSyncText(const std::optional<QDateTime> &lastSyncAt);
+
+// One outbox row as the centre lists it.
+struct OfflineRowView
+{
+    enum class Icon { Synced, Problem, Waiting };
+    Icon icon;
+    QString title;    // "METHOD /path"
+    QString subtitle; // status text, then " · " and the last error when there is one
+    bool discardable; // CONFLICT and FAILED rows can be removed from the queue
+};
+OfflineRowView offlineRowView(const Json &row);
+
+} // namespace korvane
