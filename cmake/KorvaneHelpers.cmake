@@ -15,6 +15,9 @@ function(korvane_add_test)
     set(labels unit)
   endif()
   set(env "TZ=Europe/Istanbul;LC_ALL=C.UTF-8")
+  # A client built without an injected environment keeps its offline database here, never in
+  # the real user's folder.
+  list(APPEND env "APPDATA=${CMAKE_BINARY_DIR}/test-appdata/${T_NAME}")
   if(T_WIDGET)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -34,6 +34,7 @@ ThemeData DarkTheme::themeData()
     t.divider = c(tone::gray800);
     t.dividerThickness = 1;
 
+    t.textPrimary = c(tone::slate100);
     t.mutedText = c(tone::slate400);
     return t;
 }

@@ -34,6 +34,7 @@ ThemeData LightTheme::themeData()
     t.divider = c(tone::slate200);
     t.dividerThickness = 1;
 
+    t.textPrimary = c(tone::slate900);
     t.mutedText = c(tone::slate500);
     return t;
 }

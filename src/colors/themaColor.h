@@ -63,6 +63,7 @@ struct ThemeData
     int dividerThickness = 1;
 
     QColor mutedText;          // placeholders, hints and disabled text
+    QColor textPrimary;        // headings and typed text
 
     bool isDark() const { return brightness == Brightness::Dark; }
 };

@@ -3,6 +3,8 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "colors/darkThema.h"
 #include "colors/lightThema.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/signInStyleSheet.h"
 
 #include <QApplication>
 
@@ -237,7 +239,7 @@ QString themeStyleSheet(const ThemeData &theme)
     for (const auto &[name, value] : tokens)
         sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
     Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "themeStyleSheet", "unlisted token");
-    return sheet;
+    return sheet + QLatin1Char('\n') + panelStyleSheet(theme) + QLatin1Char('\n') + signInStyleSheet(theme);
 }
 
 void applyTheme(QApplication &app, const ThemeData &theme)

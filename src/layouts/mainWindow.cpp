@@ -1,6 +1,6 @@
 #include "layouts/mainWindow.h"
 
-#include "components/noticeComponent/noticeBar.h"
+#include "components/noticeComponent/korvaneNotice.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -17,12 +17,12 @@ MainWindow::MainWindow(PageFactory factory, QWidget *parent) : QMainWindow(paren
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_notice = new NoticeBar(central);
     m_pages = new QStackedWidget(central);
     m_pages->setObjectName(QStringLiteral("pageHistory"));
-    layout->addWidget(m_notice);
     layout->addWidget(m_pages, 1);
     setCentralWidget(central);
+    // Notices float over this window; the newest window takes them.
+    KorvaneNotice::setHost(this);
 }
 
 void MainWindow::replaceAll(PageKind page, const QString &argument)
@@ -41,7 +41,7 @@ void MainWindow::replaceAll(PageKind page, const QString &argument)
 
 void MainWindow::showNotice(NoticeType type, const QString &title, const QString &message)
 {
-    m_notice->show(type, title, message);
+    KorvaneNotice::show(title, message, type, noticeDurationMs(type));
 }
 
 QWidget *MainWindow::currentPage() const { return m_pages->currentWidget(); }

@@ -11,8 +11,6 @@ class QStackedWidget;
 
 namespace korvane {
 
-class NoticeBar;
-
 // The application view: one top-level window whose page history holds exactly one page.
 // Every move between pages replaces the whole history; the old page is destroyed, and with it
 // go the controllers it registered.
@@ -29,12 +27,10 @@ public:
 
     QWidget *currentPage() const;
     PageKind currentPageKind() const { return m_kind; }
-    NoticeBar *noticeBar() const { return m_notice; }
 
 private:
     PageFactory m_factory;
     QStackedWidget *m_pages = nullptr;
-    NoticeBar *m_notice = nullptr;
     PageKind m_kind = PageKind::Login;
 };
 

@@ -5,12 +5,15 @@
 #include "cli/registry/controllerRegistry.h"
 #include "cli/startup/startupRules.h"
 #include "colors/themeApplier.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "layouts/forgotPasswordPage/resetPasswordPage.h"
 #include "layouts/loginRegisterPage/loginPage.h"
 #include "layouts/mainWindow.h"
 #include "layouts/panelPage/panelPage.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace korvane {
 
@@ -31,8 +34,10 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     const bool sessionRestored = resetToken.isEmpty() ? co_await api.restoreSession() : false;
 
     auto pages = std::make_shared<MainWindow *>(nullptr);
-    auto created = std::make_unique<MainWindow>([&api, &theme, pages](PageKind kind, const QString &argument) -> QWidget * {
-        AppContext context{api, theme, **pages, **pages};
+    // Confirmations open over the window, which exists only once the factory is in place.
+    auto confirmer = std::make_shared<std::optional<DialogConfirmer>>();
+    auto created = std::make_unique<MainWindow>([&api, &theme, pages, confirmer](PageKind kind, const QString &argument) -> QWidget * {
+        AppContext context{api, theme, **pages, **pages, **confirmer};
         switch (kind) {
         case PageKind::Login: return new LoginPage(context);
         case PageKind::Panel: return new PanelPage(context);
@@ -41,6 +46,7 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
         return new LoginPage(context);
     });
     *pages = created.get();
+    confirmer->emplace(created.get());
     created->replaceAll(firstPage(sessionRestored, resetToken), resetToken);
     created->show();
     *window = std::move(created);

@@ -713,7 +713,9 @@ void TestHttpServer::advance(quint64 connId)
             out += name + ": " + value + "\r\n";
         if (!answer.body.isEmpty() && !hasHeaderNamed(answer.headers, "Content-Type"))
             out += "Content-Type: application/json; charset=utf-8\r\n";
-        if (!hasHeaderNamed(answer.headers, "Content-Length")) {
+        // An answer that declares its own transfer coding frames its body itself.
+        if (!hasHeaderNamed(answer.headers, "Content-Length")
+            && !hasHeaderNamed(answer.headers, "Transfer-Encoding")) {
             const qsizetype length = bodyForbidden(answer.status) ? 0 : answer.body.size();
             out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         }

@@ -36,7 +36,7 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 struct ScriptedAnswer
 {
     int status = 200;
-    HeaderList headers;
+    HeaderList headers;            // with "Transfer-Encoding" the body is sent as framed, no Content-Length
     QByteArray body;
     int delayMs = 0;               // wait this long before answering
     QString holdTag;               // keep the answer back until release(tag) / releaseAll()

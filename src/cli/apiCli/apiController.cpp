@@ -4,6 +4,7 @@
 #include "cli/apiCli/sessionCodes.h"
 #include "core/clock.h"
 #include "core/secureStorage.h"
+#include "services/offline/offlineStore.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -61,8 +62,14 @@ std::optional<std::string> decodeBody(const QByteArray &contentType, const QByte
 } // namespace
 
 ApiController::ApiController(SecureStorage &storage, QString apiRoot, QObject *parent)
+    : ApiController(storage, std::move(apiRoot), Environment::system(), parent)
+{
+}
+
+ApiController::ApiController(SecureStorage &storage, QString apiRoot, std::shared_ptr<const Environment> environment,
+                             QObject *parent)
     : QObject(parent), m_storage(storage), m_apiRoot(std::move(apiRoot)),
-      m_http(new QNetworkAccessManager(this))
+      m_http(new QNetworkAccessManager(this)), m_offlineStore(std::make_unique<OfflineStore>(std::move(environment)))
 {
     while (m_apiRoot.endsWith(u'/'))
         m_apiRoot.chop(1);
@@ -136,12 +143,18 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     // A queueable change is in the outbox before it leaves, so no failure can lose it.
     if (call.queueable) {
         const QString standing = co_await enqueueMutation(call);
-        co_await refreshOfflineState();
-        if (standing != call.key) {
-            // An equal change is already waiting: answer with it instead of sending twice.
-            if (!isOffline.get())
-                startSyncWithoutWaiting();
-            co_return co_await queuedAnswerFor(standing);
+        if (standing.isEmpty()) {
+            // The outbox could not keep it: send it as a plain keyed call, so that a failure is
+            // never reported as a change kept on this computer.
+            call.queueable = false;
+        } else {
+            co_await refreshOfflineState();
+            if (standing != call.key) {
+                // An equal change is already waiting: answer with it instead of sending twice.
+                if (!isOffline.get())
+                    startSyncWithoutWaiting();
+                co_return queuedAnswerFor(call, standing);
+            }
         }
     }
 
@@ -153,7 +166,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                 co_return *cached;
             }
         } else if (call.queueable) {
-            co_return co_await queuedAnswerFor(call.key);
+            co_return queuedAnswerFor(call, call.key);
         } else if (auth && isProviderSensitive(call.relPath)) {
             co_return errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0);
         }
@@ -208,7 +221,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await markMutationRetry(call.key, text);
             isOffline.set(true);
             co_await refreshOfflineState();
-            co_return co_await queuedAnswerFor(call.key);
+            co_return queuedAnswerFor(call, call.key);
         }
         if (isSyncConflict(answer))
             co_await markMutationConflict(call.key, text, answer);
@@ -231,7 +244,7 @@ QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, c
     if (call.queueable) {
         co_await markMutationRetry(call.key, message);
         co_await refreshOfflineState();
-        co_return co_await queuedAnswerFor(call.key);
+        co_return queuedAnswerFor(call, call.key);
     }
     if (isProviderSensitive(call.relPath))
         co_return errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0, details);

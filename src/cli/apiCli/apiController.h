@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/apiCli/apiResult.h"
+#include "core/environment.h"
 #include "core/observable.h"
 #include "core/sharedTask.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@ class QTimer;
 namespace korvane {
 
 class SecureStorage;
+class OfflineStore;
 
 // Query parameters in the order the caller gives them.
 using QueryMap = std::vector<std::pair<QString, QString>>;
@@ -52,6 +55,9 @@ public:
 
     explicit ApiController(SecureStorage &storage, QString apiRoot = QStringLiteral(KORVANE_API_ROOT),
                            QObject *parent = nullptr);
+    // `environment` decides where the offline database lives (tests point it at a temporary folder).
+    ApiController(SecureStorage &storage, QString apiRoot, std::shared_ptr<const Environment> environment,
+                  QObject *parent = nullptr);
     ~ApiController() override;
 
     // Reactive state shown by the synchronisation badge and centre.
@@ -91,6 +97,14 @@ public:
     void setDeviceId(QString id) { m_deviceId = std::move(id); }
 
     SecureStorage &secureStorage() { return m_storage; }
+
+    // The offline database, cache and outbox; opened by its first operation.
+    OfflineStore &offlineStore() { return *m_offlineStore; }
+    QString offlineDatabasePath() const;
+    // The signed-in user, told by whoever knows it: cached answers and outbox rows of other users
+    // are neither served nor counted nor replayed. "" while unknown.
+    void setOfflineUserKey(QString userKey);
+    QString offlineUserKey() const;
 
     // Runs when the registry removes the client.
     void onClose();
@@ -146,8 +160,9 @@ private:
     bool isQueueableChange(const QString &method, const QString &relPath) const;
     bool isProviderSensitive(const QString &relPath) const;
     QString cacheKeyFor(const QUrl &address) const;
+    // The identifier that stands for the change in the outbox; "" when the outbox could not keep it.
     QCoro::Task<QString> enqueueMutation(const Call &call);
-    QCoro::Task<ApiResult> queuedAnswerFor(QString mutationId);
+    ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
     QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, ApiResult answer);
     QCoro::Task<void> markMutationSynced(QString mutationId, ApiResult answer);
@@ -156,6 +171,7 @@ private:
     QCoro::Task<void> markMutationFailed(QString mutationId, QString errorText, ApiResult answer);
     QCoro::Task<void> refreshOfflineState();
     void startBackgroundRefresh(QString method, QUrl address);
+    QCoro::Task<void> refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address);
     void startSyncWithoutWaiting();
 
     SecureStorage &m_storage;
@@ -166,6 +182,7 @@ private:
     QPointer<QTimer> m_syncTimer;
     std::optional<ApiResult> m_lastRefreshFailure;
     std::optional<SharedTask<bool>> m_refreshInFlight;
+    std::unique_ptr<OfflineStore> m_offlineStore;
 };
 
 } // namespace korvane

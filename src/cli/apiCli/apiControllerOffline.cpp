@@ -1,17 +1,36 @@
-// The offline side of the request pipeline. Until the outbox and the response cache are in
-// place, nothing is queued and nothing is served from a cache, so no change can be reported
-// as kept on this computer without really being kept.
+// The offline side of the request pipeline: the outbox, the response cache, the counters and
+// the background refresh of answers served from the cache.
 #include "cli/apiCli/apiController.h"
 
 #include "services/offline/offlinePathRules.h"
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QLoggingCategory>
+#include <QUrlQuery>
 
 namespace korvane {
 
+namespace {
+Q_LOGGING_CATEGORY(lcOffline, "korvane.offline")
+}
+
+QString ApiController::offlineDatabasePath() const { return m_offlineStore->databasePath(); }
+
+void ApiController::setOfflineUserKey(QString userKey)
+{
+    if (userKey == m_offlineStore->userKey())
+        return;
+    m_offlineStore->setUserKey(std::move(userKey));
+    // The counters follow the user whose rows they count.
+    refreshOfflineState();
+}
+
+QString ApiController::offlineUserKey() const { return m_offlineStore->userKey(); }
+
 bool ApiController::isQueueableChange(const QString &method, const QString &relPath) const
 {
-    Q_UNUSED(method);
-    Q_UNUSED(relPath);
-    return false;
+    return isOfflineSafeMutationPath(method, relPath);
 }
 
 bool ApiController::isProviderSensitive(const QString &relPath) const
@@ -19,34 +38,120 @@ bool ApiController::isProviderSensitive(const QString &relPath) const
     return isOfflineProviderSensitivePath(relPath);
 }
 
-QString ApiController::cacheKeyFor(const QUrl &address) const
-{
-    return address.toString(QUrl::FullyEncoded);
-}
+QString ApiController::cacheKeyFor(const QUrl &address) const { return normalizeOfflineCacheKey(address); }
 
 QCoro::Task<QString> ApiController::enqueueMutation(const Call &call)
 {
-    co_return call.key;
+    OfflineQuery query;
+    for (const auto &[name, value] : QUrlQuery(call.address).queryItems(QUrl::FullyDecoded))
+        query.emplace_back(name, value);
+    const StoreResult<QString> standing = co_await m_offlineStore->enqueueMutation(
+        call.options.body, call.key, call.method, call.key, call.relPath, std::move(query));
+    if (!standing.ok()) {
+        qCWarning(lcOffline) << "outbox write failed, sending without the outbox:" << standing.error;
+        co_return QString();
+    }
+    co_return standing.value;
 }
 
-QCoro::Task<ApiResult> ApiController::queuedAnswerFor(QString mutationId)
+ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutationId) const
 {
-    Q_UNUSED(mutationId);
-    co_return ApiResult();
+    return buildOfflineQueuedResult(call.options.body, call.method, mutationId, call.relPath);
 }
 
-QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString, QString)
+QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString cacheKey, QString relPath)
 {
-    co_return std::nullopt;
+    StoreResult<std::optional<ApiResult>> cached = co_await m_offlineStore->readCachedResponse(cacheKey, relPath);
+    if (!cached.ok()) {
+        // An unreadable cache is no cache: the caller then reports the failure it had.
+        qCWarning(lcOffline) << "cache read failed:" << cached.error;
+        co_return std::nullopt;
+    }
+    co_return std::move(cached.value);
 }
 
-QCoro::Task<void> ApiController::cacheResponse(QString, QString, ApiResult) { co_return; }
-QCoro::Task<void> ApiController::markMutationSynced(QString, ApiResult) { co_return; }
-QCoro::Task<void> ApiController::markMutationRetry(QString, QString) { co_return; }
-QCoro::Task<void> ApiController::markMutationConflict(QString, QString, ApiResult) { co_return; }
-QCoro::Task<void> ApiController::markMutationFailed(QString, QString, ApiResult) { co_return; }
-QCoro::Task<void> ApiController::refreshOfflineState() { co_return; }
-void ApiController::startBackgroundRefresh(QString, QUrl) {}
+QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, ApiResult answer)
+{
+    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, std::move(answer));
+    if (!written.ok())
+        qCWarning(lcOffline) << "cache write failed:" << written.error;
+}
+
+QCoro::Task<void> ApiController::markMutationSynced(QString mutationId, ApiResult answer)
+{
+    const StoreStatus marked = co_await m_offlineStore->markMutationSynced(mutationId, std::move(answer));
+    if (!marked.ok())
+        qCWarning(lcOffline) << "outbox update failed:" << marked.error;
+}
+
+QCoro::Task<void> ApiController::markMutationRetry(QString mutationId, QString errorText)
+{
+    const StoreStatus marked = co_await m_offlineStore->markMutationRetry(mutationId, errorText);
+    if (!marked.ok())
+        qCWarning(lcOffline) << "outbox update failed:" << marked.error;
+}
+
+QCoro::Task<void> ApiController::markMutationConflict(QString mutationId, QString errorText, ApiResult)
+{
+    const StoreStatus marked = co_await m_offlineStore->markMutationConflict(mutationId, errorText);
+    if (!marked.ok())
+        qCWarning(lcOffline) << "outbox update failed:" << marked.error;
+}
+
+QCoro::Task<void> ApiController::markMutationFailed(QString mutationId, QString errorText, ApiResult)
+{
+    const StoreStatus marked = co_await m_offlineStore->markMutationFailed(mutationId, errorText);
+    if (!marked.ok())
+        qCWarning(lcOffline) << "outbox update failed:" << marked.error;
+}
+
+QCoro::Task<void> ApiController::refreshOfflineState()
+{
+    const StoreResult<int> pending = co_await m_offlineStore->pendingCount();
+    if (pending.ok())
+        pendingCount.set(pending.value);
+    const StoreResult<int> problems = co_await m_offlineStore->conflictCount();
+    if (problems.ok())
+        conflictCount.set(problems.value);
+    if (!pending.ok() || !problems.ok())
+        qCWarning(lcOffline) << "outbox count failed:" << pending.error << problems.error;
+}
+
+void ApiController::startBackgroundRefresh(QString method, QUrl address)
+{
+    Q_UNUSED(method); // only GETs are served from the cache
+    refreshCachedGetInBackground(cacheKeyFor(address), relativePath(address), address);
+}
+
+QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address)
+{
+    QPointer<ApiController> self(this);
+    const Json noBody = nullptr;
+    const QString noKey;
+    const QString method = QStringLiteral("GET");
+    Exchange exchange = co_await performHttpRequest(true, noBody, method, address, noKey, std::nullopt);
+    if (!self)
+        co_return;
+    if (exchange.answer && exchange.answer->statusCode() == 401) {
+        const bool refreshed = co_await refreshSession();
+        if (!self || !refreshed)
+            co_return;
+        exchange = co_await performHttpRequest(true, noBody, method, address, noKey, std::nullopt);
+        if (!self)
+            co_return;
+    }
+    // Failures are swallowed: the caller already has the cached answer, later reads get the fresh one.
+    if (!exchange.answer || !exchange.answer->success())
+        co_return;
+    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer);
+    if (!self)
+        co_return;
+    if (!written.ok())
+        qCWarning(lcOffline) << "cache write failed:" << written.error;
+    isOffline.set(false);
+}
+
+// The synchronisation pass plugs in here.
 void ApiController::startSyncWithoutWaiting() {}
 
 } // namespace korvane

@@ -2,71 +2,68 @@
 
 #include "cli/loginRegisterCli/loginRegisterController.h"
 #include "cli/registry/controllerRegistry.h"
+#include "layouts/loginRegisterPage/forgotPasswordDialog.h"
+#include "layouts/loginRegisterPage/loginRegisterWid.h"
+#include "layouts/loginRegisterPage/mainHeader.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace korvane {
 
-namespace {
-// Two-way binding of a line edit to a text field of the controller.
-void bindText(QLineEdit *edit, Observable<QString> &field)
-{
-    edit->setText(field.get());
-    QObject::connect(edit, &QLineEdit::textEdited, &field, [&field](const QString &text) { field.set(text); });
-    QObject::connect(&field, &ObservableBase::changed, edit, [edit, &field] {
-        if (edit->text() != field.get())
-            edit->setText(field.get());
-    });
-}
-} // namespace
-
 LoginPage::LoginPage(AppContext context, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("loginPage"));
+    setProperty("signInSurface", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
     m_controller = &ControllerRegistry::instance().putForPage(
         std::make_unique<LoginRegisterController>(context.api, context.navigator, context.notifier), this);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->addStretch();
-    auto *card = new QWidget(this);
-    card->setProperty("panelCard", true);
-    card->setFixedWidth(420);
-    auto *form = new QFormLayout(card);
-    auto *title = new QLabel(QStringLiteral("Korvane'ye Giriş"), card);
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    title->setFont(f);
-    form->addRow(title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new MainHeader(*m_controller, context.theme, this);
+    auto *divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("loginHeaderDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    m_card = new LoginRegisterWid(*m_controller, this);
+    column->addWidget(m_header);
+    column->addWidget(divider);
+    column->addWidget(m_card, 1);
 
-    auto *email = new QLineEdit(card);
-    email->setObjectName(QStringLiteral("loginEmail"));
-    bindText(email, m_controller->loginEmail);
-    form->addRow(QStringLiteral("E-posta"), email);
-    auto *password = new QLineEdit(card);
-    password->setObjectName(QStringLiteral("loginPassword"));
-    password->setEchoMode(QLineEdit::Password);
-    bindText(password, m_controller->loginPassword);
-    form->addRow(QStringLiteral("Şifre"), password);
+    connect(m_controller, &LoginRegisterController::forgotDialogRequested, this, &LoginPage::openForgotDialog);
+    connect(m_controller, &LoginRegisterController::forgotDialogCloseRequested, this, [this] {
+        if (m_forgotDialog)
+            m_forgotDialog->accept();
+    });
+}
 
-    auto *submit = new QPushButton(QStringLiteral("Giriş Yap"), card);
-    submit->setObjectName(QStringLiteral("loginSubmit"));
-    submit->setProperty("primary", true);
-    form->addRow(submit);
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The page spans the window, so its width is the window width the header rules ask for.
+    m_header->setWindowWidth(width());
+    m_card->setWindowWidth(width());
+}
 
-    LoginRegisterController *controller = m_controller;
-    auto login = [controller] { controller->login(); };
-    connect(submit, &QPushButton::clicked, this, login);
-    connect(password, &QLineEdit::returnPressed, this, login);
-    connect(&controller->loading, &ObservableBase::changed, submit,
-            [submit, controller] { submit->setEnabled(!controller->loading.get()); });
+void LoginPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_card->switcher()->focusFirstField();
+    }
+}
 
-    outer->addWidget(card, 0, Qt::AlignHCenter);
-    outer->addStretch();
+void LoginPage::openForgotDialog()
+{
+    if (m_forgotDialog) {
+        m_forgotDialog->raise();
+        m_forgotDialog->activateWindow();
+        return;
+    }
+    m_forgotDialog = new ForgotPasswordDialog(*m_controller, this);
+    m_forgotDialog->open();
 }
 
 } // namespace korvane

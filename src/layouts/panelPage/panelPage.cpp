@@ -1,8 +1,8 @@
 #include "layouts/panelPage/panelPage.h"
 
-#include "cli/apiCli/apiController.h"
 #include "cli/darkLightCli/darkLightController.h"
-#include "core/navigator.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/registry/controllerRegistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,17 +11,16 @@
 
 namespace korvane {
 
-namespace {
-QCoro::Task<void> signOut(ApiController *api, Navigator *navigator)
-{
-    co_await api->logout();
-    navigator->replaceAll(PageKind::Login);
-}
-} // namespace
-
 PanelPage::PanelPage(AppContext context, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panelPage"));
+    // One workspace controller per page: it leaves the registry with the page (or at sign-out),
+    // and starts loading the session before the first frame.
+    auto &panel = ControllerRegistry::instance().putForPage(
+        std::make_unique<PanelController>(context.api, context.navigator, context.notifier, context.confirmer), this);
+    panel.onInit();
+    const QPointer<PanelController> controller(&panel);
+
     auto *layout = new QVBoxLayout(this);
     auto *header = new QWidget(this);
     header->setProperty("appBar", true);
@@ -36,9 +35,10 @@ PanelPage::PanelPage(AppContext context, QWidget *parent) : QWidget(parent)
 
     auto *logout = new QPushButton(QStringLiteral("Çıkış Yap"), header);
     logout->setObjectName(QStringLiteral("logout"));
-    ApiController *api = &context.api;
-    Navigator *navigator = &context.navigator;
-    connect(logout, &QPushButton::clicked, this, [api, navigator] { signOut(api, navigator); });
+    connect(logout, &QPushButton::clicked, this, [controller] {
+        if (controller)
+            controller->logout();
+    });
     row->addWidget(logout);
     layout->addWidget(header);
     layout->addStretch();

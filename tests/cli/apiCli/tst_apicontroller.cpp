@@ -3,6 +3,7 @@
 #include "core/secureStorage.h"
 #include "support/testHttpServer.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvane;
@@ -23,18 +24,21 @@ Json tokens(const char *access, const char *refresh)
     return data;
 }
 
-// A fresh server, storage and client for each test.
+// A fresh server, storage, offline folder and client for each test.
 struct Fixture
 {
     TestHttpServer server;
     InMemorySecureStorage storage;
+    QTemporaryDir appData;
     std::unique_ptr<ApiController> api;
 
     Fixture()
     {
-        if (!server.listen())
-            qFatal("test server did not start");
-        api = std::make_unique<ApiController>(storage, server.baseUrl() + kRoot);
+        if (!server.listen() || !appData.isValid())
+            qFatal("test fixture did not start");
+        const QHash<QString, QString> variables{{QStringLiteral("APPDATA"), appData.path()}};
+        api = std::make_unique<ApiController>(storage, server.baseUrl() + kRoot,
+                                              std::make_shared<FixedEnvironment>(variables));
     }
     QString path(const char *p) const { return kRoot + QLatin1String(p); }
 };
@@ -190,11 +194,12 @@ void TestApiController::timeoutCoversWholeAnswer()
     Fixture f;
     ScriptedAnswer slow = envelopeOk(Json{{"pad", std::string(40, 'x')}});
     slow.trickleIntervalMs = 25; // bytes keep coming, the whole answer takes over a second
-    f.server.on("POST", f.path("/companies/c1/slow"), slow);
+    // Not under "/companies/": a change there would be kept in the outbox and answered as queued.
+    f.server.on("POST", f.path("/reports/slow"), slow);
 
     QElapsedTimer clock;
     clock.start();
-    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/companies/c1/slow"), {.body = Json::object(), .timeoutMs = 300}));
+    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/reports/slow"), {.body = Json::object(), .timeoutMs = 300}));
     QCOMPARE(r.codeText(), std::string("TIMEOUT"));
     QCOMPARE(r.statusCode(), 0);
     QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."));

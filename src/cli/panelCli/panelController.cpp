@@ -1,0 +1,70 @@
+#include "cli/panelCli/panelController.h"
+
+#include "cli/apiCli/apiController.h"
+#include "cli/panelCli/panelCatalog.h"
+
+#include <utility>
+
+namespace korvane {
+
+PanelController::PanelController(ApiController &api, Navigator &navigator, Notifier &notifier,
+                                 Confirmer &confirmer, QObject *parent)
+    : QObject(parent), api(api), moduleCatalog(buildModuleCatalog()), m_navigator(navigator),
+      m_notifier(notifier), m_confirmer(confirmer)
+{
+    // Shown until the stored preferences arrive with the session.
+    const QStringList sections = defaultDashboardSectionOrder();
+    dashboardSectionOrder.assign(std::vector<QString>(sections.cbegin(), sections.cend()));
+    registerFinanceModuleLoaders();
+    registerSalesModuleLoaders();
+    registerStockModuleLoaders();
+    registerPeopleModuleLoaders();
+}
+
+PanelController::~PanelController() = default;
+
+QStringList PanelController::defaultDashboardSectionOrder()
+{
+    return {QStringLiteral("gettingStarted"), QStringLiteral("goals"),  QStringLiteral("metrics"),
+            QStringLiteral("financial"),      QStringLiteral("invoices"), QStringLiteral("recent"),
+            QStringLiteral("quickAccess")};
+}
+
+void PanelController::onInit()
+{
+    // A second call must not leave two watchers behind.
+    onClose();
+    // Fires on every later change of the counter, never for the value it has now.
+    offlineSyncWorker = connect(&api.syncRevision, &ObservableBase::changed, this,
+                                [this] { onSyncRevisionChanged(); });
+    loadSession(); // runs on its own; the page shows sessionLoading meanwhile
+}
+
+void PanelController::onClose()
+{
+    if (offlineSyncWorker)
+        disconnect(offlineSyncWorker);
+    offlineSyncWorker = {};
+}
+
+void PanelController::onSyncRevisionChanged()
+{
+    // Changes that reached the server while offline show up in the lists once they are
+    // delivered; with no company or no connection there is nothing to read yet.
+    if (currentCompanyId().isEmpty() || api.isOffline.get())
+        return;
+    refreshAfterOfflineSync(); // not awaited: every change starts one more refresh
+}
+
+void PanelController::registerModuleLoader(const QString &moduleKey, ModuleLoader loader)
+{
+    m_moduleLoaders[moduleKey] = std::move(loader);
+}
+
+const PanelController::ModuleLoader *PanelController::moduleLoaderFor(const QString &moduleKey) const
+{
+    const auto it = m_moduleLoaders.find(moduleKey);
+    return it == m_moduleLoaders.end() ? nullptr : &it->second;
+}
+
+} // namespace korvane

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/observable.h"
+
+#include <QString>
+
+namespace korvane {
+
+class PanelController;
+
+// The finance and accounting part of the workspace controller: accounting centre, purchase
+// accounting, financial reports, cost analysis, cheques and promissory notes. Its operations
+// are members of PanelController through this base, so screens call `panel.closeAccountingPeriod`.
+class PanelFinanceFamily
+{
+public:
+    // Accounting centre
+    ObservableList<Json> accountingChart;
+    ObservableList<Json> accountingJournals;
+    ObservableList<Json> accountingPeriods;
+    Observable<QString> accountingTab{QStringLiteral("chart")}; // "chart", "journals" or "periods"
+
+    // Purchase accounting
+    ObservableList<Json> accountingPurchases;
+    Observable<bool> accountingPurchasesLoading{false};
+
+    // Financial reports
+    Observable<QString> financialReportTab{QStringLiteral("summary")};
+    Observable<Json> reportFinancialSummary{Json::object()};
+    Observable<Json> reportProfitLoss{Json::object()};
+    Observable<Json> reportBalanceSheet{Json::object()};
+    Observable<Json> reportTrialBalance{Json::object()};
+    Observable<Json> reportVatSummary{Json::object()};
+    Observable<Json> reportCashFlow{Json::object()};
+    Observable<Json> generalLedger{Json::object()};
+    Observable<bool> financialReportsLoading{false};
+
+    // Cost analysis
+    Observable<Json> inventoryValuation{Json::object()};
+    Observable<Json> productCost{Json::object()};
+    Observable<bool> costLoading{false};
+
+    // Cheques and promissory notes
+    ObservableList<Json> chequeBills;
+    Observable<bool> chequeBillsLoading{false};
+
+protected:
+    PanelFinanceFamily() = default;
+    ~PanelFinanceFamily() = default;
+
+    // Puts this family's module loaders into the controller's loader table; run once while
+    // the controller is constructed.
+    void registerFinanceModuleLoaders();
+
+    // The controller this family is part of.
+    PanelController &panel();
+    const PanelController &panel() const;
+};
+
+} // namespace korvane

@@ -1,0 +1,66 @@
+// How the workspace controller tells the user: warnings, errors, successes (which also become
+// the last-operation banner), API failures and confirmations.
+#include "cli/panelCli/panelController.h"
+
+#include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/sessionCodes.h"
+#include "core/confirmer.h"
+#include "core/notifier.h"
+
+namespace korvane {
+
+QString PanelController::userVisibleText(const QString &text)
+{
+    return toQString(korvane::userVisibleText(toStd(text)));
+}
+
+QString PanelController::apiResultMessage(const ApiResult &result) { return toQString(userMessage(result)); }
+
+void PanelController::showMessage(const QString &title, const QString &message)
+{
+    m_notifier.showNotice(NoticeType::Warning, userVisibleText(title), userVisibleText(message));
+}
+
+void PanelController::showError(const QString &title, const QString &message)
+{
+    m_notifier.showNotice(NoticeType::Error, userVisibleText(title), userVisibleText(message));
+}
+
+void PanelController::showSuccess(const QString &title, const QString &message)
+{
+    // The banner belongs to the module that was open when the operation succeeded.
+    lastOperationTitle.set(userVisibleText(title));
+    lastOperationText.set(userVisibleText(message));
+    lastOperationModule.set(activeModuleKey.get());
+    m_notifier.showNotice(NoticeType::Success, lastOperationTitle.get(), lastOperationText.get());
+}
+
+void PanelController::showApiError(const ApiResult &result)
+{
+    if (requiresLogin(result)) {
+        forceLogout(apiResultMessage(result)); // the caller goes on while the session ends
+        return;
+    }
+    showError(toQString(errorTitle(result)), apiResultMessage(result));
+}
+
+QCoro::Task<bool> PanelController::confirmAction(QString confirmLabel, QString message, QString title)
+{
+    // A named request: an aggregate temporary passed straight into a coroutine call is
+    // destroyed twice by GCC 12.
+    ConfirmRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.cancelText = QStringLiteral("Vazgeç");
+    request.confirmText = std::move(confirmLabel);
+    co_return co_await m_confirmer.confirm(std::move(request));
+}
+
+void PanelController::clearLastOperationSummary()
+{
+    lastOperationTitle.set(QString());
+    lastOperationText.set(QString());
+    lastOperationModule.set(QString());
+}
+
+} // namespace korvane

@@ -1,0 +1,33 @@
+#include "cli/panelCli/panelPaths.h"
+
+#include <QUrl>
+
+namespace korvane {
+
+QString pathSegment(const QString &value)
+{
+    // A segment of dots alone would be removed by path normalisation, and "%2E" counts as a
+    // dot to URL parsers on both ends. Its dots go out as "%252E": the server reads the text
+    // "%2E", which names no record and climbs nowhere.
+    if (!value.isEmpty() && value.count(u'.') == value.size())
+        return QString(value).replace(u'.', QStringLiteral("%252E"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString apiPath(std::initializer_list<QString> segments)
+{
+    QString path;
+    for (const QString &segment : segments)
+        path += u'/' + pathSegment(segment);
+    return path;
+}
+
+QString companyPath(const QString &companyId, std::initializer_list<QString> segments)
+{
+    QString path = QStringLiteral("/companies/") + pathSegment(companyId);
+    for (const QString &segment : segments)
+        path += u'/' + pathSegment(segment);
+    return path;
+}
+
+} // namespace korvane

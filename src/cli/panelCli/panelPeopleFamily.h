@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/observable.h"
+
+namespace korvane {
+
+class PanelController;
+
+// The people, company and system part of the workspace controller: human resources, banking,
+// support tickets, SMS and notifications, virtual POS, backups and the audit log. Company
+// users, roles and branches are core records of the controller.
+class PanelPeopleFamily
+{
+public:
+    // Human resources
+    ObservableList<Json> hrEmployees;
+    ObservableList<Json> hrAttendance;
+    ObservableList<Json> hrAdvances;
+    ObservableList<Json> hrExpenses;
+    ObservableList<Json> hrCommissions;
+    ObservableList<Json> hrPerformance;
+    Observable<bool> hrLoading{false}; // all six lists
+
+    // Banking
+    ObservableList<Json> bankAccounts;
+    ObservableList<Json> bankTransactions;
+    Observable<bool> bankingLoading{false};
+
+    // Support tickets
+    ObservableList<Json> supportTickets;
+    Observable<bool> supportLoading{false};
+
+    // SMS and notifications
+    ObservableList<Json> smsTemplates;
+    ObservableList<Json> smsMessages;
+    ObservableList<Json> inAppNotifications;
+    Observable<bool> notificationsLoading{false};
+
+    // Virtual POS
+    ObservableList<Json> virtualPosAccounts;
+    ObservableList<Json> paymentIntents;
+    Observable<bool> virtualPosLoading{false};
+
+    // Backups
+    ObservableList<Json> backupDestinations;
+    ObservableList<Json> backupPolicies;
+    ObservableList<Json> backupRuns;
+    Observable<bool> backupLoading{false};
+
+    // Audit log
+    ObservableList<Json> auditEvents;
+    Observable<bool> auditLoading{false};
+
+protected:
+    PanelPeopleFamily() = default;
+    ~PanelPeopleFamily() = default;
+
+    // Puts this family's module loaders into the controller's loader table; run once while
+    // the controller is constructed.
+    void registerPeopleModuleLoaders();
+
+    // The controller this family is part of.
+    PanelController &panel();
+    const PanelController &panel() const;
+};
+
+} // namespace korvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/observable.h"
+
+namespace korvane {
+
+class PanelController;
+
+// The sales, e-document and commerce part of the workspace controller: e-document credits,
+// the provider link, despatch notes, self-employment receipts, reconciliations, quotes, point
+// of sale, marketplaces and dealer orders.
+class PanelSalesFamily
+{
+public:
+    // E-document credits
+    ObservableList<Json> edocTariffs;
+    ObservableList<Json> edocCreditOrders;
+    ObservableList<Json> edocCredits;
+    Observable<Json> edocCounter{Json::object()};
+
+    // E-document provider link
+    Observable<Json> providerInfo{Json::object()};
+
+    // E-documents
+    ObservableList<Json> despatches;
+    ObservableList<Json> professionalReceipts;
+    ObservableList<Json> reconciliations;
+
+    // Quotes
+    ObservableList<Json> quotes;
+    Observable<bool> quotesLoading{false};
+
+    // Point of sale
+    ObservableList<Json> posTerminals;
+    ObservableList<Json> posSales;
+    Observable<bool> posLoading{false};
+
+    // Marketplaces
+    ObservableList<Json> marketplaceConnections;
+    ObservableList<Json> importedMarketplaceOrders; // imported since the company was selected, newest first
+
+    // Dealer orders
+    ObservableList<Json> b2bOrders;
+    Observable<bool> b2bLoading{false};
+
+protected:
+    PanelSalesFamily() = default;
+    ~PanelSalesFamily() = default;
+
+    // Puts this family's module loaders into the controller's loader table; run once while
+    // the controller is constructed.
+    void registerSalesModuleLoaders();
+
+    // The controller this family is part of.
+    PanelController &panel();
+    const PanelController &panel() const;
+};
+
+} // namespace korvane

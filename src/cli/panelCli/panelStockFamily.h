@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/observable.h"
+
+namespace korvane {
+
+class PanelController;
+
+// The production, logistics and handheld part of the workspace controller: work orders and
+// shifts, material usage, subcontracting, quality inspections, routes, field service and
+// handheld terminals. Products, stock and warehouses are core records of the controller.
+class PanelStockFamily
+{
+public:
+    // Production
+    ObservableList<Json> workOrders;
+    ObservableList<Json> productionShifts;
+    ObservableList<Json> materialUsages;
+    ObservableList<Json> subcontracts;
+    ObservableList<Json> qualityInspections;
+    Observable<bool> productionLoading{false}; // work orders and shifts
+    Observable<bool> materialUsagesLoading{false};
+    Observable<bool> subcontractsLoading{false};
+    Observable<bool> qualityLoading{false};
+
+    // Logistics and field service
+    ObservableList<Json> logisticsRoutes;
+    Observable<bool> logisticsLoading{false};
+    ObservableList<Json> fieldServiceJobs;
+    Observable<bool> fieldServiceLoading{false};
+
+    // Handheld terminals
+    ObservableList<Json> handheldDevices;
+    ObservableList<Json> handheldSessions;
+    Observable<bool> handheldLoading{false}; // both lists
+
+protected:
+    PanelStockFamily() = default;
+    ~PanelStockFamily() = default;
+
+    // Puts this family's module loaders into the controller's loader table; run once while
+    // the controller is constructed.
+    void registerStockModuleLoaders();
+
+    // The controller this family is part of.
+    PanelController &panel();
+    const PanelController &panel() const;
+};
+
+} // namespace korvane

@@ -1,0 +1,220 @@
+#include "colors/panelStyleSheet.h"
+
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+QString css(const QColor &c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QColor alpha(QRgb rgb, double opacity)
+{
+    QColor c = QColor::fromRgba(rgb);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+// `top` at `opacity` laid over the opaque `base`.
+QColor over(QRgb top, double opacity, QRgb base)
+{
+    const QColor t = QColor::fromRgba(top);
+    const QColor b = QColor::fromRgba(base);
+    const auto mix = [opacity](int a, int c) { return int(a * opacity + c * (1 - opacity) + 0.5); };
+    return QColor(mix(t.red(), b.red()), mix(t.green(), b.green()), mix(t.blue(), b.blue()));
+}
+
+const char *const kTemplate = R"(
+QLabel[panelRole="emptyTitle"] { color: ${textPrimary}; font-size: 24px; font-weight: 800; }
+QLabel[panelRole="emptyMessage"] { color: ${textSecondary}; font-size: 14px; }
+QLabel[panelRole="stateTitle"] { color: ${textPrimary}; font-size: 14px; font-weight: 800; }
+QLabel[panelRole="stateMessage"] { color: ${textSecondary}; font-size: 13px; }
+QLabel[panelRole="headerTitle"] { color: ${textPrimary}; font-size: 22px; font-weight: 900; }
+QLabel[panelRole="headerDescription"] { color: ${textSecondary}; font-size: 14px; }
+QLabel[panelRole="bannerTitle"] { color: ${textPrimary}; font-size: 13px; font-weight: 900; }
+QLabel[panelRole="bannerMessage"] { color: ${textSecondary}; font-size: 12px; }
+QLabel[panelRole="fieldLabel"] { color: ${textSecondary}; font-size: 13px; font-weight: 700; }
+QLabel[panelRole="requiredMark"] { color: ${error}; font-size: 13px; font-weight: 700; }
+QLabel[panelRole="fieldHelper"] { color: ${textSecondary}; font-size: 12px; }
+QLabel[panelRole="fieldSuffix"] { color: ${textSecondary}; font-size: 15px; background: transparent; }
+QLabel[panelRole="dialogTitle"] { color: ${textPrimary}; font-size: 18px; font-weight: 800; }
+QLabel[panelRole="dialogMessage"] { color: ${textSecondary}; font-size: 14px; }
+QLabel[panelRole="partialNoteText"] { color: ${warning}; font-size: 13px; font-weight: 600; }
+
+QFrame[panelRole="iconTile"] {
+    background-color: ${accentTile};
+    border: none;
+    border-radius: 17px;
+}
+QFrame[panelRole="partialNote"] {
+    background-color: ${warningFill};
+    border: 1px solid ${warningBorder};
+    border-radius: 10px;
+}
+QFrame[panelRole="resultBanner"] {
+    background-color: ${successFill};
+    border: 1px solid ${successBorder};
+    border-radius: 12px;
+}
+
+QLineEdit[panelField="true"], QPlainTextEdit[panelField="true"] {
+    background-color: ${background};
+    color: ${textPrimary};
+    font-size: 15px;
+    border: 1px solid ${border};
+    border-radius: 11px;
+    padding: 15px;
+    selection-background-color: ${accent};
+    selection-color: #ffffff;
+    lineedit-password-character: 8226;
+}
+QPlainTextEdit[panelField="true"] { padding: 9px; }
+QLineEdit[panelField="true"]:focus, QPlainTextEdit[panelField="true"]:focus {
+    border: 2px solid ${accent};
+    padding: 14px;
+}
+QPlainTextEdit[panelField="true"]:focus { padding: 8px; }
+QLineEdit[panelField="true"]:disabled, QPlainTextEdit[panelField="true"]:disabled {
+    color: ${textSecondary};
+    border: 1px solid ${border};
+}
+
+QPushButton[panelButton="primary"], QPushButton[panelButton="filled"] {
+    background-color: ${primary};
+    color: #ffffff;
+    font-size: 14px;
+    font-weight: 800;
+    border: none;
+    border-radius: 12px;
+    padding: 14px 18px;
+}
+QPushButton[panelButton="primary"]:hover, QPushButton[panelButton="filled"]:hover {
+    background-color: ${primaryHover};
+}
+QPushButton[panelButton="primary"]:pressed, QPushButton[panelButton="filled"]:pressed {
+    background-color: ${primaryPressed};
+}
+QPushButton[panelButton="primary"]:disabled, QPushButton[panelButton="filled"]:disabled {
+    background-color: ${primaryDisabled};
+    color: ${onPrimaryDisabled};
+}
+QPushButton[panelButton="outlined"] {
+    background-color: transparent;
+    color: ${accent};
+    font-size: 14px;
+    font-weight: 700;
+    border: 1px solid ${border};
+    border-radius: 12px;
+    padding: 10px 16px;
+}
+QPushButton[panelButton="outlined"]:hover { border-color: ${accent}; }
+QPushButton[panelButton="text"] {
+    background-color: transparent;
+    color: ${accent};
+    font-size: 14px;
+    font-weight: 700;
+    border: none;
+    border-radius: 12px;
+    padding: 10px 14px;
+}
+QPushButton[panelButton="text"]:hover { background-color: ${accentTile}; }
+QToolButton[panelButton="close"] {
+    background: transparent;
+    border: none;
+    border-radius: 8px;
+    padding: 4px;
+}
+QToolButton[panelButton="close"]:hover { background-color: ${closeHover}; }
+
+QDialog#panelConfirmDialog, QDialog#panelNoteDialog { background-color: ${card}; }
+)";
+
+// The notice card has a light and a dark look of its own, picked when the notice is asked
+// for, not by the theme, so both looks are always in the sheet.
+QString noticeRules()
+{
+    struct Look
+    {
+        const char *name;
+        QRgb card;
+        QRgb title;
+        QRgb message;
+        QRgb borderBase;
+    };
+    const Look looks[] = {
+        {"light", tone::white, tone::slate900, tone::slate500, tone::slate200},
+        {"dark", panelTone::noticeDarkCard, tone::slate100, tone::slate400, tone::gray800},
+    };
+    const std::pair<const char *, QRgb> kinds[] = {
+        {"success", panelTone::success},
+        {"error", panelTone::error},
+        {"warning", panelTone::warning},
+        {"info", panelTone::accent},
+    };
+    QString rules;
+    for (const Look &look : looks) {
+        const QString sel = QStringLiteral("QFrame#korvaneNotice[noticeLook=\"%1\"]").arg(QLatin1String(look.name));
+        // The border's colour comes with the kind below.
+        rules += QStringLiteral("%1 { background-color: %2; border: 1px solid transparent; border-radius: 18px; }\n")
+                     .arg(sel, css(QColor::fromRgba(look.card)));
+        rules += QStringLiteral("%1 QLabel#korvaneNoticeTitle { color: %2; font-size: 15px; font-weight: 800; "
+                                "background: transparent; }\n")
+                     .arg(sel, css(QColor::fromRgba(look.title)));
+        rules += QStringLiteral("%1 QLabel#korvaneNoticeMessage { color: %2; font-size: 13px; font-weight: 500; "
+                                "background: transparent; }\n")
+                     .arg(sel, css(QColor::fromRgba(look.message)));
+        for (const auto &[kind, colour] : kinds) {
+            rules += QStringLiteral("%1[noticeKind=\"%2\"] { border-color: %3; }\n")
+                         .arg(sel, QLatin1String(kind), css(over(colour, 0.28, look.borderBase)));
+        }
+    }
+    for (const auto &[kind, colour] : kinds) {
+        rules += QStringLiteral("QFrame#korvaneNotice[noticeKind=\"%1\"] QLabel#korvaneNoticeIcon { "
+                                "background-color: %2; border: 1px solid %3; border-radius: 12px; }\n")
+                     .arg(QLatin1String(kind), css(alpha(colour, 0.12)), css(alpha(colour, 0.20)));
+    }
+    rules += QStringLiteral("QFrame#korvaneNotice QToolButton#korvaneNoticeClose { background: transparent; "
+                            "border: none; border-radius: 8px; padding: 3px; }\n");
+    return rules;
+}
+
+} // namespace
+
+QString panelStyleSheet(const ThemeData &theme)
+{
+    const QColor primary = QColor::fromRgba(panelTone::primary);
+    const std::vector<std::pair<const char *, QString>> tokens = {
+        {"background", css(theme.pageBackground)},
+        {"card", css(theme.card)},
+        {"border", css(theme.cardBorder)},
+        {"textPrimary", css(theme.textPrimary)},
+        {"textSecondary", css(theme.mutedText)},
+        {"accent", css(QColor::fromRgba(panelTone::accent))},
+        {"accentTile", css(alpha(panelTone::accent, 0.12))},
+        {"primary", css(primary)},
+        {"primaryHover", css(primary.darker(112))},
+        {"primaryPressed", css(primary.darker(125))},
+        {"primaryDisabled", css(alpha(panelTone::primary, 0.45))},
+        {"onPrimaryDisabled", css(alpha(tone::white, 0.75))},
+        {"error", css(QColor::fromRgba(panelTone::error))},
+        {"warning", css(QColor::fromRgba(panelTone::warning))},
+        {"warningFill", css(alpha(panelTone::warning, 0.08))},
+        {"warningBorder", css(alpha(panelTone::warning, 0.25))},
+        {"successFill", css(alpha(panelTone::success, 0.07))},
+        {"successBorder", css(alpha(panelTone::success, 0.22))},
+        {"closeHover", css(theme.isDark() ? alpha(tone::white, 0.08) : alpha(tone::black, 0.06))},
+    };
+    QString sheet = QString::fromUtf8(kTemplate).trimmed();
+    for (const auto &[name, value] : tokens)
+        sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
+    Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "panelStyleSheet", "unlisted token");
+    return sheet + QLatin1Char('\n') + noticeRules();
+}
+
+} // namespace korvane

@@ -1,0 +1,237 @@
+#include "components/panelComponent/panelFormat.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <charconv>
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+QString trimmedText(const Json &value)
+{
+    return QString::fromStdString(jsonText(value)).trimmed();
+}
+
+// |value| with exactly two decimals and "." before them. The digits come from the stored
+// double: 2.675 is stored as 2.67499… and gives 2.67. An exact half rounds up; only a multiple
+// of 1/8 with an odd numerator (…,125 …,375 …,625 …,875) can sit exactly on one.
+std::string twoDecimals(double magnitude)
+{
+    char buffer[400];
+    const double eighths = magnitude * 8;
+    const bool exactHalf = std::floor(eighths) == eighths && std::fmod(eighths, 2.0) == 1.0;
+    if (!exactHalf) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 2);
+        return std::string(buffer, result.ptr);
+    }
+    // Exact: "n.dd5". Drop the 5 and add one hundredth by hand.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 3);
+    std::string digits(buffer, result.ptr - 1);
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it == '.')
+            continue;
+        if (*it != '9') {
+            ++*it;
+            return digits;
+        }
+        *it = '0';
+    }
+    return '1' + digits;
+}
+
+QString groupedThousands(const std::string &integerDigits)
+{
+    QString out;
+    const int count = int(integerDigits.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += QLatin1Char(integerDigits[size_t(i)]);
+    }
+    return out;
+}
+
+} // namespace
+
+QString panelUpper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        c = c.toUpper(); // the simple mapping: "ı" → "I", "i" → "I"
+    return out;
+}
+
+QString panelLower(const QString &text)
+{
+    QString out = text;
+    // Qt leaves "İ" alone here (its lower case is "i" plus a combining dot); one to one it is "i".
+    for (QChar &c : out)
+        c = c.unicode() == 0x0130 ? QLatin1Char('i') : c.toLower();
+    return out;
+}
+
+std::optional<double> panelReadNumber(const Json &value)
+{
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    if (value.is_null())
+        return std::nullopt;
+    std::string text = trimmedText(value).replace(QLatin1Char(','), QLatin1Char('.')).toStdString();
+    if (!text.empty() && text.front() == '+')
+        text.erase(0, 1);
+    if (text.empty() || text.front() == '+' || text.front() == ' ')
+        return std::nullopt;
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QDateTime> panelReadDateTime(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    // The forms servers write: extended or basic, "T" or a space, optional seconds and
+    // fractions, "Z", an offset or no zone.
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+        R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+        R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const QRegularExpressionMatch m = pattern.match(trimmedText(value));
+    if (!m.hasMatch())
+        return std::nullopt;
+    QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    int hour = m.captured(4).toInt();
+    const int minute = m.captured(5).toInt();
+    const int second = m.captured(6).toInt();
+    const int millis = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+    if (hour == 24 && minute == 0 && second == 0 && millis == 0) { // end of the day
+        hour = 0;
+        date = date.addDays(1);
+    }
+    const QTime time(hour, minute, second, millis);
+    if (!time.isValid())
+        return std::nullopt;
+    const QString zone = m.captured(8).trimmed();
+    if (zone.isEmpty())
+        return QDateTime(date, time, Qt::LocalTime);
+    int offset = 0;
+    if (!m.captured(9).isEmpty()) {
+        offset = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
+        if (m.captured(9) == QLatin1String("-"))
+            offset = -offset;
+    }
+    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+}
+
+QString panelValue(const Json &value, const QString &fallback)
+{
+    if (value.is_null())
+        return fallback;
+    const QString text = trimmedText(value);
+    return text.isEmpty() ? fallback : text;
+}
+
+QString panelMapValue(const Json &record, const QStringList &keys, const QString &fallback)
+{
+    for (const QString &key : keys) {
+        const Json &value = jsonMember(record, key.toStdString());
+        if (!value.is_null() && !trimmedText(value).isEmpty())
+            return QString::fromStdString(jsonText(value));
+    }
+    return fallback;
+}
+
+QString panelMoney(const Json &value, const QString &currency)
+{
+    const std::optional<double> number = panelReadNumber(value);
+    if (!number)
+        return QStringLiteral("-");
+    const std::string digits = twoDecimals(std::fabs(*number));
+    const size_t point = digits.find('.');
+    const QString amount = groupedThousands(digits.substr(0, point)) + QLatin1Char(',')
+                           + QString::fromLatin1(digits.substr(point + 1));
+    const QString sign = *number < 0 ? QStringLiteral("-") : QString();
+    const QString code = panelUpper(currency.trimmed());
+    if (code == QLatin1String("TRY"))
+        return sign + QStringLiteral("₺") + amount;
+    if (code == QLatin1String("USD"))
+        return sign + QLatin1Char('$') + amount;
+    if (code == QLatin1String("EUR"))
+        return sign + QStringLiteral("€") + amount;
+    return sign + amount + QLatin1Char(' ') + code;
+}
+
+QString panelNumber(const Json &value, const QString &fallback, bool fixed)
+{
+    if (value.is_null())
+        return fallback;
+    const std::optional<double> number = panelReadNumber(value);
+    if (!number)
+        return panelValue(value, fallback);
+    QString text = QString::fromStdString(twoDecimals(std::fabs(*number)));
+    if (!fixed) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return (*number < 0 ? QStringLiteral("-") : QString()) + text;
+}
+
+QString panelDate(const Json &value, const QString &fallback)
+{
+    if (value.is_null())
+        return fallback;
+    const std::optional<QDateTime> moment = panelReadDateTime(value);
+    if (!moment)
+        return panelValue(value, fallback);
+    return panelDate(*moment, fallback);
+}
+
+QString panelDate(const QDateTime &value, const QString &fallback)
+{
+    if (!value.isValid())
+        return fallback;
+    return value.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+QString panelDateOnly(const Json &value, const QString &fallback)
+{
+    if (value.is_null())
+        return fallback;
+    static const QRegularExpression leadingDate(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}))"));
+    const QRegularExpressionMatch m = leadingDate.match(trimmedText(value));
+    if (m.hasMatch())
+        return m.captured(3) + QLatin1Char('.') + m.captured(2) + QLatin1Char('.') + m.captured(1);
+    return panelDate(value, fallback).section(QLatin1Char(' '), 0, 0);
+}
+
+QString panelDateOnly(const QDateTime &value, const QString &fallback)
+{
+    if (!value.isValid())
+        return fallback;
+    return value.date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString panelNormalizeIban(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : panelUpper(text)) {
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            out += c;
+    }
+    return out;
+}
+
+} // namespace korvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+
+#include <functional>
+
+namespace korvane {
+
+// The rounded glyphs the panel components and notices draw, as vector icons of any size.
+enum class PanelIconKind {
+    Add,
+    Close,
+    Refresh,
+    CloudOff,
+    Info,
+    InfoOutline,
+    OpenInNew,
+    CheckCircle,
+    ErrorCircle,
+    Warning,
+    Inbox,
+};
+
+QIcon panelIcon(PanelIconKind kind, const QColor &color);
+
+// A monochrome icon redrawn in one colour (a glyph icon given by a screen takes the colour
+// the component wants).
+QPixmap panelTintedPixmap(const QIcon &icon, const QColor &color, int size, qreal devicePixelRatio);
+
+// An icon label whose colour follows the theme: the colour is asked again whenever the
+// palette or stylesheet changes.
+class PanelIconLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using ColorFn = std::function<QColor(const QWidget *)>;
+
+    PanelIconLabel(QIcon icon, int size, ColorFn color, QWidget *parent = nullptr);
+
+    void setIcon(const QIcon &icon);
+    QIcon icon() const { return m_icon; }
+    int iconSize() const { return m_size; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void render();
+
+    QIcon m_icon;
+    int m_size;
+    ColorFn m_color;
+};
+
+} // namespace korvane

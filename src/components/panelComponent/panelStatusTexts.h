@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+namespace korvane {
+
+// Turkish texts of the server's codes. Codes are looked up in capitals; an unknown code is
+// shown as it came (trimmed), a missing or blank one as "-".
+QString panelStatusText(const Json &value);
+QString panelAccountTypeText(const Json &value);
+QString panelBalanceSideText(const Json &value);
+// Every code outside the table, and a missing one, reads "Cari Hareketi".
+QString panelAccountMovementText(const Json &value);
+
+// The colour family of a status badge, picked from the words of the text the user reads.
+enum class PanelBadgeTone { Green, Red, Orange, Blue };
+PanelBadgeTone panelStatusBadgeTone(const QString &text);
+
+} // namespace korvane

@@ -1,0 +1,301 @@
+#include "layouts/loginRegisterPage/loginPanels.h"
+
+#include "cli/loginRegisterCli/loginRegisterController.h"
+#include "components/CustomTextField/customTextField.h"
+#include "components/buttonComponent/darkButton.h"
+#include "components/textComponent/signInTexts.h"
+#include "layouts/loginRegisterPage/loginLayoutRules.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kEmailHint = QStringLiteral("ornek@firma.com.tr");
+
+// The form column: a field's width plus the button's shadow room, centred in the panel, so the
+// headings, fields, link and a fixed-width button share one left edge however wide the card is.
+constexpr int kInset = DarkButton::kShadowSide;
+constexpr int kFormWidth = CustomTextField::kMaxWidth + 2 * kInset;
+
+QWidget *formBlock(const QString &name, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    block->setObjectName(name);
+    block->setMaximumWidth(kFormWidth);
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return block;
+}
+
+// Text and links sit on the fields' left edge, inside the button's shadow room.
+void addInset(QVBoxLayout *layout, QWidget *widget)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(kInset, 0, kInset, 0);
+    row->addWidget(widget);
+    layout->addLayout(row);
+}
+
+QPushButton *linkButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *link = new QPushButton(text, parent);
+    link->setObjectName(name);
+    link->setProperty("linkButton", true);
+    link->setFont(signInFont(12, QFont::Normal));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setAutoDefault(false);
+    return link;
+}
+
+// "Hesabınız yok mu? Hemen Kaydolun!": the question and the link, centred.
+QWidget *switchRow(const QString &question, QPushButton *link, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *text = new SmallText(question, TextTone::Secondary, row);
+    text->setWordWrap(false);
+    layout->addStretch(1);
+    layout->addWidget(text);
+    link->setParent(row);
+    layout->addWidget(link);
+    layout->addStretch(1);
+    return row;
+}
+
+QLabel *keyboardHint(const QString &text, QWidget *parent)
+{
+    auto *hint = new SmallText(text, TextTone::Secondary, parent, 9, QFont::Normal);
+    hint->setObjectName(QStringLiteral("keyboardHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    return hint;
+}
+
+void bindButton(DarkButton *button, Observable<bool> &loading, QString (*textFor)(bool))
+{
+    const auto apply = [button, &loading, textFor] {
+        button->setText(textFor(loading.get()));
+        button->setEnabled(!loading.get());
+    };
+    apply();
+    QObject::connect(&loading, &ObservableBase::changed, button, apply);
+}
+
+} // namespace
+
+PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("LoginPanel"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(40, 24, 40, 24);
+    m_column->setSpacing(0);
+
+    auto *title = new BigText(QStringLiteral("Tekrar Hoş Geldiniz!"), 24, QFont::Bold, TextTone::Primary, this);
+    title->setObjectName(QStringLiteral("loginTitle"));
+    auto *subtitle = new SmallText(QStringLiteral("Korvane Hesabınıza giriş yapın."), TextTone::Secondary, this);
+
+    m_email = new CustomTextField({.name = QStringLiteral("loginEmail"),
+                                   .label = QStringLiteral("E-posta"),
+                                   .hint = kEmailHint,
+                                   .keyboard = CustomTextField::Keyboard::Email,
+                                   .autofillHints = {QStringLiteral("username"), QStringLiteral("email")}},
+                                  this);
+    m_email->bind(controller.loginEmail);
+    m_password = new CustomTextField({.name = QStringLiteral("loginPassword"),
+                                      .label = QStringLiteral("Şifre"),
+                                      .hint = QStringLiteral("••••••••"),
+                                      .obscureText = true,
+                                      .autofillHints = {QStringLiteral("password")}},
+                                     this);
+    m_password->bind(controller.loginPassword);
+
+    auto *forgot = linkButton(QStringLiteral("Şifrenizi mi unuttunuz?"), QStringLiteral("forgotPasswordLink"), this);
+    forgot->setMinimumHeight(34);
+
+    m_button = new DarkButton(loginButtonText(false), this);
+    m_button->setObjectName(QStringLiteral("loginSubmit"));
+    bindButton(m_button, controller.loading, &loginButtonText);
+
+    auto *toRegister = linkButton(QStringLiteral("Hemen Kaydolun!"), QStringLiteral("showRegisterLink"), this);
+    QWidget *row = switchRow(QStringLiteral("Hesabınız yok mu?"), toRegister, this);
+
+    m_form = formBlock(QStringLiteral("loginForm"), this);
+    auto *form = static_cast<QVBoxLayout *>(m_form->layout());
+    for (QWidget *child : std::initializer_list<QWidget *>{title, subtitle, m_email, m_password, forgot, m_button, row})
+        child->setParent(m_form);
+    addInset(form, title);
+    addInset(form, subtitle);
+    form->addSpacing(18);
+    form->addWidget(m_email, 0, Qt::AlignHCenter);
+    form->addSpacing(12);
+    form->addWidget(m_password, 0, Qt::AlignHCenter);
+    auto *linkRow = new QHBoxLayout;
+    linkRow->setContentsMargins(kInset, 0, 0, 0);
+    linkRow->addWidget(forgot);
+    linkRow->addStretch(1);
+    form->addLayout(linkRow);
+    form->addSpacing(12 - DarkButton::kShadowTop);
+    form->addWidget(m_button, 0, Qt::AlignLeft);
+    form->addSpacing(12 - DarkButton::kShadowBottom);
+    form->addWidget(row);
+    form->addSpacing(6);
+    form->addWidget(keyboardHint(QStringLiteral("Tab ile alanlar arasında geçin • Enter ile giriş yapın"), m_form));
+
+    m_column->addStretch(1);
+    m_column->addWidget(m_form, 0, Qt::AlignHCenter);
+    m_column->addStretch(1);
+
+    // Explicit keyboard order: e-mail, password, the link, the button.
+    setTabOrder(m_email->lineEdit(), m_password->lineEdit());
+    setTabOrder(m_password->lineEdit(), forgot);
+    setTabOrder(forgot, m_button);
+    setTabOrder(m_button, toRegister);
+
+    connect(m_email, &CustomTextField::submitted, this, [this] { m_password->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_password, &CustomTextField::submitted, this, &PanelLeftLogin::submit);
+    connect(m_button, &QAbstractButton::clicked, this, &PanelLeftLogin::submit);
+    connect(forgot, &QPushButton::clicked, this, [this] { m_controller.openForgotPassword(); });
+    connect(toRegister, &QPushButton::clicked, this, [this] { m_controller.toggleLoginRegister(); });
+}
+
+void PanelLeftLogin::setButtonFill(bool fill)
+{
+    m_button->setFillWidth(fill);
+    if (!fill)
+        m_button->setButtonWidth(DarkButton::kDefaultWidth);
+    // A filling button needs the whole panel; the form column then spans it too.
+    m_form->setMaximumWidth(fill ? QWIDGETSIZE_MAX : kFormWidth);
+    m_column->setAlignment(m_form, fill ? Qt::Alignment() : Qt::AlignHCenter);
+    static_cast<QVBoxLayout *>(m_form->layout())->setAlignment(m_button, fill ? Qt::Alignment() : Qt::AlignLeft);
+}
+
+QWidget *PanelLeftLogin::firstField() const { return m_email->lineEdit(); }
+
+void PanelLeftLogin::submit()
+{
+    // The button is disabled meanwhile; Enter in the password field must be inert as well.
+    if (m_controller.loading.get())
+        return;
+    m_controller.login();
+}
+
+PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("RegisterPanel"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("registerScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setProperty("transparentScroll", true);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(40, 24, 40, 24);
+    column->setSpacing(0);
+
+    auto *title = new BigText(QStringLiteral("Ücretsiz Hesap Oluştur"), 24, QFont::Bold, TextTone::Primary, content);
+    title->setObjectName(QStringLiteral("registerTitle"));
+    m_name = new CustomTextField({.name = QStringLiteral("registerName"),
+                                  .label = QStringLiteral("Firma / Ad Soyad"),
+                                  .hint = QStringLiteral("Örnek Ticaret A.Ş. / Ali Yılmaz"),
+                                  .autofillHints = {QStringLiteral("name")}},
+                                 content);
+    m_name->bind(controller.registerName);
+    // Counted in digits: "5XX XXX XX XX" as in the hint fits, blanks and all.
+    m_phone = new CustomTextField({.name = QStringLiteral("registerPhone"),
+                                   .label = QStringLiteral("Telefon Numarası"),
+                                   .hint = QStringLiteral("5XX XXX XX XX"),
+                                   .maxDigits = 10,
+                                   .keyboard = CustomTextField::Keyboard::Phone,
+                                   .autofillHints = {QStringLiteral("telephoneNumber")}},
+                                  content);
+    m_phone->bind(controller.registerPhone);
+    m_email = new CustomTextField({.name = QStringLiteral("registerEmail"),
+                                   .label = QStringLiteral("E-posta"),
+                                   .hint = kEmailHint,
+                                   .keyboard = CustomTextField::Keyboard::Email,
+                                   .autofillHints = {QStringLiteral("email")}},
+                                  content);
+    m_email->bind(controller.registerEmail);
+    m_password = new CustomTextField({.name = QStringLiteral("registerPassword"),
+                                      .label = QStringLiteral("Şifre"),
+                                      .hint = QStringLiteral("En az 12 karakter"),
+                                      .obscureText = true,
+                                      .autofillHints = {QStringLiteral("newPassword")}},
+                                     content);
+    m_password->bind(controller.registerPassword);
+
+    m_button = new DarkButton(registerButtonText(false), content);
+    m_button->setObjectName(QStringLiteral("registerSubmit"));
+    bindButton(m_button, controller.loading, &registerButtonText);
+
+    auto *toLogin = linkButton(QStringLiteral("Giriş Yapın"), QStringLiteral("showLoginLink"), content);
+    QWidget *row = switchRow(QStringLiteral("Zaten üye misiniz?"), toLogin, content);
+
+    QWidget *block = formBlock(QStringLiteral("registerForm"), content);
+    auto *form = static_cast<QVBoxLayout *>(block->layout());
+    for (QWidget *child :
+         std::initializer_list<QWidget *>{title, m_name, m_phone, m_email, m_password, m_button, row})
+        child->setParent(block);
+    addInset(form, title);
+    form->addSpacing(18);
+    form->addWidget(m_name, 0, Qt::AlignHCenter);
+    form->addSpacing(12);
+    form->addWidget(m_phone, 0, Qt::AlignHCenter);
+    form->addSpacing(12);
+    form->addWidget(m_email, 0, Qt::AlignHCenter);
+    form->addSpacing(12);
+    form->addWidget(m_password, 0, Qt::AlignHCenter);
+    form->addSpacing(24 - DarkButton::kShadowTop);
+    form->addWidget(m_button, 0, Qt::AlignLeft);
+    form->addSpacing(12 - DarkButton::kShadowBottom);
+    form->addWidget(row);
+    form->addSpacing(6);
+    form->addWidget(keyboardHint(QStringLiteral("Tab ile ilerleyin • Son alanda Enter ile hesabı oluşturun"), block));
+
+    column->addStretch(1);
+    column->addWidget(block, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    setTabOrder(m_name->lineEdit(), m_phone->lineEdit());
+    setTabOrder(m_phone->lineEdit(), m_email->lineEdit());
+    setTabOrder(m_email->lineEdit(), m_password->lineEdit());
+    setTabOrder(m_password->lineEdit(), m_button);
+    setTabOrder(m_button, toLogin);
+
+    connect(m_name, &CustomTextField::submitted, this, [this] { m_phone->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_phone, &CustomTextField::submitted, this, [this] { m_email->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_email, &CustomTextField::submitted, this,
+            [this] { m_password->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(m_password, &CustomTextField::submitted, this, &PanelLeftRegister::submit);
+    connect(m_button, &QAbstractButton::clicked, this, &PanelLeftRegister::submit);
+    connect(toLogin, &QPushButton::clicked, this, [this] { m_controller.toggleLoginRegister(); });
+}
+
+QWidget *PanelLeftRegister::firstField() const { return m_name->lineEdit(); }
+
+void PanelLeftRegister::submit()
+{
+    if (m_controller.loading.get())
+        return;
+    m_controller.registerAccount();
+}
+
+} // namespace korvane

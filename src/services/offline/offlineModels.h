@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+// Query parameters of a queued change, in the order they were given.
+using OfflineQuery = std::vector<std::pair<QString, QString>>;
+
+// The values of `offline_outbox.status`.
+namespace OfflineMutationStatus {
+inline constexpr const char *Pending = "PENDING";
+inline constexpr const char *Retry = "RETRY";
+inline constexpr const char *Synced = "SYNCED";
+inline constexpr const char *Conflict = "CONFLICT";
+inline constexpr const char *Failed = "FAILED";
+inline constexpr const char *Discarded = "DISCARDED";
+} // namespace OfflineMutationStatus
+
+// One outbox row as the program reads it. Status, attempts, last error, response and delivery
+// time stay in the row; screens that show them read rows as maps (`recentMutations`).
+struct OfflineMutationRecord
+{
+    QString mutationId;
+    QString method;
+    QString path;
+    OfflineQuery query;
+    std::optional<Json> body; // a JSON object, or none
+    QString idempotencyKey;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+};
+
+// A store operation that completed, or the text of why it did not.
+struct StoreStatus
+{
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+template <typename T>
+struct StoreResult
+{
+    T value{};
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+} // namespace korvane

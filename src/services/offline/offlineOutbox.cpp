@@ -1,0 +1,293 @@
+// The outbox of offline changes: writing a change (with the folding of repeated changes),
+// recording outcomes, counts and listings.
+#include "services/offline/offlineStore.h"
+
+#include "core/clock.h"
+#include "services/offline/offlineSql.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/sqliteWorker.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+const char *const kDiscardNote = "Kullanıcı tarafından yerel kuyruktan kaldırıldı.";
+
+QString jsonTextOf(const Json &value) { return QString::fromStdString(value.dump()); }
+
+Json bodyOf(const QVariant &bodyJson)
+{
+    if (!bodyJson.isValid() || bodyJson.isNull())
+        return nullptr;
+    const std::optional<Json> decoded = parseJson(bodyJson.toString().toUtf8());
+    return decoded && decoded->is_object() ? *decoded : Json(nullptr);
+}
+
+struct NewChange
+{
+    std::optional<QString> semanticKey;
+    std::optional<qint64> windowSeconds;
+    QDateTime now;
+    QString nowText;
+    QString owner;
+    QString mutationId;
+    QVariantList insertValues;
+};
+
+// Runs on the worker thread inside one transaction, so two overlapping writes of the same
+// change cannot both miss each other.
+SqlResult writeChange(SqliteConnection &db, const NewChange &change)
+{
+    if (change.semanticKey && change.windowSeconds) {
+        // Only rows still waiting for delivery: a change folded into a conflict would be
+        // answered as queued and never sent.
+        const QVariantList params{change.owner, OfflineStore::kDedupeCandidates};
+        const SqlResult candidates = db.exec(
+            QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
+                           "WHERE m.status IN %2 AND %3 ORDER BY %4 DESC, m.rowid DESC LIMIT ?")
+                .arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                     offlinesql::timeOrder(QStringLiteral("m.created_at"))),
+            params);
+        if (!candidates.ok())
+            return candidates;
+        // Newest first: every row seen before a candidate was written after it.
+        std::vector<OfflineRecordTarget> later;
+        for (const QVariantList &row : candidates.rows) {
+            const QString method = row.value(1).toString();
+            const QString path = row.value(2).toString();
+            const OfflineRecordTarget target = offlineRecordTarget(method, path);
+            if (offlineSemanticMutationKey(method, path, bodyOf(row.value(3))) == change.semanticKey) {
+                const QDateTime created = parseOfflineTime(row.value(4).toString()).value_or(change.now);
+                if (created.msecsTo(change.now) <= *change.windowSeconds * 1000) {
+                    // Folding behind a later change to the same record would replay the two in the
+                    // wrong order (close, reopen, close): then the change gets a row of its own.
+                    const bool overtaken = std::any_of(later.begin(), later.end(), [&](const OfflineRecordTarget &t) {
+                        return offlineTargetsOverlap(target, t);
+                    });
+                    if (!overtaken) {
+                        SqlResult folded;
+                        folded.rows.push_back({row.value(0)});
+                        return folded;
+                    }
+                    break;
+                }
+            }
+            later.push_back(target);
+        }
+    }
+
+    SqlResult step = db.exec(QStringLiteral(
+                                 "INSERT OR IGNORE INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                 "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
+                                 "updated_at, synced_at) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, NULL)"),
+                             change.insertValues);
+    if (!step.ok())
+        return step;
+    const QVariantList owner{change.mutationId, change.owner};
+    step = db.exec(QStringLiteral("INSERT OR IGNORE INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)"),
+                   owner);
+    if (!step.ok())
+        return step;
+    SqlResult written;
+    written.rows.push_back({change.mutationId});
+    return written;
+}
+
+} // namespace
+
+QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QString idempotencyKey, QString method,
+                                                                QString mutationId, QString path, OfflineQuery query)
+{
+    StoreResult<QString> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+
+    Json queryJson = Json::object();
+    for (const auto &[name, value] : query)
+        queryJson[name.toStdString()] = value.toStdString();
+    const Json storedBody = body.is_object() ? body : Json(nullptr);
+
+    NewChange change;
+    change.semanticKey = offlineSemanticMutationKey(method, path, storedBody);
+    change.windowSeconds = offlineSemanticDedupeWindow(path);
+    change.now = Clock::instance().now();
+    change.nowText = offlineNow();
+    change.owner = m_userKey;
+    change.mutationId = mutationId;
+    change.insertValues = {mutationId,
+                           method.toUpper(),
+                           path,
+                           jsonTextOf(queryJson),
+                           storedBody.is_null() ? QVariant() : QVariant(jsonTextOf(storedBody)),
+                           idempotencyKey,
+                           change.nowText,
+                           change.nowText};
+
+    const SqliteWorker::Job write = [change](SqliteConnection &db) { return writeChange(db, change); };
+    const SqlResult written = co_await m_worker->transaction(write);
+    result.error = written.error;
+    if (written.ok())
+        result.value = written.first().toString();
+    co_return result;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::setMutationStatus(StatusChange change)
+{
+    const std::optional<QString> response =
+        change.response ? std::optional<QString>(QString::fromStdString(change.response->dump())) : std::nullopt;
+    const QString now = offlineNow();
+    // A row only leaves the statuses it may leave: a late answer cannot turn a delivered
+    // row back into a waiting one.
+    const QVariantList params{change.status,
+                              change.error ? QVariant(*change.error) : QVariant(),
+                              now,
+                              response ? QVariant(*response) : QVariant(),
+                              change.synced ? QVariant(now) : QVariant(),
+                              change.incrementAttempt ? 1 : 0,
+                              change.mutationId};
+    const SqlResult updated = co_await exec(
+        QStringLiteral("UPDATE offline_outbox SET status = ?, last_error = ?, updated_at = ?, "
+                       "response_json = COALESCE(?, response_json), synced_at = COALESCE(?, synced_at), "
+                       "attempt_count = attempt_count + ? WHERE mutation_id = ? AND status IN %1")
+            .arg(change.allowedFrom),
+        params);
+    StoreStatus status;
+    status.error = updated.error;
+    co_return status;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, ApiResult answer)
+{
+    StatusChange change;
+    change.mutationId = std::move(mutationId);
+    change.status = QString::fromLatin1(OfflineMutationStatus::Synced);
+    change.response = std::move(answer);
+    change.synced = true;
+    change.allowedFrom = offlinesql::kWaiting;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
+QCoro::Task<StoreStatus> OfflineStore::markMutationRetry(QString mutationId, QString errorText)
+{
+    StatusChange change;
+    change.mutationId = std::move(mutationId);
+    change.status = QString::fromLatin1(OfflineMutationStatus::Retry);
+    change.error = std::move(errorText);
+    change.allowedFrom = offlinesql::kWaiting;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
+QCoro::Task<StoreStatus> OfflineStore::markMutationConflict(QString mutationId, QString errorText)
+{
+    StatusChange change;
+    change.mutationId = std::move(mutationId);
+    change.status = QString::fromLatin1(OfflineMutationStatus::Conflict);
+    change.error = std::move(errorText);
+    change.allowedFrom = offlinesql::kWaiting;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
+QCoro::Task<StoreStatus> OfflineStore::markMutationFailed(QString mutationId, QString errorText)
+{
+    StatusChange change;
+    change.mutationId = std::move(mutationId);
+    change.status = QString::fromLatin1(OfflineMutationStatus::Failed);
+    change.error = std::move(errorText);
+    change.allowedFrom = offlinesql::kWaiting;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
+QCoro::Task<StoreStatus> OfflineStore::discardMutation(QString mutationId)
+{
+    StatusChange change;
+    change.mutationId = std::move(mutationId);
+    change.status = QString::fromLatin1(OfflineMutationStatus::Discarded);
+    change.error = QString::fromUtf8(kDiscardNote);
+    change.incrementAttempt = false;
+    change.allowedFrom = offlinesql::kProblem;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
+QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
+{
+    const QVariantList params{m_userKey};
+    const SqlResult row =
+        co_await exec(QStringLiteral("SELECT COUNT(*) %1 WHERE m.status IN %2 AND %3")
+                          .arg(offlinesql::kOutboxFrom, statusList, offlinesql::kOwnedBy),
+                      params);
+    StoreResult<int> result;
+    result.error = row.error;
+    if (row.ok()) {
+        bool numeric = false;
+        const int count = row.first().toString().toInt(&numeric);
+        result.value = numeric ? count : 0;
+    }
+    co_return result;
+}
+
+QCoro::Task<StoreResult<int>> OfflineStore::pendingCount() { co_return co_await countWithStatus(offlinesql::kWaiting); }
+
+QCoro::Task<StoreResult<int>> OfflineStore::conflictCount() { co_return co_await countWithStatus(offlinesql::kProblem); }
+
+QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendingMutations()
+{
+    const QVariantList params{m_userKey, kPendingBatch};
+    const SqlResult rows = co_await exec(
+        QStringLiteral("SELECT %1 %2 WHERE m.status IN %3 AND %4 ORDER BY %5 ASC, m.rowid ASC LIMIT ?")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                 offlinesql::timeOrder(QStringLiteral("m.created_at"))),
+        params);
+    StoreResult<std::vector<OfflineMutationRecord>> result;
+    result.error = rows.error;
+    for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
+        result.value.push_back(mutationFromRow(offlinesql::rowToJson(rows, i)));
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::vector<Json>>> OfflineStore::recentMutations(int limit)
+{
+    const QVariantList params{m_userKey, limit};
+    const SqlResult rows = co_await exec(
+        QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY %4 DESC, m.rowid DESC LIMIT ?")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy,
+                 offlinesql::timeOrder(QStringLiteral("m.created_at"))),
+        params);
+    StoreResult<std::vector<Json>> result;
+    result.error = rows.error;
+    for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
+        result.value.push_back(offlinesql::rowToJson(rows, i));
+    co_return result;
+}
+
+OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
+{
+    OfflineMutationRecord record;
+    const Json &queryText = jsonMember(row, "query_json");
+    const std::optional<Json> query = parseJson(QByteArray::fromStdString(queryText.is_null() ? "{}" : jsonText(queryText)));
+    if (query && query->is_object())
+        for (auto it = query->begin(); it != query->end(); ++it)
+            record.query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
+
+    const Json &bodyText = jsonMember(row, "body_json");
+    if (!bodyText.is_null()) {
+        const std::optional<Json> body = parseJson(QByteArray::fromStdString(jsonText(bodyText)));
+        if (body && body->is_object())
+            record.body = *body;
+    }
+    record.mutationId = QString::fromStdString(jsonText(jsonMember(row, "mutation_id")));
+    record.method = QString::fromStdString(jsonText(jsonMember(row, "method")));
+    record.path = QString::fromStdString(jsonText(jsonMember(row, "path")));
+    record.idempotencyKey = QString::fromStdString(jsonText(jsonMember(row, "idempotency_key")));
+    // An unreadable time counts as now: such a row stays inside every window.
+    const QDateTime now = Clock::instance().nowUtc();
+    record.createdAt = parseOfflineTime(QString::fromStdString(jsonText(jsonMember(row, "created_at")))).value_or(now);
+    record.updatedAt = parseOfflineTime(QString::fromStdString(jsonText(jsonMember(row, "updated_at")))).value_or(now);
+    return record;
+}
+
+} // namespace korvane

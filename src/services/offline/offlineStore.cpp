@@ -1,0 +1,290 @@
+// The offline database: opening and schema, meta facts, the response cache and the entity map.
+// The outbox operations are in offlineOutbox.cpp.
+#include "services/offline/offlineStore.h"
+
+#include "services/offline/offlineSql.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/sqliteWorker.h"
+
+#include <QDir>
+
+namespace korvane {
+
+namespace {
+
+const char *const kNotOpen = "Korvane offline veritabanı başlatılmadı.";
+const char *const kCachedMessage =
+    "Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve bekleyen yerel işlemlerden gösteriliyor.";
+const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.";
+
+const char *const kCreateSchema[] = {
+    "CREATE TABLE offline_http_cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
+    "response_json TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    "CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)",
+    "CREATE TABLE offline_outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
+    "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
+    "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
+    "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT)",
+    "CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)",
+    "CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    "CREATE TABLE offline_entity_map (local_entity_id TEXT PRIMARY KEY, server_entity_id TEXT NOT NULL, "
+    "mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, resolved_at TEXT NOT NULL)",
+};
+const char *const kCreateEntityMapIfMissing =
+    "CREATE TABLE IF NOT EXISTS offline_entity_map (local_entity_id TEXT PRIMARY KEY, "
+    "server_entity_id TEXT NOT NULL, mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, "
+    "resolved_at TEXT NOT NULL)";
+// Who wrote each outbox and cache row; beside the given tables so those keep their shape.
+const char *const kCreateOwnerTables[] = {
+    "CREATE TABLE IF NOT EXISTS offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+};
+
+// Runs on the worker thread right after the file is opened.
+SqlResult prepareSchema(SqliteConnection &db)
+{
+    // Durability: the rollback journal (DELETE) with synchronous=FULL makes every COMMIT wait
+    // until the journal and the database are on disk, so a committed outbox row survives the
+    // process being killed (and a power cut) right after. WAL would do as well on a local disk,
+    // but its shared-memory index does not work when APPDATA is redirected to a network share.
+    for (const char *pragma : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"}) {
+        SqlResult set = db.exec(QString::fromLatin1(pragma));
+        if (!set.ok())
+            return set;
+    }
+    SqlResult versionRow = db.exec(QStringLiteral("PRAGMA user_version"));
+    if (!versionRow.ok())
+        return versionRow;
+    const qint64 version = versionRow.first().toLongLong();
+    // A file of a newer program is left as it is: writing 2 into it would make that program
+    // run its own upgrades a second time.
+    if (version == 0 || version == 1) {
+        SqlResult upgraded = db.transaction(
+            [version](SqliteConnection &c) {
+                if (version == 0) {
+                    for (const char *statement : kCreateSchema) {
+                        SqlResult created = c.exec(QString::fromLatin1(statement));
+                        if (!created.ok())
+                            return created;
+                    }
+                } else {
+                    SqlResult created = c.exec(QString::fromLatin1(kCreateEntityMapIfMissing));
+                    if (!created.ok())
+                        return created;
+                }
+                return c.exec(QStringLiteral("PRAGMA user_version = %1").arg(OfflineStore::kSchemaVersion));
+            },
+            "BEGIN EXCLUSIVE");
+        if (!upgraded.ok())
+            return upgraded;
+    }
+    for (const char *statement : kCreateOwnerTables) {
+        SqlResult created = db.exec(QString::fromLatin1(statement));
+        if (!created.ok())
+            return created;
+    }
+    return {};
+}
+
+} // namespace
+
+OfflineStore::OfflineStore(std::shared_ptr<const Environment> environment, QObject *parent)
+    : QObject(parent), m_environment(std::move(environment)), m_worker(std::make_unique<SqliteWorker>())
+{
+    if (!m_environment)
+        m_environment = Environment::system();
+}
+
+OfflineStore::~OfflineStore() = default;
+
+QString OfflineStore::databaseFolder(const Environment &environment)
+{
+    QString base = environment.value(QStringLiteral("APPDATA")).value_or(QString()).trimmed();
+    if (base.isEmpty())
+        base = environment.genericDataLocation();
+    if (base.isEmpty())
+        base = QDir::currentPath();
+    return QDir::cleanPath(QDir(base).filePath(QStringLiteral("Korvane/ERP")));
+}
+
+bool OfflineStore::isOpen() const { return m_worker->isOpen(); }
+
+QCoro::Task<StoreStatus> OfflineStore::initialize()
+{
+    if (m_worker->isOpen())
+        co_return StoreStatus();
+    if (!m_opening || m_opening->done())
+        m_opening.emplace(openDatabase());
+    const SharedTask<StoreStatus> opening = *m_opening;
+    co_return co_await opening.wait();
+}
+
+QCoro::Task<StoreStatus> OfflineStore::openDatabase()
+{
+    // The only file-system step on the UI thread: checking and creating the folder.
+    const QString folder = databaseFolder(*m_environment);
+    const QString file = QDir(folder).filePath(databaseFileName());
+    m_databasePath = QDir::toNativeSeparators(file);
+    if (!QDir().mkpath(folder)) {
+        StoreStatus failed;
+        failed.error = QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
+        co_return failed;
+    }
+    const SqlResult opened = co_await m_worker->open(file, &prepareSchema);
+    StoreStatus status;
+    status.error = opened.error;
+    co_return status;
+}
+
+QCoro::Task<SqlResult> OfflineStore::exec(QString sql, QVariantList params)
+{
+    const StoreStatus open = co_await initialize();
+    if (!open.ok())
+        co_return SqlResult::failure(open.error);
+    if (!m_worker->isOpen())
+        co_return SqlResult::failure(QString::fromUtf8(kNotOpen));
+    co_return co_await m_worker->exec(std::move(sql), std::move(params));
+}
+
+QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::readMeta(QString key)
+{
+    const QVariantList params{key};
+    const SqlResult row = co_await exec(QStringLiteral("SELECT value FROM offline_meta WHERE key = ?"), params);
+    StoreResult<std::optional<QString>> result;
+    result.error = row.error;
+    if (row.ok() && !row.rows.empty())
+        result.value = row.first().toString();
+    co_return result;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::saveMeta(QString key, QString value)
+{
+    const QVariantList params{key, value, offlineNow()};
+    const SqlResult written = co_await exec(
+        QStringLiteral("INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"), params);
+    StoreStatus status;
+    status.error = written.error;
+    co_return status;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, ApiResult answer)
+{
+    StoreStatus status;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        status.error = open.error;
+        co_return status;
+    }
+    const QString json = QString::fromStdString(answer.dump());
+    const QString now = offlineNow();
+    const QString owner = m_userKey;
+    const SqliteWorker::Job write = [=](SqliteConnection &db) {
+        SqlResult step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache "
+                                                "(cache_key, request_path, response_json, updated_at) VALUES (?, ?, ?, ?)"),
+                                 {cacheKey, requestPath, json, now});
+        if (!step.ok())
+            return step;
+        step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, ?)"),
+                       {cacheKey, owner});
+        if (!step.ok())
+            return step;
+        // Keep the most recently written answers only.
+        step = db.exec(QStringLiteral("DELETE FROM offline_http_cache WHERE cache_key IN (SELECT cache_key FROM "
+                                      "offline_http_cache ORDER BY %1 DESC, rowid DESC LIMIT -1 OFFSET ?)")
+                           .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))),
+                       {OfflineStore::kCacheLimit});
+        if (!step.ok() || step.changes == 0)
+            return step;
+        return db.exec(QStringLiteral("DELETE FROM offline_http_cache_owner WHERE cache_key NOT IN "
+                                      "(SELECT cache_key FROM offline_http_cache)"));
+    };
+    const SqlResult written = co_await m_worker->transaction(write);
+    status.error = written.error;
+    co_return status;
+}
+
+QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedResponse(QString cacheKey,
+                                                                                     QString requestPath)
+{
+    StoreResult<std::optional<ApiResult>> result;
+    const QString select = QStringLiteral(
+        "SELECT c.response_json, c.updated_at FROM offline_http_cache AS c "
+        "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key WHERE ");
+    const QString owned = QStringLiteral(" AND COALESCE(o.user_key, '') = ?");
+    const QVariantList byKey{cacheKey, m_userKey};
+    SqlResult row = co_await exec(select + QStringLiteral("c.cache_key = ?") + owned, byKey);
+    if (row.ok() && row.rows.empty()) {
+        // Another filter, page or search of the same list gets the newest answer of its path.
+        const QVariantList byPath{requestPath, m_userKey};
+        row = co_await exec(select + QStringLiteral("c.request_path = ?") + owned
+                                + QStringLiteral(" ORDER BY %1 DESC, c.rowid DESC LIMIT 1")
+                                      .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+                            byPath);
+    }
+    if (!row.ok()) {
+        result.error = row.error;
+        co_return result;
+    }
+
+    std::optional<ApiResult> answer;
+    std::optional<QString> cacheTime;
+    if (!row.rows.empty()) {
+        const std::optional<Json> decoded = parseJson(row.first().toString().toUtf8());
+        if (decoded && decoded->is_object()) {
+            cacheTime = row.rows.front().value(1).toString();
+            const StoreResult<ApiResult> projected =
+                co_await applyPendingProjection(requestPath, ApiResult(*decoded), parseOfflineTime(*cacheTime));
+            if (projected.ok())
+                answer = projected.value;
+        }
+    }
+    if (!answer) {
+        const StoreResult<std::optional<ApiResult>> pendingOnly = co_await pendingOnlyResponse(requestPath);
+        if (!pendingOnly.ok()) {
+            result.error = pendingOnly.error;
+            co_return result;
+        }
+        answer = pendingOnly.value;
+    }
+    if (!answer)
+        co_return result;
+
+    answer->set("offline", true);
+    answer->set("offlineCacheUpdatedAt", cacheTime ? Json(cacheTime->toStdString()) : Json(nullptr));
+    answer->set("message", cacheTime ? kCachedMessage : kPendingOnlyMessage);
+    result.value = std::move(answer);
+    co_return result;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::saveEntityMapping(QString localEntityId, QString mutationId,
+                                                         QString resourcePath, QString serverEntityId)
+{
+    StoreStatus status;
+    if (localEntityId.isEmpty() || serverEntityId.isEmpty())
+        co_return status;
+    const QVariantList params{localEntityId, serverEntityId, mutationId, resourcePath, offlineNow()};
+    const SqlResult written = co_await exec(
+        QStringLiteral("INSERT OR REPLACE INTO offline_entity_map "
+                       "(local_entity_id, server_entity_id, mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
+        params);
+    status.error = written.error;
+    co_return status;
+}
+
+QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::resolveLocalEntityId(QString id)
+{
+    StoreResult<std::optional<QString>> result;
+    if (!isOfflineLocalEntityId(id)) {
+        result.value = id;
+        co_return result;
+    }
+    const QVariantList params{id};
+    const SqlResult row = co_await exec(
+        QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), params);
+    result.error = row.error;
+    if (row.ok() && !row.rows.empty())
+        result.value = row.first().toString();
+    co_return result;
+}
+
+} // namespace korvane

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "cli/apiCli/apiResult.h"
+#include "core/environment.h"
+#include "core/sharedTask.h"
+#include "services/offline/offlineModels.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class SqliteWorker;
+class SqliteConnection;
+struct SqlResult;
+
+// The local SQLite database: response cache, outbox of offline changes, meta facts and the map
+// from local to server identifiers. Every operation opens the database first and reports a
+// failure as a value; the statements run on the store's own worker thread.
+//
+// Rows of the cache and the outbox belong to the user who wrote them (side tables
+// offline_http_cache_owner / offline_outbox_owner): answers, counts and listings only ever see
+// the current user's rows, so one user's cached data or waiting changes never surface in another
+// user's session. "" stands for a user not (yet) known.
+class OfflineStore : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kSchemaVersion = 2;
+    static constexpr int kCacheLimit = 1200;
+    static constexpr int kDedupeCandidates = 200;
+    static constexpr int kPendingBatch = 50;
+
+    explicit OfflineStore(std::shared_ptr<const Environment> environment = Environment::system(),
+                          QObject *parent = nullptr);
+    ~OfflineStore() override;
+
+    // "Korvane/ERP" under APPDATA when it is set and not blank, else under the user's data folder.
+    static QString databaseFolder(const Environment &environment);
+    static QString databaseFileName() { return QStringLiteral("korvane_offline_v1.db"); }
+
+    // Opens the file once; overlapping calls share one opening. A failure leaves the store closed
+    // and the next call tries again.
+    QCoro::Task<StoreStatus> initialize();
+    bool isOpen() const;
+    // The file's full path; "" until the first initialize computed it.
+    const QString &databasePath() const { return m_databasePath; }
+
+    // Whose rows the following operations read and write.
+    void setUserKey(QString userKey) { m_userKey = std::move(userKey); }
+    const QString &userKey() const { return m_userKey; }
+
+    // Meta facts (device_id, last_sync_at).
+    QCoro::Task<StoreResult<std::optional<QString>>> readMeta(QString key);
+    QCoro::Task<StoreStatus> saveMeta(QString key, QString value);
+
+    // Response cache: keeps the 1,200 most recently written answers.
+    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, ApiResult answer);
+    // The cached answer of the key, else the newest of the same path, with pending changes laid
+    // over it and marked as an offline answer; none when there is nothing to show.
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);
+
+    // Outbox. Returns the mutation identifier that now stands for the change: the given one, or
+    // that of an equal change still waiting for delivery that this one was folded into.
+    // The row is committed (and synced to disk) before the call completes.
+    QCoro::Task<StoreResult<QString>> enqueueMutation(Json body, QString idempotencyKey, QString method,
+                                                      QString mutationId, QString path, OfflineQuery query);
+    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer);
+    QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
+    QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
+    QCoro::Task<StoreStatus> markMutationFailed(QString mutationId, QString errorText);
+    QCoro::Task<StoreStatus> discardMutation(QString mutationId);
+    // Rows PENDING or RETRY / CONFLICT or FAILED.
+    QCoro::Task<StoreResult<int>> pendingCount();
+    QCoro::Task<StoreResult<int>> conflictCount();
+    // At most 50 rows PENDING or RETRY, oldest first.
+    QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> pendingMutations();
+    // The newest `limit` rows of every status, newest first, each as a map of its columns.
+    QCoro::Task<StoreResult<std::vector<Json>>> recentMutations(int limit);
+    static OfflineMutationRecord mutationFromRow(const Json &row);
+
+    // Server identifiers of records created offline.
+    QCoro::Task<StoreStatus> saveEntityMapping(QString localEntityId, QString mutationId, QString resourcePath,
+                                               QString serverEntityId);
+    // A non-local identifier comes back as it is; a local one gives its server identifier or none.
+    QCoro::Task<StoreResult<std::optional<QString>>> resolveLocalEntityId(QString id);
+
+private:
+    struct StatusChange
+    {
+        QString mutationId;
+        QString status;
+        std::optional<QString> error;
+        std::optional<ApiResult> response;
+        bool synced = false;
+        bool incrementAttempt = true;
+        QString allowedFrom; // SQL list of the statuses the row may leave
+    };
+
+    QCoro::Task<StoreStatus> openDatabase();
+    QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
+    QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
+    QCoro::Task<StoreResult<int>> countWithStatus(QString statusList);
+
+    // The projection of pending changes over a cached answer: the answer unchanged, and no
+    // answer made of pending changes alone, until the projection rules are in place.
+    QCoro::Task<StoreResult<ApiResult>> applyPendingProjection(QString requestPath, ApiResult envelope,
+                                                               std::optional<QDateTime> cacheUpdatedAt);
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
+
+    std::shared_ptr<const Environment> m_environment;
+    std::unique_ptr<SqliteWorker> m_worker;
+    std::optional<SharedTask<StoreStatus>> m_opening;
+    QString m_databasePath;
+    QString m_userKey;
+};
+
+} // namespace korvane

@@ -1,0 +1,414 @@
+#include "services/offline/offlineSyncHelpers.h"
+
+#include "core/clock.h"
+
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+const char *const kQueuedMessage = "İnternet bağlantısı yok. İşlem bu bilgisayarda güvenle saklandı ve bağlantı "
+                                   "geldiğinde Korvane ile senkronize edilecek.";
+constexpr qint64 kRepeatableWindowSeconds = 12;
+constexpr qint64 kStateWindowSeconds = 315'360'000; // 3,650 days
+
+QStringList segmentsOf(const QString &path) { return path.split(u'/', Qt::SkipEmptyParts); }
+
+// Matches a pattern such as "/accounts/[^/]+/(collections|payments)$" written as segments
+// ({"accounts", "*", "collections|payments"}), unanchored at the start: "*" is any non-empty
+// segment, "a|b" either text. `lower` is the lower-cased path.
+bool endsWithSegments(const QString &lower, std::initializer_list<const char *> pattern)
+{
+    const QStringList parts = lower.split(u'/'); // empty pieces kept: "[^/]+" needs a non-empty one
+    const qsizetype count = qsizetype(pattern.size());
+    if (parts.size() < count + 1) // the pattern begins with "/"
+        return false;
+    qsizetype index = parts.size() - count;
+    for (const char *expected : pattern) {
+        const QString &part = parts.at(index++);
+        const QLatin1String wanted(expected);
+        if (wanted == QLatin1String("*")) {
+            if (part.isEmpty())
+                return false;
+        } else if (!QString(wanted).split(u'|').contains(part)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool endsWithAny(const QString &lower, const std::vector<const char *> &endings)
+{
+    return std::any_of(endings.begin(), endings.end(),
+                       [&](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
+}
+
+bool containsAny(const QString &lower, const std::vector<const char *> &fragments)
+{
+    return std::any_of(fragments.begin(), fragments.end(),
+                       [&](const char *fragment) { return lower.contains(QLatin1String(fragment)); });
+}
+
+const QStringList &actionVerbs()
+{
+    static const QStringList verbs = {
+        "start", "pause", "resume", "complete", "cancel", "archive", "reopen", "schedule", "status",
+        "plan", "dispatch", "arrive", "skip", "fail", "post", "reverse", "reverse-posting", "post-stock",
+        "reverse-stock", "reconcile", "respond", "send-materials", "receive", "convert-to-invoice",
+        "convert-to-quote", "void", "approve", "reject", "submit", "pay", "finalize", "match",
+        "reverse-match", "read", "close", "post-production"};
+    return verbs;
+}
+
+// One row of the action patch table: the path contains one of `containsAny` (any path when
+// empty) and ends with one of `endsWith` (any ending when empty). Most rows always add entries;
+// the HR rows add only for some endings.
+struct PatchRow
+{
+    std::vector<const char *> containsAny;
+    std::vector<const char *> endsWith;
+    std::vector<const char *> addingEndings; // empty: the row always adds
+};
+
+// Whether an action's patch stays non-empty with an empty body: the first matching row of the
+// action table decides whether it adds entries, then the status that the verb alone gives.
+bool actionPatchNotEmpty(const QString &lower)
+{
+    static const std::vector<PatchRow> rows = {
+        {{}, {"/post-stock"}, {}},
+        {{}, {"/reverse-stock"}, {}},
+        {{"/professional-receipts/"}, {"/post"}, {}},
+        {{"/professional-receipts/"}, {"/reverse-posting"}, {}},
+        {{"/invoices/"}, {"/post"}, {}},
+        {{"/invoices/"}, {"/reverse-posting"}, {}},
+        {{"/invoices/"}, {"/reconcile"}, {}},
+        {{"/accounting/purchases/"}, {"/post"}, {}},
+        {{"/accounting/purchases/"}, {"/reverse"}, {}},
+        {{"/accounting/journals/"}, {"/reverse"}, {}},
+        {{"/accounting/periods/"}, {"/close"}, {}},
+        {{"/accounting/periods/"}, {"/reopen"}, {}},
+        {{"/work-orders/"}, {"/post-production"}, {}},
+        {{"/material-usages/"}, {"/reverse"}, {}},
+        {{"/subcontracts/"}, {"/send-materials"}, {}},
+        {{"/subcontracts/"}, {"/receive"}, {}},
+        {{"/quality-inspections/"}, {"/start"}, {}},
+        {{"/quality-inspections/"}, {"/complete"}, {}},
+        {{"/quotes/", "/marketplace/orders/"}, {"/convert-to-invoice"}, {}},
+        {{"/b2b/orders/"}, {"/convert-to-quote"}, {}},
+        {{"/pos/sales/"}, {"/void"}, {}},
+        {{"/banking/transactions/"}, {"/match"}, {}},
+        {{"/banking/transactions/"}, {"/reverse-match"}, {}},
+        {{"/hr/advances/", "/hr/expenses/", "/hr/commissions/"}, {}, {"/submit", "/approve", "/reject", "/pay", "/reverse"}},
+        {{"/hr/performance/"}, {}, {"/finalize", "/archive"}},
+    };
+    for (const PatchRow &row : rows) {
+        const bool matches = (row.containsAny.empty() || containsAny(lower, row.containsAny))
+                             && (row.endsWith.empty() || endsWithAny(lower, row.endsWith));
+        if (!matches)
+            continue;
+        if (row.addingEndings.empty() || endsWithAny(lower, row.addingEndings))
+            return true;
+        break;
+    }
+    return endsWithAny(lower, {"/start", "/pause", "/resume", "/complete", "/cancel", "/archive", "/reopen",
+                               "/schedule", "/plan", "/dispatch", "/arrive", "/skip", "/fail", "/approve", "/pay",
+                               "/finalize", "/close", "/void", "/read"});
+}
+
+bool isStateActionOnRecord(const QString &path)
+{
+    const QStringList segments = segmentsOf(path);
+    if (segments.size() < 4 || !actionVerbs().contains(segments.last().toLower()))
+        return false;
+    for (const char *nested : {"operations", "tasks", "stops", "postings", "parts"})
+        if (segments.contains(QLatin1String(nested)))
+            return false;
+    return actionPatchNotEmpty(path.toLower());
+}
+
+bool isNestedStateAction(const QString &path)
+{
+    const QStringList segments = segmentsOf(path);
+    if (segments.size() < 7)
+        return false;
+    const QString verb = segments.last().toLower();
+    for (const char *kind : {"operations", "tasks", "stops", "parts", "postings"}) {
+        const qsizetype position = segments.indexOf(QLatin1String(kind));
+        if (position <= 0 || segments.size() - position - 1 < 2)
+            continue;
+        const bool reverseOnly = qstrcmp(kind, "parts") == 0 || qstrcmp(kind, "postings") == 0;
+        if (reverseOnly && verb != QLatin1String("reverse"))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool isPerSubmissionKey(const std::string &key)
+{
+    static const std::array<const char *, 5> keys = {"postingKey", "receiptKey", "idempotencyKey",
+                                                      "expectedUpdatedAt", "clientMutationId"};
+    return std::any_of(keys.begin(), keys.end(), [&](const char *k) { return key == k; });
+}
+
+void collectLocalIds(const Json &value, std::vector<QString> &out)
+{
+    if (value.is_string()) {
+        const QString text = QString::fromStdString(value.get<std::string>());
+        if (isOfflineLocalEntityId(text))
+            out.push_back(text);
+    } else if (value.is_array() || value.is_object()) {
+        for (const Json &element : value) // object iteration yields values only
+            collectLocalIds(element, out);
+    }
+}
+
+} // namespace
+
+QString offlineTimestamp(qint64 microsSinceEpoch)
+{
+    const qint64 millis = microsSinceEpoch / 1000;
+    const qint64 micros = microsSinceEpoch % 1000;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC);
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("%1Z").arg(qlonglong(micros), 3, 10, QLatin1Char('0'));
+}
+
+QString offlineNow() { return offlineTimestamp(Clock::instance().microsSinceEpoch()); }
+
+std::optional<QDateTime> parseOfflineTime(const QString &text)
+{
+    QString normalised = text.trimmed();
+    // Qt reads at most milliseconds: cut longer fractions to three digits.
+    const qsizetype dot = normalised.indexOf(u'.', 19);
+    if (dot == 19) {
+        qsizetype end = dot + 1;
+        while (end < normalised.size() && normalised.at(end).isDigit())
+            ++end;
+        QString fraction = normalised.mid(dot + 1, end - dot - 1).left(3);
+        if (fraction.isEmpty())
+            return std::nullopt;
+        fraction = fraction.leftJustified(3, u'0');
+        normalised = normalised.left(dot + 1) + fraction + normalised.mid(end);
+    }
+    const QDateTime parsed = QDateTime::fromString(normalised, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed;
+}
+
+QString offlineFormEncode(const QString &text)
+{
+    QString out;
+    const QByteArray bytes = text.toUtf8();
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '.'
+            || u == '_' || u == '~')
+            out += QLatin1Char(c);
+        else if (u == ' ')
+            out += u'+';
+        else
+            out += QStringLiteral("%%1").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+QString normalizeOfflineCacheKey(const QUrl &url)
+{
+    // One value for each name: a later repetition replaces the earlier one.
+    std::vector<std::pair<QString, QString>> params;
+    for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        const auto it = std::find_if(params.begin(), params.end(), [&](const auto &p) { return p.first == name; });
+        if (it != params.end())
+            it->second = value;
+        else
+            params.emplace_back(name, value);
+    }
+    std::sort(params.begin(), params.end());
+    QString key = url.path(QUrl::FullyEncoded);
+    QStringList pairs;
+    for (const auto &[name, value] : params)
+        pairs.append(offlineFormEncode(name) + u'=' + offlineFormEncode(value));
+    if (!pairs.isEmpty())
+        key += u'?' + pairs.join(u'&');
+    return key;
+}
+
+QString relativeApiPath(const QUrl &url, const QString &apiRoot)
+{
+    QString rootPath = QUrl(apiRoot).path(QUrl::FullyEncoded);
+    if (rootPath.endsWith(u'/'))
+        rootPath.chop(1);
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (rootPath.isEmpty() || !path.startsWith(rootPath))
+        return path;
+    QString rest = path.mid(rootPath.size());
+    if (!rest.startsWith(u'/'))
+        rest.prepend(u'/');
+    return rest;
+}
+
+bool offlineMutationLikelyCreatesEntity(const QString &method, const QString &path)
+{
+    if (method.toUpper() != QLatin1String("POST"))
+        return false;
+    const QString lower = path.toLower();
+    static const std::vector<const char *> suffixes = {
+        "/branches", "/accounts", "/products", "/warehouses", "/stock/movements", "/stock/transfers",
+        "/invoices", "/despatches", "/professional-receipts", "/reconciliations", "/banking/accounts",
+        "/banking/transactions/manual", "/cheque-bills", "/work-orders/shifts", "/work-orders",
+        "/material-usages", "/subcontracts", "/quality-inspections", "/b2b/catalogs", "/b2b/customers",
+        "/b2b/orders", "/pos/terminals", "/pos/sales", "/marketplace/connections", "/marketplace/orders/import",
+        "/quotes", "/logistics/routes", "/field-service/jobs", "/handheld/devices", "/handheld/sessions",
+        "/hr/employees", "/hr/attendance/punch", "/hr/advances", "/hr/expenses", "/hr/commissions",
+        "/hr/performance", "/notifications/sms/templates", "/notifications/in-app", "/accounting/chart",
+        "/accounting/journals", "/accounting/periods", "/accounting/purchases", "/accounting/reports/snapshots"};
+    if (endsWithAny(lower, suffixes))
+        return true;
+    return endsWithSegments(lower, {"accounts", "*", "collections|payments"})
+           || endsWithSegments(lower, {"products", "*", "bom"})
+           || endsWithSegments(lower, {"logistics", "routes", "*", "stops"})
+           || endsWithSegments(lower, {"field-service", "jobs", "*", "parts"})
+           || endsWithSegments(lower, {"handheld", "sessions", "*", "scans"})
+           || endsWithSegments(lower, {"accounting", "costing", "products", "*", "snapshots"})
+           || endsWithSegments(lower, {"quotes", "*", "convert-to-invoice"})
+           || endsWithSegments(lower, {"marketplace", "orders", "*", "convert-to-invoice"})
+           || endsWithSegments(lower, {"b2b", "orders", "*", "convert-to-quote"});
+}
+
+bool offlineActionIsRepeatable(const QString &path)
+{
+    const QString lower = path.toLower();
+    return lower.endsWith(QLatin1String("/post-production")) || lower.endsWith(QLatin1String("/receive"))
+           || endsWithSegments(lower, {"field-service", "jobs", "*", "parts"})
+           || endsWithSegments(lower, {"handheld", "sessions", "*", "scans"});
+}
+
+bool offlinePathIsStateAction(const QString &path)
+{
+    return isStateActionOnRecord(path) || isNestedStateAction(path);
+}
+
+std::optional<qint64> offlineSemanticDedupeWindow(const QString &path)
+{
+    if (offlineActionIsRepeatable(path))
+        return kRepeatableWindowSeconds;
+    if (offlinePathIsStateAction(path))
+        return kStateWindowSeconds;
+    const QString lower = path.toLower();
+    if (lower.endsWith(QLatin1String("/reverse")) || lower.endsWith(QLatin1String("/status")))
+        return kStateWindowSeconds;
+    return std::nullopt;
+}
+
+Json offlineCanonicalize(const Json &value)
+{
+    if (value.is_object()) {
+        std::vector<std::pair<QString, const Json *>> entries;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            if (!isPerSubmissionKey(it.key()))
+                entries.emplace_back(QString::fromStdString(it.key()), &it.value());
+        // Code-unit order of the keys as texts.
+        std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        Json out = Json::object();
+        for (const auto &[key, element] : entries)
+            out[key.toStdString()] = offlineCanonicalize(*element);
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json &element : value)
+            out.push_back(offlineCanonicalize(element));
+        return out;
+    }
+    if (value.is_number())
+        return value.dump(); // "5" and "5.0" stay apart
+    return value;
+}
+
+std::optional<QString> offlineSemanticMutationKey(const QString &method, const QString &path, const Json &body)
+{
+    if (method.toUpper() != QLatin1String("POST") || !offlineSemanticDedupeWindow(path))
+        return std::nullopt;
+    const Json canonical = offlineCanonicalize(body.is_object() ? body : Json::object());
+    return QStringLiteral("POST|") + path.toLower() + u'|' + QString::fromStdString(canonical.dump());
+}
+
+OfflineRecordTarget offlineRecordTarget(const QString &method, const QString &path)
+{
+    QString lower = path.toLower();
+    while (lower.size() > 1 && lower.endsWith(u'/'))
+        lower.chop(1);
+    if (method.toUpper() == QLatin1String("PATCH"))
+        return {lower, true};
+    const QStringList segments = segmentsOf(lower);
+    if (segments.size() >= 4 && actionVerbs().contains(segments.last()))
+        return {lower.left(lower.lastIndexOf(u'/')), true};
+    return {lower, false};
+}
+
+bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineRecordTarget &later)
+{
+    const auto beneath = [](const QString &inner, const QString &outer) {
+        return inner.startsWith(outer + u'/');
+    };
+    if (earlier.path == later.path)
+        return true;
+    if (earlier.isRecord && beneath(later.path, earlier.path))
+        return true;
+    return later.isRecord && beneath(earlier.path, later.path);
+}
+
+QString offlineLocalEntityId(const QString &mutationId) { return QStringLiteral("offline:") + mutationId; }
+
+ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,
+                                   const QString &relPath)
+{
+    const bool creates = offlineMutationLikelyCreatesEntity(method, relPath);
+    const std::string localId = offlineLocalEntityId(mutationId).toStdString();
+    const Json payload = body.is_object() ? body : Json::object();
+
+    Json data = Json::object();
+    if (creates)
+        data["id"] = localId;
+    for (auto it = payload.begin(); it != payload.end(); ++it)
+        data[it.key()] = it.value();
+    data["offlineQueued"] = true;
+    data["localMutationId"] = mutationId.toStdString();
+    if (creates)
+        data["localEntityId"] = localId;
+    data["method"] = method.toStdString();
+    data["path"] = relPath.toStdString();
+    data["payload"] = payload;
+    data["_offlinePending"] = true;
+
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 202;
+    map["message"] = kQueuedMessage;
+    map["code"] = "OFFLINE_QUEUED";
+    map["requestId"] = nullptr;
+    map["details"] = nullptr;
+    map["data"] = std::move(data);
+    map["requiresLogin"] = false;
+    map["offline"] = true;
+    return ApiResult(std::move(map));
+}
+
+bool isOfflineLocalEntityId(const QString &id) { return id.startsWith(QLatin1String("offline:")); }
+
+std::vector<QString> collectOfflineLocalIds(const Json &value)
+{
+    std::vector<QString> out;
+    collectLocalIds(value, out);
+    return out;
+}
+
+} // namespace korvane

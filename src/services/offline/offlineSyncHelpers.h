@@ -1,0 +1,75 @@
+#pragma once
+
+#include "cli/apiCli/apiResult.h"
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// --- Times ---------------------------------------------------------------------------------
+
+// UTC ISO-8601 with six fraction digits, always ("2025-03-04T05:06:07.123000Z"): a fixed width
+// sorts as text in time order, which a form that drops zero microseconds does not.
+QString offlineTimestamp(qint64 microsSinceEpoch);
+// The clock's now in that form.
+QString offlineNow();
+// Reads an ISO-8601 time with any number of fraction digits; none when unreadable.
+std::optional<QDateTime> parseOfflineTime(const QString &text);
+
+// --- Cache keys ----------------------------------------------------------------------------
+
+// The encoded path, then "?" and the query parameters sorted by name and value, each
+// form-encoded ("a b" → "a+b", "ç" → "%C3%A7"); of a repeated name only the last value counts.
+QString normalizeOfflineCacheKey(const QUrl &url);
+// The URL's path less the API root's path ("/companies/c1/accounts"); never the query.
+QString relativeApiPath(const QUrl &url, const QString &apiRoot = QStringLiteral(KORVANE_API_ROOT));
+// Letters, digits and "-._~" kept, a space as "+", every other byte of the UTF-8 form as %XX.
+QString offlineFormEncode(const QString &text);
+
+// --- Outbox rules --------------------------------------------------------------------------
+
+// POST to a collection or to one of the creating action paths: the queued answer then carries
+// a local identifier.
+bool offlineMutationLikelyCreatesEntity(const QString &method, const QString &path);
+// Actions that may honestly be repeated (a second receipt, another scan): kept apart after 12 s.
+bool offlineActionIsRepeatable(const QString &path);
+// An action the cached lists show even without a body ("start" of a work order, "arrive" at a
+// route stop): what the action and nested-item projections recognise given an empty body.
+bool offlinePathIsStateAction(const QString &path);
+// Seconds within which an equal change folds into an earlier one; none: never folded.
+std::optional<qint64> offlineSemanticDedupeWindow(const QString &path);
+// Keys sorted, per-submission keys dropped at every depth, numbers as their own text (5 ≠ 5.0).
+Json offlineCanonicalize(const Json &value);
+// "POST|<lower path>|<canonical body>" for a POST whose path has a window; none otherwise.
+std::optional<QString> offlineSemanticMutationKey(const QString &method, const QString &path, const Json &body);
+
+// The record a change acts on, for telling whether two waiting changes concern the same record.
+struct OfflineRecordTarget
+{
+    QString path;          // lower case, without an action verb
+    bool isRecord = false; // an action on or an edit of one record, not a POST to a collection
+};
+OfflineRecordTarget offlineRecordTarget(const QString &method, const QString &path);
+// The later change touches what the earlier one acts on: the same record, something inside it,
+// or (when the later one acts on a record) the record the earlier one lies inside.
+bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineRecordTarget &later);
+
+// --- Queued answer and local identifiers ---------------------------------------------------
+
+// "offline:" followed by the mutation identifier.
+QString offlineLocalEntityId(const QString &mutationId);
+// The answer of a change kept in the outbox; `body` is an object or null. Touches no storage.
+ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,
+                                   const QString &relPath);
+bool isOfflineLocalEntityId(const QString &id);
+// Every text that begins with "offline:" in list elements and map values at any depth, in the
+// order met; map keys are not searched.
+std::vector<QString> collectOfflineLocalIds(const Json &value);
+
+} // namespace korvane

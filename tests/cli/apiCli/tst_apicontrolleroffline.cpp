@@ -1,0 +1,426 @@
+// The request pipeline with the offline store against a real local HTTP server: the outbox
+// before sending, queued answers, the cache while offline, outcomes, owners of rows, and a
+// process killed right after a change was kept.
+#include "cli/apiCli/apiController.h"
+
+#include "cli/apiCli/apiErrorTexts.h"
+#include "core/secureStorage.h"
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/offlineTestSupport.h"
+#include "support/testHttpServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+// Json values compared as their text, which also shows both sides when they differ.
+#define QCOMPARE_JSON(actual, expected) \
+    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kRoot = QStringLiteral("/api/v1/korvane");
+const QString kAccounts = QStringLiteral("/companies/c1/accounts");
+const QString kReceive = QStringLiteral("/companies/c1/subcontracts/s1/receive");
+const char *const kQueuedMessage =
+    "İnternet bağlantısı yok. İşlem bu bilgisayarda güvenle saklandı ve bağlantı geldiğinde Korvane ile senkronize edilecek.";
+const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.";
+
+Json accountBody()
+{
+    Json body = Json::object();
+    body["name"] = "Yılmaz Ticaret";
+    body["balance"] = 5;
+    return body;
+}
+
+ScriptedAnswer held(ScriptedAnswer answer, const char *tag)
+{
+    answer.holdTag = QString::fromLatin1(tag);
+    return answer;
+}
+
+struct Fixture
+{
+    TestHttpServer server;
+    InMemorySecureStorage storage;
+    QTemporaryDir appData;
+    std::unique_ptr<ApiController> api;
+
+    // `appDataOverride` points the offline folder somewhere else (a file, to break the store).
+    explicit Fixture(const QString &appDataOverride = {})
+    {
+        if (!server.listen() || !appData.isValid())
+            qFatal("test fixture did not start");
+        api = std::make_unique<ApiController>(storage, server.baseUrl() + kRoot,
+                                              appDataIn(appDataOverride.isEmpty() ? appData.path() : appDataOverride));
+    }
+    QString path(const QString &p) const { return kRoot + p; }
+    QString file() const { return databaseFileIn(appData.path()); }
+
+    // Fails one call so that the client takes the server to be unreachable, then lets the
+    // server listen again: what is sent from now on would reach it.
+    void goOfflineButKeepServerUp()
+    {
+        server.stopListening();
+        awaitTask(api->get(QStringLiteral("/companies")));
+        if (!api->isOffline.get())
+            qFatal("client did not go offline");
+        server.resumeListening();
+        server.clearRequests();
+    }
+    std::vector<QStringList> rows(const QString &columns) const
+    {
+        return RawDatabase(file()).query(QStringLiteral("SELECT %1 FROM offline_outbox ORDER BY rowid").arg(columns));
+    }
+};
+
+// Child mode: post one change through the pipeline, print the queued identifier and die at once.
+int runChild(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString appData = QString::fromLocal8Bit(argv[2]);
+    const QString apiRoot = QString::fromLocal8Bit(argv[3]);
+    InMemorySecureStorage storage;
+    ApiController api(storage, apiRoot, appDataIn(appData));
+    const ApiResult answer = awaitTask(api.post(kAccounts, {.body = accountBody()}));
+    std::printf("%s %s\n", answer.codeText().c_str(), jsonText(answer.data()["localMutationId"]).c_str());
+    std::fflush(stdout);
+    ::kill(::getpid(), SIGKILL); // no destructors, no flushing by the library: as abrupt as it gets
+    return 0;
+}
+
+} // namespace
+
+class TestApiControllerOffline : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onlineChangeWaitsInTheOutboxWhileSent();
+    void unreachableServerQueuesTheChange_data();
+    void unreachableServerQueuesTheChange();
+    void timedOutChangeIsQueued();
+    void providerSensitiveChangeNeedsTheServer();
+    void cachedReadWhileOfflineRefreshesInBackground();
+    void outcomesOfTheFirstAttempt_data();
+    void outcomesOfTheFirstAttempt();
+    void sameChangeTwiceIsSentOnce();
+    void storeFailureIsNeverReportedAsQueued_data();
+    void storeFailureIsNeverReportedAsQueued();
+    void otherUsersRowsAndAnswersAreHeld();
+    void killedProcessKeepsTheChange_data();
+    void killedProcessKeepsTheChange();
+};
+
+void TestApiControllerOffline::onlineChangeWaitsInTheOutboxWhileSent()
+{
+    Fixture f;
+    Json created = Json::object();
+    created["id"] = "a1";
+    f.server.on("POST", f.path(kAccounts), held(envelopeOk(created, {}, 201), "send"));
+
+    auto call = f.api->post(kAccounts, {.body = accountBody()});
+    QVERIFY(waitUntil([&] { return f.server.heldCount("send") == 1; }));
+    const QByteArray key = f.server.requests().front().header("Idempotency-Key");
+    QCOMPARE(f.rows("mutation_id, status, attempt_count, body_json"),
+             (std::vector<QStringList>{{QString::fromLatin1(key), "PENDING", "0", QString::fromStdString(accountBody().dump())}}));
+    QCOMPARE(f.api->pendingCount.get(), 1);
+
+    f.server.release("send");
+    const ApiResult answer = awaitTask(std::move(call));
+    QVERIFY(answer.success());
+    QCOMPARE(answer.statusCode(), 201);
+    const auto row = f.rows("status, attempt_count, last_error, synced_at IS NOT NULL, response_json");
+    QCOMPARE(row.size(), size_t(1));
+    QCOMPARE(row[0].mid(0, 4), QStringList({"SYNCED", "1", QString(), "1"}));
+    QCOMPARE_JSON(Json::parse(row[0][4].toStdString()), answer.toJson());
+    QCOMPARE(f.api->pendingCount.get(), 0);
+}
+
+void TestApiControllerOffline::unreachableServerQueuesTheChange_data()
+{
+    QTest::addColumn<bool>("alreadyOffline");
+    QTest::addColumn<QStringList>("row"); // status, attempt_count, last_error
+    QTest::newRow("connection refused: retried later") << false << QStringList{"RETRY", "1", kNetworkMessage};
+    QTest::newRow("known to be offline: not even tried") << true << QStringList{"PENDING", "0", QString()};
+}
+
+void TestApiControllerOffline::unreachableServerQueuesTheChange()
+{
+    QFETCH(bool, alreadyOffline);
+    QFETCH(QStringList, row);
+    Fixture f;
+    f.server.on("*", "**", envelopeOk());
+    if (alreadyOffline)
+        f.goOfflineButKeepServerUp();
+    else
+        f.server.stopListening();
+
+    const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody()}));
+    QVERIFY(answer.success());
+    QCOMPARE(answer.statusCode(), 202);
+    QCOMPARE(answer.codeText(), std::string("OFFLINE_QUEUED"));
+    QCOMPARE(answer.message(), std::string(kQueuedMessage));
+    QVERIFY(answer.offline());
+    const QString mutationId = QString::fromStdString(jsonText(answer.data()["localMutationId"]));
+    QVERIFY(mutationId.startsWith(QLatin1String("korvane-")));
+    QCOMPARE_JSON(answer.data()["id"], Json(("offline:" + mutationId).toStdString()));
+    QCOMPARE_JSON(answer.data()["name"], Json("Yılmaz Ticaret"));
+    QCOMPARE(f.server.requests().size(), 0);
+
+    const auto stored = f.rows("mutation_id, status, attempt_count, last_error");
+    QCOMPARE(stored.size(), size_t(1));
+    QCOMPARE(stored[0], QStringList({mutationId}) + row);
+    QCOMPARE(f.api->pendingCount.get(), 1);
+    QVERIFY(f.api->isOffline.get());
+}
+
+void TestApiControllerOffline::timedOutChangeIsQueued()
+{
+    Fixture f;
+    ScriptedAnswer slow = envelopeOk();
+    slow.delayMs = 2000;
+    f.server.on("POST", f.path(kAccounts), slow);
+    const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody(), .timeoutMs = 200}));
+    QCOMPARE(answer.codeText(), std::string("OFFLINE_QUEUED"));
+    QCOMPARE(f.rows("status, last_error"),
+             (std::vector<QStringList>{{"RETRY", "Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."}}));
+}
+
+void TestApiControllerOffline::providerSensitiveChangeNeedsTheServer()
+{
+    Fixture f;
+    f.server.on("*", "**", envelopeOk());
+    f.goOfflineButKeepServerUp();
+    const ApiResult answer = awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices/i1/send"), {.body = Json::object()}));
+    QVERIFY(!answer.success());
+    QCOMPARE(answer.codeText(), std::string("OFFLINE_ACTION_REQUIRES_ONLINE"));
+    QCOMPARE(f.server.requests().size(), 0);
+    QVERIFY(awaitTask(f.api->offlineStore().recentMutations(10)).value.empty());
+}
+
+void TestApiControllerOffline::cachedReadWhileOfflineRefreshesInBackground()
+{
+    Fixture f;
+    const QueryMap page{{"limit", "100"}, {"offset", "0"}};
+    Json old = Json::object();
+    old["items"] = Json::array({Json::object({{"id", "a1"}, {"name", "old"}})});
+    f.server.on("GET", f.path(kAccounts), envelopeOk(old));
+    QVERIFY(awaitTask(f.api->get(kAccounts, page)).success());
+
+    // Refused while the answer is cached: the cached answer, and the client is offline.
+    f.server.stopListening();
+    const ApiResult fallback = awaitTask(f.api->get(kAccounts, page));
+    QVERIFY(fallback.offline());
+    QVERIFY(f.api->isOffline.get());
+
+    Json fresh = Json::object();
+    fresh["items"] = Json::array({Json::object({{"id", "a1"}, {"name", "fresh"}})});
+    f.server.clearRoutes();
+    f.server.on("GET", f.path(kAccounts), envelopeOk(fresh));
+    f.server.resumeListening();
+    f.server.clearRequests();
+
+    const ApiResult served = awaitTask(f.api->get(kAccounts, page));
+    QVERIFY(served.success());
+    QVERIFY(served.offline());
+    QCOMPARE_JSON(served.data()["items"][0]["name"], Json("old"));
+    QVERIFY(served.offlineCacheUpdatedAt().has_value());
+    QCOMPARE(served.message(), std::string("Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve "
+                                           "bekleyen yerel işlemlerden gösteriliyor."));
+
+    // Exactly one refresh goes out behind the answer; its success brings the client online.
+    QVERIFY(waitUntil([&] { return !f.api->isOffline.get(); }));
+    QTest::qWait(50);
+    QCOMPARE(f.server.countTo("GET", f.path(kAccounts)), 1);
+    QVERIFY(!f.server.requests().front().hasHeader("Idempotency-Key"));
+    const QUrl url = f.api->buildUri(kAccounts, page);
+    const auto cached = awaitTask(f.api->offlineStore().readCachedResponse(normalizeOfflineCacheKey(url), kAccounts));
+    QCOMPARE_JSON(cached.value->data()["items"][0]["name"], Json("fresh"));
+
+    const ApiResult online = awaitTask(f.api->get(kAccounts, page));
+    QVERIFY(!online.has("offline"));
+    QCOMPARE_JSON(online.data()["items"][0]["name"], Json("fresh"));
+}
+
+void TestApiControllerOffline::outcomesOfTheFirstAttempt_data()
+{
+    QTest::addColumn<ScriptedAnswer>("reply");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("503: retried, answered as queued")
+        << rawAnswer(503, "<html>down</html>", "text/html") << "RETRY" << true;
+    QTest::newRow("429: retried") << envelopeFail(429, "RATE_LIMITED", "Yavaş") << "RETRY" << true;
+    QTest::newRow("idempotency in progress: retried")
+        << envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor") << "RETRY" << true;
+    QTest::newRow("409: conflict") << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "CONFLICT" << false;
+    QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false;
+    QTest::newRow("422: failed") << envelopeFail(422, "VALIDATION_ERROR", "Ad zorunlu") << "FAILED" << false;
+}
+
+void TestApiControllerOffline::outcomesOfTheFirstAttempt()
+{
+    QFETCH(ScriptedAnswer, reply);
+    QFETCH(QString, status);
+    QFETCH(bool, queued);
+    Fixture f;
+    f.server.on("POST", f.path(kAccounts), reply);
+    const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody()}));
+
+    QByteArray contentType;
+    for (const auto &[name, value] : reply.headers)
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = value;
+    const ApiResult serverAnswer = ApiController::parseResponse(reply.status, contentType, reply.body);
+    const QString userText = QString::fromStdString(userMessage(serverAnswer));
+    QVERIFY(!userText.isEmpty());
+
+    QCOMPARE(answer.codeText(), queued ? std::string("OFFLINE_QUEUED") : serverAnswer.codeText());
+    QCOMPARE(answer.statusCode(), queued ? 202 : reply.status);
+    QCOMPARE(f.api->isOffline.get(), queued);
+    QCOMPARE(f.rows("status, attempt_count, last_error"), (std::vector<QStringList>{{status, "1", userText}}));
+    QCOMPARE(f.api->pendingCount.get(), queued ? 1 : 0);
+    QCOMPARE(f.api->conflictCount.get(), queued ? 0 : 1);
+}
+
+void TestApiControllerOffline::sameChangeTwiceIsSentOnce()
+{
+    Fixture f;
+    f.server.on("POST", f.path(kReceive), held(envelopeOk(), "receive"));
+    Json body = Json::object();
+    body["quantity"] = 3;
+    body["receiptKey"] = "first";
+    auto first = f.api->post(kReceive, {.body = body});
+    QVERIFY(waitUntil([&] { return f.server.heldCount("receive") == 1; }));
+    const QString firstKey = QString::fromLatin1(f.server.requests().front().header("Idempotency-Key"));
+
+    body["receiptKey"] = "second"; // the user pressed the button again
+    const ApiResult second = awaitTask(f.api->post(kReceive, {.body = body}));
+    QCOMPARE(second.statusCode(), 202);
+    QCOMPARE_JSON(second.data()["localMutationId"], Json(firstKey.toStdString()));
+    QVERIFY(!second.data().contains("id")); // an action creates nothing
+
+    f.server.release("receive");
+    QVERIFY(awaitTask(std::move(first)).success());
+    QCOMPARE(f.server.countTo("POST", f.path(kReceive)), 1);
+    QCOMPARE(f.rows("status").size(), size_t(1));
+}
+
+void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued_data()
+{
+    QTest::addColumn<bool>("serverUp");
+    QTest::newRow("server reachable: delivered as a keyed call") << true;
+    QTest::newRow("server unreachable: the failure itself") << false;
+}
+
+void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued()
+{
+    QFETCH(bool, serverUp);
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("not-a-folder"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Fixture f(blocker.fileName());
+    f.server.on("POST", f.path(kAccounts), envelopeOk(Json::object({{"id", "a1"}})));
+    if (!serverUp)
+        f.server.stopListening();
+
+    const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody()}));
+    QVERIFY(answer.codeText() != "OFFLINE_QUEUED");
+    if (serverUp) {
+        QVERIFY(answer.success());
+        QCOMPARE(answer.statusCode(), 200);
+        QVERIFY(!f.server.requests().front().header("Idempotency-Key").isEmpty());
+    } else {
+        QVERIFY(!answer.success());
+        QCOMPARE(answer.codeText(), std::string("NETWORK_ERROR"));
+    }
+}
+
+void TestApiControllerOffline::otherUsersRowsAndAnswersAreHeld()
+{
+    Fixture f;
+    f.server.on("GET", f.path(kAccounts), envelopeOk(Json::object({{"items", Json::array()}})));
+    f.api->setOfflineUserKey(QStringLiteral("ayse"));
+    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    f.server.stopListening();
+    QCOMPARE(awaitTask(f.api->post(kAccounts, {.body = accountBody()})).statusCode(), 202);
+    QCOMPARE(f.api->pendingCount.get(), 1);
+
+    f.api->setOfflineUserKey(QStringLiteral("mehmet"));
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; }));
+    const ApiResult read = awaitTask(f.api->get(kAccounts));
+    QCOMPARE(read.codeText(), std::string("NETWORK_ERROR")); // ayse's cached list is not shown
+
+    f.api->setOfflineUserKey(QStringLiteral("ayse"));
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 1; }));
+    QVERIFY(awaitTask(f.api->get(kAccounts)).offline());
+}
+
+void TestApiControllerOffline::killedProcessKeepsTheChange_data()
+{
+    QTest::addColumn<bool>("whileSending");
+    QTest::newRow("killed right after the queued answer") << false;
+    QTest::newRow("killed while the change is on its way") << true;
+}
+
+void TestApiControllerOffline::killedProcessKeepsTheChange()
+{
+    QFETCH(bool, whileSending);
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.on("POST", kRoot + kAccounts, held(envelopeOk(), "never"));
+    if (!whileSending)
+        server.stopListening();
+    QTemporaryDir appData;
+
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--child-post"), appData.path(), server.baseUrl() + kRoot});
+    child.start();
+    QVERIFY(child.waitForStarted());
+
+    QString mutationId;
+    if (whileSending) {
+        QVERIFY(waitUntil([&] { return server.heldCount("never") == 1; }, 20000));
+        mutationId = QString::fromLatin1(server.requests().front().header("Idempotency-Key"));
+        child.kill();
+    }
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    if (!whileSending) {
+        const QStringList printed = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(u' ');
+        QCOMPARE(printed.value(0), QStringLiteral("OFFLINE_QUEUED"));
+        mutationId = printed.value(1);
+    }
+    QVERIFY(!mutationId.isEmpty());
+
+    RawDatabase db(databaseFileIn(appData.path()));
+    const auto rows = db.query(QStringLiteral("SELECT mutation_id, status, body_json FROM offline_outbox"));
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0], QStringList({mutationId, whileSending ? "PENDING" : "RETRY",
+                                   QString::fromStdString(accountBody().dump())}));
+    server.releaseAll();
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--child-post") == 0)
+        return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestApiControllerOffline test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_apicontrolleroffline.moc"

@@ -1,0 +1,113 @@
+#pragma once
+
+// The local development server: the REST interface under "/api/v1/korvane" on 127.0.0.1 with
+// the server's envelope, sessions, companies and an in-memory record store filled from a seed
+// file. Everything lives in memory and is gone when the server ends.
+
+#include "devAuth.h"
+#include "devHttp.h"
+#include "devStore.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvane::devserver {
+
+struct DevServerOptions
+{
+    AuthOptions auth;
+};
+
+// The demo sign-in, kept only to be shown at start.
+struct DemoCredentials
+{
+    QString email;
+    QString password;
+};
+
+class DevServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *kApiPath = "/api/v1/korvane";
+
+    explicit DevServer(DevServerOptions options = {}, QObject *parent = nullptr);
+    ~DevServer() override;
+
+    // Fills users, companies and records from a seed file; false with `error` set when it is unusable.
+    bool loadSeed(const QString &path, QString *error);
+    bool loadSeed(const Json &seed, QString *error);
+
+    // Listens on 127.0.0.1; port 0 takes a free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString apiRoot() const; // "http://127.0.0.1:<port>/api/v1/korvane"
+    QString errorString() const;
+
+    // Refuses connections (and drops open ones) while keeping every record and session; resume
+    // listens again on the same port.
+    void stopListening();
+    bool resumeListening();
+    bool isListening() const;
+
+    const DemoCredentials &demoCredentials() const { return m_demo; }
+    QString demoCompanyId() const;
+
+    // What the store holds, for tests and the start-up summary.
+    std::vector<Json> records(const QString &companyId, const QString &collection) const;
+    QList<ActionRecord> actions(const QString &companyId) const;
+
+    // One request through the whole server: envelope, authentication, idempotency, routing.
+    HttpResponse handle(const HttpRequest &request);
+
+signals:
+    void served(const QByteArray &method, const QByteArray &path, int status);
+
+private:
+    struct Company
+    {
+        Json membership; // id, role, status
+        Json company;
+        QStringList memberIds;
+        std::unique_ptr<ResourceStore> store;
+    };
+    struct StoredAnswer
+    {
+        QByteArray method;
+        QString path;
+        HttpResponse response;
+    };
+
+    HttpResponse answer(const HttpRequest &request);
+    Reply route(const QByteArray &method, const QStringList &segments, const QUrlQuery &query, const Json &body,
+                const Principal &principal);
+    Reply routeCompany(Company &company, const QByteArray &method, const QStringList &rest, const QUrlQuery &query,
+                       const Json &body);
+    Reply listCompanies(const Principal &principal) const;
+    Reply createCompany(const Principal &principal, const Json &body);
+    Reply readAccess(const Company &company) const;
+    Reply updateCompany(Company &company, const Json &body);
+    Company *findCompany(const QString &companyId, const QString &userId);
+    const Company *findCompany(const QString &companyId) const;
+    static Json membershipEntry(const Company &company);
+    HttpResponse envelope(const Reply &reply) const;
+
+    DevServerOptions m_options;
+    HttpListener *m_listener = nullptr;
+    quint16 m_port = 0;
+    StampSource m_stamps;
+    AuthStore m_auth;
+    std::vector<Company> m_companies;
+    ResourceStore m_userStore; // paths outside companies: support tickets, reference data
+    Json m_permissions = Json::array();
+    Json m_defaults = Json::object();
+    DemoCredentials m_demo;
+    std::map<QString, StoredAnswer> m_idempotent; // "<user id>\n<key>" -> first answer
+};
+
+} // namespace korvane::devserver

@@ -1,0 +1,80 @@
+#pragma once
+
+// The generic record store behind every path under "/companies/{id}/": collections of records
+// keyed by their path ("accounts", "stock/balances", "accounts/<id>/collections"), and single
+// documents read as they are ("e-document/counter", "accounting/reports/financial-summary").
+
+#include "devReply.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace korvane::devserver {
+
+struct ActionRecord
+{
+    QString collection;
+    QString id;
+    QString verb;
+    Json body;
+    QString at;
+};
+
+class ResourceStore
+{
+public:
+    explicit ResourceStore(StampSource &stamps) : m_stamps(stamps) {}
+
+    // `collections`: path -> list of records; `documents`: path -> value; `defaults`: collection
+    // path (or its last segment) -> fields every new record starts with.
+    void load(const Json &collections, const Json &documents, const Json &defaults);
+
+    // One request on the path below the company, split into decoded segments.
+    Reply handle(const QString &method, const QStringList &segments, const QUrlQuery &query, const Json &body);
+
+    // For the access read and for tests.
+    std::vector<Json> records(const QString &collection) const;
+    std::optional<Json> record(const QString &collection, const QString &id) const;
+    const QList<ActionRecord> &actions() const { return m_actions; }
+
+    // The status a verb leaves behind; none when the verb is not an action.
+    static std::optional<std::string> statusAfter(const QString &verb);
+
+private:
+    struct Collection
+    {
+        std::vector<Json> records; // in creation order
+    };
+
+    Reply list(const QString &key, const QUrlQuery &query) const;
+    Reply create(const QString &key, const Json &body);
+    Reply patch(Json &record, const Json &body);
+    Reply act(const QString &key, Json &record, const QString &verb, const Json &body);
+
+    Json *findRecord(const QString &collection, const QString &id);
+    bool hasCollection(const QString &key) const { return m_collections.count(key) > 0; }
+    // The first "<collection>/<id>" pair along the path whose record does not exist, if any.
+    std::optional<QString> missingParent(const QStringList &segments) const;
+    Json defaultsFor(const QString &key) const;
+
+    StampSource &m_stamps;
+    std::map<QString, Collection> m_collections;
+    std::map<QString, Json> m_documents;
+    std::map<QString, Json> m_defaults;
+    QList<ActionRecord> m_actions;
+};
+
+// The 409 answer for a change whose `expectedUpdatedAt` no longer matches the record's
+// `updatedAt`; none when it matches or is absent or empty.
+std::optional<Reply> staleVersion(const Json &record, const Json &body);
+
+// Lower case with the Turkish letters folded to ASCII, so "İSTANBUL" finds "istanbul".
+QString foldedForSearch(const QString &text);
+
+} // namespace korvane::devserver

@@ -1,0 +1,218 @@
+#include "folderOperations.h"
+
+#include "installFolderRules.h"
+#include "pathConversion.h"
+
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace korvane::updater {
+
+namespace {
+
+enum class EntryResult { Copied, PassedOver, Failed };
+
+bool isDirectoryNotEmpty(const std::error_code &ec)
+{
+    return ec == std::errc::directory_not_empty || ec == std::errc::file_exists;
+}
+
+// A file, a link or an empty folder goes by itself; a full folder with its content.
+// Links are removed, never what they point to.
+bool removeEntry(const fs::path &entry)
+{
+    std::error_code ec;
+    fs::remove(entry, ec);
+    if (isDirectoryNotEmpty(ec)) {
+        ec.clear();
+        fs::remove_all(entry, ec);
+    }
+    return !ec;
+}
+
+// A link already at the destination would carry the write elsewhere; it is replaced like
+// any file. What remains must resolve inside the destination tree.
+bool destinationStaysInside(const fs::path &canonicalTo, const fs::path &destination, PathStyle style)
+{
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(destination, ec)) && !removeEntry(destination))
+        return false;
+    const fs::path resolved = fs::weakly_canonical(destination, ec);
+    return !ec && pathLiesWithin(utf8FromPath(canonicalTo), utf8FromPath(resolved), style);
+}
+
+EntryResult copyEntry(const fs::directory_entry &entry, const fs::path &from, const fs::path &canonicalFrom,
+                      const fs::path &to, const fs::path &canonicalTo, UpdaterLog &log, PathStyle style)
+{
+    // Listing paths are `from` joined with names, so the relative part comes out lexically.
+    const fs::path relative = entry.path().lexically_relative(from);
+    if (relative.empty() || *relative.begin() == "..") {
+        log.line("Göreli dosya yolu hesaplanamadı.");
+        return EntryResult::Failed;
+    }
+    const fs::path destination = to / relative;
+
+    std::error_code ec;
+    const fs::file_status status = fs::status(entry.path(), ec);
+    if (ec || status.type() == fs::file_type::not_found) {
+        log.line("Dosya türü okunamadı: " + utf8FromPath(entry.path()));
+        return EntryResult::Failed;
+    }
+    if (fs::is_symlink(fs::symlink_status(entry.path(), ec))) {
+        const fs::path linked = fs::canonical(entry.path(), ec);
+        if (ec || !pathLiesWithin(utf8FromPath(canonicalFrom), utf8FromPath(linked), style)) {
+            log.line("Kaynak klasör dışını gösteren bağlantı atlandı: " + utf8FromPath(entry.path()));
+            return EntryResult::PassedOver;
+        }
+    }
+
+    if (fs::is_directory(status)) {
+        if (!destinationStaysInside(canonicalTo, destination, style)) {
+            log.line("Klasör oluşturulamadı: " + utf8FromPath(destination));
+            return EntryResult::Failed;
+        }
+        return ensureFolder(destination, log) ? EntryResult::Copied : EntryResult::Failed;
+    }
+    if (!fs::is_regular_file(status))
+        return EntryResult::PassedOver;
+
+    if (!ensureFolder(destination.parent_path(), log))
+        return EntryResult::Failed;
+    if (!destinationStaysInside(canonicalTo, destination, style)) {
+        log.line("Dosya kopyalanamadı: " + utf8FromPath(entry.path()));
+        return EntryResult::Failed;
+    }
+    fs::copy_file(entry.path(), destination, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        log.line("Dosya kopyalanamadı: " + utf8FromPath(entry.path()));
+        return EntryResult::Failed;
+    }
+    return EntryResult::Copied;
+}
+
+} // namespace
+
+bool isSafeInstallFolder(const std::string &folder, PathStyle style)
+{
+    if (folder.empty() || !hasParentPart(folder, style))
+        return false;
+    std::error_code ec;
+    const fs::path full = fs::absolute(pathFromUtf8(folder), ec);
+    if (ec)
+        return false;
+    return !isRootPath(utf8FromPath(full.lexically_normal()), style);
+}
+
+bool isRegularFile(const fs::path &path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !ec && fs::is_regular_file(status);
+}
+
+bool isFolder(const fs::path &path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return !ec && fs::is_directory(status);
+}
+
+bool ensureFolder(const fs::path &folder, UpdaterLog &log)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec && !isFolder(folder)) {
+        log.line("Klasör oluşturulamadı: " + utf8FromPath(folder));
+        return false;
+    }
+    return true;
+}
+
+bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathStyle style)
+{
+    std::error_code ec;
+    const fs::file_status fromStatus = fs::status(from, ec);
+    if (ec || !fs::exists(fromStatus)) {
+        log.line("Kaynak klasör bulunamadı: " + utf8FromPath(from));
+        return false;
+    }
+    if (!ensureFolder(to, log))
+        return false;
+
+    const fs::path canonicalFrom = fs::canonical(from, ec);
+    std::error_code toError;
+    const fs::path canonicalTo = fs::canonical(to, toError);
+    if (ec || toError) {
+        log.line("Göreli dosya yolu hesaplanamadı.");
+        return false;
+    }
+
+    // A subfolder we may not open is passed over; linked folders are not entered.
+    fs::recursive_directory_iterator it(from, fs::directory_options::skip_permission_denied, ec);
+    if (ec) {
+        log.line("Kaynak klasör okunamadı: " + utf8FromPath(from));
+        return false;
+    }
+    const fs::recursive_directory_iterator end;
+    while (it != end) {
+        if (copyEntry(*it, from, canonicalFrom, to, canonicalTo, log, style) == EntryResult::Failed)
+            return false;
+        it.increment(ec);
+        if (ec) {
+            log.line("Kaynak klasör taranırken hata oluştu.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clearInstallFolder(const fs::path &folder, UpdaterLog &log, PathStyle style)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found)
+        return true;
+    if (ec)
+        return false;
+
+    // The listing is taken whole before anything is removed from the folder.
+    std::vector<fs::path> entries;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        log.line("Klasör listelenemedi: " + utf8FromPath(folder));
+        return false;
+    }
+    const fs::directory_iterator end;
+    while (it != end) {
+        entries.push_back(it->path());
+        it.increment(ec);
+        if (ec) {
+            log.line("Klasör listelenemedi: " + utf8FromPath(folder));
+            return false;
+        }
+    }
+
+    for (const fs::path &entry : entries) {
+        if (isInstallerMaintenanceEntry(utf8FromPath(entry), style)) {
+            log.line("Installer bakım dosyası korunuyor: " + utf8FromPath(entry.filename()));
+            continue;
+        }
+        if (!removeEntry(entry)) {
+            log.line("Dosya silinemedi: " + utf8FromPath(entry));
+            return false;
+        }
+    }
+    return true;
+}
+
+void removeOldBackup(const fs::path &folder)
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(folder, ec)))
+        return;
+    removeEntry(folder);
+}
+
+} // namespace korvane::updater

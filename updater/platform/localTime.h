@@ -1,0 +1,9 @@
+#pragma once
+
+#include "../logLine.h"
+
+namespace korvane::updater {
+
+LocalTime localTimeNow();
+
+} // namespace korvane::updater

@@ -1,0 +1,133 @@
+#include "runFolders.h"
+
+#include "folderOperations.h"
+#include "pathConversion.h"
+
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace korvane::updater {
+
+namespace {
+
+std::optional<std::string> resolvedFolder(const std::string &folder)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(pathFromUtf8(folder), ec);
+    if (ec)
+        return std::nullopt;
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    if (ec)
+        return std::nullopt;
+    return utf8FromPath(resolved);
+}
+
+bool overlap(const std::string &a, const std::string &b, PathStyle style)
+{
+    return pathLiesWithin(a, b, style) || pathLiesWithin(b, a, style);
+}
+
+// A backup folder is filled from scratch, so whatever stands there is removed first:
+// only an empty folder or an earlier backup of this application may be.
+bool isReusableBackupFolder(const RunParameters &p)
+{
+    const fs::path backup = pathFromUtf8(p.backup);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(backup, ec);
+    if (status.type() == fs::file_type::not_found)
+        return true;
+    if (ec || !fs::is_directory(status))
+        return false;
+    if (fs::is_empty(backup, ec) && !ec)
+        return true;
+    return isRegularFile(backup / pathFromUtf8(p.exe));
+}
+
+} // namespace
+
+bool checkRunFolders(const RunParameters &p, PathStyle style, UpdaterLog &log)
+{
+    if (!isSafeInstallFolder(p.target, style) || !pathsDiffer(p.source, p.target, style)
+        || !pathsDiffer(p.backup, p.target, style) || !pathsDiffer(p.source, p.backup, style))
+        return false;
+
+    // The run must mean the same folders whatever our working folder is.
+    for (const std::string *folder : {&p.source, &p.target, &p.backup}) {
+        if (!isAbsolutePath(*folder, style)) {
+            log.line("Klasör yolu tam yol değil: " + *folder);
+            return false;
+        }
+    }
+    if (!isPlainFileName(p.exe, style)) {
+        log.line("Uygulama dosya adı geçersiz: " + p.exe);
+        return false;
+    }
+    // A wrong --target (a home or documents folder) would be wiped: it must be the
+    // application's own folder.
+    if (!isInstalledExecutablePresent(p)) {
+        log.line("Kurulum klasöründe uygulama dosyası bulunamadı: " + installedExecutable(p));
+        return false;
+    }
+
+    const auto source = resolvedFolder(p.source);
+    const auto target = resolvedFolder(p.target);
+    const auto backup = resolvedFolder(p.backup);
+    if (!source || !target || !backup) {
+        log.line("Klasör yolu çözümlenemedi.");
+        return false;
+    }
+    const std::pair<const std::string *, const std::string *> pairs[] = {
+        {&p.source, &p.target}, {&p.backup, &p.target}, {&p.source, &p.backup}};
+    const std::pair<const std::string *, const std::string *> resolvedPairs[] = {
+        {&*source, &*target}, {&*backup, &*target}, {&*source, &*backup}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (overlap(*resolvedPairs[i].first, *resolvedPairs[i].second, style)) {
+            log.line("Klasörler iç içe olamaz: " + *pairs[i].first + " ve " + *pairs[i].second);
+            return false;
+        }
+    }
+
+    if (!isReusableBackupFolder(p)) {
+        log.line("Yedek klasörü başka dosyalar içeriyor: " + p.backup);
+        return false;
+    }
+    return true;
+}
+
+bool isPackageComplete(const RunParameters &p)
+{
+    const fs::path source = pathFromUtf8(p.source);
+    return isRegularFile(source / pathFromUtf8(p.exe)) && isFolder(source / "data");
+}
+
+bool isInstalledExecutablePresent(const RunParameters &p)
+{
+    return isRegularFile(pathFromUtf8(installedExecutable(p)));
+}
+
+std::string installedExecutable(const RunParameters &p)
+{
+    return utf8FromPath(pathFromUtf8(p.target) / pathFromUtf8(p.exe));
+}
+
+bool backupInstallation(const RunParameters &p, PathStyle style, UpdaterLog &log)
+{
+    removeOldBackup(pathFromUtf8(p.backup));
+    return copyTree(pathFromUtf8(p.target), pathFromUtf8(p.backup), log, style);
+}
+
+bool installRelease(const RunParameters &p, PathStyle style, UpdaterLog &log)
+{
+    return clearInstallFolder(pathFromUtf8(p.target), log, style)
+        && copyTree(pathFromUtf8(p.source), pathFromUtf8(p.target), log, style);
+}
+
+bool rollBack(const RunParameters &p, PathStyle style, UpdaterLog &log)
+{
+    clearInstallFolder(pathFromUtf8(p.target), log, style);
+    return copyTree(pathFromUtf8(p.backup), pathFromUtf8(p.target), log, style);
+}
+
+} // namespace korvane::updater

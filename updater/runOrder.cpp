@@ -1,0 +1,163 @@
+#include "runOrder.h"
+
+#include "argumentQuoting.h"
+#include "pathConversion.h"
+#include "runFolders.h"
+#include "updaterLog.h"
+#include "updaterOptions.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace korvane::updater {
+
+namespace {
+
+class Run
+{
+public:
+    Run(const RunParameters &parameters, const std::vector<std::string> &arguments, Platform &platform,
+        const RunSettings &settings, UpdaterLog &log)
+        : m_p(parameters), m_arguments(arguments), m_platform(platform), m_settings(settings), m_log(log),
+          m_style(platform.pathStyle())
+    {
+    }
+
+    int steps()
+    {
+        m_log.line("KorvaneUpdater başlatıldı.");
+
+        if (!checkRunFolders(m_p, m_style, m_log))
+            return reportError(UpdaterExitCode::UnsafeFolders);
+
+        if (!m_platform.canWriteFolder(m_p.target)) {
+            if (m_platform.isElevated())
+                return reportError(UpdaterExitCode::NotWritableElevated);
+            m_log.line("Kurulum klasörü yönetici yetkisi gerektiriyor; UAC isteniyor.");
+            if (!relaunchElevated())
+                return reportError(UpdaterExitCode::ElevationFailed);
+            return static_cast<int>(UpdaterExitCode::Success);
+        }
+
+        const auto pid = parseProcessId(m_p.pid, m_platform.largestProcessId());
+        if (!pid)
+            return reportError(UpdaterExitCode::InvalidProcessId);
+
+        if (!isPackageComplete(m_p))
+            return reportError(UpdaterExitCode::IncompletePackage);
+
+        if (!waitForApplicationExit(*pid))
+            return reportError(UpdaterExitCode::ApplicationStillRunning);
+
+        m_log.line("Mevcut Korvane sürümü yedekleniyor: " + m_p.backup);
+        if (!backupInstallation(m_p, m_style, m_log))
+            return reportError(UpdaterExitCode::BackupFailed);
+
+        m_log.line("Yeni release kuruluyor...");
+        if (!installRelease(m_p, m_style, m_log)) {
+            m_log.line("Kurulum başarısız; rollback başlıyor.");
+            return rollBackAndReport(UpdaterExitCode::InstallFailedRolledBack,
+                                     UpdaterExitCode::InstallAndRollbackFailed);
+        }
+
+        if (!isInstalledExecutablePresent(m_p)) {
+            m_log.line("Yeni executable doğrulanamadı; rollback başlıyor.");
+            return rollBackAndReport(UpdaterExitCode::VerifyFailedRolledBack,
+                                     UpdaterExitCode::VerifyAndRollbackFailed);
+        }
+
+        m_log.line("Güncelleme başarıyla uygulandı.");
+        if (!startApplication())
+            return reportError(UpdaterExitCode::StartFailed);
+        return static_cast<int>(UpdaterExitCode::Success);
+    }
+
+private:
+    int reportError(UpdaterExitCode code)
+    {
+        const std::string text = exitCodeText(code);
+        m_log.line("HATA: " + text);
+        m_platform.showErrorMessage(kErrorCaption, text, true);
+        return static_cast<int>(code);
+    }
+
+    int rollBackAndReport(UpdaterExitCode restored, UpdaterExitCode lost)
+    {
+        if (!rollBack(m_p, m_style, m_log))
+            return reportError(lost);
+        // The old version is back; its start does not change the outcome.
+        startApplication();
+        return reportError(restored);
+    }
+
+    bool relaunchElevated()
+    {
+        const std::string own = m_platform.ownExecutablePath();
+        if (own.empty() || buildElevatedParameters(m_arguments).empty()) {
+            m_log.line("Yönetici yetkili updater komutu hazırlanamadı.");
+            return false;
+        }
+        const LaunchResult result = m_platform.relaunchElevated(own, m_arguments);
+        if (!result.started) {
+            m_log.line("Yönetici izni alınamadı. Win32 hata: " + std::to_string(result.errorCode));
+            return false;
+        }
+        m_log.line("Updater yönetici yetkisiyle yeniden başlatıldı.");
+        return true;
+    }
+
+    bool waitForApplicationExit(ProcessId pid)
+    {
+        const std::unique_ptr<ProcessWatch> watch = m_platform.openProcessWatch(pid);
+        if (!watch) {
+            m_log.line("Ana Korvane süreci zaten kapalı veya erişilemiyor; devam ediliyor.");
+            return true;
+        }
+        m_log.line("Korvane sürecinin kapanması bekleniyor...");
+        if (!watch->waitForExit(m_settings.waitLimit)) {
+            m_log.line("Korvane 60 saniye içinde kapanmadı.");
+            return false;
+        }
+        m_log.line("Korvane süreci kapandı.");
+        return true;
+    }
+
+    bool startApplication()
+    {
+        const LaunchResult result = m_platform.startApplication(installedExecutable(m_p));
+        if (!result.started) {
+            m_log.line("Korvane yeniden başlatılamadı. Win32 hata: " + std::to_string(result.errorCode));
+            return false;
+        }
+        m_log.line("Korvane yeniden başlatıldı.");
+        return true;
+    }
+
+    const RunParameters &m_p;
+    const std::vector<std::string> &m_arguments;
+    Platform &m_platform;
+    const RunSettings &m_settings;
+    UpdaterLog &m_log;
+    const PathStyle m_style;
+};
+
+} // namespace
+
+int runUpdater(const std::vector<std::string> &arguments, Platform &platform, const RunSettings &settings)
+{
+    const RunParameters parameters = readRunParameters(parseOptions(arguments));
+    if (!parameters.complete()) {
+        // Nothing is logged: without all six values there is no log path to trust.
+        platform.showErrorMessage(kErrorCaption, exitCodeText(UpdaterExitCode::MissingParameters), false);
+        return static_cast<int>(UpdaterExitCode::MissingParameters);
+    }
+
+    std::error_code ignored;
+    std::filesystem::create_directories(pathFromUtf8(parameters.log).parent_path(), ignored);
+    UpdaterLog log([&platform] { return platform.localTime(); }, platform.openLog(parameters.log));
+    const int code = Run(parameters, arguments, platform, settings, log).steps();
+    log.close();
+    return code;
+}
+
+} // namespace korvane::updater
