@@ -3,6 +3,7 @@
 #include "installFolderRules.h"
 #include "pathConversion.h"
 
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -96,13 +97,15 @@ EntryResult copyEntry(const fs::directory_entry &entry, const fs::path &from, co
 
 bool isSafeInstallFolder(const std::string &folder, PathStyle style)
 {
-    if (folder.empty() || !hasParentPart(folder, style))
+    if (folder.empty())
         return false;
+    // On Windows this is GetFullPathNameW.
     std::error_code ec;
     const fs::path full = fs::absolute(pathFromUtf8(folder), ec);
-    if (ec)
-        return false;
-    return !isRootPath(utf8FromPath(full.lexically_normal()), style);
+    std::optional<std::string> fullPath;
+    if (!ec)
+        fullPath = utf8FromPath(full.lexically_normal());
+    return isSafeFolderText(folder, fullPath, style);
 }
 
 bool isRegularFile(const fs::path &path)

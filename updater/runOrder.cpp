@@ -7,6 +7,7 @@
 #include "updaterOptions.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace korvane::updater {
@@ -16,10 +17,10 @@ namespace {
 class Run
 {
 public:
-    Run(const RunParameters &parameters, const std::vector<std::string> &arguments, Platform &platform,
-        const RunSettings &settings, UpdaterLog &log)
-        : m_p(parameters), m_arguments(arguments), m_platform(platform), m_settings(settings), m_log(log),
-          m_style(platform.pathStyle())
+    Run(const RunParameters &parameters, const std::vector<std::string> &arguments, bool handedOver,
+        Platform &platform, const RunSettings &settings, UpdaterLog &log)
+        : m_p(parameters), m_arguments(arguments), m_handedOver(handedOver), m_platform(platform),
+          m_settings(settings), m_log(log), m_style(platform.pathStyle())
     {
     }
 
@@ -34,9 +35,7 @@ public:
             if (m_platform.isElevated())
                 return reportError(UpdaterExitCode::NotWritableElevated);
             m_log.line("Kurulum klasörü yönetici yetkisi gerektiriyor; UAC isteniyor.");
-            if (!relaunchElevated())
-                return reportError(UpdaterExitCode::ElevationFailed);
-            return static_cast<int>(UpdaterExitCode::Success);
+            return handOverToElevatedCopy();
         }
 
         const auto pid = parseProcessId(m_p.pid, m_platform.largestProcessId());
@@ -67,7 +66,7 @@ public:
         }
 
         m_log.line("Güncelleme başarıyla uygulandı.");
-        if (!startApplication())
+        if (!startApplicationUnlessHandedOver())
             return reportError(UpdaterExitCode::StartFailed);
         return static_cast<int>(UpdaterExitCode::Success);
     }
@@ -86,23 +85,60 @@ private:
         if (!rollBack(m_p, m_style, m_log))
             return reportError(lost);
         // The old version is back; its start does not change the outcome.
-        startApplication();
+        startApplicationUnlessHandedOver();
         return reportError(restored);
     }
 
-    bool relaunchElevated()
+    // The elevated copy does the whole update; this instance keeps the user's own rights and
+    // starts the application when the copy says it is to be started.
+    int handOverToElevatedCopy()
     {
         const std::string own = m_platform.ownExecutablePath();
         if (own.empty() || buildElevatedParameters(m_arguments).empty()) {
             m_log.line("Yönetici yetkili updater komutu hazırlanamadı.");
-            return false;
+            return reportError(UpdaterExitCode::ElevationFailed);
         }
-        const LaunchResult result = m_platform.relaunchElevated(own, m_arguments);
-        if (!result.started) {
-            m_log.line("Yönetici izni alınamadı. Win32 hata: " + std::to_string(result.errorCode));
-            return false;
+        std::vector<std::string> copyArguments = m_arguments;
+        copyArguments.insert(copyArguments.end(), {kHandoverOption, "1"});
+        const ElevatedLaunch launch = m_platform.relaunchElevated(own, copyArguments);
+        if (!launch.result.started) {
+            m_log.line("Yönetici izni alınamadı. Win32 hata: " + std::to_string(launch.result.errorCode));
+            return reportError(UpdaterExitCode::ElevationFailed);
         }
         m_log.line("Updater yönetici yetkisiyle yeniden başlatıldı.");
+        if (!launch.copy) {
+            m_log.line("Yönetici yetkili updater izlenemiyor; Korvane güncellemeden sonra elle açılmalı.");
+            return static_cast<int>(UpdaterExitCode::Success);
+        }
+
+        m_log.line("Yönetici yetkili updater'ın bitmesi bekleniyor...");
+        const std::optional<long> copyCode = launch.copy->waitForExitCode();
+        if (!copyCode) {
+            m_log.line("Yönetici yetkili updater'ın sonucu okunamadı.");
+            return static_cast<int>(UpdaterExitCode::Success);
+        }
+        m_log.line("Yönetici yetkili updater bitti. Çıkış kodu: " + std::to_string(*copyCode));
+        switch (*copyCode) {
+        case static_cast<long>(UpdaterExitCode::Success):
+            // The copy reported nothing yet: a failed start is ours to report.
+            if (!startApplication())
+                return reportError(UpdaterExitCode::StartFailed);
+            break;
+        case static_cast<long>(UpdaterExitCode::InstallFailedRolledBack):
+        case static_cast<long>(UpdaterExitCode::VerifyFailedRolledBack):
+            startApplication(); // the copy has reported the outcome already
+            break;
+        default:
+            break; // every other outcome leaves the application closed
+        }
+        return static_cast<int>(UpdaterExitCode::Success);
+    }
+
+    bool startApplicationUnlessHandedOver()
+    {
+        if (!m_handedOver)
+            return startApplication();
+        m_log.line("Korvane, yönetici yetkisi olmadan ilk updater tarafından başlatılacak.");
         return true;
     }
 
@@ -135,6 +171,7 @@ private:
 
     const RunParameters &m_p;
     const std::vector<std::string> &m_arguments;
+    const bool m_handedOver;
     Platform &m_platform;
     const RunSettings &m_settings;
     UpdaterLog &m_log;
@@ -145,7 +182,8 @@ private:
 
 int runUpdater(const std::vector<std::string> &arguments, Platform &platform, const RunSettings &settings)
 {
-    const RunParameters parameters = readRunParameters(parseOptions(arguments));
+    const OptionsMap options = parseOptions(arguments);
+    const RunParameters parameters = readRunParameters(options);
     if (!parameters.complete()) {
         // Nothing is logged: without all six values there is no log path to trust.
         platform.showErrorMessage(kErrorCaption, exitCodeText(UpdaterExitCode::MissingParameters), false);
@@ -155,7 +193,8 @@ int runUpdater(const std::vector<std::string> &arguments, Platform &platform, co
     std::error_code ignored;
     std::filesystem::create_directories(pathFromUtf8(parameters.log).parent_path(), ignored);
     UpdaterLog log([&platform] { return platform.localTime(); }, platform.openLog(parameters.log));
-    const int code = Run(parameters, arguments, platform, settings, log).steps();
+    const bool handedOver = !optionValue(options, kHandoverOption).empty();
+    const int code = Run(parameters, arguments, handedOver, platform, settings, log).steps();
     log.close();
     return code;
 }

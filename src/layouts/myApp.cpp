@@ -24,6 +24,12 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     auto &theme = registry.putPermanent(std::make_unique<DarkLightController>(*storage));
     auto &api = registry.putPermanent(std::make_unique<ApiController>(*storage, apiRoot));
 
+    // Device id, counters and the synchronisation timer are ready before the first request.
+    // Without a usable offline store the program still works online.
+    const StoreStatus offline = co_await api.initializeOfflineSupport();
+    if (!offline.ok())
+        qWarning("Offline support unavailable: %s", qPrintable(offline.error));
+
     // The theme is applied before the first frame and follows every switch.
     auto *binder = new ThemeBinder(*qApp, theme, qApp);
     Q_UNUSED(binder);

@@ -185,16 +185,19 @@ void TestUpdaterPlatformPosix::relaunchGoesThroughLauncher()
     const QString out = m_dir.path() + "/launcher.txt";
     QFile launcher(bin + "/pkexec");
     QVERIFY(launcher.open(QIODevice::WriteOnly));
-    launcher.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + out + "'\n").toUtf8());
+    launcher.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" + out + "'\nexit 19\n").toUtf8());
     launcher.close();
     QVERIFY(launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", "relative/bin:" + bin.toUtf8());
-    const LaunchResult result = relaunchElevated("/work/KorvaneUpdater", {"--target", "/opt/Korvane App", "--x", ""});
+    const ElevatedLaunch launch = relaunchElevated("/work/KorvaneUpdater", {"--target", "/opt/Korvane App", "--x", ""});
     qputenv("PATH", oldPath);
 
-    QVERIFY(result.started);
+    QVERIFY(launch.result.started);
+    // The first instance waits for the copy and learns how it ended.
+    QVERIFY(launch.copy);
+    QCOMPARE(launch.copy->waitForExitCode(), std::optional<long>(19));
     QTRY_COMPARE_WITH_TIMEOUT(readFile(out), QByteArray("[/work/KorvaneUpdater]\n[--target]\n[/opt/Korvane App]\n[--x]\n[]\n"),
                               5000);
 }
@@ -203,10 +206,11 @@ void TestUpdaterPlatformPosix::relaunchWithoutLauncherFails()
 {
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", m_dir.path().toUtf8() + "/empty");
-    const LaunchResult result = relaunchElevated("/work/KorvaneUpdater", {"--pid", "1"});
+    const ElevatedLaunch launch = relaunchElevated("/work/KorvaneUpdater", {"--pid", "1"});
     qputenv("PATH", oldPath);
-    QVERIFY(!result.started);
-    QCOMPARE(result.errorCode, static_cast<unsigned long>(ENOENT));
+    QVERIFY(!launch.result.started);
+    QVERIFY(!launch.copy);
+    QCOMPARE(launch.result.errorCode, static_cast<unsigned long>(ENOENT));
 }
 
 void TestUpdaterPlatformPosix::logAppendsWholeLines()

@@ -28,6 +28,8 @@ public:
     bool elevated = false;
     std::string ownPath = "/work/KorvaneUpdater";
     LaunchResult relaunchResult{true, 0};
+    bool copyHandle = true;             // whether the system gives a handle on the elevated copy
+    std::optional<long> copyExitCode{0}; // what waiting on the copy learns
     LaunchResult startResult{true, 0};
     Process process = Process::Gone;
 
@@ -36,6 +38,7 @@ public:
     QStringList openedLogs;
     QList<QStringList> relaunches;
     QStringList started;
+    QStringList events; // copy waits and application starts, in order
     QList<ProcessId> watched;
     QList<qint64> waitLimits;
 
@@ -57,13 +60,16 @@ public:
     bool isElevated() override { return elevated; }
     std::string ownExecutablePath() override { return ownPath; }
 
-    LaunchResult relaunchElevated(const std::string &exe, const std::vector<std::string> &arguments) override
+    ElevatedLaunch relaunchElevated(const std::string &exe, const std::vector<std::string> &arguments) override
     {
         QStringList call{QString::fromStdString(exe)};
         for (const std::string &a : arguments)
             call << QString::fromStdString(a);
         relaunches << call;
-        return relaunchResult;
+        ElevatedLaunch launch{relaunchResult, nullptr};
+        if (relaunchResult.started && copyHandle)
+            launch.copy = std::make_unique<Copy>(this);
+        return launch;
     }
 
     ProcessId largestProcessId() const override { return 2147483647u; }
@@ -79,10 +85,25 @@ public:
     LaunchResult startApplication(const std::string &executable) override
     {
         started << QString::fromStdString(executable);
+        events << "start";
         return startResult;
     }
 
 private:
+    class Copy final : public ChildProcess
+    {
+    public:
+        explicit Copy(FakePlatform *platform) : m_platform(platform) {}
+        std::optional<long> waitForExitCode() override
+        {
+            m_platform->events << "wait for copy";
+            return m_platform->copyExitCode;
+        }
+
+    private:
+        FakePlatform *m_platform;
+    };
+
     class Watch final : public ProcessWatch
     {
     public:
@@ -126,6 +147,10 @@ private Q_SLOTS:
     void missingParametersShowBoxOnly_data();
     void missingParametersShowBoxOnly();
     void handsOverToElevatedCopy();
+    void firstInstanceFollowsCopy_data();
+    void firstInstanceFollowsCopy();
+    void handedOverCopyLeavesStart();
+    void handedOverCopyLeavesStartAfterRollback();
     void elevationFailures_data();
     void elevationFailures();
     void writeTestComesBeforeProcessId();
@@ -205,12 +230,106 @@ void TestUpdaterRunOrder::handsOverToElevatedCopy()
     QCOMPARE(runUpdater(toStd(args), m_platform), 0);
     QCOMPARE(m_platform.lines, QStringList({"KorvaneUpdater başlatıldı.",
                                             "Kurulum klasörü yönetici yetkisi gerektiriyor; UAC isteniyor.",
-                                            "Updater yönetici yetkisiyle yeniden başlatıldı."}));
-    QCOMPARE(m_platform.relaunches, QList<QStringList>{QStringList{"/work/KorvaneUpdater"} + args});
+                                            "Updater yönetici yetkisiyle yeniden başlatıldı.",
+                                            "Yönetici yetkili updater'ın bitmesi bekleniyor...",
+                                            "Yönetici yetkili updater bitti. Çıkış kodu: 0",
+                                            "Korvane yeniden başlatıldı."}));
+    // Every argument travels, plus the mark that leaves the start to this instance.
+    const QStringList copyCall = QStringList{"/work/KorvaneUpdater"} + args + QStringList{"--handover", "1"};
+    QCOMPARE(m_platform.relaunches, QList<QStringList>{copyCall});
     QCOMPARE(m_platform.openedLogs, QStringList{path("logs/updater.log")});
     QVERIFY(m_platform.watched.isEmpty());
     QVERIFY(m_platform.messages.isEmpty());
     QVERIFY(!QFileInfo::exists(path("backups/b1")));
+    // The application is started by this instance, with the user's rights, once the copy ended.
+    QCOMPARE(m_platform.events, QStringList({"wait for copy", "start"}));
+    QCOMPARE(m_platform.started, QStringList{path("install/korvane_erp")});
+}
+
+void TestUpdaterRunOrder::firstInstanceFollowsCopy_data()
+{
+    QTest::addColumn<bool>("copyHandle");
+    QTest::addColumn<int>("copyCode"); // -1: the copy's exit code cannot be read
+    QTest::addColumn<bool>("startWorks");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("lastLine");
+
+    const QString ended = "Yönetici yetkili updater bitti. Çıkış kodu: ";
+    QTest::newRow("installed: started here") << true << 0 << true << 0 << true << "Korvane yeniden başlatıldı.";
+    QTest::newRow("installed, start fails: reported here")
+        << true << 0 << false << 20 << true
+        << "HATA: Güncelleme tamamlandı ancak Korvane otomatik açılamadı. Uygulamayı kısayoldan yeniden açabilirsiniz.";
+    QTest::newRow("install rolled back: old version started here")
+        << true << 17 << true << 0 << true << "Korvane yeniden başlatıldı.";
+    QTest::newRow("test rolled back: old version started here")
+        << true << 19 << true << 0 << true << "Korvane yeniden başlatıldı.";
+    QTest::newRow("old version restored, its start fails: not reported twice")
+        << true << 19 << false << 0 << true << "Korvane yeniden başlatılamadı. Win32 hata: 2";
+    QTest::newRow("backup failed: stays closed") << true << 15 << true << 0 << false << ended + "15";
+    QTest::newRow("rollback failed: stays closed") << true << 16 << true << 0 << false << ended + "16";
+    QTest::newRow("still not writable: stays closed") << true << 22 << true << 0 << false << ended + "22";
+    QTest::newRow("copy's end unknown: stays closed")
+        << true << -1 << true << 0 << false << "Yönetici yetkili updater'ın sonucu okunamadı.";
+    QTest::newRow("no handle on the copy: stays closed")
+        << false << 0 << true << 0 << false
+        << "Yönetici yetkili updater izlenemiyor; Korvane güncellemeden sonra elle açılmalı.";
+}
+
+void TestUpdaterRunOrder::firstInstanceFollowsCopy()
+{
+    QFETCH(bool, copyHandle);
+    QFETCH(int, copyCode);
+    QFETCH(bool, startWorks);
+    QFETCH(int, code);
+    QFETCH(bool, starts);
+    QFETCH(QString, lastLine);
+    m_platform.writable = false;
+    m_platform.copyHandle = copyHandle;
+    m_platform.copyExitCode = copyCode < 0 ? std::nullopt : std::optional<long>(copyCode);
+    if (!startWorks)
+        m_platform.startResult = {false, 2};
+
+    QCOMPARE(run(), code);
+    QCOMPARE(m_platform.lines.last(), lastLine);
+    QCOMPARE(m_platform.started.size(), starts ? 1 : 0);
+    QCOMPARE(m_platform.messages.size(), code == 0 ? 0 : 1);
+    // This instance never touches the installation itself.
+    QVERIFY(!QFileInfo::exists(path("backups/b1")));
+    QVERIFY(m_platform.watched.isEmpty());
+}
+
+void TestUpdaterRunOrder::handedOverCopyLeavesStart()
+{
+    m_platform.elevated = true;
+    QStringList args = arguments();
+    args << "--handover" << "1";
+
+    QCOMPARE(runUpdater(toStd(args), m_platform), 0);
+    QVERIFY(m_platform.started.isEmpty());
+    QCOMPARE(m_platform.lines.mid(m_platform.lines.size() - 2),
+             QStringList({"Güncelleme başarıyla uygulandı.",
+                          "Korvane, yönetici yetkisi olmadan ilk updater tarafından başlatılacak."}));
+    QFile installed(path("install/korvane_erp"));
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QCOMPARE(installed.readAll(), QByteArray("v2"));
+}
+
+void TestUpdaterRunOrder::handedOverCopyLeavesStartAfterRollback()
+{
+    m_platform.elevated = true;
+    // A link to nothing in the release: its kind cannot be read, so the install fails.
+    QVERIFY(QFile::link(path("missing"), path("staging/broken")));
+    QStringList args = arguments();
+    args << "--handover" << "1";
+
+    QCOMPARE(runUpdater(toStd(args), m_platform), 17);
+    QVERIFY(m_platform.started.isEmpty());
+    QVERIFY(m_platform.lines.contains("Korvane, yönetici yetkisi olmadan ilk updater tarafından başlatılacak."));
+    QCOMPARE(m_platform.lines.last(), QStringLiteral("HATA: Güncelleme uygulanamadı; eski sürüm geri yüklendi."));
+    QFile installed(path("install/korvane_erp"));
+    QVERIFY(installed.open(QIODevice::ReadOnly));
+    QCOMPARE(installed.readAll(), QByteArray("v1"));
 }
 
 void TestUpdaterRunOrder::elevationFailures_data()

@@ -2,6 +2,7 @@
 
 #include "processStart.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,15 @@ namespace korvane::updater {
 
 bool isProcessElevated();
 
-// Starts the updater again with administrator rights and the same arguments. Started
+struct ElevatedLaunch
+{
+    LaunchResult result;
+    // The elevated copy, to wait for; null when the system gave no handle on it.
+    std::unique_ptr<ChildProcess> copy;
+};
+
+// Starts the updater again with administrator rights and the given arguments. Started
 // means the system took the request; the elevated copy reports on its own.
-LaunchResult relaunchElevated(const std::string &ownExecutable, const std::vector<std::string> &arguments);
+ElevatedLaunch relaunchElevated(const std::string &ownExecutable, const std::vector<std::string> &arguments);
 
 } // namespace korvane::updater

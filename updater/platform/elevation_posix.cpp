@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace korvane::updater {
 
@@ -40,15 +41,17 @@ bool isProcessElevated()
     return ::geteuid() == 0;
 }
 
-LaunchResult relaunchElevated(const std::string &ownExecutable, const std::vector<std::string> &arguments)
+ElevatedLaunch relaunchElevated(const std::string &ownExecutable, const std::vector<std::string> &arguments)
 {
     const std::string launcher = findLauncher("pkexec");
     if (launcher.empty())
-        return {false, static_cast<unsigned long>(ENOENT)};
+        return {{false, static_cast<unsigned long>(ENOENT)}, nullptr};
     std::vector<std::string> launcherArguments;
     launcherArguments.push_back(ownExecutable);
     launcherArguments.insert(launcherArguments.end(), arguments.begin(), arguments.end());
-    return startDetached(launcher, launcherArguments, {});
+    // pkexec ends with the exit code of the program it ran, so waiting on it waits on the copy.
+    ChildLaunch launch = startChild(launcher, launcherArguments);
+    return {launch.result, std::move(launch.process)};
 }
 
 } // namespace korvane::updater

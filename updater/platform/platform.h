@@ -3,6 +3,7 @@
 #include "../logLine.h"
 #include "../pathRules.h"
 #include "../processId.h"
+#include "elevation.h"
 #include "logFile.h"
 #include "processStart.h"
 #include "processWait.h"
@@ -28,8 +29,8 @@ public:
     virtual bool canWriteFolder(const std::string &folder) = 0;
     virtual bool isElevated() = 0;
     virtual std::string ownExecutablePath() = 0;
-    virtual LaunchResult relaunchElevated(const std::string &ownExecutable,
-                                          const std::vector<std::string> &arguments) = 0;
+    virtual ElevatedLaunch relaunchElevated(const std::string &ownExecutable,
+                                            const std::vector<std::string> &arguments) = 0;
 
     virtual ProcessId largestProcessId() const = 0;
     virtual std::unique_ptr<ProcessWatch> openProcessWatch(ProcessId pid) = 0;
@@ -47,8 +48,8 @@ public:
     bool canWriteFolder(const std::string &folder) override;
     bool isElevated() override;
     std::string ownExecutablePath() override;
-    LaunchResult relaunchElevated(const std::string &ownExecutable,
-                                  const std::vector<std::string> &arguments) override;
+    ElevatedLaunch relaunchElevated(const std::string &ownExecutable,
+                                    const std::vector<std::string> &arguments) override;
     ProcessId largestProcessId() const override;
     std::unique_ptr<ProcessWatch> openProcessWatch(ProcessId pid) override;
     LaunchResult startApplication(const std::string &executable) override;

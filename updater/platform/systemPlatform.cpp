@@ -45,8 +45,8 @@ std::string SystemPlatform::ownExecutablePath()
     return updater::ownExecutablePath();
 }
 
-LaunchResult SystemPlatform::relaunchElevated(const std::string &ownExecutable,
-                                              const std::vector<std::string> &arguments)
+ElevatedLaunch SystemPlatform::relaunchElevated(const std::string &ownExecutable,
+                                                const std::vector<std::string> &arguments)
 {
     return updater::relaunchElevated(ownExecutable, arguments);
 }

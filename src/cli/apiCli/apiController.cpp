@@ -201,6 +201,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await cacheResponse(call.cacheKey, call.relPath, answer);
         if (call.queueable) {
             co_await markMutationSynced(call.key, answer);
+            co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();
         }
         if (!replay && pendingCount.get() > 0)

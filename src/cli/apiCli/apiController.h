@@ -4,6 +4,7 @@
 #include "core/environment.h"
 #include "core/observable.h"
 #include "core/sharedTask.h"
+#include "services/offline/offlineModels.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -127,6 +128,19 @@ public:
     // A failure the outbox keeps as a conflict rather than a plain failure.
     static bool isSyncConflict(const ApiResult &answer);
 
+    // Offline support: device id, counters and the 12-second synchronisation timer. Once a run.
+    QCoro::Task<StoreStatus> initializeOfflineSupport();
+    bool offlineReady() const { return m_offlineReady; }
+    bool syncing() const { return m_syncing; }
+    // One pass over the outbox, oldest first; a call while a pass runs returns at once.
+    QCoro::Task<StoreStatus> syncPendingOfflineMutations();
+    QCoro::Task<void> refreshOfflineState();
+    // Stores a list made on this computer as if the server had answered it.
+    QCoro::Task<void> cacheOfflineSnapshot(QString path, Json data, QueryMap query = {});
+    QCoro::Task<std::vector<Json>> offlineRecentMutations(int limit);
+    QCoro::Task<void> discardOfflineMutation(QString mutationId);
+    void setSyncIntervalMs(int ms) { m_syncIntervalMs = ms; }
+
 private:
     // One exchange with the server: the parsed answer, or how it failed without one.
     struct Exchange
@@ -169,10 +183,12 @@ private:
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
     QCoro::Task<void> markMutationFailed(QString mutationId, QString errorText, ApiResult answer);
-    QCoro::Task<void> refreshOfflineState();
     void startBackgroundRefresh(QString method, QUrl address);
     QCoro::Task<void> refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address);
     void startSyncWithoutWaiting();
+    QCoro::Task<StoreStatus> runSyncPass();
+    QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
+                                                       ApiResult answer);
 
     SecureStorage &m_storage;
     QString m_apiRoot;
@@ -183,6 +199,9 @@ private:
     std::optional<ApiResult> m_lastRefreshFailure;
     std::optional<SharedTask<bool>> m_refreshInFlight;
     std::unique_ptr<OfflineStore> m_offlineStore;
+    bool m_offlineReady = false;
+    bool m_syncing = false;
+    int m_syncIntervalMs = 12'000;
 };
 
 } // namespace korvane

@@ -151,7 +151,4 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
     isOffline.set(false);
 }
 
-// The synchronisation pass plugs in here.
-void ApiController::startSyncWithoutWaiting() {}
-
 } // namespace korvane

@@ -572,6 +572,8 @@ void TestLoginPage::forgotDialogOpensWithTheTrimmedEmail()
     QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("Ali@X.com"));
     QCOMPARE(dialog->emailEdit()->width(), ForgotPasswordDialog::kContentWidth);
     QTRY_COMPARE(QApplication::focusWidget(), dialog->emailEdit());
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        QVERIFY(dialog->grab().save(QDir(dir).filePath(QStringLiteral("forgot-dark.png"))));
 
     // A second request while it is open brings no second dialog.
     f.controller().openForgotPassword();

@@ -6,10 +6,12 @@
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogRules.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -103,6 +105,7 @@ ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent) : QDi
     fields->addWidget(phoneBox);
     fields->addStretch(1);
     scroll->setWidget(content);
+    scroll->viewport()->installEventFilter(this);
     column->addWidget(scroll, 1);
     arrangeNames(profileNamesSideBySide(kContentWidth));
 
@@ -122,7 +125,8 @@ ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent) : QDi
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    resize(kContentWidth + 48, 520);
+    m_content = content;
+    resize(kContentWidth + 48, 480);
 }
 
 ProfileDialog *ProfileDialog::openFor(QWidget *parent)
@@ -135,11 +139,24 @@ ProfileDialog *ProfileDialog::openFor(QWidget *parent)
     return dialog;
 }
 
-void ProfileDialog::resizeEvent(QResizeEvent *event)
+void ProfileDialog::showEvent(QShowEvent *event)
 {
-    QDialog::resizeEvent(event);
+    QDialog::showEvent(event);
+    // Tall enough for the whole form on an ordinary screen; it scrolls only on a low one. The
+    // height is known only now, with the stylesheet's paddings applied.
+    QLayout *form = m_content->layout();
+    const int needed = form->hasHeightForWidth() ? form->totalHeightForWidth(m_scroll->viewport()->width())
+                                                 : form->totalSizeHint().height();
+    m_scroll->setMinimumHeight(std::min(needed, 480));
+    resize(width(), sizeHint().height());
+}
+
+bool ProfileDialog::eventFilter(QObject *watched, QEvent *event)
+{
     // The content is 560 wide on a roomy screen; the names stack when it gets narrow.
-    arrangeNames(profileNamesSideBySide(m_scroll->viewport()->width()));
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        arrangeNames(profileNamesSideBySide(m_scroll->viewport()->width()));
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProfileDialog::arrangeNames(bool sideBySide)

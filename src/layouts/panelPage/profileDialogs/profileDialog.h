@@ -31,7 +31,8 @@ public:
     QCoro::Task<void> save();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setSaving(bool saving);
@@ -42,6 +43,7 @@ private:
     QWidget *m_firstBox = nullptr;
     QWidget *m_lastBox = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QGridLayout *m_names = nullptr;
     QLineEdit *m_firstName = nullptr;
     QLineEdit *m_lastName = nullptr;

@@ -1,0 +1,301 @@
+// The synchronisation side of the REST client: starting offline support, replaying the outbox,
+// mapping local identifiers to the server's, and the snapshots the workspace writes.
+#include "cli/apiCli/apiController.h"
+
+#include "cli/apiCli/apiErrorTexts.h"
+#include "cli/apiCli/sessionCodes.h"
+#include "core/clock.h"
+#include "services/offline/offlineServerIds.h"
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <map>
+
+namespace korvane {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSync, "korvane.sync")
+
+const QString kDeviceIdKey = QStringLiteral("device_id");
+const QString kLastSyncKey = QStringLiteral("last_sync_at");
+const QString kWaitingForServerId =
+    QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
+
+// A row with its local identifiers replaced by the server's where they are known.
+struct ResolvedRow
+{
+    QString path;
+    QueryMap query;
+    Json body;
+    bool stillLocal = false;
+};
+
+// Every "offline:…" text in the row, looked up once each.
+QStringList localIdsOf(const OfflineMutationRecord &row)
+{
+    static const QRegularExpression pattern(QStringLiteral("offline:[A-Za-z0-9._:-]+"));
+    QStringList ids;
+    const auto collect = [&ids](const QString &text) {
+        auto it = pattern.globalMatch(text);
+        while (it.hasNext())
+            ids << it.next().captured(0);
+    };
+    collect(row.path);
+    for (const auto &[name, value] : row.query)
+        collect(value);
+    if (row.body)
+        for (const QString &text : collectOfflineLocalIds(*row.body))
+            collect(text);
+    ids.removeDuplicates();
+    return ids;
+}
+
+} // namespace
+
+QCoro::Task<StoreStatus> ApiController::initializeOfflineSupport()
+{
+    if (m_offlineReady)
+        co_return StoreStatus{};
+    QPointer<ApiController> self(this);
+    const StoreStatus opened = co_await m_offlineStore->initialize();
+    if (!self || !opened.ok())
+        co_return opened;
+    m_offlineReady = true;
+
+    const StoreResult<std::optional<QString>> stored = co_await m_offlineStore->readMeta(kDeviceIdKey);
+    if (!self)
+        co_return StoreStatus{};
+    if (!stored.ok())
+        co_return StoreStatus{stored.error};
+    QString deviceId = stored.value.value_or(QString());
+    if (deviceId.isEmpty()) {
+        deviceId = makeDeviceId();
+        const StoreStatus saved = co_await m_offlineStore->saveMeta(kDeviceIdKey, deviceId);
+        if (!self)
+            co_return StoreStatus{};
+        if (!saved.ok())
+            co_return saved;
+    }
+    m_deviceId = deviceId;
+
+    const StoreResult<std::optional<QString>> lastSync = co_await m_offlineStore->readMeta(kLastSyncKey);
+    if (!self)
+        co_return StoreStatus{};
+    if (lastSync.ok() && lastSync.value) {
+        const std::optional<QDateTime> at = parseOfflineTime(*lastSync.value);
+        lastSyncAt.set(at ? std::optional<QDateTime>(at->toLocalTime()) : std::nullopt);
+    }
+    co_await refreshOfflineState();
+    if (!self)
+        co_return StoreStatus{};
+
+    if (m_syncTimer) {
+        m_syncTimer->stop();
+    } else {
+        m_syncTimer = new QTimer(this);
+        connect(m_syncTimer, &QTimer::timeout, this, [this] { startSyncWithoutWaiting(); });
+    }
+    m_syncTimer->setInterval(m_syncIntervalMs);
+    m_syncTimer->start();
+    co_return StoreStatus{};
+}
+
+void ApiController::startSyncWithoutWaiting()
+{
+    [](QPointer<ApiController> self) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const StoreStatus status = co_await self->syncPendingOfflineMutations();
+        if (!status.ok())
+            qCWarning(lcSync) << "synchronisation pass failed:" << status.error;
+    }(QPointer<ApiController>(this));
+}
+
+QCoro::Task<StoreStatus> ApiController::syncPendingOfflineMutations()
+{
+    if (m_syncing)
+        co_return StoreStatus{};
+    // The guard is taken before the first wait so that a second caller returns at once.
+    m_syncing = true;
+    QPointer<ApiController> self(this);
+    const StoreStatus status = co_await runSyncPass();
+    if (!self)
+        co_return status;
+    m_syncing = false;
+    co_await refreshOfflineState();
+    co_return status;
+}
+
+QCoro::Task<StoreStatus> ApiController::runSyncPass()
+{
+    QPointer<ApiController> self(this);
+    co_await refreshOfflineState();
+    if (!self || pendingCount.get() == 0)
+        co_return StoreStatus{};
+
+    bool authenticated = m_accessToken && !m_accessToken->isEmpty();
+    if (!authenticated)
+        authenticated = co_await refreshSession();
+    if (!self)
+        co_return StoreStatus{};
+    if (!authenticated) {
+        if (m_lastRefreshFailure && isTransientError(*m_lastRefreshFailure))
+            isOffline.set(true);
+        co_return StoreStatus{};
+    }
+
+    const StoreResult<std::vector<OfflineMutationRecord>> rows = co_await m_offlineStore->pendingMutations();
+    if (!self)
+        co_return StoreStatus{};
+    if (!rows.ok())
+        co_return StoreStatus{rows.error};
+
+    bool delivered = false;
+    for (const OfflineMutationRecord &row : rows.value) {
+        // Creations replayed earlier in this pass have their server identifiers by now.
+        std::map<QString, QString> known;
+        for (const QString &localId : localIdsOf(row)) {
+            const StoreResult<std::optional<QString>> serverId = co_await m_offlineStore->resolveLocalEntityId(localId);
+            if (!self)
+                co_return StoreStatus{};
+            if (!serverId.ok())
+                co_return StoreStatus{serverId.error};
+            if (serverId.value && !serverId.value->isEmpty())
+                known.emplace(localId, *serverId.value);
+        }
+        const LocalIdResolver resolve = [&known](const QString &localId) -> std::optional<QString> {
+            const auto it = known.find(localId);
+            return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
+        };
+        ResolvedRow resolved;
+        resolved.path = resolveStringReferences(row.path, resolve);
+        for (const auto &[name, value] : row.query) {
+            const QString text = resolveStringReferences(value, resolve);
+            resolved.query.emplace_back(name, text);
+            resolved.stillLocal = resolved.stillLocal || text.startsWith(QLatin1String("offline:"));
+        }
+        resolved.body = row.body ? resolveJsonReferences(*row.body, resolve) : Json(nullptr);
+        resolved.stillLocal = resolved.stillLocal || resolved.path.contains(QLatin1String("offline:"))
+                              || !collectOfflineLocalIds(resolved.body).empty();
+        if (resolved.stillLocal) {
+            const StoreStatus marked = co_await m_offlineStore->markMutationRetry(row.mutationId, kWaitingForServerId);
+            if (!self)
+                co_return StoreStatus{};
+            if (!marked.ok())
+                co_return marked;
+            continue;
+        }
+
+        SendOptions replay;
+        replay.body = std::move(resolved.body);
+        replay.idempotency = true;
+        replay.idempotencyKey = row.idempotencyKey;
+        replay.offlineReplay = true;
+        const QUrl address = buildUri(resolved.path, resolved.query);
+        const ApiResult answer = co_await sendRequest(row.method, address, true, true, std::move(replay));
+        if (!self)
+            co_return StoreStatus{};
+
+        const QString text = QString::fromStdString(userMessage(answer));
+        StoreStatus marked;
+        bool stop = false;
+        if (answer.success()) {
+            marked = co_await m_offlineStore->markMutationSynced(row.mutationId, answer);
+            if (self && marked.ok())
+                co_await saveOfflineEntityMappingIfNeeded(row.method, row.mutationId, row.path, answer);
+            if (self)
+                isOffline.set(false);
+            delivered = true;
+        } else if (requiresLogin(answer)) {
+            marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            stop = true;
+        } else if (isTransientError(answer)) {
+            marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            if (self)
+                isOffline.set(true);
+            stop = true;
+        } else if (isSyncConflict(answer)) {
+            marked = co_await m_offlineStore->markMutationConflict(row.mutationId, text);
+        } else {
+            marked = co_await m_offlineStore->markMutationFailed(row.mutationId, text);
+        }
+        if (!self)
+            co_return StoreStatus{};
+        if (!marked.ok())
+            co_return marked;
+        if (stop)
+            break;
+    }
+
+    if (delivered) {
+        const QDateTime now = Clock::instance().now();
+        lastSyncAt.set(now);
+        const StoreStatus saved =
+            co_await m_offlineStore->saveMeta(kLastSyncKey, offlineTimestamp(Clock::instance().microsSinceEpoch()));
+        if (!self)
+            co_return StoreStatus{};
+        syncRevision.set(syncRevision.get() + 1);
+        if (!saved.ok())
+            co_return saved;
+    }
+    co_return StoreStatus{};
+}
+
+QCoro::Task<void> ApiController::saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
+                                                                  ApiResult answer)
+{
+    if (!offlineMutationLikelyCreatesEntity(method, path))
+        co_return;
+    const std::optional<QString> serverId = extractServerEntityId(answer.data(), path);
+    if (!serverId || serverId->isEmpty() || isOfflineLocalEntityId(*serverId))
+        co_return;
+    const StoreStatus saved =
+        co_await m_offlineStore->saveEntityMapping(offlineLocalEntityId(mutationId), mutationId, path, *serverId);
+    if (!saved.ok())
+        qCWarning(lcSync) << "entity map write failed:" << saved.error;
+}
+
+QCoro::Task<void> ApiController::cacheOfflineSnapshot(QString path, Json data, QueryMap query)
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = "Yerel Korvane kopyası.";
+    map["code"] = nullptr;
+    map["details"] = nullptr;
+    map["data"] = std::move(data);
+    map["requiresLogin"] = false;
+    const QUrl address = buildUri(path, query);
+    const StoreStatus written =
+        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address), ApiResult(std::move(map)));
+    if (!written.ok())
+        qCWarning(lcSync) << "snapshot write failed:" << written.error;
+}
+
+QCoro::Task<std::vector<Json>> ApiController::offlineRecentMutations(int limit)
+{
+    StoreResult<std::vector<Json>> rows = co_await m_offlineStore->recentMutations(limit);
+    if (!rows.ok()) {
+        qCWarning(lcSync) << "outbox listing failed:" << rows.error;
+        co_return {};
+    }
+    co_return std::move(rows.value);
+}
+
+QCoro::Task<void> ApiController::discardOfflineMutation(QString mutationId)
+{
+    QPointer<ApiController> self(this);
+    const StoreStatus discarded = co_await m_offlineStore->discardMutation(mutationId);
+    if (!self)
+        co_return;
+    if (!discarded.ok())
+        qCWarning(lcSync) << "discard failed:" << discarded.error;
+    co_await refreshOfflineState();
+}
+
+} // namespace korvane

@@ -1,0 +1,395 @@
+// The synchronisation pass against real local servers: replay order, local identifiers,
+// outcomes, the pass guard, and a pass killed half-way.
+#include "cli/apiCli/apiController.h"
+
+#include "core/secureStorage.h"
+#include "devServer.h"
+#include "services/offline/offlineTestSupport.h"
+#include "support/testHttpServer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace korvane;
+using namespace korvane::test;
+using korvane::devserver::DevServer;
+using korvane::devserver::HttpRequest;
+
+namespace {
+
+const QString kRoot = QStringLiteral("/api/v1/korvane");
+const QString kWaiting = QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
+
+struct Fixture
+{
+    TestHttpServer server;
+    InMemorySecureStorage storage;
+    QTemporaryDir appData;
+    std::unique_ptr<ApiController> api;
+
+    Fixture()
+    {
+        if (!server.listen() || !appData.isValid())
+            qFatal("test fixture did not start");
+        api = makeClient(server.baseUrl() + kRoot);
+    }
+    std::unique_ptr<ApiController> makeClient(const QString &root)
+    {
+        auto client = std::make_unique<ApiController>(storage, root, appDataIn(appData.path()));
+        client->setAccessToken(QStringLiteral("token"));
+        return client;
+    }
+    QString path(const QString &p) const { return kRoot + p; }
+    std::vector<QStringList> rows(const QString &columns) const
+    {
+        return RawDatabase(databaseFileIn(appData.path()))
+            .query(QStringLiteral("SELECT %1 FROM offline_outbox ORDER BY rowid").arg(columns));
+    }
+    // Queues changes while the server refuses connections, then lets it listen again.
+    template <typename Fn>
+    void whileOffline(Fn queue)
+    {
+        server.stopListening();
+        queue();
+        if (!api->isOffline.get())
+            qFatal("client did not go offline");
+        server.resumeListening();
+        server.clearRequests();
+    }
+    ApiResult queueCreate(const char *name)
+    {
+        Json body = Json::object();
+        body["name"] = name;
+        return awaitTask(api->post(QStringLiteral("/companies/c1/accounts"), {.body = body}));
+    }
+};
+
+Json created(const char *id)
+{
+    Json data = Json::object();
+    data["id"] = id;
+    return data;
+}
+
+} // namespace
+
+class TestApiSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deviceIdIsKeptAcrossStarts();
+    void createThenChangeOfTheLocalRecord();
+    void refusedCreateKeepsLaterChangeWaiting();
+    void outcomes_data();
+    void outcomes();
+    void sixtyRowsTakeTwoPasses();
+    void onePassAtATime();
+    void timerStartsPasses();
+    void snapshotIsReadLikeAnAnswer();
+    void discardRemovesAProblem();
+    void killedPassReplaysWithTheSameKey();
+};
+
+void TestApiSync::deviceIdIsKeptAcrossStarts()
+{
+    Fixture f;
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    const QString id = f.api->deviceId();
+    QVERIFY2(QRegularExpression(QStringLiteral("^windows-\\d+-\\d+$")).match(id).hasMatch(), qPrintable(id));
+    QVERIFY(!f.api->lastSyncAt.get());
+    QVERIFY(f.api->offlineReady());
+
+    auto again = f.makeClient(f.server.baseUrl() + kRoot);
+    QVERIFY(awaitTask(again->initializeOfflineSupport()).ok());
+    QCOMPARE(again->deviceId(), id);
+    // The device header goes with keyed requests from the first one on.
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(created("a1")));
+    f.queueCreate("x");
+    auto moreAgain = f.makeClient(f.server.baseUrl() + kRoot);
+    Q_UNUSED(moreAgain);
+    QCOMPARE(f.server.requests().last().header("X-Korvane-Device-Id"), id.toUtf8());
+}
+
+void TestApiSync::createThenChangeOfTheLocalRecord()
+{
+    Fixture f;
+    QString localId;
+    f.whileOffline([&] {
+        const ApiResult queued = f.queueCreate("Yılmaz");
+        localId = QString::fromStdString(jsonText(queued.data()["id"]));
+        Json patch = Json::object();
+        patch["phone"] = "0555";
+        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, patch));
+    });
+    QVERIFY(localId.startsWith(QLatin1String("offline:")));
+    QCOMPARE(f.api->pendingCount.get(), 2);
+
+    Json wrapped = Json::object();
+    wrapped["account"] = created("srv-1");
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(wrapped, {}, 201));
+    f.server.on("PATCH", f.path("/companies/c1/accounts/srv-1"), envelopeOk(created("srv-1")));
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    const auto sent = f.server.requests();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].method, QByteArray("POST"));
+    QCOMPARE(sent[1].rawPath, f.path("/companies/c1/accounts/srv-1").toUtf8());
+    const auto rows = f.rows(QStringLiteral("status, idempotency_key"));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(rows[i][0], QStringLiteral("SYNCED"));
+        QCOMPARE(QString::fromUtf8(sent[i].header("Idempotency-Key")), rows[i][1]);
+        QCOMPARE(QString::fromUtf8(sent[i].header("X-Korvane-Offline-Mutation-Id")), rows[i][1]);
+    }
+    QCOMPARE(f.api->syncRevision.get(), 1);
+    QVERIFY(f.api->lastSyncAt.get().has_value());
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiSync::refusedCreateKeepsLaterChangeWaiting()
+{
+    Fixture f;
+    f.whileOffline([&] {
+        const ApiResult queued = f.queueCreate("Yılmaz");
+        const QString localId = QString::fromStdString(jsonText(queued.data()["id"]));
+        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+    });
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(422, "VALIDATION_ERROR", "Eksik"));
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+        const auto rows = f.rows(QStringLiteral("status, last_error"));
+        QCOMPARE(rows[0][0], QStringLiteral("FAILED"));
+        QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
+    }
+    // The change that waits for an identifier never reaches the server.
+    QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/**")), 0);
+    QCOMPARE(f.api->syncRevision.get(), 0);
+    QCOMPARE(f.api->conflictCount.get(), 1);
+}
+
+void TestApiSync::outcomes_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QString>("firstStatus");
+    QTest::addColumn<bool>("secondSent");
+    QTest::addColumn<bool>("offlineAfter"); // the client was offline before the pass
+
+    QTest::newRow("409 conflict, pass goes on")
+        << QVariant::fromValue(envelopeFail(409, "RECORD_VERSION_CONFLICT", "x")) << "CONFLICT" << true << false;
+    QTest::newRow("request in progress retries and stops")
+        << QVariant::fromValue(envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "x")) << "RETRY" << false << true;
+    QTest::newRow("server error retries and stops")
+        << QVariant::fromValue(envelopeFail(503, "", "x")) << "RETRY" << false << true;
+    QTest::newRow("sign-in required retries and stops")
+        << QVariant::fromValue(envelopeFail(401, "SESSION_REVOKED", "x")) << "RETRY" << false << true;
+    QTest::newRow("refusal fails, pass goes on")
+        << QVariant::fromValue(envelopeFail(400, "BAD_INPUT", "x")) << "FAILED" << true << false;
+}
+
+void TestApiSync::outcomes()
+{
+    QFETCH(QVariant, first);
+    QFETCH(QString, firstStatus);
+    QFETCH(bool, secondSent);
+    QFETCH(bool, offlineAfter);
+
+    Fixture f;
+    f.whileOffline([&] {
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/products"), {.body = Json{{"n", 1}}}));
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/warehouses"), {.body = Json{{"n", 2}}}));
+    });
+    f.server.on("POST", f.path("/companies/c1/products"), first.value<ScriptedAnswer>());
+    f.server.on("POST", f.path("/companies/c1/warehouses"), envelopeOk(created("w1")));
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    const auto rows = f.rows(QStringLiteral("status"));
+    QCOMPARE(rows[0][0], firstStatus);
+    QCOMPARE(f.server.countTo("POST", f.path("/companies/c1/warehouses")), secondSent ? 1 : 0);
+    QCOMPARE(rows[1][0], secondSent ? QStringLiteral("SYNCED") : QStringLiteral("PENDING"));
+    QCOMPARE(f.api->isOffline.get(), offlineAfter);
+    QCOMPARE(f.api->syncRevision.get(), secondSent ? 1 : 0);
+}
+
+void TestApiSync::sixtyRowsTakeTwoPasses()
+{
+    Fixture f;
+    f.whileOffline([&] {
+        for (int i = 0; i < 60; ++i)
+            awaitTask(f.api->post(QStringLiteral("/companies/c1/products"), {.body = Json{{"n", i}}}));
+    });
+    QCOMPARE(f.api->pendingCount.get(), 60);
+    f.server.on("POST", f.path("/companies/c1/products"), envelopeOk(created("p")));
+
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.server.requests().size(), 50);
+    QCOMPARE(f.api->pendingCount.get(), 10);
+    // Oldest first: the first replay carries the first body.
+    QCOMPARE(f.server.requests().first().json()["n"].get<int>(), 0);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.server.requests().size(), 60);
+    QCOMPARE(f.server.requests().last().json()["n"].get<int>(), 59);
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QCOMPARE(f.api->syncRevision.get(), 2);
+}
+
+void TestApiSync::onePassAtATime()
+{
+    Fixture f;
+    f.whileOffline([&] { f.queueCreate("a"); });
+    ScriptedAnswer slow = envelopeOk(created("a1"));
+    slow.holdTag = QStringLiteral("replay");
+    f.server.on("POST", f.path("/companies/c1/accounts"), slow);
+
+    bool firstDone = false;
+    auto first = [&]() -> QCoro::Task<void> {
+        co_await f.api->syncPendingOfflineMutations();
+        firstDone = true;
+    }();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("replay")) == 1; }));
+    QVERIFY(f.api->syncing());
+    // A second pass returns at once and sends nothing.
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(!firstDone);
+    f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return firstDone; }));
+    QCOMPARE(f.server.requests().size(), 1);
+    QVERIFY(!f.api->syncing());
+}
+
+void TestApiSync::timerStartsPasses()
+{
+    Fixture f;
+    f.whileOffline([&] { f.queueCreate("a"); });
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(created("a1")));
+    f.api->setSyncIntervalMs(30);
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    // No pass at once: the first one comes with the first tick.
+    QCOMPARE(f.server.requests().size(), 0);
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; }));
+    QCOMPARE(f.server.requests().size(), 1);
+    QCOMPARE(f.api->syncRevision.get(), 1);
+}
+
+void TestApiSync::snapshotIsReadLikeAnAnswer()
+{
+    Fixture f;
+    Json data = Json::object();
+    data["items"] = Json::array({Json{{"id", "a1"}}});
+    awaitTask(f.api->cacheOfflineSnapshot(QStringLiteral("/companies/c1/accounts"), data,
+                                          {{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}}));
+    f.server.stopListening();
+    const ApiResult read = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts"),
+                                                {{QStringLiteral("offset"), QStringLiteral("0")}, {QStringLiteral("limit"), QStringLiteral("100")}}));
+    QVERIFY(read.success());
+    QVERIFY(read.offline());
+    QCOMPARE(QString::fromStdString(read.data().dump()), QString::fromStdString(data.dump()));
+}
+
+void TestApiSync::discardRemovesAProblem()
+{
+    Fixture f;
+    f.whileOffline([&] { f.queueCreate("a"); });
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(422, "VALIDATION_ERROR", "x"));
+    awaitTask(f.api->syncPendingOfflineMutations());
+    QCOMPARE(f.api->conflictCount.get(), 1);
+    const std::vector<Json> recent = awaitTask(f.api->offlineRecentMutations(80));
+    QCOMPARE(recent.size(), size_t(1));
+    awaitTask(f.api->discardOfflineMutation(QString::fromStdString(jsonText(recent[0]["mutation_id"]))));
+    QCOMPARE(f.api->conflictCount.get(), 0);
+    const std::vector<Json> after = awaitTask(f.api->offlineRecentMutations(80));
+    QCOMPARE(QString::fromStdString(jsonText(after[0]["status"])), QStringLiteral("DISCARDED"));
+    QCOMPARE(QString::fromStdString(jsonText(after[0]["last_error"])),
+             QStringLiteral("Kullanıcı tarafından yerel kuyruktan kaldırıldı."));
+}
+
+// The child queues nothing itself: it runs one pass over the outbox it shares with the parent and
+// is killed while the server holds the replay's answer.
+static int runPassChild(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString root = QString::fromLocal8Bit(argv[2]);
+    const QString appData = QString::fromLocal8Bit(argv[3]);
+    InMemorySecureStorage storage;
+    ApiController api(storage, root, appDataIn(appData));
+    api.setAccessToken(QString::fromLocal8Bit(argv[4]));
+    std::puts("ready");
+    std::fflush(stdout);
+    awaitTask(api.syncPendingOfflineMutations());
+    return 0;
+}
+
+void TestApiSync::killedPassReplaysWithTheSameKey()
+{
+    // The real server keeps the first answer of every key, as the production server does.
+    DevServer dev;
+    QString error;
+    QVERIFY2(dev.loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error), qPrintable(error));
+    QVERIFY(dev.listen());
+    const QString company = dev.demoCompanyId();
+    const QString accounts = QStringLiteral("/companies/%1/accounts").arg(company);
+    const size_t before = dev.records(company, QStringLiteral("accounts")).size();
+
+    Fixture f;
+    f.api = f.makeClient(dev.apiRoot());
+    const ApiResult signedIn = awaitTask(f.api->login(dev.demoCredentials().email, dev.demoCredentials().password));
+    QVERIFY(signedIn.success());
+    dev.stopListening();
+    Json body = Json::object();
+    body["name"] = "Çevrimdışı Cari";
+    body["accountType"] = "CUSTOMER";
+    const ApiResult queued = awaitTask(f.api->post(accounts, {.body = body}));
+    QCOMPARE(queued.codeText(), std::string("OFFLINE_QUEUED"));
+    const QString key = f.rows(QStringLiteral("idempotency_key"))[0][0];
+
+    // The child's replay goes to the scripted server, which hands it to the real one and holds
+    // the answer: the record exists on the server, the child never learns it.
+    f.server.on("POST", f.path("/**"), [] {
+        ScriptedAnswer held = envelopeOk();
+        held.holdTag = QStringLiteral("never");
+        return held;
+    }());
+    QVERIFY(dev.resumeListening());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--pass-child"), f.server.baseUrl() + kRoot, f.appData.path(), *f.api->accessToken()});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("never")) == 1; }, 15000));
+    const RecordedRequest replay = f.server.requests().last();
+    HttpRequest forwarded;
+    forwarded.method = replay.method;
+    forwarded.path = replay.rawPath;
+    forwarded.version = "HTTP/1.1";
+    forwarded.headers = replay.headers;
+    forwarded.body = replay.body;
+    QCOMPARE(dev.handle(forwarded).status, 201);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished());
+
+    QCOMPARE(replay.header("Idempotency-Key"), key.toUtf8());
+    // Killed before it learnt the answer: the row still waits, as the failed first attempt left it.
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("RETRY"));
+
+    // The next pass sends the interrupted row again with its key; the server answers with the
+    // record it already made.
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
+    QCOMPARE(dev.records(company, QStringLiteral("accounts")).size(), before + 1);
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 5 && qstrcmp(argv[1], "--pass-child") == 0)
+        return runPassChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestApiSync test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_apisync.moc"

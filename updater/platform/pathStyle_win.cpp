@@ -1,0 +1,10 @@
+#include "pathStyle.h"
+
+namespace korvane::updater {
+
+PathStyle nativePathStyle()
+{
+    return PathStyle::Windows;
+}
+
+} // namespace korvane::updater
