@@ -242,6 +242,7 @@ std::string windowsFullPath(std::string_view text, std::string_view currentFolde
             names = nonEmptyNames(current);
     } else if (isDriveName(given.rootName) && !given.hasRootSeparator
                && normalRootName(given.rootName, style) == normalRootName(current.rootName, style)) {
+        rootName = current.rootName;
         names = nonEmptyNames(current);
     }
     names.insert(names.end(), given.names.begin(), given.names.end());

@@ -31,6 +31,7 @@ QColor over(QRgb top, double opacity, QRgb base)
 }
 
 const char *const kTemplate = R"(
+QLabel[offlineChip="true"] { color: ${textSecondary}; border: 1px solid ${border}; border-radius: 12px; padding: 3px 10px; }
 QLabel[panelRole="emptyTitle"] { color: ${textPrimary}; font-size: 24px; font-weight: 800; }
 QLabel[panelRole="emptyMessage"] { color: ${textSecondary}; font-size: 14px; }
 QLabel[panelRole="stateTitle"] { color: ${textPrimary}; font-size: 14px; font-weight: 800; }

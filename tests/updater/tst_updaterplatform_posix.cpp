@@ -78,6 +78,8 @@ private Q_SLOTS:
     void startDetachedRunsInGivenFolder();
     void startDetachedReportsSystemError_data();
     void startDetachedReportsSystemError();
+    void startChildGivesExitCode();
+    void startChildReportsMissingProgram();
     void relaunchGoesThroughLauncher();
     void relaunchWithoutLauncherFails();
 
@@ -176,6 +178,22 @@ void TestUpdaterPlatformPosix::startDetachedReportsSystemError()
                                               folder.replace("$T", m_dir.path()).toStdString());
     QVERIFY(!result.started);
     QCOMPARE(result.errorCode, static_cast<unsigned long>(error));
+}
+
+void TestUpdaterPlatformPosix::startChildGivesExitCode()
+{
+    const ChildLaunch launch = startChild("/bin/sh", {"-c", "exit 3"});
+    QVERIFY(launch.result.started);
+    QVERIFY(launch.process);
+    QCOMPARE(launch.process->waitForExitCode(), std::optional<long>(3));
+}
+
+void TestUpdaterPlatformPosix::startChildReportsMissingProgram()
+{
+    const ChildLaunch launch = startChild((m_dir.path() + "/missing").toStdString(), {});
+    QVERIFY(!launch.result.started);
+    QVERIFY(!launch.process);
+    QCOMPARE(launch.result.errorCode, static_cast<unsigned long>(ENOENT));
 }
 
 void TestUpdaterPlatformPosix::relaunchGoesThroughLauncher()

@@ -21,9 +21,18 @@ void ApiController::setOfflineUserKey(QString userKey)
 {
     if (userKey == m_offlineStore->userKey())
         return;
-    m_offlineStore->setUserKey(std::move(userKey));
-    // The counters follow the user whose rows they count.
-    refreshOfflineState();
+    m_offlineStore->setUserKey(userKey);
+    // Remembered for the next start, so that an offline start reads the last user's rows
+    // before the profile has been loaded again.
+    [](QPointer<ApiController> self, QString key) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const StoreStatus saved = co_await self->m_offlineStore->saveMeta(QStringLiteral("user_key"), key);
+        if (!saved.ok())
+            qCWarning(lcOffline) << "user key not kept:" << saved.error;
+        if (self)
+            co_await self->refreshOfflineState();
+    }(QPointer<ApiController>(this), std::move(userKey));
 }
 
 QString ApiController::offlineUserKey() const { return m_offlineStore->userKey(); }

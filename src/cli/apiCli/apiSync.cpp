@@ -83,6 +83,13 @@ QCoro::Task<StoreStatus> ApiController::initializeOfflineSupport()
     }
     m_deviceId = deviceId;
 
+    // The last signed-in user's rows are the ones to show until the profile says otherwise.
+    const StoreResult<std::optional<QString>> lastUser = co_await m_offlineStore->readMeta(QStringLiteral("user_key"));
+    if (!self)
+        co_return StoreStatus{};
+    if (lastUser.ok() && lastUser.value && m_offlineStore->userKey().isEmpty())
+        m_offlineStore->setUserKey(*lastUser.value);
+
     const StoreResult<std::optional<QString>> lastSync = co_await m_offlineStore->readMeta(kLastSyncKey);
     if (!self)
         co_return StoreStatus{};

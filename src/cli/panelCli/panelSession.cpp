@@ -2,6 +2,7 @@
 // and the user's access to it, signing out, the profile and password changes and the
 // self-service company creation.
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelIdentity.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
@@ -71,6 +72,8 @@ QCoro::Task<void> PanelController::loadSession()
     if (me.success()) {
         if (me.data().is_object())
             profile.set(me.data());
+        // Offline rows and cached answers belong to this user from now on.
+        api.setOfflineUserKey(uiPreferenceIdentity(profile.get()));
         // The preference keys hold the user's identity, so they wait for the profile.
         co_await loadUiPreferences();
         if (!self)

@@ -100,6 +100,22 @@ QPainterPath glyph(PanelIconKind kind)
         const QPainterPath lip = polyline({{3.5, 13}, {8.2, 13}, {9.6, 15.8}, {14.4, 15.8}, {15.8, 13}, {20.5, 13}});
         return stroked(tray, 2).united(stroked(lip, 2));
     }
+    case PanelIconKind::Clock:
+        return stroked(circle(12, 12, 9), 2).united(stroked(polyline({{12, 7}, {12, 12}, {15.5, 14}}), 2));
+    case PanelIconKind::CloudUpload: {
+        const QPainterPath cloud = circle(8, 14.5, 4).united(circle(13, 11.5, 5.5)).united(circle(17.5, 15, 3.5));
+        QPainterPath base;
+        base.addRect(QRectF(8, 14.5, 9.5, 4));
+        const QPainterPath arrow = stroked(polyline({{12.5, 17.5}, {12.5, 11}}), 1.8)
+                                       .united(stroked(polyline({{10, 13.3}, {12.5, 10.8}, {15, 13.3}}), 1.8));
+        return cloud.united(base).subtracted(arrow);
+    }
+    case PanelIconKind::Delete: {
+        QPainterPath bin;
+        bin.addRoundedRect(QRectF(6.5, 8, 11, 12), 1.5, 1.5);
+        return stroked(bin, 2).united(stroked(polyline({{4.5, 6}, {19.5, 6}}), 2))
+            .united(stroked(polyline({{10, 6}, {10, 4}, {14, 4}, {14, 6}}), 1.6));
+    }
     }
     return {};
 }

@@ -21,6 +21,9 @@ enum class PanelIconKind {
     ErrorCircle,
     Warning,
     Inbox,
+    Clock,
+    CloudUpload,
+    Delete,
 };
 
 QIcon panelIcon(PanelIconKind kind, const QColor &color);

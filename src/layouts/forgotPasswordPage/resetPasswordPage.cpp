@@ -123,8 +123,10 @@ ResetPasswordPage::ResetPasswordPage(AppContext context, QString token, QWidget 
     // Enter in the fields does not submit: only the button does.
     connect(m_submit, &QAbstractButton::clicked, this, [this] { resetPassword(); });
     connect(m_back, &QPushButton::clicked, this, [this] {
-        // Leaves any stored session as it is: the next start may restore it.
-        m_context.navigator.replaceAll(PageKind::Login);
+        // Leaves any stored session as it is: the next start may restore it. Queued, because the
+        // page (and the button still inside its click) goes away with the navigation.
+        QMetaObject::invokeMethod(
+            this, [this] { m_context.navigator.replaceAll(PageKind::Login); }, Qt::QueuedConnection);
     });
 }
 
@@ -168,6 +170,8 @@ QCoro::Task<void> ResetPasswordPage::resetPassword()
     }
     // The page stays busy until it is replaced, so "Giriş ekranına dön" cannot race the hand-over.
     co_await api.clearSession();
+    if (!self)
+        co_return; // someone else moved on meanwhile; their page stays
     navigator.replaceAll(PageKind::Login);
     const FormProblem done = resetPasswordSuccess(answer);
     if (host)

@@ -98,40 +98,38 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(40, 24, 40, 24);
     m_column->setSpacing(0);
+    m_form = formBlock(QStringLiteral("loginForm"), this);
 
-    auto *title = new BigText(QStringLiteral("Tekrar Hoş Geldiniz!"), 24, QFont::Bold, TextTone::Primary, this);
+    auto *title = new BigText(QStringLiteral("Tekrar Hoş Geldiniz!"), 24, QFont::Bold, TextTone::Primary, m_form);
     title->setObjectName(QStringLiteral("loginTitle"));
-    auto *subtitle = new SmallText(QStringLiteral("Korvane Hesabınıza giriş yapın."), TextTone::Secondary, this);
+    auto *subtitle = new SmallText(QStringLiteral("Korvane Hesabınıza giriş yapın."), TextTone::Secondary, m_form);
 
     m_email = new CustomTextField({.name = QStringLiteral("loginEmail"),
                                    .label = QStringLiteral("E-posta"),
                                    .hint = kEmailHint,
                                    .keyboard = CustomTextField::Keyboard::Email,
                                    .autofillHints = {QStringLiteral("username"), QStringLiteral("email")}},
-                                  this);
+                                  m_form);
     m_email->bind(controller.loginEmail);
     m_password = new CustomTextField({.name = QStringLiteral("loginPassword"),
                                       .label = QStringLiteral("Şifre"),
                                       .hint = QStringLiteral("••••••••"),
                                       .obscureText = true,
                                       .autofillHints = {QStringLiteral("password")}},
-                                     this);
+                                     m_form);
     m_password->bind(controller.loginPassword);
 
-    auto *forgot = linkButton(QStringLiteral("Şifrenizi mi unuttunuz?"), QStringLiteral("forgotPasswordLink"), this);
+    auto *forgot = linkButton(QStringLiteral("Şifrenizi mi unuttunuz?"), QStringLiteral("forgotPasswordLink"), m_form);
     forgot->setMinimumHeight(34);
 
-    m_button = new DarkButton(loginButtonText(false), this);
+    m_button = new DarkButton(loginButtonText(false), m_form);
     m_button->setObjectName(QStringLiteral("loginSubmit"));
     bindButton(m_button, controller.loading, &loginButtonText);
 
-    auto *toRegister = linkButton(QStringLiteral("Hemen Kaydolun!"), QStringLiteral("showRegisterLink"), this);
-    QWidget *row = switchRow(QStringLiteral("Hesabınız yok mu?"), toRegister, this);
+    auto *toRegister = linkButton(QStringLiteral("Hemen Kaydolun!"), QStringLiteral("showRegisterLink"), m_form);
+    QWidget *row = switchRow(QStringLiteral("Hesabınız yok mu?"), toRegister, m_form);
 
-    m_form = formBlock(QStringLiteral("loginForm"), this);
     auto *form = static_cast<QVBoxLayout *>(m_form->layout());
-    for (QWidget *child : std::initializer_list<QWidget *>{title, subtitle, m_email, m_password, forgot, m_button, row})
-        child->setParent(m_form);
     addInset(form, title);
     addInset(form, subtitle);
     form->addSpacing(18);
@@ -208,14 +206,15 @@ PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidge
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(40, 24, 40, 24);
     column->setSpacing(0);
+    QWidget *block = formBlock(QStringLiteral("registerForm"), content);
 
-    auto *title = new BigText(QStringLiteral("Ücretsiz Hesap Oluştur"), 24, QFont::Bold, TextTone::Primary, content);
+    auto *title = new BigText(QStringLiteral("Ücretsiz Hesap Oluştur"), 24, QFont::Bold, TextTone::Primary, block);
     title->setObjectName(QStringLiteral("registerTitle"));
     m_name = new CustomTextField({.name = QStringLiteral("registerName"),
                                   .label = QStringLiteral("Firma / Ad Soyad"),
                                   .hint = QStringLiteral("Örnek Ticaret A.Ş. / Ali Yılmaz"),
                                   .autofillHints = {QStringLiteral("name")}},
-                                 content);
+                                 block);
     m_name->bind(controller.registerName);
     // Counted in digits: "5XX XXX XX XX" as in the hint fits, blanks and all.
     m_phone = new CustomTextField({.name = QStringLiteral("registerPhone"),
@@ -224,35 +223,31 @@ PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidge
                                    .maxDigits = 10,
                                    .keyboard = CustomTextField::Keyboard::Phone,
                                    .autofillHints = {QStringLiteral("telephoneNumber")}},
-                                  content);
+                                  block);
     m_phone->bind(controller.registerPhone);
     m_email = new CustomTextField({.name = QStringLiteral("registerEmail"),
                                    .label = QStringLiteral("E-posta"),
                                    .hint = kEmailHint,
                                    .keyboard = CustomTextField::Keyboard::Email,
                                    .autofillHints = {QStringLiteral("email")}},
-                                  content);
+                                  block);
     m_email->bind(controller.registerEmail);
     m_password = new CustomTextField({.name = QStringLiteral("registerPassword"),
                                       .label = QStringLiteral("Şifre"),
                                       .hint = QStringLiteral("En az 12 karakter"),
                                       .obscureText = true,
                                       .autofillHints = {QStringLiteral("newPassword")}},
-                                     content);
+                                     block);
     m_password->bind(controller.registerPassword);
 
-    m_button = new DarkButton(registerButtonText(false), content);
+    m_button = new DarkButton(registerButtonText(false), block);
     m_button->setObjectName(QStringLiteral("registerSubmit"));
     bindButton(m_button, controller.loading, &registerButtonText);
 
-    auto *toLogin = linkButton(QStringLiteral("Giriş Yapın"), QStringLiteral("showLoginLink"), content);
-    QWidget *row = switchRow(QStringLiteral("Zaten üye misiniz?"), toLogin, content);
+    auto *toLogin = linkButton(QStringLiteral("Giriş Yapın"), QStringLiteral("showLoginLink"), block);
+    QWidget *row = switchRow(QStringLiteral("Zaten üye misiniz?"), toLogin, block);
 
-    QWidget *block = formBlock(QStringLiteral("registerForm"), content);
     auto *form = static_cast<QVBoxLayout *>(block->layout());
-    for (QWidget *child :
-         std::initializer_list<QWidget *>{title, m_name, m_phone, m_email, m_password, m_button, row})
-        child->setParent(block);
     addInset(form, title);
     form->addSpacing(18);
     form->addWidget(m_name, 0, Qt::AlignHCenter);

@@ -6,6 +6,7 @@
 #include "layouts/loginRegisterPage/loginLayoutRules.h"
 #include "layouts/loginRegisterPage/loginPanels.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -195,6 +196,8 @@ void LoginFormSwitcher::showPanel(bool login)
     m_current = panel;
     panel->show();
     m_layout->activate();
+    // Lay out the new panel all the way down (its scrolling area too) before taking its picture.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPixmap incoming = panel->grab();
 
     auto *overlay = new SwitchOverlay(this, outgoing, incoming, m_roundRight);

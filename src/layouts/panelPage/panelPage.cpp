@@ -3,6 +3,7 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
+#include "layouts/panelPage/modules/offlineSyncDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,8 @@ PanelPage::PanelPage(AppContext context, QWidget *parent) : QWidget(parent)
     header->setProperty("appBar", true);
     auto *row = new QHBoxLayout(header);
     row->addWidget(new QLabel(QStringLiteral("Korvane Çalışma Alanı"), header), 1);
+
+    row->addWidget(new OfflineSyncBadge(context.api, header));
 
     auto *theme = new QPushButton(QStringLiteral("Tema"), header);
     theme->setObjectName(QStringLiteral("themeToggle"));

@@ -84,6 +84,7 @@ class TestApiSync : public QObject
 
 private Q_SLOTS:
     void deviceIdIsKeptAcrossStarts();
+    void lastUserIsKeptAcrossStarts();
     void createThenChangeOfTheLocalRecord();
     void refusedCreateKeepsLaterChangeWaiting();
     void outcomes_data();
@@ -114,6 +115,20 @@ void TestApiSync::deviceIdIsKeptAcrossStarts()
     auto moreAgain = f.makeClient(f.server.baseUrl() + kRoot);
     Q_UNUSED(moreAgain);
     QCOMPARE(f.server.requests().last().header("X-Korvane-Device-Id"), id.toUtf8());
+}
+
+void TestApiSync::lastUserIsKeptAcrossStarts()
+{
+    Fixture f;
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    f.api->setOfflineUserKey(QStringLiteral("u1"));
+    QVERIFY(waitUntil([&] { return RawDatabase(databaseFileIn(f.appData.path()))
+                                       .query(QStringLiteral("SELECT value FROM offline_meta WHERE key = 'user_key'"))
+                                       .size() == 1; }));
+    auto next = f.makeClient(f.server.baseUrl() + kRoot);
+    QCOMPARE(next->offlineUserKey(), QString());
+    QVERIFY(awaitTask(next->initializeOfflineSupport()).ok());
+    QCOMPARE(next->offlineUserKey(), QStringLiteral("u1"));
 }
 
 void TestApiSync::createThenChangeOfTheLocalRecord()

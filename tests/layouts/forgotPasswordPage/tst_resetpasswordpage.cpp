@@ -309,11 +309,13 @@ void TestResetPasswordPage::answerAfterThePageLeftChangesNothing()
 
 void TestResetPasswordPage::backToSignInKeepsTheStoredSession()
 {
-    PageFixture f;
-    f.page->show();
-    f.back()->click();
-    QCOMPARE(f.navigator.pages, QStringList{QStringLiteral("Login")});
+    WindowFixture f;
+    QPointer<QWidget> resetPage = f.window->currentPage();
+    QTest::mouseClick(resetPage->findChild<QPushButton *>(QStringLiteral("resetBackToLogin")), Qt::LeftButton);
+    QTRY_COMPARE(int(f.window->currentPageKind()), int(PageKind::Login));
+    QVERIFY(resetPage.isNull());
     QCOMPARE(f.services.storage.peek(kRefreshKey), std::optional<QString>(QStringLiteral("old-ref")));
+    QCOMPARE(f.services.storage.peek(kCompanyKey), std::optional<QString>(QStringLiteral("c-1")));
     QCOMPARE(f.services.server.requests().size(), 0);
 }
 

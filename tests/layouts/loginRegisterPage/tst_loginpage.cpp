@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,13 @@ const QString kMissingText = QStringLiteral("E-posta ve şifre alanlarını dold
 const QString kNameTitle = QStringLiteral("Ad Soyad Gerekli");
 const QString kShortTitle = QStringLiteral("Şifre Çok Kısa");
 const QString kSentRow = QStringLiteral("sent");
+// The sentence that belongs to each registration warning.
+const QHash<QString, QString> kWarningText = {
+    {kMissingTitle, kMissingText},
+    {kNameTitle, QStringLiteral("Korvane API kullanıcı kaydı için ad ve soyad bilgisini ayrı olarak istiyor. Lütfen bu "
+                                "alana en az iki kelime girin.")},
+    {kShortTitle, QStringLiteral("Korvane güvenlik politikası gereği şifre en az 12 karakter olmalıdır.")},
+};
 
 // One sign-in page on its own, with recorded navigation and notices.
 struct PageFixture
@@ -113,6 +121,7 @@ private Q_SLOTS:
     void buttonAndEnterAreInertWhileSigningIn();
 
     void panelSwitchCrossFadesFor400Ms();
+    void secondSwitchDuringTheFirstEndsOnTheRightPanel();
     void headerShortcutsLeadToTheirOwnPanel_data();
     void headerShortcutsLeadToTheirOwnPanel();
 
@@ -366,7 +375,13 @@ void TestLoginPage::panelSwitchCrossFadesFor400Ms()
     QVERIFY(f.switcher()->switching());
     QVERIFY(f.find(QStringLiteral("panelSwitchOverlay")));
     QCOMPARE(f.switcher()->currentPanel()->objectName(), QStringLiteral("RegisterPanel"));
-    QTest::qWait(250);
+    QTest::qWait(200);
+    QVERIFY(f.switcher()->switching());
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QVERIFY(f.page->grab().save(QDir(dir).filePath(QStringLiteral("signin-dark-mid-switch.png"))));
+    }
+    QTest::qWait(50);
     QVERIFY(f.switcher()->switching());
     QTRY_VERIFY_WITH_TIMEOUT(!f.switcher()->switching(), 2000);
     QVERIFY2(clock.elapsed() >= 390, qPrintable(QString::number(clock.elapsed())));
@@ -383,6 +398,21 @@ void TestLoginPage::panelSwitchCrossFadesFor400Ms()
     QCOMPARE(f.edit(QStringLiteral("loginEmail"))->text(), QStringLiteral("ali@x.com"));
     f.showPanel(false);
     QCOMPARE(f.edit(QStringLiteral("registerName"))->text(), QStringLiteral("Ali Veli"));
+}
+
+void TestLoginPage::secondSwitchDuringTheFirstEndsOnTheRightPanel()
+{
+    PageFixture f;
+    QVERIFY(f.showActive());
+    f.find<QPushButton>(QStringLiteral("showRegisterLink"))->click();
+    QTest::qWait(100);
+    f.find<QPushButton>(QStringLiteral("showLoginLink"))->click(); // the link of the panel coming in
+    QVERIFY(f.switcher()->switching());
+    QCOMPARE(f.page->findChildren<QWidget *>(QStringLiteral("panelSwitchOverlay")).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.switcher()->switching(), 2000);
+    QTRY_VERIFY(!f.find(QStringLiteral("RegisterPanel")));
+    QCOMPARE(f.switcher()->currentPanel()->objectName(), QStringLiteral("LoginPanel"));
+    QCOMPARE(QApplication::focusWidget(), f.edit(QStringLiteral("loginEmail")));
 }
 
 void TestLoginPage::headerShortcutsLeadToTheirOwnPanel_data()
@@ -451,8 +481,7 @@ void TestLoginPage::registrationChecks()
         QVERIFY(f.notifier.notices.isEmpty());
         return;
     }
-    QCOMPARE(f.notifier.titles(), QStringList{outcome});
-    QCOMPARE(f.notifier.notices.first().type, NoticeType::Warning);
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, outcome, kWarningText.value(outcome)}}));
     QTest::qWait(50);
     QCOMPARE(f.sent(), 0);
 }
@@ -572,8 +601,10 @@ void TestLoginPage::forgotDialogOpensWithTheTrimmedEmail()
     QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("Ali@X.com"));
     QCOMPARE(dialog->emailEdit()->width(), ForgotPasswordDialog::kContentWidth);
     QTRY_COMPARE(QApplication::focusWidget(), dialog->emailEdit());
-    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
         QVERIFY(dialog->grab().save(QDir(dir).filePath(QStringLiteral("forgot-dark.png"))));
+    }
 
     // A second request while it is open brings no second dialog.
     f.controller().openForgotPassword();
@@ -719,6 +750,7 @@ void TestLoginPage::screenshots()
 
     applyTheme(*qApp, themeFor(dark));
     PageFixture f(width, 800);
+    f.services.theme->isDark.set(dark); // the theme button follows the choice, as with the binder
     f.page->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
     f.showPanel(login);

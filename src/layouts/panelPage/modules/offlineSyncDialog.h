@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+#include "core/json.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QPushButton;
+class QStackedWidget;
+
+namespace korvane {
+
+class ApiController;
+class PanelController;
+
+// Header badge: shown only when there is something to report; a click opens the centre.
+class OfflineSyncBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OfflineSyncBadge(ApiController &api, QWidget *parent = nullptr);
+    QString text() const;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void refresh();
+
+    ApiController &m_api;
+    QLabel *m_icon = nullptr;
+    QLabel *m_text = nullptr;
+};
+
+// The synchronisation centre: the connection, the counts, the newest outbox rows, and the
+// actions "sync now" and "remove from the queue".
+class OfflineSyncDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    OfflineSyncDialog(ApiController &api, PanelController *panel, QWidget *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool syncingFromHere() const { return m_syncing; }
+    const std::vector<Json> &rows() const { return m_rows; }
+
+    QCoro::Task<void> load();
+    QCoro::Task<void> syncNow();
+    QCoro::Task<void> discard(QString mutationId);
+
+Q_SIGNALS:
+    void rowsLoaded();
+
+private:
+    void refreshLive();
+    void rebuildList();
+
+    ApiController &m_api;
+    QPointer<PanelController> m_panel;
+    bool m_loading = true;
+    bool m_syncing = false;
+    std::vector<Json> m_rows;
+
+    QLabel *m_connection = nullptr;
+    QLabel *m_pendingChip = nullptr;
+    QLabel *m_problemChip = nullptr;
+    QLabel *m_lastSyncChip = nullptr;
+    QLabel *m_databasePath = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_list = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QPushButton *m_syncButton = nullptr;
+};
+
+// Opens the centre over `parent`; a click outside closes it too.
+void showOfflineSyncDialog(QWidget *parent);
+
+} // namespace korvane
