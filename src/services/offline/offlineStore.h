@@ -114,6 +114,12 @@ private:
                                                                std::optional<QDateTime> cacheUpdatedAt);
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
 
+    // What one outbox row does to other resources (stock balances, account balances, work-order
+    // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
+    // Called for every projected row, oldest first.
+    QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
+                                                                     ApiResult answer);
+
     std::shared_ptr<const Environment> m_environment;
     std::unique_ptr<SqliteWorker> m_worker;
     std::optional<SharedTask<StoreStatus>> m_opening;
