@@ -2,6 +2,7 @@
 
 #include "installFolderRules.h"
 #include "pathConversion.h"
+#include "platform/fileEntries.h"
 
 #include <optional>
 #include <system_error>
@@ -15,33 +16,14 @@ namespace {
 
 enum class EntryResult { Copied, PassedOver, Failed };
 
-bool isDirectoryNotEmpty(const std::error_code &ec)
-{
-    return ec == std::errc::directory_not_empty || ec == std::errc::file_exists;
-}
-
-// A file, a link or an empty folder goes by itself; a full folder with its content.
-// Links are removed, never what they point to.
-bool removeEntry(const fs::path &entry)
-{
-    std::error_code ec;
-    fs::remove(entry, ec);
-    if (isDirectoryNotEmpty(ec)) {
-        ec.clear();
-        fs::remove_all(entry, ec);
-    }
-    return !ec;
-}
-
 // A link already at the destination would carry the write elsewhere; it is replaced like
 // any file. What remains must resolve inside the destination tree.
 bool destinationStaysInside(const fs::path &canonicalTo, const fs::path &destination, PathStyle style)
 {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(destination, ec)) && !removeEntry(destination))
+    if (isLinkEntry(destination) && !removeEntry(destination))
         return false;
-    const fs::path resolved = fs::weakly_canonical(destination, ec);
-    return !ec && pathLiesWithin(utf8FromPath(canonicalTo), utf8FromPath(resolved), style);
+    const auto resolved = weaklyResolvedPath(destination);
+    return resolved && pathLiesWithin(utf8FromPath(canonicalTo), utf8FromPath(*resolved), style);
 }
 
 EntryResult copyEntry(const fs::directory_entry &entry, const fs::path &from, const fs::path &canonicalFrom,
@@ -61,9 +43,9 @@ EntryResult copyEntry(const fs::directory_entry &entry, const fs::path &from, co
         log.line("Dosya türü okunamadı: " + utf8FromPath(entry.path()));
         return EntryResult::Failed;
     }
-    if (fs::is_symlink(fs::symlink_status(entry.path(), ec))) {
-        const fs::path linked = fs::canonical(entry.path(), ec);
-        if (ec || !pathLiesWithin(utf8FromPath(canonicalFrom), utf8FromPath(linked), style)) {
+    if (isLinkEntry(entry.path())) {
+        const auto linked = resolvedPath(entry.path());
+        if (!linked || !pathLiesWithin(utf8FromPath(canonicalFrom), utf8FromPath(*linked), style)) {
             log.line("Kaynak klasör dışını gösteren bağlantı atlandı: " + utf8FromPath(entry.path()));
             return EntryResult::PassedOver;
         }
@@ -85,8 +67,7 @@ EntryResult copyEntry(const fs::directory_entry &entry, const fs::path &from, co
         log.line("Dosya kopyalanamadı: " + utf8FromPath(entry.path()));
         return EntryResult::Failed;
     }
-    fs::copy_file(entry.path(), destination, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    if (!copyFileReplacing(entry.path(), destination)) {
         log.line("Dosya kopyalanamadı: " + utf8FromPath(entry.path()));
         return EntryResult::Failed;
     }
@@ -144,10 +125,9 @@ bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathSty
     if (!ensureFolder(to, log))
         return false;
 
-    const fs::path canonicalFrom = fs::canonical(from, ec);
-    std::error_code toError;
-    const fs::path canonicalTo = fs::canonical(to, toError);
-    if (ec || toError) {
+    const auto canonicalFrom = resolvedPath(from);
+    const auto canonicalTo = resolvedPath(to);
+    if (!canonicalFrom || !canonicalTo) {
         log.line("Göreli dosya yolu hesaplanamadı.");
         return false;
     }
@@ -160,8 +140,11 @@ bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathSty
     }
     const fs::recursive_directory_iterator end;
     while (it != end) {
-        if (copyEntry(*it, from, canonicalFrom, to, canonicalTo, log, style) == EntryResult::Failed)
+        if (copyEntry(*it, from, *canonicalFrom, to, *canonicalTo, log, style) == EntryResult::Failed)
             return false;
+        // Linked folders are not entered (the system's listing does not know links everywhere).
+        if (isLinkEntry(it->path()))
+            it.disable_recursion_pending();
         it.increment(ec);
         if (ec) {
             log.line("Kaynak klasör taranırken hata oluştu.");

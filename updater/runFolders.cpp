@@ -2,6 +2,7 @@
 
 #include "folderOperations.h"
 #include "pathConversion.h"
+#include "platform/fileEntries.h"
 
 #include <optional>
 #include <system_error>
@@ -18,10 +19,10 @@ std::optional<std::string> resolvedFolder(const std::string &folder)
     const fs::path absolute = fs::absolute(pathFromUtf8(folder), ec);
     if (ec)
         return std::nullopt;
-    const fs::path resolved = fs::weakly_canonical(absolute, ec);
-    if (ec)
+    const auto resolved = weaklyResolvedPath(absolute);
+    if (!resolved)
         return std::nullopt;
-    return utf8FromPath(resolved);
+    return utf8FromPath(*resolved);
 }
 
 bool overlap(const std::string &a, const std::string &b, PathStyle style)

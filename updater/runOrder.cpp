@@ -32,7 +32,8 @@ public:
             return reportError(UpdaterExitCode::UnsafeFolders);
 
         if (!m_platform.canWriteFolder(m_p.target)) {
-            if (m_platform.isElevated())
+            // A copy that was handed the run never hands it on again.
+            if (m_platform.isElevated() || m_handedOver)
                 return reportError(UpdaterExitCode::NotWritableElevated);
             m_log.line("Kurulum klasörü yönetici yetkisi gerektiriyor; UAC isteniyor.");
             return handOverToElevatedCopy();

@@ -133,6 +133,63 @@ QToolButton[panelButton="close"] {
 }
 QToolButton[panelButton="close"]:hover { background-color: ${closeHover}; }
 
+QLineEdit[smartTable="search"] {
+    background-color: ${background};
+    color: ${textPrimary};
+    font-size: 14px;
+    border: 1px solid ${border};
+    border-radius: 11px;
+    padding: 0px 6px;
+    selection-background-color: ${accent};
+    selection-color: #ffffff;
+}
+QLineEdit[smartTable="search"]:focus { border: 2px solid ${accent}; padding: 0px 5px; }
+QFrame[smartTable="countChip"], QFrame[smartTable="filterChip"] {
+    background-color: ${accentTile};
+    border: 1px solid ${accentBorder};
+    border-radius: 12px;
+}
+QLabel[smartTable="count"] { color: ${accent}; font-size: 13px; font-weight: 800; background: transparent; }
+QLabel[smartTable="filterChipText"] { color: ${textPrimary}; font-size: 13px; font-weight: 600; background: transparent; }
+QWidget[smartTable="filterDot"] { background-color: ${accent}; border: none; border-radius: 4px; }
+QLabel[smartTable="hint"] { color: ${textSecondary}; background: transparent; }
+QPushButton[smartTable="viewButton"] {
+    background-color: transparent;
+    color: ${textPrimary};
+    font-size: 14px;
+    font-weight: 700;
+    border: 1px solid ${border};
+    border-radius: 12px;
+    padding: 8px 14px;
+}
+QPushButton[smartTable="viewButton"]:hover { border-color: ${accent}; }
+QPushButton[smartTable="viewButton"]::menu-indicator { image: none; width: 0px; }
+QTableView[smartTable="true"] { background-color: ${card}; border: none; outline: none; }
+QTableView[smartTable="true"] QHeaderView { background: transparent; border: none; }
+QTableView[smartTable="true"] QAbstractScrollArea::corner, QTableView[smartTable="true"] QWidget#qt_scrollarea_hcontainer,
+QTableView[smartTable="true"] QWidget#qt_scrollarea_vcontainer { background: transparent; border: none; }
+QComboBox[smartTable="filterChoice"] {
+    background-color: ${background};
+    color: ${textPrimary};
+    font-size: 14px;
+    border: 1px solid ${border};
+    border-radius: 10px;
+    padding: 8px 10px;
+}
+QComboBox[smartTable="filterChoice"]:focus { border-color: ${accent}; }
+QMenu#smartTableMenu, QMenu#smartTableRowMenu {
+    background-color: ${card};
+    color: ${textPrimary};
+    border: 1px solid ${border};
+    border-radius: 10px;
+    padding: 6px;
+}
+QMenu#smartTableMenu::item, QMenu#smartTableRowMenu::item { padding: 8px 18px 8px 10px; border-radius: 8px; }
+QMenu#smartTableMenu::item:selected, QMenu#smartTableRowMenu::item:selected { background-color: ${accentTile}; }
+QMenu#smartTableMenu::icon, QMenu#smartTableRowMenu::icon { padding-left: 8px; }
+QDialog#smartTableDialog { background-color: ${card}; }
+QListWidget#smartColumnList { background: transparent; border: none; outline: none; }
+
 QDialog#panelConfirmDialog, QDialog#panelNoteDialog { background-color: ${card}; }
 )";
 
@@ -198,6 +255,7 @@ QString panelStyleSheet(const ThemeData &theme)
         {"textSecondary", css(theme.mutedText)},
         {"accent", css(QColor::fromRgba(panelTone::accent))},
         {"accentTile", css(alpha(panelTone::accent, 0.12))},
+        {"accentBorder", css(alpha(panelTone::accent, 0.28))},
         {"primary", css(primary)},
         {"primaryHover", css(primary.darker(112))},
         {"primaryPressed", css(primary.darker(125))},

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void firstInstanceFollowsCopy();
     void handedOverCopyLeavesStart();
     void handedOverCopyLeavesStartAfterRollback();
+    void handedOverCopyNeverHandsOverAgain();
     void elevationFailures_data();
     void elevationFailures();
     void writeTestComesBeforeProcessId();
@@ -313,6 +314,17 @@ void TestUpdaterRunOrder::handedOverCopyLeavesStart()
     QFile installed(path("install/korvane_erp"));
     QVERIFY(installed.open(QIODevice::ReadOnly));
     QCOMPARE(installed.readAll(), QByteArray("v2"));
+}
+
+void TestUpdaterRunOrder::handedOverCopyNeverHandsOverAgain()
+{
+    m_platform.writable = false;
+    QStringList args = arguments();
+    args << "--handover" << "1";
+
+    QCOMPARE(runUpdater(toStd(args), m_platform), 22);
+    QVERIFY(m_platform.relaunches.isEmpty());
+    QCOMPARE(m_platform.lines.last(), QStringLiteral("HATA: Yönetici yetkisine rağmen kurulum klasörüne yazılamıyor."));
 }
 
 void TestUpdaterRunOrder::handedOverCopyLeavesStartAfterRollback()

@@ -15,6 +15,7 @@ PanelController::PanelController(ApiController &api, Navigator &navigator, Notif
     // Shown until the stored preferences arrive with the session.
     const QStringList sections = defaultDashboardSectionOrder();
     dashboardSectionOrder.assign(std::vector<QString>(sections.cbegin(), sections.cend()));
+    registerCoreModuleLoaders();
     registerFinanceModuleLoaders();
     registerSalesModuleLoaders();
     registerStockModuleLoaders();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/apiCli/apiController.h"
 #include "cli/apiCli/apiResult.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/panelPeopleFamily.h"
@@ -15,7 +16,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +28,8 @@ class ApiController;
 class Confirmer;
 class Navigator;
 class Notifier;
+class PanelPreferenceStore;
+class UrlOpener;
 
 // The state of the signed-in workspace and every operation the screens call on it. One class
 // whose members fall into families: the core below (session, company and access, catalogue,
@@ -91,7 +96,7 @@ public:
     ObservableList<QString> dashboardSectionOrder;   // all seven keys; default order until loaded
     Observable<QString> workspaceDensity{QStringLiteral("comfortable")}; // or "compact"
     ObservableList<Json> recentEntities;             // WorkspaceEntityRef maps, newest first, at most 10
-    Observable<std::map<QString, int>> moduleUsageCounts;
+    Observable<Json> moduleUsageCounts{Json::object()}; // module key -> count, in first-counted order
     Observable<Json> tablePreferences{Json::object()}; // table key -> {order, hidden}
 
     // ---- Record search ----
@@ -208,23 +213,177 @@ public:
     static QString apiResultMessage(const ApiResult &result);
     void clearLastOperationSummary();
 
-    // ---- Filled in by the preference, setup-guide, navigation and dashboard work ----
-    // Until then they complete at once without doing anything. Virtual so that the session
-    // flow can be driven on its own.
+    // ---- Workspace preferences (panelPreferences.cpp) ----
+    // Stored per user identity in secure storage; the fields are the working copy, each change
+    // sets them first and then writes the whole preference. Writes of one key land in order.
+    // Virtual so that the session flow can be driven on its own.
     virtual QCoro::Task<void> loadUiPreferences();
+    QCoro::Task<void> loadProductivityPreferences();
+    QCoro::Task<void> saveSidebarPreferences(QStringList favorites, QStringList hidden, QStringList order);
+    QCoro::Task<void> resetSidebarPreferences();
+    QCoro::Task<void> rememberRecentModule(QString moduleKey);
+    QCoro::Task<void> rememberRecentEntity(Json ref);
+    Json tablePreference(const QString &tableKey) const;
+    QCoro::Task<void> saveTablePreference(QString tableKey, QStringList hidden, QStringList order);
+    QCoro::Task<void> resetTablePreference(QString tableKey);
+    QCoro::Task<void> setWorkspaceDensity(QString density);
+    QCoro::Task<void> setDashboardSectionOrder(QStringList keys);
+    QCoro::Task<void> setDashboardSectionVisibility(QString key, bool visible);
+    bool dashboardSectionVisible(const QString &key) const;
+    QCoro::Task<void> resetDashboardPreferences();
+    QCoro::Task<void> _saveProductivityPreferences();
+    // "korvane_ui_v1_" + the user's preference identity + "_" + name.
+    QString _uiPreferenceKey(const QString &name) const;
+
+    // ---- Module lists for the sidebar, menus and dashboard (panelModuleLists.cpp) ----
+    // Computed anew on every read from the current fields.
+    std::vector<Json> visibleModules() const;
+    std::vector<Json> customizedSidebarModules() const;
+    std::vector<Json> filteredModules() const;
+    std::vector<Json> favoriteSidebarModules() const;
+    std::vector<Json> favoriteReportModules() const;
+    std::vector<Json> mobileMenuModules() const;
+    std::vector<Json> recentModules() const;
+    std::vector<Json> mostUsedModules() const; // copies with `usageCount`
+    std::vector<Json> currentCompanyRecentEntities() const;
+    void toggleSidebarCategory(const QString &categoryTitle);
+
+    // ---- Setup guide (panelSetupGuide.cpp) ----
+    std::vector<Json> setupGuideSteps() const;
+    double setupGuideProgress() const;
     virtual QCoro::Task<void> loadSetupGuidePreference();
-    virtual QCoro::Task<void> loadDashboard();
-    virtual QCoro::Task<void> primeOfflineCoreCache();
+    QCoro::Task<void> dismissSetupGuide();
+    QCoro::Task<void> showSetupGuideAgain();
+    QCoro::Task<void> prepareSetupGuide();
+
+    // ---- Record search (panelSearch.cpp) ----
+    // The new results when this search is still the latest when it ends, else an empty list.
+    QCoro::Task<std::vector<Json>> searchWorkspace(QString text);
+    void clearWorkspaceSearch();
+    QCoro::Task<void> openSearchResult(Json ref);
+
+    // ---- Consistency checks (panelPilotChecks.cpp) ----
+    QCoro::Task<void> runPilotConsistencyChecks(bool silent = false);
+    // A copy of the answer's `data` when that is a map, else an empty map.
+    static Json _dataMap(const ApiResult &result);
+
+    // ---- Navigation and active-module loading (panelModuleLoading.cpp) ----
+    // Refuses an entry the user may not open and offers a module that is not live yet;
+    // otherwise makes it the active module and loads its data (again, when it already was).
+    QCoro::Task<void> selectModule(Json entry);
+    // A key that is not in the catalogue does nothing.
+    QCoro::Task<void> openModuleByKey(QString key);
+    // Loads what the active module's screen needs, by its key, through the loader table.
+    // Virtual so that the session flow can be driven on its own.
     virtual QCoro::Task<void> loadActiveModule();
+    // The shell's note on what the active module's actions change; "" for most modules.
+    QString activeModuleImpactText() const;
+    // Asks the shell for the "not released yet" dialog (nextVersionPopupRequested).
+    void showNextVersionPopup(const Json &entry);
+    static QString nextVersionPopupTitle(const Json &entry);
+    static QString nextVersionPopupMessage(const Json &entry);
+    // Hands a digital tool's address to the external browser. Only the addresses that the
+    // catalogue's tools carry are opened; any other, and a refusal by the platform, gives the
+    // warning "Dijital araç açılamadı: ".
+    void openDigitalTool(const QString &address);
+    // The browser hand-over; without one every address counts as refused.
+    void setUrlOpener(UrlOpener &opener);
+    // The stock module's tab after the permission check: "products", "recipes", "balances"
+    // or "movements".
+    static QString checkedStockTab(const QString &tab, bool productRead, bool stockRead, bool bomRead);
+
+    // ---- Core records: loading and offline snapshots (panelCoreRecords.cpp) ----
+    struct AccountQuery
+    {
+        QString q;
+        QString accountType;
+        QString status;
+        QString sortBy = QStringLiteral("accountName");
+        QString sortDir = QStringLiteral("asc");
+    };
+    // Every page of 100; an unfiltered load ends with the accounts snapshot.
+    QCoro::Task<void> loadAccounts();
+    QCoro::Task<void> loadAccounts(AccountQuery query);
+    QCoro::Task<void> loadProducts();
+    QCoro::Task<void> loadStockBalances();
+    QCoro::Task<void> loadStockMovements();
+    QCoro::Task<void> loadWarehouses();
+    QCoro::Task<void> loadBranches();
+    QCoro::Task<void> loadCompanyDetail();
+    // Every balance row of one warehouse, 200 a page, no page at or past offset 5000.
+    QCoro::Task<std::vector<Json>> getWarehouseStockBalances(QString warehouseId);
+    // Virtual so that the session flow can be driven on its own.
+    virtual QCoro::Task<void> primeOfflineCoreCache();
     virtual QCoro::Task<void> refreshAfterOfflineSync();
+
+    // Snapshots: the list as it is now, stored as the answer of its loader's own request, so
+    // that a cached read of that request shows the local state. Started, not awaited; nothing
+    // without a selected company. Records keep every marker they carry: the offline store reads
+    // from them which pending changes a record already holds.
+    void _persistOfflineAccountsSnapshot(const QString &sortBy = QStringLiteral("accountName"),
+                                         const QString &sortDir = QStringLiteral("asc"));
+    void _persistOfflineProductsSnapshot();
+    void _persistOfflineWarehousesSnapshot();
+    void _persistOfflineBranchesSnapshot();
+    void _persistOfflineCompanySnapshot();
+    void _persistOfflineStockSnapshots(); // balances first, then movements
+
+    // ---- Shared by the loaders of every family ----
+    enum class ListFailure
+    {
+        EmptyAndShow,  // the list is emptied and the API error shown
+        KeepAndShow,   // the list keeps its rows and the API error is shown
+        EmptySilently, // the list is emptied without a notice
+    };
+    // One GET whose rows (ApiController::dataList with the preferred key) replace the list.
+    // `loading` is true from the request until its answer is there.
+    QCoro::Task<void> readListInto(QString path, QueryMap query, ObservableList<Json> *list, const char *preferredKey,
+                                   ListFailure onFailure, Observable<bool> *loading = nullptr);
+    // The core lists that module loaders read beside their own, each under its read permission.
+    enum class CoreRead { Accounts, Products, Warehouses, StockBalances, Branches };
+    // Starts the given core reads, in the given order, that the user may make.
+    void startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which);
+    // `q`, `status` and the like: appended trimmed, and only when something is left.
+    static void addTrimmed(QueryMap &query, const QString &key, const QString &value);
+    // Appended as given, and only when not empty.
+    static void addGiven(QueryMap &query, const QString &key, const QString &value);
+    // `limit` as given and `offset` "0": the first page of a list.
+    static QueryMap firstPageQuery(const QString &limit);
+    // The offset of the page after the one whose `data` is given: only when its pagination
+    // says `hasMore` true and names a decimal `nextOffset` past `current`.
+    static std::optional<long long> nextPageOffset(const Json &data, long long current);
+
+    // ---- Dashboard data and credit counter text (panelDashboard.cpp) ----
+    // Six reads together, each behind its permission. Virtual so that the session flow can be
+    // driven on its own.
+    virtual QCoro::Task<void> loadDashboard();
+    // `pagination.total` as a whole number (0 when it is not one); without pagination, the
+    // number of rows.
+    static int paginationTotal(const Json &data);
+    // The text of the first value that is set and not blank; "-" when none is.
+    static QString firstValue(const Json &map, const std::vector<std::string> &keys);
+    // The remaining e-document credits as shown: "79,5", "80", "-".
+    static QString calculateCreditText(const Json &counter);
+
+Q_SIGNALS:
+    // The shell shows it as a modal dialog with one "Tamam" button.
+    void nextVersionPopupRequested(const QString &title, const QString &message);
 
 private:
     void onSyncRevisionChanged();
+    // The loaders of the modules that the core itself serves (dashboard, help, accounts,
+    // stock, warehouses, company, branches).
+    void registerCoreModuleLoaders();
+    QCoro::Task<void> loadStockModule();
+    QCoro::Task<void> loadWarehouseModule();
+    PanelPreferenceStore &preferenceStore();
 
     Navigator &m_navigator;
     Notifier &m_notifier;
     Confirmer &m_confirmer;
     std::map<QString, ModuleLoader> m_moduleLoaders;
+    UrlOpener *m_urlOpener = nullptr;
+    std::shared_ptr<PanelPreferenceStore> m_preferenceStore; // made on first use
 };
 
 } // namespace korvane

@@ -1,16 +1,273 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "core/taskGroup.h"
+
+#include <QPointer>
+
+#include <cmath>
 
 namespace korvane {
+
+namespace {
+
+using ListFailure = PanelController::ListFailure;
+using CoreRead = PanelController::CoreRead;
+
+const QString kAccountingRead = QStringLiteral("accounting.read");
+
+// A valuation row's value: "." is the decimal point; anything unreadable adds nothing.
+double inventoryValueOf(const Json &row)
+{
+    const Json &value = jsonMember(row, "inventoryValue");
+    bool ok = false;
+    const double number = toQString(jsonText(value)).trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0.0;
+}
+
+} // namespace
 
 PanelController &PanelFinanceFamily::panel() { return static_cast<PanelController &>(*this); }
 const PanelController &PanelFinanceFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
 void PanelFinanceFamily::registerFinanceModuleLoaders()
 {
-    // The finance screens bring their loaders ("muhasebe", "alis", "karzarar", "nakit",
-    // "maliyet", "ceksenet") with their operations.
+    PanelController &p = panel();
+    p.registerModuleLoader(QStringLiteral("muhasebe"), [this] { return loadAccountingCore(); });
+    p.registerModuleLoader(QStringLiteral("alis"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadAccountingPurchases());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        if (panel().hasPermission(kAccountingRead))
+            reads.push_back(loadAccountingChart());
+        return awaitTogether(std::move(reads));
+    });
+    // Profit and loss and cash flow are two tabs of one report screen.
+    const auto reportLoader = [this](const QString &tab) {
+        return [this, tab] {
+            financialReportTab.set(tab);
+            std::vector<QCoro::Task<void>> reads;
+            reads.push_back(loadFinancialReports());
+            if (panel().hasPermission(kAccountingRead))
+                reads.push_back(loadAccountingChart());
+            panel().startCoreReads(reads, {CoreRead::Branches});
+            return awaitTogether(std::move(reads));
+        };
+    };
+    p.registerModuleLoader(QStringLiteral("karzarar"), reportLoader(QStringLiteral("summary")));
+    p.registerModuleLoader(QStringLiteral("nakit"), reportLoader(QStringLiteral("cashflow")));
+    p.registerModuleLoader(QStringLiteral("maliyet"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadInventoryValuation());
+        panel().startCoreReads(reads, {CoreRead::Products});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("ceksenet"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadChequeBills());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadAccountingCore()
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(kAccountingRead))
+        co_return;
+    std::vector<QCoro::Task<void>> reads;
+    reads.push_back(loadAccountingChart());
+    reads.push_back(loadAccountingJournals());
+    reads.push_back(loadAccountingPeriods());
+    p.startCoreReads(reads, {CoreRead::Branches});
+    co_await awaitTogether(std::move(reads));
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadAccountingChart(QString q, QString status)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(kAccountingRead))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("chart")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("500"));
+    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    PanelController::addTrimmed(query, QStringLiteral("status"), status);
+    co_await p.readListInto(path, std::move(query), &accountingChart, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadAccountingJournals(QString from, QString to, QString status)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(kAccountingRead))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("journals")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("200"));
+    PanelController::addTrimmed(query, QStringLiteral("from"), from);
+    PanelController::addTrimmed(query, QStringLiteral("to"), to);
+    PanelController::addTrimmed(query, QStringLiteral("status"), status);
+    co_await p.readListInto(path, std::move(query), &accountingJournals, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadAccountingPeriods()
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(kAccountingRead))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("periods")});
+    co_await p.readListInto(path, QueryMap(), &accountingPeriods, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadAccountingPurchases(QString status, QString supplierAccountId)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(kAccountingRead))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("purchases")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    PanelController::addTrimmed(query, QStringLiteral("status"), status.trimmed().toUpper());
+    PanelController::addTrimmed(query, QStringLiteral("supplierAccountId"), supplierAccountId);
+    co_await p.readListInto(path, std::move(query), &accountingPurchases, "items", ListFailure::EmptyAndShow,
+                            &accountingPurchasesLoading);
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadFinancialReports(QString from, QString to, QString branchId)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("accounting.report.read")))
+        co_return;
+    const QPointer<PanelController> self(&p);
+    financialReportsLoading.set(true);
+
+    QueryMap range;
+    PanelController::addTrimmed(range, QStringLiteral("from"), from);
+    PanelController::addTrimmed(range, QStringLiteral("to"), to);
+    PanelController::addTrimmed(range, QStringLiteral("branchId"), branchId);
+    QueryMap balanceSheetRange;
+    PanelController::addTrimmed(balanceSheetRange, QStringLiteral("to"), to);
+    PanelController::addTrimmed(balanceSheetRange, QStringLiteral("branchId"), branchId);
+
+    const QString companyId = p.currentCompanyId();
+    const std::pair<const char *, Observable<Json> *> reports[] = {
+        {"financial-summary", &reportFinancialSummary}, {"profit-loss", &reportProfitLoss},
+        {"balance-sheet", &reportBalanceSheet},         {"trial-balance", &reportTrialBalance},
+        {"vat-summary", &reportVatSummary},             {"cash-flow", &reportCashFlow}};
+    std::vector<QCoro::Task<ApiResult>> started;
+    for (const auto &[name, field] : reports) {
+        const QString report = QString::fromLatin1(name);
+        const QString path =
+            companyPath(companyId, {QStringLiteral("accounting"), QStringLiteral("reports"), report});
+        started.push_back(p.api.get(path, report == QLatin1String("balance-sheet") ? balanceSheetRange : range));
+    }
+    std::vector<ApiResult> answers;
+    for (QCoro::Task<ApiResult> &read : started)
+        answers.push_back(co_await read);
+    if (!self)
+        co_return;
+
+    financialReportsLoading.set(false);
+    const ApiResult *firstFailure = nullptr;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const ApiResult &answer = answers[i];
+        if (answer.success()) {
+            reports[i].second->set(answer.data().is_object() ? answer.data() : Json::object());
+            continue;
+        }
+        reports[i].second->set(Json::object());
+        if (!firstFailure)
+            firstFailure = &answer;
+    }
+    if (firstFailure)
+        p.showApiError(*firstFailure);
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
+        co_return;
+    const QPointer<PanelController> self(&p);
+    costLoading.set(true);
+    productCost.set(Json::object());
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("costing"),
+                                                            QStringLiteral("inventory-valuation")});
+    Json rows = Json::array();
+    Json lastPage = Json::object();
+    long long offset = 0;
+    for (;;) {
+        QueryMap query{{QStringLiteral("limit"), QStringLiteral("500")}, {QStringLiteral("offset"), QString::number(offset)}};
+        PanelController::addTrimmed(query, QStringLiteral("asOf"), asOf);
+        const ApiResult page = co_await p.api.get(path, std::move(query));
+        if (!self)
+            co_return;
+        if (!page.success()) {
+            // A valuation missing pages would understate the stock's value: show none at all.
+            costLoading.set(false);
+            inventoryValuation.set(Json::object());
+            p.showApiError(page);
+            co_return;
+        }
+        lastPage = page.data().is_object() ? page.data() : Json::object();
+        std::vector<Json> pageRows = ApiController::dataList(lastPage, {"items"});
+        for (Json &row : pageRows)
+            rows.push_back(std::move(row));
+        const std::optional<long long> next = PanelController::nextPageOffset(lastPage, offset);
+        if (!next)
+            break;
+        offset = *next;
+    }
+
+    double total = 0;
+    for (const Json &row : rows)
+        total += inventoryValueOf(row);
+    const auto count = static_cast<long long>(rows.size());
+    Json pagination = Json::object();
+    pagination["limit"] = count;
+    pagination["offset"] = 0;
+    pagination["total"] = count;
+    pagination["hasMore"] = false;
+    pagination["nextOffset"] = nullptr;
+    lastPage["items"] = std::move(rows);
+    lastPage["totalInventoryValue"] = total;
+    lastPage["pagination"] = std::move(pagination);
+    inventoryValuation.set(std::move(lastPage));
+    costLoading.set(false);
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrumentType, QString direction,
+                                                      QString status, QString dueState)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    chequeBillsLoading.set(true);
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("cheque-bills")});
+    std::vector<Json> rows;
+    long long offset = 0;
+    for (;;) {
+        QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")},
+                       {QStringLiteral("offset"), QString::number(offset)},
+                       {QStringLiteral("dueState"), dueState.isEmpty() ? QStringLiteral("ALL") : dueState}};
+        PanelController::addTrimmed(query, QStringLiteral("q"), q);
+        PanelController::addTrimmed(query, QStringLiteral("instrumentType"), instrumentType);
+        PanelController::addTrimmed(query, QStringLiteral("direction"), direction);
+        PanelController::addTrimmed(query, QStringLiteral("status"), status);
+        const ApiResult page = co_await p.api.get(path, std::move(query));
+        if (!self)
+            co_return;
+        if (!page.success()) {
+            p.showApiError(page);
+            break;
+        }
+        std::vector<Json> pageRows = ApiController::dataList(page.data(), {"items"});
+        for (Json &row : pageRows)
+            rows.push_back(std::move(row));
+        const std::optional<long long> next = PanelController::nextPageOffset(page.data(), offset);
+        if (!next)
+            break;
+        offset = *next;
+    }
+    chequeBills.assign(std::move(rows));
+    chequeBillsLoading.set(false);
 }
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/observable.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 namespace korvane {
@@ -44,6 +45,24 @@ public:
     // Cheques and promissory notes
     ObservableList<Json> chequeBills;
     Observable<bool> chequeBillsLoading{false};
+
+    // ---- Loaders (every filter optional; the module loading calls them without any) ----
+    // Chart, journals, periods and, with `branch.read`, branches, together.
+    QCoro::Task<void> loadAccountingCore();
+    QCoro::Task<void> loadAccountingChart(QString q = QString(), QString status = QString());
+    QCoro::Task<void> loadAccountingJournals(QString from = QString(), QString to = QString(),
+                                             QString status = QString());
+    QCoro::Task<void> loadAccountingPeriods();
+    QCoro::Task<void> loadAccountingPurchases(QString status = QString(), QString supplierAccountId = QString());
+    // The six reports together; one notice for the first that failed.
+    QCoro::Task<void> loadFinancialReports(QString from = QString(), QString to = QString(),
+                                           QString branchId = QString());
+    // Every page of 500, as one valuation with its total.
+    QCoro::Task<void> loadInventoryValuation(QString asOf = QString());
+    // Every page of 100; a failed page keeps the rows before it.
+    QCoro::Task<void> loadChequeBills(QString q = QString(), QString instrumentType = QString(),
+                                      QString direction = QString(), QString status = QString(),
+                                      QString dueState = QString());
 
 protected:
     PanelFinanceFamily() = default;

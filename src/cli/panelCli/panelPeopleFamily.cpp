@@ -1,16 +1,288 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "core/taskGroup.h"
+
+#include <QPointer>
 
 namespace korvane {
+
+namespace {
+
+using ListFailure = PanelController::ListFailure;
+using CoreRead = PanelController::CoreRead;
+
+const QString kEmployeeRead = QStringLiteral("hr.employee.read");
+
+} // namespace
 
 PanelController &PanelPeopleFamily::panel() { return static_cast<PanelController &>(*this); }
 const PanelController &PanelPeopleFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
 void PanelPeopleFamily::registerPeopleModuleLoaders()
 {
-    // The people and system screens bring their loaders ("pdks", "avans", "prim", "banka",
-    // "destek", "sms", "odeme", "yedek", "log", "personel") with their operations.
+    PanelController &p = panel();
+    p.registerModuleLoader(QStringLiteral("pdks"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        if (panel().hasPermission(kEmployeeRead))
+            reads.push_back(loadHrEmployees());
+        if (panel().hasPermission(QStringLiteral("hr.attendance.read")))
+            reads.push_back(loadHrAttendance());
+        panel().startCoreReads(reads, {CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("avans"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadHrAdvances());
+        reads.push_back(loadHrExpenses());
+        if (panel().hasPermission(kEmployeeRead))
+            reads.push_back(loadHrEmployees());
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("prim"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadHrCommissions());
+        reads.push_back(loadHrPerformance());
+        if (panel().hasPermission(kEmployeeRead))
+            reads.push_back(loadHrEmployees());
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("banka"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadBankAccounts());
+        reads.push_back(loadBankTransactions());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("destek"), [this] { return loadSupportTickets(); });
+    p.registerModuleLoader(QStringLiteral("sms"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadNotificationTemplates());
+        reads.push_back(loadSmsMessages());
+        reads.push_back(loadInAppNotifications());
+        panel().startCoreReads(reads, {CoreRead::Branches, CoreRead::Accounts});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("odeme"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadVirtualPosAccounts());
+        reads.push_back(loadPaymentIntents());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("yedek"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadBackupDestinations());
+        reads.push_back(loadBackupPolicies());
+        reads.push_back(loadBackupRuns());
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("log"), [this] { return loadAuditEvents(); });
+    // The user list first, then the roles that can be given, then the branches to scope them.
+    p.registerModuleLoader(QStringLiteral("personel"), [this] {
+        std::vector<std::function<QCoro::Task<void>()>> steps;
+        steps.emplace_back([this] { return loadMembers(); });
+        steps.emplace_back([this] { return loadRoles(); });
+        if (panel().hasPermission(QStringLiteral("branch.read")))
+            steps.emplace_back([this] { return panel().loadBranches(); });
+        return awaitInTurn(QPointer<QObject>(&panel()), std::move(steps));
+    });
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
+{
+    // Enough for any real ticket list; a server that keeps saying "more" cannot hold the
+    // screen in a loop.
+    constexpr int kMaxPages = 100;
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    supportLoading.set(true);
+    const QString path = apiPath({QStringLiteral("support"), QStringLiteral("tickets")});
+    std::vector<Json> rows;
+    long long offset = 0;
+    for (int page = 0; page < kMaxPages; ++page) {
+        QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QString::number(offset)}};
+        PanelController::addGiven(query, QStringLiteral("status"), status);
+        const ApiResult answer = co_await p.api.get(path, std::move(query));
+        if (!self)
+            co_return;
+        if (!answer.success()) {
+            // The list on screen stays whole rather than showing some pages of a new read.
+            supportLoading.set(false);
+            p.showMessage(QStringLiteral("Destek Talepleri"), PanelController::apiResultMessage(answer));
+            co_return;
+        }
+        std::vector<Json> pageRows = ApiController::dataList(answer.data(), {"items"});
+        for (Json &row : pageRows)
+            rows.push_back(std::move(row));
+        const std::optional<long long> next = PanelController::nextPageOffset(answer.data(), offset);
+        if (!next)
+            break;
+        offset = *next;
+    }
+    supportTickets.assign(std::move(rows));
+    supportLoading.set(false);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadHrEmployees(QString status, QString q)
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("employees")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    PanelController::addTrimmed(query, QStringLiteral("status"), status);
+    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    co_await p.readListInto(path, std::move(query), &hrEmployees, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadHrAttendance()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("attendance")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &hrAttendance, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadHrAdvances()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("advances")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &hrAdvances, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadHrExpenses()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("expenses")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &hrExpenses, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadHrCommissions()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("commissions")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &hrCommissions, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadHrPerformance()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("performance")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &hrPerformance, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadBankAccounts()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking"), QStringLiteral("accounts")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), &bankAccounts, "items", ListFailure::KeepAndShow, &bankingLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadBankTransactions(QString bankAccountId, QString matchStatus, QString direction)
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("banking"), QStringLiteral("transactions")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    PanelController::addTrimmed(query, QStringLiteral("bankAccountId"), bankAccountId);
+    PanelController::addTrimmed(query, QStringLiteral("matchStatus"), matchStatus);
+    PanelController::addTrimmed(query, QStringLiteral("direction"), direction);
+    co_await p.readListInto(path, std::move(query), &bankTransactions, "items", ListFailure::KeepAndShow,
+                            &bankingLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadNotificationTemplates()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("sms"),
+                                                            QStringLiteral("templates")});
+    co_await p.readListInto(path, QueryMap(), &smsTemplates, "items", ListFailure::KeepAndShow, &notificationsLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadSmsMessages()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("sms"),
+                                                            QStringLiteral("messages")});
+    co_await p.readListInto(path, QueryMap(), &smsMessages, "items", ListFailure::KeepAndShow, &notificationsLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadInAppNotifications()
+{
+    PanelController &p = panel();
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("notifications"), QStringLiteral("in-app")});
+    co_await p.readListInto(path, QueryMap(), &inAppNotifications, "items", ListFailure::KeepAndShow,
+                            &notificationsLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadVirtualPosAccounts()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")});
+    co_await p.readListInto(path, QueryMap(), &virtualPosAccounts, "items", ListFailure::KeepAndShow,
+                            &virtualPosLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadPaymentIntents()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("intents")});
+    co_await p.readListInto(path, QueryMap(), &paymentIntents, "items", ListFailure::KeepAndShow, &virtualPosLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadBackupDestinations()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("backups"), QStringLiteral("destinations")});
+    co_await p.readListInto(path, QueryMap(), &backupDestinations, "items", ListFailure::KeepAndShow, &backupLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadBackupPolicies()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("backups"), QStringLiteral("policies")});
+    co_await p.readListInto(path, QueryMap(), &backupPolicies, "items", ListFailure::KeepAndShow, &backupLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadBackupRuns()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("backups"), QStringLiteral("runs")});
+    co_await p.readListInto(path, QueryMap(), &backupRuns, "items", ListFailure::KeepAndShow, &backupLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadAuditEvents(QString q, QString action, QString entityType, QString from,
+                                                     QString to)
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("audit")});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    PanelController::addTrimmed(query, QStringLiteral("action"), action);
+    PanelController::addTrimmed(query, QStringLiteral("entityType"), entityType);
+    PanelController::addTrimmed(query, QStringLiteral("from"), from);
+    PanelController::addTrimmed(query, QStringLiteral("to"), to);
+    co_await p.readListInto(path, std::move(query), &auditEvents, "items", ListFailure::KeepAndShow, &auditLoading);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadMembers()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("members")});
+    co_await p.readListInto(path, QueryMap(), &p.members, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelPeopleFamily::loadRoles()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("members"), QStringLiteral("meta"),
+                                                            QStringLiteral("roles")});
+    co_await p.readListInto(path, QueryMap(), &p.roles, "items", ListFailure::EmptySilently);
 }
 
 } // namespace korvane

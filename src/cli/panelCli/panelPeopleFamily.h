@@ -3,6 +3,9 @@
 #include "core/json.h"
 #include "core/observable.h"
 
+#include <QCoro/QCoroTask>
+#include <QString>
+
 namespace korvane {
 
 class PanelController;
@@ -51,6 +54,32 @@ public:
     // Audit log
     ObservableList<Json> auditEvents;
     Observable<bool> auditLoading{false};
+
+    // ---- Loaders (every filter optional; the module loading calls them without any) ----
+    // Not bound to a company: every page of the user's tickets.
+    QCoro::Task<void> loadSupportTickets(QString status = QString());
+    QCoro::Task<void> loadHrEmployees(QString status = QString(), QString q = QString());
+    QCoro::Task<void> loadHrAttendance();
+    QCoro::Task<void> loadHrAdvances();
+    QCoro::Task<void> loadHrExpenses();
+    QCoro::Task<void> loadHrCommissions();
+    QCoro::Task<void> loadHrPerformance();
+    QCoro::Task<void> loadBankAccounts();
+    QCoro::Task<void> loadBankTransactions(QString bankAccountId = QString(), QString matchStatus = QString(),
+                                           QString direction = QString());
+    QCoro::Task<void> loadNotificationTemplates();
+    QCoro::Task<void> loadSmsMessages();
+    QCoro::Task<void> loadInAppNotifications();
+    QCoro::Task<void> loadVirtualPosAccounts();
+    QCoro::Task<void> loadPaymentIntents();
+    QCoro::Task<void> loadBackupDestinations();
+    QCoro::Task<void> loadBackupPolicies();
+    QCoro::Task<void> loadBackupRuns();
+    QCoro::Task<void> loadAuditEvents(QString q = QString(), QString action = QString(), QString entityType = QString(),
+                                      QString from = QString(), QString to = QString());
+    QCoro::Task<void> loadMembers();
+    // A failure empties the list without a notice.
+    QCoro::Task<void> loadRoles();
 
 protected:
     PanelPeopleFamily() = default;

@@ -1,16 +1,224 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "core/taskGroup.h"
+
+#include <QPointer>
 
 namespace korvane {
+
+namespace {
+
+using ListFailure = PanelController::ListFailure;
+using CoreRead = PanelController::CoreRead;
+
+QueryMap firstPage(const QString &limit) { return PanelController::firstPageQuery(limit); }
+
+} // namespace
 
 PanelController &PanelSalesFamily::panel() { return static_cast<PanelController &>(*this); }
 const PanelController &PanelSalesFamily::panel() const { return static_cast<const PanelController &>(*this); }
 
 void PanelSalesFamily::registerSalesModuleLoaders()
 {
-    // The sales and e-document screens bring their loaders ("fatura", "irsaliye", "smm",
-    // "mutabakat", "teklif", "pos", "pazaryeri", "b2b", "api", "kontor") with their operations.
+    PanelController &p = panel();
+    p.registerModuleLoader(QStringLiteral("fatura"), [this] { return loadInvoices(); });
+    p.registerModuleLoader(QStringLiteral("irsaliye"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadDespatches());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("smm"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadProfessionalReceipts());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("mutabakat"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadReconciliations());
+        panel().startCoreReads(reads, {CoreRead::Accounts});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("teklif"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadQuotes());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("pos"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadPosTerminals());
+        reads.push_back(loadPosSales());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses,
+                                       CoreRead::StockBalances, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("pazaryeri"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadMarketplaceConnections());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("b2b"), [this] {
+        std::vector<QCoro::Task<void>> reads;
+        reads.push_back(loadB2bOrders());
+        panel().startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Branches});
+        return awaitTogether(std::move(reads));
+    });
+    p.registerModuleLoader(QStringLiteral("api"), [this] { return loadProviderInfo(); });
+    p.registerModuleLoader(QStringLiteral("kontor"), [this] { return loadCredits(); });
+}
+
+QCoro::Task<void> PanelSalesFamily::loadInvoices()
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices")});
+    QueryMap query = firstPage(QStringLiteral("50"));
+    co_await p.readListInto(path, std::move(query), &p.invoices, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadDespatches(QString q, QString status)
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("despatches")});
+    QueryMap query = firstPage(QStringLiteral("100"));
+    PanelController::addGiven(query, QStringLiteral("status"), status);
+    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    co_await p.readListInto(path, std::move(query), &despatches, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadProfessionalReceipts(QString status)
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("professional-receipts")});
+    QueryMap query = firstPage(QStringLiteral("100"));
+    PanelController::addGiven(query, QStringLiteral("status"), status);
+    co_await p.readListInto(path, std::move(query), &professionalReceipts, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadReconciliations(QString status)
+{
+    PanelController &p = panel();
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("reconciliations")});
+    QueryMap query = firstPage(QStringLiteral("100"));
+    PanelController::addGiven(query, QStringLiteral("status"), status);
+    co_await p.readListInto(path, std::move(query), &reconciliations, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadQuotes(QString q, QString status, QString documentType)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("sales.quote.read")))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("quotes")});
+    QueryMap query = firstPage(QStringLiteral("100"));
+    PanelController::addGiven(query, QStringLiteral("status"), status);
+    PanelController::addGiven(query, QStringLiteral("documentType"), documentType);
+    PanelController::addTrimmed(query, QStringLiteral("q"), q);
+    co_await p.readListInto(path, std::move(query), &quotes, "items", ListFailure::EmptyAndShow, &quotesLoading);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadPosTerminals()
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("pos.read")))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("terminals")});
+    co_await p.readListInto(path, QueryMap(), &posTerminals, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadPosSales(QString status, QString terminalId)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("pos.read")))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales")});
+    QueryMap query = firstPage(QStringLiteral("100"));
+    PanelController::addGiven(query, QStringLiteral("status"), status);
+    PanelController::addGiven(query, QStringLiteral("terminalId"), terminalId);
+    co_await p.readListInto(path, std::move(query), &posSales, "items", ListFailure::EmptyAndShow, &posLoading);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadMarketplaceConnections()
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("marketplace.read")))
+        co_return;
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("connections")});
+    co_await p.readListInto(path, QueryMap(), &marketplaceConnections, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadB2bOrders(QString status)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("b2b.read")))
+        co_return;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("b2b"), QStringLiteral("orders")});
+    QueryMap query = firstPage(QStringLiteral("100"));
+    PanelController::addGiven(query, QStringLiteral("status"), status);
+    co_await p.readListInto(path, std::move(query), &b2bOrders, "items", ListFailure::EmptyAndShow, &b2bLoading);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadProviderInfo()
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("integrations"), QStringLiteral("mysoft")});
+    const ApiResult answer = co_await p.api.get(path);
+    if (!self)
+        co_return;
+    if (answer.success() && answer.data().is_object()) {
+        providerInfo.set(answer.data());
+        co_return;
+    }
+    providerInfo.set(Json::object());
+    // A company that has not linked the provider yet simply has no link to show.
+    if (answer.codeText() != "MYSOFT_INTEGRATION_NOT_FOUND")
+        p.showApiError(answer);
+}
+
+QCoro::Task<void> PanelSalesFamily::loadCredits()
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString companyId = p.currentCompanyId();
+    const QString tariffsPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("tariffs")});
+    const QString ordersPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("orders")});
+    const QString creditsPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("credits")});
+    const QString counterPath = companyPath(companyId, {QStringLiteral("e-document"), QStringLiteral("counter")});
+
+    QueryMap tariffsQuery{{QStringLiteral("limit"), QStringLiteral("50")}};
+    const ApiResult tariffs = co_await p.api.get(tariffsPath, std::move(tariffsQuery));
+    if (!self)
+        co_return;
+    QueryMap ordersQuery = firstPage(QStringLiteral("50"));
+    const ApiResult orders = co_await p.api.get(ordersPath, std::move(ordersQuery));
+    if (!self)
+        co_return;
+    const ApiResult credits = co_await p.api.get(creditsPath);
+    if (!self)
+        co_return;
+    const ApiResult counter = co_await p.api.get(counterPath);
+    if (!self)
+        co_return;
+
+    const auto fill = [](ObservableList<Json> &list, const ApiResult &answer, const char *key) {
+        if (answer.success())
+            list.assign(ApiController::dataList(answer.data(), {key}));
+        else
+            list.clear();
+    };
+    fill(edocTariffs, tariffs, "tariffs");
+    fill(edocCreditOrders, orders, "orders");
+    fill(edocCredits, credits, "credits");
+    edocCounter.set(counter.success() && counter.data().is_object() ? counter.data() : Json::object());
+    // One notice for the whole card, and only when nothing at all could be read.
+    if (!tariffs.success() && !orders.success() && !credits.success() && !counter.success())
+        p.showApiError(tariffs);
 }
 
 } // namespace korvane

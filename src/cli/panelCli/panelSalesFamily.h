@@ -3,6 +3,9 @@
 #include "core/json.h"
 #include "core/observable.h"
 
+#include <QCoro/QCoroTask>
+#include <QString>
+
 namespace korvane {
 
 class PanelController;
@@ -43,6 +46,21 @@ public:
     // Dealer orders
     ObservableList<Json> b2bOrders;
     Observable<bool> b2bLoading{false};
+
+    // ---- Loaders (every filter optional; the module loading calls them without any) ----
+    QCoro::Task<void> loadInvoices();
+    QCoro::Task<void> loadDespatches(QString q = QString(), QString status = QString());
+    QCoro::Task<void> loadProfessionalReceipts(QString status = QString());
+    QCoro::Task<void> loadReconciliations(QString status = QString());
+    QCoro::Task<void> loadQuotes(QString q = QString(), QString status = QString(), QString documentType = QString());
+    QCoro::Task<void> loadPosTerminals();
+    QCoro::Task<void> loadPosSales(QString status = QString(), QString terminalId = QString());
+    QCoro::Task<void> loadMarketplaceConnections();
+    QCoro::Task<void> loadB2bOrders(QString status = QString());
+    // The e-document provider link; a company without one is not an error.
+    QCoro::Task<void> loadProviderInfo();
+    // Tariffs, credit orders, credits and the counter, one after the other.
+    QCoro::Task<void> loadCredits();
 
 protected:
     PanelSalesFamily() = default;

@@ -3,6 +3,9 @@
 #include "core/json.h"
 #include "core/observable.h"
 
+#include <QCoro/QCoroTask>
+#include <QString>
+
 namespace korvane {
 
 class PanelController;
@@ -34,6 +37,17 @@ public:
     ObservableList<Json> handheldDevices;
     ObservableList<Json> handheldSessions;
     Observable<bool> handheldLoading{false}; // both lists
+
+    // ---- Loaders (every filter optional; the module loading calls them without any) ----
+    QCoro::Task<void> loadWorkOrders(QString q = QString(), QString status = QString());
+    QCoro::Task<void> loadProductionShifts();
+    QCoro::Task<void> loadMaterialUsages(QString usageType = QString(), QString status = QString());
+    QCoro::Task<void> loadSubcontracts(QString q = QString(), QString status = QString());
+    QCoro::Task<void> loadQualityInspections(QString status = QString(), QString inspectionType = QString());
+    QCoro::Task<void> loadLogisticsRoutes(QString status = QString());
+    QCoro::Task<void> loadFieldServiceJobs(QString status = QString(), QString priority = QString());
+    QCoro::Task<void> loadHandheldDevices();
+    QCoro::Task<void> loadHandheldSessions();
 
 protected:
     PanelStockFamily() = default;

@@ -6,7 +6,6 @@
 #include "layouts/loginRegisterPage/loginLayoutRules.h"
 #include "layouts/loginRegisterPage/loginPanels.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -39,11 +38,15 @@ QPainterPath cornerPath(const QRectF &box, qreal radius, bool roundLeft, bool ro
 class SwitchOverlay final : public QWidget
 {
 public:
-    SwitchOverlay(QWidget *parent, QPixmap outgoing, QPixmap incoming, bool roundRight)
-        : QWidget(parent), m_outgoing(std::move(outgoing)), m_incoming(std::move(incoming)), m_roundRight(roundRight)
+    SwitchOverlay(QWidget *parent, QPixmap outgoing, bool roundRight)
+        : QWidget(parent), m_outgoing(std::move(outgoing)), m_roundRight(roundRight)
     {
         setObjectName(QStringLiteral("panelSwitchOverlay"));
     }
+
+    // The new panel's picture, taken once it has been laid out.
+    bool hasIncoming() const { return !m_incoming.isNull(); }
+    void setIncoming(QPixmap incoming) { m_incoming = std::move(incoming); }
 
     void setProgress(qreal t)
     {
@@ -161,8 +164,14 @@ LoginFormSwitcher::LoginFormSwitcher(LoginRegisterController &controller, QWidge
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        if (auto *overlay = static_cast<SwitchOverlay *>(m_overlay.data()))
-            overlay->setProgress(value.toReal());
+        auto *overlay = static_cast<SwitchOverlay *>(m_overlay.data());
+        if (!overlay)
+            return;
+        // By the first frame the new panel has been laid out all the way down (its scrolling
+        // area included), so its picture is taken here rather than when it was made.
+        if (!overlay->hasIncoming() && m_current)
+            overlay->setIncoming(m_current->grab());
+        overlay->setProgress(value.toReal());
     });
     connect(m_animation, &QVariantAnimation::finished, this, [this] { delete m_overlay.data(); });
 
@@ -195,12 +204,8 @@ void LoginFormSwitcher::showPanel(bool login)
     m_layout->addWidget(panel);
     m_current = panel;
     panel->show();
-    m_layout->activate();
-    // Lay out the new panel all the way down (its scrolling area too) before taking its picture.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPixmap incoming = panel->grab();
 
-    auto *overlay = new SwitchOverlay(this, outgoing, incoming, m_roundRight);
+    auto *overlay = new SwitchOverlay(this, outgoing, m_roundRight);
     overlay->setGeometry(rect());
     overlay->show();
     overlay->raise();

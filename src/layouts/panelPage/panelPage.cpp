@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "services/desktopUrlOpener.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@ PanelPage::PanelPage(AppContext context, QWidget *parent) : QWidget(parent)
     // and starts loading the session before the first frame.
     auto &panel = ControllerRegistry::instance().putForPage(
         std::make_unique<PanelController>(context.api, context.navigator, context.notifier, context.confirmer), this);
+    panel.setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
     panel.onInit();
     const QPointer<PanelController> controller(&panel);
 

@@ -1,15 +1,127 @@
-// Cross-resource effects of pending changes: the dispatch over one outbox row and one answer.
+// Cross-resource effects of pending changes: the dispatch over one outbox row and one answer,
+// and the lookup of the documents that a change refers to.
+#include "services/offline/offlineEffects.h"
+
+#include "services/offline/offlineBalanceDeltas.h"
+#include "services/offline/offlineProductionProgress.h"
+#include "services/offline/offlineRecordMerge.h"
+#include "services/offline/offlineSql.h"
+#include "services/offline/offlineStockDeltas.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/sqliteWorker.h"
 
 namespace korvane {
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
                                                                                QString requestedPath, ApiResult answer)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(requestedPath);
     StoreResult<ApiResult> result;
-    result.value = std::move(answer);
+    ApiResult projected = answer;
+    if (!projected.has("data")) {
+        result.value = std::move(projected);
+        co_return result;
+    }
+    // Only the exact list paths: a detail or a summary below them keeps its cached figures.
+    if (requestedPath.endsWith(QLatin1String("/stock/balances"))) {
+        const StoreResult<std::vector<StockDelta>> deltas = co_await stockDeltasForMutation(row);
+        if (!deltas.ok()) {
+            result.error = deltas.error;
+            co_return result;
+        }
+        if (!deltas.value.empty())
+            projected.set("data", applyStockDeltasToData(projected.data(), deltas.value, row.mutationId));
+    } else if (requestedPath.endsWith(QLatin1String("/accounts"))) {
+        const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
+        if (!deltas.ok()) {
+            result.error = deltas.error;
+            co_return result;
+        }
+        if (!deltas.value.empty())
+            projected.set("data", applyAccountBalanceDeltasToData(projected.data(), deltas.value, row.mutationId));
+    } else if (requestedPath.endsWith(QLatin1String("/work-orders"))) {
+        projected.set("data", projectWorkOrderMaterialConsumption(projected.data(), row));
+    } else if (requestedPath.endsWith(QLatin1String("/subcontracts"))) {
+        projected.set("data", projectSubcontractReceiptProgress(projected.data(), row));
+    }
+
+    // A sale made offline is complete wherever it shows, its own detail included.
+    if (row.method.toUpper() == QLatin1String("POST") && row.path.toLower().endsWith(QLatin1String("/pos/sales"))) {
+        Json completed = Json::object();
+        completed["status"] = "COMPLETED";
+        projected.set("data",
+                      mergeRecordIntoData(projected.data(), offlineLocalEntityId(row.mutationId), completed, row.mutationId));
+    }
+    result.value = std::move(projected);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString listPath, QString id)
+{
+    StoreResult<std::optional<Json>> result;
+
+    if (isOfflineLocalEntityId(id)) {
+        // Made offline: the creating change's body is the document, when it was sent to this list.
+        const QVariantList params{id.mid(8), m_userKey};
+        const SqlResult rows = co_await exec(QStringLiteral("SELECT %1 %2 WHERE m.mutation_id = ? AND %3 LIMIT 1")
+                                                 .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                                                      offlinesql::kOwnedBy),
+                                             params);
+        if (!rows.ok()) {
+            result.error = rows.error;
+            co_return result;
+        }
+        if (!rows.rows.empty()) {
+            const OfflineMutationRecord creating = mutationFromRow(offlinesql::rowToJson(rows, 0));
+            if (offlineListPathForCreateMutation(creating.path) == listPath) {
+                Json entity = Json::object();
+                entity["id"] = id.toStdString();
+                if (creating.body)
+                    for (auto it = creating.body->begin(); it != creating.body->end(); ++it)
+                        entity[it.key()] = it.value();
+                markOfflineRecord(entity, creating.mutationId);
+                result.value = std::move(entity);
+                co_return result;
+            }
+        }
+    }
+
+    // The detail answer first, then the list answer; both as the server sent them.
+    const QString paths[] = {listPath + u'/' + id, listPath};
+    for (const QString &path : paths) {
+        const StoreResult<std::optional<Json>> cached = co_await rawCachedResponseForPath(path);
+        if (!cached.ok()) {
+            result.error = cached.error;
+            co_return result;
+        }
+        if (cached.value) {
+            result.value = findEntityInData(jsonMember(*cached.value, "data"), id);
+            if (result.value)
+                co_return result;
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::rawCachedResponseForPath(QString path)
+{
+    StoreResult<std::optional<Json>> result;
+    const QVariantList params{path, m_userKey};
+    const SqlResult row = co_await exec(
+        QStringLiteral("SELECT c.response_json FROM offline_http_cache AS c "
+                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                       "WHERE c.request_path = ? AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC, c.rowid DESC LIMIT 1")
+            .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+        params);
+    if (!row.ok()) {
+        result.error = row.error;
+        co_return result;
+    }
+    if (row.rows.empty())
+        co_return result;
+    std::optional<Json> decoded = parseJson(row.first().toString().toUtf8());
+    if (decoded && decoded->is_object())
+        result.value = std::move(*decoded);
     co_return result;
 }
 

@@ -18,6 +18,8 @@ namespace korvane {
 
 class SqliteWorker;
 class SqliteConnection;
+struct StockDelta;
+struct AccountBalanceDelta;
 struct SqlResult;
 
 // The local SQLite database: response cache, outbox of offline changes, meta facts and the map
@@ -119,6 +121,14 @@ private:
     // Called for every projected row, oldest first.
     QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
                                                                      ApiResult answer);
+    // The document a change refers to: from the body of the change that created it offline, else
+    // from the cached detail answer, else from the cached list answer (never projected).
+    QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
+    // The newest answer stored for the path, whatever its query, as the server sent it.
+    QCoro::Task<StoreResult<std::optional<Json>>> rawCachedResponseForPath(QString path);
+    QCoro::Task<StoreResult<std::vector<StockDelta>>> stockDeltasForMutation(OfflineMutationRecord row);
+    QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>> accountBalanceDeltasForMutation(OfflineMutationRecord row);
+    friend class OfflineEffectsTestAccess;
 
     std::shared_ptr<const Environment> m_environment;
     std::unique_ptr<SqliteWorker> m_worker;

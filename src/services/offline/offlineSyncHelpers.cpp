@@ -1,6 +1,7 @@
 #include "services/offline/offlineSyncHelpers.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineActionProjection.h"
 
 #include <QStringList>
 #include <QUrlQuery>
@@ -48,107 +49,6 @@ bool endsWithAny(const QString &lower, const std::vector<const char *> &endings)
 {
     return std::any_of(endings.begin(), endings.end(),
                        [&](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
-}
-
-bool containsAny(const QString &lower, const std::vector<const char *> &fragments)
-{
-    return std::any_of(fragments.begin(), fragments.end(),
-                       [&](const char *fragment) { return lower.contains(QLatin1String(fragment)); });
-}
-
-const QStringList &actionVerbs()
-{
-    static const QStringList verbs = {
-        "start", "pause", "resume", "complete", "cancel", "archive", "reopen", "schedule", "status",
-        "plan", "dispatch", "arrive", "skip", "fail", "post", "reverse", "reverse-posting", "post-stock",
-        "reverse-stock", "reconcile", "respond", "send-materials", "receive", "convert-to-invoice",
-        "convert-to-quote", "void", "approve", "reject", "submit", "pay", "finalize", "match",
-        "reverse-match", "read", "close", "post-production"};
-    return verbs;
-}
-
-// One row of the action patch table: the path contains one of `containsAny` (any path when
-// empty) and ends with one of `endsWith` (any ending when empty). Most rows always add entries;
-// the HR rows add only for some endings.
-struct PatchRow
-{
-    std::vector<const char *> containsAny;
-    std::vector<const char *> endsWith;
-    std::vector<const char *> addingEndings; // empty: the row always adds
-};
-
-// Whether an action's patch stays non-empty with an empty body: the first matching row of the
-// action table decides whether it adds entries, then the status that the verb alone gives.
-bool actionPatchNotEmpty(const QString &lower)
-{
-    static const std::vector<PatchRow> rows = {
-        {{}, {"/post-stock"}, {}},
-        {{}, {"/reverse-stock"}, {}},
-        {{"/professional-receipts/"}, {"/post"}, {}},
-        {{"/professional-receipts/"}, {"/reverse-posting"}, {}},
-        {{"/invoices/"}, {"/post"}, {}},
-        {{"/invoices/"}, {"/reverse-posting"}, {}},
-        {{"/invoices/"}, {"/reconcile"}, {}},
-        {{"/accounting/purchases/"}, {"/post"}, {}},
-        {{"/accounting/purchases/"}, {"/reverse"}, {}},
-        {{"/accounting/journals/"}, {"/reverse"}, {}},
-        {{"/accounting/periods/"}, {"/close"}, {}},
-        {{"/accounting/periods/"}, {"/reopen"}, {}},
-        {{"/work-orders/"}, {"/post-production"}, {}},
-        {{"/material-usages/"}, {"/reverse"}, {}},
-        {{"/subcontracts/"}, {"/send-materials"}, {}},
-        {{"/subcontracts/"}, {"/receive"}, {}},
-        {{"/quality-inspections/"}, {"/start"}, {}},
-        {{"/quality-inspections/"}, {"/complete"}, {}},
-        {{"/quotes/", "/marketplace/orders/"}, {"/convert-to-invoice"}, {}},
-        {{"/b2b/orders/"}, {"/convert-to-quote"}, {}},
-        {{"/pos/sales/"}, {"/void"}, {}},
-        {{"/banking/transactions/"}, {"/match"}, {}},
-        {{"/banking/transactions/"}, {"/reverse-match"}, {}},
-        {{"/hr/advances/", "/hr/expenses/", "/hr/commissions/"}, {}, {"/submit", "/approve", "/reject", "/pay", "/reverse"}},
-        {{"/hr/performance/"}, {}, {"/finalize", "/archive"}},
-    };
-    for (const PatchRow &row : rows) {
-        const bool matches = (row.containsAny.empty() || containsAny(lower, row.containsAny))
-                             && (row.endsWith.empty() || endsWithAny(lower, row.endsWith));
-        if (!matches)
-            continue;
-        if (row.addingEndings.empty() || endsWithAny(lower, row.addingEndings))
-            return true;
-        break;
-    }
-    return endsWithAny(lower, {"/start", "/pause", "/resume", "/complete", "/cancel", "/archive", "/reopen",
-                               "/schedule", "/plan", "/dispatch", "/arrive", "/skip", "/fail", "/approve", "/pay",
-                               "/finalize", "/close", "/void", "/read"});
-}
-
-bool isStateActionOnRecord(const QString &path)
-{
-    const QStringList segments = segmentsOf(path);
-    if (segments.size() < 4 || !actionVerbs().contains(segments.last().toLower()))
-        return false;
-    for (const char *nested : {"operations", "tasks", "stops", "postings", "parts"})
-        if (segments.contains(QLatin1String(nested)))
-            return false;
-    return actionPatchNotEmpty(path.toLower());
-}
-
-bool isNestedStateAction(const QString &path)
-{
-    const QStringList segments = segmentsOf(path);
-    if (segments.size() < 7)
-        return false;
-    const QString verb = segments.last().toLower();
-    for (const char *kind : {"operations", "tasks", "stops", "parts", "postings"}) {
-        const qsizetype position = segments.indexOf(QLatin1String(kind));
-        if (position <= 0 || segments.size() - position - 1 < 2)
-            continue;
-        const bool reverseOnly = qstrcmp(kind, "parts") == 0 || qstrcmp(kind, "postings") == 0;
-        if (reverseOnly && verb != QLatin1String("reverse"))
-            continue;
-        return true;
-    }
-    return false;
 }
 
 bool isPerSubmissionKey(const std::string &key)
@@ -293,7 +193,10 @@ bool offlineActionIsRepeatable(const QString &path)
 
 bool offlinePathIsStateAction(const QString &path)
 {
-    return isStateActionOnRecord(path) || isNestedStateAction(path);
+    // The very rules the cached answers are projected with, so a window exists exactly for the
+    // actions that show on a record.
+    const Json noBody = Json::object();
+    return offlineActionProjectionFor(path, noBody).has_value() || offlineNestedProjectionFor(path, noBody).has_value();
 }
 
 std::optional<qint64> offlineSemanticDedupeWindow(const QString &path)
@@ -349,7 +252,7 @@ OfflineRecordTarget offlineRecordTarget(const QString &method, const QString &pa
     if (method.toUpper() == QLatin1String("PATCH"))
         return {lower, true};
     const QStringList segments = segmentsOf(lower);
-    if (segments.size() >= 4 && actionVerbs().contains(segments.last()))
+    if (segments.size() >= 4 && offlineIsActionVerb(segments.last()))
         return {lower.left(lower.lastIndexOf(u'/')), true};
     return {lower, false};
 }

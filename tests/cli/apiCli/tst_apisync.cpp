@@ -262,10 +262,12 @@ void TestApiSync::onePassAtATime()
     f.server.on("POST", f.path("/companies/c1/accounts"), slow);
 
     bool firstDone = false;
-    auto first = [&]() -> QCoro::Task<void> {
+    // A named lambda: its captures must outlive the coroutine it starts.
+    auto runFirst = [&]() -> QCoro::Task<void> {
         co_await f.api->syncPendingOfflineMutations();
         firstDone = true;
-    }();
+    };
+    auto first = runFirst();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("replay")) == 1; }));
     QVERIFY(f.api->syncing());
     // A second pass returns at once and sends nothing.

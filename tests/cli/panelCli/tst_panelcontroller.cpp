@@ -251,17 +251,18 @@ void TestPanelController::activeModuleDataFallsBackToTheDashboard()
 void TestPanelController::moduleLoaderTable()
 {
     PanelFixture f;
-    QCOMPARE(f.panel->moduleLoaderFor(QStringLiteral("cari")), nullptr);
+    // The data-migration screen makes its own requests: no loader until one is registered.
+    QCOMPARE(f.panel->moduleLoaderFor(QStringLiteral("aktarim")), nullptr);
     QStringList ran;
-    f.panel->registerModuleLoader(QStringLiteral("cari"), [&ran]() -> QCoro::Task<void> {
+    f.panel->registerModuleLoader(QStringLiteral("aktarim"), [&ran]() -> QCoro::Task<void> {
         ran.append(QStringLiteral("first"));
         co_return;
     });
-    f.panel->registerModuleLoader(QStringLiteral("cari"), [&ran]() -> QCoro::Task<void> {
+    f.panel->registerModuleLoader(QStringLiteral("aktarim"), [&ran]() -> QCoro::Task<void> {
         ran.append(QStringLiteral("second"));
         co_return;
     });
-    const PanelController::ModuleLoader *loader = f.panel->moduleLoaderFor(QStringLiteral("cari"));
+    const PanelController::ModuleLoader *loader = f.panel->moduleLoaderFor(QStringLiteral("aktarim"));
     QVERIFY(loader);
     awaitTask((*loader)());
     QCOMPARE(ran, QStringList{QStringLiteral("second")}); // a later registration replaces the earlier

@@ -1,0 +1,382 @@
+// The core records of the selected company (current accounts, products, warehouses, stock
+// balances and movements, branches, the company itself): their reads, the warming of the
+// offline cache, the reload after delivered offline changes, and the snapshots that store a
+// locally changed list as its loader's answer.
+#include "cli/panelCli/panelController.h"
+
+#include "cli/panelCli/panelPaths.h"
+#include "core/taskGroup.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kLimit = QStringLiteral("limit");
+const QString kOffset = QStringLiteral("offset");
+const QString kFirstPage = QStringLiteral("0");
+const QString kHundred = QStringLiteral("100");
+
+// Paging goes on only to a decimal offset past the current one.
+std::optional<long long> decimalOffset(const Json &value)
+{
+    const QString text = toQString(jsonText(value));
+    if (text.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && c == u'-' && text.size() > 1))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const long long number = text.toLongLong(&ok);
+    return ok ? std::optional<long long>(number) : std::nullopt;
+}
+
+const Json &paginationOf(const Json &data)
+{
+    static const Json none = Json::object();
+    const Json &pagination = jsonMember(data, "pagination");
+    return pagination.is_object() ? pagination : none;
+}
+
+Json listOf(const std::vector<Json> &rows)
+{
+    Json list = Json::array();
+    for (const Json &row : rows)
+        list.push_back(row);
+    return list;
+}
+
+} // namespace
+
+void PanelController::addTrimmed(QueryMap &query, const QString &key, const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    if (!trimmed.isEmpty())
+        query.emplace_back(key, trimmed);
+}
+
+void PanelController::addGiven(QueryMap &query, const QString &key, const QString &value)
+{
+    if (!value.isEmpty())
+        query.emplace_back(key, value);
+}
+
+QueryMap PanelController::firstPageQuery(const QString &limit) { return {{kLimit, limit}, {kOffset, kFirstPage}}; }
+
+std::optional<long long> PanelController::nextPageOffset(const Json &data, long long current)
+{
+    const Json &pagination = paginationOf(data);
+    if (jsonMember(pagination, "hasMore") != Json(true))
+        return std::nullopt;
+    const std::optional<long long> next = decimalOffset(jsonMember(pagination, "nextOffset"));
+    if (!next || *next <= current)
+        return std::nullopt;
+    return next;
+}
+
+QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, ObservableList<Json> *list,
+                                                const char *preferredKey, ListFailure onFailure,
+                                                Observable<bool> *loading)
+{
+    const QPointer<PanelController> self(this);
+    if (loading)
+        loading->set(true);
+    const ApiResult answer = co_await api.get(std::move(path), std::move(query));
+    if (!self)
+        co_return;
+    if (loading)
+        loading->set(false);
+    if (answer.success()) {
+        list->assign(ApiController::dataList(answer.data(), {preferredKey}));
+        co_return;
+    }
+    if (onFailure != ListFailure::KeepAndShow)
+        list->clear();
+    if (onFailure != ListFailure::EmptySilently)
+        showApiError(answer);
+}
+
+void PanelController::startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which)
+{
+    for (const CoreRead read : which) {
+        switch (read) {
+        case CoreRead::Accounts:
+            if (hasPermission(QStringLiteral("crm.account.read")))
+                reads.push_back(loadAccounts());
+            break;
+        case CoreRead::Products:
+            if (hasPermission(QStringLiteral("inventory.product.read")))
+                reads.push_back(loadProducts());
+            break;
+        case CoreRead::Warehouses:
+            if (hasPermission(QStringLiteral("inventory.stock.read")))
+                reads.push_back(loadWarehouses());
+            break;
+        case CoreRead::StockBalances:
+            if (hasPermission(QStringLiteral("inventory.stock.read")))
+                reads.push_back(loadStockBalances());
+            break;
+        case CoreRead::Branches:
+            if (hasPermission(QStringLiteral("branch.read")))
+                reads.push_back(loadBranches());
+            break;
+        }
+    }
+}
+
+QCoro::Task<void> PanelController::loadAccounts()
+{
+    AccountQuery unfiltered;
+    co_await loadAccounts(std::move(unfiltered));
+}
+
+QCoro::Task<void> PanelController::loadAccounts(AccountQuery query)
+{
+    const QPointer<PanelController> self(this);
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("accounts")});
+    const QString q = query.q.trimmed();
+    std::vector<Json> collected;
+    long long offset = 0;
+    std::optional<bool> fromCache; // whether the first page came from the offline cache
+    for (;;) {
+        QueryMap params{{kLimit, kHundred},
+                        {kOffset, QString::number(offset)},
+                        {QStringLiteral("sortBy"), query.sortBy},
+                        {QStringLiteral("sortDir"), query.sortDir}};
+        addGiven(params, QStringLiteral("q"), q);
+        addGiven(params, QStringLiteral("accountType"), query.accountType);
+        addGiven(params, QStringLiteral("status"), query.status);
+        const ApiResult page = co_await api.get(path, std::move(params));
+        if (!self)
+            co_return;
+        // A later page that the cache answers in place of the server is another page of the
+        // same path (the cache falls back to the newest answer of a path), not the one asked
+        // for: taken as it is, it would list accounts twice. It counts as a failed page.
+        const bool mixed = fromCache && *fromCache != page.offline();
+        if (!page.success() || mixed) {
+            // A later page failing keeps what the screen shows; only a first-page failure is
+            // the user's to see. Either way the list is incomplete, so no snapshot.
+            if (collected.empty()) {
+                accounts.clear();
+                showApiError(page);
+            }
+            co_return;
+        }
+        if (!fromCache)
+            fromCache = page.offline();
+        const Json data = page.data().is_object() ? page.data() : Json::object();
+        std::vector<Json> rows = ApiController::dataList(data, {"items"});
+        const bool brought = !rows.empty();
+        for (Json &row : rows)
+            collected.push_back(std::move(row));
+
+        const std::optional<long long> next = nextPageOffset(data, offset);
+        if (!next || !brought)
+            break;
+        offset = *next;
+    }
+    accounts.assign(std::move(collected));
+    if (q.isEmpty() && query.accountType.isEmpty() && query.status.isEmpty())
+        _persistOfflineAccountsSnapshot(query.sortBy, query.sortDir);
+}
+
+QCoro::Task<void> PanelController::loadProducts()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("products")});
+    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    co_await readListInto(path, std::move(query), &products, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelController::loadStockBalances()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
+    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    co_await readListInto(path, std::move(query), &stockBalances, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelController::loadStockMovements()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
+    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    co_await readListInto(path, std::move(query), &stockMovements, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelController::loadWarehouses()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("warehouses")});
+    co_await readListInto(path, QueryMap(), &warehouses, "warehouses", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<void> PanelController::loadBranches()
+{
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("branches")});
+    co_await readListInto(path, QueryMap(), &branches, "items", ListFailure::EmptySilently);
+}
+
+QCoro::Task<void> PanelController::loadCompanyDetail()
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        co_return;
+    const QPointer<PanelController> self(this);
+    const QString path = companyPath(companyId);
+    const ApiResult answer = co_await api.get(path);
+    if (!self)
+        co_return;
+    if (answer.success() && answer.data().is_object()) {
+        companyDetail.set(answer.data());
+        _mergeCurrentCompany(answer.data());
+        co_return;
+    }
+    companyDetail.set(Json::object());
+    showApiError(answer);
+}
+
+QCoro::Task<std::vector<Json>> PanelController::getWarehouseStockBalances(QString warehouseId)
+{
+    // Pages start below this offset only: a server that keeps saying "more" cannot keep the
+    // client reading.
+    constexpr long long kOffsetCeiling = 5000;
+    const QPointer<PanelController> self(this);
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
+    std::vector<Json> collected;
+    long long offset = 0;
+    bool more = true;
+    while (more && offset < kOffsetCeiling) {
+        QueryMap query{{QStringLiteral("warehouseId"), warehouseId},
+                       {kLimit, QStringLiteral("200")},
+                       {kOffset, QString::number(offset)}};
+        const ApiResult page = co_await api.get(path, std::move(query));
+        if (!self)
+            co_return collected;
+        if (!page.success()) {
+            showApiError(page);
+            break;
+        }
+        std::vector<Json> rows = ApiController::dataList(page.data(), {"items"});
+        const auto count = static_cast<long long>(rows.size());
+        for (Json &row : rows)
+            collected.push_back(std::move(row));
+        const Json &pagination = paginationOf(page.data());
+        more = jsonMember(pagination, "hasMore") == Json(true);
+        const long long next = decimalOffset(jsonMember(pagination, "nextOffset")).value_or(offset + count);
+        if (count == 0 || next <= offset)
+            break;
+        offset = next;
+    }
+    co_return collected;
+}
+
+QCoro::Task<void> PanelController::primeOfflineCoreCache()
+{
+    if (api.isOffline.get() || currentCompanyId().isEmpty())
+        co_return;
+    std::vector<QCoro::Task<void>> reads;
+    startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products});
+    if (hasPermission(QStringLiteral("inventory.stock.read"))) {
+        reads.push_back(loadWarehouses());
+        reads.push_back(loadStockBalances());
+        reads.push_back(loadStockMovements());
+    }
+    startCoreReads(reads, {CoreRead::Branches});
+    if (hasPermission(QStringLiteral("edoc.invoice.read")))
+        reads.push_back(loadInvoices());
+    co_await awaitTogether(std::move(reads));
+}
+
+QCoro::Task<void> PanelController::refreshAfterOfflineSync()
+{
+    if (currentCompanyId().isEmpty() || api.isOffline.get())
+        co_return;
+    std::vector<QCoro::Task<void>> reads;
+    startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products});
+    if (hasPermission(QStringLiteral("inventory.stock.read"))) {
+        reads.push_back(loadWarehouses());
+        reads.push_back(loadStockBalances());
+        reads.push_back(loadStockMovements());
+    }
+    startCoreReads(reads, {CoreRead::Branches});
+    reads.push_back(loadDashboard());
+    co_await awaitTogether(std::move(reads));
+}
+
+void PanelController::_persistOfflineAccountsSnapshot(const QString &sortBy, const QString &sortDir)
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        return;
+    const auto rows = static_cast<long long>(accounts.size());
+    Json pagination = Json::object();
+    pagination["limit"] = rows;
+    pagination["offset"] = 0;
+    pagination["total"] = rows;
+    pagination["hasMore"] = false;
+    pagination["nextOffset"] = nullptr;
+    Json data = Json::object();
+    data["items"] = listOf(accounts.get());
+    data["pagination"] = std::move(pagination);
+    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}, {QStringLiteral("sortBy"), sortBy},
+                   {QStringLiteral("sortDir"), sortDir}};
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("accounts")}), std::move(data), std::move(query));
+}
+
+void PanelController::_persistOfflineProductsSnapshot()
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        return;
+    Json data = Json::object();
+    data["items"] = listOf(products.get());
+    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("products")}), std::move(data), std::move(query));
+}
+
+void PanelController::_persistOfflineWarehousesSnapshot()
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        return;
+    Json data = Json::object();
+    data["warehouses"] = listOf(warehouses.get());
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("warehouses")}), std::move(data));
+}
+
+void PanelController::_persistOfflineBranchesSnapshot()
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        return;
+    Json data = Json::object();
+    data["items"] = listOf(branches.get());
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("branches")}), std::move(data));
+}
+
+void PanelController::_persistOfflineCompanySnapshot()
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        return;
+    api.cacheOfflineSnapshot(companyPath(companyId), companyDetail.get());
+}
+
+void PanelController::_persistOfflineStockSnapshots()
+{
+    const QString companyId = currentCompanyId();
+    if (companyId.isEmpty())
+        return;
+    Json balances = Json::object();
+    balances["items"] = listOf(stockBalances.get());
+    QueryMap balancesQuery{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("stock"), QStringLiteral("balances")}),
+                             std::move(balances), std::move(balancesQuery));
+    Json movements = Json::object();
+    movements["items"] = listOf(stockMovements.get());
+    QueryMap movementsQuery{{kLimit, kHundred}, {kOffset, kFirstPage}};
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("stock"), QStringLiteral("movements")}),
+                             std::move(movements), std::move(movementsQuery));
+}
+
+} // namespace korvane

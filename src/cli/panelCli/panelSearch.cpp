@@ -1,0 +1,189 @@
+// The record search of the quick command: five kinds of record of the selected company asked
+// for at once, each behind its permission, the matches turned into uniform record references.
+// Only the latest search (or clearing) may publish.
+#include "cli/panelCli/panelController.h"
+
+#include "cli/apiCli/apiController.h"
+#include "cli/panelCli/panelPaths.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <initializer_list>
+
+namespace korvane {
+
+namespace {
+
+const QString kBullet = QStringLiteral(" \u2022 ");
+
+QString trimmedText(const Json &record, std::string_view key)
+{
+    return toQString(jsonText(jsonMember(record, key))).trimmed();
+}
+
+// The first of the keys whose value is not blank, trimmed; the fallback when none is.
+QString firstValue(const Json &record, std::initializer_list<std::string_view> keys,
+                   const QString &fallback = QStringLiteral("-"))
+{
+    for (const std::string_view key : keys) {
+        const QString value = trimmedText(record, key);
+        if (!value.isEmpty())
+            return value;
+    }
+    return fallback;
+}
+
+QString joined(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            kept.append(part);
+    return kept.join(kBullet);
+}
+
+struct SearchKind
+{
+    const char *type;
+    const char *moduleKey;
+    const char *permission;
+    std::initializer_list<const char *> pathSegments;
+};
+
+// Asked in this order; later kinds are cut first when there are too many results.
+const SearchKind kKinds[] = {
+    {"Cari", "cari", "crm.account.read", {"accounts"}},
+    {"Ürün", "stok", "inventory.product.read", {"products"}},
+    {"Fatura", "fatura", "edoc.invoice.read", {"invoices"}},
+    {"Personel", "pdks", "hr.employee.read", {"hr", "employees"}},
+    {"İş Emri", "isemri", "production.workorder.read", {"work-orders"}},
+};
+
+std::pair<QString, QString> labels(const QString &type, const Json &record)
+{
+    if (type == QLatin1String("Cari"))
+        return {firstValue(record, {"accountName", "name", "shortName"}),
+                joined({firstValue(record, {"accountCode", "code"}, {}),
+                        firstValue(record, {"identifierNumber", "taxNumber"}, {})})};
+    if (type == QLatin1String("Ürün"))
+        return {firstValue(record, {"productName", "name"}),
+                joined({firstValue(record, {"productCode", "code"}, {}), firstValue(record, {"barcode"}, {})})};
+    if (type == QLatin1String("Fatura")) {
+        const Json &snapshot = jsonMember(record, "accountSnapshot");
+        const QString account =
+            snapshot.is_object() ? firstValue(snapshot, {"accountName", "name", "shortName"}, {}) : QString();
+        return {firstValue(record, {"documentNo", "invoiceNo"}, QStringLiteral("Taslak Fatura")),
+                joined({account, firstValue(record, {"status"}, {})})};
+    }
+    if (type == QLatin1String("Personel")) {
+        QStringList names;
+        for (const QString &name : {firstValue(record, {"firstName", "name"}, {}),
+                                    firstValue(record, {"lastName", "surname"}, {})})
+            if (!name.isEmpty())
+                names.append(name);
+        QString title = names.join(u' ');
+        if (title.isEmpty())
+            title = firstValue(record, {"personnelNo"});
+        return {title, joined({firstValue(record, {"personnelNo"}, {}), firstValue(record, {"department"}, {})})};
+    }
+    return {firstValue(record, {"workOrderNo", "orderNo", "code"}, QStringLiteral("İş Emri")),
+            joined({firstValue(record, {"status"}, {}), firstValue(record, {"description", "note"}, {})})};
+}
+
+} // namespace
+
+QCoro::Task<std::vector<Json>> PanelController::searchWorkspace(QString text)
+{
+    constexpr std::size_t kMaxResults = 30;
+    const QString query = text.trimmed();
+    const int sequence = ++searchSequence;
+    const QString companyId = currentCompanyId();
+    if (query.size() < 2 || companyId.isEmpty()) {
+        searchResults.clear();
+        searchError.set(QString());
+        searching.set(false);
+        co_return std::vector<Json>{};
+    }
+    const QPointer<PanelController> self(this);
+    searching.set(true);
+    searchError.set(QString());
+
+    struct Request
+    {
+        const SearchKind *kind;
+        QCoro::Task<ApiResult> answer;
+    };
+    std::vector<Request> requests;
+    for (const SearchKind &kind : kKinds) {
+        if (!hasPermission(QString::fromUtf8(kind.permission)))
+            continue;
+        QString path = QStringLiteral("/companies/") + pathSegment(companyId);
+        for (const char *segment : kind.pathSegments)
+            path += u'/' + pathSegment(QString::fromUtf8(segment));
+        QueryMap params{{QStringLiteral("q"), query}, {QStringLiteral("limit"), QStringLiteral("8")},
+                        {QStringLiteral("offset"), QStringLiteral("0")}};
+        Request request{&kind, api.get(std::move(path), std::move(params))}; // all run together
+        requests.push_back(std::move(request));
+    }
+    std::vector<std::pair<const SearchKind *, ApiResult>> answers;
+    for (Request &request : requests) {
+        ApiResult answer = co_await std::move(request.answer);
+        answers.emplace_back(request.kind, std::move(answer));
+    }
+    if (!self || searchSequence != sequence)
+        co_return std::vector<Json>{}; // a newer search or a clearing owns the fields now
+
+    std::vector<Json> found;
+    try {
+        for (const auto &[kind, answer] : answers) {
+            if (!answer.success())
+                continue; // a refused or failed kind simply contributes nothing
+            const QString type = QString::fromUtf8(kind->type);
+            for (const Json &record : ApiController::dataList(answer.data(), {"items"})) {
+                const QString id = firstValue(record, {"id", "employeeId", "workOrderId"});
+                if (id == QLatin1String("-"))
+                    continue;
+                const auto [title, subtitle] = labels(type, record);
+                Json ref = Json::object();
+                ref["id"] = toStd(id);
+                ref["type"] = kind->type;
+                ref["moduleKey"] = kind->moduleKey;
+                ref["title"] = toStd(title);
+                ref["subtitle"] = toStd(subtitle);
+                found.push_back(std::move(ref));
+            }
+        }
+    } catch (const std::exception &) {
+        searchResults.clear();
+        searchError.set(QStringLiteral(
+            "Kayıt araması şu anda tamamlanamadı. Modül araması kullanılmaya devam edebilir."));
+        searching.set(false);
+        co_return std::vector<Json>{};
+    }
+    if (found.size() > kMaxResults)
+        found.resize(kMaxResults);
+    searchResults.assign(found);
+    searching.set(false);
+    co_return found;
+}
+
+void PanelController::clearWorkspaceSearch()
+{
+    ++searchSequence; // a search still under way is dropped when it ends
+    searchResults.clear();
+    searchError.set(QString());
+    searching.set(false);
+}
+
+QCoro::Task<void> PanelController::openSearchResult(Json ref)
+{
+    const QPointer<PanelController> self(this);
+    const QString moduleKey = toQString(jsonText(jsonMember(ref, "moduleKey")));
+    co_await rememberRecentEntity(std::move(ref));
+    if (!self || moduleKey.isEmpty())
+        co_return;
+    co_await openModuleByKey(moduleKey);
+}
+
+} // namespace korvane

@@ -1,0 +1,469 @@
+#include "components/panelComponent/smartTableModel.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/workspaceUxHelpers.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+const Json &firstPresent(const Json &row, const QStringList &keys)
+{
+    static const Json null;
+    for (const QString &key : keys) {
+        const Json &value = jsonMember(row, toStd(key));
+        if (value.is_null())
+            continue;
+        if (value.is_string() && QString::fromStdString(value.get<std::string>()).trimmed().isEmpty())
+            continue;
+        return value;
+    }
+    return null;
+}
+
+SmartSortValue numberOrNothing(const Json &value)
+{
+    if (const auto number = panelReadNumber(value))
+        return *number;
+    return {};
+}
+
+QStringList textList(const Json &value)
+{
+    QStringList list;
+    if (!value.is_array())
+        return list;
+    for (const Json &element : value)
+        list.append(toQString(jsonText(element)));
+    return list;
+}
+
+// The text a sort key compares by when the two sides are not both numbers.
+QString sortText(const SmartSortValue &value, const QString &cellText)
+{
+    if (const double *number = std::get_if<double>(&value))
+        return QString::number(*number, 'g', 15);
+    if (const QString *text = std::get_if<QString>(&value))
+        return normalizeSearchText(*text);
+    return normalizeSearchText(cellText);
+}
+
+} // namespace
+
+SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.width = width;
+    column.value = [keys](const Json &row) { return panelMapValue(row, keys); };
+    return column;
+}
+
+SmartTableColumn smartMoneyColumn(const QString &key, const QString &label, qreal width, const QStringList &keys,
+                                  const QString &currencyKey)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.width = width;
+    column.kind = SmartColumnKind::Money;
+    const std::string currency = toStd(currencyKey);
+    column.value = [keys, currency](const Json &row) {
+        return panelMoney(firstPresent(row, keys), panelValue(jsonMember(row, currency), QStringLiteral("TRY")));
+    };
+    column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
+    return column;
+}
+
+SmartTableColumn smartDateColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.width = width;
+    column.kind = SmartColumnKind::Date;
+    column.value = [keys](const Json &row) { return panelDate(firstPresent(row, keys)); };
+    column.sortValue = [keys](const Json &row) -> SmartSortValue {
+        if (const auto when = panelReadDateTime(firstPresent(row, keys)))
+            return double(when->toMSecsSinceEpoch());
+        return {};
+    };
+    return column;
+}
+
+SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.width = width;
+    column.kind = SmartColumnKind::Quantity;
+    column.value = [keys](const Json &row) { return panelNumber(firstPresent(row, keys)); };
+    column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
+    return column;
+}
+
+SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.width = width;
+    column.kind = SmartColumnKind::Status;
+    column.value = [keys](const Json &row) { return panelStatusText(firstPresent(row, keys)); };
+    return column;
+}
+
+SmartTableMetrics smartTableMetrics(const QString &density)
+{
+    if (density == QLatin1String("compact"))
+        return {46, 46, 12.0};
+    return {58, 52, 13.5};
+}
+
+int smartTableAreaHeight(const QString &density, int rowCount, qreal maxHeight)
+{
+    const SmartTableMetrics metrics = smartTableMetrics(density);
+    const qreal natural = metrics.headerHeight + qreal(metrics.rowHeight) * rowCount;
+    return int(std::clamp(natural, 150.0, std::max(150.0, maxHeight)));
+}
+
+SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &preference, const QString &lockedKey)
+{
+    SmartTableLayout layout;
+    layout.order = normalizeWorkspaceOrder(textList(jsonMember(preference, "order")), columnKeys);
+    const std::optional<QString> locked = lockedKey.isEmpty() ? std::nullopt : std::optional<QString>(lockedKey);
+    layout.hidden = sanitizeHiddenColumns(textList(jsonMember(preference, "hidden")), columnKeys, locked);
+    return layout;
+}
+
+int smartCompare(const SmartSortValue &a, const QString &aText, const SmartSortValue &b, const QString &bText)
+{
+    const double *left = std::get_if<double>(&a);
+    const double *right = std::get_if<double>(&b);
+    if (left && right)
+        return *left < *right ? -1 : (*right < *left ? 1 : 0);
+    return sortText(a, aText).compare(sortText(b, bText));
+}
+
+// ---- SmartTableModel ----
+
+SmartTableModel::SmartTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void SmartTableModel::setColumns(std::vector<SmartTableColumn> columns)
+{
+    m_columns = std::move(columns);
+    m_cache.assign(m_columns.size(), ColumnCache{});
+    relayout();
+}
+
+void SmartTableModel::setRows(std::vector<Json> rows)
+{
+    m_rows = std::move(rows);
+    m_cache.assign(m_columns.size(), ColumnCache{});
+    rebuild();
+}
+
+void SmartTableModel::setLockedColumnKey(const QString &key)
+{
+    m_locked = key;
+    relayout();
+}
+
+void SmartTableModel::setLayoutPreference(const Json &preference)
+{
+    m_preference = preference.is_object() ? preference : Json::object();
+    relayout();
+}
+
+void SmartTableModel::setSearchText(const QString &text)
+{
+    m_search = text;
+    rebuild();
+}
+
+void SmartTableModel::setSort(const QString &key, bool ascending)
+{
+    m_sortKey = key;
+    m_sortAscending = ascending;
+    rebuild();
+}
+
+void SmartTableModel::sortByHeader(const QString &key)
+{
+    const int index = columnIndex(key);
+    if (index < 0 || !m_columns[index].sortable)
+        return;
+    if (m_sortKey == key)
+        setSort(key, !m_sortAscending);
+    else
+        setSort(key, true);
+}
+
+void SmartTableModel::setQuickFilters(std::map<QString, QString> filters)
+{
+    m_filters = std::move(filters);
+    rebuild();
+}
+
+QStringList SmartTableModel::visibleColumnKeys() const
+{
+    QStringList keys;
+    for (int index : m_visible)
+        keys.append(m_columns[index].key);
+    return keys;
+}
+
+bool SmartTableModel::hasActiveFilter() const
+{
+    return std::any_of(m_filters.cbegin(), m_filters.cend(), [](const auto &entry) { return !entry.second.isEmpty(); });
+}
+
+QString SmartTableModel::cellText(int position, int section) const
+{
+    return textCache(m_visible[section]).text[m_shown[position]];
+}
+
+QString SmartTableModel::rowCopyText(int position) const
+{
+    QStringList lines;
+    for (int section = 0; section < int(m_visible.size()); ++section)
+        lines.append(visibleColumn(section).label + QStringLiteral(": ") + cellText(position, section));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString SmartTableModel::copyTextFor(const Json &row) const
+{
+    QStringList lines;
+    for (int index : m_visible) {
+        const SmartTableColumn &column = m_columns[index];
+        lines.append(column.label + QStringLiteral(": ") + (column.value ? column.value(row) : QString()));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString SmartTableModel::rowAccessibleText(int position) const
+{
+    QStringList parts;
+    for (int section = 0; section < int(m_visible.size()) && section < 3; ++section)
+        parts.append(visibleColumn(section).label + QStringLiteral(": ") + cellText(position, section));
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList SmartTableModel::quickFilterChoices(const QString &columnKey) const
+{
+    const int index = columnIndex(columnKey);
+    if (index < 0)
+        return {};
+    const ColumnCache &cache = textCache(index);
+    struct Choice
+    {
+        QString folded;
+        QString text;
+    };
+    std::vector<Choice> choices;
+    QSet<QString> seen;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const QString &text = cache.text[row];
+        if (text.trimmed().isEmpty() || text == QLatin1String("-") || seen.contains(text))
+            continue;
+        seen.insert(text);
+        choices.push_back({cache.folded[row], text});
+    }
+    std::stable_sort(choices.begin(), choices.end(), [](const Choice &a, const Choice &b) { return a.folded < b.folded; });
+    QStringList result;
+    for (std::size_t i = 0; i < choices.size() && i < 40; ++i)
+        result.append(choices[i].text);
+    return result;
+}
+
+QString SmartTableModel::columnLabel(const QString &key) const
+{
+    const int index = columnIndex(key);
+    return index < 0 ? key : m_columns[index].label;
+}
+
+int SmartTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+int SmartTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_visible.size());
+}
+
+QVariant SmartTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_shown.size()) || index.column() >= int(m_visible.size()))
+        return {};
+    const int column = m_visible[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return cellText(index.row(), index.column());
+    case RawValueRole: {
+        const SmartSortValue &value = sortCache(column).sort[m_shown[index.row()]];
+        if (const double *number = std::get_if<double>(&value))
+            return *number;
+        if (const QString *text = std::get_if<QString>(&value))
+            return *text;
+        return cellText(index.row(), index.column());
+    }
+    case Qt::TextAlignmentRole: {
+        const SmartColumnKind kind = m_columns[column].kind;
+        const bool right = kind == SmartColumnKind::Money || kind == SmartColumnKind::Quantity;
+        return QVariant::fromValue(Qt::Alignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    case ColumnKeyRole:
+        return m_columns[column].key;
+    case ColumnKindRole:
+        return int(m_columns[column].kind);
+    case RowAccessibleRole:
+        return rowAccessibleText(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant SmartTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_visible.size()))
+        return {};
+    const SmartTableColumn &column = visibleColumn(section);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return column.label;
+    case ColumnKeyRole:
+        return column.key;
+    case RawValueRole:
+        return column.key == m_sortKey ? (m_sortAscending ? 1 : 2) : 0;
+    default:
+        return {};
+    }
+}
+
+int SmartTableModel::columnIndex(const QString &key) const
+{
+    for (int i = 0; i < int(m_columns.size()); ++i)
+        if (m_columns[i].key == key)
+            return i;
+    return -1;
+}
+
+// Cell texts and their folded forms are made once per column and set of rows: the value
+// functions are pure over a row, so a keystroke only has to compare.
+const SmartTableModel::ColumnCache &SmartTableModel::textCache(int column) const
+{
+    ColumnCache &cache = m_cache[column];
+    if (!cache.textReady) {
+        const SmartTableColumn &descriptor = m_columns[column];
+        cache.text.resize(m_rows.size());
+        cache.folded.resize(m_rows.size());
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
+            cache.text[row] = descriptor.value ? descriptor.value(m_rows[row]) : QString();
+            cache.folded[row] = normalizeSearchText(cache.text[row]);
+        }
+        cache.textReady = true;
+    }
+    return cache;
+}
+
+const SmartTableModel::ColumnCache &SmartTableModel::sortCache(int column) const
+{
+    ColumnCache &cache = m_cache[column];
+    if (!cache.sortReady) {
+        const SmartTableColumn &descriptor = m_columns[column];
+        cache.sort.assign(m_rows.size(), SmartSortValue{});
+        if (descriptor.sortValue)
+            for (std::size_t row = 0; row < m_rows.size(); ++row)
+                cache.sort[row] = descriptor.sortValue(m_rows[row]);
+        cache.sortReady = true;
+    }
+    return cache;
+}
+
+void SmartTableModel::relayout()
+{
+    QStringList keys;
+    for (const SmartTableColumn &column : m_columns)
+        keys.append(column.key);
+    m_layout = smartTableLayout(keys, m_preference, m_locked);
+    m_visible.clear();
+    const QSet<QString> hidden(m_layout.hidden.cbegin(), m_layout.hidden.cend());
+    for (const QString &key : m_layout.order)
+        if (!hidden.contains(key))
+            m_visible.push_back(columnIndex(key));
+    rebuild();
+}
+
+void SmartTableModel::rebuild()
+{
+    beginResetModel();
+    m_shown.clear();
+    m_shown.reserve(m_rows.size());
+
+    // Search: any visible column's folded text holds the folded query.
+    const QString query = normalizeSearchText(m_search);
+    std::vector<const std::vector<QString> *> searched;
+    if (!query.isEmpty())
+        for (int column : m_visible)
+            searched.push_back(&textCache(column).folded);
+
+    // Quick filters: every set filter on a known column (visible or not) must match exactly.
+    std::vector<std::pair<const std::vector<QString> *, QString>> filters;
+    for (const auto &[key, value] : m_filters) {
+        const int column = columnIndex(key);
+        if (value.isEmpty() || column < 0)
+            continue;
+        filters.emplace_back(&textCache(column).folded, normalizeSearchText(value));
+    }
+
+    for (int row = 0; row < int(m_rows.size()); ++row) {
+        if (!query.isEmpty()) {
+            const bool found = std::any_of(searched.cbegin(), searched.cend(),
+                                           [&](const std::vector<QString> *texts) { return (*texts)[row].contains(query); });
+            if (!found)
+                continue;
+        }
+        const bool passes = std::all_of(filters.cbegin(), filters.cend(),
+                                        [&](const auto &filter) { return (*filter.first)[row] == filter.second; });
+        if (passes)
+            m_shown.push_back(row);
+    }
+
+    // Sort only by a visible column; a hidden or unknown one leaves the owner's order.
+    const int sortColumn = columnIndex(m_sortKey);
+    const bool sortVisible = sortColumn >= 0 && std::find(m_visible.cbegin(), m_visible.cend(), sortColumn) != m_visible.cend();
+    if (!m_sortKey.isEmpty() && sortVisible) {
+        const ColumnCache &texts = textCache(sortColumn);
+        const ColumnCache &keys = sortCache(sortColumn);
+        // Each row's comparison text once, not once per comparison.
+        std::vector<QString> compareText(m_rows.size());
+        for (int row : m_shown)
+            compareText[row] = std::holds_alternative<std::monostate>(keys.sort[row]) ? texts.folded[row]
+                                                                                     : sortText(keys.sort[row], {});
+        const bool ascending = m_sortAscending;
+        std::stable_sort(m_shown.begin(), m_shown.end(), [&](int a, int b) {
+            const double *left = std::get_if<double>(&keys.sort[a]);
+            const double *right = std::get_if<double>(&keys.sort[b]);
+            int order;
+            if (left && right)
+                order = *left < *right ? -1 : (*right < *left ? 1 : 0);
+            else
+                order = compareText[a].compare(compareText[b]);
+            return ascending ? order < 0 : order > 0;
+        });
+    }
+    endResetModel();
+    Q_EMIT rebuilt();
+}
+
+} // namespace korvane

@@ -1,0 +1,175 @@
+#pragma once
+
+// The one table model of the system: JSON rows as the server sent them, described by column
+// descriptors. It works out the visible columns from the stored layout and the rows shown
+// (search → quick filters → sort) at every change of the user's choices. Display text is the
+// formatted cell text; RawValueRole carries what sorting uses.
+
+#include "core/json.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <variant>
+#include <vector>
+
+namespace korvane {
+
+// What a column sorts by when it is not the shown text: a number, a text, or nothing (then the
+// shown text is used).
+using SmartSortValue = std::variant<std::monostate, double, QString>;
+
+// How a cell is drawn: numbers and money stand right, a status is a badge.
+enum class SmartColumnKind { Text, Money, Date, Quantity, Status };
+
+struct SmartTableColumn
+{
+    QString key;   // identifies the column; stored in the layout
+    QString label; // header text
+    std::function<QString(const Json &row)> value; // the shown text; also searched, filtered, copied
+    std::function<SmartSortValue(const Json &row)> sortValue; // optional
+    qreal width = 140;
+    bool sortable = true;
+    bool filterable = false;
+    SmartColumnKind kind = SmartColumnKind::Text;
+};
+
+// Ready-made columns over the first non-blank of `keys`.
+SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal width, const QStringList &keys);
+// The amount formatted in the row's currency (`currencyKey`, TRY when missing); sorts as a number.
+SmartTableColumn smartMoneyColumn(const QString &key, const QString &label, qreal width, const QStringList &keys,
+                                  const QString &currencyKey = QStringLiteral("currencyCode"));
+// Local date and time; sorts by the instant (unreadable dates by their text).
+SmartTableColumn smartDateColumn(const QString &key, const QString &label, qreal width, const QStringList &keys);
+// A plain number; sorts as a number.
+SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, qreal width, const QStringList &keys);
+// The Turkish text of a status code, drawn as a badge.
+SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qreal width, const QStringList &keys);
+
+// Density of every table and the dashboard: "compact" or "comfortable".
+struct SmartTableMetrics
+{
+    int rowHeight;
+    int headerHeight;
+    qreal cellFontPx;
+};
+SmartTableMetrics smartTableMetrics(const QString &density);
+
+// The height of the table area: header plus rows, at least 150, at most `maxHeight`.
+int smartTableAreaHeight(const QString &density, int rowCount, qreal maxHeight);
+
+// The column layout a stored preference gives: every column key in display order (stored keys
+// first, new columns after in default order) and the hidden keys (known, never the locked one).
+struct SmartTableLayout
+{
+    QStringList order;
+    QStringList hidden;
+};
+SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &preference, const QString &lockedKey);
+
+// Compares two sort keys as the table does: numbers as numbers when both are numbers, else the
+// folded texts by code value. Negative, zero or positive.
+int smartCompare(const SmartSortValue &a, const QString &aText, const SmartSortValue &b, const QString &bText);
+
+class SmartTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        RawValueRole = Qt::UserRole + 1, // header: sort state (0 none, 1 ascending, 2 descending)
+        ColumnKeyRole,
+        ColumnKindRole,    // SmartColumnKind as int
+        RowAccessibleRole, // the row read aloud: first three visible columns
+    };
+
+    explicit SmartTableModel(QObject *parent = nullptr);
+
+    // ---- What the owner hands over ----
+    void setColumns(std::vector<SmartTableColumn> columns);
+    // New rows keep the search, sort and filters.
+    void setRows(std::vector<Json> rows);
+    void setLockedColumnKey(const QString &key);
+    // The stored layout ({order, hidden}); anything malformed is cleaned, never refused.
+    void setLayoutPreference(const Json &preference);
+
+    // ---- The user's momentary choices ----
+    void setSearchText(const QString &text);
+    void setSort(const QString &key, bool ascending);
+    // A header click: the sorted column turns round, another sortable column sorts ascending.
+    void sortByHeader(const QString &key);
+    // Column key → value; an empty value is no filter.
+    void setQuickFilters(std::map<QString, QString> filters);
+
+    const std::vector<SmartTableColumn> &columns() const { return m_columns; }
+    const std::vector<Json> &rows() const { return m_rows; }
+    const QString &lockedColumnKey() const { return m_locked; }
+    const SmartTableLayout &layout() const { return m_layout; }
+    QStringList visibleColumnKeys() const;
+    const SmartTableColumn &visibleColumn(int section) const { return m_columns[m_visible[section]]; }
+    const QString &searchText() const { return m_search; }
+    const QString &sortKey() const { return m_sortKey; }
+    bool sortAscending() const { return m_sortAscending; }
+    const std::map<QString, QString> &quickFilters() const { return m_filters; }
+    bool hasActiveFilter() const;
+
+    int shownCount() const { return int(m_shown.size()); }
+    // The owner's row behind a shown position.
+    const Json &shownRow(int position) const { return m_rows[m_shown[position]]; }
+    int sourceIndex(int position) const { return m_shown[position]; }
+    QString cellText(int position, int section) const;
+
+    // "label: text" of every visible column, one per line.
+    QString rowCopyText(int position) const;
+    // The same for a row held apart from the shown list (a context menu's row).
+    QString copyTextFor(const Json &row) const;
+    QString rowAccessibleText(int position) const;
+    // The choices a quick filter offers for a column, without "Tümü": distinct non-blank texts
+    // other than "-" over all rows, ordered by their folded form, at most 40.
+    QStringList quickFilterChoices(const QString &columnKey) const;
+    // The label of a column key, or the key when no column has it.
+    QString columnLabel(const QString &key) const;
+
+    // ---- QAbstractItemModel ----
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    // After every rebuild of the shown rows or the visible columns.
+    void rebuilt();
+
+private:
+    struct ColumnCache
+    {
+        std::vector<QString> text;   // shown text per owner row
+        std::vector<QString> folded; // its folded form
+        std::vector<SmartSortValue> sort;
+        bool textReady = false;
+        bool sortReady = false;
+    };
+
+    int columnIndex(const QString &key) const;
+    const ColumnCache &textCache(int column) const;
+    const ColumnCache &sortCache(int column) const;
+    void relayout();
+    void rebuild();
+
+    std::vector<SmartTableColumn> m_columns;
+    std::vector<Json> m_rows;
+    QString m_locked;
+    Json m_preference = Json::object();
+    SmartTableLayout m_layout;
+    std::vector<int> m_visible; // column indices in display order
+    QString m_search;
+    QString m_sortKey;
+    bool m_sortAscending = true;
+    std::map<QString, QString> m_filters;
+    std::vector<int> m_shown; // owner row indices
+    mutable std::vector<ColumnCache> m_cache;
+};
+
+} // namespace korvane

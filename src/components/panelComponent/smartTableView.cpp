@@ -1,0 +1,340 @@
+#include "components/panelComponent/smartTableView.h"
+
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/panelStatusTexts.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kCellPadding = 10;
+constexpr int kFadeMs = 110;
+constexpr int kFadeTickMs = 16;
+constexpr qreal kTintOpacity = 0.055;
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+} // namespace
+
+// ---- Header ----
+
+SmartTableHeader::SmartTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setMinimumSectionSize(24);
+}
+
+void SmartTableHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    // One rounded surface over all sections, scrolled with them.
+    const QRectF surface = QRectF(-offset(), 0, length(), height()).adjusted(0.5, 0.5, -0.5, 0.5);
+    constexpr qreal radius = 10;
+    QPainterPath path;
+    path.moveTo(surface.left(), surface.bottom());
+    path.lineTo(surface.left(), surface.top() + radius);
+    path.quadTo(surface.topLeft(), QPointF(surface.left() + radius, surface.top()));
+    path.lineTo(surface.right() - radius, surface.top());
+    path.quadTo(surface.topRight(), QPointF(surface.right(), surface.top() + radius));
+    path.lineTo(surface.right(), surface.bottom());
+    path.closeSubpath();
+    painter.fillPath(path, ThemaColor::background(this));
+    painter.setPen(QPen(ThemaColor::border(this), 1));
+    painter.drawPath(path);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (isSectionHidden(logical))
+            continue;
+        const QRect rect(sectionViewportPosition(logical), 0, sectionSize(logical), height());
+        if (rect.right() < 0 || rect.left() > viewport()->width())
+            continue;
+        paintLabel(painter, rect, logical);
+    }
+}
+
+void SmartTableHeader::paintLabel(QPainter &painter, const QRect &rect, int logicalIndex) const
+{
+    const QString label = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int sortState = model()->headerData(logicalIndex, Qt::Horizontal, SmartTableModel::RawValueRole).toInt();
+    QRect textRect = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    if (sortState != 0) {
+        // The arrow sits at the section's end; the label gives way to it.
+        const int size = 14;
+        const QRectF arrow(textRect.right() - size + 1, rect.center().y() - size / 2.0 + 1, size, size);
+        textRect.setRight(textRect.right() - size - 4);
+        QPainterPath shaft;
+        const qreal x = arrow.center().x();
+        const bool up = sortState == 1;
+        const qreal tip = up ? arrow.top() + 2 : arrow.bottom() - 2;
+        const qreal tail = up ? arrow.bottom() - 2 : arrow.top() + 2;
+        const qreal wing = up ? tip + 5 : tip - 5;
+        shaft.moveTo(x, tail);
+        shaft.lineTo(x, tip);
+        shaft.moveTo(x - 4.5, wing);
+        shaft.lineTo(x, tip);
+        shaft.lineTo(x + 4.5, wing);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(accent(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(shaft);
+        painter.restore();
+    }
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Black);
+    painter.setFont(font);
+    painter.setPen(ThemaColor::textPrimary(this));
+    const QString shown = QFontMetrics(font).elidedText(label, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+// ---- Delegate ----
+
+void SmartTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const SmartTableView *>(option.widget);
+    const QWidget *context = option.widget;
+    const QRect rect = option.rect;
+    painter->save();
+    if (view) {
+        if (const qreal tint = view->rowTint(index.row()); tint > 0) {
+            QColor fill = accent();
+            fill.setAlphaF(float(kTintOpacity * tint));
+            painter->fillRect(rect, fill);
+        }
+    }
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), ThemaColor::border(context));
+
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect textRect = rect.adjusted(kCellPadding, 0, -kCellPadding, -1);
+    QFont font = option.font;
+    // Point sizes take fractions where pixel sizes do not (13.5 px at 96 dpi).
+    font.setPointSizeF((view ? view->cellFontPx() : 13.5) * 0.75);
+    const auto kind = SmartColumnKind(index.data(SmartTableModel::ColumnKindRole).toInt());
+    if (kind == SmartColumnKind::Status && text != QLatin1String("-")) {
+        font.setPixelSize(12);
+        font.setWeight(QFont::ExtraBold);
+        const QFontMetrics metrics(font);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, textRect.width() - 18);
+        const QColor tone = PanelStatusBadge::toneColor(panelStatusBadgeTone(text));
+        const int height = metrics.height() + 8;
+        const QRectF pill(textRect.left() + 0.5, rect.center().y() - height / 2.0 + 0.5,
+                          metrics.horizontalAdvance(shown) + 17, height);
+        QColor fill = tone;
+        fill.setAlphaF(0.10f);
+        QColor edge = tone;
+        edge.setAlphaF(0.24f);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(edge, 1));
+        painter->setBrush(fill);
+        painter->drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        painter->setFont(font);
+        painter->setPen(tone);
+        painter->drawText(pill, Qt::AlignCenter, shown);
+    } else {
+        painter->setFont(font);
+        painter->setPen(ThemaColor::textPrimary(context));
+        const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+        const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, int(alignment), shown);
+    }
+    painter->restore();
+}
+
+// ---- View ----
+
+SmartTableView::SmartTableView(SmartTableModel *model, QWidget *parent) : QTableView(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("smartTableView"));
+    setProperty("smartTable", true);
+    setHorizontalHeader(new SmartTableHeader(this));
+    setModel(model);
+    setItemDelegate(new SmartTableDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    setFocusPolicy(Qt::NoFocus);
+
+    m_fade = new QTimer(this);
+    m_fade->setInterval(kFadeTickMs);
+    connect(m_fade, &QTimer::timeout, this, &SmartTableView::stepFade);
+
+    // Positions survive a rebuild with new rows, as far as they still exist.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_rowBeforeReset = currentIndex().isValid() ? currentIndex().row() : -1;
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_tint.clear();
+        if (m_hoveredRow >= m_model->rowCount())
+            m_hoveredRow = -1;
+        if (m_rowBeforeReset >= 0 && m_rowBeforeReset < m_model->rowCount() && m_model->columnCount() > 0)
+            setCurrentIndex(m_model->index(m_rowBeforeReset, 0));
+        applyColumnWidths();
+        startFade();
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (m_openable && index.isValid())
+            Q_EMIT openRequested(index.row());
+    });
+    setDensity(m_density);
+}
+
+void SmartTableView::setDensity(const QString &density)
+{
+    m_density = density;
+    const SmartTableMetrics metrics = smartTableMetrics(density);
+    verticalHeader()->setMinimumSectionSize(metrics.rowHeight);
+    verticalHeader()->setDefaultSectionSize(metrics.rowHeight);
+    horizontalHeader()->setFixedHeight(metrics.headerHeight);
+    viewport()->update();
+}
+
+qreal SmartTableView::cellFontPx() const
+{
+    return smartTableMetrics(m_density).cellFontPx;
+}
+
+void SmartTableView::setOpenable(bool openable)
+{
+    m_openable = openable;
+    setFocusPolicy(openable ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SmartTableView::applyColumnWidths()
+{
+    const int count = m_model->columnCount();
+    for (int section = 0; section < count; ++section) {
+        int width = qRound(m_model->visibleColumn(section).width);
+        if (section == count - 1)
+            width += 20;
+        horizontalHeader()->resizeSection(section, width);
+    }
+}
+
+int SmartTableView::contentWidth() const
+{
+    qreal width = 20;
+    for (int section = 0; section < m_model->columnCount(); ++section)
+        width += m_model->visibleColumn(section).width;
+    return qRound(width);
+}
+
+void SmartTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_openable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (currentIndex().isValid())
+            Q_EMIT openRequested(currentIndex().row());
+        event->accept();
+        return;
+    }
+    // Tab leaves the table instead of walking its cells.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SmartTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    setHoveredRow(index.isValid() ? index.row() : -1);
+    QTableView::mouseMoveEvent(event);
+}
+
+void SmartTableView::leaveEvent(QEvent *event)
+{
+    setHoveredRow(-1);
+    QTableView::leaveEvent(event);
+}
+
+void SmartTableView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (!currentIndex().isValid() && m_model->rowCount() > 0 && m_model->columnCount() > 0)
+        setCurrentIndex(m_model->index(0, 0));
+    startFade();
+}
+
+void SmartTableView::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    startFade();
+}
+
+void SmartTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    startFade();
+}
+
+void SmartTableView::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    m_hoveredRow = row;
+    startFade();
+}
+
+void SmartTableView::startFade()
+{
+    if (!m_fade->isActive())
+        m_fade->start();
+    stepFade();
+}
+
+// Moves every tinted row one tick towards its target: 1 for the hovered and the focused row,
+// 0 for the others; stops when all have arrived.
+void SmartTableView::stepFade()
+{
+    const int focused = hasFocus() && currentIndex().isValid() ? currentIndex().row() : -1;
+    const qreal step = qreal(kFadeTickMs) / kFadeMs;
+    bool moving = false;
+    for (int row : {m_hoveredRow, focused})
+        if (row >= 0 && !m_tint.contains(row))
+            m_tint.insert(row, 0.0);
+    for (auto it = m_tint.begin(); it != m_tint.end();) {
+        const qreal target = (it.key() == m_hoveredRow || it.key() == focused) ? 1.0 : 0.0;
+        const qreal next = target > it.value() ? std::min(target, it.value() + step) : std::max(target, it.value() - step);
+        it.value() = next;
+        moving = moving || next != target;
+        if (next == 0.0 && target == 0.0)
+            it = m_tint.erase(it);
+        else
+            ++it;
+    }
+    viewport()->update();
+    if (!moving)
+        m_fade->stop();
+}
+
+} // namespace korvane

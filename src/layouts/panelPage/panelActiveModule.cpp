@@ -1,0 +1,65 @@
+#include "layouts/panelPage/panelActiveModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/panelShell.h"
+#include "layouts/panelPage/shellIcons.h"
+
+#include <QVBoxLayout>
+
+namespace korvane {
+
+PanelActiveModule::PanelActiveModule(PanelController &controller, PanelFrameKind frame, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_frame(frame)
+{
+    setObjectName(QStringLiteral("panelActiveModule"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&controller.activeModuleKey, &ObservableBase::changed, this, &PanelActiveModule::refresh);
+    refresh();
+}
+
+QString PanelActiveModule::emptyMessage()
+{
+    return QStringLiteral("Bu modül için kullanılabilir bir ekran bulunamadı.");
+}
+
+void PanelActiveModule::refresh()
+{
+    const QString key = m_controller.activeModuleKey.get();
+    const Json entry = m_controller.activeModuleData();
+    const QString identity = panelModuleScreenIdentity(key, m_frame);
+    const PanelModuleScreenFactory *factory =
+        identity.isEmpty() ? nullptr : PanelShell::instance().screens.factory(identity);
+
+    if (factory && m_screen && identity == m_identity) {
+        if (auto *aware = dynamic_cast<PanelModuleEntryAware *>(m_screen.data()))
+            aware->setModuleEntry(entry);
+        return;
+    }
+
+    if (m_screen) {
+        m_layout->removeWidget(m_screen);
+        delete m_screen;
+    }
+    m_identity.clear();
+    QWidget *screen = nullptr;
+    if (factory) {
+        screen = (*factory)(PanelModuleScreenContext{m_controller, entry, m_frame}, this);
+        if (screen)
+            m_identity = identity;
+    }
+    if (!screen) {
+        QString title = toQString(jsonText(jsonMember(entry, "title")));
+        if (title.isEmpty())
+            title = QStringLiteral("Korvane");
+        screen = new PanelEmpty(shellIcon(ShellIcon::Layers, Qt::black), title, emptyMessage(), {}, {}, this);
+    }
+    m_screen = screen;
+    m_layout->addWidget(screen);
+    screen->show();
+}
+
+} // namespace korvane

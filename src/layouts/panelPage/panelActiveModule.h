@@ -1,0 +1,40 @@
+#pragma once
+
+#include "layouts/panelPage/panelModuleIdentity.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+
+// The module switch: shows the entry screen of the active module key. The screen is kept
+// while the key moves between keys of the same screen ("karzarar" and "nakit"); a key with
+// another screen replaces it, and its state goes with it. A key without a screen shows the
+// empty state titled with the active catalogue entry.
+class PanelActiveModule : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelActiveModule(PanelController &controller, PanelFrameKind frame, QWidget *parent = nullptr);
+
+    QWidget *screen() const { return m_screen; }
+    // The identity of the screen shown; empty while the empty state is shown.
+    QString screenIdentity() const { return m_identity; }
+
+    static QString emptyMessage();
+
+private:
+    void refresh();
+
+    PanelController &m_controller;
+    PanelFrameKind m_frame;
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_screen;
+    QString m_identity;
+};
+
+} // namespace korvane

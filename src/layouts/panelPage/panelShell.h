@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/json.h"
+#include "layouts/panelPage/panelModuleIdentity.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace korvane {
+
+class ApiController;
+class DarkLightController;
+class PanelController;
+class PanelUiModeController;
+
+// What an entry screen is made with: the workspace controller, the active catalogue entry (the
+// digital tools read their address from it) and the frame it is shown in.
+struct PanelModuleScreenContext
+{
+    PanelController &controller;
+    Json entry;
+    PanelFrameKind frame;
+};
+
+using PanelModuleScreenFactory = std::function<QWidget *(const PanelModuleScreenContext &, QWidget *parent)>;
+
+// A screen that stays on screen while the key moves to another key of the same screen, and
+// wants to know the new catalogue entry (the digital tool screen).
+class PanelModuleEntryAware
+{
+public:
+    virtual ~PanelModuleEntryAware() = default;
+    virtual void setModuleEntry(const Json &entry) = 0;
+};
+
+// The entry screens by identity (panelModuleScreenIdentity). An identity without a factory
+// shows the empty state.
+class PanelModuleScreens
+{
+public:
+    // An empty factory removes the identity's screen.
+    void setFactory(const QString &identity, PanelModuleScreenFactory factory);
+    const PanelModuleScreenFactory *factory(const QString &identity) const;
+
+private:
+    std::map<QString, PanelModuleScreenFactory> m_factories;
+};
+
+// What a frame gets from the workspace page.
+struct PanelFrameContext
+{
+    PanelController &controller;
+    PanelUiModeController &uiMode;
+    DarkLightController &theme;
+    ApiController &api;
+    std::function<void()> openQuickCommand;
+    std::function<void()> openHelp;
+};
+
+// A frame's two parts: the header above the page's divider and the content area below the
+// home bar.
+struct PanelFrameParts
+{
+    QWidget *header = nullptr;
+    QWidget *content = nullptr;
+};
+
+// Dialogs and frames that other parts of the workspace supply. Each may be empty: the shell
+// then does nothing for it (and draws its own stand-in for the professional frame).
+struct PanelShellHooks
+{
+    // The quick command palette over `context`; completes when it has closed.
+    std::function<QCoro::Task<void>(QWidget *context)> showQuickCommandDialog;
+    // The one-question chooser of the simple frame.
+    std::function<void(QWidget *context)> showSimpleActionChooser;
+    // The keyboard shortcuts list.
+    std::function<void(QWidget *context)> showKeyboardShortcutsDialog;
+    // The professional frame.
+    std::function<PanelFrameParts(const PanelFrameContext &, QWidget *parent)> professionalFrame;
+};
+
+// The workspace shell's registries. The first use installs the program's screens and dialogs
+// (installPanelShell); tests may replace single entries afterwards.
+class PanelShell
+{
+public:
+    static PanelShell &instance();
+
+    PanelModuleScreens screens;
+    PanelShellHooks hooks;
+};
+
+// Puts the program's entry screens and shell dialogs into the registries: every screen and
+// dialog of the workspace is listed there, in one place.
+void installPanelShell(PanelShell &shell);
+
+} // namespace korvane

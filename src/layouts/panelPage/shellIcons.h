@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+namespace korvane {
+
+// The glyphs of the workspace shell (headers, menus, home screens, release dialogs), drawn as
+// vectors so they stay sharp at every size and need no icon theme.
+enum class ShellIcon {
+    Play,
+    Plus,
+    Menu,
+    House,
+    Business,
+    Cloud,
+    Person,
+    Help,
+    Sun,
+    Moon,
+    DashboardCustomize,
+    LockReset,
+    Keyboard,
+    Devices,
+    Logout,
+    CheckCircle,
+    Close,
+    ArrowBack,
+    ArrowForward,
+    Inbox,
+    Info,
+    Update,
+    SupportAgent,
+    Layers,
+    TouchApp,
+    CloudOff,
+};
+
+QIcon shellIcon(ShellIcon icon, const QColor &color);
+
+// Gives `button` the icon in the colour `color` answers for it, and again whenever the theme
+// changes, so a button's icon follows the dark/light switch like its text does.
+void bindShellIcon(QAbstractButton *button, ShellIcon icon, std::function<QColor(const QWidget *)> color);
+
+} // namespace korvane

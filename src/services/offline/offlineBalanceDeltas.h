@@ -1,0 +1,51 @@
+#pragma once
+
+// What a pending posting does to the cached balances of current accounts: the four postings
+// that move a balance, the delta each yields, and adding deltas to the account records.
+
+#include "core/json.h"
+#include "services/offline/offlineModels.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// Plus: the account owes the company more (or is owed less). Never an empty account, never 0.
+struct AccountBalanceDelta
+{
+    QString accountId;
+    double balanceDelta = 0;
+
+    bool operator==(const AccountBalanceDelta &) const = default;
+};
+
+enum class BalancePostingKind { Purchase = 1, Invoice, ProfessionalReceipt, BankMatch };
+
+struct BalancePosting
+{
+    BalancePostingKind kind = BalancePostingKind::Purchase;
+    QString action;     // "post", "reverse", "reverse-posting", "match", "reverse-match"
+    QString listPath;   // company prefix + list segment of the document
+    QString documentId; // as sent in the path
+};
+
+// The first posting kind that the row's path (in any case) matches; none for every other row.
+std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecord &row);
+
+// The delta of a recognised posting, or none; `entity` is the looked-up document, null when
+// it was not found.
+std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting &posting, const Json &body,
+                                                            const Json &entity);
+
+// "RECEIVABLE" above 0, "PAYABLE" below, "CLOSED" at exactly 0.
+QString balanceSideOf(double balance);
+
+// Adds the deltas to every map with a matching `id` and a `balance` key, at any depth, and
+// rewrites its `balanceSide`; a map that already holds this change's effect is left alone.
+Json applyAccountBalanceDeltasToData(const Json &data, const std::vector<AccountBalanceDelta> &deltas,
+                                     const QString &mutationId);
+
+} // namespace korvane

@@ -1,0 +1,97 @@
+// Pure rules shared by the effects of pending changes: numbers, identifiers, record lookup in
+// answers, markers and the note of which additive effects a record already holds.
+#include "services/offline/offlineEffects.h"
+
+#include "services/offline/offlineRecordMerge.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace korvane {
+
+std::optional<double> readOfflineNumber(const Json &value)
+{
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    if (!value.is_string())
+        return std::nullopt;
+    // Decimal text only: a decimal comma, hex, "NaN" or "Infinity" is not a quantity.
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+    const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+QString offlineIdText(const Json &value) { return QString::fromStdString(jsonText(value)); }
+
+std::optional<Json> findEntityInData(const Json &node, const QString &id)
+{
+    if (node.is_object()) {
+        if (offlineRecordId(node) == id)
+            return node;
+        for (const Json &value : node) {
+            if (std::optional<Json> found = findEntityInData(value, id))
+                return found;
+        }
+    } else if (node.is_array()) {
+        for (const Json &element : node) {
+            if (std::optional<Json> found = findEntityInData(element, id))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+QString companyPrefix(const QString &path)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(/companies/[^/]+)"));
+    const QRegularExpressionMatch match = pattern.match(path);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void markOfflineRecord(Json &record, const QString &mutationId)
+{
+    record["_offlinePending"] = true;
+    record["_offlineMutationId"] = mutationId.toStdString();
+}
+
+namespace {
+
+std::string appliedEntry(const char *effect, const QString &mutationId)
+{
+    return std::string(effect) + ':' + mutationId.toStdString();
+}
+
+} // namespace
+
+bool offlineEffectAlreadyApplied(const Json &record, const char *effect, const QString &mutationId)
+{
+    const Json &applied = jsonMember(record, kOfflineAppliedEffectsKey);
+    if (!applied.is_array())
+        return false;
+    const std::string entry = appliedEntry(effect, mutationId);
+    for (const Json &element : applied)
+        if (element.is_string() && element.get_ref<const std::string &>() == entry)
+            return true;
+    return false;
+}
+
+void noteOfflineEffectApplied(Json &record, const char *effect, const QString &mutationId)
+{
+    if (offlineEffectAlreadyApplied(record, effect, mutationId))
+        return;
+    Json &applied = record[kOfflineAppliedEffectsKey];
+    if (!applied.is_array())
+        applied = Json::array();
+    applied.push_back(appliedEntry(effect, mutationId));
+}
+
+} // namespace korvane

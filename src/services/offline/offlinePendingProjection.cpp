@@ -1,0 +1,192 @@
+#include "services/offline/offlinePendingProjection.h"
+
+#include "services/offline/offlineActionProjection.h"
+#include "services/offline/offlineRecordMerge.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+const char *const kLocalRecordMessage = "Yerel Korvane kaydı.";
+const char *const kLocalDataMessage = "Yerel Korvane verisi.";
+const char *const kLocalPrefix = "offline:";
+
+// The status a created record starts with, by the end of its path.
+struct CreatedStatusRule
+{
+    std::vector<const char *> endings;
+    const char *status; // nullptr: decided by the body (field-service jobs)
+};
+
+const std::vector<CreatedStatusRule> &createdStatusRules()
+{
+    static const std::vector<CreatedStatusRule> rules = {
+        {{"/accounting/purchases", "/work-orders", "/subcontracts", "/quality-inspections", "/b2b/orders", "/quotes",
+          "/invoices", "/despatches", "/professional-receipts", "/reconciliations", "/logistics/routes"},
+         "DRAFT"},
+        {{"/field-service/jobs"}, nullptr},
+        {{"/handheld/sessions"}, "OPEN"},
+        {{"/hr/advances", "/hr/expenses", "/hr/commissions", "/hr/performance"}, "DRAFT"},
+        {{"/pos/sales"}, "COMPLETED"},
+        {{"/material-usages"}, "POSTED"},
+    };
+    return rules;
+}
+
+Json bodyOf(const OfflineMutationRecord &record)
+{
+    return record.body && record.body->is_object() ? *record.body : Json::object();
+}
+
+// The base answer of what this computer makes itself; `data` filled by the caller.
+Json localAnswer(const char *message, Json data)
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = message;
+    map["code"] = nullptr;
+    map["details"] = nullptr;
+    map["data"] = std::move(data);
+    map["requiresLogin"] = false;
+    return map;
+}
+
+// The record a creating change shows until the server's replaces it.
+Json createdRecord(const OfflineMutationRecord &record, const Json &body, const QString &localId)
+{
+    Json created = Json::object();
+    created["id"] = localId.toStdString();
+    for (auto it = body.begin(); it != body.end(); ++it)
+        created[it.key()] = it.value();
+    created["_offlinePending"] = true;
+    created["_offlineMutationId"] = record.mutationId.toStdString();
+    created["createdAt"] = offlineRecordTime(record.createdAt).toStdString();
+    created["updatedAt"] = offlineRecordTime(record.updatedAt).toStdString();
+    return created;
+}
+
+bool endsWithAny(const QString &lower, const std::vector<const char *> &endings)
+{
+    for (const char *ending : endings)
+        if (lower.endsWith(QLatin1String(ending)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool offlineRowTakesPart(const QString &status, const QString &syncedAt, const std::optional<QDateTime> &cacheUpdatedAt)
+{
+    if (status == QLatin1String(OfflineMutationStatus::Pending) || status == QLatin1String(OfflineMutationStatus::Retry)
+        || status == QLatin1String(OfflineMutationStatus::Conflict))
+        return true;
+    if (status != QLatin1String(OfflineMutationStatus::Synced) || !cacheUpdatedAt)
+        return false;
+    const std::optional<QDateTime> delivered = parseOfflineTime(syncedAt);
+    return delivered && *delivered > *cacheUpdatedAt;
+}
+
+std::optional<QString> offlineCreatedRecordStatus(const QString &path, const Json &body)
+{
+    const QString lower = offlineLowerPath(path);
+    for (const CreatedStatusRule &rule : createdStatusRules()) {
+        if (!endsWithAny(lower, rule.endings))
+            continue;
+        if (rule.status)
+            return QString::fromLatin1(rule.status);
+        return jsonMember(body, "scheduledStart").is_null() ? QStringLiteral("DRAFT") : QStringLiteral("SCHEDULED");
+    }
+    return std::nullopt;
+}
+
+ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope)
+{
+    const QString method = record.method.toUpper();
+    const bool post = method == QLatin1String("POST");
+    const Json body = bodyOf(record);
+    const QString &path = record.path;
+    const QString mutationId = record.mutationId;
+
+    // `data` is copied only once a step applies; until then the envelope's own is read.
+    std::optional<Json> changed;
+    const auto data = [&]() -> const Json & { return changed ? *changed : envelope.data(); };
+
+    // Creation: the new record first in the list it belongs to.
+    if (post && offlineMutationLikelyCreatesEntity(method, path) && offlineListPathForCreateMutation(path) == requestedPath) {
+        Json created = createdRecord(record, body, offlineLocalEntityId(mutationId));
+        if (const std::optional<QString> status = offlineCreatedRecordStatus(path, body))
+            created["status"] = status->toStdString();
+        if (offlineCreateMutationIsSingularResource(path))
+            changed = std::move(created);
+        else
+            changed = insertRecordIntoData(data(), created, offlineCollectionKeyForCreateMutation(path));
+    }
+
+    // Edit: in the list that holds the record, or in the record's own detail.
+    if (method == QLatin1String("PATCH")) {
+        const std::optional<QString> segment = offlineLastPathSegment(path);
+        if (segment && offlineParentPath(path) == requestedPath) {
+            changed = mergeRecordIntoData(data(), *segment, body, mutationId);
+        } else if (path == requestedPath && data().is_object()) {
+            Json detail = data();
+            for (auto it = body.begin(); it != body.end(); ++it)
+                detail[it.key()] = it.value();
+            detail["_offlinePending"] = true;
+            detail["_offlineMutationId"] = mutationId.toStdString();
+            detail["updatedAt"] = offlineRecordTime(record.updatedAt).toStdString();
+            changed = std::move(detail);
+        }
+    }
+
+    if (post) {
+        // Action: the record's status and what the action sets, in its list and its detail.
+        if (const std::optional<OfflineActionProjection> action = offlineActionProjectionFor(path, body)) {
+            if (action->listPath == requestedPath || action->listPath + u'/' + action->id == requestedPath)
+                changed = mergeRecordIntoData(data(), action->id, action->patch, mutationId);
+        }
+        // Nested item: only inside its parent, in the parent's list and detail.
+        if (const std::optional<OfflineNestedProjection> nested = offlineNestedProjectionFor(path, body)) {
+            if (nested->listPath == requestedPath || nested->listPath + u'/' + nested->parentId == requestedPath)
+                changed = mergeNestedRecordIntoData(data(), mutationId, nested->nestedId, nested->patch, nested->parentId);
+        }
+    }
+
+    // An answer without `data` keeps that shape when nothing was made for it.
+    if (changed && !(changed->is_null() && !envelope.has("data")))
+        envelope.set("data", std::move(*changed));
+    return envelope;
+}
+
+std::optional<QString> offlineLocalDetailMutationId(const QString &requestedPath)
+{
+    const std::optional<QString> last = offlineLastPathSegment(requestedPath);
+    if (!last || !last->startsWith(QLatin1String(kLocalPrefix)))
+        return std::nullopt;
+    return last->mid(int(qstrlen(kLocalPrefix)));
+}
+
+std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath, const OfflineMutationRecord &creatingRow)
+{
+    const std::optional<QString> last = offlineLastPathSegment(requestedPath);
+    if (!last || !offlineMutationLikelyCreatesEntity(creatingRow.method, creatingRow.path))
+        return std::nullopt;
+    if (offlineListPathForCreateMutation(creatingRow.path) + u'/' + *last != requestedPath)
+        return std::nullopt;
+    // No status by path here: the detail shows what was sent.
+    return ApiResult(localAnswer(kLocalRecordMessage, createdRecord(creatingRow, bodyOf(creatingRow), *last)));
+}
+
+ApiResult offlinePendingOnlyBase()
+{
+    Json data = Json::object();
+    data["items"] = Json::array();
+    return ApiResult(localAnswer(kLocalDataMessage, std::move(data)));
+}
+
+QString offlineRecordTime(const QDateTime &time) { return offlineTimestamp(time.toMSecsSinceEpoch() * 1000); }
+
+} // namespace korvane

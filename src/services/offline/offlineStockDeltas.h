@@ -1,0 +1,66 @@
+#pragma once
+
+// What a pending stock posting does to the cached stock balances: the document kinds that move
+// stock, the deltas each yields, and adding them to the balance rows of a cached answer.
+
+#include "core/json.h"
+#include "services/offline/offlineModels.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// Positive adds to stock, negative takes from it. Never an empty identifier, never 0.
+struct StockDelta
+{
+    QString warehouseId;
+    QString productId;
+    double quantityDelta = 0;
+
+    bool operator==(const StockDelta &) const = default;
+};
+
+// The delta, or none when an identifier is empty or the quantity is 0.
+std::optional<StockDelta> stockDelta(const QString &warehouseId, const QString &productId, double quantity);
+
+// The eleven kinds of change that move stock, in the order they are tried.
+enum class StockPostingKind {
+    MaterialUsage = 1,
+    MaterialUsageReversal,
+    ProductionPosting,
+    Purchase,
+    Invoice,
+    Despatch,
+    PosSale,
+    PosSaleVoid,
+    Subcontract,
+    FieldServicePart,
+    FieldServicePartReversal,
+};
+
+// A recognised stock posting and the document it refers to.
+struct StockPosting
+{
+    StockPostingKind kind = StockPostingKind::MaterialUsage;
+    QString action;     // "post", "reverse", "post-stock", "send-materials", "receive", … ("" when none)
+    QString listPath;   // company prefix + list segment of the document; "" when none is looked up
+    QString documentId; // as sent in the path (for a sale: the terminal from the body)
+    QString partId;     // the field-service part being reversed, as sent
+};
+
+// The first kind that the row's method and path (in any case) match; none for every other row.
+// A point-of-sale sale without a terminal is recognised but looks nothing up and yields nothing.
+std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &row);
+
+// The deltas of a recognised posting, in the order of its lines; `entity` is the looked-up
+// document, null when it was not found (or none is needed).
+std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity);
+
+// Adds the deltas to every map of the same warehouse and product, at any depth, and recomputes
+// `availableQuantity`; a map that already holds this change's effect is left alone.
+Json applyStockDeltasToData(const Json &data, const std::vector<StockDelta> &deltas, const QString &mutationId);
+
+} // namespace korvane

@@ -1,0 +1,370 @@
+// Cached answers read back with the waiting changes of the outbox laid over them, on a real
+// database file: which rows take part and in which order, edits in lists and details, actions,
+// answers made of pending changes alone, records created offline read by their local
+// identifier, and whose rows count.
+#include "services/offline/offlineStore.h"
+
+#include "offlineTestSupport.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "support/testHttpServer.h"
+
+#include <QTest>
+
+// Json values compared as their text, which also shows both sides when they differ.
+#define QCOMPARE_JSON(actual, expected) \
+    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kAccounts = QStringLiteral("/companies/c1/accounts");
+const QString kWorkOrders = QStringLiteral("/companies/c1/work-orders");
+// 2025-03-04T05:06:07.123Z
+const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
+const char *const kPendingOnlyMessage = "Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu.";
+
+// JSON written with single quotes for readability.
+Json json(const char *text)
+{
+    QByteArray real(text);
+    real.replace('\'', '"');
+    return Json::parse(real.constData());
+}
+
+ApiResult answerWith(Json data)
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = "İşlem başarılı.";
+    map["code"] = nullptr;
+    map["requestId"] = "r1";
+    map["details"] = nullptr;
+    map["data"] = std::move(data);
+    map["requiresLogin"] = false;
+    return ApiResult(map);
+}
+
+struct Fixture
+{
+    QTemporaryDir appData;
+    MicroClock clock{kT0};
+    ClockScope clockScope{&clock};
+    std::unique_ptr<OfflineStore> store;
+
+    Fixture()
+    {
+        if (!appData.isValid())
+            qFatal("no temporary folder");
+        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
+    }
+    QString file() const { return databaseFileIn(appData.path()); }
+
+    // Every change a second after the one before: creation order is beyond doubt.
+    void enqueue(const QString &id, const QString &path, Json body = Json::object(), const QString &method = "POST")
+    {
+        clock.advanceSeconds(1);
+        const StoreResult<QString> result = awaitTask(store->enqueueMutation(body, id, method, id, path, {}));
+        if (!result.ok() || result.value != id)
+            qFatal("enqueue failed: %s", qPrintable(result.error));
+    }
+    void cache(const QString &path, Json data)
+    {
+        clock.advanceSeconds(1);
+        if (!awaitTask(store->cacheResponse(path, path, answerWith(std::move(data)))).ok())
+            qFatal("cache failed");
+    }
+    std::optional<ApiResult> read(const QString &path)
+    {
+        const StoreResult<std::optional<ApiResult>> result = awaitTask(store->readCachedResponse(path, path));
+        if (!result.ok())
+            qFatal("read failed: %s", qPrintable(result.error));
+        return result.value;
+    }
+    Json dataOf(const QString &path)
+    {
+        const std::optional<ApiResult> answer = read(path);
+        return answer ? answer->data() : Json("no answer");
+    }
+    void setRow(const QString &id, const QString &status, const QString &syncedAt)
+    {
+        RawDatabase db(file());
+        const auto updated = db.query(QStringLiteral("UPDATE offline_outbox SET status = ?, synced_at = ? WHERE mutation_id = ?"),
+                                      {status, syncedAt, id});
+        Q_UNUSED(updated);
+    }
+};
+
+QStringList idsIn(const Json &list)
+{
+    QStringList ids;
+    for (const Json &record : list)
+        ids << QString::fromStdString(jsonText(record["id"]));
+    return ids;
+}
+
+} // namespace
+
+class TestOfflineProjectionStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyOutboxServesTheCachedAnswer();
+    void creationsComeFirstNewestFirst();
+    void rowsByStatus_data();
+    void rowsByStatus();
+    void deliveredRowsNeedACachedAnswer();
+    void editShowsInListAndDetail();
+    void actionShowsInListAndDetail();
+    void nestedItemShowsInItsParentOnly();
+    void detailShowsOnlyItsOwnChanges();
+    void pendingOnlyAnswer();
+    void recordCreatedOfflineReadByItsIdentifier();
+    void onlyTheUsersOwnRowsCount();
+    void atMostSixHundredOldestRows();
+};
+
+void TestOfflineProjectionStore::emptyOutboxServesTheCachedAnswer()
+{
+    Fixture f;
+    const Json data = json("{'items':[{'id':'a1','name':'x'}],'pagination':{'total':1}}");
+    f.cache(kAccounts, data);
+    const std::optional<ApiResult> answer = f.read(kAccounts);
+    QVERIFY(answer);
+    QCOMPARE_JSON(answer->data(), data);
+    QCOMPARE(answer->requestId(), std::optional<std::string>("r1"));
+}
+
+void TestOfflineProjectionStore::creationsComeFirstNewestFirst()
+{
+    Fixture f;
+    f.cache(kAccounts, json("{'items':[{'id':'a1'}],'pagination':{'limit':100,'offset':0,'total':1,'hasMore':false}}"));
+    const QString stored = RawDatabase(f.file()).scalar("SELECT response_json FROM offline_http_cache");
+    f.enqueue("m1", kAccounts, json("{'name':'Önce'}"));
+    f.enqueue("m2", kAccounts, json("{'name':'Sonra'}"));
+    f.enqueue("m3", kAccounts, json("{'id':'a7','name':'Kendi'}"));
+
+    const Json data = f.dataOf(kAccounts);
+    QCOMPARE(idsIn(data["items"]), QStringList({"a7", "offline:m2", "offline:m1", "a1"}));
+    QCOMPARE_JSON(data["items"][1], json("{'id':'offline:m2','name':'Sonra','_offlinePending':true,'_offlineMutationId':'m2',"
+                                         "'createdAt':'2025-03-04T05:06:10.123000Z','updatedAt':'2025-03-04T05:06:10.123000Z'}"));
+    QCOMPARE_JSON(data["pagination"], json("{'limit':100,'offset':0,'total':1,'hasMore':false}"));
+    // Reading changed neither the cache nor the outbox.
+    QCOMPARE(RawDatabase(f.file()).scalar("SELECT response_json FROM offline_http_cache"), stored);
+    QCOMPARE(RawDatabase(f.file()).scalar("SELECT COUNT(*) FROM offline_outbox WHERE status = 'PENDING'"), QStringLiteral("3"));
+}
+
+void TestOfflineProjectionStore::rowsByStatus_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("syncedAt"); // the answer was cached at 05:06:08.123Z
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("pending") << "PENDING" << QString() << true;
+    QTest::newRow("retry") << "RETRY" << QString() << true;
+    QTest::newRow("conflict") << "CONFLICT" << QString() << true;
+    QTest::newRow("failed") << "FAILED" << QString() << false;
+    QTest::newRow("discarded") << "DISCARDED" << QString() << false;
+    QTest::newRow("delivered after the cache") << "SYNCED" << "2025-03-04T05:06:08.124000Z" << true;
+    QTest::newRow("delivered after, three digits") << "SYNCED" << "2025-03-04T05:06:08.124Z" << true;
+    QTest::newRow("delivered at the same instant") << "SYNCED" << "2025-03-04T05:06:08.123000Z" << false;
+    QTest::newRow("delivered before the cache") << "SYNCED" << "2025-03-04T05:06:08.122000Z" << false;
+    QTest::newRow("delivered, time unreadable") << "SYNCED" << "dün" << false;
+    QTest::newRow("delivered, no time") << "SYNCED" << QString() << false;
+}
+
+void TestOfflineProjectionStore::rowsByStatus()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, syncedAt);
+    QFETCH(bool, shown);
+    Fixture f;
+    f.cache(kAccounts, json("{'items':[]}"));
+    f.enqueue("m1", kAccounts);
+    f.setRow("m1", status, syncedAt);
+    QCOMPARE(idsIn(f.dataOf(kAccounts)["items"]), shown ? QStringList({"offline:m1"}) : QStringList());
+}
+
+void TestOfflineProjectionStore::deliveredRowsNeedACachedAnswer()
+{
+    Fixture f;
+    f.enqueue("m1", kAccounts);
+    f.setRow("m1", "SYNCED", "2030-01-01T00:00:00.000000Z");
+    QCOMPARE(f.read(kAccounts), std::nullopt);
+}
+
+void TestOfflineProjectionStore::editShowsInListAndDetail()
+{
+    Fixture f;
+    f.cache(kWorkOrders, json("{'items':[{'id':'w1','completedQuantity':10,'name':'Eski'},{'id':'w2','name':'Öteki'}]}"));
+    f.cache(kWorkOrders + "/w1", json("{'id':'w1','completedQuantity':10,'name':'Eski'}"));
+    f.enqueue("m1", kWorkOrders + "/w1", json("{'name':'Yeni'}"), "PATCH");
+    f.enqueue("m2", kWorkOrders + "/w1/post-production", json("{'outputQuantity':5}"));
+
+    const Json list = f.dataOf(kWorkOrders);
+    QCOMPARE_JSON(list["items"][0]["name"], Json("Yeni"));
+    QCOMPARE_JSON(list["items"][0]["completedQuantity"], Json(15.0));
+    QCOMPARE_JSON(list["items"][0]["_offlinePending"], Json(true));
+    QCOMPARE_JSON(list["items"][0]["_offlineMutationId"], Json("m2")); // the change that touched it last
+    QVERIFY(!list["items"][0].contains("completedQuantityDelta"));
+    QCOMPARE_JSON(list["items"][1], json("{'id':'w2','name':'Öteki'}"));
+
+    const Json detail = f.dataOf(kWorkOrders + "/w1");
+    QCOMPARE_JSON(detail["name"], Json("Yeni"));
+    QCOMPARE_JSON(detail["completedQuantity"], Json(15.0));
+    QCOMPARE_JSON(detail["_offlineMutationId"], Json("m2"));
+}
+
+void TestOfflineProjectionStore::actionShowsInListAndDetail()
+{
+    Fixture f;
+    f.cache(kWorkOrders, json("[{'id':'w1','status':'PLANNED'}]"));
+    f.cache(kWorkOrders + "/w1", json("{'id':'w1','status':'PLANNED'}"));
+    f.cache("/companies/c1/cheque-bills", json("{'items':[{'id':'b1','status':'PORTFOLIO'}]}"));
+    f.cache("/companies/c1/banking/transactions", json("[{'id':'t1','matchStatus':'MATCHED','matchedAt':'T0'}]"));
+    f.enqueue("m1", kWorkOrders + "/w1/start");
+    f.enqueue("m2", "/companies/c1/cheque-bills/b1/status", json("{'status':' approved '}"));
+    f.enqueue("m3", "/companies/c1/banking/transactions/t1/reverse-match");
+
+    QCOMPARE_JSON(f.dataOf(kWorkOrders)[0]["status"], Json("IN_PROGRESS"));
+    QCOMPARE_JSON(f.dataOf(kWorkOrders + "/w1")["status"], Json("IN_PROGRESS"));
+    QCOMPARE_JSON(f.dataOf("/companies/c1/cheque-bills")["items"][0]["status"], Json("APPROVED"));
+    const Json transaction = f.dataOf("/companies/c1/banking/transactions")[0];
+    QCOMPARE_JSON(transaction["matchStatus"], Json("UNMATCHED"));
+    QCOMPARE_JSON(transaction["matchedAt"], Json(nullptr));
+}
+
+void TestOfflineProjectionStore::nestedItemShowsInItsParentOnly()
+{
+    Fixture f;
+    const QString routes = QStringLiteral("/companies/c1/logistics/routes");
+    f.cache(routes, json("[{'id':'r1','stops':[{'id':'s1','status':'PLANNED'}]},{'id':'r2','stops':[{'id':'s1'}]}]"));
+    f.cache("/companies/c1/field-service/jobs/j1", json("{'id':'j1','parts':[]}"));
+    f.cache("/companies/c1/handheld/sessions/h1", json("{'id':'h1'}"));
+    f.cache("/companies/c1/handheld/sessions", json("{'items':[{'id':'h1'}]}"));
+    f.enqueue("m1", routes + "/r1/stops/s1/arrive");
+    f.enqueue("m2", "/companies/c1/field-service/jobs/j1/parts", json("{'productId':'p1'}"));
+    f.enqueue("m3", "/companies/c1/handheld/sessions/h1/scans", json("{'barcode':'869'}"));
+
+    const Json list = f.dataOf(routes);
+    QCOMPARE_JSON(list[0]["stops"][0]["status"], Json("ARRIVED"));
+    QCOMPARE_JSON(list[0]["_offlinePending"], Json(true));
+    QCOMPARE_JSON(list[1], json("{'id':'r2','stops':[{'id':'s1'}]}"));
+    QCOMPARE(idsIn(f.dataOf("/companies/c1/field-service/jobs/j1")["parts"]), QStringList({"offline:m2"}));
+    QCOMPARE(idsIn(f.dataOf("/companies/c1/handheld/sessions/h1")["scans"]), QStringList({"offline:m3"}));
+    QCOMPARE_JSON(f.dataOf("/companies/c1/handheld/sessions"), json("{'items':[{'id':'h1'}]}"));
+}
+
+void TestOfflineProjectionStore::detailShowsOnlyItsOwnChanges()
+{
+    Fixture f;
+    f.cache(kAccounts + "/a1", json("{'id':'a1','name':'Bir','items':[{'id':'a2'}]}"));
+    f.enqueue("m1", kAccounts + "/a2", json("{'name':'İki'}"), "PATCH");
+    f.enqueue("m2", kAccounts, json("{'name':'Yeni'}"));
+    f.enqueue("m3", kAccounts + "/a2/archive");
+    QCOMPARE_JSON(f.dataOf(kAccounts + "/a1"), json("{'id':'a1','name':'Bir','items':[{'id':'a2'}]}"));
+
+    f.enqueue("m4", kAccounts + "/a1", json("{'name':'Bir!'}"), "PATCH");
+    const Json detail = f.dataOf(kAccounts + "/a1");
+    QCOMPARE_JSON(detail["name"], Json("Bir!"));
+    QCOMPARE_JSON(detail["items"], json("[{'id':'a2'}]"));
+}
+
+void TestOfflineProjectionStore::pendingOnlyAnswer()
+{
+    Fixture f;
+    QCOMPARE(f.read(kAccounts), std::nullopt);
+    f.enqueue("m1", "/companies/c1/products", json("{'name':'Vida'}"));
+    QCOMPARE(f.read(kAccounts), std::nullopt); // pending, but for another list
+
+    f.enqueue("m2", kAccounts, json("{'name':'Yeni'}"));
+    const std::optional<ApiResult> answer = f.read(kAccounts);
+    QVERIFY(answer);
+    QVERIFY(answer->success());
+    QCOMPARE(answer->statusCode(), 200);
+    QVERIFY(answer->offline());
+    QCOMPARE(answer->offlineCacheUpdatedAt(), std::nullopt);
+    QCOMPARE(answer->message(), std::string(kPendingOnlyMessage));
+    QCOMPARE(answer->data().size(), size_t(1));
+    QCOMPARE(idsIn(answer->data()["items"]), QStringList({"offline:m2"}));
+
+    // A bill of materials waiting for a product is the whole answer.
+    f.enqueue("m3", "/companies/c1/products/p1/bom", json("{'lines':[]}"));
+    QCOMPARE_JSON(f.dataOf("/companies/c1/products/p1/bom")["id"], Json("offline:m3"));
+}
+
+void TestOfflineProjectionStore::recordCreatedOfflineReadByItsIdentifier()
+{
+    Fixture f;
+    f.cache(kAccounts, json("{'items':[]}"));
+    f.enqueue("m1", kAccounts, json("{'name':'Yeni','status':'ACTIVE'}"));
+    f.enqueue("m2", kAccounts + "/offline:m1", json("{'name':'Yeni Ad'}"), "PATCH");
+    f.enqueue("m3", kAccounts + "/offline:m1/archive");
+
+    const std::optional<ApiResult> detail = f.read(kAccounts + "/offline:m1");
+    QVERIFY(detail);
+    QCOMPARE(detail->message(), std::string(kPendingOnlyMessage));
+    const Json record = detail->data();
+    QCOMPARE_JSON(record["id"], Json("offline:m1"));
+    QCOMPARE_JSON(record["name"], Json("Yeni Ad"));
+    QCOMPARE_JSON(record["status"], Json("ARCHIVED"));
+    QCOMPARE_JSON(record["_offlineMutationId"], Json("m3"));
+    QCOMPARE_JSON(record["createdAt"], Json("2025-03-04T05:06:09.123000Z"));
+
+    const Json listed = f.dataOf(kAccounts)["items"][0];
+    QCOMPARE_JSON(listed["name"], Json("Yeni Ad"));
+    QCOMPARE_JSON(listed["status"], Json("ARCHIVED"));
+
+    // The creating row is read whatever its status; another list's path gives nothing.
+    f.setRow("m1", "DISCARDED", QString());
+    QVERIFY(f.read(kAccounts + "/offline:m1"));
+    QCOMPARE(f.read("/companies/c1/products/offline:m1"), std::nullopt);
+    QCOMPARE(f.read(kAccounts + "/offline:unknown"), std::nullopt);
+}
+
+void TestOfflineProjectionStore::onlyTheUsersOwnRowsCount()
+{
+    Fixture f;
+    f.store->setUserKey("ayse");
+    f.cache(kAccounts, json("{'items':[]}"));
+    f.enqueue("m1", kAccounts, json("{'name':'Ayşe'}"));
+    f.store->setUserKey("mehmet");
+    f.cache(kAccounts, json("{'items':[{'id':'a1'}]}"));
+    f.enqueue("m2", kAccounts, json("{'name':'Mehmet'}"));
+
+    QCOMPARE(idsIn(f.dataOf(kAccounts)["items"]), QStringList({"offline:m2", "a1"}));
+    QCOMPARE(f.read(kAccounts + "/offline:m1"), std::nullopt);
+    QCOMPARE(f.read("/companies/c1/accounts/offline:m2").has_value(), true);
+    f.store->setUserKey("ayse");
+    QCOMPARE(f.read(kAccounts + "/offline:m2"), std::nullopt);
+}
+
+void TestOfflineProjectionStore::atMostSixHundredOldestRows()
+{
+    Fixture f;
+    f.cache(kAccounts, json("{'items':[]}"));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    RawDatabase db(f.file());
+    QVERIFY(db.run("BEGIN"));
+    for (int i = 0; i < 601; ++i) {
+        // Created one second apart, written newest first: the order comes from the times.
+        const int n = 600 - i;
+        const QString created = offlineTimestamp(kT0 + qint64(n) * 1'000'000);
+        QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                                      "idempotency_key, created_at, updated_at) VALUES ('m%1', 'POST', '%2', '{}', NULL, "
+                                      "'m%1', '%3', '%3')")
+                           .arg(n)
+                           .arg(kAccounts, created)));
+    }
+    QVERIFY(db.run("COMMIT"));
+
+    const QStringList ids = idsIn(f.dataOf(kAccounts)["items"]);
+    QCOMPARE(ids.size(), 600);
+    QCOMPARE(ids.first(), QStringLiteral("offline:m599"));
+    QCOMPARE(ids.last(), QStringLiteral("offline:m0"));
+}
+
+QTEST_GUILESS_MAIN(TestOfflineProjectionStore)
+#include "tst_offlineprojectionstore.moc"

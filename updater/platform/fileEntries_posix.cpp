@@ -1,0 +1,52 @@
+#include "fileEntries.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace korvane::updater {
+
+bool isLinkEntry(const fs::path &path)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+std::optional<fs::path> resolvedPath(const fs::path &path)
+{
+    std::error_code ec;
+    fs::path resolved = fs::canonical(path, ec);
+    if (ec)
+        return std::nullopt;
+    return resolved;
+}
+
+std::optional<fs::path> weaklyResolvedPath(const fs::path &path)
+{
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec)
+        return std::nullopt;
+    return resolved;
+}
+
+bool copyFileReplacing(const fs::path &from, const fs::path &to)
+{
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+bool removeEntry(const fs::path &path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec == std::errc::directory_not_empty || ec == std::errc::file_exists) {
+        // remove_all removes links inside the folder, never what they point to.
+        ec.clear();
+        fs::remove_all(path, ec);
+    }
+    return !ec;
+}
+
+} // namespace korvane::updater
