@@ -1,6 +1,7 @@
 #include "cli/registry/controllerRegistry.h"
 #include "layouts/mainWindow.h"
 #include "layouts/myApp.h"
+#include "layouts/startupProbe.h"
 #include "services/keychainSecureStorage.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    korvane::installStartupProbe(app); // only with KORVANE_STARTUP_PROBE set (bench/)
 
     korvane::KeychainSecureStorage storage;
     std::unique_ptr<korvane::MainWindow> window;

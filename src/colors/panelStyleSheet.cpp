@@ -177,6 +177,7 @@ QComboBox[smartTable="filterChoice"] {
     padding: 8px 10px;
 }
 QComboBox[smartTable="filterChoice"]:focus { border-color: ${accent}; }
+QComboBox[smartTable="filterChoice"]::drop-down { border: none; background: transparent; width: 28px; }
 QMenu#smartTableMenu, QMenu#smartTableRowMenu {
     background-color: ${card};
     color: ${textPrimary};
@@ -188,9 +189,115 @@ QMenu#smartTableMenu::item, QMenu#smartTableRowMenu::item { padding: 8px 18px 8p
 QMenu#smartTableMenu::item:selected, QMenu#smartTableRowMenu::item:selected { background-color: ${accentTile}; }
 QMenu#smartTableMenu::icon, QMenu#smartTableRowMenu::icon { padding-left: 8px; }
 QDialog#smartTableDialog { background-color: ${card}; }
+QLabel[quickCommand="title"] { color: ${textPrimary}; font-size: 20px; font-weight: 900; background: transparent; }
+QLabel[quickCommand="lead"] { color: ${textSecondary}; font-size: 13px; background: transparent; }
+QLabel[quickCommand="help"], QLabel[quickCommand="footer"] { color: ${textSecondary}; font-size: 12px; background: transparent; }
+QLabel[quickCommand="section"] { color: ${textSecondary}; font-size: 11px; font-weight: 800; background: transparent; }
+QPushButton[quickCommand="tile"] {
+    background-color: ${background};
+    border: 1px solid ${border};
+    border-radius: 14px;
+    padding: 0px;
+    text-align: left;
+}
+QPushButton[quickCommand="tile"]:hover, QPushButton[quickCommand="tile"]:focus {
+    border-color: ${accent};
+    background-color: ${accentSoft};
+}
+QLabel[quickCommand="tileTitle"] { color: ${textPrimary}; font-size: 14px; font-weight: 800; background: transparent; }
+QLabel[quickCommand="tileSubtitle"] { color: ${textSecondary}; font-size: 12px; background: transparent; }
+QLabel[quickCommand="tileGroup"] { color: ${accent}; font-size: 12px; font-weight: 700; background: transparent; }
+QLabel[chooser="title"] { color: ${textPrimary}; font-size: 28px; font-weight: 900; background: transparent; }
+QLabel[chooser="text"] { color: ${textSecondary}; font-size: 16px; background: transparent; }
+QLabel[chooser="choiceTitle"] { color: ${textPrimary}; font-size: 18px; font-weight: 900; background: transparent; }
+QLabel[chooser="choiceSubtitle"] { color: ${textSecondary}; font-size: 14px; font-weight: 600; background: transparent; }
+QFrame#panelOverlayCard { background-color: ${card}; border: 1px solid ${border}; border-radius: 20px; }
+QFrame#panelOverlayCard[overlayRadius="24"] { border-radius: 24px; }
 QListWidget#smartColumnList { background: transparent; border: none; outline: none; }
 
 QDialog#panelConfirmDialog, QDialog#panelNoteDialog { background-color: ${card}; }
+)";
+
+// The workspace shell: page, headers, home screens, menus and shell dialogs.
+const char *const kShellTemplate = R"(
+QWidget#panelPage { background-color: ${background}; }
+QFrame[shellRole="header"] { background-color: ${card}; border: none; }
+QFrame[shellRole="divider"] { background-color: ${border}; border: none; }
+QFrame[shellRole="utilityBox"] { background-color: ${card}; border: 1px solid ${border}; border-radius: 14px; }
+QScrollArea[shellScroll="true"], QScrollArea[shellScroll="true"] > QWidget#qt_scrollarea_viewport { background: transparent; border: none; }
+QScrollArea[shellScroll="true"] > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }
+QLabel[panelRole="headerWord"] { color: ${textPrimary}; font-size: 20px; font-weight: 900; background: transparent; }
+QLabel[panelRole="shellStrong"] { color: ${textPrimary}; font-size: 14px; font-weight: 700; }
+QLabel[panelRole="shellSecondary"] { color: ${textSecondary}; font-size: 13px; }
+QLabel[panelRole="homeGreeting"] { color: ${textSecondary}; font-size: 16px; font-weight: 700; }
+QLabel[panelRole="homeCompany"] { color: ${textSecondary}; font-size: 14px; font-weight: 600; }
+QLabel[panelRole="homeHeadline"] { color: ${textPrimary}; }
+QLabel[panelRole="homeSubtitle"] { color: ${textSecondary}; font-size: 17px; }
+QLabel[panelRole="homeReassure"] { color: ${textSecondary}; font-size: 14px; font-weight: 600; }
+QLabel[panelRole="chooserTitle"] { color: ${textPrimary}; font-size: 25px; font-weight: 900; }
+QLabel[panelRole="companyChoice"] { color: ${textPrimary}; font-size: 16px; font-weight: 800; background: transparent; }
+QLabel[panelRole="menuTitle"] { color: ${textPrimary}; font-size: 14px; background: transparent; }
+QLabel[panelRole="menuSubtitle"] { color: ${textSecondary}; font-size: 12px; background: transparent; }
+QPushButton[shellButton="main"] {
+    background-color: ${primary};
+    color: #ffffff;
+    font-size: 16px;
+    font-weight: 900;
+    border: none;
+    border-radius: 14px;
+    min-height: 52px;
+    padding: 0px 20px;
+}
+QPushButton[shellButton="main"][shellSize="narrow"] { font-size: 14px; padding: 0px 12px; }
+QPushButton[shellButton="main"]:hover { background-color: ${primaryHover}; }
+QPushButton[shellButton="main"]:pressed { background-color: ${primaryPressed}; }
+QPushButton[shellButton="tonal"], QPushButton[shellButton="import"], QPushButton[shellButton="company"] {
+    background-color: ${accentTile};
+    color: ${accent};
+    font-size: 14px;
+    font-weight: 800;
+    border: none;
+    border-radius: 12px;
+    padding: 10px 16px;
+}
+QPushButton[shellButton="import"] { font-size: 16px; font-weight: 900; border-radius: 16px; }
+QPushButton[shellButton="company"] { border-radius: 14px; padding: 0px; text-align: left; }
+QPushButton[shellButton="company"]:checked { background-color: ${accentTileStrong}; border: 1px solid ${accent}; }
+QPushButton[shellButton="tonal"]:hover, QPushButton[shellButton="import"]:hover, QPushButton[shellButton="company"]:hover {
+    background-color: ${accentTileStrong};
+}
+QPushButton[shellButton="company"]:disabled { background-color: ${closeHover}; }
+QPushButton[shellButton="back"], QPushButton[shellButton="modeSwitch"] {
+    background-color: transparent;
+    color: ${accent};
+    font-size: 14px;
+    font-weight: 900;
+    border: 1px solid ${border};
+    border-radius: 12px;
+    min-height: 50px;
+    padding: 0px 16px;
+}
+QPushButton[shellButton="modeSwitch"] { font-size: 12px; font-weight: 800; min-height: 42px; padding: 0px 12px; }
+QPushButton[shellButton="back"]:hover, QPushButton[shellButton="modeSwitch"]:hover { border-color: ${accent}; }
+QToolButton[shellButton="icon"] { background: transparent; border: none; border-radius: 10px; padding: 5px; }
+QToolButton[shellButton="icon"]:hover { background-color: ${closeHover}; }
+QMenu#simplePanelMenu {
+    background-color: ${card};
+    color: ${textPrimary};
+    border: 1px solid ${border};
+    border-radius: 12px;
+    padding: 6px;
+    font-size: 14px;
+}
+QMenu#simplePanelMenu::item { padding: 15px 22px 15px 12px; border-radius: 8px; }
+QMenu#simplePanelMenu::item:selected { background-color: ${accentTile}; }
+QMenu#simplePanelMenu::icon { padding-left: 10px; }
+QMenu#simplePanelMenu::separator { height: 1px; background: ${border}; margin: 7px 8px; }
+QWidget#simpleMenuSubtitledEntry { border-radius: 8px; }
+QWidget#simpleMenuSubtitledEntry:hover { background-color: ${accentTile}; }
+QDialog[shellDialog="true"], QDialog[shellDialog="chooser"] { background-color: ${card}; border: 1px solid ${border}; }
+QProgressBar#windowsUpdateProgressBar { background-color: ${border}; border: none; border-radius: 3px; }
+QProgressBar#windowsUpdateProgressBar::chunk { background-color: ${accent}; border-radius: 3px; }
 )";
 
 // The notice card has a light and a dark look of its own, picked when the notice is asked
@@ -255,7 +362,9 @@ QString panelStyleSheet(const ThemeData &theme)
         {"textSecondary", css(theme.mutedText)},
         {"accent", css(QColor::fromRgba(panelTone::accent))},
         {"accentTile", css(alpha(panelTone::accent, 0.12))},
+        {"accentTileStrong", css(alpha(panelTone::accent, 0.2))},
         {"accentBorder", css(alpha(panelTone::accent, 0.28))},
+        {"accentSoft", css(alpha(panelTone::accent, 0.08))},
         {"primary", css(primary)},
         {"primaryHover", css(primary.darker(112))},
         {"primaryPressed", css(primary.darker(125))},
@@ -269,7 +378,7 @@ QString panelStyleSheet(const ThemeData &theme)
         {"successBorder", css(alpha(panelTone::success, 0.22))},
         {"closeHover", css(theme.isDark() ? alpha(tone::white, 0.08) : alpha(tone::black, 0.06))},
     };
-    QString sheet = QString::fromUtf8(kTemplate).trimmed();
+    QString sheet = QString::fromUtf8(kTemplate).trimmed() + QLatin1Char('\n') + QString::fromUtf8(kShellTemplate).trimmed();
     for (const auto &[name, value] : tokens)
         sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
     Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "panelStyleSheet", "unlisted token");

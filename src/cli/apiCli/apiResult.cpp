@@ -1,8 +1,16 @@
 #include "cli/apiCli/apiResult.h"
 
+#include <utility>
+
 namespace korvane {
 
 ApiResult::ApiResult(Json map) : m_map(map.is_object() ? std::move(map) : Json::object()) {}
+
+Json ApiResult::take(std::string_view key)
+{
+    const auto it = m_map.find(key);
+    return it == m_map.end() ? Json() : std::exchange(*it, Json());
+}
 
 bool ApiResult::success() const
 {

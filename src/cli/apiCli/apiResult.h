@@ -31,6 +31,9 @@ public:
     bool has(std::string_view key) const { return m_map.contains(key); }
     const Json &value(std::string_view key) const { return jsonMember(m_map, key); }
     void set(const std::string &key, Json value) { m_map[key] = std::move(value); }
+    // Moves the value out for a rewrite in place (no copy of a large `data`); null stays under
+    // the key until it is set again. Null when the key is absent.
+    Json take(std::string_view key);
 
     const Json &toJson() const { return m_map; }
     std::string dump() const { return m_map.dump(); }

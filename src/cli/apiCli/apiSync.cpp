@@ -35,6 +35,13 @@ struct ResolvedRow
     bool stillLocal = false;
 };
 
+// What a delivered change to one record was checked against, and the version it produced.
+struct DeliveredVersion
+{
+    QString expected;
+    QString current;
+};
+
 // Every "offline:…" text in the row, looked up once each.
 QStringList localIdsOf(const OfflineMutationRecord &row)
 {
@@ -163,6 +170,11 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_return StoreStatus{rows.error};
 
     bool delivered = false;
+    // Changes kept one after another on this computer for the same record were all checked
+    // against the version the server gave before the first of them. Once an earlier one is
+    // delivered, the server's new version is what the later ones were really made on; a change
+    // checked against any other version (someone else's edit came between) keeps its own.
+    std::map<QString, DeliveredVersion> deliveredVersions;
     for (const OfflineMutationRecord &row : rows.value) {
         // Creations replayed earlier in this pass have their server identifiers by now.
         std::map<QString, QString> known;
@@ -198,6 +210,11 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             continue;
         }
 
+        const QString expected = QString::fromStdString(jsonText(jsonMember(resolved.body, "expectedUpdatedAt")));
+        const auto earlier = deliveredVersions.find(resolved.path);
+        if (!expected.isEmpty() && earlier != deliveredVersions.end() && earlier->second.expected == expected)
+            resolved.body["expectedUpdatedAt"] = earlier->second.current.toStdString();
+
         SendOptions replay;
         replay.body = std::move(resolved.body);
         replay.idempotency = true;
@@ -218,6 +235,9 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self)
                 isOffline.set(false);
             delivered = true;
+            const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));
+            if (!expected.isEmpty() && !current.isEmpty())
+                deliveredVersions[resolved.path] = DeliveredVersion{expected, current};
         } else if (requiresLogin(answer)) {
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
             stop = true;

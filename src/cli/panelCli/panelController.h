@@ -301,7 +301,8 @@ public:
         QString sortBy = QStringLiteral("accountName");
         QString sortDir = QStringLiteral("asc");
     };
-    // Every page of 100; an unfiltered load ends with the accounts snapshot.
+    // Every page of 100; an unfiltered load ends with the accounts snapshot. Pass the query as
+    // a named local, never as a braced temporary (GCC 12 destroys that twice in a coroutine).
     QCoro::Task<void> loadAccounts();
     QCoro::Task<void> loadAccounts(AccountQuery query);
     QCoro::Task<void> loadProducts();
@@ -352,6 +353,60 @@ public:
     // The offset of the page after the one whose `data` is given: only when its pagination
     // says `hasMore` true and names a decimal `nextOffset` past `current`.
     static std::optional<long long> nextPageOffset(const Json &data, long long current);
+
+    // ---- Core record changes (panelCoreRecordChanges.cpp) ----
+    // Each ends in one of three ways. Kept in the outbox while offline: the list shows the change
+    // at once, is stored as a snapshot and the user is told it waits on this computer (true).
+    // Accepted: a success notice and the affected lists reloaded, not awaited (true). Refused:
+    // the error is shown and nothing changes (false). Bodies go out as the dialogs built them;
+    // updates add `expectedUpdatedAt`, the version the server last gave for the record.
+    QCoro::Task<bool> createAccount(Json body);
+    QCoro::Task<bool> updateAccount(QString accountId, Json changes);
+    QCoro::Task<bool> createProduct(Json body);
+    QCoro::Task<bool> updateProduct(QString productId, Json changes);
+    QCoro::Task<bool> createWarehouse(Json body);
+    QCoro::Task<bool> updateWarehouse(QString warehouseId, Json changes);
+    // `updateWarehouse` with a body of `status` alone.
+    QCoro::Task<bool> changeWarehouseStatus(QString warehouseId, QString status);
+    // Needs the live server: never kept for later.
+    QCoro::Task<void> syncWarehouse(QString warehouseId);
+    QCoro::Task<bool> createBranch(Json body);
+    // An empty or "-" identifier gives false at once, silently.
+    QCoro::Task<bool> updateBranch(QString branchId, Json changes);
+    // A success must bring the company record back; one without it counts as refused.
+    QCoro::Task<bool> updateCompany(Json changes);
+
+    // Marker beside a record changed offline: the `updatedAt` the server last gave it, kept
+    // because the local change overwrites `updatedAt` with this computer's time.
+    static constexpr const char *kServerVersionKey = "_serverUpdatedAt";
+    static bool _isOfflineQueued(const ApiResult &result);
+    // `id`, the body, `extra`, the markers, then `createdAt` and `updatedAt` (now, UTC).
+    static Json _pendingLocalRecord(const Json &body, const ApiResult &result, const Json &extra = Json::object());
+    // The queued answer's `localEntityId`, else "offline:" and the microsecond clock.
+    static QString _offlineLocalId(const ApiResult &result);
+    // The first record with that `id` gets the changes, `_offlinePending` and a new `updatedAt`;
+    // the version it had from the server stays beside it.
+    static void _mergeOfflineUpdate(ObservableList<Json> &list, const QString &id, const Json &changes);
+    static Json _withExpectedUpdatedAt(const Json &body, const std::optional<QString> &value);
+    // The server's version of the record, trimmed; none for a record made on this computer, a
+    // record not in the list, or one without a version.
+    static std::optional<QString> _entityUpdatedAt(const ObservableList<Json> &list, const QString &id);
+    // The answer's `message`, or the fallback when it has none.
+    static QString _successText(const ApiResult &result, const QString &fallback);
+
+    // ---- Stock movements and transfers (panelStockChanges.cpp) ----
+    // Kept offline, the movement rows go first into `stockMovements` and the balances move at
+    // once (a missing balance row is made); both lists are stored as snapshots.
+    QCoro::Task<bool> createStockMovement(Json body);
+    QCoro::Task<bool> createStockTransfer(QString externalReference, QString note, QString productId,
+                                          QString sourceWarehouseId, QString targetWarehouseId, double quantity,
+                                          std::optional<double> unitCost);
+    void _applyOfflineStockMovement(const Json &body, const ApiResult &result);
+    // No rounding and no floor: a balance may go below zero.
+    void _adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change);
+    static std::optional<Json> _findLocalEntity(const ObservableList<Json> &list, const QString &id);
+    // A number, or decimal text with "." as the point; anything else 0.
+    static double _numberValue(const Json &value);
 
     // ---- Dashboard data and credit counter text (panelDashboard.cpp) ----
     // Six reads together, each behind its permission. Virtual so that the session flow can be

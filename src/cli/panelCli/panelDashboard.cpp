@@ -7,7 +7,6 @@
 
 #include <QPointer>
 
-#include <array>
 #include <cmath>
 #include <limits>
 

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "cli/apiCli/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QString>
+
+#include <optional>
+
+#include <optional>
 
 namespace korvane {
 
 class PanelController;
+struct AccountCashMovement; // panelAccountFinance.h
 
 // The finance and accounting part of the workspace controller: accounting centre, purchase
 // accounting, financial reports, cost analysis, cheques and promissory notes. Its operations
@@ -63,6 +70,28 @@ public:
     QCoro::Task<void> loadChequeBills(QString q = QString(), QString instrumentType = QString(),
                                       QString direction = QString(), QString status = QString(),
                                       QString dueState = QString());
+
+    // ---- Accounting centre changes (panelAccountingCentre.cpp) ----
+    // Each shows its own notices; a change kept in the outbox counts as accepted.
+    // Creates a chart account (no id) or changes one; the chart is reloaded unfiltered.
+    QCoro::Task<bool> saveAccountingAccount(Json body, QString id = QString());
+    // Asks first; false without a request when the user declines.
+    QCoro::Task<bool> createAccountingJournal(Json body);
+    // The full entry with its lines; none after showing the error.
+    QCoro::Task<std::optional<Json>> getAccountingJournal(QString journalId);
+    // Asks first; the reversal is a new counter entry, the entry itself is never deleted.
+    QCoro::Task<bool> reverseAccountingJournal(QString journalId, QString reason);
+
+    // ---- One current account's finance (panelAccountFinance.cpp) ----
+    // The balance and one page of movements, read together: {success, balance, items,
+    // pagination}; a failed read (the balance's first) comes back as it was answered.
+    QCoro::Task<ApiResult> loadAccountFinance(QString accountId, QString movementType, int offset);
+    // The statement of a period: {success, data}; a failure, or a `data` that is not a map,
+    // comes back as it was answered.
+    QCoro::Task<ApiResult> loadAccountStatement(QString accountId, std::optional<QDate> from,
+                                                std::optional<QDate> to, QString whatsappPhone);
+    // Shows its own notice; true when recorded or kept in the outbox. Pass a named local.
+    QCoro::Task<bool> createAccountCashMovement(AccountCashMovement movement);
 
 protected:
     PanelFinanceFamily() = default;

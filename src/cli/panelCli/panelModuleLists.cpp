@@ -13,7 +13,10 @@ namespace {
 const QString kDashboard = QStringLiteral("dashboard");
 
 QString keyOf(const Json &entry) { return toQString(jsonText(jsonMember(entry, "key"))); }
-QString lowerText(const Json &entry, std::string_view key) { return toQString(jsonText(jsonMember(entry, key))).toLower(); }
+QString lowerText(const Json &entry, std::string_view key)
+{
+    return toQString(jsonText(jsonMember(entry, key))).toLower();
+}
 
 QStringList listOf(const std::vector<QString> &items) { return QStringList(items.cbegin(), items.cend()); }
 

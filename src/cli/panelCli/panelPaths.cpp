@@ -11,7 +11,10 @@ QString pathSegment(const QString &value)
     // "%2E", which names no record and climbs nowhere.
     if (!value.isEmpty() && value.count(u'.') == value.size())
         return QString(value).replace(u'.', QStringLiteral("%252E"));
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    // ":" is allowed inside a segment and stays: a record made offline is addressed by its
+    // local identifier ("offline:…"), which the outbox, its projection and the replay must
+    // find in the path as it is.
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral(":")));
 }
 
 QString apiPath(std::initializer_list<QString> segments)

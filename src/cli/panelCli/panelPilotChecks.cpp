@@ -4,12 +4,12 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/erpBusinessRules.h"
 #include "core/clock.h"
 
 #include <QPointer>
 
 #include <charconv>
-#include <cmath>
 
 namespace korvane {
 
@@ -22,50 +22,6 @@ Json checkRow(const char *level, const char *title, const QString &text)
     row["title"] = title;
     row["text"] = toStd(text);
     return row;
-}
-
-// A report number: numbers as they are, texts read as numbers, anything else 0.
-double reportNumber(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    bool ok = false;
-    const double number = toQString(jsonText(value)).trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? number : 0.0;
-}
-
-double round2(double value) { return std::round(value * 100.0) / 100.0; }
-
-// Consistency of the three reports. The business-rule helpers will own this once they exist;
-// until then it lives here, next to its only caller.
-struct Consistency
-{
-    double journalDifference = 0;
-    bool journalBalanced = true;
-    double equationDifference = 0;
-    bool balanceSheetBalanced = true;
-    bool summaryConsistent = true;
-};
-
-Consistency evaluateConsistency(const Json &balanceSheet, const Json &summary, const Json &trialBalance)
-{
-    Consistency result;
-    const Json &totals = jsonMember(trialBalance, "totals");
-    const double debit = reportNumber(jsonMember(totals, "debit"));
-    const double credit = reportNumber(jsonMember(totals, "credit"));
-    result.journalDifference = round2(debit - credit);
-    result.journalBalanced = std::abs(debit - credit) <= 0.01;
-    result.equationDifference = round2(reportNumber(jsonMember(balanceSheet, "equationDifference")));
-    result.balanceSheetBalanced = std::abs(result.equationDifference) <= 0.01;
-    const Json &summarySheet = jsonMember(summary, "balanceSheet");
-    double difference = 0;
-    for (const char *side : {"assets", "liabilities", "equity"}) {
-        const Json &reported = jsonMember(balanceSheet, side);
-        const Json &reportSide = reported.is_object() ? jsonMember(reported, "total") : reported;
-        difference += std::abs(round2(reportNumber(reportSide) - reportNumber(jsonMember(summarySheet, side))));
-    }
-    result.summaryConsistent = round2(difference) <= 0.03;
-    return result;
 }
 
 // The shortest text that reads back as the same number, always with a decimal point: 9.5, -3.0.
@@ -161,23 +117,29 @@ QCoro::Task<void> PanelController::runPilotConsistencyChecks(bool silent)
         co_return;
     }
 
-    const Consistency check = evaluateConsistency(_dataMap(balanceSheet), _dataMap(summary), _dataMap(trialBalance));
+    const Json check =
+        erpEvaluateAccountingConsistency(_dataMap(balanceSheet), _dataMap(summary), _dataMap(trialBalance));
+    const bool journalBalanced = check["journalBalanced"] == Json(true);
+    const bool balanceSheetBalanced = check["balanceSheetBalanced"] == Json(true);
+    const bool summaryConsistent = check["summaryConsistent"] == Json(true);
+    const QString journalDifference = differenceText(check["journalDifference"].get<double>());
+    const QString equationDifference = differenceText(check["equationDifference"].get<double>());
     std::vector<Json> rows;
     rows.push_back(checkRow(
-        check.journalBalanced ? "PASS" : "ERROR", "Yevmiye Borç / Alacak Dengesi",
-        check.journalBalanced
+        journalBalanced ? "PASS" : "ERROR", "Yevmiye Borç / Alacak Dengesi",
+        journalBalanced
             ? QStringLiteral("Muhasebe kayıtlarında toplam borç ve toplam alacak eşit.")
-            : QStringLiteral("Toplam borç ile toplam alacak arasında ") + differenceText(check.journalDifference) +
+            : QStringLiteral("Toplam borç ile toplam alacak arasında ") + journalDifference +
                   QStringLiteral(" fark var. Mali müşavir incelemesi gerekir.")));
     rows.push_back(checkRow(
-        check.balanceSheetBalanced ? "PASS" : "ERROR", "Bilanço Denklemi",
-        check.balanceSheetBalanced
+        balanceSheetBalanced ? "PASS" : "ERROR", "Bilanço Denklemi",
+        balanceSheetBalanced
             ? QStringLiteral("Varlıklar; yükümlülükler, özkaynak ve dönem sonucu ile dengede.")
-            : QStringLiteral("Bilanço denkleminde ") + differenceText(check.equationDifference) +
+            : QStringLiteral("Bilanço denkleminde ") + equationDifference +
                   QStringLiteral(" fark var. Mali müşavir incelemesi gerekir.")));
     rows.push_back(checkRow(
-        check.summaryConsistent ? "PASS" : "WARN", "Finansal Özet Tutarlılığı",
-        check.summaryConsistent
+        summaryConsistent ? "PASS" : "WARN", "Finansal Özet Tutarlılığı",
+        summaryConsistent
             ? QStringLiteral("Finansal özet ile bilanço ana toplamları birbiriyle tutarlı.")
             : QStringLiteral("Finansal özet ile bilanço toplamları arasında fark bulundu. Rapor tarihlerini ve "
                              "muhasebe kayıtlarını kontrol edin.")));

@@ -2,9 +2,9 @@
 
 #include "core/secureStorage.h"
 
-#include <QCoro/QCoroSignal>
-
+#include <coroutine>
 #include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -15,7 +15,35 @@ struct PanelPreferenceStore::KeyQueue
     bool running = false;
     quint64 issued = 0;  // tickets handed out
     quint64 settled = 0; // every ticket up to this one has landed (or been overtaken)
-    PreferenceQueueSignal signal;
+    std::vector<std::pair<quint64, std::coroutine_handle<>>> waiters;
+
+    // Resumes, in the order they came, those whose ticket has landed now.
+    void wakeSettled()
+    {
+        std::vector<std::coroutine_handle<>> ready;
+        auto it = waiters.begin();
+        while (it != waiters.end()) {
+            if (it->first <= settled) {
+                ready.push_back(it->second);
+                it = waiters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const std::coroutine_handle<> waiter : ready)
+            waiter.resume();
+    }
+};
+
+// Suspends until the given ticket has landed. A waiter is resumed exactly once, directly by the
+// write that settles it (a signal could be emitted twice before a queued resumption).
+struct PanelPreferenceStore::Settled
+{
+    std::shared_ptr<KeyQueue> queue;
+    quint64 ticket;
+    bool await_ready() const noexcept { return queue->settled >= ticket; }
+    void await_suspend(std::coroutine_handle<> waiter) { queue->waiters.emplace_back(ticket, waiter); }
+    void await_resume() const noexcept {}
 };
 
 struct PanelPreferenceStore::State
@@ -41,7 +69,8 @@ QCoro::Task<PreferenceRead> PanelPreferenceStore::read(QString key)
 {
     const auto state = m_state;
     const auto queue = state->queueFor(key);
-    co_await settle(queue, queue->issued);
+    Settled earlierWrites{queue, queue->issued};
+    co_await earlierWrites;
     PreferenceRead result;
     try {
         result.value = co_await state->storage.read(key);
@@ -65,8 +94,9 @@ QCoro::Task<void> PanelPreferenceStore::submit(QString key, std::optional<QStrin
     const quint64 ticket = ++queue->issued;
     queue->pending = std::move(value); // an older change still waiting is overtaken
     if (!queue->running)
-        drain(state, key, queue); // runs on its own; settle() below waits for our ticket
-    co_await settle(queue, ticket);
+        drain(state, key, queue); // runs on its own; we wait for our ticket below
+    Settled landed{queue, ticket};
+    co_await landed;
 }
 
 QCoro::Task<void> PanelPreferenceStore::drain(std::shared_ptr<State> state, QString key,
@@ -86,15 +116,9 @@ QCoro::Task<void> PanelPreferenceStore::drain(std::shared_ptr<State> state, QStr
             // A failed write is forgotten; the next change writes the whole state again.
         }
         queue->settled = ticket;
-        Q_EMIT queue->signal.settled();
+        queue->wakeSettled();
     }
     queue->running = false;
-}
-
-QCoro::Task<void> PanelPreferenceStore::settle(std::shared_ptr<KeyQueue> queue, quint64 ticket)
-{
-    while (queue->settled < ticket)
-        co_await qCoro(&queue->signal, &PreferenceQueueSignal::settled);
 }
 
 } // namespace korvane

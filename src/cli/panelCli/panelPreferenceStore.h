@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QObject>
 #include <QString>
 
 #include <map>
@@ -39,17 +38,9 @@ private:
     struct State;
     QCoro::Task<void> submit(QString key, std::optional<QString> value);
     static QCoro::Task<void> drain(std::shared_ptr<State> state, QString key, std::shared_ptr<KeyQueue> queue);
-    static QCoro::Task<void> settle(std::shared_ptr<KeyQueue> queue, quint64 ticket);
+    struct Settled;
 
     std::shared_ptr<State> m_state;
-};
-
-// Wakes whoever waits for a key's writes.
-class PreferenceQueueSignal : public QObject
-{
-    Q_OBJECT
-Q_SIGNALS:
-    void settled();
 };
 
 } // namespace korvane

@@ -23,7 +23,7 @@ QString trimmedText(const Json &record, std::string_view key)
 }
 
 // The first of the keys whose value is not blank, trimmed; the fallback when none is.
-QString firstValue(const Json &record, std::initializer_list<std::string_view> keys,
+QString labelValue(const Json &record, std::initializer_list<std::string_view> keys,
                    const QString &fallback = QStringLiteral("-"))
 {
     for (const std::string_view key : keys) {
@@ -60,35 +60,36 @@ const SearchKind kKinds[] = {
     {"İş Emri", "isemri", "production.workorder.read", {"work-orders"}},
 };
 
-std::pair<QString, QString> labels(const QString &type, const Json &record)
+// Title and subtitle of a record of the kind that the module shows.
+std::pair<QString, QString> labels(std::string_view moduleKey, const Json &record)
 {
-    if (type == QLatin1String("Cari"))
-        return {firstValue(record, {"accountName", "name", "shortName"}),
-                joined({firstValue(record, {"accountCode", "code"}, {}),
-                        firstValue(record, {"identifierNumber", "taxNumber"}, {})})};
-    if (type == QLatin1String("Ürün"))
-        return {firstValue(record, {"productName", "name"}),
-                joined({firstValue(record, {"productCode", "code"}, {}), firstValue(record, {"barcode"}, {})})};
-    if (type == QLatin1String("Fatura")) {
+    if (moduleKey == "cari")
+        return {labelValue(record, {"accountName", "name", "shortName"}),
+                joined({labelValue(record, {"accountCode", "code"}, {}),
+                        labelValue(record, {"identifierNumber", "taxNumber"}, {})})};
+    if (moduleKey == "stok")
+        return {labelValue(record, {"productName", "name"}),
+                joined({labelValue(record, {"productCode", "code"}, {}), labelValue(record, {"barcode"}, {})})};
+    if (moduleKey == "fatura") {
         const Json &snapshot = jsonMember(record, "accountSnapshot");
         const QString account =
-            snapshot.is_object() ? firstValue(snapshot, {"accountName", "name", "shortName"}, {}) : QString();
-        return {firstValue(record, {"documentNo", "invoiceNo"}, QStringLiteral("Taslak Fatura")),
-                joined({account, firstValue(record, {"status"}, {})})};
+            snapshot.is_object() ? labelValue(snapshot, {"accountName", "name", "shortName"}, {}) : QString();
+        return {labelValue(record, {"documentNo", "invoiceNo"}, QStringLiteral("Taslak Fatura")),
+                joined({account, labelValue(record, {"status"}, {})})};
     }
-    if (type == QLatin1String("Personel")) {
+    if (moduleKey == "pdks") {
         QStringList names;
-        for (const QString &name : {firstValue(record, {"firstName", "name"}, {}),
-                                    firstValue(record, {"lastName", "surname"}, {})})
+        for (const QString &name : {labelValue(record, {"firstName", "name"}, {}),
+                                    labelValue(record, {"lastName", "surname"}, {})})
             if (!name.isEmpty())
                 names.append(name);
         QString title = names.join(u' ');
         if (title.isEmpty())
-            title = firstValue(record, {"personnelNo"});
-        return {title, joined({firstValue(record, {"personnelNo"}, {}), firstValue(record, {"department"}, {})})};
+            title = labelValue(record, {"personnelNo"});
+        return {title, joined({labelValue(record, {"personnelNo"}, {}), labelValue(record, {"department"}, {})})};
     }
-    return {firstValue(record, {"workOrderNo", "orderNo", "code"}, QStringLiteral("İş Emri")),
-            joined({firstValue(record, {"status"}, {}), firstValue(record, {"description", "note"}, {})})};
+    return {labelValue(record, {"workOrderNo", "orderNo", "code"}, QStringLiteral("İş Emri")),
+            joined({labelValue(record, {"status"}, {}), labelValue(record, {"description", "note"}, {})})};
 }
 
 } // namespace
@@ -139,12 +140,11 @@ QCoro::Task<std::vector<Json>> PanelController::searchWorkspace(QString text)
         for (const auto &[kind, answer] : answers) {
             if (!answer.success())
                 continue; // a refused or failed kind simply contributes nothing
-            const QString type = QString::fromUtf8(kind->type);
             for (const Json &record : ApiController::dataList(answer.data(), {"items"})) {
-                const QString id = firstValue(record, {"id", "employeeId", "workOrderId"});
+                const QString id = labelValue(record, {"id", "employeeId", "workOrderId"});
                 if (id == QLatin1String("-"))
                     continue;
-                const auto [title, subtitle] = labels(type, record);
+                const auto [title, subtitle] = labels(kind->moduleKey, record);
                 Json ref = Json::object();
                 ref["id"] = toStd(id);
                 ref["type"] = kind->type;

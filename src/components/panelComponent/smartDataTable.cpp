@@ -207,9 +207,8 @@ void SmartDataTable::buildToolbar()
     m_search->setPlaceholderText(m_options.searchHint);
     m_search->setAccessibleName(m_options.searchHint);
     m_search->setMinimumHeight(kButtonHeight);
-    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(nullptr)), QLineEdit::LeadingPosition);
-    m_clearSearch = m_search->addAction(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(nullptr)),
-                                        QLineEdit::TrailingPosition);
+    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_clearSearch = m_search->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_clearSearch->setToolTip(QStringLiteral("Aramayı temizle"));
     m_clearSearch->setVisible(false);
     connect(m_clearSearch, &QAction::triggered, m_search, &QLineEdit::clear);
@@ -256,11 +255,11 @@ void SmartDataTable::buildToolbar()
 
     m_viewButton = new QPushButton(QStringLiteral("Diğer"));
     m_viewButton->setProperty("smartTable", "viewButton");
-    m_viewButton->setIcon(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(nullptr)));
     m_viewButton->setToolTip(QStringLiteral("Görünüm ayarları"));
     m_viewButton->setMinimumHeight(kButtonHeight);
     m_viewButton->setCursor(Qt::PointingHandCursor);
     m_viewMenu = new QMenu(m_viewButton);
+    m_viewMenu->setObjectName(QStringLiteral("smartTableMenu"));
     m_densityAction = m_viewMenu->addAction(QString());
     m_densityAction->setData(QStringLiteral("density"));
     QAction *columnsAction = m_viewMenu->addAction(QStringLiteral("Sütunları seç"));
@@ -280,6 +279,23 @@ void SmartDataTable::buildToolbar()
     actions->addWidget(m_viewButton);
 
     arrangeToolbar(true);
+    updateThemedIcons();
+}
+
+// Icons in the theme's secondary text colour follow a theme switch.
+void SmartDataTable::updateThemedIcons()
+{
+    const QColor muted = ThemaColor::textSecondary(this);
+    m_searchIcon->setIcon(workspaceGlyph(WorkspaceGlyph::Search, muted));
+    m_clearSearch->setIcon(panelIcon(PanelIconKind::Close, muted));
+    m_viewButton->setIcon(workspaceGlyph(WorkspaceGlyph::More, muted));
+}
+
+void SmartDataTable::changeEvent(QEvent *event)
+{
+    PanelCard::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && m_searchIcon)
+        updateThemedIcons();
 }
 
 void SmartDataTable::arrangeToolbar(bool wide)

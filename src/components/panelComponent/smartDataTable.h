@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/smartTableModel.h"
+#include "components/panelComponent/tablePreferenceStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QIcon>
@@ -23,7 +24,6 @@ namespace korvane {
 
 class PanelEmpty;
 class SmartTableView;
-class TablePreferenceStore;
 
 // A row action of the context menu.
 struct SmartTableAction
@@ -103,9 +103,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildToolbar();
+    void updateThemedIcons();
     void arrangeToolbar(bool wide);
     void updateAfterRebuild();
     void updateChips();
@@ -119,6 +121,7 @@ private:
     QGridLayout *m_toolbarGrid = nullptr;
     QWidget *m_actionsBox = nullptr;
     QLineEdit *m_search = nullptr;
+    QAction *m_searchIcon = nullptr;
     QAction *m_clearSearch = nullptr;
     QLabel *m_count = nullptr;
     QPushButton *m_filter = nullptr;

@@ -7,16 +7,15 @@
 #include "components/panelComponent/tablePreferenceStore.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -41,6 +40,25 @@ QVBoxLayout *dialogFrame(QDialog *dialog, const QString &title, int width)
     return column;
 }
 
+// A drop-down with the panel's chevron at its end; the sheet hides the style's own arrow.
+class ChevronComboBox final : public QComboBox
+{
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(width() - 26, (height() - 12) / 2.0, 12, 12);
+        QPainterPath chevron;
+        chevron.moveTo(box.left() + 1, box.top() + 3.5);
+        chevron.lineTo(box.center().x(), box.bottom() - 3);
+        chevron.lineTo(box.right() - 1, box.top() + 3.5);
+        painter.setPen(QPen(ThemaColor::textSecondary(window()), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(chevron);
+    }
+};
+
 QPushButton *dialogButton(const QString &text, const char *look, const QIcon &icon = {})
 {
     auto *button = new QPushButton(text);
@@ -61,13 +79,13 @@ SmartQuickFilterDialog::SmartQuickFilterDialog(const SmartTableModel &model, App
 
     auto *fields = new QWidget;
     auto *fieldColumn = new QVBoxLayout(fields);
-    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    fieldColumn->setContentsMargins(1, 1, 2, 1); // the drop-downs' borders stay inside the view
     fieldColumn->setSpacing(10);
     for (const SmartTableColumn &descriptor : model.columns()) {
         if (!descriptor.filterable)
             continue;
         fieldColumn->addWidget(panelLabel(descriptor.label, "fieldLabel"));
-        auto *chooser = new QComboBox;
+        auto *chooser = new ChevronComboBox;
         chooser->setProperty("smartTable", "filterChoice");
         chooser->setAccessibleName(descriptor.label);
         chooser->addItem(QStringLiteral("Tümü"), QString());
@@ -94,6 +112,8 @@ SmartQuickFilterDialog::SmartQuickFilterDialog(const SmartTableModel &model, App
     m_clear = dialogButton(QStringLiteral("Temizle"), "text",
                            workspaceGlyph(WorkspaceGlyph::FilterOff, QColor::fromRgba(panelTone::accent)));
     m_apply = dialogButton(QStringLiteral("Uygula"), "filled");
+    m_clear->setAutoDefault(false);
+    m_apply->setDefault(true);
     buttons->addWidget(m_clear);
     buttons->addStretch(1);
     buttons->addWidget(m_apply);
@@ -134,6 +154,8 @@ SmartColumnList::SmartColumnList(QWidget *parent) : QListWidget(parent)
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
     setMaximumHeight(390);
 }
 
@@ -162,40 +184,56 @@ QRect SmartColumnDelegate::handleRect(const QRect &itemRect)
                  kHandleSize);
 }
 
-QSize SmartColumnDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize SmartColumnDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
+    // No width of its own: a line is as wide as the list.
     const bool locked = index.data(SmartColumnList::LockedRole).toBool();
-    return QSize(option.rect.width(), locked ? kLockedLineHeight : kLineHeight);
+    return QSize(0, locked ? kLockedLineHeight : kLineHeight);
 }
 
 void SmartColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QWidget *context = option.widget;
+    // The list itself is see-through (the sheet clears its background): its window tells the theme.
+    const QWidget *context = option.widget ? option.widget->window() : nullptr;
     const QRect rect = option.rect;
     const bool locked = index.data(SmartColumnList::LockedRole).toBool();
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    const QColor accentColor = QColor::fromRgba(panelTone::accent);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QColor fill = ThemaColor::background(context);
     if (option.state & QStyle::State_MouseOver) {
-        fill = QColor::fromRgba(panelTone::accent);
+        fill = accentColor;
         fill.setAlphaF(0.06f);
     }
     painter->setPen(QPen(ThemaColor::border(context), 1));
     painter->setBrush(fill);
     painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 2.5, -0.5, -2.5), 10, 10);
 
-    QStyleOptionViewItem check(option);
-    check.rect = checkRect(rect);
-    check.state = QStyle::State_None;
-    if (!locked)
-        check.state |= QStyle::State_Enabled;
-    check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-    const QWidget *styleSource = context ? context : qApp->activeWindow();
-    QStyle *style = styleSource ? styleSource->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, context);
+    // The check box, drawn here so it reads the same in both themes; the locked one is faded.
+    const QRectF box = QRectF(checkRect(rect)).adjusted(1.5, 1.5, -1.5, -1.5);
+    QColor tick = accentColor;
+    if (locked)
+        tick.setAlphaF(0.45f);
+    if (checked) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(tick);
+        painter->drawRoundedRect(box, 4, 4);
+        QPainterPath mark;
+        mark.moveTo(box.left() + box.width() * 0.24, box.top() + box.height() * 0.52);
+        mark.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.70);
+        mark.lineTo(box.left() + box.width() * 0.77, box.top() + box.height() * 0.32);
+        painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(mark);
+    } else {
+        painter->setPen(QPen(ThemaColor::textSecondary(context), 1.6));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box, 4, 4);
+    }
 
-    const QRect textRect(check.rect.right() + 12, rect.top() + 4, handleRect(rect).left() - check.rect.right() - 20,
-                         kLineHeight - 8);
+    const QRect check = checkRect(rect);
+    const QRect textRect(check.right() + 12, rect.top() + 4, handleRect(rect).left() - check.right() - 20, kLineHeight - 8);
     QFont font = option.font;
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
@@ -285,6 +323,8 @@ SmartColumnLayoutDialog::SmartColumnLayoutDialog(const SmartTableModel &model, T
     m_reset = dialogButton(QStringLiteral("Varsayılana Dön"), "text",
                            workspaceGlyph(WorkspaceGlyph::Reset, QColor::fromRgba(panelTone::accent)));
     m_save = dialogButton(QStringLiteral("Kaydet"), "filled");
+    m_reset->setAutoDefault(false);
+    m_save->setDefault(true);
     buttons->addWidget(m_reset);
     buttons->addStretch(1);
     buttons->addWidget(m_save);

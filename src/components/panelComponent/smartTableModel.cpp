@@ -143,15 +143,6 @@ SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &pre
     return layout;
 }
 
-int smartCompare(const SmartSortValue &a, const QString &aText, const SmartSortValue &b, const QString &bText)
-{
-    const double *left = std::get_if<double>(&a);
-    const double *right = std::get_if<double>(&b);
-    if (left && right)
-        return *left < *right ? -1 : (*right < *left ? 1 : 0);
-    return sortText(a, aText).compare(sortText(b, bText));
-}
-
 // ---- SmartTableModel ----
 
 SmartTableModel::SmartTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -326,6 +317,7 @@ QVariant SmartTableModel::data(const QModelIndex &index, int role) const
     case ColumnKindRole:
         return int(m_columns[column].kind);
     case RowAccessibleRole:
+    case Qt::AccessibleTextRole: // a screen reader reads the row, not the lone cell
         return rowAccessibleText(index.row());
     default:
         return {};
@@ -445,11 +437,20 @@ void SmartTableModel::rebuild()
     if (!m_sortKey.isEmpty() && sortVisible) {
         const ColumnCache &texts = textCache(sortColumn);
         const ColumnCache &keys = sortCache(sortColumn);
-        // Each row's comparison text once, not once per comparison.
+        // Each row's comparison text once, not once per comparison; rows that sort by a
+        // number only need one when they meet a text.
         std::vector<QString> compareText(m_rows.size());
-        for (int row : m_shown)
-            compareText[row] = std::holds_alternative<std::monostate>(keys.sort[row]) ? texts.folded[row]
-                                                                                     : sortText(keys.sort[row], {});
+        for (int row : m_shown) {
+            const SmartSortValue &value = keys.sort[row];
+            if (std::holds_alternative<std::monostate>(value))
+                compareText[row] = texts.folded[row];
+            else if (!std::holds_alternative<double>(value))
+                compareText[row] = sortText(value, {});
+        }
+        const auto textOf = [&](int row) {
+            const double *number = std::get_if<double>(&keys.sort[row]);
+            return number ? sortText(*number, {}) : compareText[row];
+        };
         const bool ascending = m_sortAscending;
         std::stable_sort(m_shown.begin(), m_shown.end(), [&](int a, int b) {
             const double *left = std::get_if<double>(&keys.sort[a]);
@@ -457,8 +458,10 @@ void SmartTableModel::rebuild()
             int order;
             if (left && right)
                 order = *left < *right ? -1 : (*right < *left ? 1 : 0);
-            else
+            else if (!left && !right)
                 order = compareText[a].compare(compareText[b]);
+            else
+                order = textOf(a).compare(textOf(b));
             return ascending ? order < 0 : order > 0;
         });
     }

@@ -70,10 +70,6 @@ struct SmartTableLayout
 };
 SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &preference, const QString &lockedKey);
 
-// Compares two sort keys as the table does: numbers as numbers when both are numbers, else the
-// folded texts by code value. Negative, zero or positive.
-int smartCompare(const SmartSortValue &a, const QString &aText, const SmartSortValue &b, const QString &bText);
-
 class SmartTableModel : public QAbstractTableModel
 {
     Q_OBJECT

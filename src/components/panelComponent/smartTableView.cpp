@@ -41,6 +41,9 @@ void SmartTableHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
+    // The header's own palette is see-through (the sheet clears its background); the table's
+    // tells the theme.
+    const QWidget *context = parentWidget() ? parentWidget() : this;
     // One rounded surface over all sections, scrolled with them.
     const QRectF surface = QRectF(-offset(), 0, length(), height()).adjusted(0.5, 0.5, -0.5, 0.5);
     constexpr qreal radius = 10;
@@ -52,8 +55,8 @@ void SmartTableHeader::paintEvent(QPaintEvent *)
     path.quadTo(surface.topRight(), QPointF(surface.right(), surface.top() + radius));
     path.lineTo(surface.right(), surface.bottom());
     path.closeSubpath();
-    painter.fillPath(path, ThemaColor::background(this));
-    painter.setPen(QPen(ThemaColor::border(this), 1));
+    painter.fillPath(path, ThemaColor::background(context));
+    painter.setPen(QPen(ThemaColor::border(context), 1));
     painter.drawPath(path);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int visual = 0; visual < count(); ++visual) {
@@ -98,7 +101,7 @@ void SmartTableHeader::paintLabel(QPainter &painter, const QRect &rect, int logi
     font.setPixelSize(13);
     font.setWeight(QFont::Black);
     painter.setFont(font);
-    painter.setPen(ThemaColor::textPrimary(this));
+    painter.setPen(ThemaColor::textPrimary(parentWidget() ? parentWidget() : this));
     const QString shown = QFontMetrics(font).elidedText(label, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
@@ -160,6 +163,11 @@ void SmartTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 
 SmartTableView::SmartTableView(SmartTableModel *model, QWidget *parent) : QTableView(parent), m_model(model)
 {
+    // Before the model: setting it already reports a current row.
+    m_fade = new QTimer(this);
+    m_fade->setInterval(kFadeTickMs);
+    connect(m_fade, &QTimer::timeout, this, &SmartTableView::stepFade);
+
     setObjectName(QStringLiteral("smartTableView"));
     setProperty("smartTable", true);
     setHorizontalHeader(new SmartTableHeader(this));
@@ -180,10 +188,6 @@ SmartTableView::SmartTableView(SmartTableModel *model, QWidget *parent) : QTable
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     setFocusPolicy(Qt::NoFocus);
-
-    m_fade = new QTimer(this);
-    m_fade->setInterval(kFadeTickMs);
-    connect(m_fade, &QTimer::timeout, this, &SmartTableView::stepFade);
 
     // Positions survive a rebuild with new rows, as far as they still exist.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {

@@ -333,6 +333,15 @@ WorkspaceGlyph workspaceGlyphForName(const QString &materialName)
         {QStringLiteral("monitor_heart"), WorkspaceGlyph::Heart},
         {QStringLiteral("move_to_inbox"), WorkspaceGlyph::Inbox},
         {QStringLiteral("bolt"), WorkspaceGlyph::Bolt},
+        {QStringLiteral("help_outline"), WorkspaceGlyph::Help},
+        {QStringLiteral("help"), WorkspaceGlyph::Help},
+        {QStringLiteral("touch_app"), WorkspaceGlyph::Touch},
+        {QStringLiteral("visibility"), WorkspaceGlyph::Eye},
+        {QStringLiteral("apps"), WorkspaceGlyph::Grid},
+        {QStringLiteral("grid_view"), WorkspaceGlyph::Grid},
+        {QStringLiteral("swap_vert"), WorkspaceGlyph::SwapVertical},
+        {QStringLiteral("lan"), WorkspaceGlyph::Globe},
+        {QStringLiteral("network_check"), WorkspaceGlyph::Globe},
     };
     return kByName.value(name, WorkspaceGlyph::Module);
 }

@@ -62,6 +62,7 @@ SnackBar *SnackBar::show(QWidget *anchor, const QString &title, const QString &m
     }
     auto *bar = new SnackBar(host);
     bar->m_title->setText(title);
+    bar->m_title->setVisible(!title.isEmpty()); // a one-line bar shows its message alone
     bar->m_message->setText(message);
     bar->place();
     bar->QFrame::show();

@@ -1,52 +1,270 @@
 #include "layouts/panelPage/panelPage.h"
 
+#include "cli/apiCli/apiController.h"
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
-#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelStates.h"
+#include "core/processExit.h"
+#include "layouts/panelPage/panelGlobalKeys.h"
+#include "layouts/panelPage/panelHomeUtilityBar.h"
+#include "layouts/panelPage/panelShell.h"
+#include "layouts/panelPage/panelUiMode.h"
+#include "layouts/panelPage/professionalPlaceholder.h"
+#include "layouts/panelPage/shellIcons.h"
+#include "layouts/panelPage/simpleBody.h"
+#include "layouts/panelPage/simpleHeader.h"
+#include "layouts/panelPage/windowsUpdateDialog.h"
 #include "services/desktopUrlOpener.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace korvane {
 
-PanelPage::PanelPage(AppContext context, QWidget *parent) : QWidget(parent)
+namespace {
+
+const QString kDashboard = QStringLiteral("dashboard");
+
+QWidget *centredSpinner(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("panelPageLoading"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(new PanelSpinner(36, page), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+PanelPage::PanelPage(AppContext context, QWidget *parent) : PanelPage(context, PanelPageServices{}, parent) {}
+
+PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *parent)
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("panelPage"));
+    setAttribute(Qt::WA_StyledBackground);
+
     // One workspace controller per page: it leaves the registry with the page (or at sign-out),
     // and starts loading the session before the first frame.
     auto &panel = ControllerRegistry::instance().putForPage(
         std::make_unique<PanelController>(context.api, context.navigator, context.notifier, context.confirmer), this);
     panel.setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
     panel.onInit();
-    const QPointer<PanelController> controller(&panel);
+    m_controller = &panel;
 
-    auto *layout = new QVBoxLayout(this);
-    auto *header = new QWidget(this);
-    header->setProperty("appBar", true);
-    auto *row = new QHBoxLayout(header);
-    row->addWidget(new QLabel(QStringLiteral("Korvane Çalışma Alanı"), header), 1);
+    // The UI mode belongs to the computer and outlives every page: a later sign-in keeps it.
+    auto &registry = ControllerRegistry::instance();
+    m_uiMode = registry.find<PanelUiModeController>();
+    if (!m_uiMode) {
+        m_uiMode = &registry.putPermanent(std::make_unique<PanelUiModeController>(context.api.secureStorage()));
+        m_uiMode->onInit();
+    }
 
-    row->addWidget(new OfflineSyncBadge(context.api, header));
+    // The release cycle.
+    if (services.release) {
+        m_releaseService = std::move(services.release);
+    } else {
+        WindowsReleaseServiceSetup setup;
+        setup.apiRoot = context.api.apiRoot();
+        m_releaseService = std::make_unique<WindowsReleaseServiceAdapter>(std::move(setup));
+    }
+    m_releaseDialogs = new PanelReleaseDialogs(this);
+    m_releaseCycle = new PanelReleaseCycle(*m_releaseService, *m_releaseDialogs,
+                                           services.exit ? *services.exit : ProcessExit::application(),
+                                           services.releaseTiming, this);
 
-    auto *theme = new QPushButton(QStringLiteral("Tema"), header);
-    theme->setObjectName(QStringLiteral("themeToggle"));
-    DarkLightController *themeController = &context.theme;
-    connect(theme, &QPushButton::clicked, this, [themeController] { themeController->toggleTheme(); });
-    row->addWidget(theme);
+    // The global keys, one path for the whole application.
+    m_keys = new PanelGlobalKeys(
+        [this](PanelKeyAction action) {
+            if (action == PanelKeyAction::quickCommand)
+                openQuickCommand();
+            else if (action == PanelKeyAction::help)
+                openHelp();
+        },
+        this);
 
-    auto *logout = new QPushButton(QStringLiteral("Çıkış Yap"), header);
-    logout->setObjectName(QStringLiteral("logout"));
-    connect(logout, &QPushButton::clicked, this, [controller] {
-        if (controller)
-            controller->logout();
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_states = new QStackedWidget(this);
+    root->addWidget(m_states);
+
+    m_loading = centredSpinner(m_states);
+    m_states->addWidget(m_loading);
+
+    m_errorPage = new QScrollArea(m_states);
+    m_errorPage->setObjectName(QStringLiteral("panelPageError"));
+    m_errorPage->setProperty("shellScroll", true);
+    static_cast<QScrollArea *>(m_errorPage)->setWidgetResizable(true);
+    static_cast<QScrollArea *>(m_errorPage)->setFrameShape(QFrame::NoFrame);
+    m_states->addWidget(m_errorPage);
+
+    m_frame = new QWidget(m_states);
+    m_frame->setObjectName(QStringLiteral("panelPageFrame"));
+    m_frameLayout = new QVBoxLayout(m_frame);
+    m_frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_frameLayout->setSpacing(0);
+    auto *divider = new QFrame(m_frame);
+    divider->setObjectName(QStringLiteral("panelPageDivider"));
+    divider->setProperty("shellRole", QStringLiteral("divider"));
+    divider->setFixedHeight(1);
+    m_frameLayout->addWidget(divider);
+    m_utilityBar = new PanelHomeUtilityBar(*m_releaseCycle, false, [this] { openSupportTicketsFromHome(); }, m_frame);
+    m_frameLayout->addWidget(m_utilityBar);
+    m_states->addWidget(m_frame);
+
+    connect(&panel.sessionLoading, &ObservableBase::changed, this, &PanelPage::refreshState);
+    connect(&panel.sessionError, &ObservableBase::changed, this, &PanelPage::refreshState);
+    connect(&panel.activeModuleKey, &ObservableBase::changed, this, &PanelPage::refreshUtilityBar);
+    connect(&m_uiMode->mode, &ObservableBase::changed, this, [this] {
+        if (m_frameBuilt)
+            buildFrame();
     });
-    row->addWidget(logout);
-    layout->addWidget(header);
-    layout->addStretch();
+    connect(&panel, &PanelController::nextVersionPopupRequested, this, &PanelPage::showNextVersionPopup);
+    refreshState();
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_releaseCycle,
+            &PanelReleaseCycle::applicationStateChanged);
+    m_releaseCycle->applicationStateChanged(QGuiApplication::applicationState());
+    m_releaseCycle->start();
+}
+
+PanelPage::~PanelPage()
+{
+    // The cycle goes first: no step of it may reach a dialog or the service once they are gone.
+    delete m_releaseCycle;
+    m_releaseCycle = nullptr;
+    delete m_keys;
+    m_keys = nullptr;
+}
+
+QString PanelPage::connectionErrorTitle() { return QStringLiteral("Korvane’ye bağlanılamadı"); }
+
+QWidget *PanelPage::shownState() const { return m_states->currentWidget(); }
+
+void PanelPage::refreshState()
+{
+    if (!m_controller)
+        return;
+    if (m_controller->sessionLoading.get()) {
+        m_states->setCurrentWidget(m_loading);
+        return;
+    }
+    if (!m_controller->sessionError.get().isEmpty()) {
+        refreshError();
+        m_states->setCurrentWidget(m_errorPage);
+        return;
+    }
+    // The frame is made once the session is there; it follows the UI mode from then on.
+    if (!m_frameBuilt)
+        buildFrame();
+    m_states->setCurrentWidget(m_frame);
+}
+
+void PanelPage::refreshError()
+{
+    auto *scroll = static_cast<QScrollArea *>(m_errorPage);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addStretch(1);
+    const QPointer<PanelController> controller = m_controller;
+    m_error = new PanelErrorState(
+        connectionErrorTitle(), m_controller->sessionError.get(),
+        [controller] {
+            if (controller)
+                controller->loadSession();
+        },
+        shellIcon(ShellIcon::CloudOff, Qt::black), QStringLiteral("Tekrar Dene"), content);
+    m_error->setMaximumWidth(600);
+    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    // The old state goes with its content once the new one is in place.
+    delete scroll->takeWidget();
+    scroll->setWidget(content);
+}
+
+void PanelPage::buildFrame()
+{
+    m_frameBuilt = true;
+    const bool professional = m_uiMode->isProfessional();
+    delete m_frameHeader;
+    delete m_frameContent;
+
+    PanelFrameContext context{*m_controller, *m_uiMode, m_context.theme, m_context.api,
+                              [this] { openQuickCommand(); }, [this] { openHelp(); }};
+    PanelFrameParts parts;
+    if (professional) {
+        const auto &frame = PanelShell::instance().hooks.professionalFrame;
+        parts = frame ? frame(context, m_frame) : makeProfessionalPlaceholder(context, m_frame);
+    } else {
+        parts.header = new simple::PanelHeader(*m_controller, m_context.theme, *m_uiMode, m_context.api, m_frame);
+        parts.content = new simple::PanelContent(*m_controller, m_frame);
+    }
+    m_frameIsProfessional = professional;
+    m_frameHeader = parts.header;
+    m_frameContent = parts.content;
+    // Header, divider, home bar, content.
+    m_frameLayout->insertWidget(0, m_frameHeader);
+    m_frameLayout->addWidget(m_frameContent, 1);
+    m_utilityBar->setWide(professional);
+    refreshUtilityBar();
+}
+
+void PanelPage::refreshUtilityBar()
+{
+    if (m_controller)
+        m_utilityBar->setVisible(m_controller->activeModuleKey.get() == kDashboard);
+}
+
+QCoro::Task<void> PanelPage::openQuickCommand()
+{
+    if (m_quickCommandOpen)
+        co_return;
+    const auto open = PanelShell::instance().hooks.showQuickCommandDialog;
+    if (!open)
+        co_return;
+    const QPointer<PanelPage> self(this);
+    m_quickCommandOpen = true;
+    co_await open(this);
+    if (self)
+        m_quickCommandOpen = false;
+}
+
+void PanelPage::openHelp()
+{
+    if (m_controller)
+        m_controller->openModuleByKey(QStringLiteral("yardim"));
+}
+
+void PanelPage::openSupportTicketsFromHome()
+{
+    if (!m_controller)
+        return;
+    // Straight there: the support tickets are open to every user of the company.
+    const QString key = QStringLiteral("destek");
+    m_controller->clearLastOperationSummary();
+    m_controller->activeModuleKey.set(key);
+    m_controller->rememberRecentModule(key);
+    m_controller->loadActiveModule();
+}
+
+void PanelPage::showNextVersionPopup(const QString &title, const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, title, message, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("nextVersionPopup"));
+    box->addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace korvane

@@ -1,17 +1,100 @@
 #pragma once
 
+#include "cli/panelCli/panelController.h"
 #include "layouts/appContext.h"
+#include "layouts/panelPage/panelReleaseCycle.h"
 
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
+
+class QStackedWidget;
+class QVBoxLayout;
 
 namespace korvane {
 
-// The workspace page.
+class PanelErrorState;
+class PanelGlobalKeys;
+class PanelHomeUtilityBar;
+class PanelReleaseDialogs;
+class PanelUiModeController;
+class ProcessExit;
+
+// What the page takes from outside besides the application's controllers; the defaults are
+// the program's own.
+struct PanelPageServices
+{
+    std::unique_ptr<ReleaseService> release; // null: the release service against the API host
+    ProcessExit *exit = nullptr;             // null: the application ends
+    PanelReleaseCycle::Timing releaseTiming;
+};
+
+// The workspace page. It owns the workspace: it creates and registers the workspace controller
+// for its own life, makes sure the UI-mode controller is there for the whole run, and shows a
+// spinner while the session loads, the connection error with a retry, or the frame of the
+// current UI mode. Around the frames it keeps the global keys, the home bar and the release
+// cycle, whose successful hand-over to the updater ends the application.
 class PanelPage : public QWidget
 {
     Q_OBJECT
 public:
     explicit PanelPage(AppContext context, QWidget *parent = nullptr);
+    PanelPage(AppContext context, PanelPageServices services, QWidget *parent = nullptr);
+    ~PanelPage() override;
+
+    PanelController &controller() const { return *m_controller; }
+    PanelUiModeController &uiModeController() const { return *m_uiMode; }
+    PanelReleaseCycle &releaseCycle() const { return *m_releaseCycle; }
+    PanelReleaseDialogs &releaseDialogs() const { return *m_releaseDialogs; }
+
+    // What the page shows now: the spinner, the error state or the frame.
+    QWidget *shownState() const;
+    QWidget *loadingState() const { return m_loading; }
+    PanelErrorState *errorState() const { return m_error; }
+    QWidget *frameState() const { return m_frame; }
+    bool showsProfessionalFrame() const { return m_frameIsProfessional; }
+    QWidget *frameHeader() const { return m_frameHeader; }
+    QWidget *frameContent() const { return m_frameContent; }
+    PanelHomeUtilityBar *homeUtilityBar() const { return m_utilityBar; }
+    bool quickCommandOpen() const { return m_quickCommandOpen; }
+
+    // Opens the quick command unless this page's is already open.
+    QCoro::Task<void> openQuickCommand();
+    void openHelp();
+    // The home bar's support button: straight to the support tickets.
+    void openSupportTicketsFromHome();
+
+    static QString connectionErrorTitle();
+
+private:
+    void refreshState();
+    void refreshError();
+    void buildFrame();
+    void refreshUtilityBar();
+    void showNextVersionPopup(const QString &title, const QString &message);
+
+    AppContext m_context;
+    QPointer<PanelController> m_controller;
+    PanelUiModeController *m_uiMode = nullptr;
+    std::unique_ptr<ReleaseService> m_releaseService;
+    PanelReleaseDialogs *m_releaseDialogs = nullptr;
+    PanelReleaseCycle *m_releaseCycle = nullptr;
+    PanelGlobalKeys *m_keys = nullptr;
+    bool m_quickCommandOpen = false;
+
+    QStackedWidget *m_states = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_errorPage = nullptr;
+    PanelErrorState *m_error = nullptr;
+    QWidget *m_frame = nullptr;
+    QVBoxLayout *m_frameLayout = nullptr;
+    QWidget *m_frameHeader = nullptr;
+    QWidget *m_frameContent = nullptr;
+    PanelHomeUtilityBar *m_utilityBar = nullptr;
+    bool m_frameIsProfessional = false;
+    bool m_frameBuilt = false;
 };
 
 } // namespace korvane

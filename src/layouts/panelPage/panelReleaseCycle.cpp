@@ -191,11 +191,13 @@ QCoro::Task<void> PanelReleaseCycle::startWindowsUpdate(WindowsReleaseInfo relea
 {
     const QPointer<PanelReleaseCycle> self(this);
     m_ui.showUpdateProgress(releaseText::preparing);
+    // A named callback: a temporary handed straight to a coroutine call is not safe here.
+    ReleaseService::ProgressCallback onProgress = [self](const QString &text) {
+        if (self)
+            self->m_ui.showUpdateProgress(text);
+    };
     const WindowsUpdateLaunchResult result =
-        co_await m_service.prepareAndLaunchUpdate(std::move(release), [self](const QString &text) {
-            if (self)
-                self->m_ui.showUpdateProgress(text);
-        });
+        co_await m_service.prepareAndLaunchUpdate(std::move(release), std::move(onProgress));
     // A page that went meanwhile shows nothing; the hand-over itself has run to its end.
     if (!self)
         co_return;

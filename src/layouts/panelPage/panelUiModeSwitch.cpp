@@ -75,7 +75,7 @@ void PanelUiModeSwitch::refresh()
 
     m_iconOnly->setToolTip(action);
     m_iconOnly->setAccessibleName(action);
-    bindShellIcon(m_iconOnly, icon, [](const QWidget *w) { return ThemaColor::textSecondary(w); });
+    bindShellIcon(m_iconOnly, icon, &shellTextSecondary);
 
     m_labelled->setVisible(m_showLabel);
     m_iconOnly->setVisible(!m_showLabel);

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/shellIcons.h"
 
+#include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPointer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -310,6 +312,16 @@ void bindShellIcon(QAbstractButton *button, ShellIcon icon, std::function<QColor
         if (auto *old = dynamic_cast<ShellIconBinding *>(child))
             delete old;
     new ShellIconBinding(button, icon, std::move(color));
+}
+
+QColor shellTextPrimary(const QWidget *widget)
+{
+    return ThemaColor::textPrimary(widget ? widget->window() : nullptr);
+}
+
+QColor shellTextSecondary(const QWidget *widget)
+{
+    return ThemaColor::textSecondary(widget ? widget->window() : nullptr);
 }
 
 } // namespace korvane

@@ -47,4 +47,9 @@ QIcon shellIcon(ShellIcon icon, const QColor &color);
 // changes, so a button's icon follows the dark/light switch like its text does.
 void bindShellIcon(QAbstractButton *button, ShellIcon icon, std::function<QColor(const QWidget *)> color);
 
+// The theme's text colours for an icon drawn on a see-through button. Asked of the button's
+// window: a transparent background makes the button's own palette read as dark.
+QColor shellTextPrimary(const QWidget *widget);
+QColor shellTextSecondary(const QWidget *widget);
+
 } // namespace korvane

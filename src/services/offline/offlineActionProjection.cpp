@@ -1,5 +1,6 @@
 #include "services/offline/offlineActionProjection.h"
 
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSyncHelpers.h"
 
@@ -145,8 +146,8 @@ const std::vector<PatchRow> &patchRows()
         {{"/accounting/periods/"}, {"/reopen"}, [](Json &p, const PatchInput &) { p["status"] = "OPEN"; }},
         {{"/work-orders/"}, {"/post-production"},
          [](Json &p, const PatchInput &in) {
-             const double output = offlineNumericValue(jsonMember(in.body, "outputQuantity"));
-             const double scrap = offlineNumericValue(jsonMember(in.body, "scrapQuantity"));
+             const double output = offlineNumber(jsonMember(in.body, "outputQuantity"));
+             const double scrap = offlineNumber(jsonMember(in.body, "scrapQuantity"));
              const bool finalPosting = jsonMember(in.body, "finalPosting") == Json(true);
              const Json &materials = jsonMember(in.body, "materials");
              p["completedQuantityDelta"] = output;

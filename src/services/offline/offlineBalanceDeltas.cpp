@@ -37,36 +37,35 @@ const Json &receiptAmount(const Json &entity)
     return totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(entity, "payableAmount");
 }
 
-Json applyToNode(const Json &node, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId)
+// In place: a cached list is rewritten where it stands, never copied for one pending change.
+void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId)
 {
     if (node.is_array()) {
-        Json out = Json::array();
-        for (const Json &element : node)
-            out.push_back(applyToNode(element, deltas, mutationId));
-        return out;
+        for (Json &element : node)
+            applyToNode(element, deltas, mutationId);
+        return;
     }
     if (!node.is_object())
-        return node;
+        return;
 
-    Json copy = node;
-    const std::optional<QString> id = offlineRecordId(node);
-    if (id && node.contains("balance") && !offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId)) {
+    // `balance` first: only account maps are worth the identifier's text.
+    const std::optional<QString> id = node.contains("balance") ? offlineRecordId(node) : std::nullopt;
+    if (id && !offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId)) {
         double sum = 0;
         for (const AccountBalanceDelta &delta : deltas)
             if (delta.accountId == *id)
                 sum += delta.balanceDelta;
         if (sum != 0) {
             const double balance = offlineNumber(jsonMember(node, "balance")) + sum;
-            copy["balance"] = balance;
-            copy["balanceSide"] = balanceSideOf(balance).toStdString();
-            markOfflineRecord(copy, mutationId);
-            noteOfflineEffectApplied(copy, OfflineEffect::Balance, mutationId);
+            node["balance"] = balance;
+            node["balanceSide"] = balanceSideOf(balance).toStdString();
+            markOfflineRecord(node, mutationId);
+            noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
         }
     }
-    for (auto it = copy.begin(); it != copy.end(); ++it)
+    for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
-            it.value() = applyToNode(it.value(), deltas, mutationId);
-    return copy;
+            applyToNode(it.value(), deltas, mutationId);
 }
 
 } // namespace
@@ -162,10 +161,10 @@ QString balanceSideOf(double balance)
     return QStringLiteral("CLOSED");
 }
 
-Json applyAccountBalanceDeltasToData(const Json &data, const std::vector<AccountBalanceDelta> &deltas,
-                                     const QString &mutationId)
+Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId)
 {
-    return applyToNode(data, deltas, mutationId);
+    applyToNode(data, deltas, mutationId);
+    return data;
 }
 
 QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>

@@ -45,7 +45,7 @@ QString balanceSideOf(double balance);
 
 // Adds the deltas to every map with a matching `id` and a `balance` key, at any depth, and
 // rewrites its `balanceSide`; a map that already holds this change's effect is left alone.
-Json applyAccountBalanceDeltasToData(const Json &data, const std::vector<AccountBalanceDelta> &deltas,
-                                     const QString &mutationId);
+// `data` is taken by value: moved in, it is rewritten without a copy.
+Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId);
 
 } // namespace korvane

@@ -17,7 +17,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
                                                                                QString requestedPath, ApiResult answer)
 {
     StoreResult<ApiResult> result;
-    ApiResult projected = answer;
+    ApiResult projected = std::move(answer);
     if (!projected.has("data")) {
         result.value = std::move(projected);
         co_return result;
@@ -30,7 +30,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
             co_return result;
         }
         if (!deltas.value.empty())
-            projected.set("data", applyStockDeltasToData(projected.data(), deltas.value, row.mutationId));
+            projected.set("data", applyStockDeltasToData(projected.take("data"), deltas.value, row.mutationId));
     } else if (requestedPath.endsWith(QLatin1String("/accounts"))) {
         const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
         if (!deltas.ok()) {
@@ -38,7 +38,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
             co_return result;
         }
         if (!deltas.value.empty())
-            projected.set("data", applyAccountBalanceDeltasToData(projected.data(), deltas.value, row.mutationId));
+            projected.set("data",
+                          applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId));
     } else if (requestedPath.endsWith(QLatin1String("/work-orders"))) {
         projected.set("data", projectWorkOrderMaterialConsumption(projected.data(), row));
     } else if (requestedPath.endsWith(QLatin1String("/subcontracts"))) {
@@ -49,8 +50,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
     if (row.method.toUpper() == QLatin1String("POST") && row.path.toLower().endsWith(QLatin1String("/pos/sales"))) {
         Json completed = Json::object();
         completed["status"] = "COMPLETED";
-        projected.set("data",
-                      mergeRecordIntoData(projected.data(), offlineLocalEntityId(row.mutationId), completed, row.mutationId));
+        projected.set("data", mergeRecordIntoData(projected.take("data"), offlineLocalEntityId(row.mutationId), completed,
+                                                  row.mutationId));
     }
     result.value = std::move(projected);
     co_return result;
@@ -89,7 +90,7 @@ QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString
     // The detail answer first, then the list answer; both as the server sent them.
     const QString paths[] = {listPath + u'/' + id, listPath};
     for (const QString &path : paths) {
-        const StoreResult<std::optional<Json>> cached = co_await rawCachedResponseForPath(path);
+        const StoreResult<std::shared_ptr<const Json>> cached = co_await rawCachedResponseForPath(path);
         if (!cached.ok()) {
             result.error = cached.error;
             co_return result;
@@ -103,9 +104,15 @@ QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString
     co_return result;
 }
 
-QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::rawCachedResponseForPath(QString path)
+QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedResponseForPath(QString path)
 {
-    StoreResult<std::optional<Json>> result;
+    StoreResult<std::shared_ptr<const Json>> result;
+    if (m_passDepth > 0) {
+        if (const auto read = m_passReads.find(path); read != m_passReads.end()) {
+            result.value = read->second;
+            co_return result;
+        }
+    }
     const QVariantList params{path, m_userKey};
     const SqlResult row = co_await exec(
         QStringLiteral("SELECT c.response_json FROM offline_http_cache AS c "
@@ -117,11 +124,13 @@ QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::rawCachedResponseFor
         result.error = row.error;
         co_return result;
     }
-    if (row.rows.empty())
-        co_return result;
-    std::optional<Json> decoded = parseJson(row.first().toString().toUtf8());
-    if (decoded && decoded->is_object())
-        result.value = std::move(*decoded);
+    if (!row.rows.empty()) {
+        std::optional<Json> decoded = parseJson(row.first().toString().toUtf8());
+        if (decoded && decoded->is_object())
+            result.value = std::make_shared<const Json>(std::move(*decoded));
+    }
+    if (m_passDepth > 0)
+        m_passReads[path] = result.value;
     co_return result;
 }
 

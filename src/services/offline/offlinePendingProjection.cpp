@@ -111,9 +111,12 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
     const QString &path = record.path;
     const QString mutationId = record.mutationId;
 
-    // `data` is copied only once a step applies; until then the envelope's own is read.
+    // `data` is moved out of the envelope once a step applies and rewritten in place from then on:
+    // a cached list of a thousand records is never copied for one pending change.
+    const bool hadData = envelope.has("data");
     std::optional<Json> changed;
     const auto data = [&]() -> const Json & { return changed ? *changed : envelope.data(); };
+    const auto take = [&]() -> Json { return changed ? std::move(*changed) : envelope.take("data"); };
 
     // Creation: the new record first in the list it belongs to.
     if (post && offlineMutationLikelyCreatesEntity(method, path) && offlineListPathForCreateMutation(path) == requestedPath) {
@@ -123,16 +126,16 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         if (offlineCreateMutationIsSingularResource(path))
             changed = std::move(created);
         else
-            changed = insertRecordIntoData(data(), created, offlineCollectionKeyForCreateMutation(path));
+            changed = insertRecordIntoData(take(), created, offlineCollectionKeyForCreateMutation(path));
     }
 
     // Edit: in the list that holds the record, or in the record's own detail.
     if (method == QLatin1String("PATCH")) {
         const std::optional<QString> segment = offlineLastPathSegment(path);
         if (segment && offlineParentPath(path) == requestedPath) {
-            changed = mergeRecordIntoData(data(), *segment, body, mutationId);
+            changed = mergeRecordIntoData(take(), *segment, body, mutationId);
         } else if (path == requestedPath && data().is_object()) {
-            Json detail = data();
+            Json detail = take();
             for (auto it = body.begin(); it != body.end(); ++it)
                 detail[it.key()] = it.value();
             detail["_offlinePending"] = true;
@@ -146,7 +149,7 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         // Action: the record's status and what the action sets, in its list and its detail.
         if (const std::optional<OfflineActionProjection> action = offlineActionProjectionFor(path, body)) {
             if (action->listPath == requestedPath || action->listPath + u'/' + action->id == requestedPath)
-                changed = mergeRecordIntoData(data(), action->id, action->patch, mutationId);
+                changed = mergeRecordIntoData(take(), action->id, action->patch, mutationId);
         }
         // Nested item: only inside its parent, in the parent's list and detail.
         if (const std::optional<OfflineNestedProjection> nested = offlineNestedProjectionFor(path, body)) {
@@ -156,7 +159,7 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
     }
 
     // An answer without `data` keeps that shape when nothing was made for it.
-    if (changed && !(changed->is_null() && !envelope.has("data")))
+    if (changed && !(changed->is_null() && !hadData))
         envelope.set("data", std::move(*changed));
     return envelope;
 }

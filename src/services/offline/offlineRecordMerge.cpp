@@ -1,5 +1,6 @@
 #include "services/offline/offlineRecordMerge.h"
 
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlineSyncHelpers.h"
 
 #include <QRegularExpression>
@@ -86,44 +87,33 @@ constexpr std::array<const char *, 37> kListKeys = {
 // A parent's detail may not hold a list of these yet: the first one starts it.
 constexpr std::array<const char *, 3> kChildListKeys = {"stops", "parts", "scans"};
 
-const QRegularExpression &decimalPattern()
+// Whether the record's `id`, as text, is `id`; no text is made for the elements that differ.
+bool hasRecordId(const Json &record, const std::string &id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return pattern;
+    const Json &value = jsonMember(record, "id");
+    if (value.is_string())
+        return value.get_ref<const std::string &>() == id;
+    return !value.is_null() && jsonText(value) == id;
 }
 
-Json prependUnique(const Json &list, const Json &record)
+// In place: a list may hold a thousand records, and a pending change touches one of them.
+void prependUnique(Json &list, const Json &record)
 {
     if (const std::optional<QString> id = offlineRecordId(record)) {
-        Json updated = Json::array();
+        const std::string wanted = id->toStdString();
         bool found = false;
-        for (const Json &element : list) {
-            if (element.is_object() && offlineRecordId(element) == id) {
-                Json copy = element;
+        for (Json &element : list) {
+            if (element.is_object() && hasRecordId(element, wanted)) {
                 if (record.is_object())
                     for (auto it = record.begin(); it != record.end(); ++it)
-                        copy[it.key()] = it.value();
-                updated.push_back(std::move(copy));
+                        element[it.key()] = it.value();
                 found = true;
-            } else {
-                updated.push_back(element);
             }
         }
         if (found)
-            return updated;
+            return;
     }
-    Json prepended = Json::array();
-    prepended.push_back(record);
-    for (const Json &element : list)
-        prepended.push_back(element);
-    return prepended;
-}
-
-Json withListReplaced(const Json &map, const std::string &key, const Json &record)
-{
-    Json copy = map;
-    copy[key] = prependUnique(map.at(key), record);
-    return copy;
+    list.insert(list.begin(), record);
 }
 
 bool endsWithDelta(const std::string &key)
@@ -132,40 +122,50 @@ bool endsWithDelta(const std::string &key)
     return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-Json mergeOne(const Json &record, const QString &id, const Json &patch, const QString &mutationId, const QString &now)
+void mergeOne(Json &record, const std::string &id, const Json &patch, const QString &mutationId, const QString &now)
 {
-    if (!record.is_object() || offlineRecordId(record) != id)
-        return record;
-    Json merged = record;
+    if (!record.is_object() || !hasRecordId(record, id))
+        return;
+    // A list stored back as a snapshot already holds this change's additions: never add twice.
+    const bool deltasApplied = offlineEffectAlreadyApplied(record, OfflineEffect::DeltaMerge, mutationId);
+    bool addedDelta = false;
+    // The version the server last gave stays beside the record, so that a later edit of it
+    // expects that version rather than this computer's clock.
+    if (!record.contains("_serverUpdatedAt") && jsonMember(record, "updatedAt").is_string())
+        record["_serverUpdatedAt"] = record["updatedAt"];
     if (patch.is_object()) {
         for (auto it = patch.begin(); it != patch.end(); ++it) {
             const std::string &key = it.key();
             const Json &value = it.value();
+            // What the request expected is not a field of the record.
+            if (key == "expectedUpdatedAt")
+                continue;
             if (endsWithDelta(key) && value.is_number()) {
+                if (deltasApplied)
+                    continue;
                 const std::string base = key.substr(0, key.size() - 5);
-                merged[base] = offlineNumericValue(jsonMember(merged, base)) + value.get<double>();
-            } else if (value.is_object() && jsonMember(merged, key).is_object()) {
-                Json inner = merged[key];
+                record[base] = offlineNumber(jsonMember(record, base)) + value.get<double>();
+                addedDelta = true;
+            } else if (value.is_object() && jsonMember(record, key).is_object()) {
+                Json &inner = record[key];
                 for (auto entry = value.begin(); entry != value.end(); ++entry)
                     inner[entry.key()] = entry.value();
-                merged[key] = std::move(inner);
             } else {
-                merged[key] = value;
+                record[key] = value;
             }
         }
     }
-    merged["_offlinePending"] = true;
-    merged["_offlineMutationId"] = mutationId.toStdString();
-    merged["updatedAt"] = now.toStdString();
-    return merged;
+    if (addedDelta)
+        noteOfflineEffectApplied(record, OfflineEffect::DeltaMerge, mutationId);
+    record["_offlinePending"] = true;
+    record["_offlineMutationId"] = mutationId.toStdString();
+    record["updatedAt"] = now.toStdString();
 }
 
-Json mergeEach(const Json &list, const QString &id, const Json &patch, const QString &mutationId, const QString &now)
+void mergeEach(Json &list, const std::string &id, const Json &patch, const QString &mutationId, const QString &now)
 {
-    Json out = Json::array();
-    for (const Json &element : list)
-        out.push_back(mergeOne(element, id, patch, mutationId, now));
-    return out;
+    for (Json &element : list)
+        mergeOne(element, id, patch, mutationId, now);
 }
 
 } // namespace
@@ -214,46 +214,59 @@ bool offlineCreateMutationIsSingularResource(const QString &path)
     return bom.match(offlineLowerPath(path)).hasMatch();
 }
 
-Json insertRecordIntoData(const Json &data, const Json &record, const QString &collectionKey)
+Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey)
 {
-    if (data.is_array())
-        return prependUnique(data, record);
+    if (data.is_array()) {
+        prependUnique(data, record);
+        return data;
+    }
     if (!data.is_object())
         return data;
 
     const std::string ownKey = collectionKey.toStdString();
-    if (jsonMember(data, ownKey).is_array())
-        return withListReplaced(data, ownKey, record);
-    for (const char *key : kListKeys)
-        if (jsonMember(data, key).is_array())
-            return withListReplaced(data, key, record);
-    for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.value().is_array())
-            return withListReplaced(data, it.key(), record);
+    if (jsonMember(data, ownKey).is_array()) {
+        prependUnique(data[ownKey], record);
+        return data;
+    }
+    for (const char *key : kListKeys) {
+        if (jsonMember(data, key).is_array()) {
+            prependUnique(data[key], record);
+            return data;
+        }
+    }
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (it.value().is_array()) {
+            prependUnique(it.value(), record);
+            return data;
+        }
+    }
     for (const char *key : kChildListKeys) {
         if (ownKey == key) {
-            Json copy = data;
-            copy[ownKey] = Json::array({record});
-            return copy;
+            data[ownKey] = Json::array({record});
+            return data;
         }
     }
     return data;
 }
 
-Json mergeRecordIntoData(const Json &data, const QString &id, const Json &patch, const QString &mutationId)
+Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId)
 {
     const QString now = offlineNow();
-    if (data.is_array())
-        return mergeEach(data, id, patch, mutationId, now);
+    const std::string wanted = id.toStdString();
+    if (data.is_array()) {
+        mergeEach(data, wanted, patch, mutationId, now);
+        return data;
+    }
     if (!data.is_object())
         return data;
-    if (offlineRecordId(data) == id)
-        return mergeOne(data, id, patch, mutationId, now);
-    Json copy = data;
-    for (auto it = copy.begin(); it != copy.end(); ++it)
+    if (hasRecordId(data, wanted)) {
+        mergeOne(data, wanted, patch, mutationId, now);
+        return data;
+    }
+    for (auto it = data.begin(); it != data.end(); ++it)
         if (it.value().is_array())
-            it.value() = mergeEach(it.value(), id, patch, mutationId, now);
-    return copy;
+            mergeEach(it.value(), wanted, patch, mutationId, now);
+    return data;
 }
 
 std::optional<QString> offlineRecordId(const Json &record)
@@ -262,20 +275,6 @@ std::optional<QString> offlineRecordId(const Json &record)
     if (id.is_null())
         return std::nullopt;
     return QString::fromStdString(jsonText(id));
-}
-
-double offlineNumericValue(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_null() || value.is_boolean())
-        return 0.0;
-    const QString text = QString::fromStdString(jsonText(value)).trimmed();
-    if (!decimalPattern().match(text).hasMatch())
-        return 0.0;
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    return ok ? number : 0.0;
 }
 
 QString offlineParentPath(const QString &path)

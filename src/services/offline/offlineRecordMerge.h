@@ -3,7 +3,8 @@
 // Where a record created offline is listed, and the two ways a pending change lands inside the
 // `data` of a cached answer: a new record put first in its list, and a patch merged into an
 // existing record. Everything here is pure: the values passed in are never changed, new ones
-// come back (a value that passes through unchanged comes back as it was).
+// come back (a value that passes through unchanged comes back as it was). `data` is taken by
+// value: a caller that moves it in (the projection, once per pending change) pays no copy.
 
 #include "core/json.h"
 
@@ -29,19 +30,16 @@ bool offlineCreateMutationIsSingularResource(const QString &path);
 // list keys, then any list); an element with the same `id` is updated where it stands instead,
 // so a record already present is never listed twice. A route, job or session detail without a
 // list gains one under "stops", "parts" or "scans". No place for it: `data` unchanged.
-Json insertRecordIntoData(const Json &data, const Json &record, const QString &collectionKey);
+Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey);
 
 // The record whose `id` (as text) is `id` gets the patch: "…Delta" numbers are added to the
 // base key, maps merge one level deep, anything else is written over; then the markers and
 // `updatedAt`. The record is `data` itself, an element of `data`, or an element of a list
 // directly under `data`; lists inside records are left alone.
-Json mergeRecordIntoData(const Json &data, const QString &id, const Json &patch, const QString &mutationId);
+Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId);
 
 // A record's `id` as text (5 → "5"); none when it has none.
 std::optional<QString> offlineRecordId(const Json &record);
-
-// A number, or text holding one ("2.5", " 7 ", "1e3"); anything else counts as 0.
-double offlineNumericValue(const Json &value);
 
 // --- Paths ---------------------------------------------------------------------------------
 

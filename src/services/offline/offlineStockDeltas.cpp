@@ -77,18 +77,17 @@ void forEachMap(const Json &list, const std::function<void(const Json &)> &visit
             visit(element);
 }
 
-Json applyToNode(const Json &node, const std::vector<StockDelta> &deltas, const QString &mutationId)
+// In place: a cached list is rewritten where it stands, never copied for one pending change.
+void applyToNode(Json &node, const std::vector<StockDelta> &deltas, const QString &mutationId)
 {
     if (node.is_array()) {
-        Json out = Json::array();
-        for (const Json &element : node)
-            out.push_back(applyToNode(element, deltas, mutationId));
-        return out;
+        for (Json &element : node)
+            applyToNode(element, deltas, mutationId);
+        return;
     }
     if (!node.is_object())
-        return node;
+        return;
 
-    Json copy = node;
     const Json &warehouse = flatOrNested(node, "warehouseId", "warehouse");
     const Json &product = flatOrNested(node, "productId", "product");
     if (!warehouse.is_null() && !product.is_null() && !offlineEffectAlreadyApplied(node, OfflineEffect::Stock, mutationId)) {
@@ -100,16 +99,15 @@ Json applyToNode(const Json &node, const std::vector<StockDelta> &deltas, const 
                 sum += delta.quantityDelta;
         if (sum != 0) {
             const double quantity = offlineNumber(jsonMember(node, "quantity")) + sum;
-            copy["quantity"] = quantity;
-            copy["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
-            markOfflineRecord(copy, mutationId);
-            noteOfflineEffectApplied(copy, OfflineEffect::Stock, mutationId);
+            node["quantity"] = quantity;
+            node["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
+            markOfflineRecord(node, mutationId);
+            noteOfflineEffectApplied(node, OfflineEffect::Stock, mutationId);
         }
     }
-    for (auto it = copy.begin(); it != copy.end(); ++it)
+    for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
-            it.value() = applyToNode(it.value(), deltas, mutationId);
-    return copy;
+            applyToNode(it.value(), deltas, mutationId);
 }
 
 } // namespace
@@ -289,9 +287,10 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
     return deltas.take();
 }
 
-Json applyStockDeltasToData(const Json &data, const std::vector<StockDelta> &deltas, const QString &mutationId)
+Json applyStockDeltasToData(Json data, const std::vector<StockDelta> &deltas, const QString &mutationId)
 {
-    return applyToNode(data, deltas, mutationId);
+    applyToNode(data, deltas, mutationId);
+    return data;
 }
 
 QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMutation(OfflineMutationRecord row)

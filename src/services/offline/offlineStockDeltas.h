@@ -61,6 +61,7 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
 
 // Adds the deltas to every map of the same warehouse and product, at any depth, and recomputes
 // `availableQuantity`; a map that already holds this change's effect is left alone.
-Json applyStockDeltasToData(const Json &data, const std::vector<StockDelta> &deltas, const QString &mutationId);
+// `data` is taken by value: moved in, it is rewritten without a copy.
+Json applyStockDeltasToData(Json data, const std::vector<StockDelta> &deltas, const QString &mutationId);
 
 } // namespace korvane

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -124,11 +125,17 @@ private:
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
-    // The newest answer stored for the path, whatever its query, as the server sent it.
-    QCoro::Task<StoreResult<std::optional<Json>>> rawCachedResponseForPath(QString path);
+    // The newest answer stored for the path, whatever its query, as the server sent it; null
+    // when none. Shared, so that the answers a pass keeps (m_passReads) are never copied.
+    QCoro::Task<StoreResult<std::shared_ptr<const Json>>> rawCachedResponseForPath(QString path);
     QCoro::Task<StoreResult<std::vector<StockDelta>>> stockDeltasForMutation(OfflineMutationRecord row);
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>> accountBalanceDeltasForMutation(OfflineMutationRecord row);
     friend class OfflineEffectsTestAccess;
+
+    // Answers read by path while pending changes are laid over an answer: one pass reads and
+    // decodes each at most once, however many of its changes refer to it. Kept while a pass runs.
+    std::map<QString, std::shared_ptr<const Json>> m_passReads;
+    int m_passDepth = 0;
 
     std::shared_ptr<const Environment> m_environment;
     std::unique_ptr<SqliteWorker> m_worker;

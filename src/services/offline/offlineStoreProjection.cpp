@@ -8,6 +8,8 @@
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 #include <vector>
 
@@ -17,6 +19,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
                                                                          std::optional<QDateTime> cacheUpdatedAt)
 {
     StoreResult<ApiResult> result;
+    ++m_passDepth;
+    const auto leavePass = qScopeGuard([this] {
+        if (--m_passDepth == 0)
+            m_passReads.clear();
+    });
     QString condition = QStringLiteral("m.status IN ('PENDING','RETRY','CONFLICT')");
     QVariantList params;
     if (cacheUpdatedAt) {

@@ -31,6 +31,7 @@ void TestPanelPaths::pathSegment_data()
     QTest::newRow("two dots") << ".." << "%252E%252E";
     QTest::newRow("dots inside a name stay") << "v1.2" << "v1.2";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("local identifier keeps its colon") << "offline:korvane-1-2" << "offline:korvane-1-2";
 }
 
 void TestPanelPaths::pathSegment()

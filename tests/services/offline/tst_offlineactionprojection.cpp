@@ -331,11 +331,10 @@ void TestOfflineActionProjection::stateActionsAreWhatProjects_data()
 {
     QTest::addColumn<QString>("path");
     const QString c = QStringLiteral("/companies/c1");
-    for (const QString &path :
-         {c + "/work-orders/w1/start", c + "/despatches/d1/post-stock", c + "/hr/advances/a1/reject", c + "/hr/advances/a1/respond",
+    for (const QString &path : QStringList{c + "/work-orders/w1/start", c + "/despatches/d1/post-stock", c + "/hr/advances/a1/reject", c + "/hr/advances/a1/respond",
           c + "/support-x/t1/respond", c + "/journals-x/j1/post", c + "/work-orders/w1/operations/o1/start",
           c + "/field-service/jobs/j1/parts/p1/complete", c + "/field-service/jobs/j1/parts/p1/reverse",
-          c + "/handheld/sessions/h1/postings/p1/reverse", c + "/invoices/i1/reconcile", c + "/x/status", "/companies/start"})
+          c + "/handheld/sessions/h1/postings/p1/reverse", c + "/invoices/i1/reconcile", c + "/x/status", QStringLiteral("/companies/start")})
         QTest::newRow(qPrintable(path)) << path;
 }
 

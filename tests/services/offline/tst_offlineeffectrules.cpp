@@ -43,6 +43,19 @@ Json deltasAsJson(const std::vector<StockDelta> &deltas)
     return out;
 }
 
+// Deltas are doubles: whole numbers of a table are written as such for comparing.
+Json withDoubles(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (!value.is_array())
+        return value;
+    Json out = Json::array();
+    for (const Json &element : value)
+        out.push_back(withDoubles(element));
+    return out;
+}
+
 // The record of `data` with the id; null when there is none.
 Json recordWith(const Json &data, const char *id)
 {
@@ -335,7 +348,7 @@ void TestOfflineEffectRules::stockDeltasByKind()
     const OfflineMutationRecord change = row(method, path, body);
     const std::optional<StockPosting> posting = recogniseStockPosting(change);
     const std::vector<StockDelta> deltas = posting ? stockDeltasFromDocument(*posting, body, entity) : std::vector<StockDelta>();
-    QCOMPARE_JSON(deltasAsJson(deltas), expected);
+    QCOMPARE_JSON(deltasAsJson(deltas), withDoubles(expected));
 }
 
 void TestOfflineEffectRules::stockDeltasMoveMatchingBalanceRows()
@@ -449,7 +462,8 @@ void TestOfflineEffectRules::balanceDeltasByKind()
     std::optional<AccountBalanceDelta> delta;
     if (posting)
         delta = balanceDeltaFromDocument(*posting, body, entity);
-    QCOMPARE_JSON(delta ? Json::array({delta->accountId.toStdString(), delta->balanceDelta}) : Json(), expected);
+    QCOMPARE_JSON(delta ? Json::array({delta->accountId.toStdString(), delta->balanceDelta}) : Json(),
+                  withDoubles(expected));
 }
 
 void TestOfflineEffectRules::balanceSides_data()
@@ -585,7 +599,8 @@ void TestOfflineEffectRules::subcontractReceipts()
     const Json before = data;
     const Json out = projectSubcontractReceiptProgress(data, row("POST", "/companies/c1/subcontracts/SC-1/receive", body));
     QCOMPARE_JSON(data, before);
-    const Json &received = jsonMember(jsonMember(jsonMember(out[0], "outputs"), 0), "quantityReceived");
+    const Json &outputs = jsonMember(out[0], "outputs");
+    const Json received = outputs.empty() ? Json() : jsonMember(outputs[0], "quantityReceived");
     QCOMPARE_JSON(Json::array({received, jsonMember(out[0], "status"), jsonMember(out[0], "receiptPostingStatus")}), expected);
     QCOMPARE_JSON(out[1], before[1]);
 }

@@ -132,7 +132,7 @@ void TestOfflinePendingProjection::oneChangeOverAnAnswer_data()
 
     QTest::newRow("edit in the list") << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni','balanceDelta':5}")
                                       << c + "/accounts" << QByteArray("{'items':[{'id':'a1','balance':10},{'id':'a2'}]}")
-                                      << "{'items':[{'id':'a1','balance':15.0,'name':'Yeni'," + merged + "},{'id':'a2'}]}";
+                                      << "{'items':[{'id':'a1','balance':15.0,'name':'Yeni','_offlineAppliedEffects':['delta:m1']," + merged + "},{'id':'a2'}]}";
     QTest::newRow("edit in the record's detail: a plain overwrite")
         << "PATCH" << c + "/accounts/a1" << QByteArray("{'name':'Yeni','balanceDelta':5,'meta':{'b':2}}") << c + "/accounts/a1"
         << QByteArray("{'id':'a1','balance':10,'meta':{'a':1}}")

@@ -3,6 +3,7 @@
 #include "services/offline/offlineRecordMerge.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineEffects.h"
 
 #include <QTest>
 
@@ -190,13 +191,17 @@ void TestOfflineRecordMerge::mergeRecord_data()
 
     QTest::newRow("delta adds to the base key")
         << QByteArray("{'id':'w1','completedQuantity':10}") << "w1" << QByteArray("{'completedQuantityDelta':5}")
-        << "{'id':'w1','completedQuantity':15.0," + marks + "}";
+        << "{'id':'w1','completedQuantity':15.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     QTest::newRow("delta on a missing value") << QByteArray("{'id':'w1'}") << "w1" << QByteArray("{'completedQuantityDelta':5}")
-                                              << "{'id':'w1','completedQuantity':5.0," + marks + "}";
+                                              << "{'id':'w1','completedQuantity':5.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     QTest::newRow("delta on numeric text") << QByteArray("{'id':'w1','q':' 10.5 '}") << "w1" << QByteArray("{'qDelta':1}")
-                                           << "{'id':'w1','q':11.5," + marks + "}";
+                                           << "{'id':'w1','q':11.5,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     QTest::newRow("delta on a decimal comma counts from 0")
-        << QByteArray("{'id':'w1','q':'2,5'}") << "w1" << QByteArray("{'qDelta':1}") << "{'id':'w1','q':1.0," + marks + "}";
+        << QByteArray("{'id':'w1','q':'2,5'}") << "w1" << QByteArray("{'qDelta':1}") << "{'id':'w1','q':1.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
+    // A list stored back as a snapshot already carries this change's additions.
+    QTest::newRow("delta of the same change is not added twice")
+        << QByteArray("{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1'],'_offlinePending':true}") << "w1" << QByteArray("{'qDelta':1}")
+        << "{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
     QTest::newRow("delta that is no number is written as it is")
         << QByteArray("{'id':'w1','q':1}") << "w1" << QByteArray("{'qDelta':'5'}")
         << "{'id':'w1','q':1,'qDelta':'5'," + marks + "}";
@@ -291,7 +296,7 @@ void TestOfflineRecordMerge::numbersFromValues()
 {
     QFETCH(QByteArray, value);
     QFETCH(double, number);
-    QCOMPARE(offlineNumericValue(json(value)), number);
+    QCOMPARE(offlineNumber(json(value)), number);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineRecordMerge)

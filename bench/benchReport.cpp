@@ -1,0 +1,151 @@
+#include "benchReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace korvane::bench {
+
+namespace {
+
+std::map<std::string, std::vector<double>> &samples()
+{
+    static std::map<std::string, std::vector<double>> all;
+    return all;
+}
+
+std::vector<std::string> &problemList()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+std::string formatValue(double value, Unit unit)
+{
+    char text[64];
+    switch (unit) {
+    case Unit::Milliseconds:
+        std::snprintf(text, sizeof text, value < 10 ? "%.2f ms" : "%.1f ms", value);
+        break;
+    case Unit::Megabytes:
+        std::snprintf(text, sizeof text, "%.1f MB", value);
+        break;
+    case Unit::Count:
+        std::snprintf(text, sizeof text, "%.0f", value);
+        break;
+    }
+    return text;
+}
+
+std::string padded(const std::string &text, size_t width)
+{
+    // Widths count code points, so "×" and "≤" line up like ASCII.
+    size_t shown = 0;
+    for (unsigned char c : text)
+        shown += (c & 0xC0) != 0x80;
+    return text + std::string(width > shown ? width - shown : 0, ' ');
+}
+
+} // namespace
+
+const std::vector<Figure> &figures()
+{
+    static const std::vector<Figure> all = {
+        {"sqlite.bare", "Bare SQLite INSERT+COMMIT (DELETE, FULL)", Unit::Milliseconds, {}, "sqlite.bare", {}},
+        {"outbox.enqueue", "Outbox enqueue, queueable create", Unit::Milliseconds, {}, "sqlite.bare", 1.5},
+        {"outbox.enqueue_action", "Outbox enqueue, action (folding check)", Unit::Milliseconds, {}, "sqlite.bare", {}},
+        {"cache.read.50", "readCachedResponse 1,000 rec + 50 pending", Unit::Milliseconds, {}, {}, {}},
+        {"cache.read.200", "readCachedResponse 1,000 rec + 200 pending", Unit::Milliseconds, 10.0, {}, {}},
+        {"cache.read.600", "readCachedResponse 1,000 rec + 600 pending", Unit::Milliseconds, {}, {}, {}},
+        {"cache.write", "cacheResponse 1,000 rec (full cache, prune)", Unit::Milliseconds, 5.0, {}, {}},
+        {"table.search_sort", "Table model 20,000 rows: search + sort", Unit::Milliseconds, 30.0, {}, {}},
+        {"table.first_search_sort", "Table model 20,000 rows: first search+sort", Unit::Milliseconds, 30.0, {}, {}},
+        {"table.open", "SmartDataTable 20,000 rows: open + paint", Unit::Milliseconds, {}, {}, {}},
+        {"table.row_widgets", "SmartDataTable 20,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
+        {"startup.first_paint", "Start-up to first painted frame", Unit::Milliseconds, 400.0, {}, {}},
+        {"startup.rss", "Resident memory after start", Unit::Megabytes, 120.0, {}, {}},
+        {"table.rss", "Resident memory, 20,000-row list open", Unit::Megabytes, 250.0, {}, {}},
+        {"sync.pass50", "Sync pass, 50 queued changes", Unit::Milliseconds, 1000.0, {}, {}},
+    };
+    return all;
+}
+
+void addSample(const std::string &id, double value) { samples()[id].push_back(value); }
+
+void clearSamples() { samples().clear(); }
+
+std::optional<double> median(const std::string &id)
+{
+    const auto it = samples().find(id);
+    if (it == samples().end() || it->second.empty())
+        return std::nullopt;
+    std::vector<double> sorted = it->second;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+}
+
+int sampleCount(const std::string &id)
+{
+    const auto it = samples().find(id);
+    return it == samples().end() ? 0 : int(it->second.size());
+}
+
+void noteProblem(const std::string &text) { problemList().push_back(text); }
+
+const std::vector<std::string> &problems() { return problemList(); }
+
+Verdict printTable(bool smoke)
+{
+    Verdict verdict;
+    const size_t widths[] = {44, 11, 14, 15, 8};
+    const auto line = [&](const std::vector<std::string> &cells) {
+        std::string text;
+        for (size_t i = 0; i < cells.size(); ++i)
+            text += padded(cells[i], widths[i]) + (i + 1 < cells.size() ? " | " : "");
+        std::printf("%s\n", text.c_str());
+    };
+    std::printf("\n");
+    line({"Figure (median of single calls)", "Median", "Budget", "× bare SQLite", "Result"});
+    line({std::string(44, '-'), std::string(11, '-'), std::string(14, '-'), std::string(15, '-'), std::string(8, '-')});
+    for (const Figure &figure : figures()) {
+        const std::optional<double> value = median(figure.id);
+        std::string budget = "-";
+        if (figure.budget)
+            budget = "≤ " + formatValue(*figure.budget, figure.unit);
+        else if (figure.ratioBudget) {
+            char text[32];
+            std::snprintf(text, sizeof text, "≤ %.1f × bare", *figure.ratioBudget);
+            budget = text;
+        }
+        std::string ratioText = "-";
+        std::optional<double> ratio;
+        if (!figure.baselineId.empty()) {
+            const std::optional<double> base = median(figure.baselineId);
+            if (value && base && *base > 0) {
+                ratio = *value / *base;
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", *ratio);
+                ratioText = text;
+            }
+        }
+        std::string result = "info";
+        if (!value) {
+            result = "not run";
+            ++verdict.unmeasured;
+        } else if (figure.budget || figure.ratioBudget) {
+            const bool within = (!figure.budget || *value <= *figure.budget)
+                                && (!figure.ratioBudget || (ratio && *ratio <= *figure.ratioBudget));
+            result = within ? "pass" : "FAIL";
+            verdict.missed += within ? 0 : 1;
+        }
+        line({figure.label, value ? formatValue(*value, figure.unit) : "-", budget, ratioText, result});
+    }
+    if (smoke)
+        std::printf("(smoke run: a few iterations each; the figures are not meaningful)\n");
+    for (const std::string &problem : problems())
+        std::printf("problem: %s\n", problem.c_str());
+    return verdict;
+}
+
+} // namespace korvane::bench

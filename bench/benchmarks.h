@@ -1,0 +1,25 @@
+#pragma once
+
+// The benchmark groups; each registers its benchmarks with Google Benchmark.
+
+#include "components/panelComponent/smartDataTable.h"
+
+#include <vector>
+
+namespace korvane::bench {
+
+void registerOfflineBenchmarks();
+void registerSyncBenchmarks();
+void registerTableBenchmarks();
+void registerStartupBenchmarks();
+
+// The account list as a screen would hand it to the table.
+std::vector<SmartTableColumn> accountColumns();
+SmartDataTableOptions accountTableOptions(std::vector<Json> rows);
+
+// Child side of the memory probe (`korvane_bench --list-probe <rows>`): the program's own start
+// with the login window, then a list of `rows` accounts opened in the table; prints the
+// resident memory before and after the list. Needs a QApplication.
+int runListProbe(int rows);
+
+} // namespace korvane::bench

@@ -1,0 +1,309 @@
+// The offline store: outbox writes against bare SQLite with the same durability, reads of a
+// cached list with pending changes laid over it, and writes into a full cache.
+#include "benchReport.h"
+#include "benchSupport.h"
+#include "benchmarks.h"
+
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/offlineTestSupport.h"
+#include "support/testHttpServer.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace korvane::bench {
+
+namespace {
+
+using test::awaitTask;
+
+// The physical limit: one row of the outbox's shape written with BEGIN IMMEDIATE, INSERT,
+// COMMIT on a connection with the store's journal and synchronous settings, statement
+// prepared once.
+class BareSqlite
+{
+public:
+    explicit BareSqlite(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
+            return;
+        const char *setup =
+            "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+            "CREATE TABLE outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
+            "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
+            "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
+            "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT);"
+            "CREATE INDEX ix_outbox_status_date ON outbox(status, created_at);";
+        m_ok = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) == SQLITE_OK
+               && sqlite3_prepare_v2(m_db,
+                                     "INSERT INTO outbox (mutation_id, method, path, query_json, body_json, "
+                                     "idempotency_key, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                     -1, &m_insert, nullptr)
+                      == SQLITE_OK;
+    }
+    ~BareSqlite()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+    }
+    bool ok() const { return m_ok; }
+
+    bool insertCommit(const QByteArray &id, const QByteArray &path, const QByteArray &body, const QByteArray &now)
+    {
+        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        const QByteArray values[] = {id, "POST", path, "{}", body, id, now, now};
+        for (int i = 0; i < 8; ++i)
+            sqlite3_bind_text(m_insert, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
+        const bool inserted = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return sqlite3_exec(m_db, inserted ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && inserted;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    bool m_ok = false;
+};
+
+Json newAccountBody(int index)
+{
+    Json body = Json::object();
+    body["accountCode"] = QStringLiteral("120.09.%1").arg(index, 5, 10, QLatin1Char('0')).toStdString();
+    body["accountName"] = QStringLiteral("Çevrimdışı Cari %1 Ltd. Şti.").arg(index).toStdString();
+    body["accountType"] = "CUSTOMER";
+    body["city"] = "Ankara";
+    body["currencyCode"] = "TRY";
+    body["taxNumber"] = QStringLiteral("3%1").arg(index, 9, 10, QLatin1Char('0')).toStdString();
+    return body;
+}
+
+QString freshId(const char *prefix, int index)
+{
+    return QStringLiteral("%1-%2-%3").arg(QLatin1String(prefix)).arg(index).arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+bool enqueue(OfflineStore &store, const QString &method, const QString &path, Json body, const QString &id)
+{
+    return awaitTask(store.enqueueMutation(std::move(body), id, method, id, path, {})).ok();
+}
+
+QString invoiceId(int index) { return QStringLiteral("inv-%1").arg(index, 6, 10, QLatin1Char('0')); }
+
+// Invoices that name accounts of the cached list; posting one moves that account's balance.
+std::vector<Json> invoiceRecords(int count)
+{
+    std::vector<Json> rows;
+    for (int i = 0; i < count; ++i) {
+        Json invoice = Json::object();
+        invoice["id"] = invoiceId(i).toStdString();
+        invoice["documentNo"] = QStringLiteral("KRV2025%1").arg(i, 9, 10, QLatin1Char('0')).toStdString();
+        invoice["accountId"] = accountRecord((i * 13) % 1000)["id"];
+        invoice["issueDate"] = "2025-02-10";
+        invoice["currencyCode"] = "TRY";
+        invoice["currencyRate"] = 1;
+        invoice["grandTotalAmount"] = 1000.0 + i;
+        invoice["payableAmount"] = 1000.0 + i;
+        invoice["status"] = "DRAFT";
+        Json line = Json::object();
+        line["productId"] = "p1";
+        line["quantity"] = 2;
+        line["unitPrice"] = 500.0;
+        invoice["lines"] = Json::array({line});
+        rows.push_back(std::move(invoice));
+    }
+    return rows;
+}
+
+// The changes a user makes to the account list while offline: creations, edits of listed
+// accounts and postings of invoices that move a listed account's balance.
+bool queuePendingChanges(OfflineStore &store, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString id = freshId("m", i);
+        bool queued = false;
+        switch (i % 4) {
+        case 0:
+            queued = enqueue(store, QStringLiteral("POST"), kAccountsPath, newAccountBody(i), id);
+            break;
+        case 1:
+        case 2: {
+            Json edit = Json::object();
+            edit["telephone"] = QStringLiteral("0312 555 %1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+            edit["city"] = "İzmir";
+            const QString target = QString::fromStdString(accountRecord((i * 37) % 1000)["id"].get<std::string>());
+            queued = enqueue(store, QStringLiteral("PATCH"), kAccountsPath + u'/' + target, std::move(edit), id);
+            break;
+        }
+        default:
+            queued = enqueue(store, QStringLiteral("POST"),
+                             QStringLiteral("/companies/c1/invoices/%1/post").arg(invoiceId(i / 4)), Json::object(), id);
+        }
+        if (!queued)
+            return false;
+    }
+    return true;
+}
+
+void outboxEnqueue(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    OfflineStore store(test::appDataIn(folder.path()));
+    BareSqlite bare(folder.filePath(QStringLiteral("bare.db")));
+    if (!folder.isValid() || !bare.ok() || !awaitTask(store.initialize()).ok()) {
+        state.SkipWithError("store or bare database did not open");
+        return;
+    }
+    // The folding check of an action reads up to 200 waiting rows: give it a full set.
+    for (int i = 0; i < iterationsFor(OfflineStore::kDedupeCandidates, 5); ++i)
+        if (!enqueue(store, QStringLiteral("POST"), kAccountsPath, newAccountBody(i), freshId("w", i))) {
+            state.SkipWithError("outbox write failed");
+            return;
+        }
+
+    int index = 0;
+    for (auto _ : state) {
+        ++index;
+        const Json body = newAccountBody(100000 + index);
+        const QByteArray bodyText = QByteArray::fromStdString(body.dump());
+
+        auto start = Clock::now();
+        const bool bareOk = bare.insertCommit(freshId("b", index).toUtf8(), kAccountsPath.toUtf8(), bodyText,
+                                              offlineNow().toUtf8());
+        addSample("sqlite.bare", msSince(start));
+
+        start = Clock::now();
+        const bool createOk = enqueue(store, QStringLiteral("POST"), kAccountsPath, body, freshId("c", index));
+        const double createMs = msSince(start);
+        addSample("outbox.enqueue", createMs);
+
+        start = Clock::now();
+        const bool actionOk = enqueue(store, QStringLiteral("POST"),
+                                      QStringLiteral("/companies/c1/invoices/%1/post").arg(freshId("i", index)),
+                                      Json::object(), freshId("a", index));
+        addSample("outbox.enqueue_action", msSince(start));
+
+        if (!bareOk || !createOk || !actionOk) {
+            state.SkipWithError("a write failed");
+            return;
+        }
+        state.SetIterationTime(createMs / 1000.0);
+    }
+}
+
+// One store per count of pending changes: 1,000 accounts cached, invoices cached for the
+// postings to find, then the changes.
+void cachedRead(benchmark::State &state)
+{
+    const int pending = int(state.range(0));
+    const std::string figure = "cache.read." + std::to_string(pending);
+    QTemporaryDir folder;
+    OfflineStore store(test::appDataIn(folder.path()));
+    const int queued = smokeRun() ? pending / 10 : pending;
+    const bool ready =
+        folder.isValid()
+        && awaitTask(store.cacheResponse(kAccountsCacheKey, kAccountsPath, listAnswer(accountRecords(1000)))).ok()
+        && awaitTask(store.cacheResponse(QStringLiteral("/api/v1/korvane/companies/c1/invoices"),
+                                         QStringLiteral("/companies/c1/invoices"), listAnswer(invoiceRecords(200))))
+               .ok()
+        && queuePendingChanges(store, queued);
+    if (!ready) {
+        state.SkipWithError("fixture did not build");
+        return;
+    }
+
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const StoreResult<std::optional<ApiResult>> read =
+            awaitTask(store.readCachedResponse(kAccountsCacheKey, kAccountsPath));
+        const double ms = msSince(start);
+        if (!read.ok() || !read.value) {
+            state.SkipWithError("no cached answer");
+            return;
+        }
+        const Json &items = jsonMember(read.value->data(), "items");
+        if (!items.is_array() || items.size() != size_t(1000 + (queued + 3) / 4)) {
+            noteProblem("readCachedResponse: the projection did not show every creation");
+            state.SkipWithError("wrong projection");
+            return;
+        }
+        addSample(figure, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+// A cache at its limit of 1,200 answers (lists of 20 records: about 14 MB), then 1,000-record
+// answers written under new keys, so every write also prunes the oldest answer.
+void cacheWrite(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    OfflineStore store(test::appDataIn(folder.path()));
+    if (!folder.isValid() || !awaitTask(store.initialize()).ok()) {
+        state.SkipWithError("store did not open");
+        return;
+    }
+    {
+        test::RawDatabase raw(test::databaseFileIn(folder.path()));
+        bool filled = raw.ok() && raw.run(QStringLiteral("BEGIN"));
+        std::vector<Json> twenty = accountRecords(20);
+        const QString small = QString::fromStdString(listAnswer(twenty).dump());
+        for (int i = 0; filled && i < OfflineStore::kCacheLimit; ++i) {
+            const QString key = QStringLiteral("/api/v1/korvane/companies/c1/module%1?page=%2").arg(i % 40).arg(i);
+            const QString when = offlineTimestamp((QDateTime::currentMSecsSinceEpoch() - 86'400'000 + i) * 1000);
+            raw.query(QStringLiteral("INSERT INTO offline_http_cache (cache_key, request_path, response_json, "
+                                     "updated_at) VALUES (?, ?, ?, ?)"),
+                      {key, QStringLiteral("/companies/c1/module%1").arg(i % 40), small, when});
+            raw.query(QStringLiteral("INSERT INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, '')"), {key});
+        }
+        filled = filled && raw.run(QStringLiteral("COMMIT"));
+        if (!filled) {
+            state.SkipWithError("cache fixture did not fill");
+            return;
+        }
+    }
+
+    const ApiResult answer = listAnswer(accountRecords(1000));
+    int index = 0;
+    for (auto _ : state) {
+        const QString key = kAccountsCacheKey + QStringLiteral("?page=%1").arg(++index);
+        const auto start = Clock::now();
+        const StoreStatus written = awaitTask(store.cacheResponse(key, kAccountsPath, answer));
+        const double ms = msSince(start);
+        if (!written.ok()) {
+            state.SkipWithError("cache write failed");
+            return;
+        }
+        addSample("cache.write", ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    test::RawDatabase raw(test::databaseFileIn(folder.path()));
+    if (raw.scalar(QStringLiteral("SELECT COUNT(*) FROM offline_http_cache")).toInt() != OfflineStore::kCacheLimit)
+        noteProblem("cacheResponse: the cache did not stay at its limit");
+}
+
+} // namespace
+
+void registerOfflineBenchmarks()
+{
+    benchmark::RegisterBenchmark("offline/outbox_enqueue_vs_bare_sqlite", outboxEnqueue)
+        ->Iterations(iterationsFor(200, 3))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("offline/read_cached_1000_records", cachedRead)
+        ->Arg(50)
+        ->Arg(200)
+        ->Arg(600)
+        ->Iterations(iterationsFor(30, 2))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("offline/cache_write_1000_records_full_cache", cacheWrite)
+        ->Iterations(iterationsFor(60, 2))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace korvane::bench

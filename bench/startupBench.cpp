@@ -1,0 +1,175 @@
+// Start-up of the korvane_erp program offscreen without a session (time to the first painted
+// frame and resident memory then), and resident memory with a 20,000-row list open.
+#include "benchReport.h"
+#include "benchSupport.h"
+#include "benchmarks.h"
+
+#include "cli/apiCli/apiController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "core/secureStorage.h"
+#include "layouts/mainWindow.h"
+#include "layouts/myApp.h"
+#include "support/testHttpServer.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace korvane::bench {
+
+namespace {
+
+constexpr int kListRows = 20'000;
+
+// Nothing the child writes lands in the real user's folders.
+QProcessEnvironment childEnvironment(const QTemporaryDir &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KORVANE_STARTUP_PROBE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("APPDATA"), home.filePath(QStringLiteral("appdata")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Istanbul"));
+    return environment;
+}
+
+// Runs a child until it prints its one line; the line, and the wall time from start to it.
+std::optional<QString> runChild(QProcess &child, const QString &program, const QStringList &arguments, double *ms)
+{
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    const auto start = Clock::now();
+    child.start(program, arguments);
+    if (!child.waitForStarted(10'000))
+        return std::nullopt;
+    QByteArray output;
+    while (!output.contains('\n')) {
+        if (!child.waitForReadyRead(15'000))
+            break;
+        output += child.readAllStandardOutput();
+    }
+    if (ms)
+        *ms = msSince(start);
+    if (!child.waitForFinished(30'000))
+        child.kill();
+    if (!output.contains('\n'))
+        return std::nullopt;
+    return QString::fromUtf8(output.left(output.indexOf('\n')));
+}
+
+double numberAfter(const QString &line, const QString &name)
+{
+    const QRegularExpression pattern(name + QStringLiteral("=(\\d+)"));
+    return pattern.match(line).captured(1).toDouble();
+}
+
+void startup(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(home));
+    // The first start creates the offline database; the figure is an everyday start.
+    if (!home.isValid() || !runChild(child, programPath(), {}, nullptr)) {
+        noteProblem("korvane_erp did not report its first frame (" + programPath().toStdString() + ")");
+        state.SkipWithError("no first frame");
+        return;
+    }
+    for (auto _ : state) {
+        double ms = 0;
+        const std::optional<QString> line = runChild(child, programPath(), {}, &ms);
+        if (!line || !line->startsWith(QLatin1String("korvane-startup"))) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        addSample("startup.first_paint", ms);
+        addSample("startup.rss", numberAfter(*line, QStringLiteral("rss-kb")) / 1024.0);
+        state.counters["in_process_ms"] = numberAfter(*line, QStringLiteral("first-paint-ms"));
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+void listMemory(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(home));
+    for (auto _ : state) {
+        double ms = 0;
+        const std::optional<QString> line =
+            runChild(child, selfPath(), {QStringLiteral("--list-probe"), QString::number(kListRows)}, &ms);
+        if (!line || !line->startsWith(QLatin1String("korvane-list-probe"))) {
+            noteProblem("the list memory probe did not report");
+            state.SkipWithError("no report");
+            return;
+        }
+        const double before = numberAfter(*line, QStringLiteral("rss-before-kb")) / 1024.0;
+        const double after = numberAfter(*line, QStringLiteral("rss-kb")) / 1024.0;
+        addSample("table.rss", after);
+        state.counters["rss_before_list_mb"] = before;
+        state.counters["rss_list_mb"] = after;
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+// A list answer as the server sends it: text that the client parses.
+QByteArray listAnswerText(int rows) { return QByteArray::fromStdString(listAnswer(accountRecords(rows)).dump()); }
+
+} // namespace
+
+int runListProbe(int rows)
+{
+    InMemorySecureStorage storage;
+    std::unique_ptr<MainWindow> window;
+    // Nothing listens there; without a session the start makes no request.
+    auto starting = startApplication(QApplication::arguments(), &storage,
+                                     QStringLiteral("http://127.0.0.1:9/api/v1/korvane"), &window);
+    if (!test::waitUntil([&] { return window != nullptr; }, 20'000) || !QTest::qWaitForWindowExposed(window.get()))
+        return 1;
+    window->repaint();
+    QCoreApplication::processEvents();
+    const long before = residentKilobytes();
+
+    long after = 0;
+    {
+        // The workspace keeps the rows it loaded and the table holds its own copy, as a screen does.
+        const ApiResult answer(parseJson(listAnswerText(rows)).value_or(Json::object()));
+        const std::vector<Json> held = ApiController::dataList(answer.data(), {"items"});
+        QWidget list;
+        list.resize(1280, 800);
+        auto *table = new SmartDataTable(accountTableOptions(held), &list);
+        table->setGeometry(0, 0, 1280, 800);
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list) || table->model()->shownCount() != rows)
+            return 1;
+        list.repaint();
+        QCoreApplication::processEvents();
+        after = residentKilobytes();
+    }
+    std::printf("korvane-list-probe rss-before-kb=%ld rss-kb=%ld\n", before, after);
+    std::fflush(stdout);
+    window.reset();
+    ControllerRegistry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
+
+void registerStartupBenchmarks()
+{
+    benchmark::RegisterBenchmark("startup/korvane_erp_first_paint", startup)
+        ->Iterations(iterationsFor(9, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/resident_memory_20000_row_list", listMemory)
+        ->Iterations(iterationsFor(3, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace korvane::bench

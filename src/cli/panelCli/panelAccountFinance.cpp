@@ -1,0 +1,142 @@
+// One current account's finance: its balance with a page of movements, its statement for a
+// period, and the cash collections and payments recorded for it.
+#include "cli/panelCli/panelAccountFinance.h"
+
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/panelFormat.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kAccounts = QStringLiteral("accounts");
+
+void addWhenNotBlank(Json &body, const char *key, const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    if (!trimmed.isEmpty())
+        body[key] = toStd(trimmed);
+}
+
+} // namespace
+
+QString accountDayStamp(const QDate &day, const QTime &utcTime)
+{
+    return QDateTime(day, utcTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+QString accountStatementStart(const QDate &day) { return accountDayStamp(day, QTime(0, 0)); }
+QString accountStatementEnd(const QDate &day) { return accountDayStamp(day, QTime(23, 59, 59, 999)); }
+QString accountPaymentStamp(const QDate &day) { return accountDayStamp(day, QTime(12, 0)); }
+
+QueryMap accountMovementsQuery(const QString &movementType, int offset)
+{
+    QueryMap query{{QStringLiteral("limit"), QString::number(kAccountMovementsPage)},
+                   {QStringLiteral("offset"), QString::number(offset)}};
+    PanelController::addTrimmed(query, QStringLiteral("movementType"), movementType);
+    return query;
+}
+
+QueryMap accountStatementQuery(const std::optional<QDate> &from, const std::optional<QDate> &to,
+                               const QString &whatsappPhone)
+{
+    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    if (from && from->isValid())
+        query.emplace_back(QStringLiteral("from"), accountStatementStart(*from));
+    if (to && to->isValid())
+        query.emplace_back(QStringLiteral("to"), accountStatementEnd(*to));
+    PanelController::addTrimmed(query, QStringLiteral("whatsappPhone"), whatsappPhone);
+    return query;
+}
+
+Json accountCashMovementBody(const AccountCashMovement &movement)
+{
+    Json body = Json::object();
+    body["amount"] = movement.amount;
+    body["currencyCode"] = toStd(panelUpper(movement.currencyCode.trimmed()));
+    body["currencyRate"] = movement.currencyRate;
+    body["paymentMethod"] = toStd(movement.paymentMethod);
+    addWhenNotBlank(body, "branchId", movement.branchId);
+    body["paymentDate"] = toStd(accountPaymentStamp(movement.paymentDate));
+    addWhenNotBlank(body, "externalReference", movement.externalReference);
+    addWhenNotBlank(body, "note", movement.note);
+    return body;
+}
+
+QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId, QString movementType, int offset)
+{
+    PanelController &p = panel();
+    ApiController &api = p.api;
+    const QString companyId = p.currentCompanyId();
+    // Both reads are on their way before either answer is awaited.
+    const QString balancePath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("balance")});
+    const QString movementsPath = companyPath(companyId, {kAccounts, accountId, QStringLiteral("movements")});
+    QueryMap query = accountMovementsQuery(movementType, offset);
+    QCoro::Task<ApiResult> balanceRead = api.get(balancePath);
+    QCoro::Task<ApiResult> movementsRead = api.get(movementsPath, std::move(query));
+    const ApiResult balance = co_await balanceRead;
+    const ApiResult movements = co_await movementsRead;
+    // The balance decides first: figures without it would mislead even with movements.
+    if (!balance.success())
+        co_return balance;
+    if (!movements.success())
+        co_return movements;
+
+    Json items = Json::array();
+    for (Json &row : ApiController::dataList(movements.data(), {"items"}))
+        items.push_back(std::move(row));
+    const Json &pagination = jsonMember(movements.data(), "pagination");
+    Json combined = Json::object();
+    combined["success"] = true;
+    combined["balance"] = balance.data().is_object() ? balance.data() : Json::object();
+    combined["items"] = std::move(items);
+    combined["pagination"] = pagination.is_object() ? pagination : Json::object();
+    co_return ApiResult(std::move(combined));
+}
+
+QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountId, std::optional<QDate> from,
+                                                                std::optional<QDate> to, QString whatsappPhone)
+{
+    PanelController &p = panel();
+    ApiController &api = p.api;
+    const QString path = companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")});
+    QueryMap query = accountStatementQuery(from, to, whatsappPhone);
+    const ApiResult answer = co_await api.get(path, std::move(query));
+    if (!answer.success() || !answer.data().is_object())
+        co_return answer;
+    Json statement = Json::object();
+    statement["success"] = true;
+    statement["data"] = answer.data();
+    co_return ApiResult(std::move(statement));
+}
+
+QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovement movement)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const bool collection = movement.isCollection;
+    const QString path = companyPath(p.currentCompanyId(), {kAccounts, movement.accountId,
+                                                            collection ? QStringLiteral("collections")
+                                                                       : QStringLiteral("payments")});
+    ApiController::PostOptions options;
+    options.body = accountCashMovementBody(movement);
+    options.idempotency = true;
+    const ApiResult answer = co_await p.api.post(path, std::move(options));
+    if (!self)
+        co_return answer.success();
+    // A queued answer is a success too: its message tells that the movement waits here.
+    if (answer.success()) {
+        p.showSuccess(collection ? QStringLiteral("Tahsilat Kaydedildi") : QStringLiteral("Ödeme Kaydedildi"),
+                      PanelController::_successText(answer, collection ? QStringLiteral("Tahsilat cari hesaba işlendi.")
+                                                                       : QStringLiteral("Ödeme cari hesaba işlendi.")));
+        p.loadDashboard();
+        co_return true;
+    }
+    p.showApiError(answer);
+    co_return false;
+}
+
+} // namespace korvane

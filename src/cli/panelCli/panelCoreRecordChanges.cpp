@@ -1,0 +1,404 @@
+// Changes of the selected company's core records (current accounts, products, warehouses,
+// branches, the company itself) with their three outcomes: kept on this computer while the
+// server cannot be reached, accepted, or refused.
+#include "cli/panelCli/panelController.h"
+
+#include "cli/panelCli/panelPaths.h"
+#include "core/clock.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+struct OutcomeTexts
+{
+    const char *queuedTitle;
+    const char *queuedText;
+    const char *successTitle;
+    const char *successText; // when the answer brings no message of its own
+};
+
+using ListMember = ObservableList<Json> PanelController::*;
+using PanelStep = void (*)(PanelController &);
+
+// One kind of core record: where it lives on the server and in the controller, and what its
+// changes say and reload.
+struct CoreRecordKind
+{
+    const char *segment;
+    ListMember list;
+    PanelStep snapshot;
+    OutcomeTexts created;
+    OutcomeTexts updated;
+    PanelStep reloadAfterCreate; // started, not awaited
+    PanelStep reloadAfterUpdate;
+    void (*extraKeys)(Json &extra); // the local record's keys beside `companyId`
+};
+
+void noExtraKeys(Json &) {}
+
+const CoreRecordKind kAccounts{
+    "accounts",
+    &PanelController::accounts,
+    [](PanelController &p) { p._persistOfflineAccountsSnapshot(); },
+    {"Cari Yerelde Oluşturuldu",
+     "Cari kartı bu bilgisayarda saklandı. İnternet bağlantısı geldiğinde Korvane veritabanına otomatik aktarılacak.",
+     "Cari Oluşturuldu", "Cari kartı kaydedildi."},
+    {"Cari Yerelde Güncellendi",
+     "Değişiklik bu bilgisayarda saklandı. Bağlantı geldiğinde merkezi Korvane veritabanıyla birleştirilecek.",
+     "Cari Güncellendi", "Cari kartı güncellendi."},
+    [](PanelController &p) {
+        p.loadAccounts();
+        p.loadDashboard();
+    },
+    [](PanelController &p) { p.loadAccounts(); },
+    noExtraKeys,
+};
+
+const CoreRecordKind kProducts{
+    "products",
+    &PanelController::products,
+    [](PanelController &p) { p._persistOfflineProductsSnapshot(); },
+    {"Ürün Yerelde Oluşturuldu",
+     "Ürün kartı bu bilgisayarda saklandı ve internet geldiğinde otomatik senkronize edilecek.", "Ürün Oluşturuldu",
+     "Ürün kartı kaydedildi."},
+    {"Ürün Yerelde Güncellendi",
+     "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde güvenli şekilde senkronize edilecek.",
+     "Ürün Güncellendi", "Ürün kartı güncellendi."},
+    [](PanelController &p) {
+        p.loadProducts();
+        p.loadDashboard();
+    },
+    [](PanelController &p) {
+        p.loadProducts();
+        p.loadDashboard();
+    },
+    [](Json &extra) {
+        extra["totalStockQuantity"] = 0;
+        extra["stockByWarehouse"] = Json::array();
+    },
+};
+
+const CoreRecordKind kWarehouses{
+    "warehouses",
+    &PanelController::warehouses,
+    [](PanelController &p) { p._persistOfflineWarehousesSnapshot(); },
+    {"Depo Yerelde Oluşturuldu",
+     "Depo kartı bu bilgisayarda saklandı ve bağlantı geldiğinde otomatik senkronize edilecek.", "Depo Oluşturuldu",
+     "Depo kartı kaydedildi."},
+    {"Depo Yerelde Güncellendi", "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.",
+     "Depo Güncellendi", "Depo kartı güncellendi."},
+    [](PanelController &p) { p.loadWarehouses(); },
+    [](PanelController &p) { p.loadWarehouses(); },
+    [](Json &extra) { extra["stockedProductCount"] = 0; },
+};
+
+const CoreRecordKind kBranches{
+    "branches",
+    &PanelController::branches,
+    [](PanelController &p) { p._persistOfflineBranchesSnapshot(); },
+    {"Şube Yerelde Oluşturuldu",
+     "Şube bu bilgisayarda saklandı ve bağlantı geldiğinde merkezi veritabanına aktarılacak.", "Şube Oluşturuldu",
+     "Yeni şube başarıyla oluşturuldu."},
+    {"Şube Yerelde Güncellendi", "Değişiklik bu bilgisayarda saklandı ve bağlantı geldiğinde senkronize edilecek.",
+     "Şube Güncellendi", "Şube bilgileri başarıyla güncellendi."},
+    [](PanelController &p) {
+        p.loadBranches();
+        p.loadCompanyDetail();
+    },
+    [](PanelController &p) {
+        p.loadBranches();
+        p.loadCompanyDetail();
+    },
+    noExtraKeys,
+};
+
+QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// A record's `id` as text, the way every lookup here compares it.
+QString idOf(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))); }
+
+// The version a change made now is checked against: the server's, also when the record already
+// carries a local change (whose `updatedAt` is this computer's time). Not trimmed, not checked.
+const Json &serverVersionOf(const Json &record)
+{
+    return record.contains(PanelController::kServerVersionKey) ? record[PanelController::kServerVersionKey]
+                                                                : jsonMember(record, "updatedAt");
+}
+
+std::optional<QString> versionText(const Json &value)
+{
+    const QString version = toQString(jsonText(value)).trimmed();
+    return version.isEmpty() ? std::nullopt : std::optional<QString>(version);
+}
+
+// Before a local change overwrites `updatedAt`, the server's version is put beside the record;
+// a record that holds one already keeps it, so a second offline edit is still checked against
+// the server's version and not against the first edit's local time.
+void keepServerVersion(Json &record)
+{
+    if (!record.contains(PanelController::kServerVersionKey))
+        record[PanelController::kServerVersionKey] = jsonMember(record, "updatedAt");
+}
+
+// The request field never becomes part of the record.
+Json withoutVersionCheck(Json changes)
+{
+    if (changes.is_object())
+        changes.erase("expectedUpdatedAt");
+    return changes;
+}
+
+// Created or queued: true; refused: false. After the controller has gone the outcome is still
+// told to the caller, but nothing else happens.
+QCoro::Task<bool> createCoreRecord(PanelController *panel, const CoreRecordKind *kind, Json body)
+{
+    const QPointer<PanelController> self(panel);
+    const QString companyId = panel->currentCompanyId();
+    ApiController::PostOptions options;
+    options.body = body;
+    options.idempotency = true;
+    const QString path = companyPath(companyId, {text(kind->segment)});
+    const ApiResult result = co_await panel->api.post(path, std::move(options));
+    const bool queued = PanelController::_isOfflineQueued(result);
+    if (!self)
+        co_return queued || result.success();
+
+    if (queued) {
+        Json extra = Json::object();
+        extra["companyId"] = toStd(companyId);
+        kind->extraKeys(extra);
+        ObservableList<Json> &list = panel->*(kind->list);
+        std::vector<Json> rows = list.get();
+        rows.insert(rows.begin(), PanelController::_pendingLocalRecord(body, result, extra));
+        list.assign(std::move(rows));
+        kind->snapshot(*panel);
+        panel->showSuccess(text(kind->created.queuedTitle), text(kind->created.queuedText));
+        co_return true;
+    }
+    if (!result.success()) {
+        panel->showApiError(result);
+        co_return false;
+    }
+    panel->showSuccess(text(kind->created.successTitle),
+                       PanelController::_successText(result, text(kind->created.successText)));
+    kind->reloadAfterCreate(*panel);
+    co_return true;
+}
+
+QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind *kind, QString id, Json changes)
+{
+    const QPointer<PanelController> self(panel);
+    ObservableList<Json> &list = panel->*(kind->list);
+    Json body = PanelController::_withExpectedUpdatedAt(changes, PanelController::_entityUpdatedAt(list, id));
+    const QString path = companyPath(panel->currentCompanyId(), {text(kind->segment), id});
+    const ApiResult result = co_await panel->api.patch(path, std::move(body));
+    const bool queued = PanelController::_isOfflineQueued(result);
+    if (!self)
+        co_return queued || result.success();
+
+    if (queued) {
+        PanelController::_mergeOfflineUpdate(list, id, changes);
+        kind->snapshot(*panel);
+        panel->showSuccess(text(kind->updated.queuedTitle), text(kind->updated.queuedText));
+        co_return true;
+    }
+    if (!result.success()) {
+        panel->showApiError(result);
+        co_return false;
+    }
+    panel->showSuccess(text(kind->updated.successTitle),
+                       PanelController::_successText(result, text(kind->updated.successText)));
+    kind->reloadAfterUpdate(*panel);
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelController::createAccount(Json body)
+{
+    co_return co_await createCoreRecord(this, &kAccounts, std::move(body));
+}
+
+QCoro::Task<bool> PanelController::updateAccount(QString accountId, Json changes)
+{
+    co_return co_await updateCoreRecord(this, &kAccounts, std::move(accountId), std::move(changes));
+}
+
+QCoro::Task<bool> PanelController::createProduct(Json body)
+{
+    co_return co_await createCoreRecord(this, &kProducts, std::move(body));
+}
+
+QCoro::Task<bool> PanelController::updateProduct(QString productId, Json changes)
+{
+    co_return co_await updateCoreRecord(this, &kProducts, std::move(productId), std::move(changes));
+}
+
+QCoro::Task<bool> PanelController::createWarehouse(Json body)
+{
+    co_return co_await createCoreRecord(this, &kWarehouses, std::move(body));
+}
+
+QCoro::Task<bool> PanelController::updateWarehouse(QString warehouseId, Json changes)
+{
+    co_return co_await updateCoreRecord(this, &kWarehouses, std::move(warehouseId), std::move(changes));
+}
+
+QCoro::Task<bool> PanelController::changeWarehouseStatus(QString warehouseId, QString status)
+{
+    Json changes = Json::object();
+    changes["status"] = toStd(status);
+    co_return co_await updateWarehouse(std::move(warehouseId), std::move(changes));
+}
+
+QCoro::Task<bool> PanelController::createBranch(Json body)
+{
+    co_return co_await createCoreRecord(this, &kBranches, std::move(body));
+}
+
+QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
+{
+    if (branchId.isEmpty() || branchId == u"-")
+        co_return false;
+    co_return co_await updateCoreRecord(this, &kBranches, std::move(branchId), std::move(changes));
+}
+
+QCoro::Task<void> PanelController::syncWarehouse(QString warehouseId)
+{
+    const QPointer<PanelController> self(this);
+    ApiController::PostOptions options;
+    Json body = Json::object();
+    body["force"] = false;
+    options.body = std::move(body);
+    options.idempotency = true;
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("warehouses"), warehouseId,
+                                                          QStringLiteral("sync"), QStringLiteral("mysoft")});
+    const ApiResult result = co_await api.post(path, std::move(options));
+    if (!self)
+        co_return;
+    if (result.success())
+        showSuccess(QStringLiteral("MYS AltYapı Sağlayıcı Senkronizasyonu"),
+                    _successText(result, QStringLiteral("Depo senkronize edildi.")));
+    else
+        showApiError(result);
+}
+
+QCoro::Task<bool> PanelController::updateCompany(Json changes)
+{
+    const QPointer<PanelController> self(this);
+    // The company record as last read, else the company entry of the session.
+    const Json detail = companyDetail.get();
+    const Json entry = currentCompanyData();
+    const bool detailKnowsVersion = detail.contains(kServerVersionKey) || !jsonMember(detail, "updatedAt").is_null();
+    const Json version = detailKnowsVersion ? serverVersionOf(detail) : serverVersionOf(entry);
+    Json body = _withExpectedUpdatedAt(changes, versionText(version));
+    const ApiResult result = co_await api.patch(companyPath(currentCompanyId()), std::move(body));
+    const bool queued = _isOfflineQueued(result);
+    if (!self)
+        co_return queued || (result.success() && result.data().is_object());
+
+    if (queued) {
+        Json local = companyDetail.get();
+        if (!local.contains(kServerVersionKey))
+            local[kServerVersionKey] = version;
+        const Json applied = withoutVersionCheck(changes);
+        for (const auto &[key, value] : applied.items())
+            local[key] = value;
+        local["_offlinePending"] = true;
+        local["updatedAt"] = toStd(offlineNow());
+        companyDetail.set(local);
+        _mergeCurrentCompany(local);
+        _persistOfflineCompanySnapshot();
+        showSuccess(QStringLiteral("Firma Yerelde Güncellendi"),
+                    QStringLiteral("Değişiklik bu Windows bilgisayarında saklandı. İnternet geldiğinde Korvane ile "
+                                   "otomatik senkronize edilecek."));
+        co_return true;
+    }
+    if (!result.success() || !result.data().is_object()) {
+        showApiError(result);
+        co_return false;
+    }
+    companyDetail.set(result.data());
+    _mergeCurrentCompany(result.data());
+    showSuccess(QStringLiteral("Firma Bilgileri Güncellendi"),
+                _successText(result, QStringLiteral("Firma bilgileriniz başarıyla güncellendi.")));
+    loadDashboard();
+    co_return true;
+}
+
+bool PanelController::_isOfflineQueued(const ApiResult &result) { return result.codeText() == "OFFLINE_QUEUED"; }
+
+QString PanelController::_offlineLocalId(const ApiResult &result)
+{
+    const Json &localId = jsonMember(result.data(), "localEntityId");
+    if (!localId.is_null())
+        return toQString(jsonText(localId));
+    return QStringLiteral("offline:") + QString::number(Clock::instance().microsSinceEpoch());
+}
+
+Json PanelController::_pendingLocalRecord(const Json &body, const ApiResult &result, const Json &extra)
+{
+    Json record = Json::object();
+    record["id"] = toStd(_offlineLocalId(result));
+    for (const Json *part : {&body, &extra}) {
+        if (part->is_object())
+            for (const auto &[key, value] : part->items())
+                record[key] = value;
+    }
+    record["_offlinePending"] = true;
+    const Json &mutationId = jsonMember(result.data(), "localMutationId");
+    record["_offlineMutationId"] = mutationId.is_null() ? Json(nullptr) : Json(jsonText(mutationId));
+    record["createdAt"] = toStd(offlineNow());
+    record["updatedAt"] = toStd(offlineNow());
+    return record;
+}
+
+void PanelController::_mergeOfflineUpdate(ObservableList<Json> &list, const QString &id, const Json &changes)
+{
+    std::vector<Json> rows = list.get();
+    for (Json &row : rows) {
+        if (!row.is_object() || idOf(row) != id)
+            continue;
+        if (!isOfflineLocalEntityId(id))
+            keepServerVersion(row);
+        const Json applied = withoutVersionCheck(changes);
+        for (const auto &[key, value] : applied.items())
+            row[key] = value;
+        row["_offlinePending"] = true;
+        row["updatedAt"] = toStd(offlineNow());
+        list.assign(std::move(rows));
+        return;
+    }
+}
+
+Json PanelController::_withExpectedUpdatedAt(const Json &body, const std::optional<QString> &value)
+{
+    Json copy = body.is_object() ? body : Json::object();
+    if (value && !value->isEmpty())
+        copy["expectedUpdatedAt"] = toStd(*value);
+    return copy;
+}
+
+std::optional<QString> PanelController::_entityUpdatedAt(const ObservableList<Json> &list, const QString &id)
+{
+    // A record that only this computer knows has no version on the server to be checked against.
+    if (isOfflineLocalEntityId(id))
+        return std::nullopt;
+    for (const Json &row : list.get()) {
+        if (row.is_object() && idOf(row) == id)
+            return versionText(serverVersionOf(row));
+    }
+    return std::nullopt;
+}
+
+QString PanelController::_successText(const ApiResult &result, const QString &fallback)
+{
+    const Json &message = result.value("message");
+    return message.is_null() ? fallback : toQString(jsonText(message));
+}
+
+} // namespace korvane

@@ -1,0 +1,208 @@
+// Stock movements and transfers. Kept offline, they are applied to this computer's stock lists at
+// once: the movement rows go first into the movements and the balances move, so the stock screens
+// show the change until the outbox is delivered and the lists are read again.
+#include "cli/panelCli/panelController.h"
+
+#include "cli/panelCli/panelPaths.h"
+#include "services/offline/offlineEffects.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+QString idOf(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))); }
+
+// A record missing from its list reads as an empty one: every copied value is then null.
+Json entityOr(const std::optional<Json> &found) { return found ? *found : Json::object(); }
+
+void startStockReloads(PanelController &panel)
+{
+    panel.loadStockBalances();
+    panel.loadStockMovements();
+    panel.loadDashboard();
+}
+
+Json transferRow(const QString &id, const QString &warehouseId, const Json &warehouse, const QString &productId,
+                 const Json &product, const char *movementType, double quantityDelta,
+                 const std::optional<double> &unitCost, const QString &externalReference, const QString &note,
+                 const QString &createdAt)
+{
+    Json row = Json::object();
+    row["id"] = toStd(id);
+    row["warehouseId"] = toStd(warehouseId);
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productId"] = toStd(productId);
+    row["productCode"] = jsonMember(product, "productCode");
+    row["productName"] = jsonMember(product, "productName");
+    row["movementType"] = movementType;
+    row["quantityDelta"] = quantityDelta;
+    row["unitCost"] = unitCost ? Json(*unitCost) : Json(nullptr);
+    row["externalReference"] = toStd(externalReference);
+    row["note"] = toStd(note);
+    row["createdAt"] = toStd(createdAt);
+    row["_offlinePending"] = true;
+    return row;
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelController::createStockMovement(Json body)
+{
+    const QPointer<PanelController> self(this);
+    ApiController::PostOptions options;
+    options.body = body;
+    options.idempotency = true;
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
+    const ApiResult result = co_await api.post(path, std::move(options));
+    const bool queued = _isOfflineQueued(result);
+    if (!self)
+        co_return queued || result.success();
+
+    if (queued) {
+        _applyOfflineStockMovement(body, result);
+        _persistOfflineStockSnapshots();
+        showSuccess(QStringLiteral("Stok Hareketi Yerelde Kaydedildi"),
+                    QStringLiteral("Stok hareketi bu bilgisayarda işlendi. İnternet geldiğinde aynı Idempotency-Key "
+                                   "ile merkezi Korvane veritabanına aktarılacak."));
+        co_return true;
+    }
+    if (!result.success()) {
+        showApiError(result);
+        co_return false;
+    }
+    showSuccess(QStringLiteral("Stok Hareketi Kaydedildi"),
+                _successText(result, QStringLiteral("Stok hareketi kaydedildi.")));
+    startStockReloads(*this);
+    co_return true;
+}
+
+QCoro::Task<bool> PanelController::createStockTransfer(QString externalReference, QString note, QString productId,
+                                                       QString sourceWarehouseId, QString targetWarehouseId,
+                                                       double quantity, std::optional<double> unitCost)
+{
+    const QPointer<PanelController> self(this);
+    Json body = Json::object();
+    body["sourceWarehouseId"] = toStd(sourceWarehouseId);
+    body["targetWarehouseId"] = toStd(targetWarehouseId);
+    body["productId"] = toStd(productId);
+    body["quantity"] = quantity;
+    if (unitCost)
+        body["unitCost"] = *unitCost;
+    if (!externalReference.trimmed().isEmpty())
+        body["externalReference"] = toStd(externalReference.trimmed());
+    if (!note.trimmed().isEmpty())
+        body["note"] = toStd(note.trimmed());
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotency = true;
+    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("transfers")});
+    const ApiResult result = co_await api.post(path, std::move(options));
+    const bool queued = _isOfflineQueued(result);
+    if (!self)
+        co_return queued || result.success();
+
+    if (queued) {
+        _adjustOfflineStockBalance(sourceWarehouseId, productId, -quantity);
+        _adjustOfflineStockBalance(targetWarehouseId, productId, quantity);
+        const Json source = entityOr(_findLocalEntity(warehouses, sourceWarehouseId));
+        const Json target = entityOr(_findLocalEntity(warehouses, targetWarehouseId));
+        const Json product = entityOr(_findLocalEntity(products, productId));
+        const QString localId = _offlineLocalId(result);
+        const QString now = offlineNow(); // one time for both rows
+        // The rows carry what the user typed, untrimmed; only the request drops blank texts.
+        std::vector<Json> rows = stockMovements.get();
+        rows.insert(rows.begin(),
+                    {transferRow(localId + QStringLiteral(":out"), sourceWarehouseId, source, productId, product,
+                                 "TRANSFER_OUT", -quantity, unitCost, externalReference, note, now),
+                     transferRow(localId + QStringLiteral(":in"), targetWarehouseId, target, productId, product,
+                                 "TRANSFER_IN", quantity, unitCost, externalReference, note, now)});
+        stockMovements.assign(std::move(rows));
+        _persistOfflineStockSnapshots();
+        showSuccess(QStringLiteral("Depo Transferi Yerelde Kaydedildi"),
+                    QStringLiteral("Transfer bu bilgisayardaki stok kopyasına işlendi ve internet geldiğinde merkezi "
+                                   "Korvane veritabanına aktarılacak."));
+        co_return true;
+    }
+    if (!result.success()) {
+        showApiError(result);
+        co_return false;
+    }
+    showSuccess(QStringLiteral("Depo Transferi Tamamlandı"),
+                _successText(result, QStringLiteral("Stok hedef depoya aktarıldı.")));
+    startStockReloads(*this);
+    co_return true;
+}
+
+void PanelController::_applyOfflineStockMovement(const Json &body, const ApiResult &result)
+{
+    const QString warehouseId = toQString(jsonText(jsonMember(body, "warehouseId")));
+    const QString productId = toQString(jsonText(jsonMember(body, "productId")));
+    const Json warehouse = entityOr(_findLocalEntity(warehouses, warehouseId));
+    const Json product = entityOr(_findLocalEntity(products, productId));
+    const double change = _numberValue(jsonMember(body, "quantityDelta"));
+
+    Json row = _pendingLocalRecord(body, result);
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productCode"] = jsonMember(product, "productCode");
+    row["productName"] = jsonMember(product, "productName");
+    std::vector<Json> rows = stockMovements.get();
+    rows.insert(rows.begin(), std::move(row));
+    stockMovements.assign(std::move(rows));
+
+    _adjustOfflineStockBalance(warehouseId, productId, change);
+}
+
+void PanelController::_adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change)
+{
+    std::vector<Json> rows = stockBalances.get();
+    for (Json &row : rows) {
+        if (!row.is_object() || toQString(jsonText(jsonMember(row, "warehouseId"))) != warehouseId
+            || toQString(jsonText(jsonMember(row, "productId"))) != productId)
+            continue;
+        const double quantity = _numberValue(jsonMember(row, "quantity"));
+        const double reserved = _numberValue(jsonMember(row, "reservedQuantity"));
+        row["quantity"] = quantity + change;
+        row["availableQuantity"] = quantity + change - reserved;
+        row["_offlinePending"] = true;
+        row["updatedAt"] = toStd(offlineNow());
+        stockBalances.assign(std::move(rows));
+        return;
+    }
+
+    const Json warehouse = entityOr(_findLocalEntity(warehouses, warehouseId));
+    const Json product = entityOr(_findLocalEntity(products, productId));
+    Json created = Json::object();
+    created["warehouseId"] = toStd(warehouseId);
+    created["warehouseCode"] = jsonMember(warehouse, "code");
+    created["warehouseName"] = jsonMember(warehouse, "name");
+    created["productId"] = toStd(productId);
+    created["productCode"] = jsonMember(product, "productCode");
+    created["productName"] = jsonMember(product, "productName");
+    created["barcode"] = jsonMember(product, "barcode");
+    created["unitCode"] = jsonMember(product, "unitCode");
+    created["unitName"] = jsonMember(product, "unitName");
+    created["quantity"] = change;
+    created["reservedQuantity"] = 0;
+    created["availableQuantity"] = change;
+    created["_offlinePending"] = true;
+    created["updatedAt"] = toStd(offlineNow());
+    rows.insert(rows.begin(), std::move(created));
+    stockBalances.assign(std::move(rows));
+}
+
+std::optional<Json> PanelController::_findLocalEntity(const ObservableList<Json> &list, const QString &id)
+{
+    for (const Json &record : list.get())
+        if (record.is_object() && !jsonMember(record, "id").is_null() && idOf(record) == id)
+            return record;
+    return std::nullopt;
+}
+
+double PanelController::_numberValue(const Json &value) { return offlineNumber(value); }
+
+} // namespace korvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// A short text asked of the user in a modal dialog, such as the reason of a reversal.
+struct TextPromptRequest
+{
+    QString title;
+    QString label;
+    int minimumLength = 3; // characters after trimming; the dialog stays open below it
+};
+
+// Asks the user for a text; the screens show a dialog, tests answer directly. The answer is the
+// trimmed text, or none when the user cancelled.
+class TextPrompter
+{
+public:
+    virtual ~TextPrompter() = default;
+    virtual QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) = 0;
+};
+
+} // namespace korvane

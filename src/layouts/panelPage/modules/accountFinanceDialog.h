@@ -1,0 +1,129 @@
+#pragma once
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace korvane {
+
+class AccountFinanceDialog;
+class PanelController;
+
+// What the finance dialog shows and remembers while it is open.
+struct AccountFinanceState
+{
+    bool loading = true;          // the finance read runs
+    bool statementLoading = false;
+    bool pdfBusy = false;
+    QString errorText;            // a refused finance read
+    int tab = 0;                  // 0 overview, 1 movements, 2 statement
+    int offset = 0;               // of the movements page
+    QString movementType;         // "" for every type
+    Json balance = Json::object();
+    std::vector<Json> items;      // the movements of the page
+    Json pagination = Json::object();
+    Json statement = Json::object(); // empty until a statement is prepared
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+    QString whatsappPhone;        // sent with the statement read
+};
+
+// The parts of the dialog that the cash movement and statement screens bring. Each may be
+// empty: without a cash dialog the header's buttons do nothing, without a statement view the
+// statement tab shows an empty state.
+struct AccountFinanceExtensions
+{
+    // The collection (true) or payment dialog for the account; true when it was recorded or kept.
+    std::function<QCoro::Task<bool>(QWidget *context, Json account, bool isCollection)> openCashMovement;
+    // Reads (prepares) the dialog's statement into its state. The dialog may be closed before
+    // the read answers: test the pointer after every suspension.
+    std::function<QCoro::Task<void>(QPointer<AccountFinanceDialog> dialog)> loadStatement;
+    // The statement tab's content for the dialog's current state.
+    std::function<QWidget *(AccountFinanceDialog &dialog, QWidget *parent)> statementView;
+
+    static AccountFinanceExtensions &instance();
+};
+
+// One current account's money: balance with its totals, movements page by page with a type
+// filter, and the statement; the header records a collection or a payment. Opened for a row of
+// the accounts list; closes only through its own close button. While the server cannot be
+// reached it shows the account from the cache with the pending cash movements laid over it,
+// and the balance it shows goes back into the accounts list.
+class AccountFinanceDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    AccountFinanceDialog(PanelController &controller, Json account, QWidget *context);
+    ~AccountFinanceDialog() override;
+
+    // Opens it over `context` for the registered workspace controller; none without one.
+    static AccountFinanceDialog *openFor(QWidget *context, Json account);
+
+    PanelController &controller() const { return m_controller; }
+    const Json &account() const { return m_account; }
+    Json &account() { return m_account; }
+    QString accountId() const;
+    AccountFinanceState &state() { return m_state; }
+    const AccountFinanceState &state() const { return m_state; }
+    // Draws the body again from the state (the statement screens call it after their changes).
+    void rebuild();
+
+    QCoro::Task<void> loadFinance(bool resetOffset = false);
+    void changeTab(int index);
+    QCoro::Task<void> openCashMovement(bool isCollection);
+    void setMovementType(const QString &movementType);
+    void previousPage();
+    void nextPage();
+
+    // ---- What tests look at ----
+    QPushButton *collectionButton() const { return m_collection; }
+    QPushButton *paymentButton() const { return m_payment; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    QToolButton *closeButton() const { return m_close; }
+    QPushButton *tabChip(int index) const { return m_chips[index]; }
+    QWidget *body() const { return m_body; }
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *subtitleLabel() const { return m_subtitle; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildHeader();
+    QWidget *buildOverview(QWidget *parent);
+    QWidget *buildMovements(QWidget *parent);
+    QWidget *buildStatement(QWidget *parent);
+    void publishBalance();
+    void startStatementRead();
+
+    PanelController &m_controller;
+    Json m_account;
+    AccountFinanceState m_state;
+    QPushButton *m_collection = nullptr;
+    QPushButton *m_payment = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QToolButton *m_close = nullptr;
+    QPushButton *m_chips[3] = {nullptr, nullptr, nullptr};
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_body = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QPointer<PanelController> m_controllerAlive; // the workspace may end while the dialog is open
+    int m_loadSerial = 0;
+};
+
+} // namespace korvane

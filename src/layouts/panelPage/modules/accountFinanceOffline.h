@@ -1,0 +1,45 @@
+#pragma once
+
+// The finance dialog's view of an account while the server cannot be reached: the movements
+// as the offline cache gives them, the collections and payments still waiting in the outbox
+// completed from their request bodies, a balance projected from the last known one, and that
+// balance written back into the workspace's accounts list so the table shows the same figure.
+
+#include "core/json.h"
+#include "core/observable.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class ApiController;
+
+// GET of the account's movements, 100 from the start, with the type filter when one is set;
+// offline the REST client answers from its cache with pending rows laid over it. An empty list
+// when even that fails. Await it directly: the client is held by reference.
+QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api, QString companyId, QString accountId,
+                                                             QString movementType);
+
+// Copies of the movements; a pending collection or payment found among the 250 newest outbox
+// rows gets its type, amounts, balance effect, date and note from the request it was made by.
+// Await it directly.
+QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, std::vector<Json> movements);
+
+// The same completion for one pending row and its outbox row; pure, so the arithmetic can be
+// checked on its own. `path` decides collection or payment; any other path leaves it unchanged.
+Json completeOfflineCashMovement(const Json &movement, const QString &path, const Json &body);
+
+// The balance with the pending movements' effect: the base is `cachedBalance` when given, else
+// the account row. {balance, balanceSide, currencyCode, debitTotal, creditTotal, _offlineFallback}.
+Json fallbackBalanceFromAccount(const std::vector<Json> &movements, const Json &account,
+                                const std::optional<Json> &cachedBalance);
+
+// Writes the shown balance into the first accounts row with the account's identifier and into
+// `account` itself; the accounts list announces the change. Only the list in memory changes.
+void publishAccountBalance(ObservableList<Json> &accounts, Json &account, const Json &balance, bool offline);
+
+} // namespace korvane

@@ -1,0 +1,107 @@
+#pragma once
+
+// Pieces the current account screens share: their stylesheet, a labelled drop-down, the two
+// cards of the finance dialog and a layout that wraps cards onto new lines.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/accountFinanceRules.h"
+#include "layouts/panelPage/modules/currentAccountsRules.h"
+
+#include <QColor>
+#include <QLayout>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+
+namespace korvane {
+
+// The drop-downs, chips, tiles and texts of these screens, in the colours of `context`'s
+// theme; set again on a palette change.
+QString accountStyleSheet(const QWidget *context);
+
+// A label above a drop-down whose entries carry their values as item data.
+class AccountChoiceField : public QWidget
+{
+    Q_OBJECT
+public:
+    AccountChoiceField(const QString &label, const std::vector<AccountChoice> &choices, const QString &current,
+                       QWidget *parent = nullptr);
+
+    QComboBox *comboBox() const { return m_combo; }
+    // The chosen entry's value.
+    QString value() const;
+    // Chooses the entry of `value`; the first entry when none has it. Emits nothing.
+    void setValue(const QString &value);
+    void setChoices(const std::vector<AccountChoice> &choices, const QString &current);
+
+Q_SIGNALS:
+    void chosen(const QString &value);
+
+private:
+    QComboBox *m_combo = nullptr;
+};
+
+// Lines of widgets that wrap when they do not fit.
+class AccountFlowLayout final : public QLayout
+{
+public:
+    AccountFlowLayout(QWidget *parent, int spacing);
+    ~AccountFlowLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect &rect) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+
+private:
+    int arrange(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    int m_spacing;
+};
+
+// One figure of the finance overview: a tile with the icon, the title, the value and a
+// sentence, 245 wide.
+class AccountMetricCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 245;
+    explicit AccountMetricCard(const AccountMetric &metric, QWidget *parent = nullptr);
+
+    const AccountMetric &metric() const { return m_metric; }
+
+private:
+    AccountMetric m_metric;
+};
+
+// One movement: direction tile, kind and date, note and (full form) the detail line, and the
+// effect on the balance with "Cari etkisi" below it.
+class AccountMovementCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    AccountMovementCard(const Json &movement, bool detailed, QWidget *parent = nullptr);
+
+    const AccountMovementCardTexts &texts() const { return m_texts; }
+    // Blue for money received (an effect of zero or more), green for money paid.
+    QColor directionColor() const;
+
+private:
+    AccountMovementCardTexts m_texts;
+};
+
+// The colour a metric tone stands for, in `context`'s theme.
+QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
+
+} // namespace korvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+
+class AccountingTabButton;
+class PanelController;
+class TextPrompter;
+
+// "Muhasebe Merkezi", the entry screen of "muhasebe": a header with "Yenile", the tab strip
+// ("Hesap Planı", "Yevmiye", "Dönemler") bound to the controller's `accountingTab`, and the
+// selected tab below it. The tab survives leaving the module; a company switch resets it.
+class AccountingModule : public QWidget
+{
+    Q_OBJECT
+public:
+    // The periods tab is built by the screen that owns periods; it gets the workspace
+    // controller and the reason prompter (closing and reopening ask for a note).
+    using PeriodViewFactory = std::function<QWidget *(PanelController &, TextPrompter &, QWidget *parent)>;
+    static void setPeriodViewFactory(PeriodViewFactory factory);
+
+    explicit AccountingModule(PanelController &controller, QWidget *parent = nullptr);
+    ~AccountingModule() override;
+
+    // Tests answer the reason prompts themselves; the default asks in a dialog.
+    void setReasonPrompter(TextPrompter *prompter);
+    TextPrompter &reasonPrompter();
+
+    QWidget *tabView() const { return m_view; }
+    AccountingTabButton *tabButton(const QString &key) const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showTab();
+
+    class ForwardingPrompter;
+
+    PanelController &m_controller;
+    std::unique_ptr<TextPrompter> m_dialogPrompter;
+    std::unique_ptr<ForwardingPrompter> m_forwarder;
+    TextPrompter *m_prompter = nullptr;
+    QWidget *m_view = nullptr;
+    QString m_viewKey;
+    AccountingTabButton *m_tabs[3] = {nullptr, nullptr, nullptr};
+};
+
+} // namespace korvane

@@ -1,0 +1,157 @@
+#pragma once
+
+// The decisions of the accounting centre's screens, apart from the widgets: who may change the
+// chart, what a card says, what the account and manual journal dialogs send and in which order
+// they refuse, and when a journal entry may be reversed.
+
+#include "core/json.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// A warning shown instead of sending: its title and text.
+struct AccountingWarning
+{
+    QString title;
+    QString message;
+    bool operator==(const AccountingWarning &) const = default;
+};
+
+// One entry of a dropdown: what it shows and the value it carries (none: "no choice").
+struct AccountingChoice
+{
+    QString label;
+    std::optional<QString> value;
+    bool operator==(const AccountingChoice &) const = default;
+};
+
+// ---- Chart of accounts ----
+
+// Changing the chart is company-wide: it needs `accounting.manage` and access to every branch.
+// A manager limited to some branches reads the chart and is told why he cannot change it.
+struct AccountingChartAccess
+{
+    bool canManage = false;
+    bool showBranchNote = false;
+};
+AccountingChartAccess accountingChartAccess(bool holdsManage, bool allBranches);
+QString accountingChartBranchNote();
+
+// What one chart card shows.
+struct AccountingAccountCardTexts
+{
+    QString title;       // code " • " name
+    QString statusText;  // "Aktif" or "Pasif"
+    bool active = true;  // the badge is highlighted
+    bool system = false; // a second badge "Sistem Hesabı"
+    QString detail;      // type " • Normal bakiye: " balance " • Manuel kayıt: " Açık/Kapalı
+};
+AccountingAccountCardTexts accountingAccountCardTexts(const Json &account);
+
+// The account dialog's working state.
+struct AccountingAccountForm
+{
+    QString code;
+    QString name;
+    QString accountType = QStringLiteral("ASSET");
+    QString normalBalance = QStringLiteral("DEBIT");
+    QString status = QStringLiteral("ACTIVE");
+    std::optional<QString> parentId;
+    bool allowManualPosting = true;
+};
+// The state of a dialog opened for `account`; the defaults for a new one (null).
+AccountingAccountForm accountingAccountFormFrom(const Json &account);
+// "Eksik Bilgi" when the name, or the code of a new account, is blank.
+std::optional<AccountingWarning> accountingAccountFormProblem(const AccountingAccountForm &form, bool editing);
+// A new account sends every field; a change sends only what may change after creation
+// (`name`, `parentId`, `status`, `allowManualPosting`): code, type and balance are fixed.
+Json accountingAccountBody(const AccountingAccountForm &form, bool editing);
+// "Üst hesap yok" first, then every account but the edited one (code " • " name, by id).
+std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const QString &editedId);
+
+// ---- Manual journal ----
+
+struct ManualJournalLineInput
+{
+    std::optional<QString> accountId;
+    QString debit = QStringLiteral("0");
+    QString credit = QStringLiteral("0");
+    QString description;
+};
+
+struct ManualJournalInput
+{
+    QString entryDate;
+    QString description;
+    QString cashFlowCategory = QStringLiteral("UNCLASSIFIED");
+    std::optional<QString> branchId;
+    std::vector<ManualJournalLineInput> lines;
+};
+
+// A typed amount: "," is read as the decimal point, blanks around it are allowed; a text that
+// does not read (also "1.234,50", with its thousands point) counts as 0.
+double manualJournalNumber(const QString &text);
+double manualJournalDebitTotal(const std::vector<ManualJournalLineInput> &lines);
+double manualJournalCreditTotal(const std::vector<ManualJournalLineInput> &lines);
+// Within 0.01 on the numbers as read, without rounding.
+bool manualJournalBalanced(double debitTotal, double creditTotal);
+// The entry date the dialog starts with: "05.03.2026".
+QString manualJournalDateText(const QDate &day);
+
+// The first check that fails, in the order the user is told: description, two lines, then line
+// by line an account and exactly one positive amount, then the balance of the totals.
+std::optional<AccountingWarning> manualJournalProblem(const ManualJournalInput &input);
+// The request body; only for an input without a problem.
+Json manualJournalBody(const ManualJournalInput &input);
+
+// Accounts a manual line may post to: active ones (a missing status counts as active) that do
+// not forbid manual posting, with an identifier.
+std::vector<AccountingChoice> manualJournalAccountChoices(const std::vector<Json> &chart);
+// "Firma Geneli / Şube Seçmeden" first, then each branch by its first non-blank name.
+std::vector<AccountingChoice> manualJournalBranchChoices(const std::vector<Json> &branches);
+// The four cash-flow categories, "UNCLASSIFIED" first.
+std::vector<AccountingChoice> manualJournalCashFlowChoices();
+
+// ---- Journal entries ----
+
+// Only a manual entry that is still posted (a missing status counts as posted) may be
+// reversed, and only by an accounting manager; branch access plays no part.
+bool journalReversalOffered(const Json &entry, bool holdsManage);
+
+struct JournalCardTexts
+{
+    QString title;       // "Yevmiye No: " entryNo
+    QString statusText;  // through the journal status table; a missing status reads "İşlendi"
+    bool posted = true;  // the badge is highlighted
+    QString dateSource;  // entry date " • " source text
+    QString description;
+    QString debitText;   // "Borç: " money
+    QString creditText;  // "Alacak: " money
+};
+JournalCardTexts journalCardTexts(const Json &entry);
+
+struct JournalDetailLine
+{
+    QString account;     // code " • " name
+    QString description; // empty when blank
+    QString debit;
+    QString credit;
+};
+
+struct JournalDetailTexts
+{
+    QString title;    // "Yevmiye " entryNo
+    QString summary;  // date " • " source " • " status ("-" when missing)
+    QString description;
+    std::vector<JournalDetailLine> lines; // elements that are not maps are skipped
+    QString debitTotal;  // "Toplam Borç: " the entry's own total
+    QString creditTotal; // "Toplam Alacak: " the entry's own total
+};
+JournalDetailTexts journalDetailTexts(const Json &entry);
+
+} // namespace korvane

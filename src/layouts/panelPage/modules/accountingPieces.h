@@ -1,0 +1,152 @@
+#pragma once
+
+// What the accounting centre's tabs share: their glyphs, the small status badge, the tab
+// button, the reason prompt, and the style of their own fields and dropdowns.
+
+#include "core/textPrompter.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QIcon>
+#include <QPushButton>
+#include <QWidget>
+
+#include "components/panelComponent/panelOverlayDialog.h"
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace korvane {
+
+struct AccountingChoice;
+
+enum class AccountingGlyph {
+    AccountBalance,
+    AccountTree,
+    Book,
+    DateRange,
+    AddCard,
+    Filter,
+    Save,
+    PostAdd,
+    CheckCircle,
+    Receipt,
+    Eye,
+    Undo,
+    Wallet,
+    Edit,
+    Delete,
+    Add,
+    Refresh,
+};
+
+QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color);
+
+// A small label on a light tint: green when highlighted (posted, open, active), the secondary
+// text colour otherwise.
+class AccountingSmallBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    bool highlighted() const { return m_highlighted; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont badgeFont() const;
+
+    QString m_text;
+    bool m_highlighted;
+};
+
+// One button of the centre's tab strip: filled primary blue when selected, outlined otherwise.
+class AccountingTabButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    AccountingTabButton(AccountingGlyph glyph, const QString &label, QWidget *parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void restyle();
+
+    AccountingGlyph m_glyph;
+    bool m_selected = false;
+    bool m_restyling = false;
+};
+
+// The reason prompt: one multi-line input and "Vazgeç" / "Devam Et". "Devam Et" closes it only
+// once the trimmed text has `minimumLength` characters; below that it does nothing at all.
+class AccountingReasonDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    AccountingReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength);
+
+    QString reason() const; // trimmed
+    QPlainTextEdit *input() const { return m_input; }
+    QPushButton *continueButton() const { return m_continue; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+    QPlainTextEdit *m_input = nullptr;
+    QPushButton *m_continue = nullptr;
+    QPushButton *m_cancel = nullptr;
+    int m_minimumLength;
+};
+
+// Opens the reason prompt over `context`: the trimmed reason, or none when it was cancelled.
+QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
+                                                       int minimumLength = 3);
+
+// The prompter the screens use outside tests: the reason prompt over `context`.
+class DialogReasonPrompter final : public TextPrompter
+{
+public:
+    explicit DialogReasonPrompter(QWidget *context) : m_context(context) {}
+    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override;
+
+private:
+    QWidget *m_context;
+};
+
+// ---- Small builders shared by the tabs and dialogs ----
+
+// The centre's own fields and dropdowns in the current theme's colours; set on each root
+// widget and again when the theme changes.
+QString accountingStyleSheet(const QWidget *context);
+
+// A caption over a dropdown of `choices`; the combo's item data is the choice's value (an
+// invalid QVariant for "no value").
+QWidget *accountingDropdown(const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+                            QWidget *parent = nullptr);
+// The value the combo's current entry carries; none for "no value".
+std::optional<QString> accountingComboValue(const QComboBox *combo);
+// Selects the entry carrying `value`; the first entry ("no value") when none carries it.
+void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value);
+
+// A borderless vertical scroll area that lets the dialog's card show through.
+QScrollArea *accountingScrollArea(QWidget *parent);
+
+// The column a PanelCard lays its content in (its padding already applied).
+QVBoxLayout *cardColumn(QWidget *card);
+
+QLabel *accountingText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent = nullptr);
+
+} // namespace korvane

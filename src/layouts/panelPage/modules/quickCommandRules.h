@@ -1,0 +1,67 @@
+#pragma once
+
+// What the quick command lists and opens, as plain functions over the workspace's state.
+
+#include "core/json.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class PanelController;
+
+// The workspace's state the local entries are made from.
+struct QuickCommandState
+{
+    std::vector<Json> recentModules;  // newest first, without the dashboard
+    std::vector<Json> visibleModules; // the modules the user may open, catalogue order
+    QStringList recentModuleKeys;
+    // The catalogue entry of a key, none when the catalogue has no such key.
+    std::function<std::optional<Json>(const QString &key)> moduleByKey;
+    std::function<bool(const Json &entry)> canAccessModule;
+};
+
+QuickCommandState quickCommandState(const PanelController &panel);
+
+// The local entries (QuickCommandEntry maps: group, title, subtitle, moduleKey, icon,
+// keywords): recent modules, the eleven everyday tasks, the other modules; only those whose
+// module exists and may be opened.
+std::vector<Json> quickCommandEntries(const QuickCommandState &state);
+
+// The entries whose title, subtitle, keywords and group hold the query (trimmed and lower-cased,
+// Turkish letters not folded); all of them for an empty query. Order is kept.
+std::vector<Json> matchQuickCommandEntries(const std::vector<Json> &entries, const QString &query);
+
+// The result list from top to bottom.
+struct QuickCommandView
+{
+    QString error;                    // the failed search's message: an error state with a retry
+    std::vector<Json> records;        // "Kayıt Sonuçları"
+    std::vector<Json> recentRecords;  // "Son Açılan Kayıtlar", at most 6, only for an empty query
+    QString entriesHeading;           // "Hızlı İşlemler ve Modüller" or "Modül / İşlem Sonuçları"
+    std::vector<Json> entries;        // the first 18 matching entries
+    bool empty = false;               // "Eşleşen sonuç bulunamadı"
+};
+
+QuickCommandView quickCommandView(const QString &query, const std::vector<Json> &entries,
+                                  const std::vector<Json> &searchResults, const QString &searchError, bool searching,
+                                  const std::vector<Json> &recentRecords);
+
+// What Enter opens: the first record found, else the first matching entry, else nothing.
+struct QuickCommandTarget
+{
+    bool record = false; // a record row (opened through the controller's search result)
+    Json row;
+};
+std::optional<QuickCommandTarget> quickCommandEnterTarget(const std::vector<Json> &searchResults,
+                                                          const std::vector<Json> &matchingEntries);
+
+// The icon (Material name) of a record row by its Turkish kind.
+QString quickCommandEntityIcon(const QString &type);
+
+} // namespace korvane

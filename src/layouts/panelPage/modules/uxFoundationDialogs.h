@@ -1,0 +1,75 @@
+#pragma once
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelSpinner;
+
+// The quick command palette: modules and everyday tasks matched locally as the user types,
+// and from two characters on the company's records found by the workspace controller's
+// search, 320 ms after the last keystroke. Choosing closes the palette and switches the
+// workspace to the module that handles the choice.
+class QuickCommandDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDebounceMs = 320;
+
+    QuickCommandDialog(PanelController &panel, QWidget *context, const QString &initialQuery = {});
+    ~QuickCommandDialog() override;
+
+    QLineEdit *searchField() const { return m_search; }
+    QAction *clearAction() const { return m_clear; }
+    PanelSpinner *spinner() const { return m_spinner; }
+    QWidget *results() const { return m_results; }
+    bool searchPending() const;
+
+    // The record search now, without waiting for the pause.
+    QCoro::Task<void> runEntitySearch();
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeSpinner();
+    void onTextChanged();
+    void rebuild();
+    void openEntry(const Json &entry);
+    void openRecord(const Json &record);
+    void openFirst();
+    QWidget *tile(const QString &icon, const QString &title, const QString &subtitle, const QString &group,
+                  std::function<void()> onOpen);
+
+    QPointer<PanelController> m_panel;
+    QLineEdit *m_search = nullptr;
+    QAction *m_clear = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_results = nullptr;
+    QTimer *m_debounce = nullptr;
+    bool m_closing = false;
+};
+
+// Shows the palette over `context` and completes when it has closed. Finds the workspace
+// controller in the registry; without one nothing is shown.
+QCoro::Task<void> showQuickCommandDialog(QWidget *context, QString initialQuery = {});
+
+// The same, handing back the open palette (tests and callers that keep it).
+QuickCommandDialog *openQuickCommandDialog(QWidget *context, const QString &initialQuery = {});
+
+} // namespace korvane

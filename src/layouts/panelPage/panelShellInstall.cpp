@@ -1,0 +1,32 @@
+// Every entry screen and shell dialog of the workspace, listed in one place. A screen is
+// registered under its identity (panelModuleScreenIdentity); keys whose screen is not listed
+// here show the empty state.
+#include "layouts/panelPage/panelShell.h"
+
+#include "layouts/panelPage/createDialogRegistry.h"
+#include "layouts/panelPage/modules/accountDialogs.h"
+#include "layouts/panelPage/modules/accountingModule.h"
+#include "layouts/panelPage/modules/currentAccountsModule.h"
+#include "layouts/panelPage/simpleHome.h"
+
+namespace korvane {
+
+void installPanelShell(PanelShell &shell)
+{
+    shell.screens.setFactory(QStringLiteral("simple.DashboardModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new simple::DashboardModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("AccountingModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new AccountingModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("AccountModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new AccountModule(context.controller, context.entry, parent);
+                             });
+    CreateDialogRegistry::registerDialog(CreateDialogKind::Account,
+                                         [](QWidget *context) { AccountCreateDialog::openFor(context); });
+}
+
+} // namespace korvane

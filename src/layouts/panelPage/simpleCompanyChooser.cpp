@@ -1,0 +1,176 @@
+#include "layouts/panelPage/simpleCompanyChooser.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/shellIcons.h"
+#include "layouts/panelPage/simpleFrameRules.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane::simple {
+
+QString elidedLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    if (width <= 0 || maxLines <= 0)
+        return {};
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QStringList lines;
+    layout.beginLayout();
+    for (int index = 0; index < maxLines; ++index) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (index == maxLines - 1) {
+            // The last line takes everything that is left, cut to the width.
+            lines << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+        } else {
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+CompanyButton::CompanyButton(const QString &name, bool current, QWidget *parent)
+    : QPushButton(parent), m_name(name), m_current(current)
+{
+    setObjectName(QStringLiteral("simpleCompanyButton"));
+    setProperty("shellButton", QStringLiteral("company"));
+    setMinimumHeight(64);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(name);
+    // The company in use is the selected one.
+    setCheckable(true);
+    setChecked(current);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("simpleCompanyName"));
+    m_text->setProperty("panelRole", QStringLiteral("companyChoice"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(m_text, 1);
+    auto *icon = new PanelIconLabel(shellIcon(current ? ShellIcon::CheckCircle : ShellIcon::Business, Qt::black), 24,
+                                    [](const QWidget *) { return QColor::fromRgba(panelTone::primary); }, this);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(icon);
+    m_text->setText(name);
+}
+
+QString CompanyButton::shownName() const { return m_text->text(); }
+
+void CompanyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_text->setText(elidedLines(m_name, m_text->font(), m_text->width(), 2));
+}
+
+CompanyChooserDialog::CompanyChooserDialog(PanelController &controller, QWidget *parent)
+    : QDialog(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("simpleCompanyChooser"));
+    setProperty("shellDialog", QStringLiteral("chooser"));
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowTitle(QStringLiteral("Hangi firma?"));
+    // Modal over the window; a click outside closes it like the close button.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Popup);
+    setWindowModality(Qt::WindowModal);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(0);
+
+    auto *titleRow = new QHBoxLayout;
+    QLabel *title = panelLabel(QStringLiteral("Hangi firma?"), "chooserTitle", this);
+    titleRow->addWidget(title, 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("simpleChooserClose"));
+    close->setProperty("panelButton", QStringLiteral("close"));
+    close->setToolTip(QStringLiteral("Kapat"));
+    close->setAccessibleName(QStringLiteral("Kapat"));
+    close->setIconSize(QSize(22, 22));
+    bindShellIcon(close, ShellIcon::Close, &shellTextSecondary);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+    column->addSpacing(12);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setProperty("shellScroll", true);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget(scroll);
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(10);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    connect(&controller.companies, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
+    connect(&controller.moduleLoading, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
+    connect(&controller.currentCompany, &ObservableBase::changed, this, &CompanyChooserDialog::rebuild);
+    rebuild();
+}
+
+void CompanyChooserDialog::rebuild()
+{
+    for (CompanyButton *button : m_buttons)
+        delete button;
+    m_buttons.clear();
+    while (QLayoutItem *item = m_list->takeAt(0))
+        delete item;
+
+    const std::vector<Json> &memberships = m_controller.companies.get();
+    const auto choices = companyChoices(memberships, m_controller.currentCompanyId(),
+                                        m_controller.moduleLoading.get());
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+        const CompanyChoice &choice = choices[index];
+        auto *button = new CompanyButton(choice.name, choice.current, m_list->parentWidget());
+        button->setEnabled(choice.enabled);
+        const Json membership = memberships[index];
+        connect(button, &QPushButton::clicked, this, [this, membership] {
+            PanelController *controller = &m_controller;
+            // The switch changes the fields this list follows; the chooser is done with them.
+            disconnect(&controller->companies, nullptr, this, nullptr);
+            disconnect(&controller->moduleLoading, nullptr, this, nullptr);
+            disconnect(&controller->currentCompany, nullptr, this, nullptr);
+            accept();
+            // Not awaited: the frame shows the switch's loading state meanwhile.
+            controller->selectCompany(membership);
+        });
+        m_list->addWidget(button);
+        m_buttons.push_back(button);
+    }
+    m_list->addStretch(1);
+}
+
+void CompanyChooserDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // 18 from the window's edges at most, the content at most 560 wide.
+    if (QWidget *host = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect area = host->geometry().adjusted(18, 18, -18, -18);
+        const int width = qMin(560 + 40, area.width());
+        const int height = qMin(qMax(sizeHint().height(), 200), area.height());
+        setGeometry(QRect(area.center().x() - width / 2, area.center().y() - height / 2, width, height));
+    }
+}
+
+} // namespace korvane::simple

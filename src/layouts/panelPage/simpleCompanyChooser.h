@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+
+namespace simple {
+
+// One company of the chooser: its name on up to two lines and a check mark for the company in
+// use.
+class CompanyButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    CompanyButton(const QString &name, bool current, QWidget *parent = nullptr);
+
+    QString name() const { return m_name; }
+    bool isCurrent() const { return m_current; }
+    QString shownName() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_name;
+    bool m_current;
+    QLabel *m_text = nullptr;
+};
+
+// "Hangi firma?": one button per membership; choosing one closes the chooser and switches the
+// company (the one in use is loaded again). A click outside closes it too.
+class CompanyChooserDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CompanyChooserDialog(PanelController &controller, QWidget *parent = nullptr);
+
+    const std::vector<CompanyButton *> &buttons() const { return m_buttons; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+
+    PanelController &m_controller;
+    QVBoxLayout *m_list = nullptr;
+    std::vector<CompanyButton *> m_buttons;
+};
+
+// `text` on at most `maxLines` lines of `width`, the last one cut with an ellipsis.
+QString elidedLines(const QString &text, const QFont &font, int width, int maxLines);
+
+} // namespace simple
+} // namespace korvane

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace korvane {
+
+class ApiController;
+class DarkLightController;
+class OfflineSyncBadge;
+class PanelController;
+class PanelUiModeController;
+class PanelUiModeSwitch;
+
+namespace simple {
+
+class CompanyChooserDialog;
+
+// A button whose one-line label is cut with an ellipsis when the room runs out; the layout
+// sizes it by its full label.
+class ElidedButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit ElidedButton(QWidget *parent = nullptr);
+
+    void setFullText(const QString &text);
+    QString fullText() const { return m_full; }
+    void setHorizontalPadding(int padding);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateShownText();
+
+    QString m_full;
+    int m_padding = 20;
+};
+
+// The simple frame's header: home button, the large main button that opens the one-question
+// chooser, the synchronisation badge and the mode switch on wide windows, and the menu that
+// holds everything else.
+class PanelHeader : public QFrame
+{
+    Q_OBJECT
+public:
+    PanelHeader(PanelController &controller, DarkLightController &theme, PanelUiModeController &uiMode,
+                ApiController &api, QWidget *parent = nullptr);
+
+    bool isWide() const { return m_wide; }
+    QAbstractButton *homeButton() const { return m_home; }
+    QLabel *productWord() const { return m_word; }
+    ElidedButton *mainButton() const { return m_main; }
+    OfflineSyncBadge *syncBadge() const { return m_badge; }
+    PanelUiModeSwitch *modeSwitch() const { return m_modeSwitch; }
+    QToolButton *menuButton() const { return m_menuButton; }
+
+    // The menu as it opens now: entries by the window width, the theme and the companies.
+    QMenu *buildMenu(QWidget *parent);
+    // Runs a menu entry by its value ("home", "company", "sync", …).
+    void runMenuEntry(const QString &value);
+    CompanyChooserDialog *showCompanyChooser();
+
+private:
+    void applyWindowWidth(int width);
+    void refreshMainButton();
+
+    PanelController &m_controller;
+    DarkLightController &m_theme;
+    PanelUiModeController &m_uiMode;
+    bool m_wide = true;
+    QHBoxLayout *m_row = nullptr;
+    QAbstractButton *m_home = nullptr;
+    QLabel *m_word = nullptr;
+    QWidget *m_homeGap = nullptr;
+    ElidedButton *m_main = nullptr;
+    QWidget *m_wideOnly = nullptr;
+    OfflineSyncBadge *m_badge = nullptr;
+    PanelUiModeSwitch *m_modeSwitch = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QPointer<QMenu> m_openMenu;
+};
+
+} // namespace simple
+} // namespace korvane

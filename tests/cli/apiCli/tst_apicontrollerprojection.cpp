@@ -1,0 +1,136 @@
+// Offline work end to end through the REST client against a real local HTTP server: a list
+// read online, the server gone, changes kept in the outbox, and the same reads answered from
+// the cache with those changes laid over them.
+#include "cli/apiCli/apiController.h"
+
+#include "core/secureStorage.h"
+#include "services/offline/offlineTestSupport.h"
+#include "support/testHttpServer.h"
+
+#include <QTest>
+
+// Json values compared as their text, which also shows both sides when they differ.
+#define QCOMPARE_JSON(actual, expected) \
+    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kRoot = QStringLiteral("/api/v1/korvane");
+const QString kAccounts = QStringLiteral("/companies/c1/accounts");
+const QString kWorkOrders = QStringLiteral("/companies/c1/work-orders");
+
+Json json(const char *text)
+{
+    QByteArray real(text);
+    real.replace('\'', '"');
+    return Json::parse(real.constData());
+}
+
+QStringList idsIn(const Json &list)
+{
+    QStringList ids;
+    for (const Json &record : list)
+        ids << QString::fromStdString(jsonText(record["id"]));
+    return ids;
+}
+
+struct Fixture
+{
+    TestHttpServer server;
+    InMemorySecureStorage storage;
+    QTemporaryDir appData;
+    std::unique_ptr<ApiController> api;
+
+    Fixture()
+    {
+        if (!server.listen() || !appData.isValid())
+            qFatal("test fixture did not start");
+        api = std::make_unique<ApiController>(storage, server.baseUrl() + kRoot, appDataIn(appData.path()));
+    }
+    QString path(const QString &p) const { return kRoot + p; }
+};
+
+} // namespace
+
+class TestApiControllerProjection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void changesMadeOfflineShowInCachedLists();
+    void recordCreatedOfflineOpensByItsLocalIdentifier();
+};
+
+void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
+{
+    Fixture f;
+    const QueryMap page{{"limit", "100"}, {"offset", "0"}};
+    f.server.on("GET", f.path(kAccounts),
+                envelopeOk(json("{'items':[{'id':'a1','name':'Yılmaz','balance':10},{'id':'a2','name':'Demir'}],"
+                                "'pagination':{'limit':100,'offset':0,'total':2,'hasMore':false}}")));
+    f.server.on("GET", f.path(kWorkOrders), envelopeOk(json("{'items':[{'id':'w1','status':'PLANNED','completedQuantity':10}]}")));
+    QVERIFY(awaitTask(f.api->get(kAccounts, page)).success());
+    QVERIFY(awaitTask(f.api->get(kWorkOrders)).success());
+
+    f.server.stopListening();
+    const ApiResult created = awaitTask(f.api->post(kAccounts, {.body = json("{'name':'Kaya Ltd'}")}));
+    QCOMPARE(created.codeText(), std::string("OFFLINE_QUEUED"));
+    const std::string localId = jsonText(created.data()["localEntityId"]);
+    QCOMPARE(awaitTask(f.api->patch(kAccounts + "/a2", json("{'name':'Demir A.Ş.'}"))).statusCode(), 202);
+    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/w1/start", {.body = Json::object()})).statusCode(), 202);
+    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/w1/post-production", {.body = json("{'outputQuantity':5}")})).statusCode(),
+             202);
+    QVERIFY(f.api->isOffline.get());
+
+    // Another page of the list gets the same changes.
+    const ApiResult accounts = awaitTask(f.api->get(kAccounts, {{"limit", "100"}, {"offset", "0"}, {"q", "a"}}));
+    QVERIFY(accounts.success());
+    QVERIFY(accounts.offline());
+    QVERIFY(accounts.offlineCacheUpdatedAt().has_value());
+    const Json &items = accounts.data()["items"];
+    QCOMPARE(idsIn(items), QStringList({QString::fromStdString(localId), "a1", "a2"}));
+    QCOMPARE_JSON(items[0]["name"], Json("Kaya Ltd"));
+    QCOMPARE_JSON(items[0]["_offlinePending"], Json(true));
+    QCOMPARE_JSON(items[0]["_offlineMutationId"], created.data()["localMutationId"]);
+    QCOMPARE_JSON(items[1], json("{'id':'a1','name':'Yılmaz','balance':10}"));
+    QCOMPARE_JSON(items[2]["name"], Json("Demir A.Ş."));
+    QCOMPARE_JSON(items[2]["_offlinePending"], Json(true));
+    QCOMPARE_JSON(accounts.data()["pagination"], json("{'limit':100,'offset':0,'total':2,'hasMore':false}"));
+
+    const ApiResult orders = awaitTask(f.api->get(kWorkOrders));
+    QCOMPARE_JSON(orders.data()["items"][0]["status"], Json("IN_PROGRESS"));
+    QCOMPARE_JSON(orders.data()["items"][0]["completedQuantity"], Json(15.0));
+
+    // A list never read online and with nothing waiting for it has no answer.
+    QCOMPARE(awaitTask(f.api->get(QStringLiteral("/companies/c1/products"))).codeText(), std::string("NETWORK_ERROR"));
+}
+
+void TestApiControllerProjection::recordCreatedOfflineOpensByItsLocalIdentifier()
+{
+    Fixture f;
+    f.server.stopListening();
+    const ApiResult created = awaitTask(f.api->post(kWorkOrders, {.body = json("{'productId':'p1','quantity':3}")}));
+    QCOMPARE(created.statusCode(), 202);
+    const QString localId = QString::fromStdString(jsonText(created.data()["localEntityId"]));
+    QVERIFY(localId.startsWith("offline:"));
+    QCOMPARE(awaitTask(f.api->post(kWorkOrders + "/" + localId + "/start", {.body = Json::object()})).statusCode(), 202);
+
+    // Nothing was ever cached: both answers are made of the waiting changes alone.
+    const ApiResult list = awaitTask(f.api->get(kWorkOrders));
+    QVERIFY(list.success());
+    QCOMPARE(list.message(), std::string("Çevrimdışı mod: Bu ekran bekleyen yerel Korvane işlemlerinden oluşturuldu."));
+    QCOMPARE(idsIn(list.data()["items"]), QStringList({localId}));
+    QCOMPARE_JSON(list.data()["items"][0]["status"], Json("IN_PROGRESS"));
+
+    const ApiResult detail = awaitTask(f.api->get(kWorkOrders + "/" + localId));
+    QVERIFY(detail.success());
+    QCOMPARE_JSON(detail.data()["id"], Json(localId.toStdString()));
+    QCOMPARE_JSON(detail.data()["quantity"], Json(3));
+    QCOMPARE_JSON(detail.data()["status"], Json("IN_PROGRESS"));
+}
+
+QTEST_GUILESS_MAIN(TestApiControllerProjection)
+#include "tst_apicontrollerprojection.moc"

@@ -1,0 +1,377 @@
+// The list loaders of the business families: the request each sends, its filters, its paging,
+// and what a failure leaves in the list and on screen.
+#include "panelLoadingSupport.h"
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+using Loader = std::function<QCoro::Task<void>(PanelController &)>;
+
+// Every family loader as the module loading calls it: without arguments.
+const std::map<QString, Loader> &loaders()
+{
+    static const std::map<QString, Loader> table = {
+        {"loadInvoices", [](PanelController &p) { return p.loadInvoices(); }},
+        {"loadDespatches", [](PanelController &p) { return p.loadDespatches(); }},
+        {"loadProfessionalReceipts", [](PanelController &p) { return p.loadProfessionalReceipts(); }},
+        {"loadReconciliations", [](PanelController &p) { return p.loadReconciliations(); }},
+        {"loadQuotes", [](PanelController &p) { return p.loadQuotes(); }},
+        {"loadPosTerminals", [](PanelController &p) { return p.loadPosTerminals(); }},
+        {"loadPosSales", [](PanelController &p) { return p.loadPosSales(); }},
+        {"loadMarketplaceConnections", [](PanelController &p) { return p.loadMarketplaceConnections(); }},
+        {"loadB2bOrders", [](PanelController &p) { return p.loadB2bOrders(); }},
+        {"loadAccountingChart", [](PanelController &p) { return p.loadAccountingChart(); }},
+        {"loadAccountingJournals", [](PanelController &p) { return p.loadAccountingJournals(); }},
+        {"loadAccountingPeriods", [](PanelController &p) { return p.loadAccountingPeriods(); }},
+        {"loadAccountingPurchases", [](PanelController &p) { return p.loadAccountingPurchases(); }},
+        {"loadWorkOrders", [](PanelController &p) { return p.loadWorkOrders(); }},
+        {"loadProductionShifts", [](PanelController &p) { return p.loadProductionShifts(); }},
+        {"loadMaterialUsages", [](PanelController &p) { return p.loadMaterialUsages(); }},
+        {"loadSubcontracts", [](PanelController &p) { return p.loadSubcontracts(); }},
+        {"loadQualityInspections", [](PanelController &p) { return p.loadQualityInspections(); }},
+        {"loadLogisticsRoutes", [](PanelController &p) { return p.loadLogisticsRoutes(); }},
+        {"loadFieldServiceJobs", [](PanelController &p) { return p.loadFieldServiceJobs(); }},
+        {"loadHandheldDevices", [](PanelController &p) { return p.loadHandheldDevices(); }},
+        {"loadHandheldSessions", [](PanelController &p) { return p.loadHandheldSessions(); }},
+        {"loadHrEmployees", [](PanelController &p) { return p.loadHrEmployees(); }},
+        {"loadHrAttendance", [](PanelController &p) { return p.loadHrAttendance(); }},
+        {"loadHrAdvances", [](PanelController &p) { return p.loadHrAdvances(); }},
+        {"loadBankAccounts", [](PanelController &p) { return p.loadBankAccounts(); }},
+        {"loadBankTransactions", [](PanelController &p) { return p.loadBankTransactions(); }},
+        {"loadNotificationTemplates", [](PanelController &p) { return p.loadNotificationTemplates(); }},
+        {"loadInAppNotifications", [](PanelController &p) { return p.loadInAppNotifications(); }},
+        {"loadPaymentIntents", [](PanelController &p) { return p.loadPaymentIntents(); }},
+        {"loadBackupRuns", [](PanelController &p) { return p.loadBackupRuns(); }},
+        {"loadAuditEvents", [](PanelController &p) { return p.loadAuditEvents(); }},
+        {"loadMembers", [](PanelController &p) { return p.loadMembers(); }},
+        {"loadRoles", [](PanelController &p) { return p.loadRoles(); }},
+    };
+    return table;
+}
+
+// Every permission that a family loader asks for.
+const QStringList kFamilyReads = {"sales.quote.read", "pos.read", "marketplace.read", "b2b.read", "accounting.read",
+                                  "production.workorder.read", "production.usage.read", "procurement.subcontract.read",
+                                  "quality.inspection.read", "logistics.route.read", "field_service.read",
+                                  "handheld.read"};
+
+} // namespace
+
+class TestPanelFamilyLoaders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requestWithoutFilters_data();
+    void requestWithoutFilters();
+    void filters_data();
+    void filters();
+    void failureEmptiesOrKeeps_data();
+    void failureEmptiesOrKeeps();
+    void chequeBillsPagesAndKeepsRowsOnFailure();
+    void inventoryValuationIsOnePage();
+    void supportTicketsFailureKeepsTheList();
+    void financialReportsShowOneError();
+    void creditsShowAnErrorOnlyWhenAllFour();
+    void providerInfoWithoutIntegrationIsQuiet();
+};
+
+void TestPanelFamilyLoaders::requestWithoutFilters_data()
+{
+    QTest::addColumn<QString>("loader");
+    QTest::addColumn<QString>("request");
+
+    const QList<QPair<const char *, const char *>> rows = {
+        {"loadInvoices", "/companies/c1/invoices?limit=50&offset=0"},
+        {"loadDespatches", "/companies/c1/despatches?limit=100&offset=0"},
+        {"loadProfessionalReceipts", "/companies/c1/professional-receipts?limit=100&offset=0"},
+        {"loadReconciliations", "/companies/c1/reconciliations?limit=100&offset=0"},
+        {"loadQuotes", "/companies/c1/quotes?limit=100&offset=0"},
+        {"loadPosTerminals", "/companies/c1/pos/terminals"},
+        {"loadPosSales", "/companies/c1/pos/sales?limit=100&offset=0"},
+        {"loadMarketplaceConnections", "/companies/c1/marketplace/connections"},
+        {"loadB2bOrders", "/companies/c1/b2b/orders?limit=100&offset=0"},
+        {"loadAccountingChart", "/companies/c1/accounting/chart?limit=500&offset=0"},
+        {"loadAccountingJournals", "/companies/c1/accounting/journals?limit=200&offset=0"},
+        {"loadAccountingPeriods", "/companies/c1/accounting/periods"},
+        {"loadAccountingPurchases", "/companies/c1/accounting/purchases?limit=100&offset=0"},
+        {"loadWorkOrders", "/companies/c1/work-orders?limit=100&offset=0"},
+        {"loadProductionShifts", "/companies/c1/work-orders/shifts"},
+        {"loadMaterialUsages", "/companies/c1/material-usages?limit=100&offset=0"},
+        {"loadSubcontracts", "/companies/c1/subcontracts?limit=100&offset=0"},
+        {"loadQualityInspections", "/companies/c1/quality-inspections?limit=100&offset=0"},
+        {"loadLogisticsRoutes", "/companies/c1/logistics/routes?limit=100&offset=0"},
+        {"loadFieldServiceJobs", "/companies/c1/field-service/jobs?limit=100&offset=0"},
+        {"loadHandheldDevices", "/companies/c1/handheld/devices?limit=100&offset=0"},
+        {"loadHandheldSessions", "/companies/c1/handheld/sessions?limit=100&offset=0"},
+        {"loadHrEmployees", "/companies/c1/hr/employees?limit=100&offset=0"},
+        {"loadHrAttendance", "/companies/c1/hr/attendance?limit=100&offset=0"},
+        {"loadHrAdvances", "/companies/c1/hr/advances?limit=100&offset=0"},
+        {"loadBankAccounts", "/companies/c1/banking/accounts?limit=100&offset=0"},
+        {"loadBankTransactions", "/companies/c1/banking/transactions?limit=100&offset=0"},
+        {"loadNotificationTemplates", "/companies/c1/notifications/sms/templates"},
+        {"loadInAppNotifications", "/companies/c1/notifications/in-app"},
+        {"loadPaymentIntents", "/companies/c1/virtual-pos/intents"},
+        {"loadBackupRuns", "/companies/c1/backups/runs"},
+        {"loadAuditEvents", "/companies/c1/audit?limit=100&offset=0"},
+        {"loadMembers", "/companies/c1/members"},
+        {"loadRoles", "/companies/c1/members/meta/roles"},
+    };
+    for (const auto &[loader, request] : rows)
+        QTest::newRow(loader) << QString::fromLatin1(loader) << QStringLiteral("GET ") + QString::fromUtf8(request);
+}
+
+void TestPanelFamilyLoaders::requestWithoutFilters()
+{
+    QFETCH(QString, loader);
+    QFETCH(QString, request);
+
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(page(numberedRows(0, 2, "r"))));
+    f.openCompany(kFamilyReads);
+    awaitTask(loaders().at(loader)(f.workspace));
+    QCOMPARE(f.requestLines(), QStringList{request});
+
+    // Without the loader's permission (where it has one) nothing is sent.
+    LoadingFixture bare;
+    QVERIFY(bare.listening);
+    bare.serveEmptyLists();
+    bare.openCompany({});
+    awaitTask(loaders().at(loader)(bare.workspace));
+    const QStringList open = {"loadInvoices", "loadDespatches", "loadProfessionalReceipts", "loadReconciliations",
+                              "loadHrEmployees", "loadHrAttendance", "loadHrAdvances", "loadBankAccounts",
+                              "loadBankTransactions", "loadNotificationTemplates", "loadInAppNotifications",
+                              "loadPaymentIntents", "loadBackupRuns", "loadAuditEvents", "loadMembers", "loadRoles"};
+    QCOMPARE(bare.server.requests().size(), open.contains(loader) ? 1 : 0);
+}
+
+void TestPanelFamilyLoaders::filters_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("despatches: status as given, q trimmed")
+        << "despatches" << "/companies/c1/despatches?limit=100&offset=0&status=DRAFT&q=abc";
+    QTest::newRow("quotes: blank q left out") << "quotes" << "/companies/c1/quotes?limit=100&offset=0&status=SENT&documentType=PROFORMA";
+    QTest::newRow("purchases: status trimmed and upper-cased")
+        << "purchases" << "/companies/c1/accounting/purchases?limit=100&offset=0&status=POSTED&supplierAccountId=s1";
+    QTest::newRow("work orders: status then q") << "workOrders"
+                                                << "/companies/c1/work-orders?limit=100&offset=0&status=PLANNED&q=m%C3%BC";
+    QTest::newRow("employees: both trimmed") << "employees" << "/companies/c1/hr/employees?limit=100&offset=0&status=ACTIVE&q=ay";
+    QTest::newRow("audit: blank filters left out") << "audit" << "/companies/c1/audit?limit=100&offset=0&action=LOGIN&to=2025-01-31";
+    QTest::newRow("bank transactions") << "bankTransactions"
+                                       << "/companies/c1/banking/transactions?limit=100&offset=0&bankAccountId=b1&direction=IN";
+}
+
+void TestPanelFamilyLoaders::filters()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, expected);
+
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.serveEmptyLists();
+    f.openCompany(kFamilyReads);
+    PanelController &p = f.workspace;
+    if (request == QLatin1String("despatches"))
+        awaitTask(p.loadDespatches(QStringLiteral("  abc "), QStringLiteral("DRAFT")));
+    else if (request == QLatin1String("quotes"))
+        awaitTask(p.loadQuotes(QStringLiteral("   "), QStringLiteral("SENT"), QStringLiteral("PROFORMA")));
+    else if (request == QLatin1String("purchases"))
+        awaitTask(p.loadAccountingPurchases(QStringLiteral(" posted "), QStringLiteral("s1")));
+    else if (request == QLatin1String("workOrders"))
+        awaitTask(p.loadWorkOrders(QStringLiteral(" mü "), QStringLiteral("PLANNED")));
+    else if (request == QLatin1String("employees"))
+        awaitTask(p.loadHrEmployees(QStringLiteral(" ACTIVE "), QStringLiteral(" ay")));
+    else if (request == QLatin1String("audit"))
+        awaitTask(p.loadAuditEvents(QStringLiteral(" "), QStringLiteral("LOGIN"), QString(), QString(),
+                                    QStringLiteral("2025-01-31 ")));
+    else
+        awaitTask(p.loadBankTransactions(QStringLiteral("b1"), QStringLiteral("  "), QStringLiteral("IN")));
+    QCOMPARE(f.requestLines(), QStringList{"GET " + expected});
+}
+
+void TestPanelFamilyLoaders::failureEmptiesOrKeeps_data()
+{
+    QTest::addColumn<QString>("loader");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("notices");
+
+    QTest::newRow("despatches emptied, shown") << "loadDespatches" << false << 1;
+    QTest::newRow("work orders emptied, shown") << "loadWorkOrders" << false << 1;
+    QTest::newRow("journals emptied, shown") << "loadAccountingJournals" << false << 1;
+    QTest::newRow("employees kept, shown") << "loadHrEmployees" << true << 1;
+    QTest::newRow("audit kept, shown") << "loadAuditEvents" << true << 1;
+    QTest::newRow("members emptied, shown") << "loadMembers" << false << 1;
+    QTest::newRow("roles emptied silently") << "loadRoles" << false << 0;
+}
+
+void TestPanelFamilyLoaders::failureEmptiesOrKeeps()
+{
+    QFETCH(QString, loader);
+    QFETCH(bool, kept);
+    QFETCH(int, notices);
+
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeFail(400, "LIST_REJECTED", "Liste okunamadı."));
+    f.openCompany(kFamilyReads);
+    PanelController &p = f.workspace;
+    const std::map<QString, ObservableList<Json> *> lists = {
+        {"loadDespatches", &p.despatches}, {"loadWorkOrders", &p.workOrders},
+        {"loadAccountingJournals", &p.accountingJournals}, {"loadHrEmployees", &p.hrEmployees},
+        {"loadAuditEvents", &p.auditEvents}, {"loadMembers", &p.members}, {"loadRoles", &p.roles}};
+    ObservableList<Json> *list = lists.at(loader);
+    list->assign({Json{{"id", "earlier"}}});
+    awaitTask(loaders().at(loader)(p));
+    QCOMPARE(list->size(), std::size_t(kept ? 1 : 0));
+    QCOMPARE(f.notifier.notices.size(), notices);
+    QCOMPARE(p.hrLoading.get(), false);
+    QCOMPARE(p.auditLoading.get(), false);
+    QCOMPARE(p.productionLoading.get(), false);
+}
+
+void TestPanelFamilyLoaders::chequeBillsPagesAndKeepsRowsOnFailure()
+{
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({});
+    const QString route = apiRoute(QStringLiteral("/companies/c1/cheque-bills"));
+    f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "c"), moreAt("100"))));
+    f.server.on("GET", route, envelopeOk(page(numberedRows(100, 100, "c"), moreAt(200))));
+    f.server.on("GET", route, envelopeFail(400, "CHEQUE_QUERY_REJECTED", "Çekler okunamadı."));
+
+    awaitTask(f.workspace.loadChequeBills(QStringLiteral(" ahmet "), QString(), QString(), QString(), QString()));
+    QCOMPARE(f.requestLines(),
+             (QStringList{"GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=ahmet",
+                          "GET /companies/c1/cheque-bills?limit=100&offset=100&dueState=ALL&q=ahmet",
+                          "GET /companies/c1/cheque-bills?limit=100&offset=200&dueState=ALL&q=ahmet"}));
+    QCOMPARE(f.workspace.chequeBills.size(), std::size_t(200)); // the pages before the failure stay
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.workspace.chequeBillsLoading.get(), false);
+}
+
+void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
+{
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({"accounting.cost.read"});
+    const QString route = apiRoute(QStringLiteral("/companies/c1/accounting/costing/inventory-valuation"));
+    f.server.on("GET", route,
+                envelopeOk(parsed(R"({"currency":"TRY","items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"}],
+                                     "pagination":{"hasMore":true,"nextOffset":500}})")));
+    f.server.on("GET", route,
+                envelopeOk(parsed(R"({"currency":"TRY","asOf":"2025-01-31","items":[{"id":"p3","inventoryValue":7}],
+                                     "pagination":{"hasMore":false}})")));
+    f.workspace.productCost.set(Json{{"id", "p9"}});
+
+    awaitTask(f.workspace.loadInventoryValuation(QStringLiteral(" 2025-01-31 ")));
+    QCOMPARE(f.requestLines(),
+             (QStringList{"GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=0&asOf=2025-01-31",
+                          "GET /companies/c1/accounting/costing/inventory-valuation?limit=500&offset=500&asOf=2025-01-31"}));
+    QCOMPARE_JSON(f.workspace.inventoryValuation.get(),
+                  parsed(R"({"currency":"TRY","asOf":"2025-01-31",
+                             "items":[{"id":"p1","inventoryValue":"12.5"},{"id":"p2","inventoryValue":"12,5"},{"id":"p3","inventoryValue":7}],
+                             "pagination":{"limit":3,"offset":0,"total":3,"hasMore":false,"nextOffset":null},
+                             "totalInventoryValue":19.5})"));
+    QCOMPARE_JSON(f.workspace.productCost.get(), Json::object());
+    QCOMPARE(f.workspace.costLoading.get(), false);
+}
+
+void TestPanelFamilyLoaders::supportTicketsFailureKeepsTheList()
+{
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    const QString route = apiRoute(QStringLiteral("/support/tickets"));
+    f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), moreAt(100))));
+    f.server.on("GET", route, envelopeFail(400, "TICKETS_UNAVAILABLE", "Talepler okunamadı."));
+    f.workspace.supportTickets.assign({Json{{"id", "earlier"}}});
+
+    awaitTask(f.workspace.loadSupportTickets(QStringLiteral("OPEN")));
+    QCOMPARE(f.requestLines(), (QStringList{"GET /support/tickets?limit=100&offset=0&status=OPEN",
+                                            "GET /support/tickets?limit=100&offset=100&status=OPEN"}));
+    QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
+    QCOMPARE(f.notifier.notices,
+             (QList<Notice>{{NoticeType::Warning, "Destek Talepleri", "Talepler okunamadı."}}));
+    QCOMPARE(f.workspace.supportLoading.get(), false);
+}
+
+void TestPanelFamilyLoaders::financialReportsShowOneError()
+{
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({"accounting.report.read"});
+    f.serveEmptyLists();
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/profit-loss")),
+                envelopeFail(400, "REPORT_FAILED", "Kâr zarar okunamadı."));
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/vat-summary")),
+                envelopeFail(400, "REPORT_FAILED", "KDV özeti okunamadı."));
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/reports/cash-flow")),
+                envelopeOk(Json{{"net", 5}}));
+    f.workspace.reportProfitLoss.set(Json{{"old", true}});
+
+    awaitTask(f.workspace.loadFinancialReports(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"), QString()));
+    QStringList lines = f.requestLines();
+    std::sort(lines.begin(), lines.end());
+    QCOMPARE(lines, (QStringList{
+                        "GET /companies/c1/accounting/reports/balance-sheet?to=2025-01-31",
+                        "GET /companies/c1/accounting/reports/cash-flow?from=2025-01-01&to=2025-01-31",
+                        "GET /companies/c1/accounting/reports/financial-summary?from=2025-01-01&to=2025-01-31",
+                        "GET /companies/c1/accounting/reports/profit-loss?from=2025-01-01&to=2025-01-31",
+                        "GET /companies/c1/accounting/reports/trial-balance?from=2025-01-01&to=2025-01-31",
+                        "GET /companies/c1/accounting/reports/vat-summary?from=2025-01-01&to=2025-01-31"}));
+    QCOMPARE_JSON(f.workspace.reportProfitLoss.get(), Json::object());
+    QCOMPARE_JSON(f.workspace.reportCashFlow.get(), parsed(R"({"net":5})"));
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.first().message, QStringLiteral("Kâr zarar okunamadı."));
+    QCOMPARE(f.workspace.financialReportsLoading.get(), false);
+}
+
+void TestPanelFamilyLoaders::creditsShowAnErrorOnlyWhenAllFour()
+{
+    for (const bool counterFails : {false, true}) {
+        LoadingFixture f;
+        QVERIFY(f.listening);
+        f.openCompany({});
+        f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/e-document/**")),
+                    envelopeFail(400, "CREDITS_UNAVAILABLE", "Kontör bilgisi okunamadı."));
+        if (!counterFails)
+            f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/e-document/counter")),
+                        envelopeOk(Json{{"remaining", 4}}));
+        f.workspace.edocTariffs.assign({Json{{"id", "earlier"}}});
+
+        awaitTask(f.workspace.loadCredits());
+        // One after the other, in this order.
+        QCOMPARE(f.requestLines(), (QStringList{"GET /companies/c1/e-document/tariffs?limit=50",
+                                                "GET /companies/c1/e-document/orders?limit=50&offset=0",
+                                                "GET /companies/c1/e-document/credits",
+                                                "GET /companies/c1/e-document/counter"}));
+        QVERIFY(f.workspace.edocTariffs.empty());
+        QCOMPARE_JSON(f.workspace.edocCounter.get(), (counterFails ? Json::object() : Json{{"remaining", 4}}));
+        QCOMPARE(f.notifier.notices.size(), counterFails ? 1 : 0);
+    }
+}
+
+void TestPanelFamilyLoaders::providerInfoWithoutIntegrationIsQuiet()
+{
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({});
+    const QString route = apiRoute(QStringLiteral("/companies/c1/integrations/mysoft"));
+    f.server.on("GET", route, envelopeFail(404, "MYSOFT_INTEGRATION_NOT_FOUND", "Entegrasyon yok."));
+    f.server.on("GET", route, envelopeFail(400, "INTEGRATION_BROKEN", "Bağlantı bozuk."));
+    f.workspace.providerInfo.set(Json{{"old", true}});
+
+    awaitTask(f.workspace.loadProviderInfo());
+    QCOMPARE_JSON(f.workspace.providerInfo.get(), Json::object());
+    QVERIFY(f.notifier.notices.isEmpty());
+
+    awaitTask(f.workspace.loadProviderInfo());
+    QCOMPARE(f.notifier.notices.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPanelFamilyLoaders)
+#include "tst_panelfamilyloaders.moc"

@@ -1,0 +1,153 @@
+// Offline edits of one record, made through the workspace controller and replayed against the
+// development server, which checks `expectedUpdatedAt` the way the real server does.
+#include "core/clock.h"
+#include "panelTestSupport.h"
+#include "tools/devserver/devServerFixture.h"
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// Set before the server starts: every time stamp it gives comes from this clock.
+struct ClockScope
+{
+    FixedClock clock{QDateTime(QDate(2026, 3, 4), QTime(9, 0), Qt::UTC)};
+    ClockScope() { Clock::setInstance(&clock); }
+    ~ClockScope() { Clock::setInstance(nullptr); }
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        if (!fx.signIn())
+            qFatal("development server sign-in failed");
+        panel = std::make_unique<PanelController>(*fx.api, navigator, notifier, confirmer);
+        panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
+    }
+
+    // Body text → status of every outbox row written with that method.
+    std::map<QString, QString> outboxStatuses(const char *method)
+    {
+        std::map<QString, QString> statuses;
+        for (const Json &row : awaitTask(fx.api->offlineRecentMutations(20))) {
+            if (jsonText(jsonMember(row, "method")) != method)
+                continue;
+            const QString status = QString::fromStdString(jsonText(jsonMember(row, "status")));
+            const QString error = QString::fromStdString(jsonText(jsonMember(row, "last_error")));
+            statuses[QString::fromStdString(jsonText(jsonMember(row, "body_json")))] =
+                error.isEmpty() ? status : status + QStringLiteral(": ") + error;
+        }
+        return statuses;
+    }
+
+    ClockScope time;
+    DevFixture fx;
+    RecordingNavigator navigator;
+    RecordingNotifier notifier;
+    RecordingConfirmer confirmer;
+    std::unique_ptr<PanelController> panel;
+};
+
+QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }
+
+} // namespace
+
+class TestPanelOfflineEdits : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editsOfOneRecordAreDeliveredInOrder_data();
+    void editsOfOneRecordAreDeliveredInOrder();
+    void recordCreatedOfflineIsEditedWithoutVersion();
+};
+
+void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder_data()
+{
+    QTest::addColumn<bool>("changedElsewhere");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("only this computer changed it") << false << "SYNCED";
+    // Another device's edit came between: neither local edit may overwrite it.
+    QTest::newRow("another device changed it first") << true << "CONFLICT";
+}
+
+void TestPanelOfflineEdits::editsOfOneRecordAreDeliveredInOrder()
+{
+    QFETCH(bool, changedElsewhere);
+    QFETCH(QString, status);
+    Fixture f;
+    const Json body{{"accountCode", "120.90.001"}, {"accountName", "Çevrimdışı Deneme A.Ş."}, {"accountType", "CUSTOMER"}};
+    const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/accounts")), body);
+    QVERIFY(created.success());
+    const QString id = textOf(jsonMember(created.data(), "id"));
+    const QString path = f.fx.company(QStringLiteral("/accounts/")) + id;
+    awaitTask(f.panel->loadAccounts());
+    QVERIFY(PanelController::_findLocalEntity(f.panel->accounts, id));
+
+    if (changedElsewhere) {
+        f.time.clock.advanceMs(1000);
+        QVERIFY(f.fx.send(QStringLiteral("PATCH"), path, Json{{"city", "İzmir"}}).success());
+    }
+    f.fx.server.stopListening();
+    f.time.clock.advanceMs(5000);
+    QVERIFY(awaitTask(f.panel->updateAccount(id, Json{{"telephone", "0312 555 44 33"}})));
+    f.time.clock.advanceMs(5000);
+    QVERIFY(awaitTask(f.panel->updateAccount(id, Json{{"email", "muhasebe@ornek.com.tr"}})));
+    QCOMPARE(f.notifier.notices.size(), 2);
+    QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Cari Yerelde Güncellendi"));
+
+    QVERIFY(f.fx.server.resumeListening());
+    f.time.clock.advanceMs(5000);
+    QVERIFY(awaitTask(f.fx.api->syncPendingOfflineMutations()).ok());
+
+    const std::map<QString, QString> statuses = f.outboxStatuses("PATCH");
+    QCOMPARE(statuses.size(), std::size_t(2));
+    for (const auto &[sent, outcome] : statuses)
+        QVERIFY2(outcome.section(u':', 0, 0) == status, qPrintable(sent + QStringLiteral(" → ") + outcome));
+    // Read from the server's store: the client still counts itself offline after a pass that
+    // delivered nothing, and would answer from its cache.
+    Json stored;
+    for (const Json &record : f.fx.server.records(f.fx.companyId, QStringLiteral("accounts")))
+        if (textOf(jsonMember(record, "id")) == id)
+            stored = record;
+    if (changedElsewhere) {
+        QCOMPARE(textOf(jsonMember(stored, "city")), QStringLiteral("İzmir"));
+        QVERIFY(jsonMember(stored, "email").is_null());
+    } else {
+        QCOMPARE(textOf(jsonMember(stored, "telephone")), QStringLiteral("0312 555 44 33"));
+        QCOMPARE(textOf(jsonMember(stored, "email")), QStringLiteral("muhasebe@ornek.com.tr"));
+    }
+}
+
+void TestPanelOfflineEdits::recordCreatedOfflineIsEditedWithoutVersion()
+{
+    Fixture f;
+    f.fx.server.stopListening();
+    const Json body{{"accountCode", "120.90.002"}, {"accountName", "Yerel Cari"}, {"accountType", "SUPPLIER"}};
+    QVERIFY(awaitTask(f.panel->createAccount(body)));
+    const QString localId = textOf(jsonMember(f.panel->accounts.get().front(), "id"));
+    QVERIFY(localId.startsWith(u"offline:"));
+    f.time.clock.advanceMs(5000);
+    QVERIFY(awaitTask(f.panel->updateAccount(localId, Json{{"telephone", "0216 111 22 33"}})));
+    QVERIFY(f.fx.server.resumeListening());
+    QVERIFY(awaitTask(f.fx.api->syncPendingOfflineMutations()).ok());
+
+    QCOMPARE(f.outboxStatuses("POST").size(), std::size_t(1));
+    QCOMPARE(f.outboxStatuses("POST").begin()->second, QStringLiteral("SYNCED"));
+    const std::map<QString, QString> edits = f.outboxStatuses("PATCH");
+    QCOMPARE(edits.size(), std::size_t(1));
+    QCOMPARE(edits.begin()->second, QStringLiteral("SYNCED"));
+    QVERIFY2(!edits.begin()->first.contains(u"expectedUpdatedAt"), qPrintable(edits.begin()->first));
+    bool found = false;
+    for (const Json &record : f.fx.server.records(f.fx.companyId, QStringLiteral("accounts")))
+        if (jsonText(jsonMember(record, "accountCode")) == "120.90.002") {
+            found = true;
+            QCOMPARE(textOf(jsonMember(record, "telephone")), QStringLiteral("0216 111 22 33"));
+        }
+    QVERIFY(found);
+}
+
+QTEST_GUILESS_MAIN(TestPanelOfflineEdits)
+#include "tst_panelofflineedits.moc"

@@ -1,0 +1,343 @@
+// Stock movements and transfers: kept offline they move this computer's balances at once and
+// put their movement rows first; accepted they reload the stock lists; refused they change
+// nothing.
+#include "panelChangesSupport.h"
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kMovements = QStringLiteral("/companies/c1/stock/movements");
+const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
+const QString kTransfers = QStringLiteral("/companies/c1/stock/transfers");
+
+void fillCatalogue(PanelController &panel)
+{
+    panel.warehouses.assign({Json::parse(R"({"id":"wA","code":"A","name":"Ana Depo"})"),
+                             Json::parse(R"({"id":"wB","code":"B","name":"Yan Depo"})")});
+    panel.products.assign({Json::parse(R"({"id":"p1","productCode":"VIDA","productName":"Vida","barcode":"869",)"
+                                       R"("unitCode":"C62","unitName":"Adet"})")});
+}
+
+double numberAt(const Json &row, const char *key)
+{
+    const Json &value = jsonMember(row, key);
+    return value.is_number() ? value.get<double>() : qQNaN();
+}
+
+// The balance row of a pair; null when there is none.
+Json balanceOf(const PanelController &panel, const char *warehouseId)
+{
+    for (const Json &row : panel.stockBalances.get())
+        if (jsonText(jsonMember(row, "warehouseId")) == warehouseId && jsonText(jsonMember(row, "productId")) == "p1")
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+class TestPanelStockChanges : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void queuedMovementRaisesBalance();
+    void queuedMovementWithoutBalanceRow_data();
+    void queuedMovementWithoutBalanceRow();
+    void balanceQuantityReadAsNumber_data();
+    void balanceQuantityReadAsNumber();
+    void queuedTransfer();
+    void transferBody_data();
+    void transferBody();
+    void acceptedChangesReloadStock_data();
+    void acceptedChangesReloadStock();
+    void refusedChangesLeaveStockAlone_data();
+    void refusedChangesLeaveStockAlone();
+};
+
+void TestPanelStockChanges::queuedMovementRaisesBalance()
+{
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    fillCatalogue(*f.panel);
+    const Json otherBalance = Json::parse(R"({"warehouseId":"wB","productId":"p1","quantity":1})");
+    f.panel->stockBalances.assign(
+        {otherBalance, Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10,"reservedQuantity":2,)"
+                                   R"("availableQuantity":8,"updatedAt":"2026-01-01T00:00:00Z"})")});
+    const Json serverMovement = Json::parse(R"({"id":"m-server","quantityDelta":1})");
+    f.panel->stockMovements.assign({serverMovement});
+    f.goOffline();
+
+    const Json body = Json::parse(R"({"warehouseId":"wA","productId":"p1","movementType":"PURCHASE",)"
+                                  R"("quantityDelta":5,"unitCost":3.5})");
+    QVERIFY(awaitTask(f.panel->createStockMovement(body)));
+
+    const Json balance = f.panel->stockBalances.get()[1];
+    QCOMPARE(numberAt(balance, "quantity"), 15.0);
+    QCOMPARE(numberAt(balance, "availableQuantity"), 13.0);
+    QCOMPARE(numberAt(balance, "reservedQuantity"), 2.0);
+    QCOMPARE_JSON(jsonMember(balance, "_offlinePending"), true);
+    QCOMPARE(textAt(balance, "updatedAt"), QString::fromStdString(kNowText));
+    QCOMPARE_JSON(f.panel->stockBalances.get()[0], otherBalance);
+
+    QCOMPARE(f.panel->stockMovements.size(), std::size_t(2));
+    const Json movement = f.panel->stockMovements.get().front();
+    const QString mutationId = textAt(movement, "_offlineMutationId");
+    QVERIFY(!mutationId.isEmpty());
+    Json expected = Json::parse(R"({"id":"","warehouseId":"wA","productId":"p1","movementType":"PURCHASE",)"
+                                R"("quantityDelta":5,"unitCost":3.5,"_offlinePending":true,"_offlineMutationId":"",)"
+                                R"("createdAt":"","updatedAt":"","warehouseCode":"A","warehouseName":"Ana Depo",)"
+                                R"("productCode":"VIDA","productName":"Vida"})");
+    expected["id"] = "offline:" + mutationId.toStdString();
+    expected["_offlineMutationId"] = mutationId.toStdString();
+    expected["createdAt"] = kNowText;
+    expected["updatedAt"] = kNowText;
+    QCOMPARE_JSON(movement, expected);
+    QCOMPARE_JSON(f.panel->stockMovements.get().back(), serverMovement);
+
+    // Sent later with the same body and key.
+    QCOMPARE_JSON(f.firstOutboxBody(), body);
+    const std::optional<Json> balances = f.snapshotData(kBalances, kFirstHundred);
+    const std::optional<Json> movements = f.snapshotData(kMovements, kFirstHundred);
+    QVERIFY(balances && movements);
+    QCOMPARE(numberAt(jsonMember(*balances, "items")[1], "quantity"), 15.0);
+    QCOMPARE(textAt(jsonMember(*movements, "items")[0], "id"), QStringLiteral("offline:") + mutationId);
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>({{NoticeType::Success, QStringLiteral("Stok Hareketi Yerelde Kaydedildi"),
+                             QStringLiteral("Stok hareketi bu bilgisayarda işlendi. İnternet geldiğinde aynı "
+                                            "Idempotency-Key ile merkezi Korvane veritabanına aktarılacak.")}}));
+    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+}
+
+void TestPanelStockChanges::queuedMovementWithoutBalanceRow_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("known warehouse and product")
+        << QByteArray(R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-3})")
+        << QByteArray(R"({"warehouseId":"wA","warehouseCode":"A","warehouseName":"Ana Depo","productId":"p1",)"
+                      R"("productCode":"VIDA","productName":"Vida","barcode":"869","unitCode":"C62","unitName":"Adet",)"
+                      R"("quantity":-3.0,"reservedQuantity":0,"availableQuantity":-3.0,"_offlinePending":true,)"
+                      R"("updatedAt":"2026-03-04T10:00:00.000000Z"})");
+    QTest::newRow("unknown warehouse and product")
+        << QByteArray(R"({"warehouseId":"wX","productId":"pX","movementType":"ADJUSTMENT","quantityDelta":"2.5"})")
+        << QByteArray(R"({"warehouseId":"wX","warehouseCode":null,"warehouseName":null,"productId":"pX",)"
+                      R"("productCode":null,"productName":null,"barcode":null,"unitCode":null,"unitName":null,)"
+                      R"("quantity":2.5,"reservedQuantity":0,"availableQuantity":2.5,"_offlinePending":true,)"
+                      R"("updatedAt":"2026-03-04T10:00:00.000000Z"})");
+    QTest::newRow("unreadable quantity counts as zero")
+        << QByteArray(R"({"warehouseId":"wA","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":"beş"})")
+        << QByteArray(R"({"warehouseId":"wA","warehouseCode":"A","warehouseName":"Ana Depo","productId":"p1",)"
+                      R"("productCode":"VIDA","productName":"Vida","barcode":"869","unitCode":"C62","unitName":"Adet",)"
+                      R"("quantity":0.0,"reservedQuantity":0,"availableQuantity":0.0,"_offlinePending":true,)"
+                      R"("updatedAt":"2026-03-04T10:00:00.000000Z"})");
+}
+
+void TestPanelStockChanges::queuedMovementWithoutBalanceRow()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expected);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    fillCatalogue(*f.panel);
+    const Json existing = Json::parse(R"({"warehouseId":"wB","productId":"p1","quantity":4})");
+    f.panel->stockBalances.assign({existing});
+    f.goOffline();
+
+    QVERIFY(awaitTask(f.panel->createStockMovement(Json::parse(body.toStdString()))));
+
+    QCOMPARE(f.panel->stockBalances.size(), std::size_t(2));
+    QCOMPARE_JSON(f.panel->stockBalances.get()[0], Json::parse(expected.toStdString()));
+    QCOMPARE_JSON(f.panel->stockBalances.get()[1], existing);
+    QCOMPARE(f.panel->stockMovements.size(), std::size_t(1));
+}
+
+void TestPanelStockChanges::balanceQuantityReadAsNumber_data()
+{
+    QTest::addColumn<QByteArray>("quantity");
+    QTest::addColumn<double>("after");
+    QTest::newRow("number") << QByteArray("10") << 11.0;
+    QTest::newRow("numeric text") << QByteArray(R"(" 10.5 ")") << 11.5;
+    QTest::newRow("text with decimal comma") << QByteArray(R"("10,5")") << 1.0;
+    QTest::newRow("not a number") << QByteArray(R"({"x":1})") << 1.0;
+    QTest::newRow("missing") << QByteArray("null") << 1.0;
+}
+
+void TestPanelStockChanges::balanceQuantityReadAsNumber()
+{
+    QFETCH(QByteArray, quantity);
+    QFETCH(double, after);
+    ChangesFixture f;
+    Json row = Json::parse(R"({"warehouseId":"wA","productId":"p1","reservedQuantity":"0.5"})");
+    row["quantity"] = Json::parse(quantity.toStdString());
+    f.panel->stockBalances.assign({row});
+
+    f.panel->_adjustOfflineStockBalance(QStringLiteral("wA"), QStringLiteral("p1"), 1);
+
+    QCOMPARE(f.panel->stockBalances.size(), std::size_t(1));
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), after);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "availableQuantity"), after - 0.5);
+}
+
+void TestPanelStockChanges::queuedTransfer()
+{
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    fillCatalogue(*f.panel);
+    f.panel->stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10,)"
+                                               R"("reservedQuantity":1})")});
+    f.panel->stockMovements.assign({Json::parse(R"({"id":"m-server"})")});
+    f.goOffline();
+
+    QVERIFY(awaitTask(f.panel->createStockTransfer(QStringLiteral(" REF-7 "), QStringLiteral("   "),
+                                                   QStringLiteral("p1"), QStringLiteral("wA"), QStringLiteral("wB"),
+                                                   4, std::nullopt)));
+
+    // A loses 4, B is created with 4.
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), 6.0);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "availableQuantity"), 5.0);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), 4.0);
+    QCOMPARE(textAt(f.panel->stockBalances.get().front(), "warehouseId"), QStringLiteral("wB"));
+
+    // Outgoing first, then incoming, both before the older rows and with one time.
+    const std::vector<Json> &movements = f.panel->stockMovements.get();
+    QCOMPARE(movements.size(), std::size_t(3));
+    const std::vector<Json> outbox = f.outboxBodies();
+    QCOMPARE(outbox.size(), std::size_t(1));
+    // Blank texts stay out of the request; the rows keep them as typed.
+    QCOMPARE_JSON(outbox.front(), Json::parse(R"({"sourceWarehouseId":"wA","targetWarehouseId":"wB","productId":"p1",)"
+                                              R"("quantity":4.0,"externalReference":"REF-7"})"));
+    const QString localId = textAt(movements[0], "id").chopped(4);
+    QVERIFY(localId.startsWith(u"offline:"));
+    Json out = Json::parse(R"({"id":"","warehouseId":"wA","warehouseCode":"A","warehouseName":"Ana Depo",)"
+                           R"("productId":"p1","productCode":"VIDA","productName":"Vida","movementType":"TRANSFER_OUT",)"
+                           R"("quantityDelta":-4.0,"unitCost":null,"externalReference":" REF-7 ","note":"   ",)"
+                           R"("createdAt":"2026-03-04T10:00:00.000000Z","_offlinePending":true})");
+    out["id"] = (localId + QStringLiteral(":out")).toStdString();
+    Json in = out;
+    in["id"] = (localId + QStringLiteral(":in")).toStdString();
+    in["warehouseId"] = "wB";
+    in["warehouseCode"] = "B";
+    in["warehouseName"] = "Yan Depo";
+    in["movementType"] = "TRANSFER_IN";
+    in["quantityDelta"] = 4.0;
+    QCOMPARE_JSON(movements[0], out);
+    QCOMPARE_JSON(movements[1], in);
+    QCOMPARE(textAt(movements[2], "id"), QStringLiteral("m-server"));
+
+    const std::optional<Json> snapshot = f.snapshotData(kMovements, kFirstHundred);
+    QVERIFY(snapshot);
+    QCOMPARE(textAt(jsonMember(*snapshot, "items")[0], "id"), localId + QStringLiteral(":out"));
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>({{NoticeType::Success, QStringLiteral("Depo Transferi Yerelde Kaydedildi"),
+                             QStringLiteral("Transfer bu bilgisayardaki stok kopyasına işlendi ve internet geldiğinde "
+                                            "merkezi Korvane veritabanına aktarılacak.")}}));
+}
+
+void TestPanelStockChanges::transferBody_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("withCost");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("blank texts, no cost") << " " << "   " << false
+                                          << QByteArray(R"({"sourceWarehouseId":"wA","targetWarehouseId":"wB",)"
+                                                        R"("productId":"p1","quantity":2.5})");
+    QTest::newRow("texts trimmed, cost given") << " REF-7 " << " acil " << true
+                                               << QByteArray(R"({"sourceWarehouseId":"wA","targetWarehouseId":"wB",)"
+                                                             R"("productId":"p1","quantity":2.5,"unitCost":0.0,)"
+                                                             R"("externalReference":"REF-7","note":"acil"})");
+}
+
+void TestPanelStockChanges::transferBody()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, note);
+    QFETCH(bool, withCost);
+    QFETCH(QByteArray, sent);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    f.server.on("POST", apiRoute(kTransfers), envelopeOk(Json{{"id", "t1"}}));
+
+    QVERIFY(awaitTask(f.panel->createStockTransfer(reference, note, QStringLiteral("p1"), QStringLiteral("wA"),
+                                                   QStringLiteral("wB"), 2.5,
+                                                   withCost ? std::optional<double>(0.0) : std::nullopt)));
+
+    const RecordedRequest request = f.server.requestsTo("POST", apiRoute(kTransfers)).value(0);
+    QCOMPARE_JSON(request.json(), Json::parse(sent.toStdString()));
+    QVERIFY(!request.header("Idempotency-Key").isEmpty());
+}
+
+void TestPanelStockChanges::acceptedChangesReloadStock_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("movement") << false << "Stok Hareketi Kaydedildi";
+    QTest::newRow("transfer") << true << "Depo Transferi Tamamlandı";
+}
+
+void TestPanelStockChanges::acceptedChangesReloadStock()
+{
+    QFETCH(bool, transfer);
+    QFETCH(QString, title);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    const QString path = transfer ? kTransfers : kMovements;
+    f.server.on("POST", apiRoute(path), envelopeOk(Json{{"id", "s1"}}, QStringLiteral("Kaydedildi."), 201));
+    f.panel->stockBalances.assign({Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":10})")});
+
+    const bool done = transfer ? awaitTask(f.panel->createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
+                                                                        QStringLiteral("wB"), 1, std::nullopt))
+                               : awaitTask(f.panel->createStockMovement(Json::parse(
+                                   R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-1})")));
+    QVERIFY(done);
+
+    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, title, QStringLiteral("Kaydedildi.")}}));
+    // The server's lists, not a local adjustment, show the change.
+    QStringList expected{QStringLiteral("GET ") + kBalances + QStringLiteral("?limit=100&offset=0"), QStringLiteral("GET ") + kMovements + QStringLiteral("?limit=100&offset=0")};
+    QVERIFY(waitUntil([&] {
+        QStringList lines = f.requestLines().mid(1);
+        lines.sort();
+        return lines == expected;
+    }));
+    QCOMPARE(f.panel->dashboardForCompany, QStringList{"c1"});
+    QVERIFY(waitUntil([&] { return f.panel->stockBalances.empty(); }));
+}
+
+void TestPanelStockChanges::refusedChangesLeaveStockAlone_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::newRow("movement") << false;
+    QTest::newRow("transfer") << true;
+}
+
+void TestPanelStockChanges::refusedChangesLeaveStockAlone()
+{
+    QFETCH(bool, transfer);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    f.server.on("POST", apiRoute(transfer ? kTransfers : kMovements),
+                envelopeFail(400, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Stok yetersiz.")));
+    const Json balance = Json::parse(R"({"warehouseId":"wA","productId":"p1","quantity":1})");
+    const Json movement = Json::parse(R"({"id":"m-server"})");
+    f.panel->stockBalances.assign({balance});
+    f.panel->stockMovements.assign({movement});
+
+    const bool done = transfer ? awaitTask(f.panel->createStockTransfer({}, {}, QStringLiteral("p1"), QStringLiteral("wA"),
+                                                                        QStringLiteral("wB"), 5, std::nullopt))
+                               : awaitTask(f.panel->createStockMovement(Json::parse(
+                                   R"({"warehouseId":"wA","productId":"p1","movementType":"SALE","quantityDelta":-5})")));
+    QVERIFY(!done);
+
+    QCOMPARE_JSON(Json(f.panel->stockBalances.get()), Json::array({balance}));
+    QCOMPARE_JSON(Json(f.panel->stockMovements.get()), Json::array({movement}));
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
+    QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Stok yetersiz."));
+    QVERIFY(!f.storedAnswer(kBalances, kFirstHundred));
+    QCOMPARE(f.panel->dashboardForCompany, QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestPanelStockChanges)
+#include "tst_panelstockchanges.moc"

@@ -1,0 +1,565 @@
+// The data table on screen: keyboard and mouse opening, the context menu, density, column
+// layout per table key, quick filters, heights, the toolbar breakpoint and how it looks.
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/smartTableDialogs.h"
+#include "components/panelComponent/smartTableView.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/tablePreferenceStore.h"
+#include "components/snackBarComponent/snackBar.h"
+
+#include "cli/panelCli/panelTestSupport.h"
+#include "cli/registry/controllerRegistry.h"
+#include "colors/themeApplier.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+std::vector<SmartTableColumn> accountColumns()
+{
+    std::vector<SmartTableColumn> columns;
+    columns.push_back(smartTextColumn(QStringLiteral("name"), QStringLiteral("Unvan"), 230, {QStringLiteral("name")}));
+    columns.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Kod"), 110, {QStringLiteral("code")}));
+    SmartTableColumn city = smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 130, {QStringLiteral("city")});
+    city.filterable = true;
+    columns.push_back(city);
+    SmartTableColumn status = smartStatusColumn(QStringLiteral("status"), QStringLiteral("Durum"), 120, {QStringLiteral("status")});
+    status.filterable = true;
+    columns.push_back(status);
+    columns.push_back(smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 150, {QStringLiteral("balance")}));
+    columns.push_back(smartDateColumn(QStringLiteral("updatedAt"), QStringLiteral("Güncelleme"), 150, {QStringLiteral("updatedAt")}));
+    return columns;
+}
+
+std::vector<Json> accountRows(int count = 4)
+{
+    const char *const names[] = {"ŞİRKET A.Ş.", "Işık Elektrik Ltd", "Çağrı Ticaret", "Deniz Gıda San.", "Yıldız Mobilya"};
+    const char *const cities[] = {"İstanbul", "Ankara", "İzmir", "Ankara", "Bursa"};
+    const char *const statuses[] = {"ACTIVE", "PASSIVE", "ACTIVE", "ARCHIVED", "ACTIVE"};
+    std::vector<Json> rows;
+    for (int i = 0; i < count; ++i) {
+        Json row = Json::object();
+        row["id"] = i + 1;
+        row["name"] = names[i % 5];
+        row["code"] = toStd(QStringLiteral("C-%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+        row["city"] = cities[i % 5];
+        row["status"] = statuses[i % 5];
+        row["balance"] = (i % 2 ? -1 : 1) * (1250.5 + i * 310);
+        row["updatedAt"] = "2026-01-14T09:30:00Z";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString nameOf(const Json &row) { return toQString(jsonText(jsonMember(row, "name"))); }
+
+struct TableFixture
+{
+    explicit TableFixture(bool openable = true, int rows = 4, QString key = QStringLiteral("accounts"),
+                          TablePreferenceStore *store = nullptr)
+    {
+        window.resize(1100, 820);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        SmartDataTableOptions options;
+        options.tableKey = std::move(key);
+        options.rows = accountRows(rows);
+        options.columns = accountColumns();
+        options.searchHint = QStringLiteral("Cari tablosunda hızlı ara...");
+        options.emptyTitle = QStringLiteral("Cari bulunamadı");
+        options.emptyMessage = QStringLiteral("Arama veya filtreyi değiştirin.");
+        options.lockedColumnKey = QStringLiteral("name");
+        if (openable)
+            options.onOpen = [this](const Json &row) { opened.append(nameOf(row)); };
+        SmartTableAction remind;
+        remind.label = QStringLiteral("Hatırlat");
+        remind.onSelected = [this](Json row) -> QCoro::Task<void> {
+            reminded.append(nameOf(row));
+            co_return;
+        };
+        // Only accounts that owe something get a reminder.
+        remind.visible = [](const Json &row) -> std::optional<bool> {
+            return jsonMember(row, "balance").get<double>() > 0;
+        };
+        options.actions.push_back(remind);
+        options.preferences = store ? store : &memory;
+        table = new SmartDataTable(std::move(options));
+        layout->addWidget(table);
+        layout->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QPoint rowCenter(int position, int section = 0) const
+    {
+        return table->view()->visualRect(table->model()->index(position, section)).center();
+    }
+
+    MemoryTablePreferences memory;
+    QWidget window;
+    SmartDataTable *table = nullptr;
+    QStringList opened;
+    QStringList reminded;
+};
+
+QMenu *activeMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+QAction *menuAction(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSmartDataTable : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void enterAndSpaceOpenTheFocusedRow();
+    void clickOpensARow();
+    void withoutOpenRowsTakeNoFocusAndMenuHasNoOpen();
+    void headerClickSorts();
+    void searchFieldFiltersAndClears();
+    void contextMenuCopiesTheRow();
+    void rowActionsFollowTheirVisibility();
+    void compactDensityGivesSmallerRows();
+    void heights_data();
+    void heights();
+    void quickFilterDialogAppliesOnlyOnApply();
+    void filterChipRemovesItsFilter();
+    void columnLayoutIsStoredPerTableKey();
+    void lockedColumnCannotBeUnticked();
+    void layoutSurvivesThroughTheWorkspaceController();
+    void toolbarBreaksAt650();
+    void screenshot_data();
+    void screenshot();
+};
+
+void TestSmartDataTable::init()
+{
+    applyTheme(*qApp, themeFor(false));
+}
+
+void TestSmartDataTable::cleanup()
+{
+    QApplication::closeAllWindows();
+    ControllerRegistry::instance().clear();
+}
+
+void TestSmartDataTable::enterAndSpaceOpenTheFocusedRow()
+{
+    TableFixture f;
+    SmartTableView *view = f.table->view();
+    QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 0); // focusing the table focuses its first row
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(f.opened, QStringList{QStringLiteral("Işık Elektrik Ltd")});
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Space);
+    QTest::keyClick(view, Qt::Key_Enter);
+    QCOMPARE(f.opened, (QStringList{QStringLiteral("Işık Elektrik Ltd"), QStringLiteral("Çağrı Ticaret"),
+                                    QStringLiteral("Çağrı Ticaret")}));
+    // The open follows the shown order, not the owner's.
+    f.table->model()->setSort(QStringLiteral("name"), true);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(f.opened.last(), QStringLiteral("Çağrı Ticaret"));
+}
+
+void TestSmartDataTable::clickOpensARow()
+{
+    TableFixture f;
+    QTest::mouseClick(f.table->view()->viewport(), Qt::LeftButton, {}, f.rowCenter(3, 2));
+    QCOMPARE(f.opened, QStringList{QStringLiteral("Deniz Gıda San.")});
+}
+
+void TestSmartDataTable::withoutOpenRowsTakeNoFocusAndMenuHasNoOpen()
+{
+    TableFixture f(false);
+    SmartTableView *view = f.table->view();
+    QCOMPARE(view->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, f.rowCenter(1));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(f.table->rowMenuEntries(f.table->model()->shownRow(0)),
+             (QStringList{QStringLiteral("__copy"), QStringLiteral("Hatırlat")}));
+    QMenu *menu = f.table->openRowMenu(0, view->viewport()->mapToGlobal(f.rowCenter(0)));
+    QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Satırı Kopyala"), QStringLiteral("Hatırlat")}));
+    menu->close();
+}
+
+void TestSmartDataTable::headerClickSorts()
+{
+    TableFixture f;
+    QHeaderView *header = f.table->view()->horizontalHeader();
+    const int balance = f.table->model()->visibleColumnKeys().indexOf(QStringLiteral("balance"));
+    const QPoint onBalance(header->sectionViewportPosition(balance) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onBalance);
+    QCOMPARE(f.table->model()->sortKey(), QStringLiteral("balance"));
+    QVERIFY(f.table->model()->sortAscending());
+    QCOMPARE(f.table->model()->cellText(0, balance), QStringLiteral("-₺2.180,50"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onBalance);
+    QVERIFY(!f.table->model()->sortAscending());
+    QCOMPARE(f.table->model()->cellText(0, balance), QStringLiteral("₺1.870,50"));
+}
+
+void TestSmartDataTable::searchFieldFiltersAndClears()
+{
+    TableFixture f;
+    QLineEdit *search = f.table->searchField();
+    QCOMPARE(search->placeholderText(), QStringLiteral("Cari tablosunda hızlı ara..."));
+    QVERIFY(!f.table->clearSearchAction()->isVisible());
+    QTest::keyClicks(search, QStringLiteral("sirket"));
+    QCOMPARE(f.table->model()->shownCount(), 1);
+    QCOMPARE(f.table->countLabel()->text(), QStringLiteral("1 kayıt"));
+    QCOMPARE(f.table->countLabel()->accessibleName(), QStringLiteral("1 kayıt gösteriliyor"));
+    QVERIFY(f.table->clearSearchAction()->isVisible());
+    QCOMPARE(f.table->clearSearchAction()->toolTip(), QStringLiteral("Aramayı temizle"));
+    f.table->clearSearchAction()->trigger();
+    QVERIFY(search->text().isEmpty());
+    QCOMPARE(f.table->countLabel()->text(), QStringLiteral("4 kayıt"));
+}
+
+void TestSmartDataTable::contextMenuCopiesTheRow()
+{
+    TableFixture f;
+    QGuiApplication::clipboard()->clear();
+    // Hide one column: the copy takes the visible ones, in display order.
+    awaitTask(f.memory.saveTablePreference(QStringLiteral("accounts"), {QStringLiteral("updatedAt")},
+                                           {QStringLiteral("code"), QStringLiteral("name")}));
+    QWidget *viewport = f.table->view()->viewport();
+    const QPoint at = f.rowCenter(1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QTRY_VERIFY(activeMenu());
+    QMenu *menu = activeMenu();
+    // The second row owes nothing: no reminder for it.
+    QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Aç"), QStringLiteral("Satırı Kopyala")}));
+    menuAction(menu, QStringLiteral("Satırı Kopyala"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Kod: C-002\nUnvan: Işık Elektrik Ltd\nŞehir: Ankara\nDurum: Pasif\nBakiye: -₺1.560,50"));
+    SnackBar *bar = SnackBar::current(f.table);
+    QVERIFY(bar);
+    QCOMPARE(bar->message(), QStringLiteral("Satır panoya kopyalandı."));
+    QVERIFY(bar->title().isEmpty());
+    menu->close();
+}
+
+void TestSmartDataTable::rowActionsFollowTheirVisibility()
+{
+    TableFixture f;
+    const QPoint global = f.table->view()->viewport()->mapToGlobal(f.rowCenter(0));
+    QMenu *menu = f.table->openRowMenu(0, global);
+    QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Aç"), QStringLiteral("Satırı Kopyala"), QStringLiteral("Hatırlat")}));
+    menuAction(menu, QStringLiteral("Hatırlat"))->trigger();
+    QCOMPARE(f.reminded, QStringList{QStringLiteral("ŞİRKET A.Ş.")});
+    menuAction(menu, QStringLiteral("Aç"))->trigger();
+    QCOMPARE(f.opened, QStringList{QStringLiteral("ŞİRKET A.Ş.")});
+    menu->close();
+    // An action the row does not offer does nothing even when asked for by name.
+    f.table->runRowMenuEntry(f.table->model()->shownRow(1), QStringLiteral("Hatırlat"));
+    QCOMPARE(f.reminded.size(), 1);
+}
+
+void TestSmartDataTable::compactDensityGivesSmallerRows()
+{
+    TableFixture f;
+    SmartTableView *view = f.table->view();
+    QCOMPARE(view->verticalHeader()->defaultSectionSize(), 58);
+    QCOMPARE(view->horizontalHeader()->height(), 52);
+    QMenu *menu = f.table->viewMenu();
+    QCOMPARE(f.table->viewButton()->text(), QStringLiteral("Diğer"));
+    QCOMPARE(f.table->viewButton()->toolTip(), QStringLiteral("Görünüm ayarları"));
+    Q_EMIT menu->aboutToShow();
+    QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Kompakt görünüm"), QStringLiteral("Sütunları seç")}));
+    menuAction(menu, QStringLiteral("Kompakt görünüm"))->trigger();
+    QCOMPARE(f.memory.workspaceDensity(), QStringLiteral("compact"));
+    QCOMPARE(view->verticalHeader()->defaultSectionSize(), 46);
+    QCOMPARE(view->horizontalHeader()->height(), 46);
+    QCOMPARE(view->cellFontPx(), 12.0);
+    QCOMPARE(view->rowHeight(0), 46);
+    Q_EMIT menu->aboutToShow();
+    QCOMPARE(menuTexts(menu).first(), QStringLiteral("Rahat görünüm"));
+    // Another table of the workspace follows the shared density.
+    TableFixture other(true, 2, QStringLiteral("products"), &f.memory);
+    QCOMPARE(other.table->view()->verticalHeader()->defaultSectionSize(), 46);
+    menuAction(menu, QStringLiteral("Rahat görünüm"))->trigger();
+    QCOMPARE(other.table->view()->rowHeight(0), 58);
+}
+
+void TestSmartDataTable::heights_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("area");
+    QTest::newRow("a hundred rows") << 100 << 560;
+    QTest::newRow("one row") << 1 << 150;
+    QTest::newRow("five rows") << 5 << 52 + 5 * 58;
+    QTest::newRow("no rows") << 0 << 0;
+}
+
+void TestSmartDataTable::heights()
+{
+    QFETCH(int, rows);
+    QFETCH(int, area);
+    TableFixture f(true, rows);
+    SmartTableView *view = f.table->view();
+    if (area == 0) {
+        QVERIFY(f.table->emptyState()->isVisible());
+        QVERIFY(!view->isVisible());
+        return;
+    }
+    QVERIFY(!f.table->emptyState()->isVisible());
+    QCOMPARE(f.table->tableAreaHeight(), area);
+    // The header and the rows get the area; the sideways scroll bar sits under it.
+    QCOMPARE(view->height() - view->horizontalScrollBar()->height(), area);
+    QCOMPARE(view->horizontalScrollBar()->isVisible(), true);
+    QCOMPARE(view->verticalScrollBar()->isVisible(), 52 + rows * 58 > 560);
+    // A search without hits shows the empty state in its place.
+    QTest::keyClicks(f.table->searchField(), QStringLiteral("boyle-bir-kayit-yok"));
+    QVERIFY(f.table->emptyState()->isVisible());
+    QVERIFY(!view->isVisible());
+    QVERIFY(f.table->hintLabel()->isVisible());
+}
+
+void TestSmartDataTable::quickFilterDialogAppliesOnlyOnApply()
+{
+    TableFixture f(true, 5);
+    QVERIFY(f.table->filterButton());
+    QVERIFY(!f.table->filterDotShown());
+    auto *dialog = qobject_cast<SmartQuickFilterDialog *>(f.table->openQuickFilterDialog());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Hızlı Filtreler"));
+    QCOMPARE(dialog->choosers().size(), std::size_t(2));
+    QComboBox *city = dialog->choosers().at(QStringLiteral("city"));
+    QStringList choices;
+    for (int i = 0; i < city->count(); ++i)
+        choices.append(city->itemText(i));
+    QCOMPARE(choices, (QStringList{QStringLiteral("Tümü"), QStringLiteral("Ankara"), QStringLiteral("Bursa"),
+                                   QStringLiteral("İstanbul"), QStringLiteral("İzmir")}));
+    city->setCurrentIndex(city->findText(QStringLiteral("Ankara")));
+    QCOMPARE(f.table->model()->shownCount(), 5); // nothing until "Uygula"
+    dialog->clearButton()->click();
+    QCOMPARE(city->currentIndex(), 0);
+    QVERIFY(dialog->isVisible());
+    city->setCurrentIndex(city->findText(QStringLiteral("Ankara")));
+    dialog->applyButton()->click();
+    QCOMPARE(f.table->model()->shownCount(), 2);
+    QVERIFY(f.table->filterDotShown());
+
+    // Reopened, it starts from the applied filter; dismissed, it keeps it.
+    dialog = qobject_cast<SmartQuickFilterDialog *>(f.table->openQuickFilterDialog());
+    QCOMPARE(dialog->choosers().at(QStringLiteral("city"))->currentText(), QStringLiteral("Ankara"));
+    dialog->choosers().at(QStringLiteral("city"))->setCurrentIndex(0);
+    dialog->reject();
+    QCOMPARE(f.table->model()->shownCount(), 2);
+}
+
+void TestSmartDataTable::filterChipRemovesItsFilter()
+{
+    TableFixture f(true, 5);
+    f.table->model()->setQuickFilters({{QStringLiteral("status"), QStringLiteral("Aktif")}});
+    QCOMPARE(f.table->model()->shownCount(), 3);
+    QVERIFY(f.table->filterChips()->isVisible());
+    const auto labels = f.table->filterChips()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), QStringLiteral("Durum: Aktif"));
+    // Hidden, the column still filters and keeps its chip.
+    awaitTask(f.memory.saveTablePreference(QStringLiteral("accounts"), {QStringLiteral("status")}, {}));
+    QCOMPARE(f.table->model()->shownCount(), 3);
+    QVERIFY(f.table->filterChips()->isVisible());
+    auto *remove = f.table->filterChips()->findChild<QToolButton *>();
+    QCOMPARE(remove->toolTip(), QStringLiteral("Filtreyi kaldır"));
+    remove->click();
+    QCOMPARE(f.table->model()->shownCount(), 5);
+    QTRY_VERIFY(!f.table->filterChips()->isVisible());
+    QVERIFY(!f.table->filterDotShown());
+}
+
+void TestSmartDataTable::columnLayoutIsStoredPerTableKey()
+{
+    TableFixture f;
+    auto *dialog = qobject_cast<SmartColumnLayoutDialog *>(f.table->openColumnLayoutDialog());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Tablo Düzeni"));
+    SmartColumnList *list = dialog->list();
+    QCOMPARE(list->count(), 6);
+    QCOMPARE(list->item(2)->data(SmartColumnList::IdentifierRole).toString(), QStringLiteral("smart-table-column-city"));
+    // A line moves only by its handle.
+    const QRect line = list->visualItemRect(list->item(3));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, line.center());
+    QVERIFY(!list->dragEnabled());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center()); // ticks it back
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->handleRect(line).center());
+    QVERIFY(list->dragEnabled());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->handleRect(line).center());
+    QCOMPARE(list->item(3)->checkState(), Qt::Checked);
+    // Untick "Kod" by a click on its line, drop "Şehir" on top as a drag would.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+    list->insertItem(0, list->takeItem(2));
+    dialog->saveButton()->click();
+    QTRY_VERIFY(!dialog->isVisible());
+
+    const QStringList order = {QStringLiteral("city"), QStringLiteral("name"), QStringLiteral("code"),
+                               QStringLiteral("status"), QStringLiteral("balance"), QStringLiteral("updatedAt")};
+    QCOMPARE_JSON(f.memory.tablePreference(QStringLiteral("accounts")),
+                  (Json{{"order", {"city", "name", "code", "status", "balance", "updatedAt"}}, {"hidden", {"code"}}}));
+    QCOMPARE(f.table->model()->visibleColumnKeys(), (QStringList{QStringLiteral("city"), QStringLiteral("name"),
+                                                                 QStringLiteral("status"), QStringLiteral("balance"),
+                                                                 QStringLiteral("updatedAt")}));
+    QCOMPARE(f.table->view()->horizontalHeader()->count(), 5);
+
+    // Another table of the same key starts with it; another key does not.
+    TableFixture same(true, 2, QStringLiteral("accounts"), &f.memory);
+    QCOMPARE(same.table->model()->visibleColumnKeys(), f.table->model()->visibleColumnKeys());
+    TableFixture products(true, 2, QStringLiteral("products"), &f.memory);
+    QCOMPARE(products.table->model()->visibleColumnKeys().size(), 6);
+
+    dialog = qobject_cast<SmartColumnLayoutDialog *>(f.table->openColumnLayoutDialog());
+    QCOMPARE(dialog->workingOrder(), order);
+    QCOMPARE(dialog->workingHidden(), QStringList{QStringLiteral("code")});
+    dialog->resetButton()->click();
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE_JSON(f.memory.tablePreference(QStringLiteral("accounts")), Json::object());
+    QCOMPARE(f.table->model()->visibleColumnKeys().first(), QStringLiteral("name"));
+    QCOMPARE(f.table->model()->visibleColumnKeys().size(), 6);
+    QCOMPARE(same.table->model()->visibleColumnKeys().size(), 6);
+}
+
+void TestSmartDataTable::lockedColumnCannotBeUnticked()
+{
+    TableFixture f;
+    // Even a stored layout that hides it shows it.
+    awaitTask(f.memory.saveTablePreference(QStringLiteral("accounts"), {QStringLiteral("name")}, {}));
+    QVERIFY(f.table->model()->visibleColumnKeys().contains(QStringLiteral("name")));
+    auto *dialog = qobject_cast<SmartColumnLayoutDialog *>(f.table->openColumnLayoutDialog());
+    SmartColumnList *list = dialog->list();
+    QListWidgetItem *locked = list->item(0);
+    QCOMPARE(locked->data(SmartColumnList::KeyRole).toString(), QStringLiteral("name"));
+    QCOMPARE(locked->checkState(), Qt::Checked);
+    QVERIFY(!(locked->flags() & Qt::ItemIsUserCheckable));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(locked).center());
+    QCOMPARE(locked->checkState(), Qt::Checked);
+    QVERIFY(dialog->workingHidden().isEmpty());
+    dialog->reject();
+}
+
+// The layout goes into the workspace controller's productivity preferences, and a controller
+// of the next session reads it back.
+void TestSmartDataTable::layoutSurvivesThroughTheWorkspaceController()
+{
+    PanelFixture panel;
+    panel.panel->profile.set(Json{{"user", {{"id", "u1"}}}});
+    ControllerRegistry::instance().putUnowned<PanelController>(*panel.panel);
+    {
+        SmartDataTableOptions options;
+        options.tableKey = QStringLiteral("accounts");
+        options.columns = accountColumns();
+        options.rows = accountRows();
+        SmartDataTable table(std::move(options));
+        table.show();
+        auto *dialog = qobject_cast<SmartColumnLayoutDialog *>(table.openColumnLayoutDialog());
+        dialog->list()->item(5)->setCheckState(Qt::Unchecked);
+        dialog->saveButton()->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(table.model()->visibleColumnKeys().size(), 5);
+        // The density is the workspace's too.
+        menuAction(table.viewMenu(), QStringLiteral("Kompakt görünüm"))->trigger();
+        QTRY_COMPARE(panel.panel->workspaceDensity.get(), QStringLiteral("compact"));
+        QCOMPARE(table.view()->rowHeight(0), 46);
+    }
+    const std::optional<QString> stored = panel.storage.peek(QStringLiteral("korvane_ui_v1_u1_productivity"));
+    QVERIFY(stored);
+    QVERIFY(stored->contains(QStringLiteral("\"hidden\":[\"updatedAt\"]")));
+
+    ProbedPanelController next(*panel.api, panel.navigator, panel.notifier, panel.confirmer);
+    next.profile.set(Json{{"user", {{"id", "u1"}}}});
+    awaitTask(next.loadProductivityPreferences());
+    QCOMPARE_JSON(jsonMember(next.tablePreference(QStringLiteral("accounts")), "hidden"), Json{"updatedAt"});
+    QCOMPARE(next.workspaceDensity.get(), QStringLiteral("compact"));
+}
+
+void TestSmartDataTable::toolbarBreaksAt650()
+{
+    TableFixture f;
+    QWidget *search = f.table->searchField();
+    QWidget *button = f.table->viewButton();
+    const int padding = f.table->padding().left() + f.table->padding().right();
+    f.window.resize(650 + padding + 40, 820);
+    QTRY_VERIFY(f.table->toolbarIsWide());
+    QTRY_VERIFY(qAbs(button->mapTo(f.table, QPoint(0, search->height() / 2)).y() -
+                     search->mapTo(f.table, QPoint(0, search->height() / 2)).y()) < button->height());
+    f.window.resize(649 + padding + 40, 820);
+    QTRY_VERIFY(!f.table->toolbarIsWide());
+    // The buttons move to their own line under the search field, 8 px below.
+    QTRY_COMPARE(button->mapTo(f.table, QPoint(0, 0)).y(),
+                 search->mapTo(f.table, QPoint(0, 0)).y() + search->height() + 8);
+}
+
+void TestSmartDataTable::screenshot_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Writes /tmp/korvane-smart-table-<theme>.png and the two dialogs beside it to look at.
+void TestSmartDataTable::screenshot()
+{
+    QFETCH(bool, dark);
+    applyTheme(*qApp, themeFor(dark));
+    TableFixture f(true, 12);
+    f.table->model()->setSort(QStringLiteral("balance"), false);
+    f.table->model()->setQuickFilters({{QStringLiteral("status"), QStringLiteral("Aktif")}});
+    f.table->view()->setFocus();
+    QTest::mouseMove(f.table->view()->viewport(), f.rowCenter(2));
+    QTest::qWait(200);
+    const QImage image = f.window.grab().toImage();
+    QVERIFY(image.save(QStringLiteral("/tmp/korvane-smart-table-%1.png").arg(dark ? "dark" : "light")));
+    QCOMPARE(image.pixel(2, 2) | 0xFF000000u, themeFor(dark).pageBackground.rgba());
+
+    QDialog *columns = f.table->openColumnLayoutDialog();
+    QTest::qWait(50);
+    QVERIFY(columns->grab().save(QStringLiteral("/tmp/korvane-smart-table-columns-%1.png").arg(dark ? "dark" : "light")));
+    columns->reject();
+    QDialog *filters = f.table->openQuickFilterDialog();
+    QTest::qWait(50);
+    QVERIFY(filters->grab().save(QStringLiteral("/tmp/korvane-smart-table-filters-%1.png").arg(dark ? "dark" : "light")));
+    filters->reject();
+}
+
+QTEST_MAIN(TestSmartDataTable)
+#include "tst_smartdatatable.moc"

@@ -1,0 +1,468 @@
+// The data table's model: which columns show, which rows stay and in what order.
+#include "components/panelComponent/smartTableModel.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <ctime>
+#include <functional>
+#include <limits>
+
+using namespace korvane;
+
+namespace {
+
+Json parsed(const QString &text) { return Json::parse(text.toStdString()); }
+
+std::vector<Json> rowsOf(const QStringList &jsonRows)
+{
+    std::vector<Json> rows;
+    for (const QString &text : jsonRows)
+        rows.push_back(parsed(text));
+    return rows;
+}
+
+// The shown texts of one column, top to bottom.
+QStringList shownTexts(const SmartTableModel &model, const QString &key)
+{
+    const int section = int(model.visibleColumnKeys().indexOf(key));
+    QStringList texts;
+    for (int position = 0; position < model.shownCount(); ++position)
+        texts.append(model.data(model.index(position, section)).toString());
+    return texts;
+}
+
+Json stored(const char *text) { return Json::parse(text); }
+
+// Accounts as a list screen would describe them: name locked, note hidden by the user.
+std::vector<SmartTableColumn> accountColumns()
+{
+    std::vector<SmartTableColumn> columns;
+    columns.push_back(smartTextColumn(QStringLiteral("name"), QStringLiteral("Unvan"), 220, {QStringLiteral("name")}));
+    columns.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Kod"), 120, {QStringLiteral("code")}));
+    SmartTableColumn city = smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 140, {QStringLiteral("city")});
+    city.filterable = true;
+    columns.push_back(city);
+    columns.push_back(smartMoneyColumn(QStringLiteral("balance"), QStringLiteral("Bakiye"), 140, {QStringLiteral("balance")}));
+    columns.push_back(smartTextColumn(QStringLiteral("note"), QStringLiteral("Not"), 200, {QStringLiteral("note")}));
+    return columns;
+}
+
+std::vector<Json> accountRows()
+{
+    return rowsOf({
+        R"({"name": "ŞİRKET A.Ş.", "code": "C-001", "city": "İstanbul", "balance": 1000, "note": "gizli"})",
+        R"({"name": "Işık Ltd", "code": "C-002", "city": "Ankara", "balance": "999,5", "note": "sirket notu"})",
+        R"({"name": "Çağrı Ticaret", "code": "C-010", "city": "istanbul", "balance": -50, "note": ""})",
+        R"({"name": "Deniz Gıda", "code": "C-011", "city": "", "balance": null})",
+    });
+}
+
+struct AccountTable
+{
+    AccountTable()
+    {
+        model.setColumns(accountColumns());
+        model.setLockedColumnKey(QStringLiteral("name"));
+        model.setLayoutPreference(stored(R"({"hidden": ["note"]})"));
+        model.setRows(accountRows());
+    }
+    SmartTableModel model;
+};
+
+} // namespace
+
+class TestSmartTableModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void search_data();
+    void search();
+    void sort_data();
+    void sort();
+    void headerClicksTurnTheSortRound();
+    void hiddenSortColumnLeavesTheOwnersOrder();
+    void equalKeysKeepTheOwnersOrder();
+    void newRowsKeepSearchSortAndFilters();
+    void quickFilters_data();
+    void quickFilters();
+    void layout_data();
+    void layout();
+    void tableHeights_data();
+    void tableHeights();
+    void quickFilterChoices();
+    void copyAndAccessibleTexts();
+    void rawValueRoleCarriesTheSortKey();
+    void largeListStaysFast();
+};
+
+void TestSmartTableModel::initTestCase()
+{
+    // Three hours ahead of UTC all year, as Istanbul: the date rows read the same everywhere.
+    qputenv("TZ", "<+03>-3");
+    tzset();
+}
+
+void TestSmartTableModel::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("names");
+    const QStringList all = {QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"), QStringLiteral("Çağrı Ticaret"),
+                             QStringLiteral("Deniz Gıda")};
+    // "sirket" is also in the second row's note, but that column is hidden.
+    QTest::newRow("sirket finds ŞİRKET") << "sirket" << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
+    QTest::newRow("capitals fold the same") << "ŞİRKET" << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
+    QTest::newRow("dotless capital I") << "ISIK" << QStringList{QStringLiteral("Işık Ltd")};
+    QTest::newRow("blanks around are trimmed") << "  cagri " << QStringList{QStringLiteral("Çağrı Ticaret")};
+    QTest::newRow("hidden column is not searched") << "gizli" << QStringList{};
+    QTest::newRow("another visible column") << "c-01" << QStringList{QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
+    QTest::newRow("formatted money text") << "₺1.000" << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
+    QTest::newRow("dotted capital İ in a cell") << "istanbul" << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")};
+    QTest::newRow("empty query keeps every row") << "" << all;
+    QTest::newRow("blank query keeps every row") << "   " << all;
+}
+
+void TestSmartTableModel::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, names);
+    AccountTable table;
+    table.model.setSearchText(query);
+    QCOMPARE(shownTexts(table.model, QStringLiteral("name")), names);
+    QCOMPARE(table.model.rowCount(), names.size());
+}
+
+void TestSmartTableModel::sort_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("values"); // JSON values, one per row, in the owner's order
+    QTest::addColumn<QStringList>("ascending"); // shown texts after an ascending sort
+
+    QTest::newRow("numeric sort value: 9 before 10")
+        << "numberSort" << QStringList{"10", "9", "100"} << QStringList{"9,00", "10,00", "100,00"};
+    QTest::newRow("shown text without sort value: 10,00 first")
+        << "text" << QStringList{"\"10,00\"", "\"9,00\"", "\"100,00\""} << QStringList{"10,00", "100,00", "9,00"};
+    QTest::newRow("money by amount, not by text")
+        << "money" << QStringList{"1000", "\"999,5\"", "-50", "null"}
+        << QStringList{"-", "-₺50,00", "₺999,50", "₺1.000,00"}; // "-" against a number compares as text
+    QTest::newRow("dates by instant, not by day-first text")
+        << "date" << QStringList{"\"2025-04-01T09:00:00Z\"", "\"2025-03-15T09:00:00Z\"", "\"2024-12-31T22:30:00Z\""}
+        << QStringList{"01.01.2025 01:30", "15.03.2025 12:00", "01.04.2025 12:00"};
+    QTest::newRow("Turkish letters sort by their folded form")
+        << "text" << QStringList{"\"Çanakkale\"", "\"Bursa\"", "\"zeytin\"", "\"Denizli\"", "\"Ankara\""}
+        << QStringList{"Ankara", "Bursa", "Çanakkale", "Denizli", "zeytin"};
+}
+
+void TestSmartTableModel::sort()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, ascending);
+    const QString key = QStringLiteral("v");
+    SmartTableColumn column;
+    if (kind == QLatin1String("money"))
+        column = smartMoneyColumn(key, QStringLiteral("Tutar"), 100, {key});
+    else if (kind == QLatin1String("date"))
+        column = smartDateColumn(key, QStringLiteral("Tarih"), 100, {key});
+    else
+        column = smartTextColumn(key, QStringLiteral("Değer"), 100, {key});
+    if (kind == QLatin1String("numberSort")) {
+        column.value = [](const Json &row) { return QStringLiteral("%1,00").arg(jsonMember(row, "v").get<int>()); };
+        column.sortValue = [](const Json &row) -> SmartSortValue { return jsonMember(row, "v").get<double>(); };
+    }
+    QStringList rows;
+    for (const QString &value : values)
+        rows.append(QStringLiteral("{\"v\": %1}").arg(value));
+
+    SmartTableModel model;
+    model.setColumns({column});
+    model.setRows(rowsOf(rows));
+    model.setSort(key, true);
+    QCOMPARE(shownTexts(model, key), ascending);
+    model.setSort(key, false);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(shownTexts(model, key), descending);
+}
+
+void TestSmartTableModel::headerClicksTurnTheSortRound()
+{
+    AccountTable table;
+    SmartTableModel &model = table.model;
+    model.sortByHeader(QStringLiteral("balance"));
+    QCOMPARE(model.sortKey(), QStringLiteral("balance"));
+    QVERIFY(model.sortAscending());
+    // The row without a balance shows "-", which sorts as a text before every number's text.
+    QCOMPARE(shownTexts(model, QStringLiteral("balance")).mid(0, 2),
+             (QStringList{QStringLiteral("-"), QStringLiteral("-₺50,00")}));
+    model.sortByHeader(QStringLiteral("balance"));
+    QVERIFY(!model.sortAscending());
+    QCOMPARE(shownTexts(model, QStringLiteral("balance")).first(), QStringLiteral("₺1.000,00"));
+    QCOMPARE(model.headerData(3, Qt::Horizontal, SmartTableModel::RawValueRole).toInt(), 2);
+    model.sortByHeader(QStringLiteral("code"));
+    QCOMPARE(model.sortKey(), QStringLiteral("code"));
+    QVERIFY(model.sortAscending());
+    QCOMPARE(model.headerData(3, Qt::Horizontal, SmartTableModel::RawValueRole).toInt(), 0);
+
+    // A column that does not sort ignores the click.
+    std::vector<SmartTableColumn> columns = accountColumns();
+    columns[1].sortable = false;
+    model.setColumns(columns);
+    model.sortByHeader(QStringLiteral("name"));
+    model.sortByHeader(QStringLiteral("code"));
+    QCOMPARE(model.sortKey(), QStringLiteral("name"));
+}
+
+void TestSmartTableModel::hiddenSortColumnLeavesTheOwnersOrder()
+{
+    AccountTable table;
+    SmartTableModel &model = table.model;
+    const QStringList owners = shownTexts(model, QStringLiteral("name"));
+    model.setSort(QStringLiteral("balance"), true);
+    const QStringList sorted = shownTexts(model, QStringLiteral("name"));
+    QVERIFY(sorted != owners);
+
+    model.setLayoutPreference(stored(R"({"hidden": ["note", "balance"]})"));
+    QCOMPARE(shownTexts(model, QStringLiteral("name")), owners);
+    QCOMPARE(model.sortKey(), QStringLiteral("balance")); // remembered, just not applied
+
+    model.setLayoutPreference(stored(R"({"hidden": ["note"]})"));
+    QCOMPARE(shownTexts(model, QStringLiteral("name")), sorted);
+
+    model.setSort(QStringLiteral("gone"), true);
+    QCOMPARE(shownTexts(model, QStringLiteral("name")), owners);
+}
+
+void TestSmartTableModel::equalKeysKeepTheOwnersOrder()
+{
+    SmartTableModel model;
+    model.setColumns({smartTextColumn(QStringLiteral("id"), QStringLiteral("No"), 60, {QStringLiteral("id")}),
+                      smartTextColumn(QStringLiteral("group"), QStringLiteral("Grup"), 60, {QStringLiteral("group")})});
+    QStringList rows;
+    for (int i = 0; i < 40; ++i)
+        rows.append(QStringLiteral(R"({"id": "%1", "group": "%2"})").arg(i).arg(i % 2 ? "B" : "a"));
+    model.setRows(rowsOf(rows));
+    for (bool ascending : {true, false}) {
+        model.setSort(QStringLiteral("group"), ascending);
+        const QStringList ids = shownTexts(model, QStringLiteral("id"));
+        const QStringList groups = shownTexts(model, QStringLiteral("group"));
+        QCOMPARE(groups.first(), ascending ? QStringLiteral("a") : QStringLiteral("B"));
+        for (int i = 1; i < ids.size(); ++i)
+            if (groups[i] == groups[i - 1])
+                QVERIFY2(ids[i].toInt() > ids[i - 1].toInt(), qPrintable(ids.join(u',')));
+    }
+}
+
+void TestSmartTableModel::newRowsKeepSearchSortAndFilters()
+{
+    AccountTable table;
+    SmartTableModel &model = table.model;
+    model.setSearchText(QStringLiteral("c-0"));
+    model.setSort(QStringLiteral("name"), false);
+    model.setQuickFilters({{QStringLiteral("city"), QStringLiteral("İstanbul")}});
+    std::vector<Json> rows = accountRows();
+    rows.push_back(parsed(R"({"name": "Zeytin Ltd", "code": "C-099", "city": "ISTANBUL"})"));
+    model.setRows(std::move(rows));
+    QCOMPARE(shownTexts(model, QStringLiteral("name")),
+             (QStringList{QStringLiteral("Zeytin Ltd"), QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")}));
+}
+
+void TestSmartTableModel::quickFilters_data()
+{
+    QTest::addColumn<QString>("filters"); // JSON map column key -> value
+    QTest::addColumn<QString>("hidden");  // JSON list of hidden columns
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("folded equality") << R"({"city": "İSTANBUL"})" << R"(["note"])" << ""
+                                     << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Çağrı Ticaret")};
+    QTest::newRow("equality, not containment") << R"({"city": "istan"})" << R"(["note"])" << "" << QStringList{};
+    QTest::newRow("a hidden column still filters") << R"({"city": "Ankara"})" << R"(["note", "city"])" << ""
+                                                   << QStringList{QStringLiteral("Işık Ltd")};
+    QTest::newRow("an unknown column is ignored") << R"({"gone": "x"})" << R"(["note"])" << ""
+                                                  << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"),
+                                                                 QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
+    QTest::newRow("an empty value is no filter") << R"({"city": ""})" << R"(["note"])" << ""
+                                                 << QStringList{QStringLiteral("ŞİRKET A.Ş."), QStringLiteral("Işık Ltd"),
+                                                                QStringLiteral("Çağrı Ticaret"), QStringLiteral("Deniz Gıda")};
+    QTest::newRow("every filter must hold") << R"({"city": "istanbul", "code": "C-010"})" << R"(["note"])" << ""
+                                            << QStringList{QStringLiteral("Çağrı Ticaret")};
+    QTest::newRow("with a search") << R"({"city": "istanbul"})" << R"(["note"])" << "şirket"
+                                   << QStringList{QStringLiteral("ŞİRKET A.Ş.")};
+}
+
+void TestSmartTableModel::quickFilters()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, hidden);
+    QFETCH(QString, search);
+    QFETCH(QStringList, names);
+    AccountTable table;
+    Json preference = Json::object();
+    preference["hidden"] = parsed(hidden);
+    table.model.setLayoutPreference(preference);
+    std::map<QString, QString> map;
+    const Json filterMap = parsed(filters);
+    for (const auto &[key, value] : filterMap.items())
+        map.emplace(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
+    table.model.setQuickFilters(map);
+    table.model.setSearchText(search);
+    QCOMPARE(shownTexts(table.model, QStringLiteral("name")), names);
+    QCOMPARE(table.model.hasActiveFilter(), std::any_of(map.cbegin(), map.cend(), [](auto &e) { return !e.second.isEmpty(); }));
+}
+
+void TestSmartTableModel::layout_data()
+{
+    QTest::addColumn<QString>("preference");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QStringList>("order");
+    const QStringList all = {"name", "code", "city", "balance", "note"};
+    QTest::newRow("nothing stored") << "{}" << all << all;
+    QTest::newRow("a stored order lacking new columns shows them last")
+        << R"({"order": ["city", "name"]})" << QStringList{"city", "name", "code", "balance", "note"}
+        << QStringList{"city", "name", "code", "balance", "note"};
+    QTest::newRow("unknown, repeated and padded keys")
+        << R"({"order": [" note ", "removed", "note", "code"], "hidden": ["removed", " city"]})"
+        << QStringList{"note", "code", "name", "balance"} << QStringList{"note", "code", "name", "city", "balance"};
+    QTest::newRow("the locked column cannot be hidden")
+        << R"({"hidden": ["name", "code"]})" << QStringList{"name", "city", "balance", "note"} << all;
+    QTest::newRow("order and hidden that are not lists")
+        << R"({"order": "city", "hidden": {"code": true}})" << all << all;
+    QTest::newRow("elements are taken as text") << R"({"hidden": [1, null, "note"]})"
+                                               << QStringList{"name", "code", "city", "balance"} << all;
+}
+
+void TestSmartTableModel::layout()
+{
+    QFETCH(QString, preference);
+    QFETCH(QStringList, visible);
+    QFETCH(QStringList, order);
+    AccountTable table;
+    table.model.setLayoutPreference(parsed(preference));
+    QCOMPARE(table.model.visibleColumnKeys(), visible);
+    QCOMPARE(table.model.layout().order, order);
+    QCOMPARE(table.model.columnCount(), visible.size());
+    QCOMPARE(table.model.headerData(0, Qt::Horizontal).toString(), table.model.columnLabel(visible.first()));
+}
+
+void TestSmartTableModel::tableHeights_data()
+{
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    QTest::newRow("one row is the minimum") << "comfortable" << 1 << 150;
+    QTest::newRow("eight comfortable rows") << "comfortable" << 8 << 52 + 8 * 58;
+    QTest::newRow("nine comfortable rows reach the limit") << "comfortable" << 9 << 560;
+    QTest::newRow("a hundred rows") << "comfortable" << 100 << 560;
+    QTest::newRow("eleven compact rows") << "compact" << 11 << 46 + 11 * 46;
+    QTest::newRow("twelve compact rows reach the limit") << "compact" << 12 << 560;
+    QTest::newRow("an unknown density is comfortable") << "Compact" << 2 << 52 + 2 * 58;
+}
+
+void TestSmartTableModel::tableHeights()
+{
+    QFETCH(QString, density);
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    QCOMPARE(smartTableAreaHeight(density, rows, 560), height);
+}
+
+void TestSmartTableModel::quickFilterChoices()
+{
+    SmartTableModel model;
+    model.setColumns({smartTextColumn(QStringLiteral("city"), QStringLiteral("Şehir"), 100, {QStringLiteral("city")})});
+    QStringList rows;
+    for (const char *city : {"Denizli", "Çanakkale", "  ", "-", "Bursa", "Denizli", "ankara", "İzmir"})
+        rows.append(QStringLiteral(R"({"city": "%1"})").arg(QString::fromUtf8(city)));
+    rows.append(QStringLiteral(R"({"other": 1})")); // missing: "-"
+    for (int i = 0; i < 60; ++i)
+        rows.append(QStringLiteral(R"({"city": "Z%1"})").arg(i, 2, 10, QLatin1Char('0')));
+    model.setRows(rowsOf(rows));
+    model.setSearchText(QStringLiteral("Bursa")); // choices come from every row, not the shown ones
+    const QStringList choices = model.quickFilterChoices(QStringLiteral("city"));
+    QCOMPARE(choices.size(), 40);
+    QCOMPARE(choices.mid(0, 6), (QStringList{QStringLiteral("ankara"), QStringLiteral("Bursa"), QStringLiteral("Çanakkale"),
+                                             QStringLiteral("Denizli"), QStringLiteral("İzmir"), QStringLiteral("Z00")}));
+    QCOMPARE(choices.last(), QStringLiteral("Z34"));
+    QVERIFY(model.quickFilterChoices(QStringLiteral("gone")).isEmpty());
+}
+
+void TestSmartTableModel::copyAndAccessibleTexts()
+{
+    AccountTable table;
+    table.model.setLayoutPreference(stored(R"({"order": ["code", "name"], "hidden": ["city"]})"));
+    QCOMPARE(table.model.rowCopyText(0),
+             QStringLiteral("Kod: C-001\nUnvan: ŞİRKET A.Ş.\nBakiye: ₺1.000,00\nNot: gizli"));
+    QCOMPARE(table.model.copyTextFor(accountRows()[3]), QStringLiteral("Kod: C-011\nUnvan: Deniz Gıda\nBakiye: -\nNot: -"));
+    QCOMPARE(table.model.rowAccessibleText(0), QStringLiteral("Kod: C-001, Unvan: ŞİRKET A.Ş., Bakiye: ₺1.000,00"));
+    QCOMPARE(table.model.data(table.model.index(0, 2), Qt::AccessibleTextRole).toString(), table.model.rowAccessibleText(0));
+}
+
+void TestSmartTableModel::rawValueRoleCarriesTheSortKey()
+{
+    AccountTable table;
+    const SmartTableModel &model = table.model;
+    QCOMPARE(model.data(model.index(1, 3), SmartTableModel::RawValueRole), QVariant(999.5));
+    QCOMPARE(model.data(model.index(1, 3), Qt::DisplayRole), QVariant(QStringLiteral("₺999,50")));
+    QCOMPARE(model.data(model.index(1, 0), SmartTableModel::RawValueRole), QVariant(QStringLiteral("Işık Ltd")));
+    QCOMPARE(Qt::Alignment(model.data(model.index(1, 3), Qt::TextAlignmentRole).toInt()), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(Qt::Alignment(model.data(model.index(1, 0), Qt::TextAlignmentRole).toInt()), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// Search and sort run over every row at each keystroke; 20,000 rows must stay well inside a
+// frame budget. Each step is timed three times and its best run counts, so a busy machine
+// does not fail it; the bound is loose (the goal is 30 ms in an optimised build) and the real
+// figures are printed.
+void TestSmartTableModel::largeListStaysFast()
+{
+    std::vector<Json> rows;
+    rows.reserve(20000);
+    const char *cities[] = {"İstanbul", "Ankara", "İzmir", "Bursa", "Çanakkale", "Muğla"};
+    for (int i = 0; i < 20000; ++i) {
+        Json row = Json::object();
+        row["name"] = toStd(QStringLiteral("Müşteri %1 Şirketi").arg(i));
+        row["code"] = toStd(QStringLiteral("C-%1").arg(i, 5, 10, QLatin1Char('0')));
+        row["city"] = cities[i % 6];
+        row["balance"] = (i * 7919 % 100000) / 100.0;
+        row["note"] = i % 3 ? "" : "öncelikli";
+        rows.push_back(std::move(row));
+    }
+    SmartTableModel model;
+    model.setColumns(accountColumns());
+    QElapsedTimer clock;
+    clock.start();
+    model.setRows(std::move(rows));
+    model.setSearchText(QStringLiteral("ş"));
+    const qint64 first = clock.elapsed();
+
+    const QStringList queries = {QStringLiteral("sirketi"), QStringLiteral("istanbul"), QStringLiteral("c-1"),
+                                 QStringLiteral("müşteri 19"), QStringLiteral("")};
+    const QStringList sorts = {QStringLiteral("name"), QStringLiteral("balance"), QStringLiteral("city"),
+                               QStringLiteral("code"), QStringLiteral("balance")};
+    // Each call is one rebuild: search and sort over every row.
+    const auto best = [&](const std::function<void()> &step) {
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            clock.restart();
+            step();
+            fastest = std::min(fastest, clock.elapsed());
+        }
+        return fastest;
+    };
+    qint64 worst = 0;
+    for (int i = 0; i < queries.size(); ++i) {
+        worst = std::max(worst, best([&] { model.setSort(sorts[i], i % 2 == 0); }));
+        worst = std::max(worst, best([&] { model.setSearchText(queries[i]); }));
+    }
+    QCOMPARE(model.shownCount(), 20000);
+#ifdef __OPTIMIZE__
+    const qint64 bound = 150;
+#else
+    const qint64 bound = 400; // a build without optimisation runs several times slower
+#endif
+    qInfo("20,000 rows: first search with cell texts %lld ms; search + sort per keystroke at most %lld ms", first, worst);
+    QVERIFY2(worst < bound, qPrintable(QStringLiteral("%1 ms").arg(worst)));
+}
+
+QTEST_GUILESS_MAIN(TestSmartTableModel)
+#include "tst_smarttablemodel.moc"

@@ -1,0 +1,145 @@
+// The module switch: which screen a key shows, and when a screen is kept.
+#include "cli/panelCli/panelTestSupport.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/panelActiveModule.h"
+#include "layouts/panelPage/panelShell.h"
+#include "layouts/panelPage/simpleHome.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kReports = QStringLiteral("FinancialReportsModule");
+const QString kTools = QStringLiteral("DigitalToolModule");
+
+// Stands in for a screen of a later module; remembers the entries it was handed.
+class FakeScreen final : public QLabel, public PanelModuleEntryAware
+{
+public:
+    FakeScreen(const Json &entry, QWidget *parent) : QLabel(parent) { entries.push_back(entry); }
+    void setModuleEntry(const Json &entry) override { entries.push_back(entry); }
+    std::vector<Json> entries;
+};
+
+QStringList emptyStateTexts(QWidget *screen)
+{
+    QStringList texts;
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+class TestPanelActiveModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        made = 0;
+        auto factory = [this](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+            ++made;
+            return new FakeScreen(context.entry, parent);
+        };
+        PanelShell::instance().screens.setFactory(kReports, factory);
+        PanelShell::instance().screens.setFactory(kTools, factory);
+    }
+    void cleanup()
+    {
+        PanelShell::instance().screens.setFactory(kReports, {});
+        PanelShell::instance().screens.setFactory(kTools, {});
+    }
+
+    void keyWithoutScreenShowsTheEmptyState_data();
+    void keyWithoutScreenShowsTheEmptyState();
+    void sharedScreenIsKeptAcrossItsKeys();
+    void keptScreenGetsTheNewEntry();
+    void dashboardShowsTheFramesHome();
+
+private:
+    int made = 0;
+};
+
+void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title");
+
+    // A key outside the catalogue takes the first entry's title.
+    QTest::newRow("unknown key") << "yok" << "Ana Sayfa";
+    QTest::newRow("letter case counts") << "Stok" << "Ana Sayfa";
+    // A catalogue module whose screen is not registered shows its own title.
+    QTest::newRow("screen not registered") << "cari" << "Cari Hesaplar";
+}
+
+void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, title);
+    PanelFixture f;
+    f.panel->activeModuleKey.set(key);
+    PanelActiveModule view(*f.panel, PanelFrameKind::simple);
+    auto *empty = qobject_cast<PanelEmpty *>(view.screen());
+    QVERIFY(empty);
+    QVERIFY(view.screenIdentity().isEmpty());
+    QCOMPARE(emptyStateTexts(empty),
+             (QStringList{title, QStringLiteral("Bu modül için kullanılabilir bir ekran bulunamadı.")}));
+    QVERIFY(!empty->actionButton());
+}
+
+void TestPanelActiveModule::sharedScreenIsKeptAcrossItsKeys()
+{
+    PanelFixture f;
+    f.panel->activeModuleKey.set(QStringLiteral("karzarar"));
+    PanelActiveModule view(*f.panel, PanelFrameKind::simple);
+    QPointer<QWidget> reports = view.screen();
+    QVERIFY(dynamic_cast<FakeScreen *>(reports.data()));
+    QCOMPARE(view.screenIdentity(), kReports);
+
+    f.panel->activeModuleKey.set(QStringLiteral("nakit"));
+    QCOMPARE(view.screen(), reports.data());
+    f.panel->activeModuleKey.set(QStringLiteral("karzarar"));
+    QCOMPARE(view.screen(), reports.data());
+    QCOMPARE(made, 1);
+
+    // Another screen replaces it, and coming back builds it afresh.
+    f.panel->activeModuleKey.set(QStringLiteral("yok"));
+    QVERIFY(reports.isNull());
+    f.panel->activeModuleKey.set(QStringLiteral("nakit"));
+    QVERIFY(dynamic_cast<FakeScreen *>(view.screen()));
+    QCOMPARE(made, 2);
+}
+
+void TestPanelActiveModule::keptScreenGetsTheNewEntry()
+{
+    PanelFixture f;
+    f.panel->activeModuleKey.set(QStringLiteral("subcheck"));
+    PanelActiveModule view(*f.panel, PanelFrameKind::professional);
+    auto *tool = dynamic_cast<FakeScreen *>(view.screen());
+    QVERIFY(tool);
+    f.panel->activeModuleKey.set(QStringLiteral("subqr"));
+    QCOMPARE(view.screen(), static_cast<QWidget *>(tool));
+    QCOMPARE(tool->entries.size(), std::size_t(2));
+    QCOMPARE(toQString(jsonText(jsonMember(tool->entries.back(), "key"))), QStringLiteral("subqr"));
+    QVERIFY(!jsonText(jsonMember(tool->entries.back(), "toolUrl")).empty());
+}
+
+void TestPanelActiveModule::dashboardShowsTheFramesHome()
+{
+    PanelFixture f;
+    PanelActiveModule simpleView(*f.panel, PanelFrameKind::simple);
+    QVERIFY(qobject_cast<simple::DashboardModule *>(simpleView.screen()));
+    // The professional dashboard comes with the professional frame's own screens.
+    PanelActiveModule professionalView(*f.panel, PanelFrameKind::professional);
+    QVERIFY(!qobject_cast<simple::DashboardModule *>(professionalView.screen()));
+}
+
+QTEST_MAIN(TestPanelActiveModule)
+#include "tst_panelactivemodule.moc"

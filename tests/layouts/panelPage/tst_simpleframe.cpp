@@ -1,0 +1,338 @@
+// The simple frame as widgets: the header's breakpoints and menu, the company chooser, the
+// body's cases and banner, the content area and the home.
+#include "cli/darkLightCli/darkLightController.h"
+#include "cli/panelCli/panelTestSupport.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/panelActiveModule.h"
+#include "layouts/panelPage/panelShell.h"
+#include "layouts/panelPage/panelUiMode.h"
+#include "layouts/panelPage/panelUiModeSwitch.h"
+#include "layouts/panelPage/simpleBody.h"
+#include "layouts/panelPage/simpleCompanyChooser.h"
+#include "layouts/panelPage/simpleHeader.h"
+#include "layouts/panelPage/simpleHome.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+Json membership(const QString &id, const QString &shortName)
+{
+    Json entry = Json::object();
+    Json company = Json::object();
+    if (!id.isEmpty())
+        company["id"] = toStd(id);
+    if (!shortName.isEmpty())
+        company["shortName"] = toStd(shortName);
+    entry["company"] = company;
+    return entry;
+}
+
+// A window of the given size holding one frame part.
+struct Host
+{
+    explicit Host(QSize size)
+    {
+        window.resize(size);
+        layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    template <typename T>
+    T *hold(T *widget)
+    {
+        layout->addWidget(widget);
+        window.show();
+        QCoreApplication::processEvents();
+        return widget;
+    }
+    QWidget window;
+    QVBoxLayout *layout = nullptr;
+};
+
+QStringList actionValues(QMenu *menu)
+{
+    QStringList values;
+    for (QAction *action : menu->actions())
+        values << (action->isSeparator() ? QStringLiteral("-") : action->data().toString());
+    return values;
+}
+
+} // namespace
+
+class TestSimpleFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerAtWindowWidths_data();
+    void headerAtWindowWidths();
+    void mainButtonFollowsTheModuleAndOpensTheChooser();
+    void companyEntryNeedsTwoMemberships();
+    void chooserListsEveryMembership();
+    void choosingACompanyClosesAndSwitches();
+    void bodyCases();
+    void bannerBelongsToItsModule();
+    void contentAreaWidthAndPadding();
+    void homeTextsAndSizes();
+    void importWithoutTheRightKeepsTheHome();
+};
+
+void TestSimpleFrame::headerAtWindowWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("labelledSwitch");
+    QTest::addColumn<QString>("mainLabel");
+
+    QTest::newRow("759") << 759 << false << false << "BAŞLA";
+    QTest::newRow("760") << 760 << true << false << "BAŞLA — Ben seni yönlendireceğim";
+    QTest::newRow("1120") << 1120 << true << true << "BAŞLA — Ben seni yönlendireceğim";
+}
+
+void TestSimpleFrame::headerAtWindowWidths()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    PanelFixture f;
+    DarkLightController theme(f.storage);
+    PanelUiModeController uiMode(f.storage);
+    Host host(QSize(width, 700));
+    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+
+    QCOMPARE(header->isWide(), wide);
+    QCOMPARE(header->height(), wide ? 74 : 66);
+    QCOMPARE(header->productWord()->isVisibleTo(header), wide);
+    QCOMPARE(header->modeSwitch()->isVisibleTo(header), wide);
+    QCOMPARE(header->syncBadge()->parentWidget()->isVisibleTo(header), wide);
+    QTEST(header->modeSwitch()->showLabel(), "labelledSwitch");
+    QTEST(header->mainButton()->fullText(), "mainLabel");
+    QCOMPARE(header->homeButton()->accessibleName(), QStringLiteral("Ana sayfa"));
+    QCOMPARE(header->menuButton()->toolTip(), QStringLiteral("Menü"));
+
+    std::unique_ptr<QMenu> menu(header->buildMenu(nullptr));
+    // Where the header has no switch of its own, the menu offers the mode change.
+    QCOMPARE(actionValues(menu.get()).contains(QStringLiteral("ui_mode")), !wide);
+    QCOMPARE(actionValues(menu.get()).contains(QStringLiteral("company")), false);
+}
+
+void TestSimpleFrame::mainButtonFollowsTheModuleAndOpensTheChooser()
+{
+    PanelFixture f;
+    DarkLightController theme(f.storage);
+    PanelUiModeController uiMode(f.storage);
+    Host host(QSize(700, 700));
+    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+    QCOMPARE(header->mainButton()->accessibleName(),
+             QStringLiteral("Başla. Korvane size ne yapmak istediğinizi soracak."));
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    QCOMPARE(header->mainButton()->fullText(), QStringLiteral("BAŞKA İŞ"));
+    QCOMPARE(header->mainButton()->accessibleName(), QStringLiteral("Başka bir işlem yap"));
+
+    int opened = 0;
+    auto &hooks = PanelShell::instance().hooks;
+    const auto previous = hooks.showSimpleActionChooser;
+    hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
+    header->mainButton()->click();
+    hooks.showSimpleActionChooser = previous;
+    QCOMPARE(opened, 1);
+}
+
+void TestSimpleFrame::companyEntryNeedsTwoMemberships()
+{
+    PanelFixture f;
+    DarkLightController theme(f.storage);
+    PanelUiModeController uiMode(f.storage);
+    Host host(QSize(1000, 700));
+    auto *header = host.hold(new simple::PanelHeader(*f.panel, theme, uiMode, *f.api));
+
+    f.panel->companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda"))});
+    f.panel->currentCompany.set(f.panel->companies.get().front());
+    std::unique_ptr<QMenu> one(header->buildMenu(nullptr));
+    QVERIFY(!actionValues(one.get()).contains(QStringLiteral("company")));
+
+    f.panel->companies.append(membership(QStringLiteral("c2"), QStringLiteral("Marmara")));
+    std::unique_ptr<QMenu> two(header->buildMenu(nullptr));
+    QCOMPARE(actionValues(two.get()).at(1), QStringLiteral("company"));
+    auto *entry = qobject_cast<QWidgetAction *>(two->actions().at(1));
+    QVERIFY(entry);
+    auto *subtitle = entry->defaultWidget()->findChild<QLabel *>(QStringLiteral("simpleMenuCompanyName"));
+    QVERIFY(subtitle);
+    QCOMPARE(subtitle->text(), QStringLiteral("Ege Gıda"));
+    QCOMPARE(entry->text(), QStringLiteral("Firma değiştir"));
+}
+
+void TestSimpleFrame::chooserListsEveryMembership()
+{
+    PanelFixture f;
+    f.panel->companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda")),
+                               membership(QString(), QStringLiteral("Kimliksiz Şube")),
+                               membership(QStringLiteral("c3"), QString())});
+    f.panel->currentCompany.set(f.panel->companies.get().front());
+    simple::CompanyChooserDialog chooser(*f.panel);
+    const auto &buttons = chooser.buttons();
+    QCOMPARE(buttons.size(), std::size_t(3));
+    QCOMPARE(buttons[0]->name(), QStringLiteral("Ege Gıda"));
+    QVERIFY(buttons[0]->isCurrent());
+    QVERIFY(buttons[0]->isChecked());
+    QVERIFY(buttons[0]->isEnabled());
+    QCOMPARE(buttons[1]->name(), QStringLiteral("Kimliksiz Şube"));
+    QVERIFY(!buttons[1]->isEnabled());
+    QCOMPARE(buttons[2]->name(), QStringLiteral("Firma"));
+    QVERIFY(!buttons[2]->isCurrent());
+    QVERIFY(buttons[2]->isEnabled());
+
+    // While a switch runs nothing can be chosen.
+    f.panel->moduleLoading.set(true);
+    for (simple::CompanyButton *button : chooser.buttons())
+        QVERIFY(!button->isEnabled());
+}
+
+void TestSimpleFrame::choosingACompanyClosesAndSwitches()
+{
+    PanelFixture f;
+    f.serveAccess(QStringLiteral("*"), Json::array());
+    f.panel->companies.assign({membership(QStringLiteral("c1"), QStringLiteral("Ege Gıda")),
+                               membership(QStringLiteral("c2"), QStringLiteral("Marmara"))});
+    f.panel->currentCompany.set(f.panel->companies.get().front());
+    Host host(QSize(900, 700));
+    host.window.show();
+    auto *chooser = new simple::CompanyChooserDialog(*f.panel, &host.window);
+    QPointer<simple::CompanyChooserDialog> guard(chooser);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->open();
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    // Long names are cut after the second line.
+    chooser->buttons()[1]->click();
+    QVERIFY(waitUntil([&] { return guard.isNull(); }));
+    QCOMPARE(f.panel->currentCompanyId(), QStringLiteral("c2"));
+    QVERIFY(waitUntil([&] { return f.accessReads(QStringLiteral("c2")) == 1; }));
+    QVERIFY(waitUntil([&] { return !f.panel->moduleLoading.get(); }));
+}
+
+void TestSimpleFrame::bodyCases()
+{
+    PanelFixture f;
+    Host host(QSize(1000, 700));
+    auto *body = host.hold(new simple::PanelBody(*f.panel));
+
+    // No company: the home alone, whatever module is asked for ...
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->homePage()));
+    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("stok"));
+    // ... but the support tickets open, with the way back.
+    f.panel->activeModuleKey.set(QStringLiteral("destek"));
+    QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->columnPage()));
+    QVERIFY(body->backButton()->isVisibleTo(body));
+    QCOMPARE(body->backButton()->text(), QStringLiteral("ANA SAYFAYA DÖN"));
+    QCOMPARE(body->backButton()->accessibleName(), QStringLiteral("Ana sayfaya dön"));
+
+    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.panel->moduleLoading.set(true);
+    QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->loadingState()));
+    // The dashboard stays on screen while a company switch loads.
+    f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->columnPage()));
+    QVERIFY(!body->backButton()->isVisibleTo(body));
+    QVERIFY(qobject_cast<simple::DashboardModule *>(body->activeModule()->screen()));
+}
+
+void TestSimpleFrame::bannerBelongsToItsModule()
+{
+    PanelFixture f;
+    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    Host host(QSize(1000, 700));
+    auto *body = host.hold(new simple::PanelBody(*f.panel));
+    QVERIFY(!body->banner());
+
+    f.panel->lastOperationModule.set(QStringLiteral("cari"));
+    f.panel->lastOperationTitle.set(QStringLiteral("Cari Oluşturuldu"));
+    f.panel->lastOperationText.set(QStringLiteral("Cari kartı kaydedildi."));
+    QVERIFY(!body->banner()); // another module's result
+
+    f.panel->activeModuleKey.set(QStringLiteral("cari"));
+    QPointer<PanelOperationResultBanner> banner = body->banner();
+    QVERIFY(banner);
+    QVERIFY(waitUntil([&] { return banner->isVisible() && banner->height() > 20; }));
+
+    banner->closeButton()->click();
+    QCOMPARE(f.panel->lastOperationTitle.get(), QString());
+    QCOMPARE(f.panel->lastOperationText.get(), QString());
+    QCOMPARE(f.panel->lastOperationModule.get(), QString());
+    QVERIFY(!body->banner());
+    QVERIFY(waitUntil([&] { return banner.isNull(); }));
+}
+
+void TestSimpleFrame::contentAreaWidthAndPadding()
+{
+    PanelFixture f;
+    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    Host host(QSize(699, 700));
+    auto *content = host.hold(new simple::PanelContent(*f.panel));
+    QCOMPARE(content->padding(), 12);
+    QCOMPARE(content->body()->maximumWidth(), 1040);
+    host.window.resize(1800, 700);
+    QVERIFY(waitUntil([&] { return content->padding() == 18; }));
+    QCOMPARE(content->body()->width(), 1040);
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    QCOMPARE(content->body()->maximumWidth(), 1540);
+}
+
+void TestSimpleFrame::homeTextsAndSizes()
+{
+    PanelFixture f;
+    f.panel->profile.set(Json{{"user", Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}}}});
+    Host host(QSize(619, 719));
+    auto *home = host.hold(new simple::DashboardModule(*f.panel));
+    QCOMPARE(home->greeting()->text(), QStringLiteral("Merhaba Ayşe Kaya"));
+    // Without a company the headline follows the greeting.
+    QVERIFY(!home->companyLine()->isVisibleTo(home));
+    QCOMPARE(home->verticalPadding(), 8);
+    QCOMPARE(home->headline()->font().pixelSize(), 30);
+    QCOMPARE(home->headline()->text(), QStringLiteral("Sistemi öğrenmene gerek yok."));
+    QCOMPARE(home->startTile()->accessibleName(), QStringLiteral("Başla. Korvane sizi adım adım yönlendirecek."));
+    QCOMPARE(home->importButton()->text(), QStringLiteral("Eski Programdan Kayıtları Aktar"));
+    QCOMPARE(home->importButton()->height(), 58);
+
+    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege Gıda")));
+    QVERIFY(home->companyLine()->isVisibleTo(home));
+    QCOMPARE(home->companyLine()->text(), QStringLiteral("Ege Gıda"));
+
+    host.window.resize(620, 720);
+    QVERIFY(waitUntil([&] { return home->verticalPadding() == 28; }));
+    QCOMPARE(home->headline()->font().pixelSize(), 38);
+
+    int opened = 0;
+    auto &hooks = PanelShell::instance().hooks;
+    const auto previous = hooks.showSimpleActionChooser;
+    hooks.showSimpleActionChooser = [&](QWidget *) { ++opened; };
+    home->startTile()->click();
+    hooks.showSimpleActionChooser = previous;
+    QCOMPARE(opened, 1);
+}
+
+void TestSimpleFrame::importWithoutTheRightKeepsTheHome()
+{
+    PanelFixture f;
+    f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
+    Host host(QSize(1000, 800));
+    auto *home = host.hold(new simple::DashboardModule(*f.panel));
+    home->importButton()->click();
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yetkiniz Bulunmuyor"));
+    QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+}
+
+QTEST_MAIN(TestSimpleFrame)
+#include "tst_simpleframe.moc"

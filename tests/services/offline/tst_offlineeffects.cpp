@@ -1,0 +1,585 @@
+// What pending postings do to other cached resources, through the store: the dispatch by the
+// requested path, the lookup of the posted document (creating row, cached detail, cached list,
+// each user's own rows only), every stock document kind against cached balances, account
+// balances, work orders, subcontracts, offline sales, and lists stored back as snapshots.
+#include "services/offline/offlineStore.h"
+
+#include "offlineTestSupport.h"
+#include "services/offline/offlineEffects.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "support/testHttpServer.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+// Json values compared as their text, which also shows both sides when they differ.
+#define QCOMPARE_JSON(actual, expected) \
+    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+
+using namespace korvane;
+using namespace korvane::test;
+
+Q_DECLARE_METATYPE(korvane::Json)
+
+namespace korvane {
+
+// Reaches the store's private effect operations.
+class OfflineEffectsTestAccess
+{
+public:
+    static StoreResult<ApiResult> dispatch(OfflineStore &store, const OfflineMutationRecord &row, const QString &path,
+                                           const ApiResult &answer)
+    {
+        return awaitTask(store.projectCrossResourceMutation(row, path, answer));
+    }
+    static StoreResult<std::optional<Json>> cachedEntity(OfflineStore &store, const QString &listPath, const QString &id)
+    {
+        return awaitTask(store.cachedEntity(listPath, id));
+    }
+};
+
+} // namespace korvane
+
+namespace {
+
+using Access = OfflineEffectsTestAccess;
+
+const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
+const QString kAccounts = QStringLiteral("/companies/c1/accounts");
+// 2025-03-04T05:06:07.123Z
+const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
+
+Json j(const char *text) { return Json::parse(text); }
+
+ApiResult answerWith(const Json &data, const char *message = "İşlem başarılı.")
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = message;
+    map["code"] = nullptr;
+    map["details"] = nullptr;
+    map["data"] = data;
+    map["requiresLogin"] = false;
+    return ApiResult(map);
+}
+
+OfflineMutationRecord row(const QString &mutationId, const QString &method, const QString &path,
+                          const Json &body = Json::object())
+{
+    OfflineMutationRecord record;
+    record.mutationId = mutationId;
+    record.method = method;
+    record.path = path;
+    if (body.is_object())
+        record.body = body;
+    return record;
+}
+
+// The record of `data` with the id; null when there is none.
+Json recordWith(const Json &data, const char *id)
+{
+    return findEntityInData(data, QString::fromLatin1(id)).value_or(Json());
+}
+
+struct Fixture
+{
+    QTemporaryDir appData;
+    MicroClock clock{kT0};
+    ClockScope clockScope{&clock};
+    std::unique_ptr<OfflineStore> store;
+
+    Fixture()
+    {
+        if (!appData.isValid())
+            qFatal("no temporary folder");
+        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
+    }
+    QString file() const { return databaseFileIn(appData.path()); }
+
+    // Stored as the server's answer to a GET of the path (with an optional query in the key).
+    void cache(const QString &path, const Json &data, const QString &query = {})
+    {
+        clock.advanceMicros(1000);
+        if (!awaitTask(store->cacheResponse(path + query, path, answerWith(data))).ok())
+            qFatal("cache write failed");
+    }
+    void cacheAll(const Json &documents)
+    {
+        for (auto it = documents.begin(); it != documents.end(); ++it)
+            cache(QString::fromStdString(it.key()), it.value());
+    }
+    void enqueue(const QString &id, const QString &path, const Json &body = Json::object(),
+                 const QString &method = QStringLiteral("POST"))
+    {
+        clock.advanceMicros(1000);
+        if (!awaitTask(store->enqueueMutation(body, id, method, id, path, {})).ok())
+            qFatal("enqueue failed");
+    }
+    ApiResult dispatch(const OfflineMutationRecord &change, const QString &path, const ApiResult &answer)
+    {
+        const StoreResult<ApiResult> result = Access::dispatch(*store, change, path, answer);
+        if (!result.ok())
+            qFatal("dispatch failed: %s", qPrintable(result.error));
+        return result.value;
+    }
+    Json entity(const QString &listPath, const QString &id)
+    {
+        const StoreResult<std::optional<Json>> found = Access::cachedEntity(*store, listPath, id);
+        if (!found.ok())
+            qFatal("lookup failed: %s", qPrintable(found.error));
+        return found.value.value_or(Json());
+    }
+    Json readOffline(const QString &key, const QString &path)
+    {
+        const auto read = awaitTask(store->readCachedResponse(key, path));
+        if (!read.ok() || !read.value)
+            qFatal("offline read failed: %s", qPrintable(read.error));
+        return read.value->data();
+    }
+};
+
+const Json &balanceRows()
+{
+    static const Json rows = j(R"({"items": [
+        {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10, "reservedQuantity": 2, "availableQuantity": 8},
+        {"id": "b2", "warehouseId": "w2", "productId": "p1", "quantity": 10},
+        {"id": "b3", "warehouse": {"id": "w1"}, "product": {"id": "p9"}, "quantity": 10}], "pagination": {"total": 3}})");
+    return rows;
+}
+
+// [w1/p1 quantity, w1/p1 available, w2/p1 quantity, w1/p9 quantity]
+Json figuresOf(const Json &data)
+{
+    return Json::array({recordWith(data, "b1")["quantity"], recordWith(data, "b1")["availableQuantity"],
+                        recordWith(data, "b2")["quantity"], recordWith(data, "b3")["quantity"]});
+}
+
+} // namespace
+
+class TestOfflineEffects : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dispatchGoesByTheRequestedPath_data();
+    void dispatchGoesByTheRequestedPath();
+    void documentLookup_data();
+    void documentLookup();
+    void lookupSeesOnlyTheUsersRows();
+    void unusableCachedAnswersCountAsNotCached();
+
+    void stockDocumentKinds_data();
+    void stockDocumentKinds();
+    void accountBalances_data();
+    void accountBalances();
+    void workOrdersAndSubcontracts();
+    void offlineSaleShowsCompleted();
+    void storeFailureEndsTheDispatch();
+
+    void snapshotOfAnOfflineReadDoesNotDrift();
+    void snapshotOfAccountsKeepsItsBalances();
+};
+
+void TestOfflineEffects::dispatchGoesByTheRequestedPath_data()
+{
+    QTest::addColumn<QString>("requestedPath");
+    QTest::addColumn<Json>("expected"); // [stock row quantity, account balance]
+    QTest::newRow("stock balances list") << kBalances << j("[8.0, 0]");
+    QTest::newRow("accounts list") << kAccounts << j("[10, 100.0]");
+    QTest::newRow("a path continuing after the balances") << kBalances + "/w1" << j("[10, 0]");
+    QTest::newRow("balances in another case") << "/companies/c1/Stock/Balances" << j("[10, 0]");
+    QTest::newRow("one account") << kAccounts + "/a1" << j("[10, 0]");
+    QTest::newRow("one account's balance") << kAccounts + "/a1/balance" << j("[10, 0]");
+    QTest::newRow("accounts summary") << kAccounts + "/summary" << j("[10, 0]");
+    QTest::newRow("another list") << "/companies/c1/invoices" << j("[10, 0]");
+}
+
+void TestOfflineEffects::dispatchGoesByTheRequestedPath()
+{
+    QFETCH(QString, requestedPath);
+    QFETCH(Json, expected);
+    Fixture f;
+    f.cache("/companies/c1/invoices/i1", j(R"({"id": "i1", "accountId": "a1", "warehouseId": "w1", "grandTotal": 100,
+                                               "lines": [{"productId": "p1", "quantity": 2}]})"));
+    const ApiResult answer = answerWith(j(R"({"items": [{"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10},
+                                                        {"id": "a1", "balance": 0}]})"));
+    const ApiResult out = f.dispatch(row("m1", "POST", "/companies/c1/invoices/i1/post"), requestedPath, answer);
+    QCOMPARE_JSON(Json::array({recordWith(out.data(), "b1")["quantity"], recordWith(out.data(), "a1")["balance"]}), expected);
+    // Everything but `data` stays as it came.
+    Json rest = out.toJson();
+    Json given = answer.toJson();
+    rest.erase("data");
+    given.erase("data");
+    QCOMPARE_JSON(rest, given);
+}
+
+void TestOfflineEffects::documentLookup_data()
+{
+    QTest::addColumn<Json>("cached");   // path → data, written in this order
+    QTest::addColumn<Json>("creating"); // [[mutation id, path, body], …] in the outbox
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<Json>("expected");
+    const Json none = Json::object();
+    const Json noRows = Json::array();
+
+    QTest::newRow("made offline: the creating row's body")
+        << none << j(R"([["m-inv", "/companies/c1/invoices", {"accountId": "a1", "grandTotal": 5}]])") << "offline:m-inv"
+        << j(R"({"id": "offline:m-inv", "accountId": "a1", "grandTotal": 5, "_offlinePending": true,
+                 "_offlineMutationId": "m-inv"})");
+    QTest::newRow("made offline with an id of its own")
+        << none << j(R"([["m-inv", "/companies/c1/invoices", {"accountId": "a1", "id": "INV-X"}]])") << "offline:m-inv"
+        << j(R"({"id": "INV-X", "accountId": "a1", "_offlinePending": true, "_offlineMutationId": "m-inv"})");
+    QTest::newRow("made offline by converting a quote")
+        << none << j(R"([["m-cv", "/companies/c1/quotes/q1/convert-to-invoice", {"accountId": "a1"}]])") << "offline:m-cv"
+        << j(R"({"id": "offline:m-cv", "accountId": "a1", "_offlinePending": true, "_offlineMutationId": "m-cv"})");
+    QTest::newRow("made offline for another list: the cache is searched")
+        << j(R"({"/companies/c1/invoices": {"items": [{"id": "offline:m-q", "from": "cache"}]}})")
+        << j(R"([["m-q", "/companies/c1/quotes", {"accountId": "a1"}]])") << "offline:m-q"
+        << j(R"({"id": "offline:m-q", "from": "cache"})");
+    QTest::newRow("detail before list") << j(R"({"/companies/c1/invoices": {"items": [{"id": "i1", "from": "list"}]},
+                                                "/companies/c1/invoices/i1": {"id": "i1", "from": "detail"}})")
+                                        << noRows << "i1" << j(R"({"id": "i1", "from": "detail"})");
+    QTest::newRow("only in the list") << j(R"({"/companies/c1/invoices": {"items": [{"id": "i0"}, {"id": "i1", "from": "list"}]}})")
+                                      << noRows << "i1" << j(R"({"id": "i1", "from": "list"})");
+    QTest::newRow("detail of something else") << j(R"({"/companies/c1/invoices/i1": {"id": "i9"},
+                                                      "/companies/c1/invoices": [{"id": "i1", "from": "list"}]})")
+                                              << noRows << "i1" << j(R"({"id": "i1", "from": "list"})");
+    QTest::newRow("id with capitals as sent") << j(R"({"/companies/c1/invoices/INV-1": {"id": "INV-1", "n": 1}})") << noRows
+                                              << "INV-1" << j(R"({"id": "INV-1", "n": 1})");
+    QTest::newRow("not cached") << j(R"({"/companies/c1/quotes/i1": {"id": "i1"}})") << noRows << "i1" << Json();
+    QTest::newRow("as cached, pending edits not laid over")
+        << j(R"({"/companies/c1/invoices/i1": {"id": "i1", "note": "cached"}})")
+        << j(R"([["m-e", "/companies/c1/invoices/i1", {"note": "edited"}, "PATCH"]])") << "i1"
+        << j(R"({"id": "i1", "note": "cached"})");
+}
+
+void TestOfflineEffects::documentLookup()
+{
+    QFETCH(Json, cached);
+    QFETCH(Json, creating);
+    QFETCH(QString, id);
+    QFETCH(Json, expected);
+    Fixture f;
+    f.cacheAll(cached);
+    for (const Json &c : creating)
+        f.enqueue(QString::fromStdString(c[0].get<std::string>()), QString::fromStdString(c[1].get<std::string>()), c[2],
+                  c.size() > 3 ? QString::fromStdString(c[3].get<std::string>()) : QStringLiteral("POST"));
+    QCOMPARE_JSON(f.entity(QStringLiteral("/companies/c1/invoices"), id), expected);
+}
+
+void TestOfflineEffects::lookupSeesOnlyTheUsersRows()
+{
+    Fixture f;
+    f.store->setUserKey(QStringLiteral("ayse"));
+    f.cache("/companies/c1/invoices/i1", j(R"({"id": "i1"})"));
+    f.enqueue("m-inv", "/companies/c1/invoices", j(R"({"accountId": "a1"})"));
+    // Her list answers of one path: only the newest (whatever its query) is searched.
+    f.cache("/companies/c1/invoices", j(R"({"items": [{"id": "i2"}]})"), "?page=1");
+    f.cache("/companies/c1/invoices", j(R"({"items": [{"id": "i3"}]})"), "?page=2");
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i1"), j(R"({"id": "i1"})"));
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i3"), j(R"({"id": "i3"})"));
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i2"), Json());
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "offline:m-inv")["accountId"], Json("a1"));
+
+    f.store->setUserKey(QStringLiteral("mehmet"));
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i1"), Json());
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i3"), Json());
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "offline:m-inv"), Json());
+    // Even when his own older list holds the id, hers stay invisible to him.
+    f.cache("/companies/c1/invoices", j(R"({"items": [{"id": "i1", "owner": "mehmet"}]})"), "?page=9");
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i1"), j(R"({"id": "i1", "owner": "mehmet"})"));
+
+    // A delivered creating row is still the document's source.
+    f.store->setUserKey(QStringLiteral("ayse"));
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-inv", answerWith(j(R"({"id": "srv-1"})")))).ok());
+    QCOMPARE_JSON(f.entity("/companies/c1/invoices", "offline:m-inv")["accountId"], Json("a1"));
+}
+
+void TestOfflineEffects::unusableCachedAnswersCountAsNotCached()
+{
+    Fixture f;
+    f.cache("/companies/c1/invoices", j(R"({"items": [{"id": "i1", "from": "list"}]})"));
+    f.cache("/companies/c1/invoices/i1", j(R"({"id": "i1", "from": "detail"})"));
+    RawDatabase db(f.file());
+    for (const char *stored : {"[{\"data\": {\"id\": \"i1\"}}]", "{broken", "5"}) {
+        QVERIFY(db.run(QStringLiteral("UPDATE offline_http_cache SET response_json = '%1' WHERE request_path = "
+                                      "'/companies/c1/invoices/i1'")
+                           .arg(QString::fromLatin1(stored))));
+        QCOMPARE_JSON(f.entity("/companies/c1/invoices", "i1"), j(R"({"id": "i1", "from": "list"})"));
+    }
+}
+
+void TestOfflineEffects::stockDocumentKinds_data()
+{
+    QTest::addColumn<Json>("cached");   // path → data
+    QTest::addColumn<Json>("creating"); // [[mutation id, path, body], …] in the outbox
+    QTest::addColumn<Json>("posting");  // [method, path, body]
+    QTest::addColumn<Json>("expected"); // figuresOf(balances)
+    const Json none = Json::object();
+    const Json noRows = Json::array();
+
+    QTest::newRow("1 material usage") << none << noRows
+                                      << j(R"(["POST", "/companies/c1/material-usages",
+                                               {"warehouseId": "w1", "productId": "p1", "quantity": 2}])")
+                                      << j("[8.0, 6.0, 10, 10]");
+    QTest::newRow("2 material usage reversed, id with capitals")
+        << j(R"({"/companies/c1/material-usages": {"items": [
+                 {"id": "MU-7", "warehouse": {"id": "w2"}, "product": {"id": "p1"}, "quantity": 2}]}})")
+        << noRows << j(R"(["POST", "/companies/c1/material-usages/MU-7/reverse", {"reason": "yanlış"}])")
+        << j("[10, 8, 12.0, 10]");
+    QTest::newRow("3 production posted")
+        << j(R"({"/companies/c1/work-orders/WO-1": {"id": "WO-1", "warehouse": {"id": "w1"}, "outputProduct": {"id": "p9"}}})")
+        << noRows
+        << j(R"(["POST", "/companies/c1/work-orders/WO-1/post-production",
+                 {"outputQuantity": 4, "materials": [{"productId": "p1", "quantity": 3}]}])")
+        << j("[7.0, 5.0, 10, 14.0]");
+    QTest::newRow("4 purchase posted") << j(R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "warehouseId": "w1",
+                                               "lines": [{"productId": "p1", "quantity": 5, "productType": "STOCK"}]}})")
+                                       << noRows << j(R"(["POST", "/companies/c1/accounting/purchases/pu1/post", {}])")
+                                       << j("[15.0, 13.0, 10, 10]");
+    QTest::newRow("5 invoice posted") << j(R"({"/companies/c1/invoices": {"items": [{"id": "INV-9", "warehouseId": "w1",
+                                              "lines": [{"productId": "p1", "quantity": 1}]}]}})")
+                                      << noRows << j(R"(["POST", "/companies/c1/invoices/INV-9/post", {}])")
+                                      << j("[9.0, 7.0, 10, 10]");
+    QTest::newRow("5 invoice made offline, then posted")
+        << none << j(R"([["m-inv", "/companies/c1/invoices", {"warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}]])")
+        << j(R"(["POST", "/companies/c1/invoices/offline:m-inv/post", {}])") << j("[8.0, 6.0, 10, 10]");
+    QTest::newRow("5 invoice not cached") << none << noRows << j(R"(["POST", "/companies/c1/invoices/i404/post", {}])")
+                                          << j("[10, 8, 10, 10]");
+    QTest::newRow("6 despatch posted from the warehouse in the body")
+        << j(R"({"/companies/c1/despatches/d1": {"id": "d1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}})")
+        << noRows << j(R"(["POST", "/companies/c1/despatches/d1/post-stock", {"warehouseId": "w2"}])")
+        << j("[10, 8, 8.0, 10]");
+    QTest::newRow("6 despatch reversed from stock")
+        << j(R"({"/companies/c1/despatches/d1": {"id": "d1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 2}]}})")
+        << noRows << j(R"(["POST", "/companies/c1/despatches/d1/reverse-stock", {}])") << j("[12.0, 10.0, 10, 10]");
+    QTest::newRow("7 sale") << j(R"({"/companies/c1/pos/terminals": {"items": [{"id": "T1", "warehouseId": "w1"}]}})") << noRows
+                            << j(R"(["POST", "/companies/c1/pos/sales", {"terminalId": "T1", "lines": [
+                                     {"productId": "p1", "quantity": 1}, {"productId": "p9", "quantity": 1}]}])")
+                            << j("[9.0, 7.0, 10, 9.0]");
+    QTest::newRow("8 sale voided")
+        << j(R"({"/companies/c1/pos/sales/s1": {"id": "s1", "warehouseId": "w1", "lines": [{"productId": "p1", "quantity": 1}]}})")
+        << noRows << j(R"(["POST", "/companies/c1/pos/sales/s1/void", {"reason": "iade"}])") << j("[11.0, 9.0, 10, 10]");
+    QTest::newRow("9 subcontract materials sent")
+        << j(R"({"/companies/c1/subcontracts": [{"id": "sc1", "sourceWarehouse": {"id": "w1"},
+                 "materials": [{"productId": "p1", "quantity": 3}]}]})")
+        << noRows << j(R"(["POST", "/companies/c1/subcontracts/sc1/send-materials", {}])") << j("[7.0, 5.0, 10, 10]");
+    QTest::newRow("9 subcontract products received")
+        << j(R"({"/companies/c1/subcontracts/sc1": {"id": "sc1", "targetWarehouse": {"id": "w2"}}})") << noRows
+        << j(R"(["POST", "/companies/c1/subcontracts/sc1/receive", {"items": [{"productId": "p1", "quantity": 6}]}])")
+        << j("[10, 8, 16.0, 10]");
+    QTest::newRow("10 field-service part used")
+        << none << noRows
+        << j(R"(["POST", "/companies/c1/field-service/jobs/j1/parts", {"warehouseId": "w1", "productId": "p9", "quantity": 1}])")
+        << j("[10, 8, 10, 9.0]");
+    QTest::newRow("11 field-service part reversed")
+        << j(R"({"/companies/c1/field-service/jobs/j1": {"id": "j1", "parts": [
+                 {"id": "pt1", "warehouseId": "w1", "productId": "p1", "quantity": 2}]}})")
+        << noRows << j(R"(["POST", "/companies/c1/field-service/jobs/j1/parts/pt1/reverse", {}])") << j("[12.0, 10.0, 10, 10]");
+    QTest::newRow("a change that moves no stock")
+        << none << noRows << j(R"(["PATCH", "/companies/c1/products/p1", {"quantity": 99}])") << j("[10, 8, 10, 10]");
+}
+
+void TestOfflineEffects::stockDocumentKinds()
+{
+    QFETCH(Json, cached);
+    QFETCH(Json, creating);
+    QFETCH(Json, posting);
+    QFETCH(Json, expected);
+    Fixture f;
+    f.cacheAll(cached);
+    for (const Json &c : creating)
+        f.enqueue(QString::fromStdString(c[0].get<std::string>()), QString::fromStdString(c[1].get<std::string>()), c[2]);
+    const OfflineMutationRecord change =
+        row("m-post", QString::fromStdString(posting[0].get<std::string>()),
+            QString::fromStdString(posting[1].get<std::string>()), posting[2]);
+
+    const ApiResult out = f.dispatch(change, kBalances, answerWith(balanceRows()));
+    QCOMPARE_JSON(figuresOf(out.data()), expected);
+    const bool moved = expected != figuresOf(balanceRows());
+    QCOMPARE(recordWith(out.data(), "b1").contains("_offlinePending") || recordWith(out.data(), "b2").contains("_offlinePending")
+                 || recordWith(out.data(), "b3").contains("_offlinePending"),
+             moved);
+    if (moved && recordWith(out.data(), "b1").contains("_offlineMutationId"))
+        QCOMPARE_JSON(recordWith(out.data(), "b1")["_offlineMutationId"], Json("m-post"));
+    QCOMPARE_JSON(out.data()["pagination"], balanceRows()["pagination"]);
+}
+
+void TestOfflineEffects::accountBalances_data()
+{
+    QTest::addColumn<Json>("cached");   // path → data
+    QTest::addColumn<Json>("postings"); // [[mutation id, path, body], …] applied in order
+    QTest::addColumn<Json>("expected"); // [[balance, side] of s1, a1, a5]
+    const Json purchase =
+        j(R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "supplier": {"id": "s1"}, "grandTotalAmount": 1000}})");
+
+    QTest::newRow("purchase posted") << purchase << j(R"([["m1", "/companies/c1/accounting/purchases/pu1/post", {}]])")
+                                     << j(R"([[-1000.0, "PAYABLE"], [0, "CLOSED"], [0, "CLOSED"]])");
+    QTest::newRow("purchase posted and reversed")
+        << purchase
+        << j(R"([["m1", "/companies/c1/accounting/purchases/pu1/post", {}],
+                 ["m2", "/companies/c1/accounting/purchases/pu1/reverse", {"reason": "hata"}]])")
+        << j(R"([[0.0, "CLOSED"], [0, "CLOSED"], [0, "CLOSED"]])");
+    QTest::newRow("invoice with rate 30 and grand total 10")
+        << j(R"({"/companies/c1/invoices": {"items": [{"id": "i1", "accountId": "a1", "currencyRate": 30, "totals": {"grand": 10}}]}})")
+        << j(R"([["m1", "/companies/c1/invoices/i1/post", {}]])")
+        << j(R"([[0, "CLOSED"], [300.0, "RECEIVABLE"], [0, "CLOSED"]])");
+    QTest::newRow("a rate of 0 counts as 1")
+        << j(R"({"/companies/c1/invoices/i1": {"id": "i1", "accountId": "a1", "currencyRate": 0, "grandTotal": 10}})")
+        << j(R"([["m1", "/companies/c1/invoices/i1/post", {}]])") << j(R"([[0, "CLOSED"], [10.0, "RECEIVABLE"], [0, "CLOSED"]])");
+    QTest::newRow("bank transaction matched to the account in the request")
+        << j(R"({"/companies/c1/banking/transactions": {"transactions": [
+                 {"id": "t1", "direction": "IN", "amount": 250, "matchedAccountId": "a1"}]}})")
+        << j(R"([["m1", "/companies/c1/banking/transactions/t1/match", {"accountId": "a5"}]])")
+        << j(R"([[0, "CLOSED"], [0, "CLOSED"], [-250.0, "PAYABLE"]])");
+    QTest::newRow("two postings add up")
+        << j(R"({"/companies/c1/invoices": {"items": [{"id": "i1", "accountId": "a1", "grandTotal": 10},
+                                                      {"id": "i2", "accountId": "a1", "grandTotal": "2.5"}]}})")
+        << j(R"([["m1", "/companies/c1/invoices/i1/post", {}], ["m2", "/companies/c1/invoices/i2/post", {}]])")
+        << j(R"([[0, "CLOSED"], [12.5, "RECEIVABLE"], [0, "CLOSED"]])");
+}
+
+void TestOfflineEffects::accountBalances()
+{
+    QFETCH(Json, cached);
+    QFETCH(Json, postings);
+    QFETCH(Json, expected);
+    Fixture f;
+    f.cacheAll(cached);
+    ApiResult answer = answerWith(j(R"({"items": [{"id": "s1", "balance": 0, "balanceSide": "CLOSED"},
+                                                 {"id": "a1", "balance": 0, "balanceSide": "CLOSED"},
+                                                 {"id": "a5", "balance": 0, "balanceSide": "CLOSED"}]})"));
+    for (const Json &p : postings)
+        answer = f.dispatch(row(QString::fromStdString(p[0].get<std::string>()), "POST",
+                                QString::fromStdString(p[1].get<std::string>()), p[2]),
+                            kAccounts, answer);
+    Json figures = Json::array();
+    for (const char *id : {"s1", "a1", "a5"})
+        figures.push_back(Json::array({recordWith(answer.data(), id)["balance"], recordWith(answer.data(), id)["balanceSide"]}));
+    QCOMPARE_JSON(figures, expected);
+}
+
+void TestOfflineEffects::workOrdersAndSubcontracts()
+{
+    Fixture f;
+    const OfflineMutationRecord production = row("m-pp", "POST", "/companies/c1/work-orders/WO-1/post-production",
+                                                 j(R"({"outputQuantity": 2, "materials": [{"productId": "m1", "quantity": 3}]})"));
+    const Json orders = j(R"({"items": [{"id": "WO-1", "materials": [{"productId": "m1", "consumedQuantity": 1}]},
+                                        {"id": "WO-2", "materials": [{"productId": "m1", "consumedQuantity": 1}]}]})");
+    const ApiResult consumed = f.dispatch(production, "/companies/c1/work-orders", answerWith(orders));
+    QCOMPARE_JSON(consumed.data()["items"][0]["materials"][0]["consumedQuantity"], Json(4.0));
+    QCOMPARE_JSON(consumed.data()["items"][0]["materials"][0]["_offlineMutationId"], Json("m-pp"));
+    QCOMPARE_JSON(consumed.data()["items"][1], orders["items"][1]);
+    // The work order's own detail keeps the cached quantities.
+    const ApiResult detail = f.dispatch(production, "/companies/c1/work-orders/WO-1", answerWith(orders["items"][0]));
+    QCOMPARE_JSON(detail.data(), orders["items"][0]);
+
+    const OfflineMutationRecord receipt = row("m-rc", "POST", "/companies/c1/subcontracts/sc1/receive",
+                                              j(R"({"items": [{"productId": "p1", "quantity": 6}]})"));
+    const Json subcontracts = j(R"({"items": [{"id": "sc1", "status": "PARTIAL", "receiptPostingStatus": "DRAFT",
+        "outputs": [{"productId": "p1", "quantityExpected": 10, "quantityReceived": 4}]}]})");
+    const ApiResult received = f.dispatch(receipt, "/companies/c1/subcontracts", answerWith(subcontracts));
+    const Json &sc = received.data()["items"][0];
+    QCOMPARE_JSON(sc["outputs"][0]["quantityReceived"], Json(10.0));
+    QCOMPARE_JSON(sc["status"], Json("COMPLETED"));
+    QCOMPARE_JSON(sc["receiptPostingStatus"], Json("POSTED"));
+    QCOMPARE_JSON(sc["_offlinePending"], Json(true));
+    const ApiResult scDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc1", answerWith(subcontracts["items"][0]));
+    QCOMPARE_JSON(scDetail.data(), subcontracts["items"][0]);
+}
+
+void TestOfflineEffects::offlineSaleShowsCompleted()
+{
+    Fixture f;
+    const OfflineMutationRecord sale = row("m-sale", "POST", "/companies/c1/pos/sales",
+                                           j(R"({"terminalId": "T1", "lines": [{"productId": "p1", "quantity": 1}]})"));
+    const Json detail = j(R"({"id": "offline:m-sale", "terminalId": "T1", "status": "DRAFT"})");
+    const ApiResult shown = f.dispatch(sale, "/companies/c1/pos/sales/offline:m-sale", answerWith(detail));
+    QCOMPARE_JSON(shown.data()["status"], Json("COMPLETED"));
+    QCOMPARE_JSON(shown.data()["_offlinePending"], Json(true));
+    QCOMPARE_JSON(shown.data()["_offlineMutationId"], Json("m-sale"));
+    QCOMPARE_JSON(shown.data()["updatedAt"], Json(offlineNow().toStdString()));
+
+    const Json list = j(R"({"items": [{"id": "offline:m-sale"}, {"id": "s2", "status": "VOIDED"}], "total": 2})");
+    const ApiResult listed = f.dispatch(sale, "/companies/c1/pos/sales", answerWith(list));
+    QCOMPARE_JSON(listed.data()["items"][0]["status"], Json("COMPLETED"));
+    QCOMPARE_JSON(listed.data()["items"][1], list["items"][1]);
+    QCOMPARE_JSON(listed.data()["total"], Json(2));
+
+    // Another sale's answer, and another kind of change, leave the data alone.
+    const Json other = j(R"({"id": "offline:m-other", "status": "DRAFT"})");
+    QCOMPARE_JSON(f.dispatch(sale, "/companies/c1/pos/sales/offline:m-other", answerWith(other)).data(), other);
+    const OfflineMutationRecord edit = row("m-sale", "PATCH", "/companies/c1/pos/sales", Json::object());
+    QCOMPARE_JSON(f.dispatch(edit, "/companies/c1/pos/sales", answerWith(list)).data(), list);
+}
+
+void TestOfflineEffects::storeFailureEndsTheDispatch()
+{
+    QTemporaryFile notAFolder;
+    QVERIFY(notAFolder.open());
+    OfflineStore broken(appDataIn(notAFolder.fileName()));
+    const OfflineMutationRecord posting = row("m1", "POST", "/companies/c1/invoices/i1/post");
+    const StoreResult<ApiResult> failed = Access::dispatch(broken, posting, kBalances, answerWith(balanceRows()));
+    QVERIFY(!failed.ok());
+    // Rows that need no document never reach the database.
+    const OfflineMutationRecord usage = row("m2", "POST", "/companies/c1/material-usages",
+                                            j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})"));
+    const StoreResult<ApiResult> moved = Access::dispatch(broken, usage, kBalances, answerWith(balanceRows()));
+    QVERIFY(moved.ok());
+    QCOMPARE_JSON(figuresOf(moved.value.data()), j("[9.0, 7.0, 10, 10]"));
+}
+
+void TestOfflineEffects::snapshotOfAnOfflineReadDoesNotDrift()
+{
+    // The workspace controller reads the balances offline (the pending usage already laid over
+    // them), books a queued stock movement into its own list and stores that list back as a
+    // snapshot; every later offline read starts from that snapshot.
+    Fixture f;
+    const QString key = kBalances + QStringLiteral("?limit=100&offset=0");
+    if (!awaitTask(f.store->cacheResponse(key, kBalances, answerWith(j(R"({"items": [
+            {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})")))).ok())
+        QFAIL("cache write failed");
+    f.enqueue("m-usage", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 2})"));
+
+    Json list = f.readOffline(key, kBalances);
+    QCOMPARE_JSON(list["items"][0]["quantity"], Json(8.0));
+    f.enqueue("m-move", "/companies/c1/stock/movements", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 5})"));
+    list["items"][0]["quantity"] = list["items"][0]["quantity"].get<double>() + 5;
+
+    for (int reload = 0; reload < 3; ++reload) {
+        f.clock.advanceSeconds(1);
+        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(list, "Yerel Korvane kopyası."))).ok());
+        list = f.readOffline(key, kBalances);
+        QCOMPARE_JSON(list["items"][0]["quantity"], Json(13.0));
+    }
+
+    // Delivered after the snapshot was stored: the snapshot still holds it once.
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m-usage", answerWith(j(R"({"id": "u1"})")))).ok());
+    QCOMPARE_JSON(f.readOffline(key, kBalances)["items"][0]["quantity"], Json(13.0));
+
+    // A usage queued after the snapshot still counts.
+    f.enqueue("m-usage-2", "/companies/c1/material-usages", j(R"({"warehouseId": "w1", "productId": "p1", "quantity": 1})"));
+    list = f.readOffline(key, kBalances);
+    QCOMPARE_JSON(list["items"][0]["quantity"], Json(12.0));
+    QCOMPARE_JSON(list["items"][0]["availableQuantity"], Json(12.0));
+    QCOMPARE_JSON(list["items"][0]["_offlineMutationId"], Json("m-usage-2"));
+}
+
+void TestOfflineEffects::snapshotOfAccountsKeepsItsBalances()
+{
+    Fixture f;
+    f.cache("/companies/c1/invoices/i1", j(R"({"id": "i1", "accountId": "a1", "grandTotal": 300})"));
+    f.cache(kAccounts, j(R"({"items": [{"id": "a1", "balance": 100, "balanceSide": "RECEIVABLE"}]})"));
+    f.enqueue("m-post", "/companies/c1/invoices/i1/post", Json::object());
+    for (int reload = 0; reload < 3; ++reload) {
+        const Json list = f.readOffline(kAccounts, kAccounts);
+        QCOMPARE_JSON(list["items"][0]["balance"], Json(400.0));
+        f.clock.advanceSeconds(1);
+        QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWith(list, "Yerel Korvane kopyası."))).ok());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOfflineEffects)
+#include "tst_offlineeffects.moc"
