@@ -202,6 +202,15 @@ void TestOfflineRecordMerge::mergeRecord_data()
     QTest::newRow("delta of the same change is not added twice")
         << QByteArray("{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1'],'_offlinePending':true}") << "w1" << QByteArray("{'qDelta':1}")
         << "{'id':'w1','q':11.0,'_offlineAppliedEffects':['delta:m1']," + marks + "}";
+    // The server's version stays beside the record; what a request expected never becomes a field.
+    QTest::newRow("server version kept beside the record")
+        << QByteArray("{'id':'w1','updatedAt':'2025-01-01T00:00:00.000Z','n':1}") << "w1"
+        << QByteArray("{'n':2,'expectedUpdatedAt':'2025-01-01T00:00:00.000Z'}")
+        << QByteArray("{'id':'w1','updatedAt':'NOW','n':2,'_serverUpdatedAt':'2025-01-01T00:00:00.000Z','_offlinePending':true,'_offlineMutationId':'m1'}");
+    QTest::newRow("a second edit keeps the first server version")
+        << QByteArray("{'id':'w1','updatedAt':'2025-02-02T00:00:00.000Z','_serverUpdatedAt':'2025-01-01T00:00:00.000Z'}") << "w1"
+        << QByteArray("{'n':3}")
+        << QByteArray("{'id':'w1','updatedAt':'NOW','_serverUpdatedAt':'2025-01-01T00:00:00.000Z','n':3,'_offlinePending':true,'_offlineMutationId':'m1'}");
     QTest::newRow("delta that is no number is written as it is")
         << QByteArray("{'id':'w1','q':1}") << "w1" << QByteArray("{'qDelta':'5'}")
         << "{'id':'w1','q':1,'qDelta':'5'," + marks + "}";
