@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <ctime>
+
 namespace korvane::bench {
 
 namespace {
@@ -22,6 +24,13 @@ int iterationsFor(int full, int smoke) { return g_smoke ? smoke : full; }
 QString programPath() { return QStringLiteral(KORVANE_ERP_PROGRAM); }
 QString selfPath() { return g_self; }
 void setSelfPath(QString path) { g_self = std::move(path); }
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
 
 long residentKilobytes()
 {

@@ -29,6 +29,10 @@ inline double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of the whole process (every thread), in milliseconds: a figure that a busy machine
+// disturbs less than the wall clock.
+double processCpuMs();
+
 // The resident set of this process (VmRSS), in kilobytes; 0 when unreadable.
 long residentKilobytes();
 

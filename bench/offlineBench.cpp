@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -216,11 +218,14 @@ void cachedRead(benchmark::State &state)
         return;
     }
 
+    std::vector<double> cpu;
     for (auto _ : state) {
+        const double cpuStart = processCpuMs();
         const auto start = Clock::now();
         const StoreResult<std::optional<ApiResult>> read =
             awaitTask(store.readCachedResponse(kAccountsCacheKey, kAccountsPath));
         const double ms = msSince(start);
+        cpu.push_back(processCpuMs() - cpuStart);
         if (!read.ok() || !read.value) {
             state.SkipWithError("no cached answer");
             return;
@@ -233,6 +238,10 @@ void cachedRead(benchmark::State &state)
         }
         addSample(figure, ms);
         state.SetIterationTime(ms / 1000.0);
+    }
+    if (!cpu.empty()) {
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["cpu_ms_median"] = cpu[cpu.size() / 2];
     }
 }
 

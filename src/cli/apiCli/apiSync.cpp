@@ -62,6 +62,18 @@ QStringList localIdsOf(const OfflineMutationRecord &row)
     return ids;
 }
 
+// The server's identifier of the record a delivered creation made; none for any other change.
+std::optional<OfflineEntityMapping> createdEntityMapping(const QString &method, const QString &mutationId,
+                                                         const QString &path, const ApiResult &answer)
+{
+    if (!offlineMutationLikelyCreatesEntity(method, path))
+        return std::nullopt;
+    const std::optional<QString> serverId = extractServerEntityId(answer.data(), path);
+    if (!serverId || serverId->isEmpty() || isOfflineLocalEntityId(*serverId))
+        return std::nullopt;
+    return OfflineEntityMapping{offlineLocalEntityId(mutationId), path, *serverId};
+}
+
 } // namespace
 
 QCoro::Task<StoreStatus> ApiController::initializeOfflineSupport()
@@ -229,9 +241,9 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         StoreStatus marked;
         bool stop = false;
         if (answer.success()) {
-            marked = co_await m_offlineStore->markMutationSynced(row.mutationId, answer);
-            if (self && marked.ok())
-                co_await saveOfflineEntityMappingIfNeeded(row.method, row.mutationId, row.path, answer);
+            // Marked and mapped in one commit: a pass costs one durable write per change.
+            std::optional<OfflineEntityMapping> created = createdEntityMapping(row.method, row.mutationId, row.path, answer);
+            marked = co_await m_offlineStore->markMutationSynced(row.mutationId, answer, std::move(created));
             if (self)
                 isOffline.set(false);
             delivered = true;
@@ -276,13 +288,11 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
 QCoro::Task<void> ApiController::saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
                                                                   ApiResult answer)
 {
-    if (!offlineMutationLikelyCreatesEntity(method, path))
+    const std::optional<OfflineEntityMapping> created = createdEntityMapping(method, mutationId, path, answer);
+    if (!created)
         co_return;
-    const std::optional<QString> serverId = extractServerEntityId(answer.data(), path);
-    if (!serverId || serverId->isEmpty() || isOfflineLocalEntityId(*serverId))
-        co_return;
-    const StoreStatus saved =
-        co_await m_offlineStore->saveEntityMapping(offlineLocalEntityId(mutationId), mutationId, path, *serverId);
+    const StoreStatus saved = co_await m_offlineStore->saveEntityMapping(created->localEntityId, mutationId,
+                                                                       created->resourcePath, created->serverEntityId);
     if (!saved.ok())
         qCWarning(lcSync) << "entity map write failed:" << saved.error;
 }

@@ -328,6 +328,20 @@ void SmartDataTable::setRows(std::vector<Json> rows)
     m_model->setRows(std::move(rows));
 }
 
+void SmartDataTable::setEmptyTexts(const QString &title, const QString &message)
+{
+    if (title == m_options.emptyTitle && message == m_options.emptyMessage)
+        return;
+    m_options.emptyTitle = title;
+    m_options.emptyMessage = message;
+    auto *replacement = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::TableRows, accent()), title, message, {}, {},
+                                       child());
+    delete child()->layout()->replaceWidget(m_empty, replacement);
+    replacement->setVisible(m_model->shownCount() == 0);
+    m_empty->deleteLater();
+    m_empty = replacement;
+}
+
 bool SmartDataTable::filterDotShown() const
 {
     return m_filterDot && !m_filterDot->isHidden();

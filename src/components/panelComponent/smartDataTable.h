@@ -65,6 +65,8 @@ public:
 
     // New data from the owner; search, sort and filters stay.
     void setRows(std::vector<Json> rows);
+    // New texts for the empty state (an owner whose filters change what "nothing" means).
+    void setEmptyTexts(const QString &title, const QString &message);
 
     const QString &tableKey() const { return m_options.tableKey; }
     SmartTableModel *model() const { return m_model; }

@@ -7,6 +7,11 @@
 #include "layouts/panelPage/modules/accountDialogs.h"
 #include "layouts/panelPage/modules/accountingModule.h"
 #include "layouts/panelPage/modules/currentAccountsModule.h"
+#include "layouts/panelPage/professional/professionalFrame.h"
+#include "layouts/panelPage/modules/helpCenterModule.h"
+#include "layouts/panelPage/modules/setupGuideDialog.h"
+#include "layouts/panelPage/modules/uxFoundationDialogs.h"
+#include "layouts/panelPage/simpleActionChooser.h"
 #include "layouts/panelPage/simpleHome.h"
 
 namespace korvane {
@@ -25,6 +30,14 @@ void installPanelShell(PanelShell &shell)
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new AccountModule(context.controller, context.entry, parent);
                              });
+    shell.screens.setFactory(QStringLiteral("HelpCenterModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HelpCenterModule(context.controller, parent);
+                             });
+    shell.hooks.showKeyboardShortcutsDialog = [](QWidget *context) { showKeyboardShortcutsDialog(context); };
+    shell.hooks.showQuickCommandDialog = [](QWidget *context) { return showQuickCommandDialog(context); };
+    shell.hooks.showSimpleActionChooser = [](QWidget *context) { showSimpleActionChooser(context); };
+    shell.hooks.professionalFrame = &makeProfessionalFrame;
     CreateDialogRegistry::registerDialog(CreateDialogKind::Account,
                                          [](QWidget *context) { AccountCreateDialog::openFor(context); });
 }

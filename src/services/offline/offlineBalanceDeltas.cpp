@@ -37,25 +37,36 @@ const Json &receiptAmount(const Json &entity)
     return totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(entity, "payableAmount");
 }
 
+// The deltas meant for the map's `id`, compared as text without making a text of every map.
+double deltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas, const std::vector<std::string> &ids)
+{
+    const Json &id = jsonMember(node, "id");
+    if (id.is_null())
+        return 0;
+    const std::string made = id.is_string() ? std::string() : jsonText(id);
+    const std::string &own = id.is_string() ? id.get_ref<const std::string &>() : made;
+    double sum = 0;
+    for (size_t i = 0; i < deltas.size(); ++i)
+        if (ids[i] == own)
+            sum += deltas[i].balanceDelta;
+    return sum;
+}
+
 // In place: a cached list is rewritten where it stands, never copied for one pending change.
-void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId)
+void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, const std::vector<std::string> &ids,
+                 const QString &mutationId)
 {
     if (node.is_array()) {
         for (Json &element : node)
-            applyToNode(element, deltas, mutationId);
+            applyToNode(element, deltas, ids, mutationId);
         return;
     }
     if (!node.is_object())
         return;
 
-    // `balance` first: only account maps are worth the identifier's text.
-    const std::optional<QString> id = node.contains("balance") ? offlineRecordId(node) : std::nullopt;
-    if (id && !offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId)) {
-        double sum = 0;
-        for (const AccountBalanceDelta &delta : deltas)
-            if (delta.accountId == *id)
-                sum += delta.balanceDelta;
-        if (sum != 0) {
+    if (node.contains("balance")) {
+        const double sum = deltaFor(node, deltas, ids);
+        if (sum != 0 && !offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId)) {
             const double balance = offlineNumber(jsonMember(node, "balance")) + sum;
             node["balance"] = balance;
             node["balanceSide"] = balanceSideOf(balance).toStdString();
@@ -65,7 +76,7 @@ void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, con
     }
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
-            applyToNode(it.value(), deltas, mutationId);
+            applyToNode(it.value(), deltas, ids, mutationId);
 }
 
 } // namespace
@@ -163,7 +174,10 @@ QString balanceSideOf(double balance)
 
 Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId)
 {
-    applyToNode(data, deltas, mutationId);
+    std::vector<std::string> ids;
+    for (const AccountBalanceDelta &delta : deltas)
+        ids.push_back(delta.accountId.toStdString());
+    applyToNode(data, deltas, ids, mutationId);
     return data;
 }
 

@@ -112,6 +112,26 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
             result.value = read->second;
             co_return result;
         }
+        if (!m_passCachedPaths) {
+            const QVariantList owner{m_userKey};
+            const SqlResult paths = co_await exec(
+                QStringLiteral("SELECT DISTINCT c.request_path FROM offline_http_cache AS c "
+                               "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                               "WHERE COALESCE(o.user_key, '') = ?"),
+                owner);
+            if (!paths.ok()) {
+                result.error = paths.error;
+                co_return result;
+            }
+            QSet<QString> known;
+            for (const QVariantList &row : paths.rows)
+                known.insert(row.value(0).toString());
+            // The pass may have ended while the query ran (an overlapping one keeps it going).
+            if (m_passDepth > 0)
+                m_passCachedPaths = std::move(known);
+        }
+        if (m_passCachedPaths && !m_passCachedPaths->contains(path))
+            co_return result;
     }
     const QVariantList params{path, m_userKey};
     const SqlResult row = co_await exec(

@@ -38,6 +38,14 @@ struct OfflineMutationRecord
     QDateTime updatedAt;
 };
 
+// The server's identifier of a record created offline, kept when its change is delivered.
+struct OfflineEntityMapping
+{
+    QString localEntityId; // "offline:<mutation id>"
+    QString resourcePath;
+    QString serverEntityId;
+};
+
 // A store operation that completed, or the text of why it did not.
 struct StoreStatus
 {

@@ -136,32 +136,38 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     co_return result;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::setMutationStatus(StatusChange change)
+std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChange &change)
 {
     const std::optional<QString> response =
         change.response ? std::optional<QString>(QString::fromStdString(change.response->dump())) : std::nullopt;
     const QString now = offlineNow();
     // A row only leaves the statuses it may leave: a late answer cannot turn a delivered
     // row back into a waiting one.
-    const QVariantList params{change.status,
-                              change.error ? QVariant(*change.error) : QVariant(),
-                              now,
-                              response ? QVariant(*response) : QVariant(),
-                              change.synced ? QVariant(now) : QVariant(),
-                              change.incrementAttempt ? 1 : 0,
-                              change.mutationId};
-    const SqlResult updated = co_await exec(
-        QStringLiteral("UPDATE offline_outbox SET status = ?, last_error = ?, updated_at = ?, "
-                       "response_json = COALESCE(?, response_json), synced_at = COALESCE(?, synced_at), "
-                       "attempt_count = attempt_count + ? WHERE mutation_id = ? AND status IN %1")
-            .arg(change.allowedFrom),
-        params);
+    QVariantList params{change.status,
+                        change.error ? QVariant(*change.error) : QVariant(),
+                        now,
+                        response ? QVariant(*response) : QVariant(),
+                        change.synced ? QVariant(now) : QVariant(),
+                        change.incrementAttempt ? 1 : 0,
+                        change.mutationId};
+    return {QStringLiteral("UPDATE offline_outbox SET status = ?, last_error = ?, updated_at = ?, "
+                           "response_json = COALESCE(?, response_json), synced_at = COALESCE(?, synced_at), "
+                           "attempt_count = attempt_count + ? WHERE mutation_id = ? AND status IN %1")
+                .arg(change.allowedFrom),
+            std::move(params)};
+}
+
+QCoro::Task<StoreStatus> OfflineStore::setMutationStatus(StatusChange change)
+{
+    std::pair<QString, QVariantList> update = statusStatement(change);
+    const SqlResult updated = co_await exec(std::move(update.first), std::move(update.second));
     StoreStatus status;
     status.error = updated.error;
     co_return status;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, ApiResult answer)
+QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, ApiResult answer,
+                                                          std::optional<OfflineEntityMapping> created)
 {
     StatusChange change;
     change.mutationId = std::move(mutationId);
@@ -169,7 +175,25 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, Ap
     change.response = std::move(answer);
     change.synced = true;
     change.allowedFrom = offlinesql::kWaiting;
-    co_return co_await setMutationStatus(std::move(change));
+    if (!created || created->localEntityId.isEmpty() || created->serverEntityId.isEmpty())
+        co_return co_await setMutationStatus(std::move(change));
+
+    StoreStatus status;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok())
+        co_return open;
+    const std::pair<QString, QVariantList> update = statusStatement(change);
+    const QVariantList mapping{created->localEntityId, created->serverEntityId, change.mutationId,
+                               created->resourcePath, offlineNow()};
+    const SqliteWorker::Job deliver = [update, mapping](SqliteConnection &db) {
+        SqlResult step = db.exec(update.first, update.second);
+        if (!step.ok())
+            return step;
+        return db.exec(offlinesql::kSaveEntityMapping, mapping);
+    };
+    const SqlResult written = co_await m_worker->transaction(deliver);
+    status.error = written.error;
+    co_return status;
 }
 
 QCoro::Task<StoreStatus> OfflineStore::markMutationRetry(QString mutationId, QString errorText)

@@ -122,7 +122,22 @@ bool endsWithDelta(const std::string &key)
     return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void mergeOne(Json &record, const std::string &id, const Json &patch, const QString &mutationId, const QString &now)
+// The time of one merge, made only once a record matches: most of a list's records do not.
+class MergeTime
+{
+public:
+    const QString &text()
+    {
+        if (m_text.isEmpty())
+            m_text = offlineNow();
+        return m_text;
+    }
+
+private:
+    QString m_text;
+};
+
+void mergeOne(Json &record, const std::string &id, const Json &patch, const QString &mutationId, MergeTime &now)
 {
     if (!record.is_object() || !hasRecordId(record, id))
         return;
@@ -159,10 +174,10 @@ void mergeOne(Json &record, const std::string &id, const Json &patch, const QStr
         noteOfflineEffectApplied(record, OfflineEffect::DeltaMerge, mutationId);
     record["_offlinePending"] = true;
     record["_offlineMutationId"] = mutationId.toStdString();
-    record["updatedAt"] = now.toStdString();
+    record["updatedAt"] = now.text().toStdString();
 }
 
-void mergeEach(Json &list, const std::string &id, const Json &patch, const QString &mutationId, const QString &now)
+void mergeEach(Json &list, const std::string &id, const Json &patch, const QString &mutationId, MergeTime &now)
 {
     for (Json &element : list)
         mergeOne(element, id, patch, mutationId, now);
@@ -251,7 +266,7 @@ Json insertRecordIntoData(Json data, const Json &record, const QString &collecti
 
 Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId)
 {
-    const QString now = offlineNow();
+    MergeTime now;
     const std::string wanted = id.toStdString();
     if (data.is_array()) {
         mergeEach(data, wanted, patch, mutationId, now);

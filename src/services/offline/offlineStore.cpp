@@ -175,6 +175,7 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
         status.error = open.error;
         co_return status;
     }
+    m_decoded.erase(cacheKey); // written again: the next read decodes the new text
     const QString json = QString::fromStdString(answer.dump());
     const QString now = offlineNow();
     const QString owner = m_userKey;
@@ -188,8 +189,10 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
                        {cacheKey, owner});
         if (!step.ok())
             return step;
-        // Keep the most recently written answers only.
-        step = db.exec(QStringLiteral("DELETE FROM offline_http_cache WHERE cache_key IN (SELECT cache_key FROM "
+        // Keep the most recently written answers only. The inner query names only rowid and
+        // updated_at, so it reads ix_offline_http_cache_path alone: naming cache_key made it read
+        // every row, and past a large answer's text (the time is stored after it) on every write.
+        step = db.exec(QStringLiteral("DELETE FROM offline_http_cache WHERE rowid IN (SELECT rowid FROM "
                                       "offline_http_cache ORDER BY %1 DESC, rowid DESC LIMIT -1 OFFSET ?)")
                            .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))),
                        {OfflineStore::kCacheLimit});
@@ -207,8 +210,9 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
                                                                                      QString requestPath)
 {
     StoreResult<std::optional<ApiResult>> result;
+    // Which row answers first, without its text: the text is only read when it is not decoded yet.
     const QString select = QStringLiteral(
-        "SELECT c.response_json, c.updated_at FROM offline_http_cache AS c "
+        "SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
         "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key WHERE ");
     const QString owned = QStringLiteral(" AND COALESCE(o.user_key, '') = ?");
     const QVariantList byKey{cacheKey, m_userKey};
@@ -229,13 +233,35 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     std::optional<ApiResult> answer;
     std::optional<QString> cacheTime;
     if (!row.rows.empty()) {
-        const std::optional<Json> decoded = parseJson(row.first().toString().toUtf8());
-        if (decoded && decoded->is_object()) {
-            cacheTime = row.rows.front().value(1).toString();
-            const StoreResult<ApiResult> projected =
+        const QString key = row.rows.front().value(0).toString();
+        const qint64 rowid = row.rows.front().value(1).toLongLong();
+        QString updatedAt = row.rows.front().value(2).toString();
+        std::shared_ptr<const Json> decoded = decodedAnswer(key, rowid, updatedAt);
+        if (!decoded) {
+            // Text and time together, in case the row was written again in between.
+            const QVariantList byRow{rowid};
+            const SqlResult text = co_await exec(
+                QStringLiteral("SELECT response_json, updated_at FROM offline_http_cache WHERE rowid = ?"), byRow);
+            if (!text.ok()) {
+                result.error = text.error;
+                co_return result;
+            }
+            if (!text.rows.empty()) {
+                const QByteArray utf8 = text.first().toString().toUtf8();
+                updatedAt = text.rows.front().value(1).toString();
+                std::optional<Json> parsed = parseJson(utf8);
+                if (parsed && parsed->is_object()) {
+                    decoded = std::make_shared<const Json>(std::move(*parsed));
+                    keepDecodedAnswer(key, DecodedAnswer{rowid, updatedAt, decoded, 0}, utf8.size());
+                }
+            }
+        }
+        if (decoded) {
+            cacheTime = updatedAt;
+            StoreResult<ApiResult> projected =
                 co_await applyPendingProjection(requestPath, ApiResult(*decoded), parseOfflineTime(*cacheTime));
             if (projected.ok())
-                answer = projected.value;
+                answer = std::move(projected.value);
         }
     }
     if (!answer) {
@@ -256,6 +282,30 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     co_return result;
 }
 
+std::shared_ptr<const Json> OfflineStore::decodedAnswer(const QString &cacheKey, qint64 rowid, const QString &updatedAt)
+{
+    const auto kept = m_decoded.find(cacheKey);
+    if (kept == m_decoded.end() || kept->second.rowid != rowid || kept->second.updatedAt != updatedAt)
+        return nullptr;
+    kept->second.lastUse = ++m_decodedUses;
+    return kept->second.map;
+}
+
+void OfflineStore::keepDecodedAnswer(const QString &cacheKey, DecodedAnswer answer, qsizetype textBytes)
+{
+    if (textBytes > kDecodedAnswerBytes)
+        return;
+    answer.lastUse = ++m_decodedUses;
+    m_decoded.insert_or_assign(cacheKey, std::move(answer));
+    while (m_decoded.size() > kDecodedAnswers) {
+        auto oldest = m_decoded.begin();
+        for (auto it = m_decoded.begin(); it != m_decoded.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        m_decoded.erase(oldest);
+    }
+}
+
 QCoro::Task<StoreStatus> OfflineStore::saveEntityMapping(QString localEntityId, QString mutationId,
                                                          QString resourcePath, QString serverEntityId)
 {
@@ -263,10 +313,7 @@ QCoro::Task<StoreStatus> OfflineStore::saveEntityMapping(QString localEntityId, 
     if (localEntityId.isEmpty() || serverEntityId.isEmpty())
         co_return status;
     const QVariantList params{localEntityId, serverEntityId, mutationId, resourcePath, offlineNow()};
-    const SqlResult written = co_await exec(
-        QStringLiteral("INSERT OR REPLACE INTO offline_entity_map "
-                       "(local_entity_id, server_entity_id, mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)"),
-        params);
+    const SqlResult written = co_await exec(offlinesql::kSaveEntityMapping, params);
     status.error = written.error;
     co_return status;
 }

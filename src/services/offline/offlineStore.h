@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -74,7 +75,10 @@ public:
     // The row is committed (and synced to disk) before the call completes.
     QCoro::Task<StoreResult<QString>> enqueueMutation(Json body, QString idempotencyKey, QString method,
                                                       QString mutationId, QString path, OfflineQuery query);
-    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer);
+    // With `created`, the entity map entry is written in the same transaction: a delivered
+    // creation costs one durable commit, and the row is never synced without its mapping.
+    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer,
+                                                std::optional<OfflineEntityMapping> created = std::nullopt);
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationFailed(QString mutationId, QString errorText);
@@ -109,6 +113,8 @@ private:
     QCoro::Task<StoreStatus> openDatabase();
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
     QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
+    // The UPDATE of one status change, as statement and bound values.
+    static std::pair<QString, QVariantList> statusStatement(const StatusChange &change);
     QCoro::Task<StoreResult<int>> countWithStatus(QString statusList);
 
     // The projection of pending changes over a cached answer: the answer unchanged, and no
@@ -132,9 +138,30 @@ private:
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>> accountBalanceDeltasForMutation(OfflineMutationRecord row);
     friend class OfflineEffectsTestAccess;
 
+    // Decoded answers of recent cache reads, by cache key: a list read again while offline (each
+    // screen opened, each change queued) is not decoded again; decoding a thousand records costs
+    // more than laying two hundred pending changes over them. An entry counts only while the row
+    // keeps the rowid and time it was read with; cacheResponse always writes a new time.
+    struct DecodedAnswer
+    {
+        qint64 rowid = 0;
+        QString updatedAt;
+        std::shared_ptr<const Json> map;
+        quint64 lastUse = 0;
+    };
+    static constexpr size_t kDecodedAnswers = 4;
+    static constexpr qsizetype kDecodedAnswerBytes = 4 * 1024 * 1024; // larger answers are not kept
+    std::shared_ptr<const Json> decodedAnswer(const QString &cacheKey, qint64 rowid, const QString &updatedAt);
+    void keepDecodedAnswer(const QString &cacheKey, DecodedAnswer answer, qsizetype textBytes);
+    std::map<QString, DecodedAnswer> m_decoded;
+    quint64 m_decodedUses = 0;
+
     // Answers read by path while pending changes are laid over an answer: one pass reads and
     // decodes each at most once, however many of its changes refer to it. Kept while a pass runs.
     std::map<QString, std::shared_ptr<const Json>> m_passReads;
+    // The paths the cache holds answers for, read once per pass: a change that refers to a
+    // document never cached (the usual case for a detail) costs no query.
+    std::optional<QSet<QString>> m_passCachedPaths;
     int m_passDepth = 0;
 
     std::shared_ptr<const Environment> m_environment;

@@ -21,8 +21,10 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     StoreResult<ApiResult> result;
     ++m_passDepth;
     const auto leavePass = qScopeGuard([this] {
-        if (--m_passDepth == 0)
+        if (--m_passDepth == 0) {
             m_passReads.clear();
+            m_passCachedPaths.reset();
+        }
     });
     QString condition = QStringLiteral("m.status IN ('PENDING','RETRY','CONFLICT')");
     QVariantList params;

@@ -346,9 +346,15 @@ void TestSmartDataTable::heights()
     QCOMPARE(view->height() - view->horizontalScrollBar()->height(), area);
     QCOMPARE(view->horizontalScrollBar()->isVisible(), true);
     QCOMPARE(view->verticalScrollBar()->isVisible(), 52 + rows * 58 > 560);
-    // A search without hits shows the empty state in its place.
+    // A search without hits shows the empty state in its place, with the owner's texts.
     QTest::keyClicks(f.table->searchField(), QStringLiteral("boyle-bir-kayit-yok"));
     QVERIFY(f.table->emptyState()->isVisible());
+    f.table->setEmptyTexts(QStringLiteral("Eşleşen cari yok"), QStringLiteral("Filtreleri temizleyin."));
+    QVERIFY(f.table->emptyState()->isVisible());
+    QStringList texts;
+    for (const QLabel *label : f.table->emptyState()->findChildren<QLabel *>())
+        texts.append(label->text());
+    QVERIFY(texts.contains(QStringLiteral("Eşleşen cari yok")));
     QVERIFY(!view->isVisible());
     QVERIFY(f.table->hintLabel()->isVisible());
 }

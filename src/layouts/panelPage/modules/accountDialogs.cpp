@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -52,7 +53,8 @@ private:
 PanelOverlayDialog::Shape formShape()
 {
     PanelOverlayDialog::Shape shape;
-    shape.maxWidth = AccountFormDialog::kContentWidth + 2 * 24;
+    // Room for the scroll bar too, so the pairs keep their one row at the full width.
+    shape.maxWidth = AccountFormDialog::kContentWidth + 2 * 24 + 16;
     shape.maxHeight = 720;
     return shape;
 }
@@ -139,7 +141,9 @@ AccountFormDialog::AccountFormDialog(PanelController &controller, Mode mode, Jso
     fields->addWidget(new PanelResponsiveFields({m_phone, m_email}, kContentWidth, 10, content));
     fields->addStretch(1);
     scroll->setWidget(content);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 460));
+    content->setAutoFillBackground(false); // the card shows through
+    m_scroll = scroll;
+    m_content = content;
     column->addWidget(scroll, 1);
 
     m_code->setText(start.code);
@@ -265,6 +269,16 @@ QCoro::Task<void> AccountFormDialog::cancel()
             co_return;
     }
     reject();
+}
+
+void AccountFormDialog::showEvent(QShowEvent *event)
+{
+    PanelOverlayDialog::showEvent(event);
+    // The form's height is known only once its width is: the pairs share a row on a wide card.
+    QLayout *form = m_content->layout();
+    const int width = m_scroll->viewport()->width();
+    const int needed = form->hasHeightForWidth() ? form->totalHeightForWidth(width) : form->totalSizeHint().height();
+    m_scroll->setMinimumHeight(std::min(needed, 460));
 }
 
 void AccountFormDialog::changeEvent(QEvent *event)

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 class QPushButton;
+class QScrollArea;
 
 namespace korvane {
 
@@ -54,6 +55,7 @@ protected:
     AccountFormDialog(PanelController &controller, Mode mode, Json account, QWidget *context);
 
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void setSaving(bool saving);
@@ -75,6 +77,8 @@ private:
     QPushButton *m_cancel = nullptr;
     PanelPrimaryButton *m_save = nullptr;
     PanelFormKeyboardScope *m_scope = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
 };
 
 // "Yeni Cari Kartı".

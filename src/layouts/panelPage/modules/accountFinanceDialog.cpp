@@ -229,6 +229,8 @@ void AccountFinanceDialog::rebuild()
         old->deleteLater();
     }
     m_scroll->setWidget(holder);
+    // The scroll area fills its content with the window colour; the card shows through instead.
+    holder->setAutoFillBackground(false);
 }
 
 QWidget *AccountFinanceDialog::buildOverview(QWidget *parent)

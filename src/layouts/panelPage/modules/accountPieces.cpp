@@ -266,7 +266,6 @@ AccountMetricCard::AccountMetricCard(const AccountMetric &metric, QWidget *paren
     column->addLayout(top);
     QLabel *value = roleLabel(metric.value, "cardValue", this);
     value->setObjectName(QStringLiteral("accountMetricValue"));
-    value->setStyleSheet(QStringLiteral("color: %1;").arg(ThemaColor::textPrimary(parent ? parent : this).name()));
     column->addWidget(value);
     QLabel *caption = roleLabel(metric.caption, "cardCaption", this);
     caption->setWordWrap(true);

@@ -323,7 +323,6 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
     PanelTextFieldOptions searchOptions;
     searchOptions.label = QStringLiteral("Hesap Ara");
     searchOptions.hint = QStringLiteral("Hesap kodu veya adı");
-    searchOptions.onSubmitted = [this](const QString &) { filter(); };
     m_search = new PanelTextField(searchOptions, head);
     m_search->setObjectName(QStringLiteral("accountingChartSearch"));
     filters->addWidget(m_search, 2, Qt::AlignBottom);

@@ -33,14 +33,14 @@ private:
 
 namespace {
 
-struct TabSpec
+struct TabEntry
 {
     const char *key;
     AccountingGlyph glyph;
     const char *label;
 };
 
-const TabSpec kTabs[3] = {{"chart", AccountingGlyph::AccountTree, "Hesap Planı"},
+const TabEntry kTabs[3] = {{"chart", AccountingGlyph::AccountTree, "Hesap Planı"},
                           {"journals", AccountingGlyph::Book, "Yevmiye"},
                           {"periods", AccountingGlyph::DateRange, "Dönemler"}};
 

@@ -42,18 +42,6 @@ QString entryText(const Json &entry, const char *key)
     return toQString(jsonText(jsonMember(entry, key)));
 }
 
-// The table's empty state says what the filters say; its texts are set where they stand.
-void setEmptyTexts(SmartDataTable *table, const AccountEmptyTexts &texts)
-{
-    for (QLabel *label : table->emptyState()->findChildren<QLabel *>()) {
-        const QString role = label->property("panelRole").toString();
-        if (role == QLatin1String("emptyTitle"))
-            label->setText(texts.title);
-        else if (role == QLatin1String("emptyMessage"))
-            label->setText(texts.message);
-    }
-}
-
 } // namespace
 
 AccountModule::AccountModule(PanelController &controller, const Json &entry, QWidget *parent)
@@ -314,8 +302,10 @@ void AccountModule::refreshRows()
 
 void AccountModule::refreshEmptyTexts()
 {
-    if (m_table)
-        setEmptyTexts(m_table, accountListEmptyTexts(filters()));
+    if (!m_table)
+        return;
+    const AccountEmptyTexts texts = accountListEmptyTexts(filters());
+    m_table->setEmptyTexts(texts.title, texts.message);
 }
 
 void AccountModule::setFiltering(bool filtering)

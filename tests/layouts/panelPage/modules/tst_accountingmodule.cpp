@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -648,6 +649,10 @@ void TestAccountingModule::screenshots()
         dialog->open();
         fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
         QTest::qWait(100);
+        // The totals sit at the end of the form.
+        if (auto *scroll = dialog->findChild<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(50);
         QVERIFY(dialog->grab().save(QStringLiteral("%1/accounting-manual-journal-%2.png").arg(folder, look)));
         dialog->close();
         auto *account = new AccountingAccountDialog(*f.panel, kChart[1], &page);

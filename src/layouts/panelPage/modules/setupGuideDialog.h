@@ -1,0 +1,77 @@
+#pragma once
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+
+// "Korvane İlk Kurulum Rehberi": the recommended first steps, each marked from the company's
+// records, with the progress and a jump to each step's module. Changes no data.
+class SetupGuideDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    SetupGuideDialog(PanelController &panel, QWidget *context);
+
+    QToolButton *refreshButton() const { return m_refresh; }
+    QProgressBar *progressBar() const { return m_bar; }
+    QLabel *percentLabel() const { return m_percent; }
+    QWidget *stepList() const { return m_steps; }
+
+private:
+    void rebuild();
+    void openStep(const QString &moduleKey);
+
+    QPointer<PanelController> m_panel;
+    QToolButton *m_refresh = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_percent = nullptr;
+    QWidget *m_steps = nullptr;
+    QVBoxLayout *m_stepLayout = nullptr;
+    bool m_rebuildQueued = false;
+};
+
+// What the active module is for, where to start and what its actions change.
+class ContextHelpDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ContextHelpDialog(PanelController &panel, const Json &entry, QWidget *context);
+
+private:
+    QPointer<PanelController> m_panel;
+};
+
+// "Klavye Kısayolları": the fixed list of the workspace's keys.
+class KeyboardShortcutsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit KeyboardShortcutsDialog(QWidget *context);
+};
+
+// Each {keys, action}, in the order the dialog lists them.
+std::vector<Json> keyboardShortcutRows();
+
+// Prepares the guide, then, when `context` is still there, shows it modally.
+QCoro::Task<void> showSetupGuideDialog(QWidget *context);
+QCoro::Task<void> showContextHelpDialog(QWidget *context);
+QCoro::Task<void> showKeyboardShortcutsDialog(QWidget *context);
+
+// The same dialogs opened without waiting (tests and callers that keep them); null without a
+// registered workspace controller.
+SetupGuideDialog *openSetupGuideDialog(QWidget *context);
+ContextHelpDialog *openContextHelpDialog(QWidget *context);
+
+} // namespace korvane
