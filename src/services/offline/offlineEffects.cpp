@@ -73,7 +73,7 @@ QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString
             co_return result;
         }
         if (!rows.rows.empty()) {
-            const OfflineMutationRecord creating = mutationFromRow(offlinesql::rowToJson(rows, 0));
+            const OfflineMutationRecord creating = mutationFromResultRow(rows, 0);
             if (offlineListPathForCreateMutation(creating.path) == listPath) {
                 Json entity = Json::object();
                 entity["id"] = id.toStdString();
@@ -135,7 +135,7 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
     }
     const QVariantList params{path, m_userKey};
     const SqlResult row = co_await exec(
-        QStringLiteral("SELECT c.response_json FROM offline_http_cache AS c "
+        QStringLiteral("SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
                        "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
                        "WHERE c.request_path = ? AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC, c.rowid DESC LIMIT 1")
             .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
@@ -145,9 +145,15 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
         co_return result;
     }
     if (!row.rows.empty()) {
-        std::optional<Json> decoded = parseJson(row.first().toString().toUtf8());
-        if (decoded && decoded->is_object())
-            result.value = std::make_shared<const Json>(std::move(*decoded));
+        // Decoded once for all reads while the row stays the same (see decodedAnswer).
+        const QString key = row.rows.front().value(0).toString();
+        const qint64 rowid = row.rows.front().value(1).toLongLong();
+        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(key, rowid, row.rows.front().value(2).toString());
+        if (!stored.ok()) {
+            result.error = stored.error;
+            co_return result;
+        }
+        result.value = stored.value.map;
     }
     if (m_passDepth > 0)
         m_passReads[path] = result.value;

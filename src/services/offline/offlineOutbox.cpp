@@ -27,6 +27,7 @@ Json bodyOf(const QVariant &bodyJson)
 
 struct NewChange
 {
+    QString lowerPath; // a row can only share the semantic key when its path is this one
     std::optional<QString> semanticKey;
     std::optional<qint64> windowSeconds;
     QDateTime now;
@@ -58,7 +59,9 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
             const QString method = row.value(1).toString();
             const QString path = row.value(2).toString();
             const OfflineRecordTarget target = offlineRecordTarget(method, path);
-            if (offlineSemanticMutationKey(method, path, bodyOf(row.value(3))) == change.semanticKey) {
+            // The key holds the method and the path: only such rows are worth decoding the body.
+            const bool samePath = method.toUpper() == QLatin1String("POST") && path.toLower() == change.lowerPath;
+            if (samePath && offlineSemanticMutationKey(method, path, bodyOf(row.value(3))) == change.semanticKey) {
                 const QDateTime created = parseOfflineTime(row.value(4).toString()).value_or(change.now);
                 if (created.msecsTo(change.now) <= *change.windowSeconds * 1000) {
                     // Folding behind a later change to the same record would replay the two in the
@@ -113,6 +116,7 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     const Json storedBody = body.is_object() ? body : Json(nullptr);
 
     NewChange change;
+    change.lowerPath = path.toLower();
     change.semanticKey = offlineSemanticMutationKey(method, path, storedBody);
     change.windowSeconds = offlineSemanticDedupeWindow(path);
     change.now = Clock::instance().now();
@@ -269,7 +273,7 @@ QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendi
     StoreResult<std::vector<OfflineMutationRecord>> result;
     result.error = rows.error;
     for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
-        result.value.push_back(mutationFromRow(offlinesql::rowToJson(rows, i)));
+        result.value.push_back(mutationFromResultRow(rows, i));
     co_return result;
 }
 
@@ -288,30 +292,86 @@ QCoro::Task<StoreResult<std::vector<Json>>> OfflineStore::recentMutations(int li
     co_return result;
 }
 
-OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
+namespace {
+
+// An outbox row's texts, however they were read; none: NULL.
+struct RowTexts
+{
+    std::optional<QByteArray> query;
+    std::optional<QByteArray> body;
+    QString mutationId;
+    QString method;
+    QString path;
+    QString idempotencyKey;
+    QString createdAt;
+    QString updatedAt;
+};
+
+OfflineMutationRecord recordFromTexts(const RowTexts &texts)
 {
     OfflineMutationRecord record;
-    const Json &queryText = jsonMember(row, "query_json");
-    const std::optional<Json> query = parseJson(QByteArray::fromStdString(queryText.is_null() ? "{}" : jsonText(queryText)));
+    const std::optional<Json> query = parseJson(texts.query.value_or(QByteArrayLiteral("{}")));
     if (query && query->is_object())
         for (auto it = query->begin(); it != query->end(); ++it)
             record.query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
-
-    const Json &bodyText = jsonMember(row, "body_json");
-    if (!bodyText.is_null()) {
-        const std::optional<Json> body = parseJson(QByteArray::fromStdString(jsonText(bodyText)));
+    if (texts.body) {
+        std::optional<Json> body = parseJson(*texts.body);
         if (body && body->is_object())
-            record.body = *body;
+            record.body = std::move(*body);
     }
-    record.mutationId = QString::fromStdString(jsonText(jsonMember(row, "mutation_id")));
-    record.method = QString::fromStdString(jsonText(jsonMember(row, "method")));
-    record.path = QString::fromStdString(jsonText(jsonMember(row, "path")));
-    record.idempotencyKey = QString::fromStdString(jsonText(jsonMember(row, "idempotency_key")));
+    record.mutationId = texts.mutationId;
+    record.method = texts.method;
+    record.path = texts.path;
+    record.idempotencyKey = texts.idempotencyKey;
     // An unreadable time counts as now: such a row stays inside every window.
-    const QDateTime now = Clock::instance().nowUtc();
-    record.createdAt = parseOfflineTime(QString::fromStdString(jsonText(jsonMember(row, "created_at")))).value_or(now);
-    record.updatedAt = parseOfflineTime(QString::fromStdString(jsonText(jsonMember(row, "updated_at")))).value_or(now);
+    const auto timeOf = [](const QString &text) {
+        std::optional<QDateTime> parsed = parseOfflineTime(text);
+        return parsed ? *parsed : Clock::instance().nowUtc();
+    };
+    record.createdAt = timeOf(texts.createdAt);
+    record.updatedAt = timeOf(texts.updatedAt);
     return record;
+}
+
+} // namespace
+
+OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
+{
+    const auto text = [&row](const char *column) { return QString::fromStdString(jsonText(jsonMember(row, column))); };
+    const auto optionalText = [&row](const char *column) -> std::optional<QByteArray> {
+        const Json &value = jsonMember(row, column);
+        return value.is_null() ? std::nullopt : std::optional<QByteArray>(QByteArray::fromStdString(jsonText(value)));
+    };
+    RowTexts texts;
+    texts.query = optionalText("query_json");
+    texts.body = optionalText("body_json");
+    texts.mutationId = text("mutation_id");
+    texts.method = text("method");
+    texts.path = text("path");
+    texts.idempotencyKey = text("idempotency_key");
+    texts.createdAt = text("created_at");
+    texts.updatedAt = text("updated_at");
+    return recordFromTexts(texts);
+}
+
+OfflineMutationRecord OfflineStore::mutationFromResultRow(const SqlResult &rows, size_t row)
+{
+    const QVariantList &values = rows.rows.at(row);
+    const auto value = [&](const char *column) { return values.value(rows.columns.indexOf(QLatin1String(column))); };
+    const auto optionalText = [&](const char *column) -> std::optional<QByteArray> {
+        const QVariant v = value(column);
+        return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QByteArray>(v.toString().toUtf8());
+    };
+    RowTexts texts;
+    texts.query = optionalText("query_json");
+    texts.body = optionalText("body_json");
+    texts.mutationId = value("mutation_id").toString();
+    texts.method = value("method").toString();
+    texts.path = value("path").toString();
+    texts.idempotencyKey = value("idempotency_key").toString();
+    texts.createdAt = value("created_at").toString();
+    texts.updatedAt = value("updated_at").toString();
+    return recordFromTexts(texts);
 }
 
 } // namespace korvane

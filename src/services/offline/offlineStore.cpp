@@ -235,27 +235,13 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     if (!row.rows.empty()) {
         const QString key = row.rows.front().value(0).toString();
         const qint64 rowid = row.rows.front().value(1).toLongLong();
-        QString updatedAt = row.rows.front().value(2).toString();
-        std::shared_ptr<const Json> decoded = decodedAnswer(key, rowid, updatedAt);
-        if (!decoded) {
-            // Text and time together, in case the row was written again in between.
-            const QVariantList byRow{rowid};
-            const SqlResult text = co_await exec(
-                QStringLiteral("SELECT response_json, updated_at FROM offline_http_cache WHERE rowid = ?"), byRow);
-            if (!text.ok()) {
-                result.error = text.error;
-                co_return result;
-            }
-            if (!text.rows.empty()) {
-                const QByteArray utf8 = text.first().toString().toUtf8();
-                updatedAt = text.rows.front().value(1).toString();
-                std::optional<Json> parsed = parseJson(utf8);
-                if (parsed && parsed->is_object()) {
-                    decoded = std::make_shared<const Json>(std::move(*parsed));
-                    keepDecodedAnswer(key, DecodedAnswer{rowid, updatedAt, decoded, 0}, utf8.size());
-                }
-            }
+        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(key, rowid, row.rows.front().value(2).toString());
+        if (!stored.ok()) {
+            result.error = stored.error;
+            co_return result;
         }
+        const std::shared_ptr<const Json> decoded = stored.value.map;
+        const QString updatedAt = stored.value.updatedAt;
         if (decoded) {
             cacheTime = updatedAt;
             StoreResult<ApiResult> projected =
@@ -275,10 +261,44 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     if (!answer)
         co_return result;
 
+    // `data` steps aside while keys are added: a map that grows copies its values, and `data`
+    // may be a thousand records.
+    const bool hasData = answer->has("data");
+    Json data = answer->take("data");
     answer->set("offline", true);
     answer->set("offlineCacheUpdatedAt", cacheTime ? Json(cacheTime->toStdString()) : Json(nullptr));
     answer->set("message", cacheTime ? kCachedMessage : kPendingOnlyMessage);
+    if (hasData)
+        answer->set("data", std::move(data));
     result.value = std::move(answer);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswerAt(QString cacheKey, qint64 rowid,
+                                                                                  QString updatedAt)
+{
+    StoreResult<DecodedAnswer> result;
+    result.value.rowid = rowid;
+    result.value.updatedAt = updatedAt;
+    result.value.map = decodedAnswer(cacheKey, rowid, updatedAt);
+    if (result.value.map)
+        co_return result;
+    const QVariantList byRow{rowid};
+    const SqlResult text =
+        co_await exec(QStringLiteral("SELECT response_json, updated_at FROM offline_http_cache WHERE rowid = ?"), byRow);
+    if (!text.ok()) {
+        result.error = text.error;
+        co_return result;
+    }
+    if (text.rows.empty())
+        co_return result;
+    const QByteArray utf8 = text.first().toString().toUtf8();
+    result.value.updatedAt = text.rows.front().value(1).toString();
+    std::optional<Json> parsed = parseJson(utf8);
+    if (parsed && parsed->is_object()) {
+        result.value.map = std::make_shared<const Json>(std::move(*parsed));
+        keepDecodedAnswer(cacheKey, result.value, utf8.size());
+    }
     co_return result;
 }
 

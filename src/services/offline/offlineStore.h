@@ -91,6 +91,8 @@ public:
     // The newest `limit` rows of every status, newest first, each as a map of its columns.
     QCoro::Task<StoreResult<std::vector<Json>>> recentMutations(int limit);
     static OfflineMutationRecord mutationFromRow(const Json &row);
+    // The same from row `row` of a result with the outbox's columns, without a map in between.
+    static OfflineMutationRecord mutationFromResultRow(const SqlResult &rows, size_t row);
 
     // Server identifiers of records created offline.
     QCoro::Task<StoreStatus> saveEntityMapping(QString localEntityId, QString mutationId, QString resourcePath,
@@ -153,6 +155,10 @@ private:
     static constexpr qsizetype kDecodedAnswerBytes = 4 * 1024 * 1024; // larger answers are not kept
     std::shared_ptr<const Json> decodedAnswer(const QString &cacheKey, qint64 rowid, const QString &updatedAt);
     void keepDecodedAnswer(const QString &cacheKey, DecodedAnswer answer, qsizetype textBytes);
+    // The answer of one cache row (key, rowid, time as read), decoded or taken from the kept ones;
+    // the time is read again with the text, in case the row was written in between. Null map: the
+    // row is gone or does not hold an object.
+    QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QString cacheKey, qint64 rowid, QString updatedAt);
     std::map<QString, DecodedAnswer> m_decoded;
     quint64 m_decodedUses = 0;
 

@@ -50,12 +50,13 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     }
 
     std::vector<OfflineMutationRecord> applied;
+    const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
+    const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
     for (size_t i = 0; i < rows.rows.size(); ++i) {
-        const Json row = offlinesql::rowToJson(rows, i);
-        const QString status = QString::fromStdString(jsonText(jsonMember(row, "status")));
-        const QString syncedAt = QString::fromStdString(jsonText(jsonMember(row, "synced_at")));
+        const QString status = rows.rows[i].value(statusColumn).toString();
+        const QString syncedAt = rows.rows[i].value(syncedColumn).toString();
         if (offlineRowTakesPart(status, syncedAt, cacheUpdatedAt))
-            applied.push_back(mutationFromRow(row));
+            applied.push_back(mutationFromResultRow(rows, i));
     }
 
     ApiResult current = std::move(envelope);
@@ -96,7 +97,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
             co_return result;
         }
         if (!row.rows.empty()) {
-            const OfflineMutationRecord creating = mutationFromRow(offlinesql::rowToJson(row, 0));
+            const OfflineMutationRecord creating = mutationFromResultRow(row, 0);
             if (std::optional<ApiResult> detail = offlineLocalDetailAnswer(requestPath, creating)) {
                 const std::optional<QDateTime> noCacheTime;
                 StoreResult<ApiResult> projected =

@@ -82,8 +82,42 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
 
 QString offlineNow() { return offlineTimestamp(Clock::instance().microsSinceEpoch()); }
 
+namespace {
+
+// The store's own form, "2025-03-04T05:06:07.123456Z" (or three digits), read without the
+// general parser: a read of the cache reads two times for every waiting change.
+std::optional<QDateTime> parseStoreTime(const QString &text)
+{
+    const qsizetype size = text.size();
+    if ((size != 27 && size != 24) || text.at(size - 1) != u'Z' || text.at(4) != u'-' || text.at(7) != u'-'
+        || text.at(10) != u'T' || text.at(13) != u':' || text.at(16) != u':' || text.at(19) != u'.')
+        return std::nullopt;
+    const auto number = [&text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    for (qsizetype i = 20; i < size - 1; ++i)
+        if (number(i, 1) < 0)
+            return std::nullopt;
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
 std::optional<QDateTime> parseOfflineTime(const QString &text)
 {
+    if (std::optional<QDateTime> stored = parseStoreTime(text))
+        return stored;
     QString normalised = text.trimmed();
     // Qt reads at most milliseconds: cut longer fractions to three digits.
     const qsizetype dot = normalised.indexOf(u'.', 19);

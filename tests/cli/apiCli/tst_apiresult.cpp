@@ -19,6 +19,7 @@ private Q_SLOTS:
     void dataList_data();
     void dataList();
     void dataListCopiesRecords();
+    void takeMovesTheValueOut();
     void transient_data();
     void transient();
     void buildUri_data();
@@ -159,6 +160,21 @@ void TestApiResult::dataListCopiesRecords()
     auto rows = ApiController::dataList(r.data());
     rows[0]["a"] = 2;
     QCOMPARE(r.data()["items"][0]["a"].get<int>(), 1);
+}
+
+void TestApiResult::takeMovesTheValueOut()
+{
+    ApiResult r = ApiController::parseResponse(200, "application/json", R"({"data":{"items":[{"a":1}]},"x":2})");
+    const std::string keysBefore = r.toJson().dump();
+    const Json data = r.take("data");
+    QCOMPARE(data["items"][0]["a"].get<int>(), 1);
+    // The key keeps its place (null) until it is set again; setting it restores the same order.
+    QVERIFY(r.has("data") && r.data().is_null());
+    r.set("data", data);
+    QCOMPARE(r.toJson().dump(), keysBefore);
+    // An absent key gives null and is not added.
+    QVERIFY(r.take("missing").is_null());
+    QVERIFY(!r.has("missing"));
 }
 
 void TestApiResult::transient_data()

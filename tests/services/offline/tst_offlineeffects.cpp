@@ -173,6 +173,7 @@ private Q_SLOTS:
     void stockDocumentKinds();
     void accountBalances_data();
     void accountBalances();
+    void postingsInOneReadFindTheirDocuments();
     void workOrdersAndSubcontracts();
     void offlineSaleShowsCompleted();
     void storeFailureEndsTheDispatch();
@@ -458,6 +459,32 @@ void TestOfflineEffects::accountBalances()
     for (const char *id : {"s1", "a1", "a5"})
         figures.push_back(Json::array({recordWith(answer.data(), id)["balance"], recordWith(answer.data(), id)["balanceSide"]}));
     QCOMPARE_JSON(figures, expected);
+}
+
+// One read lays many postings over a list; each finds its own document, whether the list, a
+// detail or nothing holds it, and never another user's.
+void TestOfflineEffects::postingsInOneReadFindTheirDocuments()
+{
+    Fixture f;
+    f.cache(kAccounts, j(R"({"items": [{"id": "a1", "balance": 0, "balanceSide": "CLOSED"},
+                                       {"id": "a2", "balance": 0, "balanceSide": "CLOSED"},
+                                       {"id": "a3", "balance": 0, "balanceSide": "CLOSED"}]})"));
+    f.cache("/companies/c1/invoices", j(R"({"items": [{"id": "i1", "accountId": "a1", "grandTotal": 10},
+                                                      {"id": "i4", "accountId": "a1", "grandTotal": 1}]})"));
+    f.cache("/companies/c1/invoices/i2", j(R"({"id": "i2", "accountId": "a2", "grandTotal": 20})"));
+    f.store->setUserKey("other");
+    f.cache("/companies/c1/invoices/i3", j(R"({"id": "i3", "accountId": "a3", "grandTotal": 30})"));
+    f.store->setUserKey("");
+    for (const char *invoice : {"i1", "i2", "i3", "i4", "i5"})
+        f.enqueue(QStringLiteral("m-%1").arg(invoice), QStringLiteral("/companies/c1/invoices/%1/post").arg(invoice));
+
+    const Json data = f.readOffline(kAccounts, kAccounts);
+    QCOMPARE_JSON(Json::array({recordWith(data, "a1")["balance"], recordWith(data, "a2")["balance"],
+                               recordWith(data, "a3")["balance"]}),
+                  j("[11.0, 20.0, 0]"));
+    // A later read finds a document cached since.
+    f.cache("/companies/c1/invoices/i5", j(R"({"id": "i5", "accountId": "a3", "grandTotal": 5})"));
+    QCOMPARE_JSON(recordWith(f.readOffline(kAccounts, kAccounts), "a3")["balance"], Json(5.0));
 }
 
 void TestOfflineEffects::workOrdersAndSubcontracts()

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void unusableCachedRowsCountAsNothing_data();
     void unusableCachedRowsCountAsNothing();
     void cacheIsPerUser();
+    void cachedAnswerIsReadAgainAfterAWrite_data();
+    void cachedAnswerIsReadAgainAfterAWrite();
 
     void enqueueWritesAPendingRow();
     void repeatableActionFoldsWithinTwelveSeconds();
@@ -129,6 +131,8 @@ private Q_SLOTS:
     void equalTimesKeepCreationOrder();
     void shortTimeFormsSortByTime();
     void outcomesAndCounts();
+    void deliveryMarksAndMapsInOneCommit_data();
+    void deliveryMarksAndMapsInOneCommit();
     void finalRowsStayFinal();
     void otherUsersRowsAreHeld();
     void rowsReadTolerantly();
@@ -412,6 +416,46 @@ void TestOfflineStore::cacheIsPerUser()
     QVERIFY(awaitTask(f.store->readCachedResponse("/k", "/p")).value);
 }
 
+void TestOfflineStore::cachedAnswerIsReadAgainAfterAWrite_data()
+{
+    QTest::addColumn<bool>("byAnotherProgram");
+    QTest::newRow("written again through the store") << false;
+    QTest::newRow("written again by another program") << true;
+}
+
+// A decoded answer is reused between reads only while the row stays the one it was read from.
+void TestOfflineStore::cachedAnswerIsReadAgainAfterAWrite()
+{
+    QFETCH(bool, byAnotherProgram);
+    Fixture f;
+    const QString path = QStringLiteral("/companies/c1/accounts");
+    const auto firstName = [&] {
+        const auto read = awaitTask(f.store->readCachedResponse("/k", path));
+        return read.value ? read.value->data()["items"][0]["name"] : Json();
+    };
+    QVERIFY(awaitTask(f.store->cacheResponse("/k", path, listAnswer("first"))).ok());
+    QCOMPARE_JSON(firstName(), Json("first"));
+    QCOMPARE_JSON(firstName(), Json("first"));
+
+    f.clock.advanceSeconds(1);
+    if (byAnotherProgram) {
+        const QString text = QString::fromStdString(listAnswer("second").dump());
+        QVERIFY(RawDatabase(f.file()).run(QStringLiteral("UPDATE offline_http_cache SET response_json = '%1', updated_at = '%2'")
+                                              .arg(text, offlineNow())));
+    } else {
+        QVERIFY(awaitTask(f.store->cacheResponse("/k", path, listAnswer("second"))).ok());
+    }
+    QCOMPARE_JSON(firstName(), Json("second"));
+    QCOMPARE(awaitTask(f.store->readCachedResponse("/k", path)).value->offlineCacheUpdatedAt(),
+             std::optional<std::string>(offlineNow().toStdString()));
+
+    // A pending change laid over one read is not left behind in the answer the next read starts from.
+    f.enqueue("m1", path, Json::object({{"name", "mine"}}));
+    QCOMPARE(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"].size(), size_t(2));
+    QVERIFY(awaitTask(f.store->markMutationFailed("m1", "Geçersiz.")).ok());
+    QCOMPARE_JSON(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"], listAnswer("second").data()["items"]);
+}
+
 void TestOfflineStore::enqueueWritesAPendingRow()
 {
     Fixture f;
@@ -608,6 +652,39 @@ void TestOfflineStore::outcomesAndCounts()
              QStringList({"DISCARDED", "1", "Kullanıcı tarafından yerel kuyruktan kaldırıldı."}));
     QCOMPARE(awaitTask(f.store->conflictCount()).value, 1);
     QCOMPARE(idsOf(awaitTask(f.store->pendingMutations()).value), QStringList({"r", "p"}));
+}
+
+void TestOfflineStore::deliveryMarksAndMapsInOneCommit_data()
+{
+    QTest::addColumn<QString>("serverId");
+    QTest::addColumn<bool>("mapRefused");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("mapped"); // null: no entry
+    QTest::newRow("creation delivered") << "a-77" << false << "SYNCED" << "a-77";
+    QTest::newRow("no server id maps nothing") << "" << false << "SYNCED" << QString();
+    QTest::newRow("a refused mapping keeps the row waiting") << "a-77" << true << "PENDING" << QString();
+}
+
+void TestOfflineStore::deliveryMarksAndMapsInOneCommit()
+{
+    QFETCH(QString, serverId);
+    QFETCH(bool, mapRefused);
+    QFETCH(QString, status);
+    QFETCH(QString, mapped);
+    Fixture f;
+    f.enqueue("m1", QStringLiteral("/companies/c1/accounts"));
+    RawDatabase db(f.file());
+    if (mapRefused)
+        QVERIFY(db.run("CREATE TRIGGER refuse BEFORE INSERT ON offline_entity_map BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    OfflineEntityMapping created{QStringLiteral("offline:m1"), QStringLiteral("/companies/c1/accounts"), serverId};
+    const StoreStatus marked = awaitTask(f.store->markMutationSynced("m1", listAnswer("ok"), std::move(created)));
+    QCOMPARE(marked.ok(), !mapRefused);
+    QCOMPARE(f.column("m1", "status"), status);
+    QCOMPARE(db.scalar("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = 'offline:m1'"), mapped);
+    if (!mapped.isNull())
+        QCOMPARE(db.query("SELECT mutation_id, resource_path FROM offline_entity_map").front(),
+                 QStringList({"m1", "/companies/c1/accounts"}));
 }
 
 void TestOfflineStore::finalRowsStayFinal()

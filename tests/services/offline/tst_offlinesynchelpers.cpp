@@ -137,6 +137,10 @@ void TestOfflineSyncHelpers::readingTimes_data()
     QTest::newRow("three digits") << "2025-03-04T05:06:07.123Z" << true << at;
     QTest::newRow("one digit") << "2025-03-04T05:06:07.1Z" << true << at - 23;
     QTest::newRow("offset") << "2025-03-04T08:06:07.123+03:00" << true << at;
+    QTest::newRow("leap day") << "2024-02-29T00:00:00.000000Z" << true
+                              << QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    QTest::newRow("a day that does not exist") << "2025-02-30T05:06:07.123456Z" << false << qint64(0);
+    QTest::newRow("letters among the digits") << "2025-03-04T05:06:07.12x456Z" << false << qint64(0);
     QTest::newRow("garbage") << "yesterday" << false << qint64(0);
     QTest::newRow("empty") << "" << false << qint64(0);
 }
