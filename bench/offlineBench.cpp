@@ -4,6 +4,7 @@
 #include "benchSupport.h"
 #include "benchmarks.h"
 
+#include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/offlineTestSupport.h"
@@ -61,6 +62,55 @@ public:
         const QByteArray values[] = {id, "POST", path, "{}", body, id, now, now};
         for (int i = 0; i < 8; ++i)
             sqlite3_bind_text(m_insert, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
+        const bool inserted = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return sqlite3_exec(m_db, inserted ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && inserted;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    bool m_ok = false;
+};
+
+// The floor of a cache write: the same answer text written as one row of the cache's shape
+// with INSERT and COMMIT, same journal and synchronous settings, statement prepared once, in the
+// same folder as the store and interleaved with its writes. No prune, no owner row.
+class BareAnswerTable
+{
+public:
+    explicit BareAnswerTable(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK)
+            return;
+        const char *setup =
+            "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+            "CREATE TABLE cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
+            "response_json TEXT NOT NULL, updated_at TEXT NOT NULL);"
+            "CREATE INDEX ix_cache_path ON cache(request_path, updated_at DESC);";
+        m_ok = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) == SQLITE_OK
+               && sqlite3_prepare_v2(m_db,
+                                     "INSERT INTO cache (cache_key, request_path, response_json, updated_at) "
+                                     "VALUES (?, ?, ?, ?)",
+                                     -1, &m_insert, nullptr)
+                      == SQLITE_OK;
+    }
+    ~BareAnswerTable()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+    }
+    bool ok() const { return m_ok; }
+
+    bool insertCommit(const QByteArray &key, const QByteArray &path, const std::string &text, const QByteArray &now)
+    {
+        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_text(m_insert, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 2, path.constData(), int(path.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 3, text.data(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 4, now.constData(), int(now.size()), SQLITE_STATIC);
         const bool inserted = sqlite3_step(m_insert) == SQLITE_DONE;
         sqlite3_reset(m_insert);
         return sqlite3_exec(m_db, inserted ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && inserted;
@@ -276,9 +326,21 @@ void cacheWrite(benchmark::State &state)
     }
 
     const ApiResult answer = listAnswer(accountRecords(1000));
+    BareAnswerTable bare(folder.filePath(QStringLiteral("bare-answer.db")));
+    const std::string answerText = offlineJsonText(answer.toJson());
+    if (!bare.ok()) {
+        state.SkipWithError("bare database did not open");
+        return;
+    }
     int index = 0;
     for (auto _ : state) {
         const QString key = kAccountsCacheKey + QStringLiteral("?page=%1").arg(++index);
+        const auto bareStart = Clock::now();
+        if (!bare.insertCommit(key.toUtf8(), kAccountsPath.toUtf8(), answerText, offlineNow().toUtf8())) {
+            state.SkipWithError("bare answer write failed");
+            return;
+        }
+        addSample("sqlite.bare_answer", msSince(bareStart));
         const auto start = Clock::now();
         const StoreStatus written = awaitTask(store.cacheResponse(key, kAccountsPath, answer));
         const double ms = msSince(start);

@@ -295,6 +295,43 @@ QMenu#simplePanelMenu::icon { padding-left: 10px; }
 QMenu#simplePanelMenu::separator { height: 1px; background: ${border}; margin: 7px 8px; }
 QWidget#simpleMenuSubtitledEntry { border-radius: 8px; }
 QWidget#simpleMenuSubtitledEntry:hover { background-color: ${accentTile}; }
+QLabel[proRole="logo"] {
+    color: #ffffff; font-size: 19px; font-weight: 900; border-radius: 12px;
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #3B82F6, stop:1 #2563EB);
+}
+QLabel[proRole="brand"] { color: ${textPrimary}; font-size: 17px; font-weight: 900; letter-spacing: 0.2px; background: transparent; }
+QLabel[proRole="userName"] { color: ${textPrimary}; font-size: 12px; font-weight: 700; background: transparent; }
+QLabel[proRole="userCompany"] { color: #3B82F6; font-size: 10px; font-weight: 600; background: transparent; }
+QMenu#professionalAccountMenu { background-color: ${card}; color: ${textPrimary}; border: 1px solid ${border}; border-radius: 12px; padding: 6px; font-size: 13px; }
+QMenu#professionalAccountMenu::item:selected { background-color: ${accentTile}; border-radius: 8px; }
+QMenu#professionalAccountMenu::separator { height: 1px; background: ${border}; margin: 7px 8px; }
+QLabel[proRole="bannerHeading"] { color: ${textPrimary}; font-size: 10px; font-weight: 900; background: transparent; }
+QLabel[proRole="bannerText"] { color: ${textSecondary}; font-size: 10px; background: transparent; }
+QLabel[proRole="bannerImpactHeading"] { color: #F59E0B; font-size: 9px; font-weight: 900; background: transparent; }
+QLabel[proRole="bannerImpactLine"] { color: #F59E0B; font-size: 9px; font-weight: 700; background: transparent; }
+QToolButton[proButton="explain"] { color: #3B82F6; font-size: 9px; font-weight: 800; background: transparent; border: none; border-radius: 8px; padding: 4px 8px; }
+QToolButton[proButton="explain"]:hover { background-color: ${accentTile}; }
+QLineEdit[proField="sidebarSearch"] { background-color: ${card}; color: ${textPrimary}; font-size: 12px; border: 1px solid ${border}; border-radius: 12px; padding: 10px; }
+QLineEdit[proField="sidebarSearch"]:focus { border: 1px solid #3B82F6; }
+QComboBox[proField="plainChoice"] { background: transparent; color: ${textPrimary}; font-size: 12px; font-weight: 700; border: none; padding: 4px 2px; }
+QToolButton[proButton="outlined"] { color: #3B82F6; font-size: 10px; font-weight: 700; background: transparent; border: 1px solid ${border}; border-radius: 10px; padding: 10px 8px; }
+QToolButton[proButton="outlined"]:hover { border-color: #3B82F6; }
+QToolButton[proButton="tonal"] { background-color: ${accentTile}; border: none; border-radius: 12px; padding: 10px; }
+QToolButton[proButton="tonal"]:hover { background-color: ${accentTileStrong}; }
+QToolButton[proButton="category"] { background: transparent; border: none; border-radius: 8px; }
+QToolButton[proButton="category"]:hover { background-color: ${closeHover}; }
+QToolButton[proButton="module"] { background: transparent; border: none; border-radius: 11px; }
+QToolButton[proButton="module"]:hover { background-color: ${closeHover}; }
+QToolButton[proButton="moduleSelected"] { background-color: #2563EB; border: none; border-radius: 11px; }
+QLabel[proRole="sidebarCategory"], QLabel[proRole="sidebarChevron"] { color: ${textSecondary}; font-size: 9px; font-weight: 800; letter-spacing: 0.7px; background: transparent; }
+QLabel[proRole="sidebarChevron"] { font-size: 15px; font-weight: 400; }
+QLabel[proRole="sidebarTitle"] { color: ${textSecondary}; font-size: 11px; font-weight: 500; background: transparent; }
+QLabel[proRole="sidebarTitleSelected"] { color: #ffffff; font-size: 11px; font-weight: 700; background: transparent; }
+QLabel[proRole="sidebarEmpty"] { color: ${textSecondary}; font-size: 10px; background: transparent; }
+QLabel[proRole="cardCaption"] { color: ${textSecondary}; font-size: 9px; font-weight: 800; letter-spacing: 0.8px; background: transparent; }
+QLabel[proRole="cardChip"] { color: #3B82F6; background-color: rgba(59, 130, 246, 26); font-size: 9px; font-weight: 800; border-radius: 8px; padding: 4px 8px; }
+QLabel[proRole="cardCompanyName"] { color: ${textPrimary}; font-size: 13px; font-weight: 800; background: transparent; }
+QLabel[proRole="cardCode"] { color: #3B82F6; font-size: 9px; font-weight: 600; background: transparent; }
 QDialog[shellDialog="true"], QDialog[shellDialog="chooser"] { background-color: ${card}; border: 1px solid ${border}; }
 QProgressBar#windowsUpdateProgressBar { background-color: ${border}; border: none; border-radius: 3px; }
 QProgressBar#windowsUpdateProgressBar::chunk { background-color: ${accent}; border-radius: 3px; }

@@ -29,7 +29,8 @@ std::optional<Json> parseJson(const QByteArray &text);
 inline QString toQString(const std::string &text) { return QString::fromStdString(text); }
 inline std::string toStd(const QString &text) { return text.toStdString(); }
 
-// A whole number read from a value's text form ("401", 401, 401.0); none when it is not one.
+// A whole number written as one (401) or as text ("401"); none otherwise, also for 401.0: the
+// release record and the preference counts read strictly.
 std::optional<long long> jsonWholeNumber(const Json &value);
 
 } // namespace korvane

@@ -41,9 +41,9 @@ QueryMap accountMovementsQuery(const QString &movementType, int offset)
 }
 
 QueryMap accountStatementQuery(const std::optional<QDate> &from, const std::optional<QDate> &to,
-                               const QString &whatsappPhone)
+                               const QString &whatsappPhone, int offset)
 {
-    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QStringLiteral("0")}};
+    QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QString::number(offset)}};
     if (from && from->isValid())
         query.emplace_back(QStringLiteral("from"), accountStatementStart(*from));
     if (to && to->isValid())

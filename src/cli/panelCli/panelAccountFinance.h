@@ -43,9 +43,10 @@ inline constexpr int kAccountMovementsPage = 20;
 // `limit` "20", `offset`, and `movementType` (trimmed) only when not blank.
 QueryMap accountMovementsQuery(const QString &movementType, int offset);
 
-// `limit` "100", `offset` "0", then `from`, `to` and `whatsappPhone` (trimmed), each only when given.
+// `limit` "100", `offset` (the first page at 0), then `from`, `to` and `whatsappPhone` (trimmed),
+// each only when given.
 QueryMap accountStatementQuery(const std::optional<QDate> &from, const std::optional<QDate> &to,
-                               const QString &whatsappPhone);
+                               const QString &whatsappPhone, int offset = 0);
 
 // amount, currencyCode, currencyRate, paymentMethod, [branchId], paymentDate,
 // [externalReference], [note]: optional texts only when not blank, all texts trimmed.

@@ -5,9 +5,10 @@ namespace korvane {
 namespace {
 
 // The maker's web tools that the digital-tool modules open in the browser; fixed in the build.
-const char *const kToolNetwork = "https://araclar." KORVANE_WEB_DOMAIN "/ag-sunucu-analizi";
-const char *const kToolQr = "https://araclar." KORVANE_WEB_DOMAIN "/qr-kod-olusturucu";
-const char *const kToolSpeed = "https://araclar." KORVANE_WEB_DOMAIN "/internet-hiz-testi";
+// Each tool has a host of its own (the digital tool screen trusts exactly these three hosts).
+const char *const kToolNetwork = "https://subcheck." KORVANE_WEB_DOMAIN "/";
+const char *const kToolQr = "https://subqr." KORVANE_WEB_DOMAIN "/";
+const char *const kToolSpeed = "https://subspeed." KORVANE_WEB_DOMAIN "/";
 
 struct CatalogRow
 {

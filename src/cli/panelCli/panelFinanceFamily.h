@@ -82,6 +82,25 @@ public:
     // Asks first; the reversal is a new counter entry, the entry itself is never deleted.
     QCoro::Task<bool> reverseAccountingJournal(QString journalId, QString reason);
 
+    // ---- Accounting periods (panelAccountingPeriods.cpp) ----
+    // The body goes as it is given; the periods are reloaded on success.
+    QCoro::Task<bool> createAccountingPeriod(Json body);
+    // Both ask first and send `reason` always, null for a blank note; on success the periods,
+    // the unfiltered journals (closing may write an entry) and the dashboard are reloaded.
+    QCoro::Task<bool> closeAccountingPeriod(QString periodId, QString note);
+    QCoro::Task<bool> reopenAccountingPeriod(QString periodId, QString reason);
+
+    // ---- Purchase documents (panelPurchases.cpp) ----
+    // Saves a draft; the list is reloaded unfiltered on success.
+    QCoro::Task<bool> createAccountingPurchase(Json body);
+    // The document with its lines (an empty map for a success without one); none after
+    // showing the error.
+    QCoro::Task<std::optional<Json>> getAccountingPurchase(QString purchaseId);
+    // Both ask first; posting books the supplier's debt, the entry and the stock receipt,
+    // reversal balances them with counter records. A reason under 3 characters is refused.
+    QCoro::Task<bool> postAccountingPurchase(QString purchaseId);
+    QCoro::Task<bool> reverseAccountingPurchase(QString purchaseId, QString reason);
+
     // ---- One current account's finance (panelAccountFinance.cpp) ----
     // The balance and one page of movements, read together: {success, balance, items,
     // pagination}; a failed read (the balance's first) comes back as it was answered.
@@ -92,6 +111,15 @@ public:
                                                 std::optional<QDate> to, QString whatsappPhone);
     // Shows its own notice; true when recorded or kept in the outbox. Pass a named local.
     QCoro::Task<bool> createAccountCashMovement(AccountCashMovement movement);
+
+    // ---- The statement in full and for the PDF (panelAccountStatement.cpp) ----
+    // The statement read with every page followed (up to 2000 movements), the stamps sent kept
+    // under `_requestedPeriod`, `_itemsCut` when movements are left out; failures as answered.
+    QCoro::Task<ApiResult> loadFullAccountStatement(QString accountId, std::optional<QDate> from,
+                                                    std::optional<QDate> to, QString whatsappPhone);
+    // A copy with each movement's `runningBalance` and its invoice's `documentDetail`; flags
+    // `_runningBalanceUnconfirmed` when the balance at the period's end could not be read in full.
+    QCoro::Task<Json> enrichStatementForPdf(Json statement);
 
 protected:
     PanelFinanceFamily() = default;

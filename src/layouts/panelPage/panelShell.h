@@ -82,6 +82,9 @@ struct PanelShellHooks
     std::function<void(QWidget *context)> showKeyboardShortcutsDialog;
     // The professional frame.
     std::function<PanelFrameParts(const PanelFrameContext &, QWidget *parent)> professionalFrame;
+    // The dashboard's "Ana sayfayı özelleştir": sections, their order and the density; completes
+    // when it has closed.
+    std::function<QCoro::Task<void>(QWidget *context)> showDashboardCustomizationDialog;
 };
 
 // The workspace shell's registries. The first use installs the program's screens and dialogs

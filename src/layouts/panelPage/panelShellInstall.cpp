@@ -5,9 +5,17 @@
 
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/modules/accountDialogs.h"
+#include "layouts/panelPage/modules/accountFinanceDialog.h"
+#include "layouts/panelPage/modules/cashMovementDialog.h"
 #include "layouts/panelPage/modules/accountingModule.h"
+#include "layouts/panelPage/modules/accountingPeriodView.h"
+#include "layouts/panelPage/modules/accountStatementView.h"
 #include "layouts/panelPage/modules/currentAccountsModule.h"
+#include "layouts/panelPage/modules/purchaseAccountingModule.h"
+#include "layouts/panelPage/modules/digitalToolsModule.h"
+#include "layouts/panelPage/professional/professionalDashboard.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
+#include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 #include "layouts/panelPage/modules/helpCenterModule.h"
 #include "layouts/panelPage/modules/setupGuideDialog.h"
 #include "layouts/panelPage/modules/uxFoundationDialogs.h"
@@ -34,12 +42,32 @@ void installPanelShell(PanelShell &shell)
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new HelpCenterModule(context.controller, parent);
                              });
+    shell.screens.setFactory(QStringLiteral("professional.DashboardModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new professional::DashboardModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("DigitalToolModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new DigitalToolModule(context.controller, context.entry, parent);
+                             });
     shell.hooks.showKeyboardShortcutsDialog = [](QWidget *context) { showKeyboardShortcutsDialog(context); };
     shell.hooks.showQuickCommandDialog = [](QWidget *context) { return showQuickCommandDialog(context); };
     shell.hooks.showSimpleActionChooser = [](QWidget *context) { showSimpleActionChooser(context); };
     shell.hooks.professionalFrame = &makeProfessionalFrame;
+    shell.hooks.showDashboardCustomizationDialog = [](QWidget *context) {
+        return showDashboardCustomizationDialog(context);
+    };
     CreateDialogRegistry::registerDialog(CreateDialogKind::Account,
                                          [](QWidget *context) { AccountCreateDialog::openFor(context); });
+    shell.screens.setFactory(QStringLiteral("PurchaseAccountingModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new PurchaseAccountingModule(context.controller, parent);
+                             });
+    AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
+        return new AccountingPeriodView(controller, prompter, parent);
+    });
+    installAccountStatementView();
+    AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
 }
 
 } // namespace korvane

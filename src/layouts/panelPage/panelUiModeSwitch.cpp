@@ -79,6 +79,9 @@ void PanelUiModeSwitch::refresh()
 
     m_labelled->setVisible(m_showLabel);
     m_iconOnly->setVisible(!m_showLabel);
+    // The other button changes this widget's size; without telling the header's row, a switch
+    // made while the row was being laid out keeps the icon's width and clips the label.
+    updateGeometry();
 }
 
 } // namespace korvane

@@ -203,8 +203,10 @@ void DashboardModule::refreshTexts()
     m_companyGap->setVisible(!m_companyName.isEmpty());
     m_company->setVisible(!m_companyName.isEmpty());
     m_company->setToolTip(m_companyName);
-    m_company->setText(m_company->fontMetrics().elidedText(m_companyName, Qt::ElideRight,
-                                                           qMax(1, m_content->width())));
+    // The width the content column gets (at most 900, centred), not its width now: a company
+    // chosen before the column's layout has run would stay cut short until the next resize.
+    const int room = qMin(m_content->maximumWidth(), width());
+    m_company->setText(m_company->fontMetrics().elidedText(m_companyName, Qt::ElideRight, qMax(1, room)));
 }
 
 void DashboardModule::applyWindowSize(QSize size)

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -52,6 +54,27 @@ double deltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas
     return sum;
 }
 
+// Whether the node takes this change's delta, and how much.
+std::optional<double> pendingDeltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas,
+                                      const std::vector<std::string> &ids, const QString &mutationId)
+{
+    if (!node.contains("balance"))
+        return std::nullopt;
+    const double sum = deltaFor(node, deltas, ids);
+    if (sum == 0 || offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId))
+        return std::nullopt;
+    return sum;
+}
+
+void addToBalance(Json &node, double sum, const QString &mutationId)
+{
+    const double balance = offlineNumber(jsonMember(node, "balance")) + sum;
+    node["balance"] = balance;
+    node["balanceSide"] = balanceSideOf(balance).toStdString();
+    markOfflineRecord(node, mutationId);
+    noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
+}
+
 // In place: a cached list is rewritten where it stands, never copied for one pending change.
 void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, const std::vector<std::string> &ids,
                  const QString &mutationId)
@@ -64,19 +87,49 @@ void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, con
     if (!node.is_object())
         return;
 
-    if (node.contains("balance")) {
-        const double sum = deltaFor(node, deltas, ids);
-        if (sum != 0 && !offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId)) {
-            const double balance = offlineNumber(jsonMember(node, "balance")) + sum;
-            node["balance"] = balance;
-            node["balanceSide"] = balanceSideOf(balance).toStdString();
-            markOfflineRecord(node, mutationId);
-            noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
-        }
-    }
+    if (const std::optional<double> sum = pendingDeltaFor(node, deltas, ids, mutationId))
+        addToBalance(node, *sum, mutationId);
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
             applyToNode(it.value(), deltas, ids, mutationId);
+}
+
+// The same for the maps the index names; false when it cannot be used or a write would add,
+// drop or move a list or map (nothing was changed then).
+bool applyIndexed(Json &data, const std::vector<AccountBalanceDelta> &deltas, const std::vector<std::string> &ids,
+                  const QString &mutationId, OfflineRecordIndex &index)
+{
+    std::vector<OfflineRecordIndex::Location> targets;
+    std::vector<std::string> seen;
+    for (const std::string &id : ids) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            continue;
+        seen.push_back(id);
+        const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, id);
+        if (!found)
+            return false;
+        targets.insert(targets.end(), found->begin(), found->end());
+    }
+    for (const OfflineRecordIndex::Location &location : targets) {
+        const Json *node = index.resolve(data, location);
+        if (!node)
+            return false;
+        if (!pendingDeltaFor(*node, deltas, ids, mutationId))
+            continue;
+        if (OfflineRecordIndex::holdsNested(*node))
+            return false;
+        for (const char *key : {"balance", "balanceSide", "_offlinePending", "_offlineMutationId"})
+            if (jsonMember(*node, key).is_structured())
+                return false;
+        if (jsonMember(*node, kOfflineAppliedEffectsKey).is_object())
+            return false;
+    }
+    for (const OfflineRecordIndex::Location &location : targets) {
+        Json &node = *index.resolve(data, location);
+        if (const std::optional<double> sum = pendingDeltaFor(node, deltas, ids, mutationId))
+            addToBalance(node, *sum, mutationId);
+    }
+    return true;
 }
 
 } // namespace
@@ -97,6 +150,15 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
         {BalancePostingKind::BankMatch, caseless("/banking/transactions/([^/]+)/(match|reverse-match)$"),
          "/banking/transactions"},
     };
+    // Every pattern ends with one of these actions: most rows (creations, edits) stop here
+    // without running the expressions.
+    const QStringView last = QStringView(row.path).sliced(row.path.lastIndexOf(u'/') + 1);
+    static const QLatin1String actions[] = {QLatin1String("post"), QLatin1String("reverse"),
+                                            QLatin1String("reverse-posting"), QLatin1String("match"),
+                                            QLatin1String("reverse-match")};
+    if (std::none_of(std::begin(actions), std::end(actions),
+                     [&](QLatin1String action) { return last.compare(action, Qt::CaseInsensitive) == 0; }))
+        return std::nullopt;
     for (const Kind &kind : kinds) {
         const QRegularExpressionMatch match = kind.pattern.match(row.path);
         if (!match.hasMatch())
@@ -172,11 +234,17 @@ QString balanceSideOf(double balance)
     return QStringLiteral("CLOSED");
 }
 
-Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId)
+Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId,
+                                     OfflineRecordIndex *index)
 {
     std::vector<std::string> ids;
     for (const AccountBalanceDelta &delta : deltas)
         ids.push_back(delta.accountId.toStdString());
+    if (index) {
+        if (applyIndexed(data, deltas, ids, mutationId, *index))
+            return data;
+        index->invalidate();
+    }
     applyToNode(data, deltas, ids, mutationId);
     return data;
 }

@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "services/offline/offlineModels.h"
+#include "services/offline/offlineRecordIndex.h"
 
 #include <QString>
 
@@ -45,7 +46,9 @@ QString balanceSideOf(double balance);
 
 // Adds the deltas to every map with a matching `id` and a `balance` key, at any depth, and
 // rewrites its `balanceSide`; a map that already holds this change's effect is left alone.
-// `data` is taken by value: moved in, it is rewritten without a copy.
-Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId);
+// `data` is taken by value: moved in, it is rewritten without a copy. With `index` (kept for
+// this `data` across the changes of one read) the accounts are found without a walk.
+Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalanceDelta> &deltas, const QString &mutationId,
+                                     OfflineRecordIndex *index = nullptr);
 
 } // namespace korvane

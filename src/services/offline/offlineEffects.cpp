@@ -14,8 +14,14 @@
 namespace korvane {
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
-                                                                               QString requestedPath, ApiResult answer)
+                                                                               QString requestedPath, ApiResult answer,
+                                                                               OfflineRecordIndex *index)
 {
+    // Steps that rewrite `data` without the index leave it stale.
+    const auto unindexed = [index] {
+        if (index)
+            index->invalidate();
+    };
     StoreResult<ApiResult> result;
     ApiResult projected = std::move(answer);
     if (!projected.has("data")) {
@@ -29,8 +35,10 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
             result.error = deltas.error;
             co_return result;
         }
-        if (!deltas.value.empty())
+        if (!deltas.value.empty()) {
+            unindexed();
             projected.set("data", applyStockDeltasToData(projected.take("data"), deltas.value, row.mutationId));
+        }
     } else if (requestedPath.endsWith(QLatin1String("/accounts"))) {
         const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
         if (!deltas.ok()) {
@@ -39,10 +47,12 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         }
         if (!deltas.value.empty())
             projected.set("data",
-                          applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId));
+                          applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId, index));
     } else if (requestedPath.endsWith(QLatin1String("/work-orders"))) {
+        unindexed();
         projected.set("data", projectWorkOrderMaterialConsumption(projected.data(), row));
     } else if (requestedPath.endsWith(QLatin1String("/subcontracts"))) {
+        unindexed();
         projected.set("data", projectSubcontractReceiptProgress(projected.data(), row));
     }
 
@@ -51,7 +61,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         Json completed = Json::object();
         completed["status"] = "COMPLETED";
         projected.set("data", mergeRecordIntoData(projected.take("data"), offlineLocalEntityId(row.mutationId), completed,
-                                                  row.mutationId));
+                                                  row.mutationId, index));
     }
     result.value = std::move(projected);
     co_return result;

@@ -307,7 +307,8 @@ struct RowTexts
     QString updatedAt;
 };
 
-OfflineMutationRecord recordFromTexts(const RowTexts &texts)
+// `timesRead`, when given, tells whether both times were readable (else "now" stood in).
+OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr)
 {
     OfflineMutationRecord record;
     const std::optional<Json> query = parseJson(texts.query.value_or(QByteArrayLiteral("{}")));
@@ -324,12 +325,16 @@ OfflineMutationRecord recordFromTexts(const RowTexts &texts)
     record.path = texts.path;
     record.idempotencyKey = texts.idempotencyKey;
     // An unreadable time counts as now: such a row stays inside every window.
-    const auto timeOf = [](const QString &text) {
+    bool readable = true;
+    const auto timeOf = [&readable](const QString &text) {
         std::optional<QDateTime> parsed = parseOfflineTime(text);
+        readable = readable && parsed.has_value();
         return parsed ? *parsed : Clock::instance().nowUtc();
     };
     record.createdAt = timeOf(texts.createdAt);
     record.updatedAt = timeOf(texts.updatedAt);
+    if (timesRead)
+        *timesRead = readable;
     return record;
 }
 
@@ -352,6 +357,44 @@ OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
     texts.createdAt = text("created_at");
     texts.updatedAt = text("updated_at");
     return recordFromTexts(texts);
+}
+
+OfflineMutationRecord OfflineStore::projectionRecord(const SqlResult &rows, size_t row)
+{
+    // The columns a record is made of; the others (status, attempts…) do not change it.
+    static const char *const kColumns[] = {"query_json", "body_json",       "mutation_id", "method",
+                                           "path",       "idempotency_key", "created_at",  "updated_at"};
+    const QVariantList &values = rows.rows.at(row);
+    QVariantList texts;
+    texts.reserve(std::size(kColumns));
+    for (const char *column : kColumns)
+        texts.append(values.value(rows.columns.indexOf(QLatin1String(column))));
+    const QString mutationId = texts.at(2).toString();
+    if (const auto kept = m_parsedRows.find(mutationId); kept != m_parsedRows.end() && kept->second.texts == texts)
+        return kept->second.record;
+
+    const auto optionalText = [&texts](int at) -> std::optional<QByteArray> {
+        const QVariant &v = texts.at(at);
+        return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QByteArray>(v.toString().toUtf8());
+    };
+    RowTexts rowTexts;
+    rowTexts.query = optionalText(0);
+    rowTexts.body = optionalText(1);
+    rowTexts.mutationId = mutationId;
+    rowTexts.method = texts.at(3).toString();
+    rowTexts.path = texts.at(4).toString();
+    rowTexts.idempotencyKey = texts.at(5).toString();
+    rowTexts.createdAt = texts.at(6).toString();
+    rowTexts.updatedAt = texts.at(7).toString();
+    bool timesRead = false;
+    OfflineMutationRecord record = recordFromTexts(rowTexts, &timesRead);
+    // A row whose time stood in as "now" is made again on every read, as before.
+    if (timesRead) {
+        if (m_parsedRows.size() >= kParsedRows)
+            m_parsedRows.clear();
+        m_parsedRows.insert_or_assign(mutationId, ParsedRow{std::move(texts), record});
+    }
+    return record;
 }
 
 OfflineMutationRecord OfflineStore::mutationFromResultRow(const SqlResult &rows, size_t row)

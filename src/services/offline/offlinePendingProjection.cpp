@@ -103,8 +103,14 @@ std::optional<QString> offlineCreatedRecordStatus(const QString &path, const Jso
     return std::nullopt;
 }
 
-ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope)
+ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope,
+                                 OfflineRecordIndex *index)
 {
+    // Steps that replace or rewrite `data` without the index leave it stale.
+    const auto unindexed = [index] {
+        if (index)
+            index->invalidate();
+    };
     const QString method = record.method.toUpper();
     const bool post = method == QLatin1String("POST");
     const Json body = bodyOf(record);
@@ -123,18 +129,21 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         Json created = createdRecord(record, body, offlineLocalEntityId(mutationId));
         if (const std::optional<QString> status = offlineCreatedRecordStatus(path, body))
             created["status"] = status->toStdString();
-        if (offlineCreateMutationIsSingularResource(path))
+        if (offlineCreateMutationIsSingularResource(path)) {
+            unindexed();
             changed = std::move(created);
-        else
-            changed = insertRecordIntoData(take(), created, offlineCollectionKeyForCreateMutation(path));
+        } else {
+            changed = insertRecordIntoData(take(), created, offlineCollectionKeyForCreateMutation(path), index);
+        }
     }
 
     // Edit: in the list that holds the record, or in the record's own detail.
     if (method == QLatin1String("PATCH")) {
         const std::optional<QString> segment = offlineLastPathSegment(path);
         if (segment && offlineParentPath(path) == requestedPath) {
-            changed = mergeRecordIntoData(take(), *segment, body, mutationId);
+            changed = mergeRecordIntoData(take(), *segment, body, mutationId, index);
         } else if (path == requestedPath && data().is_object()) {
+            unindexed();
             Json detail = take();
             for (auto it = body.begin(); it != body.end(); ++it)
                 detail[it.key()] = it.value();
@@ -149,12 +158,14 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
         // Action: the record's status and what the action sets, in its list and its detail.
         if (const std::optional<OfflineActionProjection> action = offlineActionProjectionFor(path, body)) {
             if (action->listPath == requestedPath || action->listPath + u'/' + action->id == requestedPath)
-                changed = mergeRecordIntoData(take(), action->id, action->patch, mutationId);
+                changed = mergeRecordIntoData(take(), action->id, action->patch, mutationId, index);
         }
         // Nested item: only inside its parent, in the parent's list and detail.
         if (const std::optional<OfflineNestedProjection> nested = offlineNestedProjectionFor(path, body)) {
-            if (nested->listPath == requestedPath || nested->listPath + u'/' + nested->parentId == requestedPath)
+            if (nested->listPath == requestedPath || nested->listPath + u'/' + nested->parentId == requestedPath) {
+                unindexed();
                 changed = mergeNestedRecordIntoData(data(), mutationId, nested->nestedId, nested->patch, nested->parentId);
+            }
         }
     }
 

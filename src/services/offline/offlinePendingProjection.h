@@ -7,6 +7,7 @@
 
 #include "cli/apiCli/apiResult.h"
 #include "services/offline/offlineModels.h"
+#include "services/offline/offlineRecordIndex.h"
 
 #include <QDateTime>
 #include <QString>
@@ -29,8 +30,10 @@ std::optional<QString> offlineCreatedRecordStatus(const QString &path, const Jso
 
 // The change of `record` laid over `envelope` (only `data` changes): creation, edit, action
 // and nested item, in this order. One POST may take several steps (a quote converted to an
-// invoice adds the invoice and marks the quote).
-ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope);
+// invoice adds the invoice and marks the quote). `index`, kept for the answer's `data` across
+// the rows of one read, finds the records without a search (same result).
+ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QString &requestedPath, ApiResult envelope,
+                                 OfflineRecordIndex *index = nullptr);
 
 // The mutation identifier named by a read of a record created offline (the last segment is
 // "offline:<id>"); none for any other path.

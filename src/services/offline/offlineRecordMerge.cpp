@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -96,7 +97,13 @@ bool hasRecordId(const Json &record, const std::string &id)
     return !value.is_null() && jsonText(value) == id;
 }
 
-// In place: a list may hold a thousand records, and a pending change touches one of them.
+// Whether writing `value` over `key` of `record` adds or drops a list or map.
+bool writeChangesShape(const Json &record, const std::string &key, const Json &value)
+{
+    return value.is_structured() || jsonMember(record, key).is_structured();
+}
+
+// An element with the record's `id` is updated where it stands; else the record goes first.
 void prependUnique(Json &list, const Json &record)
 {
     if (const std::optional<QString> id = offlineRecordId(record)) {
@@ -114,6 +121,42 @@ void prependUnique(Json &list, const Json &record)
             return;
     }
     list.insert(list.begin(), record);
+}
+
+// The same through the index; false when it cannot be used (nothing changed then).
+bool prependUniqueIndexed(Json &data, Json &list, const Json &record, OfflineRecordIndex &index)
+{
+    const std::optional<std::string> wanted = OfflineRecordIndex::idText(record);
+    if (wanted) {
+        const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, *wanted);
+        if (!found)
+            return false;
+        std::vector<OfflineRecordIndex::Location> inList;
+        for (const OfflineRecordIndex::Location &location : *found)
+            if (location.kind == OfflineRecordIndex::Location::Kind::InList
+                && location.owner == list.get_ptr<const Json::array_t *>())
+                inList.push_back(location);
+        if (!inList.empty()) {
+            // The `id` written back reads the same: only lists and maps change the shape.
+            for (const OfflineRecordIndex::Location &location : inList) {
+                const Json *element = index.resolve(data, location);
+                if (!element || OfflineRecordIndex::holdsNested(*element))
+                    return false;
+                for (auto it = record.begin(); it != record.end(); ++it)
+                    if (writeChangesShape(*element, it.key(), it.value()))
+                        return false;
+            }
+            for (const OfflineRecordIndex::Location &location : inList) {
+                Json &element = *index.resolve(data, location);
+                for (auto it = record.begin(); it != record.end(); ++it)
+                    element[it.key()] = it.value();
+            }
+            return true;
+        }
+    }
+    list.insert(list.begin(), record);
+    index.noteFrontInsert(list);
+    return true;
 }
 
 bool endsWithDelta(const std::string &key)
@@ -183,6 +226,64 @@ void mergeEach(Json &list, const std::string &id, const Json &patch, const QStri
         mergeOne(element, id, patch, mutationId, now);
 }
 
+
+// Whether mergeOne would add or drop a list or map in `record`, change what its `id` reads, or
+// move the lists and maps inside it.
+bool mergeChangesShape(const Json &record, const Json &patch)
+{
+    if (OfflineRecordIndex::holdsNested(record))
+        return true;
+    for (const char *marker : {"_offlinePending", "_offlineMutationId", "updatedAt"})
+        if (jsonMember(record, marker).is_structured())
+            return true;
+    if (jsonMember(record, kOfflineAppliedEffectsKey).is_object())
+        return true;
+    if (!patch.is_object())
+        return false;
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        const std::string &key = it.key();
+        if (key == "expectedUpdatedAt")
+            continue;
+        const std::string target =
+            endsWithDelta(key) && it.value().is_number() ? key.substr(0, key.size() - 5) : key;
+        if (target == "id" || writeChangesShape(record, target, it.value()))
+            return true;
+    }
+    return false;
+}
+
+// mergeRecordIntoData for a `data` that is a list or a map without the `id`: the elements of
+// the lists it searches, found through the index. False when the index cannot be used or a
+// merge would change the shape; nothing was changed then.
+bool mergeIndexed(Json &data, const std::string &wanted, const Json &patch, const QString &mutationId,
+                  MergeTime &now, OfflineRecordIndex &index)
+{
+    const std::optional<std::vector<OfflineRecordIndex::Location>> found = index.find(data, wanted);
+    if (!found)
+        return false;
+    std::vector<const void *> lists;
+    if (data.is_array()) {
+        lists.push_back(data.get_ptr<const Json::array_t *>());
+    } else {
+        for (auto it = data.begin(); it != data.end(); ++it)
+            if (it.value().is_array())
+                lists.push_back(it.value().get_ptr<const Json::array_t *>());
+    }
+    std::vector<OfflineRecordIndex::Location> targets;
+    for (const OfflineRecordIndex::Location &location : *found)
+        if (location.kind == OfflineRecordIndex::Location::Kind::InList
+            && std::find(lists.begin(), lists.end(), location.owner) != lists.end())
+            targets.push_back(location);
+    for (const OfflineRecordIndex::Location &location : targets) {
+        const Json *record = index.resolve(data, location);
+        if (!record || mergeChangesShape(*record, patch))
+            return false;
+    }
+    for (const OfflineRecordIndex::Location &location : targets)
+        mergeOne(*index.resolve(data, location), wanted, patch, mutationId, now);
+    return true;
+}
+
 } // namespace
 
 QString offlineLowerPath(const QString &path)
@@ -229,10 +330,17 @@ bool offlineCreateMutationIsSingularResource(const QString &path)
     return bom.match(offlineLowerPath(path)).hasMatch();
 }
 
-Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey)
+Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey, OfflineRecordIndex *index)
 {
+    const auto prepend = [&](Json &list) {
+        if (index && prependUniqueIndexed(data, list, record, *index))
+            return;
+        if (index)
+            index->invalidate();
+        prependUnique(list, record);
+    };
     if (data.is_array()) {
-        prependUnique(data, record);
+        prepend(data);
         return data;
     }
     if (!data.is_object())
@@ -240,23 +348,25 @@ Json insertRecordIntoData(Json data, const Json &record, const QString &collecti
 
     const std::string ownKey = collectionKey.toStdString();
     if (jsonMember(data, ownKey).is_array()) {
-        prependUnique(data[ownKey], record);
+        prepend(data[ownKey]);
         return data;
     }
     for (const char *key : kListKeys) {
         if (jsonMember(data, key).is_array()) {
-            prependUnique(data[key], record);
+            prepend(data[key]);
             return data;
         }
     }
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (it.value().is_array()) {
-            prependUnique(it.value(), record);
+            prepend(it.value());
             return data;
         }
     }
     for (const char *key : kChildListKeys) {
         if (ownKey == key) {
+            if (index)
+                index->invalidate();
             data[ownKey] = Json::array({record});
             return data;
         }
@@ -264,10 +374,17 @@ Json insertRecordIntoData(Json data, const Json &record, const QString &collecti
     return data;
 }
 
-Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId)
+Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId,
+                         OfflineRecordIndex *index)
 {
     MergeTime now;
     const std::string wanted = id.toStdString();
+    if (index) {
+        const bool searchesLists = data.is_array() || (data.is_object() && !hasRecordId(data, wanted));
+        if (searchesLists && mergeIndexed(data, wanted, patch, mutationId, now, *index))
+            return data;
+        index->invalidate();
+    }
     if (data.is_array()) {
         mergeEach(data, wanted, patch, mutationId, now);
         return data;
@@ -302,10 +419,14 @@ QString offlineParentPath(const QString &path)
 
 std::optional<QString> offlineLastPathSegment(const QString &path)
 {
-    const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
+    // The last non-empty piece, without splitting the whole path.
+    qsizetype end = path.size();
+    while (end > 0 && path.at(end - 1) == u'/')
+        --end;
+    if (end == 0)
         return std::nullopt;
-    return pieces.last();
+    const qsizetype slash = path.lastIndexOf(u'/', end - 1);
+    return path.mid(slash + 1, end - slash - 1);
 }
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 // value: a caller that moves it in (the projection, once per pending change) pays no copy.
 
 #include "core/json.h"
+#include "services/offline/offlineRecordIndex.h"
 
 #include <QString>
 
@@ -30,13 +31,17 @@ bool offlineCreateMutationIsSingularResource(const QString &path);
 // list keys, then any list); an element with the same `id` is updated where it stands instead,
 // so a record already present is never listed twice. A route, job or session detail without a
 // list gains one under "stops", "parts" or "scans". No place for it: `data` unchanged.
-Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey);
+// With `index` (kept for this `data` across the changes of one read), the element is found
+// without a search; the result is the same.
+Json insertRecordIntoData(Json data, const Json &record, const QString &collectionKey,
+                          OfflineRecordIndex *index = nullptr);
 
 // The record whose `id` (as text) is `id` gets the patch: "…Delta" numbers are added to the
 // base key, maps merge one level deep, anything else is written over; then the markers and
 // `updatedAt`. The record is `data` itself, an element of `data`, or an element of a list
-// directly under `data`; lists inside records are left alone.
-Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId);
+// directly under `data`; lists inside records are left alone. `index` as above.
+Json mergeRecordIntoData(Json data, const QString &id, const Json &patch, const QString &mutationId,
+                         OfflineRecordIndex *index = nullptr);
 
 // A record's `id` as text (5 → "5"); none when it has none.
 std::optional<QString> offlineRecordId(const Json &record);

@@ -2,6 +2,7 @@
 // The outbox operations are in offlineOutbox.cpp.
 #include "services/offline/offlineStore.h"
 
+#include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
@@ -176,10 +177,12 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
         co_return status;
     }
     m_decoded.erase(cacheKey); // written again: the next read decodes the new text
-    const QString json = QString::fromStdString(answer.dump());
     const QString now = offlineNow();
     const QString owner = m_userKey;
+    // Encoded on the worker, straight to UTF-8: a thousand records are 600 KB of text.
+    const auto stored = std::make_shared<const ApiResult>(std::move(answer));
     const SqliteWorker::Job write = [=](SqliteConnection &db) {
+        const QVariant json = QVariant::fromValue(SqlUtf8Text{QByteArray::fromStdString(offlineJsonText(stored->toJson()))});
         SqlResult step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache "
                                                 "(cache_key, request_path, response_json, updated_at) VALUES (?, ?, ?, ?)"),
                                  {cacheKey, requestPath, json, now});
@@ -189,17 +192,33 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
                        {cacheKey, owner});
         if (!step.ok())
             return step;
-        // Keep the most recently written answers only. The inner query names only rowid and
-        // updated_at, so it reads ix_offline_http_cache_path alone: naming cache_key made it read
-        // every row, and past a large answer's text (the time is stored after it) on every write.
-        step = db.exec(QStringLiteral("DELETE FROM offline_http_cache WHERE rowid IN (SELECT rowid FROM "
-                                      "offline_http_cache ORDER BY %1 DESC, rowid DESC LIMIT -1 OFFSET ?)")
-                           .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))),
-                       {OfflineStore::kCacheLimit});
-        if (!step.ok() || step.changes == 0)
-            return step;
-        return db.exec(QStringLiteral("DELETE FROM offline_http_cache_owner WHERE cache_key NOT IN "
-                                      "(SELECT cache_key FROM offline_http_cache)"));
+        // Keep the most recently written answers only. Counting first lets the usual write (one
+        // answer over the limit) pick the oldest rows with a bounded sort instead of ordering
+        // them all; the queries name only rowid and the time, which ix_offline_http_cache_path
+        // covers (the time is stored after the answer's text: reading the rows would walk past it).
+        const SqlResult count = db.exec(QStringLiteral("SELECT COUNT(*) FROM offline_http_cache"));
+        if (!count.ok())
+            return count;
+        const qint64 surplus = count.first().toLongLong() - OfflineStore::kCacheLimit;
+        if (surplus <= 0)
+            return count;
+        const SqlResult oldest = db.exec(QStringLiteral("SELECT c.rowid, c.cache_key FROM offline_http_cache AS c "
+                                                        "WHERE c.rowid IN (SELECT rowid FROM offline_http_cache "
+                                                        "ORDER BY %1 ASC, rowid ASC LIMIT ?)")
+                                             .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))),
+                                         {surplus});
+        if (!oldest.ok())
+            return oldest;
+        // Only the pruned answers lose their owner row: every other answer keeps its own.
+        for (const QVariantList &row : oldest.rows) {
+            step = db.exec(QStringLiteral("DELETE FROM offline_http_cache WHERE rowid = ?"), {row.value(0)});
+            if (!step.ok())
+                return step;
+            step = db.exec(QStringLiteral("DELETE FROM offline_http_cache_owner WHERE cache_key = ?"), {row.value(1)});
+            if (!step.ok())
+                return step;
+        }
+        return step;
     };
     const SqlResult written = co_await m_worker->transaction(write);
     status.error = written.error;
@@ -244,8 +263,9 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
         const QString updatedAt = stored.value.updatedAt;
         if (decoded) {
             cacheTime = updatedAt;
-            StoreResult<ApiResult> projected =
-                co_await applyPendingProjection(requestPath, ApiResult(*decoded), parseOfflineTime(*cacheTime));
+            ApiResult copiedInside;
+            StoreResult<ApiResult> projected = co_await applyPendingProjection(
+                requestPath, std::move(copiedInside), parseOfflineTime(*cacheTime), decoded);
             if (projected.ok())
                 answer = std::move(projected.value);
         }

@@ -23,6 +23,7 @@ class SqliteConnection;
 struct StockDelta;
 struct AccountBalanceDelta;
 struct SqlResult;
+class OfflineRecordIndex;
 
 // The local SQLite database: response cache, outbox of offline changes, meta facts and the map
 // from local to server identifiers. Every operation opens the database first and reports a
@@ -121,15 +122,19 @@ private:
 
     // The projection of pending changes over a cached answer: the answer unchanged, and no
     // answer made of pending changes alone, until the projection rules are in place.
+    // `source`, when given, replaces `envelope`: the copy of the cached answer is made while the
+    // worker reads the outbox rows.
     QCoro::Task<StoreResult<ApiResult>> applyPendingProjection(QString requestPath, ApiResult envelope,
-                                                               std::optional<QDateTime> cacheUpdatedAt);
+                                                               std::optional<QDateTime> cacheUpdatedAt,
+                                                               std::shared_ptr<const Json> source = nullptr);
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
     // Called for every projected row, oldest first.
+    // `index`: that of the answer's `data` across the rows of one read (may be null).
     QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
-                                                                     ApiResult answer);
+                                                                     ApiResult answer, OfflineRecordIndex *index = nullptr);
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
@@ -161,6 +166,18 @@ private:
     QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QString cacheKey, qint64 rowid, QString updatedAt);
     std::map<QString, DecodedAnswer> m_decoded;
     quint64 m_decodedUses = 0;
+
+    // Outbox rows as records, by mutation identifier, for the reads of the cache: a row waiting
+    // through many reads is decoded (body, query, times) once. An entry counts only while the
+    // row's texts are the same as when it was made.
+    struct ParsedRow
+    {
+        QVariantList texts;
+        OfflineMutationRecord record;
+    };
+    static constexpr size_t kParsedRows = 2048; // all dropped when full; the next read fills it again
+    OfflineMutationRecord projectionRecord(const SqlResult &rows, size_t row);
+    std::map<QString, ParsedRow> m_parsedRows;
 
     // Answers read by path while pending changes are laid over an answer: one pass reads and
     // decodes each at most once, however many of its changes refer to it. Kept while a pass runs.

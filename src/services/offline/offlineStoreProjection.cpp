@@ -16,7 +16,8 @@
 namespace korvane {
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString requestPath, ApiResult envelope,
-                                                                         std::optional<QDateTime> cacheUpdatedAt)
+                                                                         std::optional<QDateTime> cacheUpdatedAt,
+                                                                         std::shared_ptr<const Json> source)
 {
     StoreResult<ApiResult> result;
     ++m_passDepth;
@@ -35,11 +36,16 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         params << offlineRecordTime(cacheUpdatedAt->toUTC());
     }
     params << m_userKey << kOfflineProjectionRowLimit;
-    const SqlResult rows = co_await exec(
+    // Started before the copy below (tasks run until their first wait): the worker reads the
+    // rows while this thread copies the cached answer.
+    QCoro::Task<SqlResult> reading = exec(
         QStringLiteral("SELECT %1 %2 WHERE %3 AND %4 ORDER BY %5 ASC, m.rowid ASC LIMIT ?")
             .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, condition, offlinesql::kOwnedBy,
                  offlinesql::timeOrder(QStringLiteral("m.created_at"))),
         params);
+    if (source)
+        envelope = ApiResult(*source);
+    const SqlResult rows = co_await std::move(reading);
     if (!rows.ok()) {
         result.error = rows.error;
         co_return result;
@@ -56,20 +62,23 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         const QString status = rows.rows[i].value(statusColumn).toString();
         const QString syncedAt = rows.rows[i].value(syncedColumn).toString();
         if (offlineRowTakesPart(status, syncedAt, cacheUpdatedAt))
-            applied.push_back(mutationFromResultRow(rows, i));
+            applied.push_back(projectionRecord(rows, i));
     }
 
     ApiResult current = std::move(envelope);
+    // Where the records of `data` stand, kept across the rows: each row finds its record
+    // without searching the answer.
+    OfflineRecordIndex index;
     for (const OfflineMutationRecord &record : applied) {
         // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
         // read fall back to an answer of pending changes alone, never an exception.
         try {
-            current = offlineProjectMutation(record, requestPath, std::move(current));
+            current = offlineProjectMutation(record, requestPath, std::move(current), &index);
         } catch (const std::exception &error) {
             result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
             co_return result;
         }
-        StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current));
+        StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index);
         if (!effects.ok()) {
             result.error = effects.error;
             co_return result;

@@ -27,20 +27,31 @@ QStringList segmentsOf(const QString &path) { return path.split(u'/', Qt::SkipEm
 // segment, "a|b" either text. `lower` is the lower-cased path.
 bool endsWithSegments(const QString &lower, std::initializer_list<const char *> pattern)
 {
-    const QStringList parts = lower.split(u'/'); // empty pieces kept: "[^/]+" needs a non-empty one
-    const qsizetype count = qsizetype(pattern.size());
-    if (parts.size() < count + 1) // the pattern begins with "/"
-        return false;
-    qsizetype index = parts.size() - count;
-    for (const char *expected : pattern) {
-        const QString &part = parts.at(index++);
-        const QLatin1String wanted(expected);
-        if (wanted == QLatin1String("*")) {
-            if (part.isEmpty())
-                return false;
-        } else if (!QString(wanted).split(u'|').contains(part)) {
+    // Walked from the end over views of the path: these rules run for every waiting change on
+    // every read of the cache, and splitting the path made a list of copies each time.
+    QStringView rest(lower);
+    for (auto wanted = std::rbegin(pattern); wanted != std::rend(pattern); ++wanted) {
+        const qsizetype slash = rest.lastIndexOf(u'/');
+        if (slash < 0) // the pattern begins with "/"
             return false;
+        const QStringView part = rest.mid(slash + 1);
+        rest = rest.left(slash);
+        const QLatin1String expected(*wanted);
+        if (expected == QLatin1String("*")) {
+            if (part.isEmpty()) // "[^/]+" needs a non-empty segment
+                return false;
+            continue;
         }
+        bool any = false;
+        for (qsizetype from = 0; from <= expected.size() && !any;) {
+            qsizetype bar = expected.indexOf(u'|', from);
+            if (bar < 0)
+                bar = expected.size();
+            any = part == expected.sliced(from, bar - from);
+            from = bar + 1;
+        }
+        if (!any)
+            return false;
     }
     return true;
 }
@@ -74,6 +85,51 @@ void collectLocalIds(const Json &value, std::vector<QString> &out)
 
 QString offlineTimestamp(qint64 microsSinceEpoch)
 {
+    // Written straight from the day count: a read of the cache writes two times for every
+    // waiting change, and the general formatter costs microseconds each.
+    constexpr qint64 kMicrosPerDay = 86'400'000'000;
+    constexpr qint64 kYear10000 = 253'402'300'800'000'000; // 10000-01-01T00:00:00Z
+    if (microsSinceEpoch >= 0 && microsSinceEpoch < kYear10000) {
+        const qint64 days = microsSinceEpoch / kMicrosPerDay;
+        qint64 rest = microsSinceEpoch % kMicrosPerDay;
+        // Civil date of a day count (days from 1970-01-01), proleptic Gregorian.
+        const qint64 z = days + 719'468;
+        const qint64 era = z / 146'097;
+        const qint64 dayOfEra = z - era * 146'097;
+        const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+        const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
+        const qint64 day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+        const qint64 month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+        const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+        const qint64 hour = rest / 3'600'000'000;
+        rest %= 3'600'000'000;
+        const qint64 minute = rest / 60'000'000;
+        rest %= 60'000'000;
+        const qint64 second = rest / 1'000'000;
+        const qint64 fraction = rest % 1'000'000;
+
+        char text[27];
+        const auto put = [&text](int at, qint64 value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10)
+                text[at + i] = char('0' + value % 10);
+        };
+        put(0, year, 4);
+        text[4] = '-';
+        put(5, month, 2);
+        text[7] = '-';
+        put(8, day, 2);
+        text[10] = 'T';
+        put(11, hour, 2);
+        text[13] = ':';
+        put(14, minute, 2);
+        text[16] = ':';
+        put(17, second, 2);
+        text[19] = '.';
+        put(20, fraction, 6);
+        text[26] = 'Z';
+        return QString::fromLatin1(text, 27);
+    }
     const qint64 millis = microsSinceEpoch / 1000;
     const qint64 micros = microsSinceEpoch % 1000;
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC);

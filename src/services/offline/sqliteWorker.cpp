@@ -22,6 +22,12 @@ int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return sqlite3_bind_null(stmt, index);
+    if (value.metaType() == QMetaType::fromType<SqlUtf8Text>()) {
+        // The bound values outlive the statement's run (see exec): no copy of a large text.
+        const QByteArray &text = static_cast<const SqlUtf8Text *>(value.constData())->utf8;
+        return sqlite3_bind_text64(stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_STATIC,
+                                   SQLITE_UTF8);
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:

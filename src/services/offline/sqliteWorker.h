@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 #include <QVariant>
 
@@ -38,6 +39,13 @@ struct SqlResult
     }
 };
 
+// Text already encoded as UTF-8 (a large JSON answer), bound as TEXT as it is: a QString would
+// be made of it only to be encoded again.
+struct SqlUtf8Text
+{
+    QByteArray utf8;
+};
+
 // The open connection. Lives on the worker thread and is only ever touched there.
 class SqliteConnection
 {
@@ -48,7 +56,8 @@ public:
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
     // One prepared statement; values are bound, never spliced into the text.
-    // Null QVariant → NULL, integers and bools → INTEGER, double → REAL, QString → TEXT.
+    // Null QVariant → NULL, integers and bools → INTEGER, double → REAL, QString and SqlUtf8Text
+    // → TEXT, QByteArray → BLOB.
     SqlResult exec(const QString &sql, const QVariantList &params = {});
 
     // Runs `body` between BEGIN IMMEDIATE and COMMIT; a failed result or an exception rolls back.

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void buildUri_data();
     void buildUri();
     void idempotencyKeyShape();
+    void wholeNumber_data();
+    void wholeNumber();
 };
 
 void TestApiResult::parseResponse_data()
@@ -241,6 +243,33 @@ void TestApiResult::idempotencyKeyShape()
     QVERIFY2(m.hasMatch(), qPrintable(a));
     QVERIFY(m.captured(1).toLongLong() <= 999'999'998);
     QVERIFY(a != b);
+}
+
+void TestApiResult::wholeNumber_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qlonglong>("expected"); // -1: none
+    QTest::newRow("integer") << QByteArray("57") << 57LL;
+    QTest::newRow("float, even whole") << QByteArray("57.0") << -1LL;
+    QTest::newRow("text") << QByteArray("\"401\"") << 401LL;
+    QTest::newRow("fraction") << QByteArray("57.5") << -1LL;
+    QTest::newRow("text with fraction") << QByteArray("\"4.5\"") << -1LL;
+    QTest::newRow("huge float") << QByteArray("1e300") << -1LL;
+    QTest::newRow("null") << QByteArray("null") << -1LL;
+    QTest::newRow("word") << QByteArray("\"elli\"") << -1LL;
+}
+
+void TestApiResult::wholeNumber()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qlonglong, expected);
+    const std::optional<Json> value = parseJson(json);
+    QVERIFY(value);
+    const std::optional<long long> number = jsonWholeNumber(*value);
+    if (expected == -1)
+        QVERIFY(!number);
+    else
+        QCOMPARE(number.value_or(-999), expected);
 }
 
 QTEST_GUILESS_MAIN(TestApiResult)

@@ -450,6 +450,10 @@ void TestOfflineEffectRules::balanceDeltasByKind_data()
                               << Json();
     QTest::newRow("no balance posting") << c + "/invoices/i1/send" << Json::object()
                                         << j(R"({"accountId": "a1", "grandTotal": 50})") << Json();
+    QTest::newRow("action in capitals") << c + "/INVOICES/i1/POST" << Json::object()
+                                        << j(R"({"accountId": "a1", "grandTotal": 50})") << j(R"(["a1", 50])");
+    QTest::newRow("action word inside a longer one") << c + "/invoices/i1/repost" << Json::object()
+                                                     << j(R"({"accountId": "a1", "grandTotal": 50})") << Json();
 }
 
 void TestOfflineEffectRules::balanceDeltasByKind()

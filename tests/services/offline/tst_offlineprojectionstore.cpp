@@ -118,6 +118,8 @@ private Q_SLOTS:
     void rowsByStatus();
     void deliveredRowsNeedACachedAnswer();
     void editShowsInListAndDetail();
+    void rowRewrittenBetweenReads_data();
+    void rowRewrittenBetweenReads();
     void actionShowsInListAndDetail();
     void nestedItemShowsInItsParentOnly();
     void detailShowsOnlyItsOwnChanges();
@@ -215,6 +217,41 @@ void TestOfflineProjectionStore::editShowsInListAndDetail()
     QCOMPARE_JSON(detail["name"], Json("Yeni"));
     QCOMPARE_JSON(detail["completedQuantity"], Json(15.0));
     QCOMPARE_JSON(detail["_offlineMutationId"], Json("m2"));
+}
+
+// The store keeps decoded outbox rows between reads: a row whose texts change in the file (an
+// older or newer program, a folded change) must show as it is now, not as first read.
+void TestOfflineProjectionStore::rowRewrittenBetweenReads_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("names"); // of a1 and a2 after the second read
+    QTest::newRow("body") << "body_json" << R"({"name":"Üçüncü"})" << QStringList{"Üçüncü", "İki"};
+    QTest::newRow("path") << "path" << kAccounts + "/a2" << QStringList{"Bir", "Yeni"};
+    QTest::newRow("method") << "method" << "POST" << QStringList{"Bir", "İki"};
+    QTest::newRow("nothing") << "method" << "PATCH" << QStringList{"Yeni", "İki"};
+}
+
+void TestOfflineProjectionStore::rowRewrittenBetweenReads()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QStringList, names);
+    Fixture f;
+    f.cache(kAccounts, json("{'items':[{'id':'a1','name':'Bir'},{'id':'a2','name':'İki'}]}"));
+    f.enqueue("m1", kAccounts + "/a1", json("{'name':'Yeni'}"), "PATCH");
+    QCOMPARE_JSON(f.dataOf(kAccounts)["items"][0]["name"], Json("Yeni"));
+
+    {
+        RawDatabase db(f.file());
+        const auto updated =
+            db.query(QStringLiteral("UPDATE offline_outbox SET %1 = ? WHERE mutation_id = 'm1'").arg(column), {value});
+        Q_UNUSED(updated);
+    }
+    const Json items = f.dataOf(kAccounts)["items"];
+    QCOMPARE(QStringList({QString::fromStdString(jsonText(items[0]["name"])),
+                          QString::fromStdString(jsonText(items[1]["name"]))}),
+             names);
 }
 
 void TestOfflineProjectionStore::actionShowsInListAndDetail()

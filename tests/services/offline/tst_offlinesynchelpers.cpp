@@ -47,6 +47,8 @@ private Q_SLOTS:
     void relativePath();
 
     void timesSortAsTextInTimeOrder();
+    void timestampsFollowTheCalendar_data();
+    void timestampsFollowTheCalendar();
     void readingTimes_data();
     void readingTimes();
 
@@ -125,6 +127,36 @@ void TestOfflineSyncHelpers::timesSortAsTextInTimeOrder()
     QCOMPARE(whole, QStringLiteral("2025-03-04T05:06:07.123000Z"));
     QCOMPARE(later, QStringLiteral("2025-03-04T05:06:07.123456Z"));
     QVERIFY(whole < later); // the form without zero microseconds would sort "…123Z" after "…123456Z"
+}
+
+void TestOfflineSyncHelpers::timestampsFollowTheCalendar_data()
+{
+    QTest::addColumn<QDateTime>("at");
+    QTest::addColumn<int>("micros");
+    QTest::addColumn<QString>("text");
+    const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+    };
+    QTest::newRow("epoch") << utc(1970, 1, 1, 0, 0, 0, 0) << 0 << "1970-01-01T00:00:00.000000Z";
+    QTest::newRow("last microsecond of a day") << utc(2025, 3, 4, 23, 59, 59, 999) << 999
+                                               << "2025-03-04T23:59:59.999999Z";
+    QTest::newRow("leap day") << utc(2024, 2, 29, 12, 0, 0, 5) << 7 << "2024-02-29T12:00:00.005007Z";
+    QTest::newRow("day after a leap day") << utc(2024, 3, 1, 0, 0, 0, 0) << 1 << "2024-03-01T00:00:00.000001Z";
+    QTest::newRow("leap century") << utc(2000, 2, 29, 1, 2, 3, 4) << 0 << "2000-02-29T01:02:03.004000Z";
+    QTest::newRow("century without leap day") << utc(2100, 3, 1, 0, 0, 0, 0) << 0 << "2100-03-01T00:00:00.000000Z";
+    QTest::newRow("new year's eve") << utc(2026, 12, 31, 23, 59, 59, 0) << 0 << "2026-12-31T23:59:59.000000Z";
+    QTest::newRow("new year") << utc(2027, 1, 1, 0, 0, 0, 0) << 0 << "2027-01-01T00:00:00.000000Z";
+    QTest::newRow("last day of a four-digit year") << utc(9999, 12, 31, 23, 59, 59, 999) << 999
+                                                   << "9999-12-31T23:59:59.999999Z";
+}
+
+void TestOfflineSyncHelpers::timestampsFollowTheCalendar()
+{
+    QFETCH(QDateTime, at);
+    QFETCH(int, micros);
+    QFETCH(QString, text);
+    QCOMPARE(offlineTimestamp(at.toMSecsSinceEpoch() * 1000 + micros), text);
+    QCOMPARE(parseOfflineTime(text), std::optional<QDateTime>(at)); // read back to the millisecond
 }
 
 void TestOfflineSyncHelpers::readingTimes_data()
@@ -243,6 +275,14 @@ void TestOfflineSyncHelpers::creatingChanges_data()
     QTest::newRow("edit") << "PATCH" << "/companies/c1/accounts" << false;
     QTest::newRow("action") << "POST" << "/companies/c1/work-orders/w1/start" << false;
     QTest::newRow("payment without account id") << "POST" << "/companies/c1/accounts//payments" << false;
+    QTest::newRow("upper-case path") << "POST" << "/COMPANIES/C1/ACCOUNTS/A1/COLLECTIONS" << true;
+    QTest::newRow("word inside a segment") << "POST" << "/companies/c1/xaccounts/a1/payments" << false;
+    QTest::newRow("part of an alternative") << "POST" << "/companies/c1/accounts/a1/pay" << false;
+    QTest::newRow("alternatives as one text") << "POST" << "/companies/c1/accounts/a1/collections|payments" << false;
+    QTest::newRow("segment after the pattern") << "POST" << "/companies/c1/accounts/a1/payments/x" << false;
+    QTest::newRow("pattern without leading slash") << "POST" << "accounts/a1/payments" << false;
+    QTest::newRow("route stop") << "POST" << "/companies/c1/logistics/routes/r1/stops" << true;
+    QTest::newRow("stop of another parent") << "POST" << "/companies/c1/logistics/trips/r1/stops" << false;
 }
 
 void TestOfflineSyncHelpers::creatingChanges()

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -156,11 +158,11 @@ void AccountFinanceDialog::buildHeader()
 
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
-    m_name = roleLabel(header.name, "dialogName", bar);
+    // One line; a long name is cut with "…" and shown whole in the tooltip.
+    m_name = new AccountElidedLabel(header.name, 1, bar);
+    m_name->setProperty("accountRole", QStringLiteral("dialogName"));
     m_name->setObjectName(QStringLiteral("accountFinanceName"));
-    m_name->setToolTip(header.name);
     m_name->setMinimumWidth(80);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle = roleLabel(header.subtitle, "dialogSubtitle", bar);
     m_subtitle->setObjectName(QStringLiteral("accountFinanceSubtitle"));
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -182,6 +184,14 @@ void AccountFinanceDialog::buildHeader()
     m_payment->setCursor(Qt::PointingHandCursor);
     connect(m_payment, &QPushButton::clicked, this, [this] { openCashMovement(false); });
     row->addWidget(m_payment);
+    if (m_collection) {
+        // The filled and the outlined style pad differently; side by side they keep one height.
+        m_collection->ensurePolished();
+        m_payment->ensurePolished();
+        const int height = std::max(m_collection->sizeHint().height(), m_payment->sizeHint().height());
+        m_collection->setFixedHeight(height);
+        m_payment->setFixedHeight(height);
+    }
 
     m_refresh = actionButton(panelIcon(PanelIconKind::Refresh, accent()), QStringLiteral("Cari Finansını Yenile"), bar);
     m_refresh->setObjectName(QStringLiteral("accountFinanceRefresh"));
@@ -360,7 +370,7 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
     const int serial = ++m_loadSerial;
     const QPointer<AccountFinanceDialog> self(this);
     // Only an answer to the newest read of a dialog still open is shown.
-    const auto current = [&] { return self && serial == m_loadSerial; };
+    const auto current = [&] { return self && !m_closed && serial == m_loadSerial; };
     ApiController &api = m_controller.api;
     const QString companyId = m_controller.currentCompanyId();
     const QString movementType = m_state.movementType;
@@ -448,10 +458,10 @@ QCoro::Task<void> AccountFinanceDialog::openCashMovement(bool isCollection)
     const QPointer<AccountFinanceDialog> self(this);
     Json account = m_account;
     const bool recorded = co_await extensions.openCashMovement(this, std::move(account), isCollection);
-    if (!recorded || !self)
+    if (!recorded || !self || m_closed)
         co_return;
     co_await loadFinance(true);
-    if (!self || m_state.statement.empty())
+    if (!self || m_closed || m_state.statement.empty())
         co_return;
     const AccountFinanceExtensions &now = AccountFinanceExtensions::instance();
     if (now.loadStatement)
@@ -474,6 +484,13 @@ void AccountFinanceDialog::nextPage()
 {
     m_state.offset = accountNextOffset(m_state.offset);
     loadFinance();
+}
+
+void AccountFinanceDialog::done(int result)
+{
+    // Deletion on close comes a turn later; an answer arriving in between must find it closed.
+    m_closed = true;
+    PanelOverlayDialog::done(result);
 }
 
 void AccountFinanceDialog::mousePressEvent(QMouseEvent *event)

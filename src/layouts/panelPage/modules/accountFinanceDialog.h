@@ -80,6 +80,9 @@ public:
     // Draws the body again from the state (the statement screens call it after their changes).
     void rebuild();
 
+    // Closed by the user; answers that come later change nothing, even before the dialog is gone.
+    bool isClosed() const { return m_closed; }
+
     QCoro::Task<void> loadFinance(bool resetOffset = false);
     void changeTab(int index);
     QCoro::Task<void> openCashMovement(bool isCollection);
@@ -96,6 +99,8 @@ public:
     QWidget *body() const { return m_body; }
     QLabel *nameLabel() const { return m_name; }
     QLabel *subtitleLabel() const { return m_subtitle; }
+
+    void done(int result) override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -124,6 +129,7 @@ private:
     QLabel *m_subtitle = nullptr;
     QPointer<PanelController> m_controllerAlive; // the workspace may end while the dialog is open
     int m_loadSerial = 0;
+    bool m_closed = false;
 };
 
 } // namespace korvane

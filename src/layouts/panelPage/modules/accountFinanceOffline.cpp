@@ -112,15 +112,22 @@ Json completeOfflineCashMovement(const Json &movement, const QString &path, cons
 Json fallbackBalanceFromAccount(const std::vector<Json> &movements, const Json &account,
                                 const std::optional<Json> &cachedBalance)
 {
-    const Json &base = cachedBalance ? *cachedBalance : account;
+    // A row that already shows a projection carries the figures it was projected from; its own
+    // balance holds the pending movements once already.
+    const Json &rowBase = jsonMember(account, kOfflineBaseKey);
+    const Json &fallback = rowBase.is_object() ? rowBase : account;
+    const Json &base = cachedBalance ? *cachedBalance : fallback;
     const auto baseNumber = [&](const char *key) {
         if (const std::optional<double> value = panelReadNumber(jsonMember(base, key)))
             return *value;
-        return numberOr(jsonMember(account, key), 0.0);
+        return numberOr(jsonMember(fallback, key), 0.0);
     };
-    double balance = baseNumber("balance");
-    double debitTotal = baseNumber("debitTotal");
-    double creditTotal = baseNumber("creditTotal");
+    const double baseBalance = baseNumber("balance");
+    const double baseDebit = baseNumber("debitTotal");
+    const double baseCredit = baseNumber("creditTotal");
+    double balance = baseBalance;
+    double debitTotal = baseDebit;
+    double creditTotal = baseCredit;
     for (const Json &movement : movements) {
         if (!isPending(movement))
             continue;
@@ -135,6 +142,11 @@ Json fallbackBalanceFromAccount(const std::vector<Json> &movements, const Json &
     projected["debitTotal"] = debitTotal;
     projected["creditTotal"] = creditTotal;
     projected["_offlineFallback"] = true;
+    Json unprojected = Json::object();
+    unprojected["balance"] = baseBalance;
+    unprojected["debitTotal"] = baseDebit;
+    unprojected["creditTotal"] = baseCredit;
+    projected[kOfflineBaseKey] = std::move(unprojected);
     return projected;
 }
 
@@ -165,11 +177,27 @@ void publishAccountBalance(ObservableList<Json> &accounts, Json &account, const 
     }
     if (offline)
         patch["_offlineProjected"] = true;
+    // The base travels with a projected figure; a figure from the server has none, and a base
+    // or marker left from an earlier projection would no longer describe it.
+    const Json &base = jsonMember(balance, kOfflineBaseKey);
+    if (base.is_object())
+        patch[kOfflineBaseKey] = base;
+    std::vector<const char *> stale;
+    if (!base.is_object())
+        stale.push_back(kOfflineBaseKey);
+    if (!offline)
+        stale.push_back("_offlineProjected");
 
     for (const auto &[key, value] : patch.items()) {
         (*row)[key] = value;
         if (account.is_object())
             account[key] = value;
+    }
+    for (const char *key : stale) {
+        if (row->is_object())
+            row->erase(key);
+        if (account.is_object())
+            account.erase(key);
     }
     accounts.assign(std::move(rows));
 }

@@ -33,13 +33,21 @@ QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, st
 // checked on its own. `path` decides collection or payment; any other path leaves it unchanged.
 Json completeOfflineCashMovement(const Json &movement, const QString &path, const Json &body);
 
+// Where a projected balance keeps the figures it was projected from: {balance, debitTotal,
+// creditTotal} without the pending movements. Published with the projection into the accounts
+// row, so a later projection on that row starts from it and counts the pending movements once.
+inline constexpr const char *kOfflineBaseKey = "_offlineBase";
+
 // The balance with the pending movements' effect: the base is `cachedBalance` when given, else
-// the account row. {balance, balanceSide, currencyCode, debitTotal, creditTotal, _offlineFallback}.
+// the account row's `_offlineBase`, else the row itself. {balance, balanceSide, currencyCode,
+// debitTotal, creditTotal, _offlineFallback, _offlineBase}.
 Json fallbackBalanceFromAccount(const std::vector<Json> &movements, const Json &account,
                                 const std::optional<Json> &cachedBalance);
 
 // Writes the shown balance into the first accounts row with the account's identifier and into
 // `account` itself; the accounts list announces the change. Only the list in memory changes.
+// A projection brings its `_offlineBase` along; a server figure removes an earlier one, and
+// online also the `_offlineProjected` marker.
 void publishAccountBalance(ObservableList<Json> &accounts, Json &account, const Json &balance, bool offline);
 
 } // namespace korvane

@@ -15,6 +15,15 @@ double numberOr(const Json &value, double fallback)
     return panelReadNumber(value).value_or(fallback);
 }
 
+// A count as the server may write it: 57, "57" or 57.0; none when it is not a whole number.
+std::optional<long long> wholeCount(const Json &value)
+{
+    const std::optional<double> number = panelReadNumber(value);
+    if (!number || !std::isfinite(*number) || std::floor(*number) != *number)
+        return std::nullopt;
+    return static_cast<long long>(*number);
+}
+
 QString upperSide(const Json &balance)
 {
     QString side = panelUpper(panelMapValue(balance, {QStringLiteral("balanceSide")}, QString()).trimmed());
@@ -85,7 +94,11 @@ std::vector<AccountMetric> accountFinanceMetrics(const Json &balance, const Json
     position.icon = side == QLatin1String("PAYABLE") ? AccountMetricIcon::ArrowUp : AccountMetricIcon::ArrowDown;
 
     const Json &total = jsonMember(pagination, "total");
-    const QString count = total.is_null() ? QString::number(itemCount) : toQString(jsonText(total));
+    // A whole number written as 57.0 still reads 57.
+    const std::optional<long long> whole = wholeCount(total);
+    const QString count = total.is_null() ? QString::number(itemCount)
+                          : whole         ? QString::number(*whole)
+                                          : toQString(jsonText(total));
     return {position,
             {QStringLiteral("Toplam Borç Hareketi"), panelMoney(jsonMember(balance, "debitTotal"), currency),
              QStringLiteral("Cari hesabı borçlandıran hareketlerin toplamı."), AccountMetricTone::Blue,
@@ -109,7 +122,7 @@ std::vector<AccountChoice> accountMovementTypeChoices()
 
 long long accountMovementTotal(const Json &pagination, int itemCount)
 {
-    return jsonWholeNumber(jsonMember(pagination, "total")).value_or(itemCount);
+    return wholeCount(jsonMember(pagination, "total")).value_or(itemCount);
 }
 
 QString accountPagerText(int offset, int itemCount, long long total)
@@ -148,8 +161,10 @@ AccountMovementCardTexts accountMovementCardTexts(const Json &movement, bool det
     const AccountMovementFigures figures = accountMovementFigures(movement);
     AccountMovementCardTexts texts;
     texts.kind = panelAccountMovementText(jsonMember(movement, "movementType"));
+    // A blank movement date counts as missing, like every other value the card reads.
     const Json &date = jsonMember(movement, "movementDate");
-    texts.date = panelDate(date.is_null() ? jsonMember(movement, "createdAt") : date);
+    const bool dated = !date.is_null() && !(date.is_string() && toQString(date.get<std::string>()).trimmed().isEmpty());
+    texts.date = panelDate(dated ? date : jsonMember(movement, "createdAt"));
     texts.note = panelValue(jsonMember(movement, "note"), QStringLiteral("Açıklama girilmemiş"));
     texts.incoming = figures.effect >= 0;
     texts.effect = (texts.incoming ? QStringLiteral("+") : QString()) + panelMoney(Json(figures.effect), QStringLiteral("TRY"));

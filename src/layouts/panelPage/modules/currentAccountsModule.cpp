@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,25 @@ const QString kUpdate = QStringLiteral("crm.account.update");
 const QString kCreate = QStringLiteral("crm.account.create");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+// The 15 px progress ring that stands in for the filter icon while a reload runs; drawn as the
+// icon so that it sits beside the text instead of over it.
+QIcon filterProgressIcon(int angle)
+{
+    const int size = 15;
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(3, 3, size * 2 - 6, size * 2 - 6), -angle * 16, 270 * 16);
+    }
+    pixmap.setDevicePixelRatio(2);
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Disabled); // the button is disabled meanwhile; keep the ring white
+    return icon;
+}
 
 QString entryText(const Json &entry, const char *key)
 {
@@ -146,9 +167,18 @@ void AccountModule::buildFilters()
     m_filter->setProperty("panelButton", QStringLiteral("filled"));
     m_filter->setCursor(Qt::PointingHandCursor);
     m_filter->setAutoDefault(false);
-    m_filterSpinner = new PanelSpinner(15, m_filter);
-    m_filterSpinner->setColor(Qt::white);
-    m_filterSpinner->hide();
+    m_filter->setIconSize(QSize(15, 15));
+    // As wide as its busy form, so the drop-downs beside it do not move while it runs.
+    m_filter->ensurePolished();
+    m_filter->setText(QStringLiteral("Filtreleniyor..."));
+    m_filter->setMinimumWidth(m_filter->sizeHint().width());
+    m_filter->setText(QStringLiteral("Filtrele"));
+    m_filterSpin = new QTimer(this);
+    m_filterSpin->setInterval(60);
+    connect(m_filterSpin, &QTimer::timeout, this, [this] {
+        m_filterAngle = (m_filterAngle + 30) % 360;
+        m_filter->setIcon(filterProgressIcon(m_filterAngle));
+    });
     connect(m_filter, &QPushButton::clicked, this, [this] { applyFilters(); });
     m_clear = new QPushButton(workspaceGlyph(WorkspaceGlyph::FilterOff, accent()), QStringLiteral("Temizle"), m_buttons);
     m_clear->setObjectName(QStringLiteral("accountFilterClear"));
@@ -317,9 +347,11 @@ void AccountModule::setFiltering(bool filtering)
     for (AccountChoiceField *choice : {m_type, m_status, m_sort})
         choice->comboBox()->setEnabled(!filtering);
     m_filter->setText(filtering ? QStringLiteral("Filtreleniyor...") : QStringLiteral("Filtrele"));
-    m_filter->setIcon(filtering ? QIcon() : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
-    m_filterSpinner->setVisible(filtering);
-    m_filterSpinner->move(14, (m_filter->height() - 15) / 2);
+    m_filter->setIcon(filtering ? filterProgressIcon(m_filterAngle) : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
+    if (filtering)
+        m_filterSpin->start();
+    else
+        m_filterSpin->stop();
 }
 
 QCoro::Task<void> AccountModule::applyFilters()

@@ -9,6 +9,7 @@
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace korvane {
@@ -18,7 +19,6 @@ class PanelCard;
 class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
-class PanelSpinner;
 class PanelTextField;
 class SmartDataTable;
 struct SmartTableColumn;
@@ -91,7 +91,8 @@ private:
     AccountChoiceField *m_sort = nullptr;
     QWidget *m_buttons = nullptr;
     QPushButton *m_filter = nullptr;
-    PanelSpinner *m_filterSpinner = nullptr;
+    QTimer *m_filterSpin = nullptr; // turns the progress ring drawn as the button's icon
+    int m_filterAngle = 0;
     QPushButton *m_clear = nullptr;
     SmartDataTable *m_table = nullptr;
     QString m_sortChoice = QStringLiteral("accountName:asc");

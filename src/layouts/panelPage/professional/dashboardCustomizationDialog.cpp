@@ -1,31 +1,95 @@
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "colors/panelStyleSheet.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "layouts/panelPage/professional/reorderableRows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <coroutine>
+
 namespace korvane {
 
+namespace {
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->setProperty("reorderRow", false);
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QToolButton *arrowButton(const QString &glyph, const QString &tip, const char *name, bool enabled, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(glyph);
+    button->setToolTip(tip);
+    button->setEnabled(enabled);
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 28);
+    return button;
+}
+
+} // namespace
+
 DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &controller, QWidget *parent)
-    : QDialog(parent), m_controller(controller)
+    : PanelOverlayDialog(parent, Shape{kWidth, 720, 14, 20, false}), m_controller(controller)
 {
     setObjectName(QStringLiteral("dashboardCustomizationDialog"));
     setWindowTitle(QStringLiteral("Çalışma Alanını Özelleştir"));
-    setFixedWidth(560);
-    auto *column = new QVBoxLayout(this);
-    m_rows = new QVBoxLayout;
-    column->addLayout(m_rows);
+    auto *column = new QVBoxLayout(card());
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(12);
+    column->addWidget(panelLabel(QStringLiteral("Çalışma Alanını Özelleştir"), "dialogTitle", card()));
+    QLabel *intro = panelLabel(QStringLiteral("Ana sayfa kartlarını gizleyin, sıralayın ve çalışma yoğunluğunu seçin. "
+                                              "Tercihler kullanıcıya özeldir; yetkileri değiştirmez."),
+                               "dialogText", card());
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    column->addWidget(panelLabel(QStringLiteral("Görünüm yoğunluğu"), "fieldLabel", card()));
+    m_density = new QVBoxLayout;
+    column->addLayout(m_density);
+
+    auto *scroll = new QScrollArea(card());
+    scroll->setObjectName(QStringLiteral("dashboardSectionList"));
+    scroll->setProperty("shellScroll", true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMaximumHeight(kListMaxHeight);
+    m_rows = new ReorderableRows;
+    connect(m_rows, &ReorderableRows::rowDropped, this, &DashboardCustomizationDialog::dropSection);
+    scroll->setWidget(m_rows);
+    column->addWidget(scroll);
+
     auto *foot = new QHBoxLayout;
-    auto *reset = new QPushButton(QStringLiteral("Varsayılana Dön"), this);
+    auto *reset = new QPushButton(QStringLiteral("Varsayılana Dön"), card());
     reset->setObjectName(QStringLiteral("dashboardCustomizationReset"));
+    reset->setProperty("panelButton", QStringLiteral("text"));
+    reset->setIcon(workspaceGlyph(WorkspaceGlyph::Reset, QColor::fromRgba(panelTone::accent)));
     connect(reset, &QPushButton::clicked, this, [this] { m_controller.resetDashboardPreferences(); });
-    auto *done = new QPushButton(QStringLiteral("Tamam"), this);
+    auto *done = new QPushButton(QStringLiteral("Tamam"), card());
+    done->setObjectName(QStringLiteral("dashboardCustomizationDone"));
+    done->setProperty("panelButton", QStringLiteral("filled"));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     foot->addWidget(reset);
     foot->addStretch(1);
@@ -37,69 +101,132 @@ DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &cont
     rebuild();
 }
 
+QStringList DashboardCustomizationDialog::order() const
+{
+    const auto &items = m_controller.dashboardSectionOrder();
+    return QStringList(items.cbegin(), items.cend());
+}
+
+void DashboardCustomizationDialog::dropSection(int from, int to)
+{
+    m_controller.setDashboardSectionOrder(professional::movedByDrop(order(), from, to));
+}
+
 void DashboardCustomizationDialog::rebuild()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    auto *intro = new QLabel(QStringLiteral("Ana sayfa kartlarını gizleyin, sıralayın ve çalışma yoğunluğunu seçin. "
-                                            "Tercihler kullanıcıya özeldir; yetkileri değiştirmez."),
-                             this);
-    intro->setWordWrap(true);
-    m_rows->addWidget(intro);
-    m_rows->addWidget(new QLabel(QStringLiteral("Görünüm yoğunluğu"), this));
-    auto *densities = new QWidget(this);
+    clearLayout(m_density);
+    auto *densities = new QWidget(card());
     auto *densityRow = new QHBoxLayout(densities);
+    densityRow->setContentsMargins(0, 0, 0, 0);
+    densityRow->setSpacing(0);
     const QString current = m_controller.workspaceDensity.get();
     for (const auto &[value, label] : {std::pair{QStringLiteral("comfortable"), QStringLiteral("Rahat")},
                                        std::pair{QStringLiteral("compact"), QStringLiteral("Kompakt")}}) {
         auto *part = new QPushButton(label, densities);
         part->setObjectName(QStringLiteral("dashboardDensity_") + value);
+        part->setProperty("panelButton", QStringLiteral("segment"));
         part->setCheckable(true);
         part->setChecked(current == value);
-        connect(part, &QPushButton::clicked, this, [this, value] { m_controller.setWorkspaceDensity(value); });
+        part->setMinimumWidth(120);
+        if (current == value)
+            part->setStyleSheet(QStringLiteral("background:#2563EB;color:white;font-weight:700;"));
+        connect(part, &QPushButton::clicked, this, [this, value] {
+            // Re-checked at once: the controller's value decides which part shows as chosen.
+            m_controller.setWorkspaceDensity(value);
+            rebuild();
+        });
         densityRow->addWidget(part);
     }
-    m_rows->addWidget(densities);
-    const auto &orderItems = m_controller.dashboardSectionOrder();
-    const QStringList order(orderItems.cbegin(), orderItems.cend());
-    for (int i = 0; i < order.size(); ++i) {
-        const QString key = order[i];
-        auto *row = new QWidget(this);
+    densityRow->addStretch(1);
+    m_density->addWidget(densities);
+
+    clearLayout(m_rows->rowLayout());
+    const QStringList keys = order();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString key = keys[i];
+        auto *row = new QFrame;
         row->setObjectName(QStringLiteral("dashboardSectionRow"));
         row->setProperty("sectionKey", key);
         auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(4, 2, 4, 2);
         auto *check = new QCheckBox(professional::dashboardSectionLabel(key), row);
         check->setChecked(m_controller.dashboardSectionVisible(key));
         connect(check, &QCheckBox::toggled, this,
                 [this, key](bool on) { m_controller.setDashboardSectionVisibility(key, on); });
         line->addWidget(check, 1);
-        auto *up = new QToolButton(row);
-        up->setObjectName(QStringLiteral("dashboardSectionUp"));
-        up->setText(QStringLiteral("↑"));
-        up->setToolTip(QStringLiteral("Yukarı taşı"));
-        up->setEnabled(i > 0);
-        connect(up, &QToolButton::clicked, this,
-                [this, order, i] { m_controller.setDashboardSectionOrder(professional::movedByDrop(order, i, i - 1)); });
-        auto *down = new QToolButton(row);
-        down->setObjectName(QStringLiteral("dashboardSectionDown"));
-        down->setText(QStringLiteral("↓"));
-        down->setToolTip(QStringLiteral("Aşağı taşı"));
-        down->setEnabled(i < order.size() - 1);
-        connect(down, &QToolButton::clicked, this,
-                [this, order, i] { m_controller.setDashboardSectionOrder(professional::movedByDrop(order, i, i + 2)); });
+        QToolButton *up = arrowButton(QStringLiteral("↑"), QStringLiteral("Yukarı taşı"), "dashboardSectionUp", i > 0, row);
+        QToolButton *down = arrowButton(QStringLiteral("↓"), QStringLiteral("Aşağı taşı"), "dashboardSectionDown",
+                                        i < keys.size() - 1, row);
+        connect(up, &QToolButton::clicked, this, [this, i] { dropSection(i, i - 1); });
+        connect(down, &QToolButton::clicked, this, [this, i] { dropSection(i, i + 2); });
         line->addWidget(up);
         line->addWidget(down);
-        m_rows->addWidget(row);
+        auto *handle = new ReorderHandle(i, row);
+        handle->setToolTip(QStringLiteral("Sürükleyerek sırala"));
+        line->addWidget(handle);
+        m_rows->addRow(row);
     }
 }
 
-void showDashboardCustomizationDialog(PanelController &controller, QWidget *context)
+DashboardCustomizationDialog *openDashboardCustomizationDialog(QWidget *context)
 {
-    DashboardCustomizationDialog dialog(controller, context);
-    dialog.exec();
+    auto *controller = ControllerRegistry::instance().find<PanelController>();
+    if (!controller)
+        return nullptr;
+    auto *dialog = new DashboardCustomizationDialog(*controller, context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+namespace {
+
+// Resumes once the dialog has finished or is gone. A queued wait on `finished` alone never
+// resumes: the resumption is posted to the dialog, and WA_DeleteOnClose deletes the dialog,
+// with its posted events, first; a dialog deleted with its window emits no `finished` at all.
+class DialogGone
+{
+public:
+    explicit DialogGone(QDialog *dialog) : m_dialog(dialog) {}
+    // The coroutine keeps its own copy; copies are made before the wait starts.
+    DialogGone(const DialogGone &other) : m_dialog(other.m_dialog) {}
+    DialogGone &operator=(const DialogGone &) = delete;
+    ~DialogGone() { disconnectAll(); }
+
+    bool await_ready() const noexcept { return m_dialog.isNull(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto done = [this, waiting] {
+            disconnectAll();
+            // Not inside the dialog's own signal or destructor: the waiter may touch the window.
+            QTimer::singleShot(0, qApp, [waiting] { waiting.resume(); });
+        };
+        m_finished = QObject::connect(m_dialog.data(), &QDialog::finished, qApp, done);
+        m_destroyed = QObject::connect(m_dialog.data(), &QObject::destroyed, qApp, done);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    void disconnectAll()
+    {
+        QObject::disconnect(m_finished);
+        QObject::disconnect(m_destroyed);
+    }
+
+    QPointer<QDialog> m_dialog;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
+};
+
+} // namespace
+
+QCoro::Task<void> showDashboardCustomizationDialog(QWidget *context)
+{
+    if (DashboardCustomizationDialog *dialog = openDashboardCustomizationDialog(context))
+    {
+        DialogGone gone(dialog);
+        co_await gone;
+    }
 }
 
 } // namespace korvane

@@ -1,36 +1,47 @@
 #pragma once
 
 #include "layouts/panelPage/panelShell.h"
+#include "layouts/panelPage/professional/panelSidebar.h"
+#include "layouts/panelPage/professional/professionalBody.h"
+#include "layouts/panelPage/professional/professionalHeader.h"
 
-#include <QFrame>
-#include <QPointer>
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
 
 class QComboBox;
-class QLineEdit;
-class QVBoxLayout;
 
 namespace korvane {
 
 class PanelController;
 
-// The left menu: company card, live filter, quick command and customise buttons, then the
-// favourites and the category runs. Everything it shows lives in the controller.
-class ProfessionalSidebar : public QWidget
+namespace professional {
+
+// Stands in for the sidebar below 930: a drop-down of the module menu and the quick command.
+// The list is disabled while a module loads; its icons follow the theme.
+class PanelMobileModuleBar : public QWidget
 {
     Q_OBJECT
 public:
-    ProfessionalSidebar(PanelController &controller, std::function<void()> openQuickCommand, QWidget *parent = nullptr);
+    PanelMobileModuleBar(PanelController &controller, std::function<void()> openQuickCommand,
+                         QWidget *parent = nullptr);
+
+    QComboBox *choice() const { return m_choice; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
-    void rebuildCard();
-    void rebuildMenu();
+    void rebuild();
 
     PanelController &m_controller;
-    QVBoxLayout *m_card = nullptr;
-    QVBoxLayout *m_menu = nullptr;
-    QLineEdit *m_search = nullptr;
-    QWidget *m_quickButton = nullptr;
+    QComboBox *m_choice = nullptr;
+    QColor m_ink; // the colour the item icons were last drawn in
+    bool m_rebuildQueued = false;
 };
+
+} // namespace professional
 
 // Below the header: the sidebar or the module bar beside or above the body, chosen by the width
 // this area gets.
@@ -40,24 +51,19 @@ class ProfessionalContent : public QWidget
 public:
     ProfessionalContent(const PanelFrameContext &context, QWidget *parent = nullptr);
 
-    ProfessionalSidebar *sidebar() const { return m_sidebar; }
-    QWidget *moduleBar() const { return m_moduleBar; }
+    professional::PanelSidebar *sidebar() const { return m_sidebar; }
+    professional::PanelMobileModuleBar *moduleBar() const { return m_moduleBar; }
+    professional::PanelBody *body() const { return m_body; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void arrange();
-    void rebuildBody();
-    void rebuildModuleBar();
 
-    PanelController &m_controller;
-    ProfessionalSidebar *m_sidebar = nullptr;
-    QWidget *m_moduleBar = nullptr;
-    QComboBox *m_moduleChoice = nullptr;
-    QWidget *m_body = nullptr;
-    QVBoxLayout *m_bodyColumn = nullptr;
-    QPointer<QWidget> m_bodyTop;
+    professional::PanelSidebar *m_sidebar = nullptr;
+    professional::PanelMobileModuleBar *m_moduleBar = nullptr;
+    professional::PanelBody *m_body = nullptr;
     int m_lastWidth = -1;
 };
 

@@ -1,11 +1,20 @@
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
 
 #include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/panelSwitch.h"
+#include "components/panelComponent/workspaceGlyphs.h"
 #include "core/confirmer.h"
+#include "layouts/panelPage/professional/reorderableRows.h"
+#include "layouts/panelPage/shellIcons.h"
 
-#include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,59 +27,95 @@ namespace {
 
 QStringList listOf(const std::vector<QString> &items) { return QStringList(items.cbegin(), items.cend()); }
 
+QString textOf(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
+
 QStringList visibleKeys(const PanelController &controller)
 {
     QStringList keys;
     for (const Json &module : controller.visibleModules()) {
-        const QString key = toQString(jsonText(jsonMember(module, "key")));
+        const QString key = textOf(module, "key");
         if (!key.isEmpty())
             keys << key;
     }
     return keys;
 }
 
+QToolButton *arrowButton(const QString &glyph, const QString &tip, bool enabled, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(glyph);
+    button->setToolTip(tip);
+    button->setEnabled(enabled);
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 28);
+    return button;
+}
+
 } // namespace
 
 SidebarCustomizationDialog::SidebarCustomizationDialog(PanelController &controller, Confirmer &confirmer,
                                                        QWidget *parent)
-    : QDialog(parent), m_controller(controller), m_confirmer(confirmer),
+    : PanelOverlayDialog(parent, Shape{780, 720, 14, 20, true}), m_controller(controller), m_confirmer(confirmer),
       m_draft(visibleKeys(controller), listOf(controller.sidebarOrder()), listOf(controller.sidebarHidden()),
               listOf(controller.sidebarFavorites()))
 {
     setObjectName(QStringLiteral("sidebarCustomizationDialog"));
     setWindowTitle(QStringLiteral("Sol Menüyü Özelleştir"));
-    setMaximumSize(780, 720);
-    auto *column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(card());
+    column->setContentsMargins(22, 20, 22, 18);
+    column->setSpacing(12);
+
     auto *head = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("Sol Menüyü Özelleştir"), this);
-    title->setStyleSheet(QStringLiteral("font-weight:800;font-size:15px;"));
-    head->addWidget(title, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("sidebarCustomizationClose"));
-    close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Kapat"));
-    connect(close, &QToolButton::clicked, this, [this] { confirmClose(); });
-    head->addWidget(close);
-    column->addLayout(head);
-    auto *intro = new QLabel(QStringLiteral("Sıralama, görünürlük ve favoriler yalnız sizin cihaz profilinizde saklanır. "
-                                            "Modülü sürükleyebilir veya oklarla taşıyabilirsiniz. Yetkiniz olmayan bir "
-                                            "modül bu ayarla açılamaz."),
-                             this);
+    head->setSpacing(12);
+    auto *tile = new QLabel(card());
+    tile->setProperty("panelRole", "iconTile");
+    tile->setFixedSize(40, 40);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(shellIcon(ShellIcon::DashboardCustomize, QColor::fromRgba(panelTone::accent)).pixmap(22, 22));
+    head->addWidget(tile, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(panelLabel(QStringLiteral("Sol Menüyü Özelleştir"), "dialogTitle", card()));
+    QLabel *intro = panelLabel(QStringLiteral("Sıralama, görünürlük ve favoriler yalnız sizin cihaz profilinizde "
+                                              "saklanır. Modülü sürükleyebilir veya oklarla taşıyabilirsiniz. Yetkiniz "
+                                              "olmayan bir modül bu ayarla açılamaz."),
+                               "dialogText", card());
     intro->setWordWrap(true);
-    column->addWidget(intro);
-    auto *scroll = new QScrollArea(this);
+    texts->addWidget(intro);
+    head->addLayout(texts, 1);
+    auto *close = new QToolButton(card());
+    close->setObjectName(QStringLiteral("sidebarCustomizationClose"));
+    close->setProperty("panelButton", QStringLiteral("close"));
+    close->setToolTip(QStringLiteral("Kapat"));
+    bindShellIcon(close, ShellIcon::Close, &shellTextSecondary);
+    connect(close, &QToolButton::clicked, this, [this] { confirmClose(); });
+    head->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(head);
+
+    auto *scroll = new QScrollArea(card());
+    scroll->setObjectName(QStringLiteral("sidebarCustomizationList"));
+    scroll->setProperty("shellScroll", true);
+    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto *rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    scroll->setWidget(rows);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows = new ReorderableRows;
+    connect(m_rows, &ReorderableRows::rowDropped, this, &SidebarCustomizationDialog::dropRow);
+    scroll->setWidget(m_rows);
     column->addWidget(scroll, 1);
+
     auto *foot = new QHBoxLayout;
-    auto *reset = new QPushButton(QStringLiteral("Varsayılana Dön"), this);
-    auto *cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
-    auto *saveButton = new QPushButton(QStringLiteral("Kaydet"), this);
+    foot->setSpacing(8);
+    auto *reset = new QPushButton(QStringLiteral("Varsayılana Dön"), card());
+    auto *cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
+    auto *saveButton = new QPushButton(QStringLiteral("Kaydet"), card());
     reset->setObjectName(QStringLiteral("sidebarCustomizationReset"));
     cancel->setObjectName(QStringLiteral("sidebarCustomizationCancel"));
     saveButton->setObjectName(QStringLiteral("sidebarCustomizationSave"));
+    reset->setProperty("panelButton", QStringLiteral("text"));
+    cancel->setProperty("panelButton", QStringLiteral("outlined"));
+    saveButton->setProperty("panelButton", QStringLiteral("filled"));
+    reset->setIcon(workspaceGlyph(WorkspaceGlyph::Reset, QColor::fromRgba(panelTone::accent)));
+    saveButton->setIcon(panelIcon(PanelIconKind::CheckCircle, Qt::white));
     connect(reset, &QPushButton::clicked, this, [this] { resetToDefaults(); });
     connect(cancel, &QPushButton::clicked, this, [this] { confirmClose(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
@@ -83,6 +128,12 @@ SidebarCustomizationDialog::SidebarCustomizationDialog(PanelController &controll
 }
 
 void SidebarCustomizationDialog::reject() { confirmClose(); }
+
+void SidebarCustomizationDialog::mousePressEvent(QMouseEvent *event)
+{
+    // Not the overlay's: a click beside the card keeps the dialog.
+    QDialog::mousePressEvent(event);
+}
 
 QCoro::Task<void> SidebarCustomizationDialog::confirmClose()
 {
@@ -134,6 +185,12 @@ void SidebarCustomizationDialog::moveDown(int index)
     rebuildRows();
 }
 
+void SidebarCustomizationDialog::dropRow(int from, int to)
+{
+    m_draft.drop(from, to);
+    rebuildRows();
+}
+
 void SidebarCustomizationDialog::setShown(const QString &key, bool shown)
 {
     m_draft.setShown(key, shown);
@@ -148,60 +205,90 @@ void SidebarCustomizationDialog::toggleFavorite(const QString &key)
 
 void SidebarCustomizationDialog::rebuildRows()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+    QVBoxLayout *layout = m_rows->rowLayout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->setProperty("reorderRow", false);
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     std::map<QString, Json> modules;
     for (const Json &module : m_controller.visibleModules())
-        modules[toQString(jsonText(jsonMember(module, "key")))] = module;
+        modules[textOf(module, "key")] = module;
+    const QColor accent = QColor::fromRgba(panelTone::accent);
     const QStringList &keys = m_draft.orderedKeys();
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
-        auto *row = new QWidget;
+        auto *row = new QFrame;
         row->setObjectName(QStringLiteral("sidebarCustomizationRow"));
         row->setProperty("moduleKey", key);
         const auto found = modules.find(key);
         if (found == modules.end()) { // a module out of reach gives an empty row
-            m_rows->addWidget(row);
+            m_rows->addRow(row);
             continue;
         }
+        row->setProperty("panelCard", true);
         auto *line = new QHBoxLayout(row);
-        auto *up = new QToolButton(row);
-        up->setText(QStringLiteral("↑"));
-        up->setToolTip(QStringLiteral("Yukarı taşı"));
-        up->setEnabled(i > 0);
+        line->setContentsMargins(8, 6, 10, 6);
+        line->setSpacing(6);
+        line->addWidget(new ReorderHandle(i, row));
+        QToolButton *up = arrowButton(QStringLiteral("↑"), QStringLiteral("Yukarı taşı"), i > 0, row);
+        QToolButton *down = arrowButton(QStringLiteral("↓"), QStringLiteral("Aşağı taşı"), i < keys.size() - 1, row);
+        up->setObjectName(QStringLiteral("sidebarCustomizationUp"));
+        down->setObjectName(QStringLiteral("sidebarCustomizationDown"));
         connect(up, &QToolButton::clicked, this, [this, i] { moveUp(i); });
-        auto *down = new QToolButton(row);
-        down->setText(QStringLiteral("↓"));
-        down->setToolTip(QStringLiteral("Aşağı taşı"));
-        down->setEnabled(i < keys.size() - 1);
         connect(down, &QToolButton::clicked, this, [this, i] { moveDown(i); });
         line->addWidget(up);
         line->addWidget(down);
-        auto *text = new QLabel(toQString(jsonText(jsonMember(found->second, "title"))) + u'\n'
-                                    + toQString(jsonText(jsonMember(found->second, "category"))),
-                                row);
-        line->addWidget(text, 1);
         const bool hidden = m_draft.hidden(key);
+        auto *icon = new QLabel(row);
+        icon->setFixedSize(24, 24);
+        icon->setAlignment(Qt::AlignCenter);
+        const QColor iconColour = hidden ? shellTextSecondary(this) : accent;
+        icon->setPixmap(workspaceGlyph(workspaceGlyphForName(textOf(found->second, "icon")), iconColour).pixmap(20, 20));
+        line->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        QLabel *title = panelLabel(textOf(found->second, "title"), "rowTitle", row);
+        QLabel *category = panelLabel(textOf(found->second, "category"), "rowSubtitle", row);
+        title->setTextFormat(Qt::PlainText);
+        category->setTextFormat(Qt::PlainText);
+        texts->addWidget(title);
+        texts->addWidget(category);
+        line->addLayout(texts, 1);
         auto *star = new QToolButton(row);
         star->setObjectName(QStringLiteral("sidebarCustomizationStar"));
+        star->setAutoRaise(true);
         const bool favorite = m_draft.favorite(key);
         star->setText(favorite ? QStringLiteral("★") : QStringLiteral("☆"));
+        star->setStyleSheet(favorite ? QStringLiteral("color:#F59E0B;font-size:17px;") : QStringLiteral("font-size:17px;"));
         star->setToolTip(favorite ? QStringLiteral("Favorilerden çıkar") : QStringLiteral("Favorilere ekle"));
         star->setEnabled(!hidden);
         connect(star, &QToolButton::clicked, this, [this, key] { toggleFavorite(key); });
         line->addWidget(star);
-        auto *shown = new QCheckBox(row);
+        auto *shown = new PanelSwitch(row);
         shown->setObjectName(QStringLiteral("sidebarCustomizationShown"));
+        shown->setToolTip(hidden ? QStringLiteral("Menüde gizli") : QStringLiteral("Menüde görünür"));
         shown->setChecked(!hidden);
         shown->setEnabled(key != QLatin1String("dashboard"));
-        connect(shown, &QCheckBox::toggled, this, [this, key](bool on) { setShown(key, on); });
+        connect(shown, &PanelSwitch::toggled, this, [this, key](bool on) { setShown(key, on); });
         line->addWidget(shown);
-        m_rows->addWidget(row);
+        m_rows->addRow(row);
     }
-    m_rows->addStretch(1);
+    m_rows->rowLayout()->addStretch(1);
+}
+
+SidebarCustomizationDialog *openSidebarCustomizationDialog(PanelController &controller, QWidget *context)
+{
+    // The confirmer lives as long as the dialog that asks through it.
+    auto *confirmer = new DialogConfirmer(context);
+    auto *dialog = new SidebarCustomizationDialog(controller, *confirmer, context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, [confirmer] { delete confirmer; });
+    dialog->open();
+    return dialog;
 }
 
 } // namespace korvane

@@ -70,7 +70,10 @@ struct AccountScreenFixture : ChangesFixture
 inline QString saveShot(QWidget *widget, const QString &name)
 {
     QApplication::processEvents();
-    const QString path = QStringLiteral("/tmp/korvane-%1.png").arg(name);
+    // KORVANE_SHOT_DIR gathers one person's pictures in a folder of their own.
+    const QString dir = qEnvironmentVariableIsEmpty("KORVANE_SHOT_DIR") ? QStringLiteral("/tmp")
+                                                                        : qEnvironmentVariable("KORVANE_SHOT_DIR");
+    const QString path = QStringLiteral("%1/korvane-%2.png").arg(dir, name);
     widget->grab().save(path);
     return path;
 }

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void createBody();
     void editBody();
     void offlineCreateShowsLocalRow();
+    void editOutcome_data();
+    void editOutcome();
     void refusalKeepsDialog();
     void closedWhileSaving();
     void typeKept_data();
@@ -268,6 +270,41 @@ void TestAccountDialogs::offlineCreateShowsLocalRow()
     const SmartTableModel *model = module->table()->model();
     QCOMPARE(model->shownCount(), 2);
     QCOMPARE(textAt(model->shownRow(0), "id"), textAt(first, "id"));
+}
+
+void TestAccountDialogs::editOutcome_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("online, in the server's words")
+        << false << QStringLiteral("Cari Güncellendi") << QStringLiteral("Kayıt güncellendi.");
+    QTest::newRow("offline: kept on this computer")
+        << true << QStringLiteral("Cari Yerelde Güncellendi")
+        << QStringLiteral("Değişiklik bu bilgisayarda saklandı. Bağlantı geldiğinde merkezi Korvane veritabanıyla "
+                          "birleştirilecek.");
+}
+
+void TestAccountDialogs::editOutcome()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    DialogFixture f;
+    f.panel->accounts.assign({fullRow()});
+    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")),
+                envelopeOk(fullRow(), QStringLiteral("Kayıt güncellendi.")));
+    if (offline)
+        f.goOffline();
+    f.openEdit(fullRow());
+    f.type(f.dialog->nameField(), QStringLiteral("Ada Bilgi Ltd"));
+    QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
+    // Closed in both cases: a queued change counts as done.
+    QVERIFY(waitUntil([&] { return f.closed(); }));
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, title, message}));
+    if (offline)
+        QCOMPARE(textAt(f.panel->accounts.get().front(), "accountName"), QStringLiteral("Ada Bilgi Ltd"));
 }
 
 void TestAccountDialogs::refusalKeepsDialog()

@@ -71,6 +71,10 @@ struct FinanceFixture : AccountScreenFixture
 
     bool loaded() const { return dialog && !dialog->state().loading; }
 
+    // The client has taken the balance answer in (it stores every answer it reads), so a test
+    // that looks for its effect does not pass merely because it came too late.
+    bool balanceAnswered() const { return storedAnswer(kBalanceRoute).has_value(); }
+
     QStringList cardTitles() const { return labelTexts(dialog->body(), QStringLiteral("accountMetricTitle")); }
     QStringList cardValues() const { return labelTexts(dialog->body(), QStringLiteral("accountMetricValue")); }
     int movementCards() const
@@ -110,6 +114,11 @@ private Q_SLOTS:
     void passingFailureShowsOfflineView();
     void offlineShowsPendingCollection();
     void closedDialogIgnoresLateAnswers();
+    void closedButNotYetGoneIgnoresAnswers();
+    void cashMovementReloads_data();
+    void cashMovementReloads();
+    void longTextsCut_data();
+    void longTextsCut();
     void noAccountId();
     void closesOnlyByItsButton();
     void screenshot_data();
@@ -148,6 +157,7 @@ void TestAccountFinanceDialog::headerByType()
     QVERIFY(f.dialog->subtitleLabel()->text().startsWith(QStringLiteral("CR-0001 • ")));
     // The statement read takes the mobile phone first.
     QCOMPARE(f.dialog->state().whatsappPhone, QStringLiteral("0532 000 00 00"));
+    QVERIFY(waitUntil([&] { return f.loaded(); }));
 }
 
 void TestAccountFinanceDialog::overviewCards()
@@ -333,9 +343,123 @@ void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
     f.dialog->closeButton()->click();
     QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
     f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return f.balanceAnswered(); }));
     QTest::qWait(150);
     // Nothing was published from the closed dialog.
     QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
+}
+
+void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
+{
+    // Deletion on close waits for the event loop; here it never comes, so only the closed
+    // state keeps the answer out.
+    FinanceFixture f;
+    ScriptedAnswer balance = envelopeOk(balanceData(-99, "PAYABLE"));
+    balance.holdTag = QStringLiteral("late");
+    f.server.on("GET", apiRoute(kBalanceRoute), balance);
+    f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(page(1, 0, 1, false)));
+    f.panel->accounts.assign({account()});
+    f.open(account());
+    f.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("late")) == 1; }));
+    f.dialog->closeButton()->click();
+    QVERIFY(f.dialog->isClosed());
+    f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return f.balanceAnswered(); }));
+    QTest::qWait(150);
+    QVERIFY(f.dialog);
+    QVERIFY(f.dialog->state().loading);
+    QVERIFY(f.dialog->state().items.empty());
+    QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
+    delete f.dialog;
+}
+
+void TestAccountFinanceDialog::cashMovementReloads_data()
+{
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("statementPrepared");
+    QTest::addColumn<int>("movementReads");    // after the dialog's first read and one page on
+    QTest::addColumn<int>("statementReads");
+    QTest::newRow("recorded, statement prepared: first page and statement again") << true << true << 3 << 1;
+    QTest::newRow("recorded, no statement yet: first page only") << true << false << 3 << 0;
+    QTest::newRow("cancelled: nothing reloads") << false << true << 2 << 0;
+}
+
+void TestAccountFinanceDialog::cashMovementReloads()
+{
+    QFETCH(bool, recorded);
+    QFETCH(bool, statementPrepared);
+    QFETCH(int, movementReads);
+    QFETCH(int, statementReads);
+    // The cash and statement screens stand in as what they answer; the reads are real.
+    AccountFinanceExtensions &extensions = AccountFinanceExtensions::instance();
+    const AccountFinanceExtensions saved = extensions;
+    QList<bool> asked;
+    int statements = 0;
+    extensions.openCashMovement = [&](QWidget *, Json, bool isCollection) -> QCoro::Task<bool> {
+        asked.append(isCollection);
+        co_return recorded;
+    };
+    extensions.loadStatement = [&](QPointer<AccountFinanceDialog>) -> QCoro::Task<void> {
+        ++statements;
+        co_return;
+    };
+    FinanceFixture f;
+    f.serve(balanceData(10, "RECEIVABLE"), page(20, 0, 57, true));
+    f.open(account());
+    QVERIFY(waitUntil([&] { return f.loaded(); }));
+    f.dialog->changeTab(1);
+    f.dialog->nextPage();
+    QVERIFY(waitUntil([&] { return f.loaded() && f.readsOf(kMovementsRoute) == 2; }));
+    QCOMPARE(f.dialog->state().offset, 20);
+    if (statementPrepared)
+        f.dialog->state().statement = Json{{"closingBalance", 10}};
+    f.dialog->collectionButton()->click();
+    QVERIFY(waitUntil([&] { return !asked.isEmpty() && f.loaded() && f.readsOf(kMovementsRoute) == movementReads; }));
+    QTest::qWait(50);
+    QCOMPARE(asked, QList<bool>{true});
+    QCOMPARE(f.readsOf(kMovementsRoute), movementReads);
+    QCOMPARE(f.queryOf(kMovementsRoute, movementReads - 1).value(1),
+             recorded ? QStringLiteral("offset=0") : QStringLiteral("offset=20"));
+    QCOMPARE(statements, statementReads);
+    extensions = saved;
+}
+
+void TestAccountFinanceDialog::longTextsCut_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    const QString longNote = QStringLiteral("Mart ayı faturalarının toplu tahsilatı; kalan tutar nisan ayında ")
+                             + QStringLiteral("çekle ödenecek, müşteri temsilcisi bilgilendirildi. ").repeated(6);
+    QTest::newRow("short name stays whole") << 1 << 400 << QStringLiteral("Ada Ltd") << false;
+    QTest::newRow("long name on one line") << 1 << 120 << QStringLiteral("Ada Teknoloji Bilişim ve Danışmanlık Ltd. Şti.") << true;
+    QTest::newRow("note of the short form") << 1 << 300 << longNote << true;
+    QTest::newRow("note of the full form, three lines") << 3 << 300 << longNote << true;
+    QTest::newRow("two lines fit in three") << 3 << 300 << QStringLiteral("Açılış bakiyesi ") + QStringLiteral("devir ").repeated(8) << false;
+}
+
+void TestAccountFinanceDialog::longTextsCut()
+{
+    QFETCH(int, lines);
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QWidget host;
+    auto *label = new AccountElidedLabel(text, lines, &host);
+    label->setGeometry(0, 0, width, 200);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QStringList shown = label->text().split(u'\n');
+    QVERIFY2(shown.size() <= lines, qPrintable(label->text()));
+    for (const QString &line : shown)
+        QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= width, qPrintable(line));
+    QCOMPARE(label->text().endsWith(QStringLiteral("…")), cut);
+    QCOMPARE(label->toolTip(), cut ? text : QString());
+    if (!cut)
+        QCOMPARE(shown.join(u' '), text.simplified());
+    QCOMPARE(label->fullText(), text);
 }
 
 void TestAccountFinanceDialog::noAccountId()
@@ -356,6 +480,7 @@ void TestAccountFinanceDialog::closesOnlyByItsButton()
     f.serve(balanceData(0, "CLOSED"), page(0, 0, 0, false));
     f.open(account());
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+    QVERIFY(waitUntil([&] { return f.loaded(); }));
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(f.dialog, Qt::Key_Escape);
     QTest::qWait(30);
@@ -368,15 +493,18 @@ void TestAccountFinanceDialog::screenshot_data()
 {
     QTest::addColumn<int>("tab");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("overview") << 0 << false;
-    QTest::newRow("movements") << 1 << false;
-    QTest::newRow("overview, dark") << 0 << true;
+    QTest::addColumn<bool>("narrow");
+    QTest::newRow("overview") << 0 << false << false;
+    QTest::newRow("movements") << 1 << false << false;
+    QTest::newRow("overview, dark") << 0 << true << false;
+    QTest::newRow("movements, narrow window, long name") << 1 << false << true;
 }
 
 void TestAccountFinanceDialog::screenshot()
 {
     QFETCH(int, tab);
     QFETCH(bool, dark);
+    QFETCH(bool, narrow);
     applyTheme(*qApp, themeFor(dark));
     FinanceFixture f;
     Json movements = page(0, 0, 57, true);
@@ -392,13 +520,34 @@ void TestAccountFinanceDialog::screenshot()
     foreign["note"] = "Döviz tahsilatı, 32,50 kurundan";
     Json payment = movement(5, 1200, "PAYMENT");
     movements["items"] = Json::array({opening, invoice, collection, foreign, payment});
+    Json account = ::account("BOTH");
+    if (narrow) {
+        account["accountName"] = "Ada Teknoloji Bilişim Danışmanlık Yazılım Donanım Sanayi ve Ticaret Limited Şirketi";
+        Json &first = movements["items"][0];
+        first["note"] = "Devir bakiyesi; önceki muhasebe programından aktarılan açılış kaydı, 2025 yılı kapanışından "
+                        "gelen bakiye ve karşılıklı mutabakat sonucu düzeltilen tutarlar dahil edilmiştir. Ayrıntılar "
+                        "için mutabakat yazışmasına bakınız; fark tutarı ayrıca düzeltme kaydı ile işlenecektir. Kayıt, "
+                        "muhasebe müdürünün onayı ile ve cari temsilcisinin bilgisi dahilinde oluşturulmuştur.";
+    }
     f.serve(balanceData(8100.75, "RECEIVABLE"), movements);
-    f.window.resize(1280, 860);
-    f.open(account("BOTH"));
+    f.window.resize(narrow ? QSize(900, 700) : QSize(1280, 860));
+    f.open(account);
     QVERIFY(waitUntil([&] { return f.loaded(); }));
     f.dialog->changeTab(tab);
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    const QString name = tab ? QStringLiteral("account-finance-movements") : QStringLiteral("account-finance");
+    if (narrow) {
+        QTest::qWait(50);
+        // The name keeps to one line and the full-form note to three, each cut with "…".
+        QVERIFY(f.dialog->nameLabel()->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(f.dialog->nameLabel()->toolTip(), textAt(account, "accountName"));
+        const auto *note = f.dialog->body()->findChild<AccountElidedLabel *>(QStringLiteral("accountMovementNote"));
+        QVERIFY(note);
+        QVERIFY2(note->text().endsWith(QStringLiteral("…")), qPrintable(note->text()));
+        QCOMPARE(note->text().count(u'\n'), 2);
+    }
+    const QString name = narrow ? QStringLiteral("account-finance-narrow")
+                         : tab  ? QStringLiteral("account-finance-movements")
+                                : QStringLiteral("account-finance");
     const QString path = saveShot(f.dialog, dark ? name + QStringLiteral("-dark") : name);
     applyTheme(*qApp, themeFor(false));
     QVERIFY(!QImage(path).isNull());

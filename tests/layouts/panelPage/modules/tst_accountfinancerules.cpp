@@ -21,6 +21,8 @@ class TestAccountFinanceRules : public QObject
 private Q_SLOTS:
     void header_data();
     void header();
+    void whatsappPhone_data();
+    void whatsappPhone();
     void dialogSize_data();
     void dialogSize();
     void metrics_data();
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void movementTypes();
     void movementCard_data();
     void movementCard();
+    void movementDate_data();
+    void movementDate();
     void offlineCompletion_data();
     void offlineCompletion();
     void projectedBalance_data();
@@ -70,6 +74,25 @@ void TestAccountFinanceRules::header()
     QCOMPARE(h.subtitle, subtitle);
     QCOMPARE(h.collection, collection);
     QCOMPARE(h.paymentLabel, payment);
+}
+
+void TestAccountFinanceRules::whatsappPhone_data()
+{
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("only phone") << QByteArray(R"({"phone":"0532 111 22 33"})") << QStringLiteral("0532 111 22 33");
+    QTest::newRow("mobile wins over telephone")
+        << QByteArray(R"({"telephone":"0212 000 00 00","mobilePhone":"0533 000 00 00"})") << QStringLiteral("0533 000 00 00");
+    QTest::newRow("blank mobile skipped") << QByteArray(R"({"mobilePhone":"  ","telephone":"0212 000 00 00"})")
+                                          << QStringLiteral("0212 000 00 00");
+    QTest::newRow("none") << QByteArray(R"({"email":"a@b.co"})") << QString();
+}
+
+void TestAccountFinanceRules::whatsappPhone()
+{
+    QFETCH(QByteArray, account);
+    QFETCH(QString, phone);
+    QCOMPARE(accountFinancePhone(Json::parse(account.toStdString())), phone);
 }
 
 void TestAccountFinanceRules::dialogSize_data()
@@ -133,6 +156,8 @@ void TestAccountFinanceRules::countMetric()
     QCOMPARE(cards[3].value, QStringLiteral("57"));
     cards = accountFinanceMetrics(balance, Json::object(), 3);
     QCOMPARE(cards[3].value, QStringLiteral("3"));
+    cards = accountFinanceMetrics(balance, parsed(R"({"total":57.0})"), 20);
+    QCOMPARE(cards[3].value, QStringLiteral("57"));
 }
 
 void TestAccountFinanceRules::pager_data()
@@ -147,6 +172,7 @@ void TestAccountFinanceRules::pager_data()
     QTest::newRow("more items than the total") << 40 << 20 << QByteArray(R"({"total":50})") << QStringLiteral("41-50 / 50");
     QTest::newRow("nothing") << 0 << 0 << QByteArray(R"({"total":0})") << QStringLiteral("0 kayıt");
     QTest::newRow("no total: the items") << 0 << 3 << QByteArray(R"({})") << QStringLiteral("1-3 / 3");
+    QTest::newRow("total written as 57.0") << 20 << 20 << QByteArray(R"({"total":57.0})") << QStringLiteral("21-40 / 57");
 }
 
 void TestAccountFinanceRules::pager()
@@ -222,6 +248,26 @@ void TestAccountFinanceRules::movementCard()
     QCOMPARE(texts.incoming, incoming);
     QCOMPARE(texts.note, note);
     QCOMPARE(texts.details, details);
+}
+
+void TestAccountFinanceRules::movementDate_data()
+{
+    // Tests run at Europe/Istanbul (UTC+3): the card shows local time.
+    QTest::addColumn<QByteArray>("movement");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("movement date") << QByteArray(R"({"movementDate":"2026-02-11T09:30:00.000Z","createdAt":"2026-01-01T00:00:00Z"})")
+                                   << QStringLiteral("11.02.2026 12:30");
+    QTest::newRow("no movement date: created") << QByteArray(R"({"createdAt":"2026-03-04T10:00:00.000Z"})")
+                                               << QStringLiteral("04.03.2026 13:00");
+    QTest::newRow("blank movement date: created")
+        << QByteArray(R"({"movementDate":"  ","createdAt":"2026-03-04T10:00:00.000Z"})") << QStringLiteral("04.03.2026 13:00");
+}
+
+void TestAccountFinanceRules::movementDate()
+{
+    QFETCH(QByteArray, movement);
+    QFETCH(QString, date);
+    QCOMPARE(accountMovementCardTexts(Json::parse(movement.toStdString()), false).date, date);
 }
 
 void TestAccountFinanceRules::offlineCompletion_data()

@@ -342,13 +342,16 @@ void TestCurrentAccountsModule::filterBreakpoint()
 void TestCurrentAccountsModule::screenshot_data()
 {
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<bool>("filtering");
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("light, filtering") << false << true;
 }
 
 void TestCurrentAccountsModule::screenshot()
 {
     QFETCH(bool, dark);
+    QFETCH(bool, filtering);
     applyTheme(*qApp, themeFor(dark));
     ModuleFixture f;
     Json supplier = accountRow("a2", "Bora Gıda Tedarik A.Ş.", "TD-0007", "-250", "SUPPLIER");
@@ -366,8 +369,25 @@ void TestCurrentAccountsModule::screenshot()
     f.panel->accounts.assign({customer, supplier, passive, euro, accountRow("a5", "Ege Lojistik", "TD-0011")});
     f.window.resize(1360, 860);
     f.open();
-    const QString path = saveShot(&f.window, dark ? QStringLiteral("accounts-dark") : QStringLiteral("accounts"));
+    if (filtering) {
+        // The button while a reload runs: spinner and text side by side.
+        ScriptedAnswer held = envelopeOk(Json{{"items", Json::array()}});
+        held.holdTag = QStringLiteral("shot");
+        f.server.clearRoutes();
+        f.server.on("GET", apiRoute(kAccountsRoute), held);
+        QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("shot")) == 1; }));
+        QTest::qWait(50);
+    }
+    const QString name = filtering ? QStringLiteral("accounts-filtering")
+                         : dark    ? QStringLiteral("accounts-dark")
+                                   : QStringLiteral("accounts");
+    const QString path = saveShot(&f.window, name);
     QVERIFY(!QImage(path).isNull());
+    if (filtering) {
+        f.server.releaseAll();
+        QVERIFY(waitUntil([&] { return !f.module->filtering(); }));
+    }
     applyTheme(*qApp, themeFor(false));
 }
 

@@ -2,9 +2,17 @@
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
 
 #include "components/panelComponent/uxFoundationHelpers.h"
+#include "cli/registry/controllerRegistry.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/smartTableView.h"
+#include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
+#include "layouts/panelPage/professional/reorderableRows.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -42,6 +50,12 @@ private Q_SLOTS:
     void choicesAreWrittenAtOnce();
     void firstCannotGoUpLastCannotGoDown();
     void resetKeepsTheDensity();
+    void draggingASectionStoresTheOrder_data();
+    void draggingASectionStoresTheOrder();
+    void compactSwitchesEveryTable();
+    void theShellOpensItAndAClickBesideCloses();
+    void theHooksTaskEndsWhenTheDialogGoes_data();
+    void theHooksTaskEndsWhenTheDialogGoes();
 };
 
 void TestDashboardCustomizationDialog::choicesAreWrittenAtOnce()
@@ -92,6 +106,153 @@ void TestDashboardCustomizationDialog::resetKeepsTheDensity()
     QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
     QCOMPARE(listOf(f.panel->dashboardSectionOrder()), dashboardSectionKeys());
     QVERIFY(dialog.isVisible());
+}
+
+void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to"); // a list's drop index, counting the moved row
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("first below the third") << 0 << 3
+                                           << QStringList{"goals", "metrics", "gettingStarted", "financial", "invoices",
+                                                          "recent", "quickAccess"};
+    QTest::newRow("last to the top") << 6 << 0
+                                     << QStringList{"quickAccess", "gettingStarted", "goals", "metrics", "financial",
+                                                    "invoices", "recent"};
+    QTest::newRow("to the end") << 1 << 7
+                                << QStringList{"gettingStarted", "metrics", "financial", "invoices", "recent",
+                                               "quickAccess", "goals"};
+}
+
+void TestDashboardCustomizationDialog::draggingASectionStoresTheOrder()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, order);
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), f.everyPermission());
+    DashboardCustomizationDialog dialog(*f.panel);
+    dialog.show();
+    settle();
+    // Delivered as the window system drops it: onto the upper half of row `to`, or below the last.
+    const QList<QWidget *> rows = dialog.rows()->rows();
+    const QPoint at = to < rows.size() ? QPoint(rows[to]->geometry().center().x(), rows[to]->geometry().top() + 2)
+                                       : QPoint(rows.back()->geometry().center().x(), rows.back()->geometry().bottom() - 1);
+    QMimeData mime;
+    mime.setData(ReorderableRows::mimeType(), QByteArray::number(from));
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.rows(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.rows(), &drop);
+    settle();
+    QCOMPARE(listOf(f.panel->dashboardSectionOrder()), order);
+    QCOMPARE(dialog.rows()->rows().front()->property("sectionKey").toString(), order.front());
+}
+
+void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
+{
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), f.everyPermission());
+    ControllerRegistry::instance().putUnowned(*f.panel);
+    auto tableWith = [](const QString &key) {
+        SmartDataTableOptions options;
+        options.tableKey = key;
+        options.columns = {SmartTableColumn{}};
+        options.columns.front().key = QStringLiteral("name");
+        options.columns.front().label = QStringLiteral("Ad");
+        options.columns.front().value = [](const Json &row) { return toQString(jsonText(jsonMember(row, "name"))); };
+        options.rows = {Json{{"name", "Bir"}}, Json{{"name", "İki"}}};
+        return std::make_unique<SmartDataTable>(std::move(options));
+    };
+    auto accounts = tableWith(QStringLiteral("accounts"));
+    auto stock = tableWith(QStringLiteral("stock"));
+    QCOMPARE(accounts->view()->density(), QStringLiteral("comfortable"));
+    DashboardCustomizationDialog dialog(*f.panel);
+    dialog.show();
+    dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->click();
+    settle();
+    QCOMPARE(accounts->view()->density(), QStringLiteral("compact"));
+    QCOMPARE(stock->view()->density(), QStringLiteral("compact"));
+
+    // Choosing the part already chosen keeps it chosen.
+    dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->click();
+    settle();
+    QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->isChecked());
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_comfortable"))->isChecked());
+    QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
+    QVERIFY(dialog.grab().save(QStringLiteral("/tmp/a-shots/dashboard-customization.png")));
+    ControllerRegistry::instance().clear();
+}
+
+void TestDashboardCustomizationDialog::theShellOpensItAndAClickBesideCloses()
+{
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), f.everyPermission());
+    ControllerRegistry::instance().putUnowned(*f.panel);
+    QWidget window;
+    window.resize(1200, 900);
+    window.show();
+    const auto &open = PanelShell::instance().hooks.showDashboardCustomizationDialog;
+    QVERIFY(open);
+    QCoro::Task<void> running = open(&window);
+    QPointer<DashboardCustomizationDialog> dialog;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<DashboardCustomizationDialog *>(widget); found && found->isVisible())
+            dialog = found;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->cardGeometry().width(), DashboardCustomizationDialog::kWidth);
+    QTest::mouseClick(dialog.data(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    settle();
+    QVERIFY(waitUntil([&] { return !dialog; }));
+    ControllerRegistry::instance().clear();
+}
+
+void TestDashboardCustomizationDialog::theHooksTaskEndsWhenTheDialogGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click beside the card") << QStringLiteral("beside");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("Tamam") << QStringLiteral("ok");
+    QTest::newRow("deleted without closing") << QStringLiteral("delete");
+    QTest::newRow("its window deleted") << QStringLiteral("window");
+}
+
+// The dashboard awaits this task to redraw; it must end however the dialog goes, also when the
+// dialog is deleted on close before a queued wake-up could reach it.
+void TestDashboardCustomizationDialog::theHooksTaskEndsWhenTheDialogGoes()
+{
+    QFETCH(QString, how);
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), f.everyPermission());
+    ControllerRegistry::instance().putUnowned(*f.panel);
+    auto *window = new QWidget;
+    window->resize(1200, 900);
+    window->show();
+    QCoro::Task<void> running = PanelShell::instance().hooks.showDashboardCustomizationDialog(window);
+    QPointer<DashboardCustomizationDialog> dialog = window->findChild<DashboardCustomizationDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(!running.isReady());
+    if (how == QLatin1String("beside"))
+        QTest::mouseClick(dialog.data(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    else if (how == QLatin1String("ok")) {
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Tamam"))
+                ok = button;
+        QVERIFY(ok);
+        ok->click();
+    } else if (how == QLatin1String("delete"))
+        delete dialog.data();
+    if (how == QLatin1String("window"))
+        delete window;
+    QVERIFY(waitUntil([&] { return running.isReady(); }));
+    QVERIFY(waitUntil([&] { return !dialog; }));
+    if (how != QLatin1String("window"))
+        delete window;
+    ControllerRegistry::instance().clear();
 }
 
 QTEST_MAIN(TestDashboardCustomizationDialog)

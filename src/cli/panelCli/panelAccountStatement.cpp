@@ -1,0 +1,255 @@
+// An account statement read in full, and completed for the PDF with invoice lines and the
+// balance after each movement.
+#include "cli/panelCli/panelAccountStatement.h"
+
+#include "cli/panelCli/panelAccountFinance.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/panelFormat.h"
+#include "core/clock.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
+namespace korvane {
+
+namespace {
+
+const QString kAccounts = QStringLiteral("accounts");
+
+double numberAt(const Json &map, const char *key) { return panelReadNumber(jsonMember(map, key)).value_or(0.0); }
+
+// Only a stamp that names its zone is taken as it stands; the statement's dates are UTC days.
+std::optional<QDateTime> utcInstant(const Json &value)
+{
+    const QString text = panelValue(value, QString());
+    if (text.isEmpty())
+        return std::nullopt;
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid() && text.size() == 10)
+        return QDateTime(day, QTime(23, 59, 59, 999), Qt::UTC);
+    static const QRegularExpression zoned(QStringLiteral("(Z|[+-]\\d\\d:?\\d\\d)$"));
+    QDateTime stamp = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!stamp.isValid())
+        return std::nullopt;
+    if (!zoned.match(text).hasMatch())
+        stamp = QDateTime(stamp.date(), stamp.time(), Qt::UTC);
+    return stamp.toUTC();
+}
+
+bool hasMorePages(const Json &pagination)
+{
+    const Json &more = jsonMember(pagination, "hasMore");
+    return more.is_boolean() && more.get<bool>();
+}
+
+std::optional<long long> wholeNumber(const Json &value)
+{
+    const std::optional<double> number = panelReadNumber(value);
+    if (!number || *number != static_cast<double>(static_cast<long long>(*number)))
+        return std::nullopt;
+    return static_cast<long long>(*number);
+}
+
+Json mapItems(const Json &items)
+{
+    Json copies = Json::array();
+    if (items.is_array()) {
+        for (const Json &item : items) {
+            if (item.is_object())
+                copies.push_back(item);
+        }
+    }
+    return copies;
+}
+
+} // namespace
+
+double statementMovementDelta(const Json &item)
+{
+    if (const std::optional<double> delta = panelReadNumber(jsonMember(item, "balanceDelta")))
+        return *delta;
+    return numberAt(item, "baseDebitAmount") - numberAt(item, "baseCreditAmount");
+}
+
+std::vector<QString> statementInvoiceReferences(const Json &items)
+{
+    std::vector<QString> references;
+    std::set<QString> seen;
+    if (!items.is_array())
+        return references;
+    for (const Json &item : items) {
+        if (!item.is_object())
+            continue;
+        const QString type = toQString(jsonText(jsonMember(item, "referenceType")));
+        const Json &reference = jsonMember(item, "referenceId");
+        if (!type.startsWith(QLatin1String("INVOICE")) || reference.is_null())
+            continue;
+        const QString id = toQString(jsonText(reference));
+        if (!id.isEmpty() && seen.insert(id).second)
+            references.push_back(id);
+    }
+    return references;
+}
+
+std::optional<QDateTime> statementPeriodEnd(const Json &statement)
+{
+    // What the read sent decides; the server's echo of the period is only a fallback for a
+    // statement that was not read through this client.
+    const Json &requested = jsonMember(statement, "_requestedPeriod");
+    if (requested.is_object())
+        return utcInstant(jsonMember(requested, "to"));
+    return utcInstant(jsonMember(jsonMember(statement, "period"), "to"));
+}
+
+QString statementLaterMovementsFrom(const QDateTime &periodEnd)
+{
+    return periodEnd.toUTC().addMSecs(1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+void applyStatementRunningBalances(Json &items, double closingBalance, const std::map<QString, Json> &details)
+{
+    double running = closingBalance;
+    for (Json &item : items) {
+        const auto detail = details.find(toQString(jsonText(jsonMember(item, "referenceId"))));
+        if (detail != details.end())
+            item["documentDetail"] = detail->second;
+        item["runningBalance"] = running;
+        running -= statementMovementDelta(item);
+    }
+}
+
+bool statementFlag(const Json &statement, const char *key)
+{
+    const Json &flag = jsonMember(statement, key);
+    return flag.is_boolean() && flag.get<bool>();
+}
+
+QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
+                                                                    std::optional<QDate> to, QString whatsappPhone)
+{
+    PanelController &p = panel();
+    ApiController &api = p.api;
+    const QString path = companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")});
+    ApiResult first = co_await loadAccountStatement(accountId, from, to, whatsappPhone);
+    if (!first.success())
+        co_return first;
+
+    Json statement = first.data();
+    Json requested = Json::object();
+    if (from && from->isValid())
+        requested["from"] = toStd(accountStatementStart(*from));
+    if (to && to->isValid())
+        requested["to"] = toStd(accountStatementEnd(*to));
+    statement["_requestedPeriod"] = std::move(requested);
+
+    Json items = mapItems(jsonMember(statement, "items"));
+    Json pagination = jsonMember(statement, "pagination");
+    bool cut = false;
+    long long offset = 0;
+    std::size_t pageCount = items.size();
+    // The server pages a long statement; without paging it would stop at the first hundred.
+    while (hasMorePages(pagination) && pageCount > 0) {
+        if (items.size() >= std::size_t(kStatementItemLimit)) {
+            cut = true;
+            break;
+        }
+        offset = wholeNumber(jsonMember(pagination, "nextOffset")).value_or(offset + static_cast<long long>(pageCount));
+        QueryMap query = accountStatementQuery(from, to, whatsappPhone, int(offset));
+        const ApiResult page = co_await api.get(path, std::move(query));
+        if (!page.success() || !page.data().is_object()) {
+            cut = true;
+            break;
+        }
+        const Json more = mapItems(jsonMember(page.data(), "items"));
+        pageCount = more.size();
+        for (const Json &item : more)
+            items.push_back(item);
+        pagination = jsonMember(page.data(), "pagination");
+    }
+    // Without paging information a full first page may hide more movements.
+    if (!pagination.is_object() && items.size() >= std::size_t(kStatementPageSize))
+        cut = true;
+    if (const std::optional<long long> total = wholeNumber(jsonMember(pagination, "total")))
+        cut = cut || *total > static_cast<long long>(items.size());
+    statement["items"] = std::move(items);
+    if (cut)
+        statement["_itemsCut"] = true;
+
+    Json answer = Json::object();
+    answer["success"] = true;
+    answer["data"] = std::move(statement);
+    co_return ApiResult(std::move(answer));
+}
+
+QCoro::Task<Json> PanelFinanceFamily::enrichStatementForPdf(Json statement)
+{
+    PanelController &p = panel();
+    ApiController &api = p.api;
+    const QString companyId = p.currentCompanyId();
+    Json enriched = statement;
+    Json items = mapItems(jsonMember(statement, "items"));
+
+    // Invoice details, six at a time: a batch is sent together and awaited whole.
+    std::map<QString, Json> details;
+    const std::vector<QString> references = statementInvoiceReferences(items);
+    for (std::size_t start = 0; start < references.size(); start += kStatementInvoiceBatch) {
+        const std::size_t end = std::min(references.size(), start + kStatementInvoiceBatch);
+        std::vector<QCoro::Task<ApiResult>> reads;
+        for (std::size_t i = start; i < end; ++i)
+            reads.push_back(api.get(companyPath(companyId, {QStringLiteral("invoices"), references[i]})));
+        for (std::size_t i = start; i < end; ++i) {
+            const ApiResult answer = co_await reads[i - start];
+            if (answer.success() && answer.data().is_object() && !answer.data().empty())
+                details[references[i]] = answer.data();
+        }
+    }
+
+    double closing = panelReadNumber(jsonMember(statement, "balance")).value_or(0.0);
+    // A statement built from this computer's cache has no confirmed balance to walk back from.
+    bool unconfirmed = statementFlag(statement, "_offlineLocalStatement");
+    const std::optional<QDateTime> periodEnd = statementPeriodEnd(statement);
+    if (periodEnd && *periodEnd < Clock::instance().nowUtc()) {
+        const QString movementsPath = companyPath(
+            companyId, {kAccounts, toQString(jsonText(jsonMember(statement, "accountId"))), QStringLiteral("movements")});
+        const QString after = statementLaterMovementsFrom(*periodEnd);
+        long long offset = 0;
+        for (;;) {
+            QueryMap query{{QStringLiteral("from"), after},
+                           {QStringLiteral("limit"), QString::number(kStatementPageSize)},
+                           {QStringLiteral("offset"), QString::number(offset)}};
+            const ApiResult page = co_await api.get(movementsPath, std::move(query));
+            if (!page.success()) {
+                unconfirmed = true;
+                break;
+            }
+            // The cache may lack movements the server has since recorded.
+            if (page.offline())
+                unconfirmed = true;
+            const std::vector<Json> later = ApiController::dataList(page.data(), {"items"});
+            for (const Json &movement : later)
+                closing -= statementMovementDelta(movement);
+            if (later.empty())
+                break;
+            const Json &pagination = jsonMember(page.data(), "pagination");
+            if (!hasMorePages(pagination))
+                break;
+            offset = wholeNumber(jsonMember(pagination, "nextOffset"))
+                         .value_or(offset + static_cast<long long>(later.size()));
+            if (offset >= kStatementLaterMovementsLimit) {
+                unconfirmed = true;
+                break;
+            }
+        }
+    }
+
+    applyStatementRunningBalances(items, closing, details);
+    enriched["items"] = std::move(items);
+    if (unconfirmed)
+        enriched["_runningBalanceUnconfirmed"] = true;
+    co_return enriched;
+}
+
+} // namespace korvane

@@ -1,0 +1,146 @@
+// Supplier purchase documents: a draft saved, its full record read, posted to the business
+// records and reversed. Posting and reversal are real financial and stock effects on the
+// server: each is confirmed first and carries its confirmation flag in the body. A change kept
+// in the outbox while offline is reported like an accepted one; the reloads that follow are
+// answered from the cache with the pending change laid over it.
+#include "cli/panelCli/panelFinanceFamily.h"
+
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+QString purchasesPath(const PanelController &p)
+{
+    return companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("purchases")});
+}
+
+QString purchasePath(const PanelController &p, const QString &purchaseId, const QString &action = QString())
+{
+    QString path = purchasesPath(p) + u'/' + pathSegment(purchaseId);
+    if (!action.isEmpty())
+        path += u'/' + action;
+    return path;
+}
+
+// What a posting or a reversal changes besides the list: stock and the dashboard's figures.
+void reloadAfterPurchaseChange(PanelController &p)
+{
+    p.loadAccountingPurchases();
+    if (p.hasPermission(QStringLiteral("inventory.stock.read")))
+        p.loadStockBalances();
+    p.loadDashboard();
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString path = purchasesPath(p);
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotency = true;
+    const ApiResult result = co_await p.api.post(path, std::move(options));
+    if (!self)
+        co_return result.success();
+    if (!result.success()) {
+        p.showApiError(result);
+        co_return false;
+    }
+    p.showSuccess(QStringLiteral("Alış Belgesi Oluşturuldu"),
+                  QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."));
+    // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
+    loadAccountingPurchases();
+    co_return true;
+}
+
+QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QString purchaseId)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString path = purchasePath(p, purchaseId);
+    const ApiResult result = co_await p.api.get(path);
+    if (!self)
+        co_return std::nullopt;
+    if (!result.success()) {
+        p.showApiError(result);
+        co_return std::nullopt;
+    }
+    co_return result.data().is_object() ? result.data() : Json::object();
+}
+
+QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString path = purchasePath(p, purchaseId, QStringLiteral("post"));
+    const bool confirmed = co_await p.confirmAction(
+        QStringLiteral("İşletme Kayıtlarına İşle"),
+        QStringLiteral("Bu işlem tedarikçi cari borcunu ve muhasebe kaydını oluşturur. Stoklu ürünler seçilen depoya "
+                       "girer. İşlem gerçek mali ve stok kayıtlarını etkiler."),
+        QStringLiteral("Alış Belgesi İşlensin mi?"));
+    if (!self || !confirmed)
+        co_return false;
+    Json body = Json::object();
+    body["confirmAccountingPosting"] = true;
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotency = true;
+    const ApiResult result = co_await p.api.post(path, std::move(options));
+    if (!self)
+        co_return result.success();
+    if (!result.success()) {
+        p.showApiError(result);
+        co_return false;
+    }
+    p.showSuccess(QStringLiteral("Alış Belgesi İşlendi"),
+                  QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."));
+    reloadAfterPurchaseChange(p);
+    co_return true;
+}
+
+QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString trimmed = reason.trimmed();
+    if (trimmed.size() < 3) {
+        p.showMessage(QStringLiteral("Geri Alma Nedeni Gerekli"),
+                      QStringLiteral("İşletme kaydını geri alma nedenini en az 3 karakter ile yazın."));
+        co_return false;
+    }
+    const QString path = purchasePath(p, purchaseId, QStringLiteral("reverse"));
+    const bool confirmed = co_await p.confirmAction(
+        QStringLiteral("İşletme Kaydını Geri Al"),
+        QStringLiteral("Belge silinmez. Tedarikçi cari, stok ve muhasebe etkilerini ters yönde dengeleyen kayıtlar "
+                       "oluşturulur. Depoda ilgili stok kalmadıysa backend işlemi güvenli şekilde engeller."),
+        QStringLiteral("Alış İşletme Kaydı Geri Alınsın mı?"));
+    if (!self || !confirmed)
+        co_return false;
+    Json body = Json::object();
+    body["confirmReverse"] = true;
+    body["reason"] = toStd(trimmed);
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotency = true;
+    const ApiResult result = co_await p.api.post(path, std::move(options));
+    if (!self)
+        co_return result.success();
+    if (!result.success()) {
+        // Stock no longer in the warehouse arrives here, with the server's own message.
+        p.showApiError(result);
+        co_return false;
+    }
+    p.showSuccess(QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
+                  QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."));
+    reloadAfterPurchaseChange(p);
+    co_return true;
+}
+
+} // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// One calendar day asked of the user.
+struct DatePickRequest
+{
+    QDate initial;        // shown and chosen when the picker opens
+    QDate first;          // the earliest day offered
+    QDate last;           // the latest day offered
+    QString helpText;     // what the day is for, above the calendar
+    QString cancelText;   // answers none
+    QString confirmText;  // answers the chosen day
+};
+
+// Asks the user for a day; the screens show a calendar dialog, tests answer directly. None when
+// the user cancelled.
+class DatePicker
+{
+public:
+    virtual ~DatePicker() = default;
+    virtual QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) = 0;
+};
+
+} // namespace korvane

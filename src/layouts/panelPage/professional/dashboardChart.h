@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/json.h"
+#include "layouts/panelPage/professional/dashboardChartRules.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+
+// A card of amounts with proportional bars ("Gelir & Gider Özeti", "Nakit Akışı").
+class DashboardFinanceCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DashboardFinanceCard(const professional::DashboardFinanceCardData &data, QWidget *parent = nullptr);
+};
+
+// The two finance cards from the financial summary; nothing unless the summary was read.
+class DashboardFinancialSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DashboardFinancialSection(PanelController &controller, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+
+    PanelController &m_controller;
+    QVBoxLayout *m_column = nullptr;
+};
+
+// The line of the newest invoice totals, painted from the geometry the rules give.
+class DashboardLineChartView : public QWidget
+{
+    Q_OBJECT
+public:
+    DashboardLineChartView(std::vector<double> values, QString currencyCode, QWidget *parent = nullptr);
+
+    const std::vector<double> &values() const { return m_values; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::vector<double> m_values;
+    QString m_currencyCode;
+};
+
+// "Son Fatura Tutarları": the chart (or the flat-amount note) and the invoices' chips.
+class DashboardInvoiceTrend : public QWidget
+{
+    Q_OBJECT
+public:
+    DashboardInvoiceTrend(const std::vector<Json> &invoices, const QString &currencyCode, QWidget *parent = nullptr);
+};
+
+// "Fatura Durumları": the seven most frequent states with their shares.
+class DashboardInvoiceStatuses : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DashboardInvoiceStatuses(const std::vector<Json> &invoices, QWidget *parent = nullptr);
+};
+
+// The trend beside (or above) the statuses; nothing unless the invoices were read.
+class DashboardInvoiceSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DashboardInvoiceSection(PanelController &controller, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+
+    PanelController &m_controller;
+    QVBoxLayout *m_column = nullptr;
+};
+
+} // namespace korvane

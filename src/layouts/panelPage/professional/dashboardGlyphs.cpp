@@ -1,0 +1,228 @@
+#include "layouts/panelPage/professional/dashboardGlyphs.h"
+
+#include "components/iconComponent/lineIcons.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace korvane {
+
+namespace {
+
+constexpr qreal kLine = 2.0;
+
+QPainterPath stroked(const QPainterPath &path)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(kLine);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath line(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF &p : points) {
+        if (first)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+        first = false;
+    }
+    return stroked(path);
+}
+
+QPainterPath closed(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF &p : points) {
+        if (first)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+        first = false;
+    }
+    path.closeSubpath();
+    return stroked(path);
+}
+
+QPainterPath ring(qreal cx, qreal cy, qreal r)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(cx, cy), r, r);
+    return stroked(path);
+}
+
+QPainterPath dot(qreal cx, qreal cy, qreal r)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(cx, cy), r, r);
+    return path;
+}
+
+QPainterPath box(qreal x, qreal y, qreal w, qreal h, qreal radius = 2)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, w, h), radius, radius);
+    return stroked(path);
+}
+
+QPainterPath star()
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 4.2 : 9.0;
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        const QPointF p(12 + r * std::cos(a), 12.8 + r * std::sin(a));
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    path.closeSubpath();
+    return stroked(path);
+}
+
+QPainterPath glyph(DashboardGlyph kind)
+{
+    switch (kind) {
+    case DashboardGlyph::Rocket:
+        return closed({{12, 2.5}, {16, 7}, {16, 15}, {8, 15}, {8, 7}})
+            .united(ring(12, 9.5, 1.8))
+            .united(line({{8, 11}, {5, 14}, {5, 17}, {8, 15}}))
+            .united(line({{16, 11}, {19, 14}, {19, 17}, {16, 15}}))
+            .united(line({{10.5, 18}, {10.5, 20.5}}))
+            .united(line({{13.5, 18}, {13.5, 20.5}}));
+    case DashboardGlyph::Compass:
+        return ring(12, 12, 9).united(closed({{15.5, 8.5}, {13.5, 13.5}, {8.5, 15.5}, {10.5, 10.5}}));
+    case DashboardGlyph::PointOfSale:
+        return box(5, 3, 14, 7, 1.5)
+            .united(box(3, 13, 18, 8, 2))
+            .united(line({{8, 10}, {8, 13}}))
+            .united(line({{16, 10}, {16, 13}}))
+            .united(line({{7, 17}, {17, 17}}));
+    case DashboardGlyph::StarOutline:
+        return star();
+    case DashboardGlyph::LineChart:
+        return line({{3, 3}, {3, 21}, {21, 21}}).united(line({{6, 16}, {10, 11}, {14, 14}, {20, 7}}));
+    case DashboardGlyph::Donut: {
+        QPainterPath path = ring(12, 12, 8.5).united(ring(12, 12, 3.5));
+        return path.united(line({{12, 3.5}, {12, 8.5}})).united(line({{15.2, 13.8}, {19.4, 16.3}}));
+    }
+    case DashboardGlyph::Waterfall:
+        return line({{3, 21}, {21, 21}})
+            .united(box(4, 12, 3, 6, 0.5))
+            .united(box(8.5, 7, 3, 5, 0.5))
+            .united(box(13, 4, 3, 4, 0.5))
+            .united(box(17.5, 4, 3, 14, 0.5));
+    case DashboardGlyph::BarChart:
+        return line({{3, 21}, {21, 21}})
+            .united(box(5, 12, 3.5, 7, 0.5))
+            .united(box(10.25, 6, 3.5, 13, 0.5))
+            .united(box(15.5, 9, 3.5, 10, 0.5));
+    case DashboardGlyph::Lock: {
+        QPainterPath shackle;
+        shackle.moveTo(8, 10);
+        shackle.lineTo(8, 7);
+        shackle.arcTo(QRectF(8, 3, 8, 8), 180, -180);
+        shackle.lineTo(16, 10);
+        return box(5, 10, 14, 11, 2).united(stroked(shackle)).united(dot(12, 15.5, 1.5));
+    }
+    case DashboardGlyph::WebOff:
+        return box(3, 4, 18, 16, 2)
+            .united(line({{3, 8.5}, {21, 8.5}}))
+            .united(line({{4, 3}, {20, 21}}));
+    case DashboardGlyph::Dashboard:
+        return box(3, 3, 8, 10, 1.5).united(box(13, 3, 8, 6, 1.5)).united(box(3, 15, 8, 6, 1.5)).united(
+            box(13, 11, 8, 10, 1.5));
+    }
+    return {};
+}
+
+class DashboardGlyphEngine final : public QIconEngine
+{
+public:
+    DashboardGlyphEngine(DashboardGlyph kind, QColor color) : m_kind(kind), m_color(color) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor color = m_color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.45f);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
+        QPainterPath path = glyph(m_kind);
+        path.setFillRule(Qt::WindingFill);
+        painter->fillPath(path.simplified(), color);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new DashboardGlyphEngine(m_kind, m_color); }
+    QString key() const override { return QStringLiteral("DashboardGlyphEngine"); }
+
+private:
+    DashboardGlyph m_kind;
+    QColor m_color;
+};
+
+} // namespace
+
+QIcon dashboardGlyph(DashboardGlyph glyph, const QColor &color)
+{
+    return QIcon(new DashboardGlyphEngine(glyph, color));
+}
+
+QIcon dashboardIcon(professional::DashboardIcon icon, const QString &iconName, const QColor &color)
+{
+    using professional::DashboardIcon;
+    switch (icon) {
+    case DashboardIcon::rocket: return dashboardGlyph(DashboardGlyph::Rocket, color);
+    case DashboardIcon::compass: return dashboardGlyph(DashboardGlyph::Compass, color);
+    case DashboardIcon::pointOfSale: return dashboardGlyph(DashboardGlyph::PointOfSale, color);
+    case DashboardIcon::wallet: return workspaceGlyph(WorkspaceGlyph::Wallet, color);
+    case DashboardIcon::box: return workspaceGlyph(WorkspaceGlyph::Box, color);
+    case DashboardIcon::badge: return workspaceGlyph(WorkspaceGlyph::Badge, color);
+    case DashboardIcon::factory: return workspaceGlyph(WorkspaceGlyph::Factory, color);
+    case DashboardIcon::analytics: return workspaceGlyph(WorkspaceGlyph::Chart, color);
+    case DashboardIcon::document: return workspaceGlyph(WorkspaceGlyph::Document, color);
+    case DashboardIcon::people: return workspaceGlyph(WorkspaceGlyph::People, color);
+    case DashboardIcon::warehouse: return workspaceGlyph(WorkspaceGlyph::Warehouse, color);
+    case DashboardIcon::bolt: return workspaceGlyph(WorkspaceGlyph::Bolt, color);
+    case DashboardIcon::eyeOff: return lineIcon(LineIcon::EyeOff, 48, color);
+    case DashboardIcon::history: return workspaceGlyph(WorkspaceGlyph::Clock, color);
+    case DashboardIcon::starOutline: return dashboardGlyph(DashboardGlyph::StarOutline, color);
+    case DashboardIcon::module: return workspaceGlyph(workspaceGlyphForName(iconName), color);
+    }
+    return {};
+}
+
+} // namespace korvane

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QGraphicsOpacityEffect;
+class QGridLayout;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelActiveModule;
+class PanelController;
+class PanelLoadingState;
+class PanelOperationResultBanner;
+
+namespace professional {
+
+// "Bu ekran ne işe yarar?": what the active module is for and, for modules whose actions
+// change balances, stock or the books, what they change, with "Açıkla" for the longer help.
+// Built for one module; the body makes a new one when the module changes.
+class PanelContextHelpBanner : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit PanelContextHelpBanner(PanelController &controller, QWidget *parent = nullptr);
+
+    QToolButton *explainButton() const { return m_explain; }
+    // Whether "Açıkla" stands beside the text (from 620 wide) or under it.
+    bool sideBySide() const { return m_sideBySide == 1; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange(int width);
+
+    QGridLayout *m_grid = nullptr;
+    QWidget *m_info = nullptr;
+    QToolButton *m_explain = nullptr;
+    int m_sideBySide = -1; // unknown until the first width
+};
+
+// The last operation's banner. A banner with other texts takes the place of the shown one with
+// a 220 ms fade and grow (the old one fades and shrinks), both held at their top edge; the
+// first banner and the removal are not animated.
+class ResultBannerSwitcher : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnimationMs = 220;
+
+    explicit ResultBannerSwitcher(QWidget *parent = nullptr);
+    ~ResultBannerSwitcher() override;
+
+    // Shows the banner of title and text; the same pair again changes nothing.
+    void showBanner(const QString &title, const QString &text, std::function<void()> onClose);
+    // Removes every banner at once.
+    void clearBanners();
+
+    PanelOperationResultBanner *banner() const; // the current one, or null
+    int bannerCount() const { return int(m_items.size()); }
+    bool animating() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Item
+    {
+        QWidget *clip = nullptr;
+        PanelOperationResultBanner *banner = nullptr;
+        QGraphicsOpacityEffect *fade = nullptr;
+        qreal reveal = 1.0;
+    };
+
+    int fullHeight(const Item &item, int width) const;
+    void place();
+    void finishAnimation();
+
+    std::vector<Item> m_items; // the last one is the current banner
+    QString m_identity;
+    QPointer<QVariantAnimation> m_animation;
+};
+
+// The professional frame's content: the dashboard alone while no company is selected and the
+// key needs one, the loading state while a module loads, else one scrolling column with the
+// context banner, the result banner and the module switch. The switch stays alive behind the
+// other pages, so a screen shared by two keys keeps its state across the load between them.
+class PanelBody : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PanelBody(PanelController &controller, QWidget *parent = nullptr);
+
+    QWidget *shownPage() const;
+    QScrollArea *guardPage() const { return m_guardPage; }
+    QWidget *guardScreen() const { return m_guardScreen; } // the dashboard shown by the guard
+    PanelLoadingState *loadingState() const { return m_loading; }
+    QScrollArea *columnPage() const { return m_columnPage; }
+    PanelContextHelpBanner *contextBanner() const { return m_contextBanner; }
+    ResultBannerSwitcher *resultBanners() const { return m_banners; }
+    PanelActiveModule *activeModule() const { return m_switch; }
+
+private:
+    void refresh();
+    void refreshContextBanner();
+    void queueBannerRefresh();
+    void refreshBanner();
+
+    PanelController &m_controller;
+    QStackedWidget *m_pages = nullptr;
+    QScrollArea *m_guardPage = nullptr;
+    QPointer<QWidget> m_guardScreen;
+    PanelLoadingState *m_loading = nullptr;
+    QScrollArea *m_columnPage = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QPointer<PanelContextHelpBanner> m_contextBanner;
+    QString m_contextKey;
+    ResultBannerSwitcher *m_banners = nullptr;
+    PanelActiveModule *m_switch = nullptr;
+    bool m_bannerQueued = false;
+};
+
+} // namespace professional
+} // namespace korvane

@@ -1,0 +1,275 @@
+#include "layouts/panelPage/professional/professionalHeader.h"
+
+#include "cli/darkLightCli/darkLightController.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/panelShell.h"
+#include "layouts/panelPage/panelUiModeSwitch.h"
+#include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
+#include "layouts/panelPage/profileDialogs/profileDialog.h"
+#include "layouts/panelPage/shellIcons.h"
+#include "layouts/panelPage/windowSizeWatch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane::professional {
+
+namespace {
+
+QString textOf(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
+
+QToolButton *iconButton(const QString &tip, const char *name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("shellButton", QStringLiteral("icon"));
+    button->setToolTip(tip);
+    button->setIconSize(QSize(22, 22));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty("proRole", QString::fromLatin1(role));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The account menu draws its icons at 18: a menu sizes item icons by the small-icon metric, which
+// a stylesheet cannot change for the drawing itself.
+class AccountMenuStyle : public QProxyStyle
+{
+public:
+    static constexpr int kIconSize = 18;
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr, const QWidget *widget = nullptr) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return kIconSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A one-line label that cuts its text with an ellipsis to the width it gets.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        setToolTip(text);
+        elide();
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width()))); }
+    QString m_full;
+};
+
+} // namespace
+
+PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
+    : QFrame(parent), m_controller(context.controller)
+{
+    setObjectName(QStringLiteral("professionalPanelHeader"));
+    setProperty("shellRole", QStringLiteral("header"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(72);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 0, 18, 0);
+    row->setSpacing(0);
+    QLabel *logo = roleLabel(QStringLiteral("K"), "logo", this);
+    logo->setObjectName(QStringLiteral("professionalLogo"));
+    logo->setFixedSize(42, 42);
+    logo->setAlignment(Qt::AlignCenter);
+    row->addWidget(logo);
+    row->addSpacing(11);
+    row->addWidget(roleLabel(QStringLiteral("KORVANE"), "brand", this));
+    row->addStretch(1);
+    m_modeSwitch = new PanelUiModeSwitch(context.uiMode, false, this);
+    row->addWidget(m_modeSwitch);
+
+    // The wide header's extras, shown and hidden together.
+    m_wide = new QWidget(this);
+    m_wide->setObjectName(QStringLiteral("professionalHeaderWide"));
+    auto *wideRow = new QHBoxLayout(m_wide);
+    wideRow->setContentsMargins(8, 0, 10, 0);
+    wideRow->setSpacing(10);
+    wideRow->addWidget(new OfflineSyncBadge(context.api, m_wide));
+    auto *user = new QWidget(m_wide);
+    user->setMaximumWidth(220);
+    auto *userLines = new QVBoxLayout(user);
+    userLines->setContentsMargins(0, 0, 0, 0);
+    userLines->setSpacing(2);
+    auto *userName = new ElidedLabel(user);
+    auto *companyName = new ElidedLabel(user);
+    userName->setObjectName(QStringLiteral("professionalUserName"));
+    companyName->setObjectName(QStringLiteral("professionalCompanyName"));
+    userName->setProperty("proRole", QStringLiteral("userName"));
+    companyName->setProperty("proRole", QStringLiteral("userCompany"));
+    userName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    companyName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    userLines->addWidget(userName);
+    userLines->addWidget(companyName);
+    // Centred at its own height: stretched to the bar, the two lines would drift apart.
+    wideRow->addWidget(user, 0, Qt::AlignVCenter);
+    PanelController *controller = &m_controller;
+    auto renderUser = [controller, userName, companyName] {
+        userName->setFullText(controller->userName());
+        companyName->setFullText(controller->currentCompanyName());
+    };
+    renderUser();
+    connect(&controller->profile, &ObservableBase::changed, this, renderUser);
+    connect(&controller->currentCompany, &ObservableBase::changed, this, renderUser);
+    row->addWidget(m_wide);
+
+    QToolButton *quick = iconButton(QStringLiteral("Hızlı İşlem (CTRL / ⌘ / ALT + K)"), "professionalQuickCommand", this);
+    m_quick = quick;
+    connect(quick, &QToolButton::clicked, this, [open = context.openQuickCommand] {
+        if (open)
+            open();
+    });
+    row->addWidget(quick);
+
+    QToolButton *theme = iconButton(QString(), "professionalThemeButton", this);
+    DarkLightController *themeController = &context.theme;
+    auto renderTheme = [this, theme, themeController] {
+        const bool dark = themeController->isDark.get();
+        bindShellIcon(theme, dark ? ShellIcon::Sun : ShellIcon::Moon, &shellTextSecondary);
+        theme->setToolTip(dark ? QStringLiteral("Açık Tema") : QStringLiteral("Koyu Tema"));
+        renderInk();
+    };
+    renderTheme();
+    connect(&themeController->isDark, &ObservableBase::changed, this, renderTheme);
+    connect(theme, &QToolButton::clicked, this, [themeController] { themeController->toggleTheme(); });
+    row->addWidget(theme);
+
+    m_shortcuts = iconButton(QStringLiteral("Klavye Kısayolları"), "professionalShortcuts", this);
+    bindShellIcon(m_shortcuts, ShellIcon::Keyboard, &shellTextSecondary);
+    connect(m_shortcuts, &QToolButton::clicked, this, [this] {
+        if (const auto &show = PanelShell::instance().hooks.showKeyboardShortcutsDialog)
+            show(this);
+    });
+    row->addWidget(m_shortcuts);
+
+    QToolButton *help = iconButton(QStringLiteral("Yardım & Öğrenme Merkezi"), "professionalHelp", this);
+    bindShellIcon(help, ShellIcon::Help, &shellTextSecondary);
+    connect(help, &QToolButton::clicked, this, [controller] {
+        for (const Json &entry : controller->moduleCatalog)
+            if (textOf(entry, "key") == QLatin1String("yardim")) {
+                controller->selectModule(entry);
+                return;
+            }
+    });
+    row->addWidget(help);
+
+    QToolButton *account = iconButton(QStringLiteral("Hesap ve Güvenlik"), "professionalAccount", this);
+    bindShellIcon(account, ShellIcon::Person, &shellTextSecondary);
+    account->setPopupMode(QToolButton::InstantPopup);
+    account->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
+    m_accountMenu = new QMenu(account);
+    m_accountMenu->setObjectName(QStringLiteral("professionalAccountMenu"));
+    auto *menuStyle = new AccountMenuStyle(QApplication::style()->name());
+    menuStyle->setParent(m_accountMenu);
+    m_accountMenu->setStyle(menuStyle);
+    m_accountMenu->setStyleSheet(QStringLiteral("QMenu::item{min-height:48px;padding:0 20px 0 8px;}"
+                                                "QMenu::icon{padding-left:10px;}"
+                                                "QMenu::separator{height:16px;}"));
+    struct Entry
+    {
+        const char *value;
+        ShellIcon icon;
+        const char *label;
+    };
+    const Entry entries[] = {
+        {"profile", ShellIcon::Person, "Profilim"},
+        {"password", ShellIcon::LockReset, "Şifre Değiştir"},
+        {"-", ShellIcon::Person, ""},
+        {"logout_all", ShellIcon::Devices, "Tüm Cihazlardan Çıkış"},
+        {"logout", ShellIcon::Logout, "Bu Cihazdan Çıkış"},
+    };
+    for (const Entry &entry : entries) {
+        const QString value = QString::fromLatin1(entry.value);
+        if (value == QLatin1String("-")) {
+            m_accountMenu->addSeparator();
+            continue;
+        }
+        QAction *action = m_accountMenu->addAction(QString::fromUtf8(entry.label));
+        m_accountIcons.emplace_back(action, entry.icon);
+        action->setObjectName(QStringLiteral("professionalAccount_") + value);
+        action->setData(value);
+        // The entry runs once the menu has gone: signing out replaces the page the menu is on.
+        connect(action, &QAction::triggered, this,
+                [this, value] { QTimer::singleShot(0, this, [this, value] { runAccountEntry(value); }); });
+    }
+    account->setMenu(m_accountMenu);
+    row->addWidget(account);
+    renderInk();
+
+    new WindowSizeWatch(this, [this](QSize size) { applyWindowWidth(size.width()); });
+}
+
+void PanelHeader::renderInk()
+{
+    m_ink = shellTextSecondary(this);
+    if (m_quick)
+        m_quick->setIcon(workspaceGlyph(WorkspaceGlyph::Bolt, m_ink));
+    const QColor menuInk = shellTextPrimary(this);
+    for (const auto &[action, icon] : m_accountIcons)
+        action->setIcon(shellIcon(icon, menuInk));
+}
+
+void PanelHeader::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // The bolt and the menu icons are pixmaps in the old theme's colours.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) &&
+        shellTextSecondary(this) != m_ink)
+        renderInk();
+}
+
+void PanelHeader::applyWindowWidth(int width)
+{
+    m_modeSwitch->setShowLabel(modeSwitchLabelled(width));
+    m_wide->setVisible(headerIsWide(width));
+    m_shortcuts->setVisible(headerIsWide(width));
+}
+
+void PanelHeader::runAccountEntry(const QString &value)
+{
+    if (value == QLatin1String("profile"))
+        ProfileDialog::openFor(this);
+    else if (value == QLatin1String("password"))
+        ChangePasswordDialog::openFor(this);
+    else if (value == QLatin1String("logout_all"))
+        m_controller.logoutAllDevices();
+    else if (value == QLatin1String("logout"))
+        m_controller.logout();
+}
+
+} // namespace korvane::professional

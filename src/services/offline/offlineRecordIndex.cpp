@@ -1,0 +1,149 @@
+#include "services/offline/offlineRecordIndex.h"
+
+namespace korvane {
+
+std::optional<std::string> OfflineRecordIndex::idText(const Json &record)
+{
+    const Json &id = jsonMember(record, "id");
+    if (id.is_null())
+        return std::nullopt;
+    return id.is_string() ? id.get_ref<const std::string &>() : jsonText(id);
+}
+
+bool OfflineRecordIndex::holdsNested(const Json &map)
+{
+    if (!map.is_object())
+        return false;
+    for (const Json &member : map) {
+        if (member.is_object())
+            return true;
+        if (member.is_array())
+            for (const Json &element : member)
+                if (element.is_structured())
+                    return true;
+    }
+    return false;
+}
+
+const void *OfflineRecordIndex::containerOf(const Json &value)
+{
+    if (value.is_object())
+        return value.get_ptr<const Json::object_t *>();
+    if (value.is_array())
+        return value.get_ptr<const Json::array_t *>();
+    return nullptr;
+}
+
+void OfflineRecordIndex::invalidate()
+{
+    m_built = false;
+    m_root = nullptr;
+    m_byId.clear();
+    m_frontInserts.clear();
+}
+
+void OfflineRecordIndex::build(Json &data)
+{
+    invalidate();
+    m_root = containerOf(data);
+    if (!m_root)
+        return;
+    add(data, Location());
+    m_built = true;
+}
+
+void OfflineRecordIndex::add(Json &node, Location location)
+{
+    if (node.is_object()) {
+        if (std::optional<std::string> id = idText(node))
+            m_byId[std::move(*id)].push_back(location);
+        const void *owner = node.get_ptr<Json::object_t *>();
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (!it.value().is_structured())
+                continue;
+            Location child;
+            child.kind = Location::Kind::InMap;
+            child.owner = owner;
+            child.key = it.key();
+            add(it.value(), std::move(child));
+        }
+    } else if (node.is_array()) {
+        const void *owner = node.get_ptr<Json::array_t *>();
+        const auto shifted = m_frontInserts.find(owner);
+        const qsizetype inserted = shifted == m_frontInserts.end() ? 0 : shifted->second;
+        qsizetype position = 0;
+        for (Json &element : node) {
+            if (element.is_structured()) {
+                Location child;
+                child.kind = Location::Kind::InList;
+                child.owner = owner;
+                child.base = position - inserted;
+                add(element, std::move(child));
+            }
+            ++position;
+        }
+    }
+}
+
+std::optional<std::vector<OfflineRecordIndex::Location>> OfflineRecordIndex::find(Json &data, const std::string &id)
+{
+    const void *root = containerOf(data);
+    if (!root)
+        return std::nullopt;
+    if (!m_built || m_root != root)
+        build(data);
+    std::vector<Location> found;
+    const auto hit = m_byId.find(id);
+    if (hit == m_byId.end())
+        return found;
+    // What the index says must still be true: a miss here means some step changed `data` behind it.
+    for (const Location &location : hit->second) {
+        const Json *record = resolve(data, location);
+        if (!record || !record->is_object() || idText(*record) != id)
+            return std::nullopt;
+    }
+    found = hit->second;
+    return found;
+}
+
+Json *OfflineRecordIndex::resolve(Json &data, const Location &location) const
+{
+    switch (location.kind) {
+    case Location::Kind::Root:
+        return &data;
+    case Location::Kind::InList: {
+        // Owners stay alive while the index is valid: steps that could drop a list or map
+        // invalidate it instead of updating it.
+        auto *list = static_cast<Json::array_t *>(const_cast<void *>(location.owner));
+        const auto shifted = m_frontInserts.find(location.owner);
+        const qsizetype position = location.base + (shifted == m_frontInserts.end() ? 0 : shifted->second);
+        if (position < 0 || position >= qsizetype(list->size()))
+            return nullptr;
+        return &(*list)[size_t(position)];
+    }
+    case Location::Kind::InMap: {
+        auto *map = static_cast<Json::object_t *>(const_cast<void *>(location.owner));
+        const auto member = map->find(location.key);
+        return member == map->end() ? nullptr : &member->second;
+    }
+    }
+    return nullptr;
+}
+
+void OfflineRecordIndex::noteFrontInsert(Json &list)
+{
+    if (!m_built || !list.is_array() || list.empty())
+        return;
+    const void *owner = list.get_ptr<Json::array_t *>();
+    const qsizetype inserted = ++m_frontInserts[owner];
+    Json &element = list.front();
+    if (!element.is_structured())
+        return;
+    Location location;
+    location.kind = Location::Kind::InList;
+    location.owner = owner;
+    location.base = -inserted;
+    add(element, std::move(location));
+}
+
+} // namespace korvane

@@ -1,0 +1,70 @@
+#pragma once
+
+// Where the records of one answer's `data` stand, by `id` text, while the pending changes of one
+// read are laid over it. Without it every change searched the whole answer for its record: with
+// a thousand cached records and a few hundred waiting changes that search was most of a read.
+//
+// A record is found through the container that holds it (the list, or the map it is a value
+// of), never through its own address: nlohmann moves a list's elements when one is put first,
+// but never the lists and maps themselves (see holdsNested for the one exception). The index is only trusted while nothing but the
+// indexed steps below changed `data`; any other step calls invalidate(), and the next lookup
+// builds it again. A step that would add or drop a list or map, or change an `id`, takes the
+// plain search instead and invalidates the index (see the callers in offlineRecordMerge.cpp and
+// offlineBalanceDeltas.cpp).
+
+#include "core/json.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace korvane {
+
+class OfflineRecordIndex
+{
+public:
+    // Where one map with an `id` stands.
+    struct Location
+    {
+        enum class Kind { Root, InList, InMap };
+        Kind kind = Kind::Root;
+        const void *owner = nullptr; // the Json::array_t or Json::object_t that holds it
+        qsizetype base = 0;          // InList: position less the front insertions counted for owner
+        std::string key;             // InMap: the member that holds it
+    };
+
+    // The maps of `data` (at any depth, `data` itself included) whose `id` as text is `id`, in no
+    // particular order; none when `data` is neither a map nor a list, or when the index turned out
+    // stale (the caller then searches the plain way and invalidates). Builds the index first when
+    // it is empty or was made for another `data`.
+    std::optional<std::vector<Location>> find(Json &data, const std::string &id);
+    // The map at `location` in `data`; null when it is no longer there.
+    Json *resolve(Json &data, const Location &location) const;
+
+    // `list` (inside the indexed `data`) gained an element at its front: later positions move by
+    // one, and the new element's maps are indexed.
+    void noteFrontInsert(Json &list);
+    void invalidate();
+
+    // Whether a map holds maps or lists of them among its members. A member added to such a map
+    // may move them: the ordered map grows by copying its members (its keys are const), so the
+    // lists and maps inside get new addresses. Indexed steps only ever add members to maps for
+    // which this is false, and leave the others to the plain search.
+    static bool holdsNested(const Json &map);
+
+    // The text an `id` is compared by ("7" for 7); none for a missing or null `id`.
+    static std::optional<std::string> idText(const Json &record);
+
+private:
+    void build(Json &data);
+    void add(Json &node, Location location);
+    static const void *containerOf(const Json &value);
+
+    bool m_built = false;
+    const void *m_root = nullptr;
+    std::unordered_map<std::string, std::vector<Location>> m_byId;
+    std::unordered_map<const void *, qsizetype> m_frontInserts;
+};
+
+} // namespace korvane

@@ -1,0 +1,340 @@
+// The application as the program builds it, against the development server in this process:
+// sign-in through the page, the demo company's workspace, and a current account added while the
+// server is away that reaches it exactly once when it is back.
+#include "cli/apiCli/apiController.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "components/buttonComponent/darkButton.h"
+#include "components/noticeComponent/korvaneNotice.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/smartTableModel.h"
+#include "core/secureStorage.h"
+#include "devServer.h"
+#include "layouts/mainWindow.h"
+#include "layouts/myApp.h"
+#include "layouts/panelPage/modules/accountDialogs.h"
+#include "layouts/panelPage/modules/currentAccountsModule.h"
+#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/panelPage.h"
+#include "layouts/panelPage/simpleActionChooser.h"
+#include "support/testHttpServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kAccounts = QStringLiteral("accounts");
+const QString kOfflinePrefix = QStringLiteral("offline:");
+
+QString textOf(const Json &record, const char *key) { return QString::fromStdString(jsonText(jsonMember(record, key))); }
+
+// Typed key by key, Turkish letters too (QTest::keyClicks takes Latin-1 alone).
+void typeInto(QWidget *field, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Everything one run of the application needs: the server with the shipped demo data, the
+// in-memory secrets and the window that start-up builds.
+struct AppRun
+{
+    devserver::DevServer server{serverOptions()};
+    InMemorySecureStorage storage;
+    std::unique_ptr<MainWindow> window;
+    QStringList noticeTitles; // every notice that came on screen, in order
+    QMetaObject::Connection noticeWatch;
+
+    AppRun()
+    {
+        QString error;
+        if (!server.loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error) || !server.listen())
+            qFatal("development server did not start: %s", qPrintable(error));
+        KorvaneNotice &notices = KorvaneNotice::instance();
+        notices.clear();
+        notices.setAnimationMs(0);
+        noticeWatch = QObject::connect(&notices, &KorvaneNotice::shown, [this] {
+            if (const auto entry = KorvaneNotice::instance().current())
+                noticeTitles.append(entry->title);
+        });
+        awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.apiRoot(), &window));
+    }
+
+    ~AppRun()
+    {
+        QObject::disconnect(noticeWatch);
+        KorvaneNotice::instance().clear();
+        window.reset();
+        ControllerRegistry::instance().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The digest work of a real password costs seconds; the sign-in is the same with fewer rounds.
+    static devserver::DevServerOptions serverOptions()
+    {
+        devserver::DevServerOptions options;
+        options.auth.passwordIterations = 1000;
+        return options;
+    }
+
+    template <typename T>
+    T *find(const QString &name = {}) const
+    {
+        return window->findChild<T *>(name);
+    }
+
+    PanelPage *panelPage() const { return qobject_cast<PanelPage *>(window->currentPage()); }
+    ApiController &api() const { return *ControllerRegistry::instance().find<ApiController>(); }
+
+    // Notices that were on screen or wait in the queue behind another.
+    int noticeCount(const QString &title) const
+    {
+        int count = int(noticeTitles.count(title));
+        for (const KorvaneNoticeEntry &entry : KorvaneNotice::instance().queued())
+            count += entry.title == title ? 1 : 0;
+        return count;
+    }
+    bool noticeSeen(const QString &title) const { return noticeCount(title) > 0; }
+
+    // The demo user through the sign-in page: typed into the fields, sent with the button.
+    bool signInThroughThePage()
+    {
+        auto *email = find<QLineEdit>(QStringLiteral("loginEmail"));
+        auto *password = find<QLineEdit>(QStringLiteral("loginPassword"));
+        auto *submit = find<DarkButton>(QStringLiteral("loginSubmit"));
+        if (!email || !password || !submit || window->currentPageKind() != PageKind::Login)
+            return false;
+        QTest::keyClicks(email, server.demoCredentials().email);
+        QTest::keyClicks(password, server.demoCredentials().password);
+        QTest::mouseClick(submit, Qt::LeftButton, {}, submit->faceRect().center());
+        return waitUntil([this] { return window->currentPageKind() == PageKind::Panel; }, 10000)
+               && waitUntil([this] {
+                      PanelPage *page = panelPage();
+                      return page && page->shownState() == page->frameState() && !page->controller().moduleLoading.get()
+                             && !page->controller().dashboardLoading.get();
+                  },
+                      10000);
+    }
+
+    std::vector<Json> storedAccounts() const { return server.records(server.demoCompanyId(), kAccounts); }
+
+    // How many of the server's accounts carry this code.
+    int storedWithCode(const QString &code) const
+    {
+        int count = 0;
+        for (const Json &record : storedAccounts())
+            count += textOf(record, "accountCode") == code ? 1 : 0;
+        return count;
+    }
+
+    QString storedTextOf(const QString &code, const char *key) const
+    {
+        for (const Json &record : storedAccounts())
+            if (textOf(record, "accountCode") == code)
+                return textOf(record, key);
+        return {};
+    }
+
+    // The rows of the accounts table that carry this code.
+    std::vector<Json> tableRowsWithCode(const QString &code) const
+    {
+        std::vector<Json> rows;
+        if (auto *module = find<AccountModule>())
+            for (const Json &row : module->table()->model()->rows())
+                if (textOf(row, "accountCode") == code)
+                    rows.push_back(row);
+        return rows;
+    }
+
+    // Fills the open create dialog and saves it; true once it has closed.
+    bool fillAndSave(const QString &code, const QString &name)
+    {
+        QPointer<AccountCreateDialog> dialog = find<AccountCreateDialog>();
+        if (!dialog || !waitUntil([&] { return dialog && dialog->isVisible(); }))
+            return false;
+        typeInto(dialog->codeField()->lineEdit(), code);
+        typeInto(dialog->nameField()->lineEdit(), name);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        return waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); }, 10000);
+    }
+
+    void shot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("KORVANE_E2E_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QApplication::processEvents();
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+} // namespace
+
+class TestDevServerE2e : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void demoSignInShowsTheStoredData_data();
+    void demoSignInShowsTheStoredData();
+    void accountKeptOfflineReachesTheServerOnce();
+
+private:
+    QTemporaryDir m_appData;
+};
+
+void TestDevServerE2e::initTestCase()
+{
+    // A fresh offline database each run: an outbox left by an earlier run would be replayed into
+    // this run's server and add records of its own.
+    QVERIFY(m_appData.isValid());
+    qputenv("APPDATA", m_appData.path().toUtf8());
+}
+
+void TestDevServerE2e::demoSignInShowsTheStoredData_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QString>("figure");
+
+    QTest::newRow("accounts") << "accounts" << "dashboardAccountTotal";
+    QTest::newRow("products") << "products" << "dashboardProductTotal";
+    QTest::newRow("invoices") << "invoices" << "dashboardInvoiceTotal";
+}
+
+void TestDevServerE2e::demoSignInShowsTheStoredData()
+{
+    QFETCH(QString, collection);
+    QFETCH(QString, figure);
+
+    AppRun run;
+    QCOMPARE(int(run.window->currentPageKind()), int(PageKind::Login));
+    QVERIFY(run.signInThroughThePage());
+
+    run.shot(QStringLiteral("workspace-") + collection);
+    PanelController &panel = run.panelPage()->controller();
+    QCOMPARE(panel.currentCompanyId(), run.server.demoCompanyId());
+    // Laid out for the real window: the company name whole, the mode switch with its label.
+    QCOMPARE(run.find<QLabel>(QStringLiteral("simpleHomeCompany"))->text(), QStringLiteral("Anadolu Demo Ticaret"));
+    auto *modeSwitch = run.find<QWidget>(QStringLiteral("panelUiModeSwitch"));
+    QVERIFY(modeSwitch && modeSwitch->isVisible());
+    QVERIFY2(modeSwitch->width() >= modeSwitch->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(modeSwitch->width()).arg(modeSwitch->minimumSizeHint().width())));
+    // The seed is not empty, so a zero here is a read that failed quietly.
+    const int stored = int(run.server.records(run.server.demoCompanyId(), collection).size());
+    QVERIFY(stored > 0);
+    const QHash<QString, int> figures{{QStringLiteral("dashboardAccountTotal"), panel.dashboardAccountTotal.get()},
+                                      {QStringLiteral("dashboardProductTotal"), panel.dashboardProductTotal.get()},
+                                      {QStringLiteral("dashboardInvoiceTotal"), panel.dashboardInvoiceTotal.get()}};
+    QCOMPARE(figures.value(figure), stored);
+    // The refresh token is what brings the next start back here.
+    QVERIFY(run.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
+}
+
+void TestDevServerE2e::accountKeptOfflineReachesTheServerOnce()
+{
+    const QString onlineCode = QStringLiteral("E2E-ONLINE");
+    const QString offlineCode = QStringLiteral("E2E-OFFLINE");
+
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    const int before = int(run.storedAccounts().size());
+
+    // "Cari" through the simple frame's chooser, which opens the module and its create dialog.
+    auto *start = run.find<QAbstractButton>(QStringLiteral("simpleStartTile"));
+    QVERIFY(start);
+    QTest::mouseClick(start, Qt::LeftButton);
+    const auto choose = [&run](const QString &title) {
+        auto *chooser = run.find<SimpleActionChooserDialog>();
+        if (!chooser)
+            return false;
+        for (HugeChoiceButton *button : chooser->choiceButtons())
+            if (button->title() == title) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    QVERIFY(waitUntil([&] { return choose(QStringLiteral("BİR İŞLEM YAPACAĞIM")); }));
+    QVERIFY(waitUntil([&] { return choose(QStringLiteral("MÜŞTERİ / TEDARİKÇİ EKLEYECEĞİM")); }));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && run.find<AccountCreateDialog>(); }, 10000));
+    QCOMPARE(run.panelPage()->controller().activeModuleKey.get(), QStringLiteral("cari"));
+
+    // Online: the server makes the record and the list shows it under the server's id.
+    const QString onlineName = QStringLiteral("Çevrimiçi Deneme Ltd.");
+    QVERIFY(run.fillAndSave(onlineCode, onlineName));
+    QVERIFY(waitUntil([&] { return run.noticeSeen(QStringLiteral("Cari Oluşturuldu")); }));
+    QCOMPARE(run.storedWithCode(onlineCode), 1);
+    QCOMPARE(run.storedTextOf(onlineCode, "accountName"), onlineName);
+    const QString onlineId = run.storedTextOf(onlineCode, "id");
+    QVERIFY(waitUntil([&] { return run.tableRowsWithCode(onlineCode).size() == 1; }));
+    QCOMPARE(textOf(run.tableRowsWithCode(onlineCode).front(), "id"), onlineId);
+
+    // The server goes away: the second account is kept on this computer under a local id.
+    run.server.stopListening();
+    AccountModule *module = run.find<AccountModule>();
+    QTest::mouseClick(module->createButton(), Qt::LeftButton);
+    const QString offlineName = QStringLiteral("Çevrimdışı Deneme A.Ş.");
+    QVERIFY(run.fillAndSave(offlineCode, offlineName));
+    QVERIFY(waitUntil([&] { return run.noticeSeen(QStringLiteral("Cari Yerelde Oluşturuldu")); }));
+    QCOMPARE(run.noticeCount(QStringLiteral("Cari Oluşturuldu")), 1);
+    QCOMPARE(run.tableRowsWithCode(offlineCode).size(), std::size_t(1));
+    const Json pending = run.tableRowsWithCode(offlineCode).front();
+    QVERIFY2(textOf(pending, "id").startsWith(kOfflinePrefix), qPrintable(textOf(pending, "id")));
+    QCOMPARE(run.storedWithCode(offlineCode), 0);
+    QCOMPARE(run.api().pendingCount.get(), 1);
+    run.shot(QStringLiteral("account-kept-offline"));
+
+    // Back again: the badge opens the synchronisation centre, whose button runs the pass.
+    QVERIFY(run.server.resumeListening());
+    auto *badge = run.find<OfflineSyncBadge>(QStringLiteral("offlineSyncBadge"));
+    QVERIFY(badge && badge->isVisible());
+    QTest::mouseClick(badge, Qt::LeftButton);
+    QPointer<OfflineSyncDialog> centre;
+    QVERIFY(waitUntil([&] { return (centre = run.find<OfflineSyncDialog>()) != nullptr; }));
+    auto *syncNow = centre->findChild<QPushButton *>(QStringLiteral("offlineSyncNow"));
+    QVERIFY(waitUntil([&] { return syncNow->isEnabled(); }));
+    QTest::mouseClick(syncNow, Qt::LeftButton);
+
+    QVERIFY(waitUntil([&] { return run.storedWithCode(offlineCode) == 1 && run.api().pendingCount.get() == 0; }, 10000));
+    const QString offlineId = run.storedTextOf(offlineCode, "id");
+    // The replay carries the body as it was typed, not the local record around it.
+    QCOMPARE(run.storedTextOf(offlineCode, "accountName"), offlineName);
+    QVERIFY(!offlineId.startsWith(kOfflinePrefix));
+    // The list is read again from the server: one row for each account, under the server's ids.
+    QVERIFY(waitUntil([&] {
+        const auto rows = run.tableRowsWithCode(offlineCode);
+        return rows.size() == 1 && textOf(rows.front(), "id") == offlineId;
+    }, 10000));
+    QCOMPARE(run.tableRowsWithCode(onlineCode).size(), std::size_t(1));
+    QCOMPARE(textOf(run.tableRowsWithCode(onlineCode).front(), "id"), onlineId);
+    QVERIFY(!jsonMember(run.tableRowsWithCode(offlineCode).front(), "_offlinePending").is_boolean()
+            || !jsonMember(run.tableRowsWithCode(offlineCode).front(), "_offlinePending").get<bool>());
+
+    // Another pass (the timer's, a second click) sends nothing again.
+    awaitTask(run.api().syncPendingOfflineMutations());
+    QCOMPARE(run.storedWithCode(onlineCode), 1);
+    QCOMPARE(run.storedWithCode(offlineCode), 1);
+    QCOMPARE(int(run.storedAccounts().size()), before + 2);
+    if (centre)
+        centre->close();
+    run.shot(QStringLiteral("accounts-after-sync"));
+}
+
+QTEST_MAIN(TestDevServerE2e)
+#include "tst_devserver_e2e.moc"

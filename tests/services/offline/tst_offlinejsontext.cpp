@@ -1,0 +1,61 @@
+// The compact text the cache stores answers in: read back, it must give the very value that was
+// written, numbers of the same kind included; for ordinary answers it is the general
+// serialiser's text byte for byte.
+#include "services/offline/offlineJsonText.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace korvane;
+
+class TestOfflineJsonText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsBackTheSameValue_data();
+    void readsBackTheSameValue();
+    void notFiniteIsNull();
+};
+
+void TestOfflineJsonText::readsBackTheSameValue_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("an answer envelope")
+        << QByteArray(R"({"success":true,"statusCode":200,"code":null,"data":{"items":[{"id":"a1","balance":12.5}],)"
+                      R"("pagination":{"limit":100,"offset":0,"hasMore":false}}})");
+    QTest::newRow("turkish letters and other scripts") << QByteArray(R"({"ad":"Çağrı Şimşek İĞÜÖ","x":"日本 €"})");
+    QTest::newRow("quotes, backslash and control characters")
+        << QByteArray(R"(["a\"b","c\\d","line\nnext\ttab\r","\b\f","\u0001\u001f","\u007f"])");
+    QTest::newRow("whole doubles stay doubles") << QByteArray(R"([5.0,-0.0,0.0,1e300,-2.5e-300,100.0])");
+    QTest::newRow("fractions that need every digit")
+        << QByteArray(R"([0.1,0.30000000000000004,123456.789,1.7976931348623157e308,5e-324])");
+    QTest::newRow("integers at their limits")
+        << QByteArray(R"([0,-1,9223372036854775807,-9223372036854775808,18446744073709551615])");
+    QTest::newRow("empty and nested containers") << QByteArray(R"({"a":{},"b":[],"c":[[],[{}]],"":""})");
+    QTest::newRow("keys in their own order") << QByteArray(R"({"z":1,"a":2,"m":{"y":3,"b":4}})");
+}
+
+void TestOfflineJsonText::readsBackTheSameValue()
+{
+    QFETCH(QByteArray, text);
+    const Json value = Json::parse(text.constData());
+    const std::string written = offlineJsonText(value);
+    const Json readBack = Json::parse(written);
+    QCOMPARE(QString::fromStdString(readBack.dump()), QString::fromStdString(value.dump()));
+    // The kind of every number survives (5.0 must not come back as the integer 5).
+    QCOMPARE(QString::fromStdString(written), QString::fromStdString(value.dump()));
+}
+
+void TestOfflineJsonText::notFiniteIsNull()
+{
+    Json value = Json::array();
+    value.push_back(std::numeric_limits<double>::infinity());
+    value.push_back(std::numeric_limits<double>::quiet_NaN());
+    QCOMPARE(QString::fromStdString(offlineJsonText(value)), QStringLiteral("[null,null]"));
+}
+
+QTEST_GUILESS_MAIN(TestOfflineJsonText)
+#include "tst_offlinejsontext.moc"
