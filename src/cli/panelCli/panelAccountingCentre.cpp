@@ -68,20 +68,12 @@ QCoro::Task<bool> PanelFinanceFamily::createAccountingJournal(Json body)
     if (!self || !confirmed)
         co_return false;
     const QString path = accountingPath(p, {QStringLiteral("journals")});
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Yevmiye Kaydedildi"), QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu."));
-    loadAccountingJournals();
-    p.loadDashboard();
-    co_return true;
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Yevmiye Kaydedildi"),
+                                         QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu."),
+                                         [this, &p] {
+                                             loadAccountingJournals();
+                                             p.loadDashboard();
+                                         });
 }
 
 QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QString journalId)
@@ -113,22 +105,13 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId
     body["confirmReverse"] = true;
     body["reason"] = toStd(reason.trimmed());
     const QString path = accountingPath(p, {QStringLiteral("journals"), journalId, QStringLiteral("reverse")});
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        // A refused reversal (a closed period, say) changed nothing: the list stays as it is.
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Yevmiye Geri Alındı"),
-                  QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu."));
-    loadAccountingJournals();
-    p.loadDashboard();
-    co_return true;
+    // A refused reversal (a closed period, say) changed nothing: the list stays as it is.
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Yevmiye Geri Alındı"),
+                                         QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu."),
+                                         [this, &p] {
+                                             loadAccountingJournals();
+                                             p.loadDashboard();
+                                         });
 }
 
 } // namespace korvane

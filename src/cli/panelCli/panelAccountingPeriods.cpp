@@ -37,21 +37,10 @@ struct PeriodChangeTexts
 QCoro::Task<bool> PanelFinanceFamily::createAccountingPeriod(Json body)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("periods")});
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Muhasebe Dönemi Oluşturuldu"), QStringLiteral("Yeni dönem kullanıma hazır."));
-    loadAccountingPeriods();
-    co_return true;
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Muhasebe Dönemi Oluşturuldu"),
+                                         QStringLiteral("Yeni dönem kullanıma hazır."),
+                                         [this] { loadAccountingPeriods(); });
 }
 
 namespace {
@@ -67,23 +56,14 @@ QCoro::Task<bool> changePeriod(PanelController &p, QString periodId, QString tex
     const bool confirmed = co_await p.confirmAction(texts.confirmLabel, texts.confirmMessage, texts.confirmTitle);
     if (!self || !confirmed)
         co_return false;
-    ApiController::PostOptions options;
-    options.body = periodReasonBody(text);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        // Refused: the period is as it was, nothing to read again.
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(texts.successTitle, texts.successMessage);
-    // Unfiltered journals: the closing entry must show whatever the journal tab's filter holds.
-    p.loadAccountingPeriods();
-    p.loadAccountingJournals();
-    p.loadDashboard();
-    co_return true;
+    // Refused: the period is as it was, nothing to read again. Unfiltered journals: the closing
+    // entry must show whatever the journal tab's filter holds.
+    co_return co_await sendFinanceChange(p, path, periodReasonBody(text), std::move(texts.successTitle),
+                                         std::move(texts.successMessage), [&p] {
+                                             p.loadAccountingPeriods();
+                                             p.loadAccountingJournals();
+                                             p.loadDashboard();
+                                         });
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 #include <QDate>
 #include <QString>
 
-#include <optional>
-
+#include <functional>
 #include <optional>
 
 namespace korvane {
@@ -133,5 +132,11 @@ protected:
     PanelController &panel();
     const PanelController &panel() const;
 };
+
+// A finance change sent once (idempotent POST): on acceptance (or a place in the outbox) shows
+// the success notice and runs `reload`; a refusal shows the server's error and reloads nothing,
+// since nothing changed. Nothing is touched once the controller is gone. True when accepted.
+QCoro::Task<bool> sendFinanceChange(PanelController &p, QString path, Json body, QString successTitle,
+                                    QString successMessage, std::function<void()> reload);
 
 } // namespace korvane

@@ -41,23 +41,11 @@ void reloadAfterPurchaseChange(PanelController &p)
 QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
     const QString path = purchasesPath(p);
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Alış Belgesi Oluşturuldu"),
-                  QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."));
     // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
-    loadAccountingPurchases();
-    co_return true;
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Alış Belgesi Oluşturuldu"),
+                                         QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."),
+                                         [this] { loadAccountingPurchases(); });
 }
 
 QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QString purchaseId)
@@ -89,20 +77,9 @@ QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
         co_return false;
     Json body = Json::object();
     body["confirmAccountingPosting"] = true;
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Alış Belgesi İşlendi"),
-                  QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."));
-    reloadAfterPurchaseChange(p);
-    co_return true;
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Alış Belgesi İşlendi"),
+                                         QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."),
+                                         [&p] { reloadAfterPurchaseChange(p); });
 }
 
 QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason)
@@ -126,21 +103,10 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchase
     Json body = Json::object();
     body["confirmReverse"] = true;
     body["reason"] = toStd(trimmed);
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        // Stock no longer in the warehouse arrives here, with the server's own message.
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
-                  QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."));
-    reloadAfterPurchaseChange(p);
-    co_return true;
+    // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
+                                         QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."),
+                                         [&p] { reloadAfterPurchaseChange(p); });
 }
 
 } // namespace korvane

@@ -8,6 +8,29 @@
 
 namespace korvane {
 
+QPainterPath panelStroked(const QPainterPath &path, qreal width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath panelPolyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF &p : points) {
+        if (first)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+        first = false;
+    }
+    return path;
+}
+
 namespace {
 
 QPainterPath circle(qreal cx, qreal cy, qreal r)
@@ -24,28 +47,9 @@ QPainterPath roundedBar(qreal x, qreal y, qreal w, qreal h)
     return path;
 }
 
-QPainterPath stroked(const QPainterPath &path, qreal width)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
-}
+QPainterPath stroked(const QPainterPath &path, qreal width) { return panelStroked(path, width); }
 
-QPainterPath polyline(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF &p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    return path;
-}
+QPainterPath polyline(std::initializer_list<QPointF> points) { return panelPolyline(points); }
 
 // Every glyph is drawn on a 24 × 24 grid.
 QPainterPath glyph(PanelIconKind kind)
@@ -120,10 +124,13 @@ QPainterPath glyph(PanelIconKind kind)
     return {};
 }
 
-class PanelIconEngine final : public QIconEngine
+class GlyphEngine final : public QIconEngine
 {
 public:
-    PanelIconEngine(PanelIconKind kind, QColor color) : m_kind(kind), m_color(color) {}
+    GlyphEngine(QString key, PanelGlyphDraw draw, QColor color)
+        : m_key(std::move(key)), m_draw(std::move(draw)), m_color(color)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -134,8 +141,7 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(rect.topLeft());
         painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-        // The boolean operations leave holes (the check in the circle) as odd-even areas.
-        painter->fillPath(glyph(m_kind), color);
+        m_draw(painter, color);
         painter->restore();
     }
 
@@ -157,19 +163,40 @@ public:
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new PanelIconEngine(m_kind, m_color); }
-    QString key() const override { return QStringLiteral("PanelIconEngine"); }
+    QIconEngine *clone() const override { return new GlyphEngine(m_key, m_draw, m_color); }
+    QString key() const override { return m_key; }
 
 private:
-    PanelIconKind m_kind;
+    QString m_key;
+    PanelGlyphDraw m_draw;
     QColor m_color;
 };
 
 } // namespace
 
+QIcon panelGlyphIcon(const QString &key, PanelGlyphDraw draw, const QColor &color)
+{
+    return QIcon(new GlyphEngine(key, std::move(draw), color));
+}
+
+QIcon panelStrokeGlyphIcon(const QString &key, std::function<QPainterPath()> path, const QColor &color)
+{
+    return panelGlyphIcon(
+        key,
+        [path = std::move(path)](QPainter *painter, const QColor &ink) {
+            QPainterPath shape = path();
+            shape.setFillRule(Qt::WindingFill);
+            painter->fillPath(shape.simplified(), ink);
+        },
+        color);
+}
+
 QIcon panelIcon(PanelIconKind kind, const QColor &color)
 {
-    return QIcon(new PanelIconEngine(kind, color));
+    // The boolean operations leave holes (the check in the circle) as odd-even areas.
+    return panelGlyphIcon(
+        QStringLiteral("PanelIconEngine"),
+        [kind](QPainter *painter, const QColor &ink) { painter->fillPath(glyph(kind), ink); }, color);
 }
 
 QPixmap panelTintedPixmap(const QIcon &icon, const QColor &color, int size, qreal devicePixelRatio)

@@ -3,8 +3,12 @@
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
+#include <QPainterPath>
 
 #include <functional>
+#include <initializer_list>
+
+class QPainter;
 
 namespace korvane {
 
@@ -27,6 +31,19 @@ enum class PanelIconKind {
 };
 
 QIcon panelIcon(PanelIconKind kind, const QColor &color);
+
+// Building blocks of the glyphs: a path's outline with round caps and joins, and the open
+// polyline through `points`.
+QPainterPath panelStroked(const QPainterPath &path, qreal width);
+QPainterPath panelPolyline(std::initializer_list<QPointF> points);
+
+// The one engine behind every vector glyph set: `draw` paints on a 24 × 24 grid in the colour
+// given (already faded for the disabled mode). `key` names the set.
+using PanelGlyphDraw = std::function<void(QPainter *painter, const QColor &color)>;
+QIcon panelGlyphIcon(const QString &key, PanelGlyphDraw draw, const QColor &color);
+
+// A glyph built of united strokes: filled as one shape so overlapping strokes do not cancel out.
+QIcon panelStrokeGlyphIcon(const QString &key, std::function<QPainterPath()> path, const QColor &color);
 
 // A monochrome icon redrawn in one colour (a glyph icon given by a screen takes the colour
 // the component wants).

@@ -1,10 +1,10 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 
+#include "components/panelComponent/panelIcons.h"
+
 #include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 
 #include <initializer_list>
 
@@ -14,27 +14,11 @@ namespace {
 
 constexpr qreal kLine = 2.0; // stroke width on the 24 × 24 grid
 
-QPainterPath stroked(const QPainterPath &path, qreal width = kLine)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
-}
+QPainterPath stroked(const QPainterPath &path, qreal width = kLine) { return panelStroked(path, width); }
 
 QPainterPath line(std::initializer_list<QPointF> points, qreal width = kLine)
 {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF &p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    return stroked(path, width);
+    return stroked(panelPolyline(points), width);
 }
 
 QPainterPath ring(qreal cx, qreal cy, qreal r, qreal width = kLine)
@@ -234,57 +218,11 @@ QPainterPath glyph(WorkspaceGlyph kind)
     return {};
 }
 
-class GlyphEngine final : public QIconEngine
-{
-public:
-    GlyphEngine(WorkspaceGlyph kind, QColor color) : m_kind(kind), m_color(color) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QColor color = m_color;
-        if (mode == QIcon::Disabled)
-            color.setAlphaF(color.alphaF() * 0.45f);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-        QPainterPath path = glyph(m_kind);
-        path.setFillRule(Qt::WindingFill);
-        painter->fillPath(path.simplified(), color);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
-        }
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new GlyphEngine(m_kind, m_color); }
-    QString key() const override { return QStringLiteral("WorkspaceGlyphEngine"); }
-
-private:
-    WorkspaceGlyph m_kind;
-    QColor m_color;
-};
-
 } // namespace
 
-QIcon workspaceGlyph(WorkspaceGlyph glyph, const QColor &color)
+QIcon workspaceGlyph(WorkspaceGlyph kind, const QColor &color)
 {
-    return QIcon(new GlyphEngine(glyph, color));
+    return panelStrokeGlyphIcon(QStringLiteral("WorkspaceGlyphEngine"), [kind] { return glyph(kind); }, color);
 }
 
 WorkspaceGlyph workspaceGlyphForName(const QString &materialName)

@@ -6,6 +6,8 @@
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/shellIcons.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -60,6 +62,20 @@ void PanelActiveModule::refresh()
     m_screen = screen;
     m_layout->addWidget(screen);
     screen->show();
+}
+
+void watchActiveModule(QWidget *body, PanelController &controller, QScrollArea *column,
+                       const std::function<void()> &refresh, const std::function<void()> &banner)
+{
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &controller.activeModuleKey, &controller.moduleLoading, &controller.currentCompany})
+        QObject::connect(field, &ObservableBase::changed, body, refresh);
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &controller.lastOperationTitle, &controller.lastOperationText, &controller.lastOperationModule,
+             &controller.activeModuleKey})
+        QObject::connect(field, &ObservableBase::changed, body, banner);
+    QObject::connect(&controller.activeModuleKey, &ObservableBase::changed, body,
+                     [column] { column->verticalScrollBar()->setValue(0); });
 }
 
 } // namespace korvane

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QScrollArea;
 class QVBoxLayout;
 
 namespace korvane {
@@ -36,5 +39,11 @@ private:
     QPointer<QWidget> m_screen;
     QString m_identity;
 };
+
+// The watches every frame's body keeps on the active module, owned by `body`: `refresh` when
+// the module, its loading or the company changes; `banner` when an operation result arrives or
+// the module changes. Another module starts at the top of `column`.
+void watchActiveModule(QWidget *body, PanelController &controller, QScrollArea *column,
+                       const std::function<void()> &refresh, const std::function<void()> &banner);
 
 } // namespace korvane

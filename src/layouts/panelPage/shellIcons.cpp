@@ -5,11 +5,10 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -32,28 +31,9 @@ QPainterPath rounded(qreal x, qreal y, qreal w, qreal h, qreal r)
     return path;
 }
 
-QPainterPath stroked(const QPainterPath &path, qreal width)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
-}
+QPainterPath stroked(const QPainterPath &path, qreal width) { return panelStroked(path, width); }
 
-QPainterPath line(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF &p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    return path;
-}
+QPainterPath line(std::initializer_list<QPointF> points) { return panelPolyline(points); }
 
 QPainterPath polygon(std::initializer_list<QPointF> points)
 {
@@ -207,56 +187,17 @@ QPainterPath glyph(ShellIcon icon)
     return {};
 }
 
-class ShellIconEngine final : public QIconEngine
+void drawShellIcon(ShellIcon icon, QPainter *painter, const QColor &color)
 {
-public:
-    ShellIconEngine(ShellIcon icon, QColor color) : m_icon(icon), m_color(color) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QColor color = m_color;
-        if (mode == QIcon::Disabled)
-            color.setAlphaF(color.alphaF() * 0.45f);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-        painter->fillPath(glyph(m_icon), color);
-        if (m_icon == ShellIcon::CloudOff) {
-            // The slash crosses the outline with a gap on both sides.
-            painter->setCompositionMode(QPainter::CompositionMode_Clear);
-            painter->fillPath(stroked(line({{3.5, 3.5}, {20.5, 20.5}}), 5), Qt::transparent);
-            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter->fillPath(stroked(line({{3.5, 3.5}, {20.5, 20.5}}), 2), color);
-        }
-        painter->restore();
+    painter->fillPath(glyph(icon), color);
+    if (icon == ShellIcon::CloudOff) {
+        // The slash crosses the outline with a gap on both sides.
+        painter->setCompositionMode(QPainter::CompositionMode_Clear);
+        painter->fillPath(stroked(line({{3.5, 3.5}, {20.5, 20.5}}), 5), Qt::transparent);
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->fillPath(stroked(line({{3.5, 3.5}, {20.5, 20.5}}), 2), color);
     }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
-        }
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new ShellIconEngine(m_icon, m_color); }
-    QString key() const override { return QStringLiteral("ShellIconEngine"); }
-
-private:
-    ShellIcon m_icon;
-    QColor m_color;
-};
+}
 
 // Re-colours a button's icon when the palette or the stylesheet changes.
 class ShellIconBinding final : public QObject
@@ -301,7 +242,9 @@ QIcon shellIcon(ShellIcon icon, const QColor &color)
     case ShellIcon::Info: return panelIcon(PanelIconKind::Info, color);
     default: break;
     }
-    return QIcon(new ShellIconEngine(icon, color));
+    return panelGlyphIcon(
+        QStringLiteral("ShellIconEngine"),
+        [icon](QPainter *painter, const QColor &ink) { drawShellIcon(icon, painter, ink); }, color);
 }
 
 void bindShellIcon(QAbstractButton *button, ShellIcon icon, std::function<QColor(const QWidget *)> color)
@@ -322,6 +265,22 @@ QColor shellTextPrimary(const QWidget *widget)
 QColor shellTextSecondary(const QWidget *widget)
 {
     return ThemaColor::textSecondary(widget ? widget->window() : nullptr);
+}
+
+void shellRedrawOnInkChange(QWidget *widget, const QEvent *event, const QColor &ink, bool &queued,
+                            std::function<void()> redraw)
+{
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    if (queued || shellTextSecondary(widget) == ink)
+        return;
+    queued = true;
+    // `ink` is read again when the timer fires: the redraw may already have happened meanwhile.
+    QTimer::singleShot(0, widget, [widget, &ink, &queued, redraw = std::move(redraw)] {
+        queued = false;
+        if (shellTextSecondary(widget) != ink)
+            redraw();
+    });
 }
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QEvent;
 class QWidget;
 
 namespace korvane {
@@ -51,5 +52,11 @@ void bindShellIcon(QAbstractButton *button, ShellIcon icon, std::function<QColor
 // window: a transparent background makes the button's own palette read as dark.
 QColor shellTextPrimary(const QWidget *widget);
 QColor shellTextSecondary(const QWidget *widget);
+
+// For a widget whose icons are pixmaps in the secondary text colour `ink`: after a palette or
+// stylesheet change, calls `redraw` once the change has settled and only if that colour moved.
+// `queued` (a member of `widget`) folds a burst of change events into one redraw.
+void shellRedrawOnInkChange(QWidget *widget, const QEvent *event, const QColor &ink, bool &queued,
+                            std::function<void()> redraw);
 
 } // namespace korvane

@@ -15,7 +15,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -120,16 +119,7 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent) : QWidget(par
     m_columnPage->setObjectName(QStringLiteral("simpleColumn"));
     m_pages->addWidget(m_columnPage);
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.activeModuleKey, &controller.moduleLoading, &controller.currentCompany})
-        connect(field, &ObservableBase::changed, this, &PanelBody::refresh);
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.lastOperationTitle, &controller.lastOperationText, &controller.lastOperationModule,
-             &controller.activeModuleKey})
-        connect(field, &ObservableBase::changed, this, &PanelBody::refreshBanner);
-    // Another module starts at the top of the column.
-    connect(&controller.activeModuleKey, &ObservableBase::changed, this,
-            [this] { m_columnPage->verticalScrollBar()->setValue(0); });
+    watchActiveModule(this, controller, m_columnPage, [this] { refresh(); }, [this] { refreshBanner(); });
     refresh();
     refreshBanner();
 }

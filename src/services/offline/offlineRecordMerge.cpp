@@ -77,6 +77,19 @@ const std::vector<CollectionKeyRule> &collectionKeyRules()
     return rules;
 }
 
+// Every rule above ends with one of these segments: a path ending otherwise (most creations,
+// "…/accounts") needs none of the expressions. `lower`: the lower-cased path.
+bool mayMatchACreationRule(const QString &lower)
+{
+    static const QLatin1String lastSegments[] = {
+        QLatin1String("manual"), QLatin1String("import"), QLatin1String("punch"), QLatin1String("collections"),
+        QLatin1String("payments"), QLatin1String("stops"), QLatin1String("parts"), QLatin1String("scans"),
+        QLatin1String("convert-to-invoice"), QLatin1String("convert-to-quote"), QLatin1String("cheque-bills")};
+    const QStringView last = QStringView(lower).sliced(lower.lastIndexOf(u'/') + 1);
+    return std::any_of(std::begin(lastSegments), std::end(lastSegments),
+                       [&](QLatin1String segment) { return last == segment; });
+}
+
 // Where lists of records are usually kept in an answer, after the creation's own key.
 constexpr std::array<const char *, 37> kListKeys = {
     "items",       "rows",      "results",  "accounts",      "products",  "warehouses", "balances", "movements",
@@ -298,6 +311,8 @@ QString offlineLowerPath(const QString &path)
 QString offlineListPathForCreateMutation(const QString &path)
 {
     const QString lower = offlineLowerPath(path);
+    if (!mayMatchACreationRule(lower))
+        return path;
     for (const ListPathRule &rule : listPathRules()) {
         if (!rule.pattern.match(lower).hasMatch())
             continue;
@@ -318,9 +333,10 @@ QString offlineListPathForCreateMutation(const QString &path)
 QString offlineCollectionKeyForCreateMutation(const QString &path)
 {
     const QString lower = offlineLowerPath(path);
-    for (const CollectionKeyRule &rule : collectionKeyRules())
-        if (rule.pattern.match(lower).hasMatch())
-            return QString::fromLatin1(rule.key);
+    if (mayMatchACreationRule(lower))
+        for (const CollectionKeyRule &rule : collectionKeyRules())
+            if (rule.pattern.match(lower).hasMatch())
+                return QString::fromLatin1(rule.key);
     return offlineLastPathSegment(path).value_or(QStringLiteral("items"));
 }
 

@@ -168,8 +168,11 @@ QCoro::Task<StoreStatus> OfflineStore::saveMeta(QString key, QString value)
     co_return status;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, ApiResult answer)
+QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer)
 {
+    // Encoded before the first wait, straight to UTF-8, from the caller's answer: copying a
+    // thousand records into the call cost as much as encoding them (600 KB of text).
+    const auto text = std::make_shared<const QByteArray>(QByteArray::fromStdString(offlineJsonText(answer.toJson())));
     StoreStatus status;
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
@@ -179,10 +182,8 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     m_decoded.erase(cacheKey); // written again: the next read decodes the new text
     const QString now = offlineNow();
     const QString owner = m_userKey;
-    // Encoded on the worker, straight to UTF-8: a thousand records are 600 KB of text.
-    const auto stored = std::make_shared<const ApiResult>(std::move(answer));
     const SqliteWorker::Job write = [=](SqliteConnection &db) {
-        const QVariant json = QVariant::fromValue(SqlUtf8Text{QByteArray::fromStdString(offlineJsonText(stored->toJson()))});
+        const QVariant json = QVariant::fromValue(SqlUtf8Text{*text});
         SqlResult step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache "
                                                 "(cache_key, request_path, response_json, updated_at) VALUES (?, ?, ?, ?)"),
                                  {cacheKey, requestPath, json, now});

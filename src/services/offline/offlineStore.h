@@ -66,7 +66,9 @@ public:
     QCoro::Task<StoreStatus> saveMeta(QString key, QString value);
 
     // Response cache: keeps the 1,200 most recently written answers.
-    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, ApiResult answer);
+    // `answer` is only read before the call first waits (its text is made at once), so callers
+    // need not copy a large answer into the call.
+    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer);
     // The cached answer of the key, else the newest of the same path, with pending changes laid
     // over it and marked as an offline answer; none when there is nothing to show.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);

@@ -96,6 +96,8 @@ void TestOfflineRecordMerge::collectionKeyOfCreation_data()
     QTest::addColumn<QString>("key");
     QTest::newRow("manual bank transaction") << "/companies/c1/banking/transactions/manual" << "transactions";
     QTest::newRow("cheque bills as items") << "/companies/c1/cheque-bills" << "items";
+    QTest::newRow("cheque bills in capitals") << "/companies/c1/Cheque-Bills" << "items";
+    QTest::newRow("route stops in capitals") << "/companies/c1/Logistics/Routes/R1/STOPS" << "stops";
     QTest::newRow("marketplace import") << "/companies/c1/marketplace/orders/import" << "orders";
     QTest::newRow("attendance punch") << "/companies/c1/hr/attendance/punch" << "items";
     QTest::newRow("account payment") << "/companies/c1/accounts/a1/payments" << "movements";

@@ -27,43 +27,11 @@ namespace korvane {
 
 namespace {
 
-// Hands the discard question to whoever the dialog names at the moment it is asked.
-class DiscardAsker final : public Confirmer
-{
-public:
-    explicit DiscardAsker(QWidget *context, Confirmer **chosen) : m_context(context), m_chosen(chosen) {}
-    QCoro::Task<bool> confirm(ConfirmRequest request) override
-    {
-        if (*m_chosen)
-            return (*m_chosen)->confirm(std::move(request));
-        return askInDialog(m_context, std::move(request));
-    }
-
-private:
-    static QCoro::Task<bool> askInDialog(QWidget *context, ConfirmRequest request)
-    {
-        DialogConfirmer dialog(context);
-        co_return co_await dialog.confirm(std::move(request));
-    }
-
-    QWidget *m_context;
-    Confirmer **m_chosen;
-};
-
-PanelOverlayDialog::Shape formShape()
-{
-    PanelOverlayDialog::Shape shape;
-    // Room for the scroll bar too, so the pairs keep their one row at the full width.
-    shape.maxWidth = AccountFormDialog::kContentWidth + 2 * 24 + 16;
-    shape.maxHeight = 720;
-    return shape;
-}
+PanelOverlayDialog::Shape formShape() { return accountFormShape(AccountFormDialog::kContentWidth, 720); }
 
 PanelTextField *field(const QString &name, PanelTextFieldOptions options, QWidget *parent)
 {
-    auto *f = new PanelTextField(std::move(options), parent);
-    f->setObjectName(name);
-    return f;
+    return accountField(name, std::move(options), parent);
 }
 
 } // namespace
@@ -174,7 +142,7 @@ AccountFormDialog::AccountFormDialog(PanelController &controller, Mode mode, Jso
     buttons->addWidget(m_save);
     column->addLayout(buttons);
 
-    auto *asker = new DiscardAsker(this, &m_confirmer);
+    auto *asker = new ChosenConfirmer(this, &m_confirmer);
     PanelFormKeyboardScopeOptions keys;
     keys.onSave = [this] { save(); };
     keys.onCancel = [this] { reject(); };
@@ -262,7 +230,7 @@ QCoro::Task<void> AccountFormDialog::cancel()
         co_return;
     if (isDirty()) {
         const QPointer<AccountFormDialog> self(this);
-        DiscardAsker asker(this, &m_confirmer);
+        ChosenConfirmer asker(this, &m_confirmer);
         ConfirmRequest request = panelDiscardChangesRequest();
         const bool discard = co_await asker.confirm(std::move(request));
         if (!self || !discard)

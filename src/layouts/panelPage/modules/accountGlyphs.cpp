@@ -1,9 +1,9 @@
 #include "layouts/panelPage/modules/accountGlyphs.h"
 
-#include <QIconEngine>
+#include "components/panelComponent/panelIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 
 #include <initializer_list>
 
@@ -13,27 +13,11 @@ namespace {
 
 constexpr qreal kLine = 2.0;
 
-QPainterPath stroked(const QPainterPath &path)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(kLine);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
-}
+QPainterPath stroked(const QPainterPath &path) { return panelStroked(path, kLine); }
 
 QPainterPath line(std::initializer_list<QPointF> points)
 {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF &p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    return stroked(path);
+    return stroked(panelPolyline(points));
 }
 
 QPainterPath glyph(AccountGlyph kind)
@@ -67,57 +51,11 @@ QPainterPath glyph(AccountGlyph kind)
     return {};
 }
 
-class AccountGlyphEngine final : public QIconEngine
-{
-public:
-    AccountGlyphEngine(AccountGlyph kind, QColor color) : m_kind(kind), m_color(color) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QColor color = m_color;
-        if (mode == QIcon::Disabled)
-            color.setAlphaF(color.alphaF() * 0.45f);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-        QPainterPath path = glyph(m_kind);
-        path.setFillRule(Qt::WindingFill);
-        painter->fillPath(path.simplified(), color);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
-        }
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new AccountGlyphEngine(m_kind, m_color); }
-    QString key() const override { return QStringLiteral("AccountGlyphEngine"); }
-
-private:
-    AccountGlyph m_kind;
-    QColor m_color;
-};
-
 } // namespace
 
-QIcon accountGlyph(AccountGlyph glyph, const QColor &color)
+QIcon accountGlyph(AccountGlyph kind, const QColor &color)
 {
-    return QIcon(new AccountGlyphEngine(glyph, color));
+    return panelStrokeGlyphIcon(QStringLiteral("AccountGlyphEngine"), [kind] { return glyph(kind); }, color);
 }
 
 } // namespace korvane

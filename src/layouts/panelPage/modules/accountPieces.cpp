@@ -2,6 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/accountGlyphs.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -408,6 +410,52 @@ AccountMovementCard::AccountMovementCard(const Json &movement, bool detailed, QW
 QColor AccountMovementCard::directionColor() const
 {
     return QColor::fromRgba(m_texts.incoming ? tone::blue500 : tone::emerald500);
+}
+
+PanelOverlayDialog::Shape accountFormShape(int contentWidth, int maxHeight)
+{
+    PanelOverlayDialog::Shape shape;
+    shape.maxWidth = contentWidth + 2 * 24 + 16;
+    shape.maxHeight = maxHeight;
+    return shape;
+}
+
+PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent)
+{
+    auto *f = new PanelTextField(std::move(options), parent);
+    f->setObjectName(name);
+    return f;
+}
+
+QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
+                                 const QColor &color, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setProperty(actionProperty, true);
+    button->setIcon(panelIcon(PanelIconKind::Refresh, color));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+namespace {
+
+QCoro::Task<bool> askInDialog(QWidget *context, ConfirmRequest request)
+{
+    DialogConfirmer dialog(context);
+    co_return co_await dialog.confirm(std::move(request));
+}
+
+} // namespace
+
+QCoro::Task<bool> ChosenConfirmer::confirm(ConfirmRequest request)
+{
+    if (*m_chosen)
+        return (*m_chosen)->confirm(std::move(request));
+    return askInDialog(m_context, std::move(request));
 }
 
 } // namespace korvane

@@ -4,6 +4,9 @@
 // cards of the finance dialog and a layout that wraps cards onto new lines.
 
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/confirmer.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/accountFinanceRules.h"
 #include "layouts/panelPage/modules/currentAccountsRules.h"
@@ -16,6 +19,7 @@
 #include <vector>
 
 class QComboBox;
+class QToolButton;
 
 namespace korvane {
 
@@ -133,5 +137,30 @@ private:
 
 // The colour a metric tone stands for, in `context`'s theme.
 QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
+
+// A form dialog's frame: `contentWidth` plus the card's padding and room for the scroll bar, so
+// the rows keep their widths when it shows.
+PanelOverlayDialog::Shape accountFormShape(int contentWidth, int maxHeight);
+
+// A text field named for tests.
+PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
+
+// A module header's refresh button: the refresh glyph in `color`, read out as its tool tip,
+// styled by the module's `actionProperty` rule.
+QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
+                                 const QColor &color, QWidget *parent);
+
+// Hands a question to the confirmer a dialog names at the moment it is asked (tests set one
+// late); with none named, the confirmation dialog over `context`.
+class ChosenConfirmer final : public Confirmer
+{
+public:
+    ChosenConfirmer(QWidget *context, Confirmer **chosen) : m_context(context), m_chosen(chosen) {}
+    QCoro::Task<bool> confirm(ConfirmRequest request) override;
+
+private:
+    QWidget *m_context;
+    Confirmer **m_chosen;
+};
 
 } // namespace korvane

@@ -192,23 +192,12 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
 
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
-    m_cancel->setObjectName(QStringLiteral("accountingAccountCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_save = new QPushButton(accountingGlyph(AccountingGlyph::Save, Qt::white),
-                             m_editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), card());
-    m_save->setObjectName(QStringLiteral("accountingAccountSave"));
-    m_save->setProperty("panelButton", QStringLiteral("filled"));
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    m_spinner = new PanelSpinner(15, m_save);
-    m_spinner->setColor(Qt::white);
-    m_spinner->hide();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    const AccountingDialogActions actions =
+        accountingDialogActions(card(), AccountingGlyph::Save, m_editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccountCancel"), QStringLiteral("accountingAccountSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    column->addLayout(actions.row);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -264,9 +253,7 @@ void AccountingAccountDialog::setBusy(bool busy)
         if (widget)
             widget->setEnabled(!busy);
     }
-    m_save->setIcon(busy ? QIcon() : accountingGlyph(AccountingGlyph::Save, Qt::white));
-    m_spinner->move(14, (m_save->height() - 15) / 2);
-    m_spinner->setVisible(busy);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
 }
 
 QCoro::Task<void> AccountingAccountDialog::save()
@@ -383,12 +370,7 @@ AccountingAccountDialog *AccountingChartView::openAccountDialog(const Json &acco
 
 std::vector<AccountingAccountCard *> AccountingChartView::cards() const
 {
-    std::vector<AccountingAccountCard *> found;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *card = qobject_cast<AccountingAccountCard *>(m_list->itemAt(i)->widget()))
-            found.push_back(card);
-    }
-    return found;
+    return accountingCardsIn<AccountingAccountCard>(m_list);
 }
 
 void AccountingChartView::rebuildList()

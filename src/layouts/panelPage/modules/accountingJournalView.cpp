@@ -162,18 +162,11 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
     body->addWidget(description);
 
     for (const JournalDetailLine &line : m_texts.lines) {
-        auto *frame = new QFrame(content);
-        frame->setObjectName(QStringLiteral("journalDetailLine"));
-        frame->setProperty("accountingBox", QStringLiteral("line"));
-        frame->setAttribute(Qt::WA_StyledBackground);
-        auto *row = new QHBoxLayout(frame);
-        row->setContentsMargins(14, 10, 14, 10);
-        row->setSpacing(12);
-        auto *left = new QVBoxLayout;
-        left->setSpacing(3);
-        QLabel *account = accountingText(line.account, 14, QFont::Bold, false, frame);
-        account->setWordWrap(true);
-        left->addWidget(account);
+        const AccountingDetailLine detail =
+            accountingDetailLine(QStringLiteral("journalDetailLine"), line.account, content);
+        QFrame *frame = detail.frame;
+        QHBoxLayout *row = detail.row;
+        QVBoxLayout *left = detail.left;
         if (!line.description.isEmpty()) {
             QLabel *note = accountingText(line.description, 12, QFont::Normal, true, frame);
             note->setWordWrap(true);
@@ -301,12 +294,7 @@ ManualJournalDialog *AccountingJournalView::openManualJournal()
 
 std::vector<JournalCard *> AccountingJournalView::cards() const
 {
-    std::vector<JournalCard *> found;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *card = qobject_cast<JournalCard *>(m_list->itemAt(i)->widget()))
-            found.push_back(card);
-    }
-    return found;
+    return accountingCardsIn<JournalCard>(m_list);
 }
 
 void AccountingJournalView::rebuildList()

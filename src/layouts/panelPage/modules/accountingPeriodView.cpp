@@ -181,23 +181,12 @@ AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWid
     m_start->setText(m_initial.start);
     m_end->setText(m_initial.end);
 
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
-    m_cancel->setObjectName(QStringLiteral("accountingPeriodCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_save = new QPushButton(accountingGlyph(AccountingGlyph::Save, Qt::white), QStringLiteral("Dönemi Oluştur"),
-                             card());
-    m_save->setObjectName(QStringLiteral("accountingPeriodSave"));
-    m_save->setProperty("panelButton", QStringLiteral("filled"));
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    m_spinner = new PanelSpinner(15, m_save);
-    m_spinner->setColor(Qt::white);
-    m_spinner->hide();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    const AccountingDialogActions actions =
+        accountingDialogActions(card(), AccountingGlyph::Save, QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriodCancel"), QStringLiteral("accountingPeriodSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    column->addLayout(actions.row);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
@@ -220,9 +209,7 @@ void AccountingPeriodDialog::setBusy(bool busy)
     // The inputs stay editable; only the two actions wait.
     m_save->setEnabled(!busy);
     m_cancel->setEnabled(!busy);
-    m_save->setIcon(busy ? QIcon() : accountingGlyph(AccountingGlyph::Save, Qt::white));
-    m_spinner->move(14, (m_save->height() - 15) / 2);
-    m_spinner->setVisible(busy);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
 }
 
 QCoro::Task<void> AccountingPeriodDialog::save()
@@ -299,12 +286,7 @@ AccountingPeriodDialog *AccountingPeriodView::openNewPeriod()
 
 std::vector<AccountingPeriodCard *> AccountingPeriodView::cards() const
 {
-    std::vector<AccountingPeriodCard *> found;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *card = qobject_cast<AccountingPeriodCard *>(m_list->itemAt(i)->widget()))
-            found.push_back(card);
-    }
-    return found;
+    return accountingCardsIn<AccountingPeriodCard>(m_list);
 }
 
 void AccountingPeriodView::rebuild()

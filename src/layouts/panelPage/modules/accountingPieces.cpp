@@ -2,11 +2,13 @@
 
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/accountingModuleRules.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -465,6 +467,53 @@ void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value
 {
     const int index = value ? combo->findData(*value) : -1;
     combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+AccountingDialogActions accountingDialogActions(QWidget *card, AccountingGlyph saveGlyph, const QString &saveText,
+                                                const QString &cancelName, const QString &saveName)
+{
+    AccountingDialogActions actions;
+    actions.cancel = new QPushButton(QStringLiteral("Vazgeç"), card);
+    actions.cancel->setObjectName(cancelName);
+    actions.cancel->setProperty("panelButton", QStringLiteral("text"));
+    actions.save = new QPushButton(accountingGlyph(saveGlyph, Qt::white), saveText, card);
+    actions.save->setObjectName(saveName);
+    actions.save->setProperty("panelButton", QStringLiteral("filled"));
+    actions.cancel->setAutoDefault(false);
+    actions.save->setAutoDefault(false);
+    actions.spinner = new PanelSpinner(15, actions.save);
+    actions.spinner->setColor(Qt::white);
+    actions.spinner->hide();
+    actions.row = new QHBoxLayout;
+    actions.row->addStretch(1);
+    actions.row->addWidget(actions.cancel);
+    actions.row->addWidget(actions.save);
+    return actions;
+}
+
+void showAccountingSaveBusy(QPushButton *save, PanelSpinner *spinner, AccountingGlyph saveGlyph, bool busy)
+{
+    save->setIcon(busy ? QIcon() : accountingGlyph(saveGlyph, Qt::white));
+    spinner->move(14, (save->height() - 15) / 2);
+    spinner->setVisible(busy);
+}
+
+AccountingDetailLine accountingDetailLine(const QString &objectName, const QString &title, QWidget *parent)
+{
+    AccountingDetailLine line;
+    line.frame = new QFrame(parent);
+    line.frame->setObjectName(objectName);
+    line.frame->setProperty("accountingBox", QStringLiteral("line"));
+    line.frame->setAttribute(Qt::WA_StyledBackground);
+    line.row = new QHBoxLayout(line.frame);
+    line.row->setContentsMargins(14, 10, 14, 10);
+    line.row->setSpacing(12);
+    line.left = new QVBoxLayout;
+    line.left->setSpacing(3);
+    QLabel *heading = accountingText(title, 14, QFont::Bold, false, line.frame);
+    heading->setWordWrap(true);
+    line.left->addWidget(heading);
+    return line;
 }
 
 } // namespace korvane

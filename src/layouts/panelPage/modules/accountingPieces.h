@@ -8,14 +8,18 @@
 #include <QColor>
 #include <QDialog>
 #include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QWidget>
 
 #include "components/panelComponent/panelOverlayDialog.h"
 
 #include <optional>
+#include <vector>
 
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
@@ -23,6 +27,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class PanelSpinner;
 struct AccountingChoice;
 
 enum class AccountingGlyph {
@@ -148,5 +153,43 @@ QScrollArea *accountingScrollArea(QWidget *parent);
 QVBoxLayout *cardColumn(QWidget *card);
 
 QLabel *accountingText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent = nullptr);
+
+// A form dialog's closing row: "Vazgeç" (a text button) and the filled save button, which
+// carries a hidden white spinner for the wait. Neither is a default button: Enter belongs to
+// the form's keyboard scope.
+struct AccountingDialogActions
+{
+    QPushButton *cancel = nullptr;
+    QPushButton *save = nullptr;
+    PanelSpinner *spinner = nullptr;
+    QHBoxLayout *row = nullptr; // right-aligned, not yet placed in a layout
+};
+AccountingDialogActions accountingDialogActions(QWidget *card, AccountingGlyph saveGlyph, const QString &saveText,
+                                                const QString &cancelName, const QString &saveName);
+// While busy the spinner stands where the save button's glyph was.
+void showAccountingSaveBusy(QPushButton *save, PanelSpinner *spinner, AccountingGlyph saveGlyph, bool busy);
+
+// One line of a detail dialog: a boxed row whose first part is a column led by `title` (bold,
+// wrapped). The caller adds `left` to `row` with its own share and fills the rest.
+struct AccountingDetailLine
+{
+    QFrame *frame = nullptr;
+    QHBoxLayout *row = nullptr;
+    QVBoxLayout *left = nullptr; // not yet placed in `row`
+};
+AccountingDetailLine accountingDetailLine(const QString &objectName, const QString &title, QWidget *parent);
+
+// The cards of type `Card` a list layout holds, in order; anything else in it (a stretch, a
+// note) is passed over.
+template<typename Card>
+std::vector<Card *> accountingCardsIn(const QLayout *list)
+{
+    std::vector<Card *> found;
+    for (int i = 0; i < list->count(); ++i) {
+        if (auto *card = qobject_cast<Card *>(list->itemAt(i)->widget()))
+            found.push_back(card);
+    }
+    return found;
+}
 
 } // namespace korvane

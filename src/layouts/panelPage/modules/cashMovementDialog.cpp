@@ -44,29 +44,6 @@ Q_SIGNALS:
     void ended(bool recorded);
 };
 
-// Hands the discard question to the confirmer the dialog names at the moment it is asked.
-class DiscardForwarder final : public Confirmer
-{
-public:
-    DiscardForwarder(QWidget *context, Confirmer **chosen) : m_context(context), m_chosen(chosen) {}
-    QCoro::Task<bool> confirm(ConfirmRequest request) override
-    {
-        if (*m_chosen)
-            return (*m_chosen)->confirm(std::move(request));
-        return askInDialog(m_context, std::move(request));
-    }
-
-private:
-    static QCoro::Task<bool> askInDialog(QWidget *context, ConfirmRequest request)
-    {
-        DialogConfirmer dialog(context);
-        co_return co_await dialog.confirm(std::move(request));
-    }
-
-    QWidget *m_context;
-    Confirmer **m_chosen;
-};
-
 // A calendar page: the outline, the two rings on top and the header line, on the 24 grid.
 class CalendarIconEngine final : public QIconEngine
 {
@@ -103,20 +80,11 @@ private:
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-PanelOverlayDialog::Shape cashShape()
-{
-    PanelOverlayDialog::Shape shape;
-    // Room for the scroll bar too, so the amount row keeps its widths.
-    shape.maxWidth = AccountCashMovementDialog::kContentWidth + 2 * 24 + 16;
-    shape.maxHeight = 760;
-    return shape;
-}
+PanelOverlayDialog::Shape cashShape() { return accountFormShape(AccountCashMovementDialog::kContentWidth, 760); }
 
 PanelTextField *field(const QString &name, PanelTextFieldOptions options, QWidget *parent)
 {
-    auto *f = new PanelTextField(std::move(options), parent);
-    f->setObjectName(name);
-    return f;
+    return accountField(name, std::move(options), parent);
 }
 
 PanelInputFilters decimalFilters() { return {panelKeepCharacters(QStringLiteral("0123456789.,"))}; }
@@ -182,7 +150,7 @@ AccountCashMovementDialog::AccountCashMovementDialog(PanelController &controller
     buttons->addWidget(m_save);
     column->addLayout(buttons);
 
-    m_discardAsker = std::make_unique<DiscardForwarder>(this, &m_confirmer);
+    m_discardAsker = std::make_unique<ChosenConfirmer>(this, &m_confirmer);
     PanelFormKeyboardScopeOptions keys;
     keys.onSave = [this] { submit(); };
     keys.onCancel = [this] { reject(); };

@@ -79,14 +79,8 @@ AccountModule::AccountModule(PanelController &controller, const Json &entry, QWi
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(6);
-    m_refresh = new QToolButton(actions);
-    m_refresh->setObjectName(QStringLiteral("accountRefresh"));
-    m_refresh->setProperty("accountAction", true);
-    m_refresh->setIcon(panelIcon(PanelIconKind::Refresh, accent()));
-    m_refresh->setIconSize(QSize(22, 22));
-    m_refresh->setToolTip(QStringLiteral("Filtreleri koruyarak yenile"));
-    m_refresh->setAccessibleName(m_refresh->toolTip());
-    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh = moduleRefreshButton(QStringLiteral("accountRefresh"), "accountAction",
+                                    QStringLiteral("Filtreleri koruyarak yenile"), accent(), actions);
     connect(m_refresh, &QToolButton::clicked, this, [this] { applyFilters(); });
     actionRow->addWidget(m_refresh);
     m_create = new PanelPrimaryButton(

@@ -144,23 +144,12 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
 
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
-    m_cancel->setObjectName(QStringLiteral("manualJournalCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_save = new QPushButton(accountingGlyph(AccountingGlyph::CheckCircle, Qt::white),
-                             QStringLiteral("Yevmiyeyi Kaydet"), card());
-    m_save->setObjectName(QStringLiteral("manualJournalSave"));
-    m_save->setProperty("panelButton", QStringLiteral("filled"));
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    m_spinner = new PanelSpinner(15, m_save);
-    m_spinner->setColor(Qt::white);
-    m_spinner->hide();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    const AccountingDialogActions actions =
+        accountingDialogActions(card(), AccountingGlyph::CheckCircle, QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalCancel"), QStringLiteral("manualJournalSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    column->addLayout(actions.row);
 
     addLine();
     addLine();
@@ -358,9 +347,7 @@ void ManualJournalDialog::setBusy(bool busy)
         line.account->setEnabled(!busy);
         line.remove->setEnabled(!busy);
     }
-    m_save->setIcon(busy ? QIcon() : accountingGlyph(AccountingGlyph::CheckCircle, Qt::white));
-    m_spinner->move(14, (m_save->height() - 15) / 2);
-    m_spinner->setVisible(busy);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::CheckCircle, busy);
 }
 
 QCoro::Task<void> ManualJournalDialog::save()

@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/textPrompter.h"
+#include "layouts/panelPage/modules/accountPieces.h"
 #include "layouts/panelPage/modules/accountingPieces.h"
 #include "layouts/panelPage/modules/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/purchaseDetailDialog.h"
@@ -160,14 +161,8 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(6);
-    m_refresh = new QToolButton(actions);
-    m_refresh->setObjectName(QStringLiteral("purchaseRefresh"));
-    m_refresh->setProperty("accountingAction", true);
-    m_refresh->setIcon(panelIcon(PanelIconKind::Refresh, accent()));
-    m_refresh->setIconSize(QSize(22, 22));
-    m_refresh->setToolTip(QStringLiteral("Yenile"));
-    m_refresh->setAccessibleName(QStringLiteral("Yenile"));
-    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh = moduleRefreshButton(QStringLiteral("purchaseRefresh"), "accountingAction", QStringLiteral("Yenile"),
+                                    accent(), actions);
     connect(m_refresh, &QToolButton::clicked, this, &PurchaseAccountingModule::filter);
     actionRow->addWidget(m_refresh);
     m_create = new PanelPrimaryButton(QStringLiteral("Yeni Alış Belgesi"), [this] { openCreate(); },
@@ -288,12 +283,7 @@ PurchaseDetailDialog *PurchaseAccountingModule::openDetail(const QString &id)
 
 std::vector<PurchaseCard *> PurchaseAccountingModule::cards() const
 {
-    std::vector<PurchaseCard *> found;
-    for (int i = 0; i < m_body->count(); ++i) {
-        if (auto *card = qobject_cast<PurchaseCard *>(m_body->itemAt(i)->widget()))
-            found.push_back(card);
-    }
-    return found;
+    return accountingCardsIn<PurchaseCard>(m_body);
 }
 
 void PurchaseAccountingModule::rebuildSuppliers()

@@ -166,23 +166,12 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
 
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
-    m_cancel->setObjectName(QStringLiteral("purchaseCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_save = new QPushButton(accountingGlyph(AccountingGlyph::Save, Qt::white), QStringLiteral("Taslağı Kaydet"),
-                             card());
-    m_save->setObjectName(QStringLiteral("purchaseSave"));
-    m_save->setProperty("panelButton", QStringLiteral("filled"));
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    m_spinner = new PanelSpinner(15, m_save);
-    m_spinner->setColor(Qt::white);
-    m_spinner->hide();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    const AccountingDialogActions actions =
+        accountingDialogActions(card(), AccountingGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    column->addLayout(actions.row);
 
     fillSuppliers();
     fillBranches();
@@ -521,9 +510,7 @@ void PurchaseCreateDialog::setBusy(bool busy)
         line.remove->setEnabled(!busy);
     }
     m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Taslağı Kaydet"));
-    m_save->setIcon(busy ? QIcon() : accountingGlyph(AccountingGlyph::Save, Qt::white));
-    m_spinner->move(14, (m_save->height() - 15) / 2);
-    m_spinner->setVisible(busy);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
 }
 
 QCoro::Task<void> PurchaseCreateDialog::save()

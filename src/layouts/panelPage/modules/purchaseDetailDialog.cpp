@@ -199,18 +199,11 @@ void PurchaseDetailDialog::render()
         body->addLayout(facts);
         body->addWidget(accountingText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, inner));
         for (const PurchaseDetailLine &line : m_texts.lines) {
-            auto *frame = new QFrame(inner);
-            frame->setObjectName(QStringLiteral("purchaseDetailLine"));
-            frame->setProperty("accountingBox", QStringLiteral("line"));
-            frame->setAttribute(Qt::WA_StyledBackground);
-            auto *row = new QHBoxLayout(frame);
-            row->setContentsMargins(14, 10, 14, 10);
-            row->setSpacing(12);
-            auto *left = new QVBoxLayout;
-            left->setSpacing(3);
-            QLabel *name = accountingText(line.name, 14, QFont::Bold, false, frame);
-            name->setWordWrap(true);
-            left->addWidget(name);
+            const AccountingDetailLine detail =
+                accountingDetailLine(QStringLiteral("purchaseDetailLine"), line.name, inner);
+            QFrame *frame = detail.frame;
+            QHBoxLayout *row = detail.row;
+            QVBoxLayout *left = detail.left;
             left->addWidget(accountingText(line.quantity, 12, QFont::Normal, true, frame));
             row->addLayout(left, 1);
             QLabel *total = accountingText(line.total, 14, QFont::Bold, false, frame);

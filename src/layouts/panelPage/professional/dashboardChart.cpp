@@ -23,28 +23,6 @@ namespace {
 
 QColor accent() { return QColor::fromRgba(0xFF3B82F6); }
 
-QVBoxLayout *cardColumn(PanelCard *card)
-{
-    auto *host = new QWidget(card);
-    static_cast<QVBoxLayout *>(card->layout())->addWidget(host);
-    auto *column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
-
-QString toneName(DashboardTone tone)
-{
-    switch (tone) {
-    case DashboardTone::success: return QStringLiteral("success");
-    case DashboardTone::error: return QStringLiteral("error");
-    case DashboardTone::warning: return QStringLiteral("warning");
-    case DashboardTone::accent: return QStringLiteral("accent");
-    case DashboardTone::primaryText: break;
-    }
-    return {};
-}
-
 } // namespace
 
 DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data, QWidget *parent) : QWidget(parent)
@@ -54,7 +32,7 @@ DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data,
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new PanelCard(nullptr, {20, 20, 20, 20}, 20, this);
     outer->addWidget(card);
-    QVBoxLayout *column = cardColumn(card);
+    QVBoxLayout *column = dashboardCardColumn(card);
     const QIcon icon = dashboardGlyph(
         data.icon == DashboardFinanceIcon::statistics ? DashboardGlyph::BarChart : DashboardGlyph::Waterfall, accent());
     column->addWidget(new DashboardSectionTitle(icon, data.title, data.text, card));
@@ -67,7 +45,7 @@ DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data,
         QLabel *amount = dashboardLabel(value.text, "financeAmount", card, false);
         amount->setObjectName(QStringLiteral("dashboardFinanceAmount"));
         if (value.emphasised)
-            amount->setProperty("dashTone", toneName(dashboardFinanceTone(value)));
+            amount->setProperty("dashTone", dashboardToneName(dashboardFinanceTone(value)));
         row->addWidget(amount);
         column->addLayout(row);
         column->addSpacing(6);
@@ -169,7 +147,7 @@ DashboardInvoiceTrend::DashboardInvoiceTrend(const std::vector<Json> &invoices, 
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new PanelCard(nullptr, {20, 20, 20, 20}, 20, this);
     outer->addWidget(card);
-    QVBoxLayout *column = cardColumn(card);
+    QVBoxLayout *column = dashboardCardColumn(card);
     column->addWidget(new DashboardSectionTitle(
         dashboardGlyph(DashboardGlyph::LineChart, accent()), QStringLiteral("Son Fatura Tutarları"),
         QStringLiteral("En yeni 10 faturanın genel toplamlarını kronolojik sırada gösterir. Bu grafik dönemsel ciro "
@@ -203,7 +181,7 @@ DashboardInvoiceStatuses::DashboardInvoiceStatuses(const std::vector<Json> &invo
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new PanelCard(nullptr, {20, 20, 20, 20}, 20, this);
     outer->addWidget(card);
-    QVBoxLayout *column = cardColumn(card);
+    QVBoxLayout *column = dashboardCardColumn(card);
     column->addWidget(new DashboardSectionTitle(dashboardGlyph(DashboardGlyph::Donut, accent()),
                                                 QStringLiteral("Fatura Durumları"),
                                                 dashboardStatusHeading(invoices.size()), card));

@@ -1,12 +1,11 @@
 #include "layouts/panelPage/professional/dashboardGlyphs.h"
 
 #include "components/iconComponent/lineIcons.h"
+#include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 
 #include <cmath>
 #include <initializer_list>
@@ -17,40 +16,16 @@ namespace {
 
 constexpr qreal kLine = 2.0;
 
-QPainterPath stroked(const QPainterPath &path)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(kLine);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
-}
+QPainterPath stroked(const QPainterPath &path) { return panelStroked(path, kLine); }
 
 QPainterPath line(std::initializer_list<QPointF> points)
 {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF &p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
-    return stroked(path);
+    return stroked(panelPolyline(points));
 }
 
 QPainterPath closed(std::initializer_list<QPointF> points)
 {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF &p : points) {
-        if (first)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-        first = false;
-    }
+    QPainterPath path = panelPolyline(points);
     path.closeSubpath();
     return stroked(path);
 }
@@ -148,57 +123,11 @@ QPainterPath glyph(DashboardGlyph kind)
     return {};
 }
 
-class DashboardGlyphEngine final : public QIconEngine
-{
-public:
-    DashboardGlyphEngine(DashboardGlyph kind, QColor color) : m_kind(kind), m_color(color) {}
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QColor color = m_color;
-        if (mode == QIcon::Disabled)
-            color.setAlphaF(color.alphaF() * 0.45f);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-        QPainterPath path = glyph(m_kind);
-        path.setFillRule(Qt::WindingFill);
-        painter->fillPath(path.simplified(), color);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
-        }
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new DashboardGlyphEngine(m_kind, m_color); }
-    QString key() const override { return QStringLiteral("DashboardGlyphEngine"); }
-
-private:
-    DashboardGlyph m_kind;
-    QColor m_color;
-};
-
 } // namespace
 
-QIcon dashboardGlyph(DashboardGlyph glyph, const QColor &color)
+QIcon dashboardGlyph(DashboardGlyph kind, const QColor &color)
 {
-    return QIcon(new DashboardGlyphEngine(glyph, color));
+    return panelStrokeGlyphIcon(QStringLiteral("DashboardGlyphEngine"), [kind] { return glyph(kind); }, color);
 }
 
 QIcon dashboardIcon(professional::DashboardIcon icon, const QString &iconName, const QColor &color)

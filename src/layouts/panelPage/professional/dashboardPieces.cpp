@@ -2,6 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
 
 #include <QBoxLayout>
@@ -30,6 +31,28 @@ QString rgba(QColor color, qreal opacity)
 }
 
 } // namespace
+
+QString dashboardToneName(DashboardTone tone)
+{
+    switch (tone) {
+    case DashboardTone::success: return QStringLiteral("success");
+    case DashboardTone::error: return QStringLiteral("error");
+    case DashboardTone::warning: return QStringLiteral("warning");
+    case DashboardTone::accent: return QStringLiteral("accent");
+    case DashboardTone::primaryText: break;
+    }
+    return {};
+}
+
+QVBoxLayout *dashboardCardColumn(PanelCard *card)
+{
+    auto *host = new QWidget(card);
+    static_cast<QVBoxLayout *>(card->layout())->addWidget(host);
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
 
 QString dashboardStyleSheet(const QWidget *context)
 {

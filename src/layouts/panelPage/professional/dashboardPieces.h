@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class PanelCard;
+
 // The dashboard's texts and surfaces by role (QLabel[dashRole=…] and friends), in the colours
 // of the theme in effect for `context`.
 QString dashboardStyleSheet(const QWidget *context);
@@ -22,6 +24,12 @@ QString dashboardStyleSheet(const QWidget *context);
 QColor dashboardToneColor(professional::DashboardTone tone, const QWidget *context);
 
 QLabel *dashboardLabel(const QString &text, const char *role, QWidget *parent, bool wrap = true);
+
+// The dashTone property value a label carries for a tone; empty for the plain text colour.
+QString dashboardToneName(professional::DashboardTone tone);
+
+// A margin-less column filling a card's body, for the sections built on a panel card.
+QVBoxLayout *dashboardCardColumn(PanelCard *card);
 
 // One line that ends in "…" when it does not fit the width it is given, instead of being cut
 // off mid-letter; the whole text is then its tooltip.

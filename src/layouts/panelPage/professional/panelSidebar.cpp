@@ -14,7 +14,6 @@
 #include <QScrollArea>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane::professional {
@@ -23,13 +22,8 @@ namespace {
 
 constexpr QRgb kAccent = 0xFF3B82F6;
 
-QString textOf(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
-
-bool isLive(const Json &entry)
-{
-    const Json &live = jsonMember(entry, "live");
-    return live.is_boolean() && live.get<bool>();
-}
+QString textOf(const Json &entry, const char *name) { return professional::moduleEntryText(entry, name); }
+bool isLive(const Json &entry) { return professional::moduleEntryLive(entry); }
 
 // Button texts treat "&" as a mnemonic marker; titles such as "Firma & Yetki" mean it literally.
 QString buttonText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
@@ -378,16 +372,8 @@ void PanelSidebar::rebuildMenu()
 void PanelSidebar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
-        return;
-    // The icons are pixmaps in the old theme's colour; redraw once, after the change settles.
-    if (m_rebuildQueued || shellTextSecondary(this) == m_ink)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        if (shellTextSecondary(this) == m_ink)
-            return;
+    // The icons are pixmaps in the old theme's colour.
+    shellRedrawOnInkChange(this, event, m_ink, m_rebuildQueued, [this] {
         m_searchIcon->setIcon(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)));
         rebuildMenu();
     });

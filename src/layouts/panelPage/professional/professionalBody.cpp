@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -328,16 +327,7 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent) : QWidget(par
     m_columnPage = scrollPage(column, "professionalBody", m_pages);
     m_pages->addWidget(m_columnPage);
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.activeModuleKey, &controller.moduleLoading, &controller.currentCompany})
-        connect(field, &ObservableBase::changed, this, &PanelBody::refresh);
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.lastOperationTitle, &controller.lastOperationText, &controller.lastOperationModule,
-             &controller.activeModuleKey})
-        connect(field, &ObservableBase::changed, this, &PanelBody::queueBannerRefresh);
-    // Another module starts at the top of the column.
-    connect(&controller.activeModuleKey, &ObservableBase::changed, this,
-            [this] { m_columnPage->verticalScrollBar()->setValue(0); });
+    watchActiveModule(this, controller, m_columnPage, [this] { refresh(); }, [this] { queueBannerRefresh(); });
     refresh();
     refreshBanner();
 }

@@ -35,16 +35,6 @@ namespace {
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-QVBoxLayout *cardColumn(PanelCard *card)
-{
-    auto *host = new QWidget(card);
-    static_cast<QVBoxLayout *>(card->layout())->addWidget(host);
-    auto *column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
-}
-
 // A section that is a panel card and nothing around it.
 PanelCard *sectionCard(QWidget *owner, QVBoxLayout *into)
 {
@@ -72,18 +62,6 @@ QToolButton *chipButton(const QIcon &icon, const QString &label, const char *rol
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QString toneName(DashboardTone tone)
-{
-    switch (tone) {
-    case DashboardTone::success: return QStringLiteral("success");
-    case DashboardTone::error: return QStringLiteral("error");
-    case DashboardTone::warning: return QStringLiteral("warning");
-    case DashboardTone::accent: return QStringLiteral("accent");
-    case DashboardTone::primaryText: break;
-    }
-    return {};
 }
 
 } // namespace
@@ -277,7 +255,7 @@ DashboardGoalSection::DashboardGoalSection(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardGoals"));
     PanelCard *card = sectionCard(this, bareColumn(this));
-    QVBoxLayout *column = cardColumn(card);
+    QVBoxLayout *column = dashboardCardColumn(card);
     column->addWidget(new DashboardSectionTitle(
         dashboardGlyph(DashboardGlyph::Compass, accent()), QStringLiteral("Ne yapmak istiyorsunuz?"),
         QStringLiteral("ERP terimlerini bilmek zorunda değilsiniz. İş hedefinizi seçin; Korvane ilgili ekranları "
@@ -314,7 +292,7 @@ DashboardMetricCard::DashboardMetricCard(const DashboardMetric &metric, QWidget 
     auto *value = new DashboardElidedLabel(metric.value, host);
     value->setProperty("dashRole", QStringLiteral("metricValue"));
     value->setObjectName(QStringLiteral("dashboardMetricValue"));
-    value->setProperty("dashTone", toneName(metric.tone));
+    value->setProperty("dashTone", dashboardToneName(metric.tone));
     texts->addWidget(value);
     texts->addSpacing(5);
     texts->addWidget(dashboardLabel(metric.text, "metricText", host));
@@ -385,7 +363,7 @@ void DashboardRecentModulesSection::rebuild()
     if (groups.empty())
         return;
     PanelCard *card = sectionCard(this, m_column);
-    QVBoxLayout *column = cardColumn(card);
+    QVBoxLayout *column = dashboardCardColumn(card);
     column->addWidget(new DashboardSectionTitle(
         workspaceGlyph(WorkspaceGlyph::Clock, accent()), QStringLiteral("Son Kullanılanlar & Çalışma Akışınız"),
         QStringLiteral("Son açtığınız kayıtlar, ekranlar ve en sık kullandığınız modüller cihazınızda hatırlanır."),
@@ -442,7 +420,7 @@ void DashboardQuickAccess::rebuild()
     if (modules.empty())
         return;
     PanelCard *card = sectionCard(this, m_column);
-    QVBoxLayout *column = cardColumn(card);
+    QVBoxLayout *column = dashboardCardColumn(card);
     column->addWidget(new DashboardSectionTitle(
         workspaceGlyph(WorkspaceGlyph::Bolt, accent()), QStringLiteral("Hızlı Erişim"),
         QStringLiteral("Yetkiniz bulunan ve kullanıma açık Korvane modüllerine tek dokunuşla geçebilirsiniz."), card));

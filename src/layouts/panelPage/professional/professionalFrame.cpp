@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolButton>
 
 namespace korvane {
@@ -19,13 +18,8 @@ namespace {
 
 constexpr QRgb kAccent = 0xFF3B82F6;
 
-QString textOf(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
-
-bool isLive(const Json &entry)
-{
-    const Json &live = jsonMember(entry, "live");
-    return live.is_boolean() && live.get<bool>();
-}
+QString textOf(const Json &entry, const char *name) { return professional::moduleEntryText(entry, name); }
+bool isLive(const Json &entry) { return professional::moduleEntryLive(entry); }
 
 } // namespace
 
@@ -96,16 +90,7 @@ void PanelMobileModuleBar::rebuild()
 void PanelMobileModuleBar::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
-        return;
-    if (m_rebuildQueued || shellTextSecondary(this) == m_ink)
-        return;
-    m_rebuildQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildQueued = false;
-        if (shellTextSecondary(this) != m_ink)
-            rebuild();
-    });
+    shellRedrawOnInkChange(this, event, m_ink, m_rebuildQueued, [this] { rebuild(); });
 }
 
 } // namespace professional

@@ -205,4 +205,15 @@ QString dashboardSectionLabel(const QString &key)
     return labels.value(key, key);
 }
 
+QString moduleEntryText(const Json &entry, const char *name)
+{
+    return toQString(jsonText(jsonMember(entry, name)));
+}
+
+bool moduleEntryLive(const Json &entry)
+{
+    const Json &live = jsonMember(entry, "live");
+    return live.is_boolean() && live.get<bool>();
+}
+
 } // namespace korvane::professional

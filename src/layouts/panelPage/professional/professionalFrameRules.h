@@ -127,4 +127,9 @@ private:
 // The dashboard dialog's section label; an unknown key shows itself.
 QString dashboardSectionLabel(const QString &key);
 
+// A module entry's text member ("title", "key", "icon"), empty when missing, and whether it
+// is live (a missing or non-boolean "live" counts as not live).
+QString moduleEntryText(const Json &entry, const char *name);
+bool moduleEntryLive(const Json &entry);
+
 } // namespace korvane::professional

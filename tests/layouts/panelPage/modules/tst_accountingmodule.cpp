@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/accountingPieces.h"
 #include "layouts/panelPage/modules/manualJournalDialog.h"
 
+#include "accountingTestSupport.h"
 #include "cli/panelCli/panelChangesSupport.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -48,63 +49,7 @@ const Json kJournals = Json::parse(R"([
    "description":"Hatalı kasa kaydı","debitTotal":500,"creditTotal":500}
 ])");
 
-// Answers prompts with the queued replies in order, "cancelled" once they run out.
-class RecordingPrompter final : public TextPrompter
-{
-public:
-    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override
-    {
-        asked.append(request);
-        std::optional<QString> answer;
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-        }
-        co_return answer;
-    }
-    QList<TextPromptRequest> asked;
-    std::deque<std::optional<QString>> answers;
-};
-
-struct CentreFixture : ChangesFixture
-{
-    CentreFixture()
-    {
-        host.resize(1280, 900);
-        host.show();
-        // The dialog starts on 5 March 2026, local time.
-        clock.set(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-    }
-
-    void grant(const QStringList &keys, bool allBranches = true)
-    {
-        panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
-        panel->access.set(Json{{"allBranches", allBranches}});
-    }
-
-    template <typename T>
-    static T *shownDialog()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
-
-    QList<RecordedRequest> changes() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : server.requests()) {
-            if (request.method != "GET")
-                found.append(request);
-        }
-        return found;
-    }
-
-    QWidget host;
-    RecordingPrompter prompter;
-};
+using CentreFixture = AccountingScreenFixture;
 
 const QStringList kManage = {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage")};
 

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/purchaseDetailDialog.h"
 
+#include "accountingTestSupport.h"
 #include "cli/panelCli/panelChangesSupport.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -62,52 +63,7 @@ const Json kWarehouses = Json::parse(R"([
   {"id":"w2","code":"ANK","name":"Ankara Depo","branchId":"b2"}
 ])");
 
-// Answers prompts with the queued replies in order, "cancelled" once they run out.
-class RecordingPrompter final : public TextPrompter
-{
-public:
-    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override
-    {
-        asked.append(request);
-        std::optional<QString> answer;
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-        }
-        co_return answer;
-    }
-    QList<TextPromptRequest> asked;
-    std::deque<std::optional<QString>> answers;
-};
-
-struct ScreenFixture : ChangesFixture
-{
-    ScreenFixture()
-    {
-        host.resize(1280, 900);
-        host.show();
-        clock.set(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-    }
-
-    void grant(const QStringList &keys, bool allBranches = true)
-    {
-        panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
-        panel->access.set(Json{{"allBranches", allBranches}});
-    }
-
-    QList<RecordedRequest> changes() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : server.requests()) {
-            if (request.method != "GET")
-                found.append(request);
-        }
-        return found;
-    }
-
-    QWidget host;
-    RecordingPrompter prompter;
-};
+using ScreenFixture = AccountingScreenFixture;
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
