@@ -1,68 +1,45 @@
 #include "components/panelComponent/accountingTexts.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
 
-#include <QHash>
 #include <QRegularExpression>
-
-#include <initializer_list>
-#include <utility>
 
 namespace korvane {
 
-namespace {
-
-using Table = QHash<QString, QString>;
-
-Table makeTable(std::initializer_list<std::pair<const char *, const char *>> rows)
-{
-    Table table;
-    for (const auto &[code, text] : rows)
-        table.insert(QString::fromLatin1(code), QString::fromUtf8(text));
-    return table;
-}
-
-QString lookUp(const Table &table, const Json &value)
-{
-    const QString code = panelValue(value);
-    return table.value(panelUpper(code), code);
-}
-
-} // namespace
-
 QString accountingAccountTypeText(const Json &value)
 {
-    static const Table table = makeTable({
+    static const PanelCodeTable table = panelCodeTable({
         {"ASSET", "Varlık"},
         {"LIABILITY", "Borç / Yükümlülük"},
         {"EQUITY", "Özkaynak"},
         {"REVENUE", "Gelir"},
         {"EXPENSE", "Gider"},
     });
-    return lookUp(table, value);
+    return panelCodeText(table, value);
 }
 
 QString accountingNormalBalanceText(const Json &value)
 {
-    static const Table table = makeTable({{"DEBIT", "Borç"}, {"CREDIT", "Alacak"}});
-    return lookUp(table, value);
+    static const PanelCodeTable table = panelCodeTable({{"DEBIT", "Borç"}, {"CREDIT", "Alacak"}});
+    return panelCodeText(table, value);
 }
 
 QString accountingJournalStatusText(const Json &value)
 {
-    static const Table table = makeTable({{"POSTED", "İşlendi"}, {"REVERSED", "Geri Alındı"}});
-    return lookUp(table, value);
+    static const PanelCodeTable table = panelCodeTable({{"POSTED", "İşlendi"}, {"REVERSED", "Geri Alındı"}});
+    return panelCodeText(table, value);
 }
 
 QString accountingPeriodStatusText(const QString &value)
 {
-    static const Table table = makeTable({{"OPEN", "Açık"}, {"CLOSED", "Kapalı"}});
-    return lookUp(table, Json(toStd(value)));
+    static const PanelCodeTable table = panelCodeTable({{"OPEN", "Açık"}, {"CLOSED", "Kapalı"}});
+    return panelCodeText(table, Json(toStd(value)));
 }
 
 QString accountingSourceText(const Json &value)
 {
-    static const Table table = makeTable({
+    static const PanelCodeTable table = panelCodeTable({
         {"MANUAL_JOURNAL", "Manuel Yevmiye"},
         {"MANUAL_JOURNAL_REVERSAL", "Manuel Yevmiye Geri Alma"},
         {"SALES_INVOICE", "Satış Faturası"},

@@ -9,29 +9,23 @@
 
 namespace korvane {
 
-namespace {
-
-using Table = QHash<QString, QString>;
-
-Table makeTable(std::initializer_list<std::pair<const char *, const char *>> rows)
+PanelCodeTable panelCodeTable(std::initializer_list<std::pair<const char *, const char *>> rows)
 {
-    Table table;
+    PanelCodeTable table;
     for (const auto &[code, text] : rows)
         table.insert(QString::fromLatin1(code), QString::fromUtf8(text));
     return table;
 }
 
-QString lookUp(const Table &table, const Json &value)
+QString panelCodeText(const PanelCodeTable &table, const Json &value)
 {
     const QString code = panelValue(value);
     return table.value(panelUpper(code), code);
 }
 
-} // namespace
-
 QString panelStatusText(const Json &value)
 {
-    static const Table table = makeTable({
+    static const PanelCodeTable table = panelCodeTable({
         {"ACTIVE", "Aktif"},
         {"PASSIVE", "Pasif"},
         {"ARCHIVED", "Arşivde"},
@@ -64,33 +58,33 @@ QString panelStatusText(const Json &value)
         {"REFUNDED", "İade Edildi"},
         {"PARTIAL_REFUND", "Kısmi İade"},
     });
-    return lookUp(table, value);
+    return panelCodeText(table, value);
 }
 
 QString panelAccountTypeText(const Json &value)
 {
-    static const Table table = makeTable({
+    static const PanelCodeTable table = panelCodeTable({
         {"CUSTOMER", "Müşteri"},
         {"SUPPLIER", "Tedarikçi"},
         {"BOTH", "Müşteri + Tedarikçi"},
         {"PERSONNEL", "Personel"},
     });
-    return lookUp(table, value);
+    return panelCodeText(table, value);
 }
 
 QString panelBalanceSideText(const Json &value)
 {
-    static const Table table = makeTable({
+    static const PanelCodeTable table = panelCodeTable({
         {"RECEIVABLE", "Alacağınız"},
         {"PAYABLE", "Borcunuz"},
         {"CLOSED", "Dengede"},
     });
-    return lookUp(table, value);
+    return panelCodeText(table, value);
 }
 
 QString panelAccountMovementText(const Json &value)
 {
-    static const Table table = makeTable({
+    static const PanelCodeTable table = panelCodeTable({
         {"OPENING", "Açılış Bakiyesi"},
         {"SALES_INVOICE", "Satış Faturası"},
         {"PURCHASE_INVOICE", "Alış Faturası"},

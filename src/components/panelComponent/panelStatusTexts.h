@@ -2,9 +2,19 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 namespace korvane {
+
+// A table of server codes (in capitals) and their Turkish texts, and its look-up: the code in
+// capitals; an unknown code comes back as it came (trimmed), a missing or blank one as "-".
+using PanelCodeTable = QHash<QString, QString>;
+PanelCodeTable panelCodeTable(std::initializer_list<std::pair<const char *, const char *>> rows);
+QString panelCodeText(const PanelCodeTable &table, const Json &value);
 
 // Turkish texts of the server's codes. Codes are looked up in capitals; an unknown code is
 // shown as it came (trimmed), a missing or blank one as "-".

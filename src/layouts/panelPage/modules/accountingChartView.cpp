@@ -132,19 +132,11 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     m_parentId = m_initial.parentId;
     card()->setStyleSheet(accountingStyleSheet(context));
 
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(14);
-    QLabel *heading = accountingText(title, 18, QFont::ExtraBold, false, card());
-    heading->setObjectName(QStringLiteral("accountingAccountDialogTitle"));
-    column->addWidget(heading);
-
-    QScrollArea *scroll = accountingScrollArea(card());
-    auto *content = new QWidget;
-    content->setMinimumWidth(600);
-    auto *fields = new QVBoxLayout(content);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(12);
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 600, 0, 12);
+    QVBoxLayout *column = shape.column;
+    shape.heading->setObjectName(QStringLiteral("accountingAccountDialogTitle"));
+    QWidget *content = shape.content;
+    QVBoxLayout *fields = shape.form;
 
     PanelTextFieldOptions codeOptions;
     codeOptions.label = QStringLiteral("Hesap Kodu *");
@@ -189,8 +181,6 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     last->addWidget(m_manual, 1, Qt::AlignBottom);
     fields->addLayout(last);
     fields->addStretch(1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
 
     const AccountingDialogActions actions =
         accountingDialogActions(card(), AccountingGlyph::Save, m_editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccountCancel"), QStringLiteral("accountingAccountSave"));

@@ -145,17 +145,10 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_texts.title);
     card()->setStyleSheet(accountingStyleSheet(context));
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(12);
-    column->addWidget(accountingText(m_texts.title, 18, QFont::ExtraBold, false, card()));
-
-    QScrollArea *scroll = accountingScrollArea(card());
-    auto *content = new QWidget;
-    content->setMinimumWidth(620);
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(10);
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), m_texts.title, 12, 620, 0, 10);
+    QVBoxLayout *column = shape.column;
+    QWidget *content = shape.content;
+    QVBoxLayout *body = shape.form;
     body->addWidget(accountingText(m_texts.summary, 13, QFont::DemiBold, true, content));
     QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, content);
     description->setWordWrap(true);
@@ -189,8 +182,6 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
         body->addWidget(label);
     }
     body->addStretch(1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
 
     auto *close = new QPushButton(QStringLiteral("Kapat"), card());
     close->setObjectName(QStringLiteral("journalDetailClose"));

@@ -405,6 +405,27 @@ QString accountingStyleSheet(const QWidget *context)
              QColor::fromRgba(tone::amber500).name(), QColor::fromRgba(tone::emerald500).name(), card.name());
 }
 
+AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
+                                              int formRightMargin, int formSpacing)
+{
+    AccountingDialogLayout layout;
+    layout.column = new QVBoxLayout(card);
+    layout.column->setContentsMargins(24, 22, 24, 18);
+    layout.column->setSpacing(columnSpacing);
+    layout.heading = accountingText(title, 18, QFont::ExtraBold, false, card);
+    layout.column->addWidget(layout.heading);
+
+    QScrollArea *scroll = accountingScrollArea(card);
+    layout.content = new QWidget;
+    layout.content->setMinimumWidth(contentMinWidth);
+    layout.form = new QVBoxLayout(layout.content);
+    layout.form->setContentsMargins(0, 0, formRightMargin, 0);
+    layout.form->setSpacing(formSpacing);
+    scroll->setWidget(layout.content);
+    layout.column->addWidget(scroll, 1);
+    return layout;
+}
+
 QScrollArea *accountingScrollArea(QWidget *parent)
 {
     // No background of its own, and none set through a sheet either: a transparent window

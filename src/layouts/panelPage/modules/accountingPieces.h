@@ -149,6 +149,18 @@ void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *accountingScrollArea(QWidget *parent);
 
+// The shape every accounting dialog's card shares: a column with the title on top and, below it,
+// a scroll area (stretching) whose content lays its fields in `form`. Actions go after it.
+struct AccountingDialogLayout
+{
+    QVBoxLayout *column = nullptr;
+    QLabel *heading = nullptr;
+    QWidget *content = nullptr;
+    QVBoxLayout *form = nullptr;
+};
+AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
+                                              int formRightMargin, int formSpacing);
+
 // The column a PanelCard lays its content in (its padding already applied).
 QVBoxLayout *cardColumn(QWidget *card);
 

@@ -62,17 +62,11 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     setWindowTitle(QStringLiteral("Manuel Yevmiye Kaydı"));
     card()->setStyleSheet(accountingStyleSheet(context));
 
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(14);
-    column->addWidget(accountingText(QStringLiteral("Manuel Yevmiye Kaydı"), 18, QFont::ExtraBold, false, card()));
-
-    QScrollArea *scroll = accountingScrollArea(card());
-    auto *content = new QWidget;
-    content->setMinimumWidth(640);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(0, 0, 6, 0);
-    form->setSpacing(12);
+    const AccountingDialogLayout shape =
+        accountingDialogLayout(card(), QStringLiteral("Manuel Yevmiye Kaydı"), 14, 640, 6, 12);
+    QVBoxLayout *column = shape.column;
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
 
     auto *notice = new QFrame(content);
     notice->setProperty("accountingBox", QStringLiteral("warning"));
@@ -141,8 +135,6 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     m_balance->setObjectName(QStringLiteral("manualJournalBalance"));
     form->addWidget(totals);
     form->addStretch(1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
 
     const AccountingDialogActions actions =
         accountingDialogActions(card(), AccountingGlyph::CheckCircle, QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalCancel"), QStringLiteral("manualJournalSave"));

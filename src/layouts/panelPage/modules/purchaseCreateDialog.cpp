@@ -65,17 +65,10 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     setWindowTitle(QStringLiteral("Yeni Alış Belgesi"));
     card()->setStyleSheet(accountingStyleSheet(context));
 
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(14);
-    column->addWidget(accountingText(QStringLiteral("Yeni Alış Belgesi"), 18, QFont::ExtraBold, false, card()));
-
-    QScrollArea *scroll = accountingScrollArea(card());
-    auto *content = new QWidget;
-    content->setMinimumWidth(700);
-    auto *form = new QVBoxLayout(content);
-    form->setContentsMargins(0, 0, 8, 0);
-    form->setSpacing(12);
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Yeni Alış Belgesi"), 14, 700, 8, 12);
+    QVBoxLayout *column = shape.column;
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
 
     auto *info = new QFrame(content);
     info->setProperty("accountingBox", QStringLiteral("line"));
@@ -163,8 +156,6 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     m_grandTotal->setObjectName(QStringLiteral("purchaseGrandTotal"));
     form->addLayout(totals);
     form->addStretch(1);
-    scroll->setWidget(content);
-    column->addWidget(scroll, 1);
 
     const AccountingDialogActions actions =
         accountingDialogActions(card(), AccountingGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
