@@ -103,7 +103,7 @@ public:
     }
     bool ok() const { return m_ok; }
 
-    bool insertCommit(const QByteArray &key, const QByteArray &path, const std::string &text, const QByteArray &now)
+    bool insertCommit(const QByteArray &key, const QByteArray &path, const QByteArray &text, const QByteArray &now)
     {
         if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
@@ -327,7 +327,7 @@ void cacheWrite(benchmark::State &state)
 
     const ApiResult answer = listAnswer(accountRecords(1000));
     BareAnswerTable bare(folder.filePath(QStringLiteral("bare-answer.db")));
-    const std::string answerText = offlineJsonText(answer.toJson());
+    const QByteArray answerText = offlineJsonText(answer.toJson());
     if (!bare.ok()) {
         state.SkipWithError("bare database did not open");
         return;

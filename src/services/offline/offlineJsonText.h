@@ -7,12 +7,13 @@
 
 #include "core/json.h"
 
-#include <string>
+#include <QByteArray>
 
 namespace korvane {
 
 // Strings are written as they are apart from `"`, `\` and control characters; a double that
-// is not finite is written as null, as the general serialiser does.
-std::string offlineJsonText(const Json &value);
+// is not finite is written as null, as the general serialiser does. The text is UTF-8, ready to
+// bind to SQLite.
+QByteArray offlineJsonText(const Json &value);
 
 } // namespace korvane

@@ -84,7 +84,15 @@ SqlResult prepareSchema(SqliteConnection &db)
         if (!created.ok())
             return created;
     }
-    return {};
+    // The prune after every cache write looks for the oldest answers in this order: with the
+    // index it reads them first instead of sorting all 1,200 rows each time. (A file that has no
+    // cache table yet, written by another version, is left without it.)
+    const SqlResult cacheTable = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_http_cache'"));
+    if (!cacheTable.ok() || cacheTable.first().toLongLong() == 0)
+        return cacheTable;
+    return db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_offline_http_cache_time ON offline_http_cache(%1)")
+                       .arg(offlinesql::timeOrder(QStringLiteral("updated_at"))));
 }
 
 } // namespace
@@ -171,8 +179,8 @@ QCoro::Task<StoreStatus> OfflineStore::saveMeta(QString key, QString value)
 QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer)
 {
     // Encoded before the first wait, straight to UTF-8, from the caller's answer: copying a
-    // thousand records into the call cost as much as encoding them (600 KB of text).
-    const auto text = std::make_shared<const QByteArray>(QByteArray::fromStdString(offlineJsonText(answer.toJson())));
+    // thousand records into the call cost as much as encoding them (450 KB of text).
+    const auto text = std::make_shared<const QByteArray>(offlineJsonText(answer.toJson()));
     StoreStatus status;
     const StoreStatus open = co_await initialize();
     if (!open.ok()) {
@@ -194,9 +202,9 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
         if (!step.ok())
             return step;
         // Keep the most recently written answers only. Counting first lets the usual write (one
-        // answer over the limit) pick the oldest rows with a bounded sort instead of ordering
-        // them all; the queries name only rowid and the time, which ix_offline_http_cache_path
-        // covers (the time is stored after the answer's text: reading the rows would walk past it).
+        // answer over the limit) read the oldest row off ix_offline_http_cache_time; the queries
+        // name only rowid and the time, which the indexes cover (the time is stored after the
+        // answer's text: reading the rows would walk past it).
         const SqlResult count = db.exec(QStringLiteral("SELECT COUNT(*) FROM offline_http_cache"));
         if (!count.ok())
             return count;

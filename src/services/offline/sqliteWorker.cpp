@@ -13,6 +13,22 @@ namespace {
 
 const char *const kNotOpen = "Korvane offline veritabanı başlatılmadı.";
 
+// Statements kept prepared per connection. The store's texts are fixed apart from a few with a
+// list of placeholders; past this many the cache starts again rather than grow without end.
+constexpr size_t kPreparedLimit = 128;
+
+// Leaves a kept statement ready for its next use: stepped no further (no read stays open) and
+// without bindings (no pointer into a caller's text stays behind).
+struct StatementReset
+{
+    sqlite3_stmt *stmt;
+    ~StatementReset()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
 QString lastError(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -95,36 +111,56 @@ QVariant SqlResult::value(qsizetype row, const QString &column) const
 
 SqliteConnection::~SqliteConnection()
 {
+    for (const auto &[sql, stmt] : m_statements)
+        sqlite3_finalize(stmt);
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt *SqliteConnection::prepared(const QString &sql)
+{
+    if (const auto kept = m_statements.find(sql); kept != m_statements.end())
+        return kept->second;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+        != SQLITE_OK)
+        return nullptr;
+    if (!stmt) // only white space or a comment
+        return nullptr;
+    if (m_statements.size() >= kPreparedLimit) {
+        for (const auto &[oldSql, oldStmt] : m_statements)
+            sqlite3_finalize(oldStmt);
+        m_statements.clear();
+    }
+    m_statements.emplace(sql, stmt);
+    return stmt;
 }
 
 SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
 {
     if (!m_db)
         return SqlResult::failure(QString::fromUtf8(kNotOpen));
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
-        return SqlResult::failure(lastError(m_db));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, &sqlite3_finalize);
+    sqlite3_stmt *const stmt = prepared(sql);
     if (!stmt)
-        return SqlResult::failure(QStringLiteral("empty statement"));
+        return SqlResult::failure(sqlite3_errcode(m_db) == SQLITE_OK ? QStringLiteral("empty statement")
+                                                                     : lastError(m_db));
+    const StatementReset reset{stmt};
 
     for (qsizetype i = 0; i < params.size(); ++i)
-        if (bindValue(stmt.get(), int(i) + 1, params.at(i)) != SQLITE_OK)
+        if (bindValue(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
             return SqlResult::failure(lastError(m_db));
 
     SqlResult result;
-    const int columnCount = sqlite3_column_count(stmt.get());
+    const int columnCount = sqlite3_column_count(stmt);
     for (int c = 0; c < columnCount; ++c)
-        result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt.get(), c)));
+        result.columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)
-            row.append(columnValue(stmt.get(), c));
+            row.append(columnValue(stmt, c));
         result.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)

@@ -10,9 +10,11 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class QThread;
 
 namespace korvane {
@@ -65,7 +67,11 @@ public:
                           const char *begin = "BEGIN IMMEDIATE");
 
 private:
+    // A prepared statement for `sql`, kept for the next call with the same text.
+    sqlite3_stmt *prepared(const QString &sql);
+
     sqlite3 *m_db = nullptr;
+    std::unordered_map<QString, sqlite3_stmt *> m_statements;
 };
 
 // Runs every statement of one SQLite connection on one thread of its own, in the order they

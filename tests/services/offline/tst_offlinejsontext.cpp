@@ -17,6 +17,7 @@ private Q_SLOTS:
     void readsBackTheSameValue_data();
     void readsBackTheSameValue();
     void notFiniteIsNull();
+    void growsPastItsFirstRoom();
 };
 
 void TestOfflineJsonText::readsBackTheSameValue_data()
@@ -42,11 +43,11 @@ void TestOfflineJsonText::readsBackTheSameValue()
 {
     QFETCH(QByteArray, text);
     const Json value = Json::parse(text.constData());
-    const std::string written = offlineJsonText(value);
-    const Json readBack = Json::parse(written);
+    const QByteArray written = offlineJsonText(value);
+    const Json readBack = Json::parse(written.constData(), written.constData() + written.size());
     QCOMPARE(QString::fromStdString(readBack.dump()), QString::fromStdString(value.dump()));
     // The kind of every number survives (5.0 must not come back as the integer 5).
-    QCOMPARE(QString::fromStdString(written), QString::fromStdString(value.dump()));
+    QCOMPARE(QString::fromUtf8(written), QString::fromStdString(value.dump()));
 }
 
 void TestOfflineJsonText::notFiniteIsNull()
@@ -54,7 +55,20 @@ void TestOfflineJsonText::notFiniteIsNull()
     Json value = Json::array();
     value.push_back(std::numeric_limits<double>::infinity());
     value.push_back(std::numeric_limits<double>::quiet_NaN());
-    QCOMPARE(QString::fromStdString(offlineJsonText(value)), QStringLiteral("[null,null]"));
+    QCOMPARE(offlineJsonText(value), QByteArray("[null,null]"));
+}
+
+// Answers far larger than the room the writer starts with, grown in the middle of a string and
+// between values.
+void TestOfflineJsonText::growsPastItsFirstRoom()
+{
+    Json value = Json::array();
+    value.push_back(std::string(40'000, '\x01') + "son");
+    for (int i = 0; i < 20'000; ++i)
+        value.push_back(Json{{"id", "k" + std::to_string(i)}, {"tutar", i + 0.5}, {"not", "\"ş\"\n"}});
+    const QByteArray written = offlineJsonText(value);
+    QCOMPARE(written.size(), qsizetype(value.dump().size()));
+    QVERIFY(written == QByteArray::fromStdString(value.dump()));
 }
 
 QTEST_GUILESS_MAIN(TestOfflineJsonText)

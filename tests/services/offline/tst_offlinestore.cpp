@@ -108,6 +108,7 @@ private Q_SLOTS:
 
     void statementsRunOnTheWorkerThread();
     void failuresAreValuesAndValuesAreBound();
+    void keptStatementsLeaveNothingBehind();
 
     void metaValues();
     void entityMap();
@@ -177,7 +178,8 @@ void TestOfflineStore::newFileGetsTheSchema()
         names << row.join(u':');
     QCOMPARE(names, QStringList({"table:offline_entity_map", "table:offline_http_cache", "table:offline_http_cache_owner",
                                  "table:offline_meta", "table:offline_outbox", "table:offline_outbox_owner",
-                                 "index:ix_offline_http_cache_path", "index:ix_offline_outbox_status_date"}));
+                                 "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
+                                 "index:ix_offline_outbox_status_date"}));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_date'"),
              QStringLiteral("CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)"));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_http_cache_path'"),
@@ -290,6 +292,41 @@ void TestOfflineStore::failuresAreValuesAndValuesAreBound()
     }));
     QCOMPARE(thrown.error, QStringLiteral("boom"));
     QCOMPARE(awaitTask(worker.exec(QStringLiteral("SELECT COUNT(*) FROM t"))).first().toInt(), 1);
+}
+
+// The connection keeps its prepared statements: a kept one must come back without the last
+// call's values or an open read, after a failure too, and past the number it keeps.
+void TestOfflineStore::keptStatementsLeaveNothingBehind()
+{
+    QTemporaryDir dir;
+    SqliteWorker worker;
+    QVERIFY(awaitTask(worker.open(dir.filePath("w.db"), [](SqliteConnection &db) {
+                          return db.exec(QStringLiteral("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT)"));
+                      })).ok());
+    const QString insert = QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?)");
+    QVERIFY(awaitTask(worker.exec(insert, {QStringLiteral("a"), QStringLiteral("1")})).ok());
+    QVERIFY(!awaitTask(worker.exec(insert, {QStringLiteral("a"), QStringLiteral("2")})).ok()); // key taken
+    // Fewer values than places: the rest is NULL, not the previous call's values.
+    QVERIFY(awaitTask(worker.exec(insert, {QStringLiteral("b")})).ok());
+    const SqlResult rows = awaitTask(worker.exec(QStringLiteral("SELECT k, v FROM t ORDER BY k")));
+    QCOMPARE(rows.rows.size(), size_t(2));
+    QCOMPARE(rows.value(0, QStringLiteral("v")).toString(), QStringLiteral("1"));
+    QVERIFY(rows.value(1, QStringLiteral("v")).isNull());
+
+    // The read above holds no lock: another connection writes at once, without waiting.
+    {
+        RawDatabase other(dir.filePath("w.db"));
+        QVERIFY(other.run(QStringLiteral("PRAGMA busy_timeout = 0")));
+        QVERIFY2(other.run(QStringLiteral("INSERT INTO t (k, v) VALUES ('c', '3')")), qPrintable(other.lastError()));
+    }
+
+    // Far more distinct texts than the connection keeps; each still answers for itself.
+    for (int i = 0; i < 300; ++i) {
+        const SqlResult one = awaitTask(worker.exec(QStringLiteral("SELECT %1 + COUNT(*) FROM t").arg(i)));
+        QVERIFY2(one.ok() && one.first().toInt() == i + 3, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(awaitTask(worker.exec(QStringLiteral("SELECT v FROM t WHERE k = ?"), {QStringLiteral("c")})).first().toString(),
+             QStringLiteral("3"));
 }
 
 void TestOfflineStore::metaValues()
