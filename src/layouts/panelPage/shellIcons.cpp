@@ -4,10 +4,12 @@
 #include "components/panelComponent/panelIcons.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -281,6 +283,32 @@ void shellRedrawOnInkChange(QWidget *widget, const QEvent *event, const QColor &
         if (shellTextSecondary(widget) != ink)
             redraw();
     });
+}
+
+namespace {
+
+class SmallIconStyle : public QProxyStyle
+{
+public:
+    explicit SmallIconStyle(int size) : QProxyStyle(QApplication::style()->name()), m_size(size) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr, const QWidget *widget = nullptr) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return m_size;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_size;
+};
+
+} // namespace
+
+void setShellSmallIconSize(QWidget *widget, int size)
+{
+    auto *style = new SmallIconStyle(size);
+    style->setParent(widget);
+    widget->setStyle(style);
 }
 
 } // namespace korvane

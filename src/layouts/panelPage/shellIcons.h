@@ -59,4 +59,8 @@ QColor shellTextSecondary(const QWidget *widget);
 void shellRedrawOnInkChange(QWidget *widget, const QEvent *event, const QColor &ink, bool &queued,
                             std::function<void()> redraw);
 
+// Draws the small icons `widget` places itself (a menu's item icons, a line edit's leading
+// action) at `size` pixels: both take the style's small-icon size, which no stylesheet changes.
+void setShellSmallIconSize(QWidget *widget, int size);
+
 } // namespace korvane

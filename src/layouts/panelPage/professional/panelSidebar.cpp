@@ -207,6 +207,7 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
     m_search->setObjectName(QStringLiteral("professionalSidebarSearch"));
     m_search->setProperty("proField", QStringLiteral("sidebarSearch"));
     m_search->setPlaceholderText(QStringLiteral("Modül veya çözüm ara..."));
+    setShellSmallIconSize(m_search, 18);
     m_searchIcon = m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
                                        QLineEdit::LeadingPosition);
     m_search->setText(controller.sidebarSearchQuery.get());

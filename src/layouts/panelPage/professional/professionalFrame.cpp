@@ -5,11 +5,15 @@
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/shellIcons.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace korvane {
@@ -20,6 +24,88 @@ constexpr QRgb kAccent = 0xFF3B82F6;
 
 QString textOf(const Json &entry, const char *name) { return professional::moduleEntryText(entry, name); }
 bool isLive(const Json &entry) { return professional::moduleEntryLive(entry); }
+
+// One module of the bar: its icon (17 px), 9 px, the title on one line cut with an ellipsis and,
+// for a module that is not live yet, a clock (13 px) at the end.
+void paintModuleItem(QPainter &painter, const QRect &rect, const QModelIndex &index, const QColor &ink,
+                     const QFont &font)
+{
+    constexpr int kIcon = 17;
+    constexpr int kClock = 13;
+    int left = rect.left();
+    int right = rect.right();
+    const int middle = rect.center().y();
+    const auto icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) {
+        icon.paint(&painter, QRect(left, middle - kIcon / 2, kIcon, kIcon));
+        left += kIcon + 9;
+    }
+    const auto clock = index.data(professional::PanelMobileModuleBar::kClockRole).value<QIcon>();
+    if (!clock.isNull()) {
+        clock.paint(&painter, QRect(right - kClock + 1, middle - kClock / 2, kClock, kClock));
+        right -= kClock + 6;
+    }
+    const QRect textRect(left, rect.top(), std::max(0, right - left + 1), rect.height());
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                   textRect.width()));
+}
+
+class ModuleItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The row's background and selection as the style draws them; the content is ours.
+        QStyleOptionViewItem row(option);
+        initStyleOption(&row, index);
+        row.text.clear();
+        row.icon = QIcon();
+        row.features &= ~QStyleOptionViewItem::HasDecoration;
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+        const QColor ink = option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                       : QPalette::Text);
+        painter->save();
+        paintModuleItem(*painter, option.rect.adjusted(10, 0, -10, 0), index, ink, option.font);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), 34));
+        return size;
+    }
+};
+
+// The closed list shows the chosen module the way its row in the open list does.
+class ModuleChoice : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox frame;
+        initStyleOption(&frame);
+        frame.currentText.clear();
+        frame.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, frame);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &frame, QStyle::SC_ComboBoxEditField, this);
+        const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+        paintModuleItem(painter, field, model()->index(currentIndex(), modelColumn(), rootModelIndex()), ink, font());
+    }
+};
 
 } // namespace
 
@@ -38,7 +124,8 @@ PanelMobileModuleBar::PanelMobileModuleBar(PanelController &controller, std::fun
     card->setProperty("proCard", QStringLiteral("moduleBar"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 5, 12, 5);
-    m_choice = new QComboBox(card);
+    m_choice = new ModuleChoice(card);
+    m_choice->setItemDelegate(new ModuleItemDelegate(m_choice));
     m_choice->setObjectName(QStringLiteral("professionalModuleChoice"));
     m_choice->setProperty("proField", QStringLiteral("plainChoice"));
     m_choice->setIconSize(QSize(17, 17));
@@ -78,10 +165,10 @@ void PanelMobileModuleBar::rebuild()
     m_choice->clear();
     m_ink = shellTextSecondary(this);
     for (const Json &entry : m_controller.mobileMenuModules()) {
-        // The clock of a module that is not live yet stands after its title.
-        const QString title = textOf(entry, "title") + (isLive(entry) ? QString() : QStringLiteral("  ⏱"));
-        m_choice->addItem(workspaceGlyph(workspaceGlyphForName(textOf(entry, "icon")), m_ink), title,
+        m_choice->addItem(workspaceGlyph(workspaceGlyphForName(textOf(entry, "icon")), m_ink), textOf(entry, "title"),
                           textOf(entry, "key"));
+        if (!isLive(entry))
+            m_choice->setItemData(m_choice->count() - 1, workspaceGlyph(WorkspaceGlyph::Clock, m_ink), kClockRole);
     }
     m_choice->setCurrentIndex(m_choice->findData(m_controller.activeModuleKey.get()));
     m_choice->setEnabled(!m_controller.moduleLoading.get());

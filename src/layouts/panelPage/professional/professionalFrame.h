@@ -28,6 +28,8 @@ public:
                          QWidget *parent = nullptr);
 
     QComboBox *choice() const { return m_choice; }
+    // Item data: the clock icon (13 px) drawn after the title of a module that is not live yet.
+    static constexpr int kClockRole = Qt::UserRole + 1;
 
 protected:
     void changeEvent(QEvent *event) override;

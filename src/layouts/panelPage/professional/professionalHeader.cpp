@@ -14,10 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QApplication>
 #include <QEvent>
 #include <QMenu>
-#include <QProxyStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,21 +44,6 @@ QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
-// The account menu draws its icons at 18: a menu sizes item icons by the small-icon metric, which
-// a stylesheet cannot change for the drawing itself.
-class AccountMenuStyle : public QProxyStyle
-{
-public:
-    static constexpr int kIconSize = 18;
-    using QProxyStyle::QProxyStyle;
-    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr, const QWidget *widget = nullptr) const override
-    {
-        if (metric == PM_SmallIconSize)
-            return kIconSize;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
 
 // A one-line label that cuts its text with an ellipsis to the width it gets.
 class ElidedLabel : public QLabel
@@ -194,9 +177,7 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     account->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
     m_accountMenu = new QMenu(account);
     m_accountMenu->setObjectName(QStringLiteral("professionalAccountMenu"));
-    auto *menuStyle = new AccountMenuStyle(QApplication::style()->name());
-    menuStyle->setParent(m_accountMenu);
-    m_accountMenu->setStyle(menuStyle);
+    setShellSmallIconSize(m_accountMenu, 18);
     m_accountMenu->setStyleSheet(QStringLiteral("QMenu::item{min-height:48px;padding:0 20px 0 8px;}"
                                                 "QMenu::icon{padding-left:10px;}"
                                                 "QMenu::separator{height:16px;}"));

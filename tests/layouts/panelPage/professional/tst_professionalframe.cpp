@@ -14,6 +14,7 @@
 #include "layouts/panelPage/panelUiMode.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
+#include "layouts/panelPage/professional/professionalFrameRules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -211,6 +212,8 @@ void TestProfessionalFrame::filterWritesAtOnceAndShowsHiddenMatches()
     host.f.panel->sidebarHidden.assign({QStringLiteral("stok")});
     settle();
     auto *search = host.window.findChild<QLineEdit *>(QStringLiteral("professionalSidebarSearch"));
+    // Its leading search icon is drawn at the small-icon size the field asks its style for.
+    QCOMPARE(search->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, search), 18);
     QTest::keyClicks(search, QStringLiteral(" STOK"));
     QCOMPARE(host.f.panel->sidebarSearchQuery.get(), QStringLiteral(" STOK"));
     settle();
@@ -525,6 +528,17 @@ void TestProfessionalFrame::moduleBarWaitsForTheLoad()
     QVERIFY(!choice->isEnabled());
     host.f.panel->moduleLoading.set(false);
     QVERIFY(choice->isEnabled());
+
+    // Only a module that is not live yet carries the clock after its title (every module of
+    // today's catalogue is live); the title stays the module's own.
+    for (const Json &entry : host.f.panel->mobileMenuModules()) {
+        const int row = choice->findData(QString::fromStdString(entry.value("key", std::string())));
+        QVERIFY(row >= 0);
+        const bool live = professional::moduleEntryLive(entry);
+        const auto clock = choice->itemData(row, professional::PanelMobileModuleBar::kClockRole).value<QIcon>();
+        QCOMPARE(clock.isNull(), live);
+        QCOMPARE(choice->itemText(row), QString::fromStdString(entry.value("title", std::string())));
+    }
 }
 
 void TestProfessionalFrame::companyCard_data()
