@@ -157,6 +157,7 @@ QCoro::Task<void> PanelFinanceFamily::loadFinancialReports(QString from, QString
     if (!p.hasPermission(QStringLiteral("accounting.report.read")))
         co_return;
     const QPointer<PanelController> self(&p);
+    const quint64 refresh = ++m_financialReportsRead;
     financialReportsLoading.set(true);
 
     QueryMap range;
@@ -182,7 +183,8 @@ QCoro::Task<void> PanelFinanceFamily::loadFinancialReports(QString from, QString
     std::vector<ApiResult> answers;
     for (QCoro::Task<ApiResult> &read : started)
         answers.push_back(co_await read);
-    if (!self)
+    // A later refresh owns the reports and the flag: its filters are the ones on screen.
+    if (!self || refresh != m_financialReportsRead)
         co_return;
 
     financialReportsLoading.set(false);

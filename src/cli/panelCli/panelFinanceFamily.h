@@ -120,6 +120,32 @@ public:
     // `_runningBalanceUnconfirmed` when the balance at the period's end could not be read in full.
     QCoro::Task<Json> enrichStatementForPdf(Json statement);
 
+    // ---- Product cost (panelCostAnalysis.cpp) ----
+    // The product's current cost (no date) into `productCost`; none after showing the error.
+    QCoro::Task<std::optional<Json>> loadProductCost(QString productId);
+    // Records the current cost for later comparison, as of `asOf` when given; reloads nothing.
+    QCoro::Task<bool> createProductCostSnapshot(QString productId, QString asOf);
+
+    // ---- Cheques and promissory notes (panelChequeBills.cpp) ----
+    // The record's events in the order received; an empty list after showing the error.
+    QCoro::Task<std::vector<Json>> loadChequeBillHistory(QString id);
+    // Creates a record (no id) or changes its descriptive fields; the list is reloaded
+    // unfiltered on success. A change kept in the outbox counts as saved.
+    QCoro::Task<bool> saveChequeBill(Json body, QString id = QString());
+    // `expectedUpdatedAt` goes only when given; a blank note goes as null.
+    QCoro::Task<bool> changeChequeBillStatus(QString id, QString status, std::optional<QString> expectedUpdatedAt,
+                                             QString note);
+
+    // ---- Financial reports (panelFinancialReports.cpp) ----
+    // One chart account's ledger for a range and a branch (blank texts are left out of the
+    // query); a blank account empties it without a request. Only the latest call's answer is kept.
+    QCoro::Task<void> loadGeneralLedger(QString accountId, QString branchId, QString from, QString to);
+    // Empties the ledger; an answer still on its way is dropped.
+    void clearGeneralLedger();
+    // Asks the server to keep the report of `reportType` as an unchangeable reference; shows its
+    // own notice and reloads nothing. True when kept (or queued in the outbox).
+    QCoro::Task<bool> createFinancialReportSnapshot(QString reportType, QString branchId, QString from, QString to);
+
 protected:
     PanelFinanceFamily() = default;
     ~PanelFinanceFamily() = default;
@@ -131,6 +157,11 @@ protected:
     // The controller this family is part of.
     PanelController &panel();
     const PanelController &panel() const;
+
+    // Which report refresh and which ledger read are the latest: an older answer that arrives
+    // after a newer request is dropped, so the figures on screen are those of the last filters.
+    quint64 m_financialReportsRead = 0;
+    quint64 m_generalLedgerRead = 0;
 };
 
 // A finance change sent once (idempotent POST): on acceptance (or a place in the outbox) shows

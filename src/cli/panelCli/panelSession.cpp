@@ -244,6 +244,9 @@ void PanelController::clearCompanyData()
     reportCashFlow.set(Json::object());
     generalLedger.set(Json::object());
     financialReportsLoading.set(false);
+    // Report and ledger reads still on their way belong to the company left: their answers are dropped.
+    ++m_financialReportsRead;
+    ++m_generalLedgerRead;
     inventoryValuation.set(Json::object());
     productCost.set(Json::object());
     costLoading.set(false);

@@ -11,7 +11,10 @@
 #include "layouts/panelPage/modules/accountingPeriodView.h"
 #include "layouts/panelPage/modules/accountStatementView.h"
 #include "layouts/panelPage/modules/currentAccountsModule.h"
+#include "layouts/panelPage/modules/financialReportsModule.h"
 #include "layouts/panelPage/modules/purchaseAccountingModule.h"
+#include "layouts/panelPage/modules/chequeBillModule.h"
+#include "layouts/panelPage/modules/costAnalysisModule.h"
 #include "layouts/panelPage/modules/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
@@ -63,11 +66,23 @@ void installPanelShell(PanelShell &shell)
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new PurchaseAccountingModule(context.controller, parent);
                              });
+    shell.screens.setFactory(QStringLiteral("ChequeBillModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new ChequeBillModule(context.controller, parent);
+                             });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);
     });
+    shell.screens.setFactory(QStringLiteral("FinancialReportsModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new FinancialReportsModule(context.controller, parent);
+                             });
     installAccountStatementView();
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
+    shell.screens.setFactory(QStringLiteral("CostAnalysisModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new CostAnalysisModule(context.controller, parent);
+                             });
 }
 
 } // namespace korvane

@@ -1,8 +1,10 @@
 #include "layouts/panelPage/modules/accountingPieces.h"
 
+#include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/accountingModuleRules.h"
 
@@ -242,7 +244,12 @@ void AccountingSmallBadge::paintEvent(QPaintEvent *)
 // ---- Tab button ----
 
 AccountingTabButton::AccountingTabButton(AccountingGlyph glyph, const QString &label, QWidget *parent)
-    : QPushButton(label, parent), m_glyph(glyph)
+    : AccountingTabButton([glyph](const QColor &color) { return accountingGlyph(glyph, color); }, label, 16, parent)
+{
+}
+
+AccountingTabButton::AccountingTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent)
+    : QPushButton(label, parent), m_icon(std::move(icon)), m_paddingX(paddingX)
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(40);
@@ -262,7 +269,8 @@ void AccountingTabButton::setSelected(bool selected)
 void AccountingTabButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    // A new parent may be a strip of another theme.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         restyle();
 }
 
@@ -278,23 +286,25 @@ void AccountingTabButton::restyle()
     QColor iconColor;
     if (m_selected) {
         iconColor = Qt::white;
-        sheet = (QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid %1; "
-                                     "border-radius: 12px; padding: 8px 16px; font-size: 14px; font-weight: 800; }")
-                          .arg(primary.name()));
+        sheet = QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid %1; "
+                               "border-radius: 12px; padding: 8px %2px; font-size: 14px; font-weight: 800; }")
+                    .arg(primary.name())
+                    .arg(m_paddingX);
     } else {
         iconColor = ThemaColor::textSecondary(context);
-        sheet = (QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
-                                     "border-radius: 12px; padding: 8px 16px; font-size: 14px; font-weight: 700; }"
-                                     "QPushButton:hover { border-color: %3; }")
-                          .arg(ThemaColor::textPrimary(context).name(), ThemaColor::border(context).name(),
-                               QColor::fromRgba(tone::blue500).name()));
+        sheet = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                               "border-radius: 12px; padding: 8px %4px; font-size: 14px; font-weight: 700; }"
+                               "QPushButton:hover { border-color: %3; }")
+                    .arg(ThemaColor::textPrimary(context).name(), ThemaColor::border(context).name(),
+                         QColor::fromRgba(tone::blue500).name())
+                    .arg(m_paddingX);
     }
     // Setting a sheet changes the palette again: only a real change is applied, or the two
     // would call each other for ever.
     if (sheet == styleSheet())
         return;
     m_restyling = true;
-    setIcon(accountingGlyph(m_glyph, iconColor));
+    setIcon(m_icon(iconColor));
     setStyleSheet(sheet);
     m_restyling = false;
 }
@@ -535,6 +545,36 @@ AccountingDetailLine accountingDetailLine(const QString &objectName, const QStri
     heading->setWordWrap(true);
     line.left->addWidget(heading);
     return line;
+}
+
+// ---- Screen pieces ----
+
+void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                             std::optional<QString> &current)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (const AccountingChoice &choice : choices)
+        combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
+    accountingSelectValue(combo, current);
+    current = accountingComboValue(combo);
+}
+
+PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
+                                       WorkspaceGlyph fallback, const QString &title, const QString &text,
+                                       QWidget *actions, QWidget *parent)
+{
+    const Json entry = controller.activeModuleData();
+    const auto entryText = [&entry](const char *key) {
+        return toQString(jsonText(jsonMember(entry, key))).trimmed();
+    };
+    bool ours = false;
+    for (const char *key : moduleKeys)
+        ours = ours || entryText("key") == QLatin1String(key);
+    const QString icon = ours ? entryText("icon") : QString();
+    const QColor accent = QColor::fromRgba(tone::blue500);
+    return new PanelModuleHeader(workspaceGlyph(icon.isEmpty() ? fallback : workspaceGlyphForName(icon), accent),
+                                 title, text, ours ? entryText("partial") : QString(), actions, parent);
 }
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the accounting centre's tabs share: their glyphs, the small status badge, the tab
-// button, the reason prompt, and the style of their own fields and dropdowns.
+// What the accounting centre's tabs and the other finance screens share: their glyphs, the small
+// status badge, the tab button, the reason prompt, the screen header, and the style of their own
+// fields and dropdowns.
 
 #include "core/textPrompter.h"
 
@@ -14,6 +15,8 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -27,8 +30,11 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class PanelController;
+class PanelModuleHeader;
 class PanelSpinner;
 struct AccountingChoice;
+enum class WorkspaceGlyph;
 
 enum class AccountingGlyph {
     AccountBalance,
@@ -80,7 +86,12 @@ class AccountingTabButton : public QPushButton
 {
     Q_OBJECT
 public:
+    // The icon drawn in a given colour (white when selected, the secondary text colour otherwise).
+    using IconPainter = std::function<QIcon(const QColor &)>;
+
     AccountingTabButton(AccountingGlyph glyph, const QString &label, QWidget *parent = nullptr);
+    // `paddingX`: the horizontal inner space of the button.
+    AccountingTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -91,7 +102,8 @@ protected:
 private:
     void restyle();
 
-    AccountingGlyph m_glyph;
+    IconPainter m_icon;
+    int m_paddingX = 16;
     bool m_selected = false;
     bool m_restyling = false;
 };
@@ -145,6 +157,17 @@ QWidget *accountingDropdown(const QString &label, const std::vector<AccountingCh
 std::optional<QString> accountingComboValue(const QComboBox *combo);
 // Selects the entry carrying `value`; the first entry ("no value") when none carries it.
 void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value);
+// Fills `combo` with `choices` again and keeps `current` chosen when it is still offered; a value
+// no longer offered is no longer a filter either, so `current` becomes what the combo now shows.
+void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                             std::optional<QString> &current);
+
+// The header of a finance screen: the icon and the note of the open module's catalogue entry
+// when that entry is one of `moduleKeys` (otherwise `fallback` and no note), then the screen's own
+// title and text, and `actions` at the end.
+PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
+                                       WorkspaceGlyph fallback, const QString &title, const QString &text,
+                                       QWidget *actions, QWidget *parent);
 
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *accountingScrollArea(QWidget *parent);

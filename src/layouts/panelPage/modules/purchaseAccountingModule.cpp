@@ -29,7 +29,6 @@ const QString kPurchaseManage = QStringLiteral("accounting.purchase.manage");
 
 QColor accent() { return QColor::fromRgba(tone::blue500); }
 
-QString entryText(const Json &entry, const char *key) { return toQString(jsonText(jsonMember(entry, key))).trimmed(); }
 
 } // namespace
 
@@ -170,17 +169,11 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
     m_create->setObjectName(QStringLiteral("purchaseCreate"));
     actionRow->addWidget(m_create);
 
-    // The catalogue entry gives the icon and the note; the title and text are this screen's own.
-    Json entry = controller.activeModuleData();
-    if (entryText(entry, "key") != QLatin1String("alis"))
-        entry = Json::object();
-    const QString icon = entryText(entry, "icon");
-    m_header = new PanelModuleHeader(
-        workspaceGlyph(icon.isEmpty() ? WorkspaceGlyph::Cart : workspaceGlyphForName(icon), accent()),
-        QStringLiteral("Alış Muhasebesi"),
-        QStringLiteral("Tedarikçi alışlarını taslak olarak kaydedin; stok, cari ve muhasebe etkilerini kontrollü "
-                       "şekilde işletme kayıtlarına alın."),
-        entryText(entry, "partial"), actions, this);
+    // The catalogue entry of the open module gives the icon and the note.
+    m_header = financeModuleHeader(controller, {"alis"}, WorkspaceGlyph::Cart, QStringLiteral("Alış Muhasebesi"),
+                                   QStringLiteral("Tedarikçi alışlarını taslak olarak kaydedin; stok, cari ve muhasebe "
+                                                  "etkilerini kontrollü şekilde işletme kayıtlarına alın."),
+                                   actions, this);
     m_header->setObjectName(QStringLiteral("purchaseModuleHeader"));
     column->addWidget(m_header);
 
@@ -288,14 +281,7 @@ std::vector<PurchaseCard *> PurchaseAccountingModule::cards() const
 
 void PurchaseAccountingModule::rebuildSuppliers()
 {
-    const std::vector<AccountingChoice> choices = purchaseSupplierFilterChoices(m_controller.accounts.get());
-    const QSignalBlocker blocker(m_supplierCombo);
-    m_supplierCombo->clear();
-    for (const AccountingChoice &choice : choices)
-        m_supplierCombo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
-    // A supplier no longer offered is no longer a filter either: what is shown is what applies.
-    accountingSelectValue(m_supplierCombo, m_supplier);
-    m_supplier = accountingComboValue(m_supplierCombo);
+    accountingRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(m_controller.accounts.get()), m_supplier);
 }
 
 void PurchaseAccountingModule::refreshAccess()

@@ -1,0 +1,65 @@
+// One product's cost: the analysis the server computed (read without a date, so it is the
+// current cost whatever day the valuation was read for) and a snapshot of it kept for later
+// comparison. A snapshot kept in the outbox while offline counts as recorded.
+#include "cli/panelCli/panelFinanceFamily.h"
+
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "layouts/panelPage/modules/costAnalysisRules.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+QString productCostPath(const PanelController &p, const QString &productId)
+{
+    return companyPath(p.currentCompanyId(),
+                       {QStringLiteral("accounting"), QStringLiteral("costing"), QStringLiteral("products"), productId});
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> PanelFinanceFamily::loadProductCost(QString productId)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
+        co_return std::nullopt;
+    // A blank id would read the products' collection instead of one product.
+    if (productId.trimmed().isEmpty())
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    costLoading.set(true);
+    const QString path = productCostPath(p, productId);
+    const ApiResult result = co_await p.api.get(path);
+    if (!self)
+        co_return std::nullopt;
+    costLoading.set(false);
+    if (!result.success()) {
+        productCost.set(Json::object());
+        p.showApiError(result);
+        co_return std::nullopt;
+    }
+    Json analysis = PanelController::_dataMap(result);
+    productCost.set(analysis);
+    co_return analysis;
+}
+
+QCoro::Task<bool> PanelFinanceFamily::createProductCostSnapshot(QString productId, QString asOf)
+{
+    PanelController &p = panel();
+    if (productId.trimmed().isEmpty())
+        co_return false;
+    // The server decides who may record one: no right is checked here.
+    const QString path = productCostPath(p, productId) + QStringLiteral("/snapshots");
+    // Nothing to reload: the snapshot changes no cost and no list.
+    std::function<void()> noReload;
+    co_return co_await sendFinanceChange(p, path, costSnapshotBody(asOf),
+                                         QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi"),
+                                         QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için "
+                                                        "kaydedildi."),
+                                         std::move(noReload));
+}
+
+} // namespace korvane

@@ -1,0 +1,78 @@
+// The financial reports screen's own operations: the general ledger of one chart account and
+// the snapshot of the report on screen. The six reports themselves are read by
+// loadFinancialReports (panelFinanceFamily.cpp).
+#include "cli/panelCli/panelFinanceFamily.h"
+
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kReportRead = QStringLiteral("accounting.report.read");
+
+} // namespace
+
+void PanelFinanceFamily::clearGeneralLedger()
+{
+    ++m_generalLedgerRead;
+    generalLedger.set(Json::object());
+}
+
+QCoro::Task<void> PanelFinanceFamily::loadGeneralLedger(QString accountId, QString branchId, QString from, QString to)
+{
+    PanelController &p = panel();
+    if (!p.hasPermission(kReportRead))
+        co_return;
+    const QString account = accountId.trimmed();
+    if (account.isEmpty()) {
+        clearGeneralLedger();
+        co_return;
+    }
+    const quint64 read = ++m_generalLedgerRead;
+    const QPointer<PanelController> self(&p);
+    // The identifier comes from the chart: it stays one path segment whatever it holds.
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("reports"),
+                                                            QStringLiteral("general-ledger"), account});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("500"));
+    PanelController::addTrimmed(query, QStringLiteral("from"), from);
+    PanelController::addTrimmed(query, QStringLiteral("to"), to);
+    PanelController::addTrimmed(query, QStringLiteral("branchId"), branchId);
+    const ApiResult result = co_await p.api.get(path, std::move(query));
+    // A later choice (another account, or none) owns the ledger now.
+    if (!self || read != m_generalLedgerRead)
+        co_return;
+    if (!result.success()) {
+        generalLedger.set(Json::object());
+        p.showApiError(result);
+        co_return;
+    }
+    generalLedger.set(PanelController::_dataMap(result));
+}
+
+QCoro::Task<bool> PanelFinanceFamily::createFinancialReportSnapshot(QString reportType, QString branchId, QString from,
+                                                                    QString to)
+{
+    PanelController &p = panel();
+    Json body = Json::object();
+    body["reportType"] = toStd(reportType);
+    if (!from.trimmed().isEmpty())
+        body["from"] = toStd(from.trimmed());
+    if (!to.trimmed().isEmpty())
+        body["to"] = toStd(to.trimmed());
+    if (!branchId.trimmed().isEmpty())
+        body["branchId"] = toStd(branchId.trimmed());
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("reports"), QStringLiteral("snapshots")});
+    std::function<void()> noReload;
+    // The snapshot is kept on the server; nothing on screen changes, so nothing is reloaded.
+    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi"),
+                                         QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak "
+                                                        "kaydedildi."),
+                                         std::move(noReload));
+}
+
+} // namespace korvane
