@@ -33,15 +33,7 @@ QCoro::Task<bool> PanelFinanceFamily::saveAccountingAccount(Json body, QString i
     // temporary GCC 12 cannot keep across the suspension.
     const QString path = creating ? accountingPath(p, {QStringLiteral("chart")})
                                   : accountingPath(p, {QStringLiteral("chart"), id});
-    ApiResult result;
-    if (creating) {
-        ApiController::PostOptions options;
-        options.body = std::move(body);
-        options.idempotency = true;
-        result = co_await p.api.post(path, std::move(options));
-    } else {
-        result = co_await p.api.patch(path, std::move(body));
-    }
+    const ApiResult result = co_await sendFinanceSave(p, path, std::move(body), creating);
     if (!self)
         co_return result.success();
     if (!result.success()) {

@@ -47,15 +47,7 @@ QCoro::Task<bool> PanelFinanceFamily::saveChequeBill(Json body, QString id)
     const QPointer<PanelController> self(&p);
     const bool creating = id.isEmpty();
     const QString path = creating ? chequeBillPath(p, QString()) : chequeBillPath(p, id);
-    ApiResult result;
-    if (creating) {
-        ApiController::PostOptions options;
-        options.body = std::move(body);
-        options.idempotency = true;
-        result = co_await p.api.post(path, std::move(options));
-    } else {
-        result = co_await p.api.patch(path, std::move(body));
-    }
+    const ApiResult result = co_await sendFinanceSave(p, path, std::move(body), creating);
     if (!self)
         co_return result.success();
     if (!result.success()) {

@@ -48,6 +48,16 @@ QCoro::Task<bool> sendFinanceChange(PanelController &p, QString path, Json body,
     co_return true;
 }
 
+QCoro::Task<ApiResult> sendFinanceSave(PanelController &p, QString path, Json body, bool creating)
+{
+    if (!creating)
+        co_return co_await p.api.patch(path, std::move(body));
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotency = true;
+    co_return co_await p.api.post(path, std::move(options));
+}
+
 PanelController &PanelFinanceFamily::panel() { return static_cast<PanelController &>(*this); }
 const PanelController &PanelFinanceFamily::panel() const { return static_cast<const PanelController &>(*this); }
 

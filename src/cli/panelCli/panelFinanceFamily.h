@@ -170,4 +170,8 @@ protected:
 QCoro::Task<bool> sendFinanceChange(PanelController &p, QString path, Json body, QString successTitle,
                                     QString successMessage, std::function<void()> reload);
 
+// Saves a record: a new one (`creating`) with an idempotent POST to `path`, an existing one with a
+// PATCH of `body`. The answer as it came; notices are the caller's.
+QCoro::Task<ApiResult> sendFinanceSave(PanelController &p, QString path, Json body, bool creating);
+
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/accountingModuleRules.h"
 
@@ -549,13 +550,31 @@ AccountingDetailLine accountingDetailLine(const QString &objectName, const QStri
 
 // ---- Screen pieces ----
 
-void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
-                             std::optional<QString> &current)
+void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices)
 {
     const QSignalBlocker blocker(combo);
     combo->clear();
     for (const AccountingChoice &choice : choices)
         combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
+}
+
+PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
+                                    QWidget *parent, int lines)
+{
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.maxLines = lines;
+    auto *field = new PanelTextField(options, parent);
+    field->setObjectName(QString::fromLatin1(objectName));
+    return field;
+}
+
+void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                             std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
     accountingSelectValue(combo, current);
     current = accountingComboValue(combo);
 }

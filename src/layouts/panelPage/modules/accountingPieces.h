@@ -33,6 +33,7 @@ namespace korvane {
 class PanelController;
 class PanelModuleHeader;
 class PanelSpinner;
+class PanelTextField;
 struct AccountingChoice;
 enum class WorkspaceGlyph;
 
@@ -157,6 +158,13 @@ QWidget *accountingDropdown(const QString &label, const std::vector<AccountingCh
 std::optional<QString> accountingComboValue(const QComboBox *combo);
 // Selects the entry carrying `value`; the first entry ("no value") when none carries it.
 void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value);
+// Puts `choices` into `combo` in place of what it held, without announcing a change of choice.
+void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices);
+
+// A labelled one-line (or `lines`-line) input of a finance dialog, named `objectName`.
+PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
+                                    QWidget *parent, int lines = 1);
+
 // Fills `combo` with `choices` again and keeps `current` chosen when it is still offered; a value
 // no longer offered is no longer a filter either, so `current` becomes what the combo now shows.
 void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,

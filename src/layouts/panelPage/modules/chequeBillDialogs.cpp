@@ -26,24 +26,6 @@ namespace {
 const QString kSaveText = QStringLiteral("Kaydet");
 const QString kApplyText = QStringLiteral("Uygula");
 
-PanelTextField *textField(const QString &label, const char *name, QWidget *parent, int lines = 1)
-{
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.maxLines = lines;
-    auto *field = new PanelTextField(options, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    return field;
-}
-
-void fillCombo(QComboBox *combo, const std::vector<AccountingChoice> &choices)
-{
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    for (const AccountingChoice &choice : choices)
-        combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
-}
-
 // An amber bold note on what a change does to the current account.
 QLabel *amberNote(const QString &text, const char *name, QWidget *parent)
 {
@@ -130,8 +112,8 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
 
     auto *numbers = new QHBoxLayout;
     numbers->setSpacing(12);
-    m_serial = textField(QStringLiteral("Seri / No *"), "chequeBillSerial", content);
-    m_document = textField(QStringLiteral("Belge No"), "chequeBillDocument", content);
+    m_serial = accountingTextField(QStringLiteral("Seri / No *"), QString(), "chequeBillSerial", content);
+    m_document = accountingTextField(QStringLiteral("Belge No"), QString(), "chequeBillDocument", content);
     numbers->addWidget(m_serial, 1, Qt::AlignBottom);
     numbers->addWidget(m_document, 1, Qt::AlignBottom);
     form->addLayout(numbers);
@@ -164,16 +146,16 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
         form->addLayout(money);
     }
 
-    m_drawer = textField(QStringLiteral("Keşideci"), "chequeBillDrawer", content);
+    m_drawer = accountingTextField(QStringLiteral("Keşideci"), QString(), "chequeBillDrawer", content);
     form->addWidget(m_drawer);
     auto *bank = new QHBoxLayout;
     bank->setSpacing(12);
-    m_bank = textField(QStringLiteral("Banka"), "chequeBillBank", content);
-    m_bankBranch = textField(QStringLiteral("Banka Şubesi"), "chequeBillBankBranch", content);
+    m_bank = accountingTextField(QStringLiteral("Banka"), QString(), "chequeBillBank", content);
+    m_bankBranch = accountingTextField(QStringLiteral("Banka Şubesi"), QString(), "chequeBillBankBranch", content);
     bank->addWidget(m_bank, 1, Qt::AlignBottom);
     bank->addWidget(m_bankBranch, 1, Qt::AlignBottom);
     form->addLayout(bank);
-    m_description = textField(QStringLiteral("Açıklama"), "chequeBillDescription", content, 3);
+    m_description = accountingTextField(QStringLiteral("Açıklama"), QString(), "chequeBillDescription", content, 3);
     form->addWidget(m_description);
     if (creating()) {
         m_note = amberNote(QStringLiteral("Bu kayıt oluşturulduğunda seçilen cariye çek/senet hareketi işlenir. "
@@ -221,7 +203,7 @@ void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
 
 void ChequeBillEditDialog::fillAccounts()
 {
-    fillCombo(m_account, chequeBillAccountChoices(m_controller.accounts.get()));
+    accountingFillChoices(m_account, chequeBillAccountChoices(m_controller.accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_start.accountId ? m_account->findData(*m_start.accountId) : -1;
     m_account->setCurrentIndex(index);
@@ -233,7 +215,7 @@ void ChequeBillEditDialog::fillBranches()
 {
     if (!m_branch)
         return;
-    fillCombo(m_branch, chequeBillBranchChoices(m_controller.branches.get()));
+    accountingFillChoices(m_branch, chequeBillBranchChoices(m_controller.branches.get()));
     accountingSelectValue(m_branch, m_start.branchId);
     m_start.branchId = accountingComboValue(m_branch);
 }
@@ -368,7 +350,7 @@ ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json
         choices.push_back({chequeBillStatusText(Json(toStd(code))), code});
     form->addWidget(accountingDropdown(QStringLiteral("Yeni Durum"), choices, &m_combo, content));
     m_combo->setObjectName(QStringLiteral("chequeBillNewStatus"));
-    m_noteField = textField(QStringLiteral("Açıklama / Not"), "chequeBillStatusNote", content, 3);
+    m_noteField = accountingTextField(QStringLiteral("Açıklama / Not"), QString(), "chequeBillStatusNote", content, 3);
     form->addWidget(m_noteField);
     m_reversal = amberNote(QStringLiteral("Bu durum cari etkisini ters kayıtla geri alabilir. Eski cari hareket "
                                           "silinmez; denetlenebilir yeni bir ters hareket oluşturulur."),

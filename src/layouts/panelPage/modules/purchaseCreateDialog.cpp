@@ -33,26 +33,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate today() { return Clock::instance().now().toLocalTime().date(); }
 
-PanelTextField *textField(const QString &label, const QString &hint, const char *name, QWidget *parent,
-                          int lines = 1)
-{
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.maxLines = lines;
-    auto *field = new PanelTextField(options, parent);
-    field->setObjectName(QString::fromLatin1(name));
-    return field;
-}
-
-void fillCombo(QComboBox *combo, const std::vector<AccountingChoice> &choices)
-{
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    for (const AccountingChoice &choice : choices)
-        combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
-}
-
 } // namespace
 
 PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget *context)
@@ -93,11 +73,11 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
                     Qt::AlignBottom);
     m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
     m_supplier->setPlaceholderText(QStringLiteral("Tedarikçi seçin"));
-    m_documentNo = textField(QStringLiteral("Belge Numarası *"), QStringLiteral("Tedarikçi fatura/belge no"),
-                             "purchaseDocumentNo", content);
+    m_documentNo = accountingTextField(QStringLiteral("Belge Numarası *"),
+                                       QStringLiteral("Tedarikçi fatura/belge no"), "purchaseDocumentNo", content);
     grid->addWidget(m_documentNo, 0, 2, 1, 2, Qt::AlignBottom);
-    m_issueDate = textField(QStringLiteral("Belge Tarihi *"), QString(), "purchaseIssueDate", content);
-    m_dueDate = textField(QStringLiteral("Vade Tarihi"), QString(), "purchaseDueDate", content);
+    m_issueDate = accountingTextField(QStringLiteral("Belge Tarihi *"), QString(), "purchaseIssueDate", content);
+    m_dueDate = accountingTextField(QStringLiteral("Vade Tarihi"), QString(), "purchaseDueDate", content);
     for (PanelTextField *date : {m_issueDate, m_dueDate}) {
         // Picked, never typed: the date goes to the server exactly as the picker wrote it.
         date->lineEdit()->setReadOnly(true);
@@ -114,14 +94,15 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     grid->addWidget(accountingDropdown(QStringLiteral("Stok Giriş Deposu"), {}, &m_warehouse, content), 1, 3,
                     Qt::AlignBottom);
     m_warehouse->setObjectName(QStringLiteral("purchaseWarehouse"));
-    m_currency = textField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "purchaseCurrency", content);
+    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "purchaseCurrency", content);
     m_currency->setText(QStringLiteral("TRY"));
-    m_rate = textField(QStringLiteral("Kur"), QStringLiteral("1"), "purchaseRate", content);
+    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "purchaseRate", content);
     m_rate->setText(QStringLiteral("1"));
     // Top-aligned: the two-line note is taller, and the labels of the row should line up.
     grid->addWidget(m_currency, 2, 0, Qt::AlignTop);
     grid->addWidget(m_rate, 2, 1, Qt::AlignTop);
-    m_note = textField(QStringLiteral("Belge Notu"), QStringLiteral("İsteğe bağlı açıklama"), "purchaseNote", content, 2);
+    m_note = accountingTextField(QStringLiteral("Belge Notu"), QStringLiteral("İsteğe bağlı açıklama"), "purchaseNote",
+                                 content, 2);
     grid->addWidget(m_note, 2, 2, 1, 2, Qt::AlignTop);
     for (int i = 0; i < 4; ++i)
         grid->setColumnStretch(i, 1);
@@ -259,7 +240,7 @@ void PurchaseCreateDialog::setDueDate(const QDate &day) { m_dueDate->setText(day
 
 void PurchaseCreateDialog::fillSuppliers()
 {
-    fillCombo(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
+    accountingFillChoices(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_supplierId ? m_supplier->findData(*m_supplierId) : -1;
     m_supplier->setCurrentIndex(index);
@@ -269,14 +250,14 @@ void PurchaseCreateDialog::fillSuppliers()
 
 void PurchaseCreateDialog::fillBranches()
 {
-    fillCombo(m_branch, purchaseBranchChoices(m_controller.branches.get()));
+    accountingFillChoices(m_branch, purchaseBranchChoices(m_controller.branches.get()));
     accountingSelectValue(m_branch, m_branchId);
     m_branchId = accountingComboValue(m_branch);
 }
 
 void PurchaseCreateDialog::fillWarehouses()
 {
-    fillCombo(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
+    accountingFillChoices(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
     // A warehouse of another branch is no longer a choice.
     accountingSelectValue(m_warehouse, m_warehouseId);
     m_warehouseId = accountingComboValue(m_warehouse);
@@ -308,7 +289,7 @@ void PurchaseCreateDialog::chooseWarehouse(const std::optional<QString> &id)
 
 void PurchaseCreateDialog::fillProducts(Line &line)
 {
-    fillCombo(line.product, purchaseProductChoices(m_controller.products.get()));
+    accountingFillChoices(line.product, purchaseProductChoices(m_controller.products.get()));
     // A product no longer in the list shows as a free line but stays the line's product.
     const int index = line.productId ? line.product->findData(*line.productId) : -1;
     line.product->setCurrentIndex(index >= 0 ? index : 0);
@@ -357,19 +338,21 @@ void PurchaseCreateDialog::addLine()
     first->addWidget(accountingDropdown(QStringLiteral("Ürün Kartı (İsteğe Bağlı)"), {}, &line.product, line.box), 2,
                      Qt::AlignBottom);
     line.product->setObjectName(QStringLiteral("purchaseLineProduct"));
-    line.description = textField(QStringLiteral("Ürün / Hizmet Açıklaması *"), QStringLiteral("Satır açıklaması"),
-                                 "purchaseLineDescription", line.box);
-    line.unit = textField(QStringLiteral("Birim"), QStringLiteral("ADET"), "purchaseLineUnit", line.box);
+    line.description = accountingTextField(QStringLiteral("Ürün / Hizmet Açıklaması *"),
+                                           QStringLiteral("Satır açıklaması"), "purchaseLineDescription", line.box);
+    line.unit = accountingTextField(QStringLiteral("Birim"), QStringLiteral("ADET"), "purchaseLineUnit", line.box);
     first->addWidget(line.description, 3, Qt::AlignBottom);
     first->addWidget(line.unit, 1, Qt::AlignBottom);
     column->addLayout(first);
     auto *second = new QHBoxLayout;
     second->setSpacing(10);
-    line.quantity = textField(QStringLiteral("Miktar *"), QStringLiteral("1"), "purchaseLineQuantity", line.box);
-    line.unitPrice = textField(QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"), "purchaseLinePrice", line.box);
-    line.vatRate = textField(QStringLiteral("KDV %"), QStringLiteral("20"), "purchaseLineVat", line.box);
-    line.expenseAccount =
-        textField(QStringLiteral("Gider Hesap Kodu"), QStringLiteral("Örn. 770"), "purchaseLineExpense", line.box);
+    line.quantity =
+        accountingTextField(QStringLiteral("Miktar *"), QStringLiteral("1"), "purchaseLineQuantity", line.box);
+    line.unitPrice =
+        accountingTextField(QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"), "purchaseLinePrice", line.box);
+    line.vatRate = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "purchaseLineVat", line.box);
+    line.expenseAccount = accountingTextField(QStringLiteral("Gider Hesap Kodu"), QStringLiteral("Örn. 770"),
+                                              "purchaseLineExpense", line.box);
     for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate, line.expenseAccount})
         second->addWidget(field, 1, Qt::AlignBottom);
     column->addLayout(second);
