@@ -14,13 +14,16 @@
 #include "layouts/panelPage/modules/financialReportsModule.h"
 #include "layouts/panelPage/modules/purchaseAccountingModule.h"
 #include "layouts/panelPage/modules/chequeBillModule.h"
+#include "layouts/panelPage/modules/branchModule.h"
 #include "layouts/panelPage/modules/costAnalysisModule.h"
 #include "layouts/panelPage/modules/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 #include "layouts/panelPage/modules/helpCenterModule.h"
+#include "layouts/panelPage/modules/productDialogs.h"
 #include "layouts/panelPage/modules/setupGuideDialog.h"
+#include "layouts/panelPage/modules/stockMovementDialog.h"
 #include "layouts/panelPage/modules/uxFoundationDialogs.h"
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "layouts/panelPage/simpleHome.h"
@@ -82,6 +85,15 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("CostAnalysisModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new CostAnalysisModule(context.controller, parent);
+                             });
+    CreateDialogRegistry::registerDialog(CreateDialogKind::StockMovement, [](QWidget *context) {
+        StockMovementDialog::openFor(context, {}, /*closesOnOutsideClick=*/false);
+    });
+    CreateDialogRegistry::registerDialog(CreateDialogKind::Product,
+                                         [](QWidget *context) { ProductCreateDialog::openFor(context); });
+    shell.screens.setFactory(QStringLiteral("BranchManagementModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new BranchManagementModule(context.controller, parent);
                              });
 }
 
