@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/accountDialogs.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -10,6 +9,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/accountGlyphs.h"
 #include "layouts/panelPage/modules/accountPieces.h"
+#include "layouts/panelPage/modules/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -263,12 +263,7 @@ AccountCreateDialog::AccountCreateDialog(PanelController &controller, QWidget *c
 
 AccountCreateDialog *AccountCreateDialog::openFor(QWidget *context)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new AccountCreateDialog(*controller, context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<AccountCreateDialog>(context);
 }
 
 AccountEditDialog::AccountEditDialog(PanelController &controller, Json account, QWidget *context)
@@ -278,12 +273,7 @@ AccountEditDialog::AccountEditDialog(PanelController &controller, Json account, 
 
 AccountEditDialog *AccountEditDialog::openFor(QWidget *context, Json account)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new AccountEditDialog(*controller, std::move(account), context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<AccountEditDialog>(context, std::move(account));
 }
 
 } // namespace korvane

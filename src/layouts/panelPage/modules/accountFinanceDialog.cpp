@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/accountFinanceDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -11,6 +10,7 @@
 #include "layouts/panelPage/modules/accountFinanceRules.h"
 #include "layouts/panelPage/modules/accountGlyphs.h"
 #include "layouts/panelPage/modules/accountPieces.h"
+#include "layouts/panelPage/modules/workspaceDialogOpen.h"
 #include "layouts/panelPage/panelActiveModule.h"
 
 #include <QEvent>
@@ -130,12 +130,7 @@ AccountFinanceDialog::~AccountFinanceDialog() = default;
 
 AccountFinanceDialog *AccountFinanceDialog::openFor(QWidget *context, Json account)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new AccountFinanceDialog(*controller, std::move(account), context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<AccountFinanceDialog>(context, std::move(account));
 }
 
 QString AccountFinanceDialog::accountId() const { return accountFinanceId(m_account); }

@@ -206,15 +206,14 @@ QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color)
 
 // ---- Badge ----
 
-AccountingSmallBadge::AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent)
-    : QWidget(parent), m_text(text), m_highlighted(highlighted)
+AccountingTintBadge::AccountingTintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent)
+    : QWidget(parent), m_text(text), m_padding(padding), m_radius(radius)
 {
-    setObjectName(QStringLiteral("accountingSmallBadge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
 
-QFont AccountingSmallBadge::badgeFont() const
+QFont AccountingTintBadge::badgeFont() const
 {
     QFont font = this->font();
     font.setPixelSize(11);
@@ -222,24 +221,36 @@ QFont AccountingSmallBadge::badgeFont() const
     return font;
 }
 
-QSize AccountingSmallBadge::sizeHint() const
+QSize AccountingTintBadge::sizeHint() const
 {
     const QFontMetrics metrics(badgeFont());
-    return {metrics.horizontalAdvance(m_text) + 16, metrics.height() + 6};
+    return {metrics.horizontalAdvance(m_text) + m_padding.width(), metrics.height() + m_padding.height()};
 }
 
-void AccountingSmallBadge::paintEvent(QPaintEvent *)
+void AccountingTintBadge::paintEvent(QPaintEvent *)
 {
-    const QColor color = m_highlighted ? ThemaColor::success(this) : ThemaColor::textSecondary(this);
+    const QColor color = ink();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint(color, 0.12));
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(box, 8, 8);
+    const qreal radius = m_radius < 0 ? box.height() / 2 : m_radius;
+    painter.drawRoundedRect(box, radius, radius);
     painter.setPen(color);
     painter.setFont(badgeFont());
     painter.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+AccountingSmallBadge::AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent)
+    : AccountingTintBadge(text, QSize(16, 6), 8, parent), m_highlighted(highlighted)
+{
+    setObjectName(QStringLiteral("accountingSmallBadge"));
+}
+
+QColor AccountingSmallBadge::ink() const
+{
+    return m_highlighted ? ThemaColor::success(this) : ThemaColor::textSecondary(this);
 }
 
 // ---- Tab button ----

@@ -59,26 +59,44 @@ enum class AccountingGlyph {
 
 QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color);
 
-// A small label on a light tint: green when highlighted (posted, open, active), the secondary
-// text colour otherwise.
-class AccountingSmallBadge : public QWidget
+// A short bold label (11 px) on a 12 % tint of its colour, `padding` wider and taller than its
+// text, corners of `radius` (a pill when negative). Subclasses say which colour.
+class AccountingTintBadge : public QWidget
 {
     Q_OBJECT
 public:
-    AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent = nullptr);
+    AccountingTintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
-    bool highlighted() const { return m_highlighted; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    virtual QColor ink() const = 0;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QFont badgeFont() const;
 
     QString m_text;
+    QSize m_padding;
+    qreal m_radius;
+};
+
+// A small label on a light tint: green when highlighted (posted, open, active), the secondary
+// text colour otherwise.
+class AccountingSmallBadge : public AccountingTintBadge
+{
+    Q_OBJECT
+public:
+    AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent = nullptr);
+
+    bool highlighted() const { return m_highlighted; }
+
+protected:
+    QColor ink() const override;
+
+private:
     bool m_highlighted;
 };
 

@@ -108,40 +108,9 @@ QLabel *line(const QString &text, const char *name, bool secondary, QWidget *par
 // ---- Chip ----
 
 BranchChip::BranchChip(const QString &text, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_text(text), m_color(color)
+    : AccountingTintBadge(text, QSize(18, 6), -1, parent), m_color(color)
 {
     setObjectName(QStringLiteral("branchChip"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
-}
-
-QFont BranchChip::chipFont() const
-{
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QSize BranchChip::sizeHint() const
-{
-    const QFontMetrics metrics(chipFont());
-    return {metrics.horizontalAdvance(m_text) + 18, metrics.height() + 6};
-}
-
-void BranchChip::paintEvent(QPaintEvent *)
-{
-    QColor fill = m_color;
-    fill.setAlphaF(0.12);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
-    painter.setPen(m_color);
-    painter.setFont(chipFont());
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
 // ---- Card ----

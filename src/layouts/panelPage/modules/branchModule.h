@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/accountingPieces.h"
 #include "layouts/panelPage/modules/branchRules.h"
 
 #include <QPointer>
@@ -27,24 +28,18 @@ class PanelModuleHeader;
 class PanelPrimaryButton;
 
 // A small pill in one colour: its text drawn in it over a light tint of it.
-class BranchChip : public QWidget
+class BranchChip : public AccountingTintBadge
 {
     Q_OBJECT
 public:
     BranchChip(const QString &text, const QColor &color, QWidget *parent = nullptr);
 
-    QString text() const { return m_text; }
     QColor color() const { return m_color; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    QColor ink() const override { return m_color; }
 
 private:
-    QFont chipFont() const;
-
-    QString m_text;
     QColor m_color;
 };
 

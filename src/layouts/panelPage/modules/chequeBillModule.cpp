@@ -79,42 +79,12 @@ QWidget *valuePair(const QString &label, const QString &value, QWidget *parent)
 // ---- Badge ----
 
 ChequeBillBadge::ChequeBillBadge(const QString &text, bool warning, QWidget *parent)
-    : QWidget(parent), m_text(text), m_warning(warning)
+    : AccountingTintBadge(text, QSize(20, 8), -1, parent), m_warning(warning)
 {
     setObjectName(QStringLiteral("chequeBillBadge"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
 }
 
-QFont ChequeBillBadge::badgeFont() const
-{
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QSize ChequeBillBadge::sizeHint() const
-{
-    const QFontMetrics metrics(badgeFont());
-    return {metrics.horizontalAdvance(m_text) + 20, metrics.height() + 8};
-}
-
-void ChequeBillBadge::paintEvent(QPaintEvent *)
-{
-    const QColor color = m_warning ? amber() : accent();
-    QColor fill = color;
-    fill.setAlphaF(0.12);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
-    painter.setPen(color);
-    painter.setFont(badgeFont());
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
-}
+QColor ChequeBillBadge::ink() const { return m_warning ? amber() : accent(); }
 
 // ---- Card ----
 

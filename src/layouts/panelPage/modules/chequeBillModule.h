@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/accountingPieces.h"
 #include "layouts/panelPage/modules/chequeBillRules.h"
 
 #include <QCoro/QCoroTask>
@@ -35,24 +36,18 @@ class PanelPrimaryButton;
 class PanelTextField;
 
 // A pill-shaped label: amber when it warns, blue otherwise.
-class ChequeBillBadge : public QWidget
+class ChequeBillBadge : public AccountingTintBadge
 {
     Q_OBJECT
 public:
     ChequeBillBadge(const QString &text, bool warning, QWidget *parent = nullptr);
 
-    QString text() const { return m_text; }
     bool warning() const { return m_warning; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    QColor ink() const override;
 
 private:
-    QFont badgeFont() const;
-
-    QString m_text;
     bool m_warning;
 };
 

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/productDialogs.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -9,6 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/accountPieces.h"
 #include "layouts/panelPage/modules/accountingPieces.h"
+#include "layouts/panelPage/modules/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -238,12 +238,7 @@ ProductCreateDialog::ProductCreateDialog(PanelController &controller, QWidget *c
 
 ProductCreateDialog *ProductCreateDialog::openFor(QWidget *context)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new ProductCreateDialog(*controller, context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<ProductCreateDialog>(context);
 }
 
 ProductEditDialog::ProductEditDialog(PanelController &controller, Json product, QWidget *context)
@@ -253,12 +248,7 @@ ProductEditDialog::ProductEditDialog(PanelController &controller, Json product, 
 
 ProductEditDialog *ProductEditDialog::openFor(QWidget *context, Json product)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new ProductEditDialog(*controller, std::move(product), context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<ProductEditDialog>(context, std::move(product));
 }
 
 } // namespace korvane

@@ -1,10 +1,10 @@
 #include "layouts/panelPage/modules/warehouseDialogs.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/accountingPieces.h"
+#include "layouts/panelPage/modules/workspaceDialogOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,12 +235,7 @@ WarehouseCreateDialog::WarehouseCreateDialog(PanelController &controller, QWidge
 
 WarehouseCreateDialog *WarehouseCreateDialog::openFor(QWidget *context)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new WarehouseCreateDialog(*controller, context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<WarehouseCreateDialog>(context);
 }
 
 void WarehouseCreateDialog::mousePressEvent(QMouseEvent *event)
@@ -260,12 +255,7 @@ WarehouseEditDialog::WarehouseEditDialog(PanelController &controller, Json wareh
 
 WarehouseEditDialog *WarehouseEditDialog::openFor(QWidget *context, Json warehouse)
 {
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new WarehouseEditDialog(*controller, std::move(warehouse), context);
-    dialog->open();
-    return dialog;
+    return openWorkspaceDialog<WarehouseEditDialog>(context, std::move(warehouse));
 }
 
 } // namespace korvane
