@@ -15,6 +15,8 @@
 #include "layouts/panelPage/modules/purchaseAccountingModule.h"
 #include "layouts/panelPage/modules/chequeBillModule.h"
 #include "layouts/panelPage/modules/branchModule.h"
+#include "layouts/panelPage/modules/companySettingsModule.h"
+#include "layouts/panelPage/modules/auditLogModule.h"
 #include "layouts/panelPage/modules/costAnalysisModule.h"
 #include "layouts/panelPage/modules/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
@@ -94,6 +96,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("BranchManagementModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new BranchManagementModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("AuditLogModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new AuditLogModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("CompanySettingsModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new CompanySettingsModule(context.controller, parent);
                              });
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// The Turkish labels of the system-operation screens (audit log, backups, banking, SMS and
+// notifications, virtual POS) and the readable fallback for a code no table holds, so a new
+// server code shows sensibly without a client change.
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+// Statuses, directions, modes, frequencies and provider codes alike.
+QString systemOpsStatusText(const Json &value);
+// A backup run's status: its own labels win over the status table ("PENDING" is a queued run
+// here, not a provider waiting).
+QString backupRunStatusText(const QString &status);
+// An audit event's entity type.
+QString systemOpsEntityText(const Json &value);
+// An audit event's action code.
+QString systemOpsAuditActionText(const Json &value);
+
+// The fallback of the tables: "-" for nothing, else the pieces between underscores, a piece of
+// four characters or more as a capitalised word, shorter ones (SMS, API) as they are.
+QString systemOpsHumanizeCode(const QString &code);
+
+// The tabs of a system-operation screen, in order: key and label.
+using SystemOpsTabList = std::vector<std::pair<QString, QString>>;
+
+} // namespace korvane
