@@ -7,7 +7,9 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/panelPrimaryButton.h"
 #include "layouts/panelPage/modules/accountingModuleRules.h"
+#include "layouts/panelPage/modules/accountPieces.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
@@ -570,12 +573,14 @@ void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice>
 }
 
 PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
-                                    QWidget *parent, int lines)
+                                    QWidget *parent, int lines, PanelKeyboardType keyboard)
 {
     PanelTextFieldOptions options;
     options.label = label;
     options.hint = hint;
     options.maxLines = lines;
+    if (keyboard != PanelKeyboardType::text)
+        options.keyboardType = keyboard;
     auto *field = new PanelTextField(options, parent);
     field->setObjectName(QString::fromLatin1(objectName));
     return field;
@@ -588,6 +593,24 @@ void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoic
     const QSignalBlocker blocker(combo);
     accountingSelectValue(combo, current);
     current = accountingComboValue(combo);
+}
+
+ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QString &refreshTip,
+                                        const QString &primaryText, const QIcon &primaryIcon,
+                                        const QString &primaryName, std::function<void()> onPrimary)
+{
+    ModuleHeaderActions actions;
+    actions.box = new QWidget;
+    auto *row = new QHBoxLayout(actions.box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    actions.refresh = moduleRefreshButton(refreshName, "accountingAction", refreshTip,
+                                          QColor::fromRgba(tone::blue500), actions.box);
+    row->addWidget(actions.refresh);
+    actions.primary = new PanelPrimaryButton(primaryText, std::move(onPrimary), primaryIcon, {}, actions.box);
+    actions.primary->setObjectName(primaryName);
+    row->addWidget(actions.primary);
+    return actions;
 }
 
 PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
@@ -605,6 +628,18 @@ PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::i
     const QColor accent = QColor::fromRgba(tone::blue500);
     return new PanelModuleHeader(workspaceGlyph(icon.isEmpty() ? fallback : workspaceGlyphForName(icon), accent),
                                  title, text, ours ? entryText("partial") : QString(), actions, parent);
+}
+
+PanelModuleHeader *catalogueModuleHeader(const PanelController &controller, const char *moduleKey,
+                                         WorkspaceGlyph fallback, const QString &fallbackTitle,
+                                         const QString &fallbackText, QWidget *actions, QWidget *parent)
+{
+    const Json entry = controller.activeModuleData();
+    const bool ours = toQString(jsonText(jsonMember(entry, "key"))) == QLatin1String(moduleKey);
+    const QString title = ours ? toQString(jsonText(jsonMember(entry, "title"))) : QString();
+    const QString text = ours ? toQString(jsonText(jsonMember(entry, "desc"))) : QString();
+    return financeModuleHeader(controller, {moduleKey}, fallback, title.isEmpty() ? fallbackTitle : title,
+                               text.isEmpty() ? fallbackText : text, actions, parent);
 }
 
 } // namespace korvane

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/panelTextField.h"
 
 #include <functional>
 #include <initializer_list>
@@ -26,12 +27,14 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
 
 class PanelController;
 class PanelModuleHeader;
+class PanelPrimaryButton;
 class PanelSpinner;
 class PanelTextField;
 struct AccountingChoice;
@@ -179,14 +182,27 @@ void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value
 // Puts `choices` into `combo` in place of what it held, without announcing a change of choice.
 void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices);
 
-// A labelled one-line (or `lines`-line) input of a finance dialog, named `objectName`.
+// A labelled one-line (or `lines`-line) input of a form dialog, named `objectName`; `keyboard`
+// filters what may be typed (digits and separators for a number).
 PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
-                                    QWidget *parent, int lines = 1);
+                                    QWidget *parent, int lines = 1, PanelKeyboardType keyboard = PanelKeyboardType::text);
 
 // Fills `combo` with `choices` again and keeps `current` chosen when it is still offered; a value
 // no longer offered is no longer a filter either, so `current` becomes what the combo now shows.
 void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
                              std::optional<QString> &current);
+
+// The right end of a screen's header: the refresh icon button (`refreshName`, read out as
+// `refreshTip`) and, after it, one filled button that runs `onPrimary`.
+struct ModuleHeaderActions
+{
+    QWidget *box = nullptr;
+    QToolButton *refresh = nullptr;
+    PanelPrimaryButton *primary = nullptr;
+};
+ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QString &refreshTip,
+                                        const QString &primaryText, const QIcon &primaryIcon,
+                                        const QString &primaryName, std::function<void()> onPrimary);
 
 // The header of a finance screen: the icon and the note of the open module's catalogue entry
 // when that entry is one of `moduleKeys` (otherwise `fallback` and no note), then the screen's own
@@ -194,6 +210,12 @@ void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoic
 PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
                                        WorkspaceGlyph fallback, const QString &title, const QString &text,
                                        QWidget *actions, QWidget *parent);
+
+// A header whose title and text are the open module's catalogue entry's own (`title`, `desc`)
+// when it is `moduleKey`; `fallbackTitle` and `fallbackText` stand in for what the entry lacks.
+PanelModuleHeader *catalogueModuleHeader(const PanelController &controller, const char *moduleKey,
+                                         WorkspaceGlyph fallback, const QString &fallbackTitle,
+                                         const QString &fallbackText, QWidget *actions, QWidget *parent);
 
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *accountingScrollArea(QWidget *parent);

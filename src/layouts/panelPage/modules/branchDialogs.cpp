@@ -26,15 +26,7 @@ constexpr int kGap = 12;
 PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
                       PanelKeyboardType keyboard = PanelKeyboardType::text, int lines = 1)
 {
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.maxLines = lines;
-    if (keyboard != PanelKeyboardType::text)
-        options.keyboardType = keyboard;
-    auto *input = new PanelTextField(options, parent);
-    input->setObjectName(QString::fromLatin1(name));
-    return input;
+    return accountingTextField(label, hint, name, parent, lines, keyboard);
 }
 
 // Two fields side by side when the form is wide enough, the second under the first otherwise.

@@ -218,26 +218,16 @@ BranchManagementModule::BranchManagementModule(PanelController &controller, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(6);
-    m_refresh = moduleRefreshButton(QStringLiteral("branchRefresh"), "accountingAction",
-                                    QStringLiteral("Şubeleri yenile"), accent(), actions);
+    const ModuleHeaderActions headerActions = moduleHeaderActions(
+        QStringLiteral("branchRefresh"), QStringLiteral("Şubeleri yenile"), QStringLiteral("Yeni Şube"),
+        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("branchCreate"), [this] { openCreate(); });
+    QWidget *actions = headerActions.box;
+    m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &BranchManagementModule::refresh);
-    actionRow->addWidget(m_refresh);
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Şube"), [this] { openCreate(); },
-                                      accountingGlyph(AccountingGlyph::Add, Qt::white), {}, actions);
-    m_create->setObjectName(QStringLiteral("branchCreate"));
-    actionRow->addWidget(m_create);
+    m_create = headerActions.primary;
 
-    // Title and text come from the catalogue entry of the open module.
-    const Json entry = controller.activeModuleData();
-    const bool ours = toQString(jsonText(jsonMember(entry, "key"))) == u"sube";
-    const QString title = ours ? toQString(jsonText(jsonMember(entry, "title"))) : QString();
-    const QString text = ours ? toQString(jsonText(jsonMember(entry, "desc"))) : QString();
-    m_header = financeModuleHeader(controller, {"sube"}, WorkspaceGlyph::Module,
-                                   title.isEmpty() ? QStringLiteral("Şube Yönetimi") : title, text, actions, this);
+    m_header = catalogueModuleHeader(controller, "sube", WorkspaceGlyph::Module, QStringLiteral("Şube Yönetimi"),
+                                     QString(), actions, this);
     m_header->setObjectName(QStringLiteral("branchHeader"));
     column->addWidget(m_header);
 

@@ -193,18 +193,13 @@ ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(6);
-    m_refresh = moduleRefreshButton(QStringLiteral("chequeBillRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    accent(), actions);
+    const ModuleHeaderActions headerActions = moduleHeaderActions(
+        QStringLiteral("chequeBillRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Çek / Senet"),
+        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"), [this] { openCreate(); });
+    QWidget *actions = headerActions.box;
+    m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &ChequeBillModule::refresh);
-    actionRow->addWidget(m_refresh);
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Çek / Senet"), [this] { openCreate(); },
-                                      accountingGlyph(AccountingGlyph::Add, Qt::white), {}, actions);
-    m_create->setObjectName(QStringLiteral("chequeBillCreate"));
-    actionRow->addWidget(m_create);
+    m_create = headerActions.primary;
 
     // The catalogue entry of the open module gives the icon and the note; the line under the title
     // is the count.

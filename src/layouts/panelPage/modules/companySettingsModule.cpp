@@ -91,14 +91,7 @@ QIcon sectionIcon(CompanySectionKind kind, const QColor &color)
 PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
                       PanelKeyboardType keyboard = PanelKeyboardType::text)
 {
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    if (keyboard != PanelKeyboardType::text)
-        options.keyboardType = keyboard;
-    auto *input = new PanelTextField(options, parent);
-    input->setObjectName(QString::fromLatin1(name));
-    return input;
+    return accountingTextField(label, hint, name, parent, 1, keyboard);
 }
 
 PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
@@ -410,29 +403,18 @@ CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(6);
-    m_refresh = moduleRefreshButton(QStringLiteral("companyRefresh"), "accountingAction",
-                                    QStringLiteral("Firma bilgilerini yenile"), accent(), actions);
+    const ModuleHeaderActions headerActions = moduleHeaderActions(
+        QStringLiteral("companyRefresh"), QStringLiteral("Firma bilgilerini yenile"),
+        QStringLiteral("Firma Bilgilerini Düzenle"), accountingGlyph(AccountingGlyph::Edit, Qt::white),
+        QStringLiteral("companyEdit"), [this] { openEdit(); });
+    QWidget *actions = headerActions.box;
+    m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &CompanySettingsModule::refresh);
-    actionRow->addWidget(m_refresh);
-    m_edit = new PanelPrimaryButton(QStringLiteral("Firma Bilgilerini Düzenle"), [this] { openEdit(); },
-                                    accountingGlyph(AccountingGlyph::Edit, Qt::white), {}, actions);
-    m_edit->setObjectName(QStringLiteral("companyEdit"));
-    actionRow->addWidget(m_edit);
+    m_edit = headerActions.primary;
 
-    // Title and text come from the catalogue entry of the open module.
-    const Json entry = controller.activeModuleData();
-    const bool ours = toQString(jsonText(jsonMember(entry, "key"))) == u"firma";
-    const QString title = ours ? toQString(jsonText(jsonMember(entry, "title"))) : QString();
-    const QString text = ours ? toQString(jsonText(jsonMember(entry, "desc"))) : QString();
-    m_header = financeModuleHeader(
-        controller, {"firma"}, WorkspaceGlyph::Module, title.isEmpty() ? QStringLiteral("Firma Bilgileri") : title,
-        text.isEmpty() ? QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin.")
-                       : text,
-        actions, this);
+    m_header = catalogueModuleHeader(
+        controller, "firma", WorkspaceGlyph::Module, QStringLiteral("Firma Bilgileri"),
+        QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."), actions, this);
     m_header->setObjectName(QStringLiteral("companyHeader"));
     column->addWidget(m_header);
 

@@ -156,18 +156,13 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(6);
-    m_refresh = moduleRefreshButton(QStringLiteral("purchaseRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    accent(), actions);
+    const ModuleHeaderActions headerActions = moduleHeaderActions(
+        QStringLiteral("purchaseRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Alış Belgesi"),
+        workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("purchaseCreate"), [this] { openCreate(); });
+    QWidget *actions = headerActions.box;
+    m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &PurchaseAccountingModule::filter);
-    actionRow->addWidget(m_refresh);
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Alış Belgesi"), [this] { openCreate(); },
-                                      workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), {}, actions);
-    m_create->setObjectName(QStringLiteral("purchaseCreate"));
-    actionRow->addWidget(m_create);
+    m_create = headerActions.primary;
 
     // The catalogue entry of the open module gives the icon and the note.
     m_header = financeModuleHeader(controller, {"alis"}, WorkspaceGlyph::Cart, QStringLiteral("Alış Muhasebesi"),

@@ -80,16 +80,10 @@ QString colorSheet(const QColor &color, int pixels, bool bold)
         .arg(bold ? QStringLiteral(" font-weight: 700;") : QString());
 }
 
+// The numeric keyboard keeps digits, ",", "." and "-" only.
 PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
 {
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    // The numeric keyboard keeps digits, ",", "." and "-" only.
-    options.keyboardType = PanelKeyboardType::number;
-    auto *field = new PanelTextField(options, parent);
-    field->setObjectName(QString::fromLatin1(objectName));
-    return field;
+    return accountingTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
 }
 
 std::optional<QString> valueAt(const QComboBox *combo, int index)
