@@ -337,7 +337,9 @@ public:
         EmptySilently, // the list is emptied without a notice
     };
     // One GET whose rows (ApiController::dataList with the preferred key) replace the list.
-    // `loading` is true from the request until its answer is there.
+    // `loading` is true from the request until its answer is there. When a newer read of the
+    // same list starts first (another filter, a refresh), this one's answer is dropped and the
+    // newer read owns the list and the flag.
     QCoro::Task<void> readListInto(QString path, QueryMap query, ObservableList<Json> *list, const char *preferredKey,
                                    ListFailure onFailure, Observable<bool> *loading = nullptr);
     // The core lists that module loaders read beside their own, each under its read permission.
@@ -437,6 +439,8 @@ private:
     Notifier &m_notifier;
     Confirmer &m_confirmer;
     std::map<QString, ModuleLoader> m_moduleLoaders;
+    // How many reads each list has started: only the latest one's answer is kept.
+    std::map<const ObservableList<Json> *, quint64> m_listReads;
     UrlOpener *m_urlOpener = nullptr;
     std::shared_ptr<PanelPreferenceStore> m_preferenceStore; // made on first use
 };

@@ -82,10 +82,11 @@ QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, Ob
                                                 Observable<bool> *loading)
 {
     const QPointer<PanelController> self(this);
+    const quint64 turn = ++m_listReads[list];
     if (loading)
         loading->set(true);
     const ApiResult answer = co_await api.get(std::move(path), std::move(query));
-    if (!self)
+    if (!self || m_listReads[list] != turn)
         co_return;
     if (loading)
         loading->set(false);

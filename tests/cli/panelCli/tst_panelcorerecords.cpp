@@ -32,6 +32,7 @@ class TestPanelCoreRecords : public QObject
 
 private Q_SLOTS:
     void accountsReadEveryPageAndStoreOneSnapshot();
+    void latestListReadWins();
     void accountsPageFailure_data();
     void accountsPageFailure();
     void accountsFilters_data();
@@ -545,6 +546,37 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
     QCOMPARE(quantities, (QList<double>{8, 8, 8}));
     QCOMPARE_JSON(jsonMember(w.accounts.get().front(), "balanceSide"), Json("RECEIVABLE"));
     QCOMPARE(jsonMember(w.stockBalances.get().front(), "availableQuantity").get<double>(), 8.0);
+}
+
+// A list read again before the first answer came (another filter, a refresh): the first
+// answer, landing last, must not replace the newer rows nor end the newer read's loading.
+void TestPanelCoreRecords::latestListReadWins()
+{
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({QStringLiteral("audit.read")});
+    ScriptedAnswer older = envelopeOk(Json{{"items", Json::array({Json{{"id", "old"}}})}});
+    older.holdTag = QStringLiteral("older");
+    ScriptedAnswer newer = envelopeOk(Json{{"items", Json::array({Json{{"id", "new"}}})}});
+    newer.holdTag = QStringLiteral("newer");
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/audit")), older);
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/audit")), newer);
+
+    QCoro::Task<void> first = f.workspace.loadAuditEvents(QStringLiteral("a"));
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
+    QCoro::Task<void> second = f.workspace.loadAuditEvents(QStringLiteral("b"));
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("newer")) == 1; }));
+
+    f.server.release(QStringLiteral("newer"));
+    awaitTask(std::move(second));
+    QCOMPARE(f.workspace.auditEvents.size(), std::size_t(1));
+    QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
+    QVERIFY(!f.workspace.auditLoading.get());
+
+    f.server.release(QStringLiteral("older"));
+    awaitTask(std::move(first));
+    QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
+    QVERIFY(!f.workspace.auditLoading.get());
 }
 
 QTEST_GUILESS_MAIN(TestPanelCoreRecords)
