@@ -242,11 +242,7 @@ QCoro::Task<void> AccountFormDialog::cancel()
 void AccountFormDialog::showEvent(QShowEvent *event)
 {
     PanelOverlayDialog::showEvent(event);
-    // The form's height is known only once its width is: the pairs share a row on a wide card.
-    QLayout *form = m_content->layout();
-    const int width = m_scroll->viewport()->width();
-    const int needed = form->hasHeightForWidth() ? form->totalHeightForWidth(width) : form->totalSizeHint().height();
-    m_scroll->setMinimumHeight(std::min(needed, 460));
+    fitFormScroll(m_scroll, m_content, 460);
 }
 
 void AccountFormDialog::changeEvent(QEvent *event)

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -425,6 +426,16 @@ PanelTextField *accountField(const QString &name, PanelTextFieldOptions options,
     auto *f = new PanelTextField(std::move(options), parent);
     f->setObjectName(name);
     return f;
+}
+
+void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight)
+{
+    if (!scroll || !content || !content->layout())
+        return;
+    QLayout *layout = content->layout();
+    const int width = scroll->viewport()->width();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    scroll->setMinimumHeight(std::min(needed, maxHeight));
 }
 
 QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+class QScrollArea;
+
 class QComboBox;
 class QToolButton;
 
@@ -141,6 +143,11 @@ QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
 // A form dialog's frame: `contentWidth` plus the card's padding and room for the scroll bar, so
 // the rows keep their widths when it shows.
 PanelOverlayDialog::Shape accountFormShape(int contentWidth, int maxHeight);
+
+// Gives a form dialog's scroll area the height its content needs at the area's width, at most
+// `maxHeight`: that height is known only once the width is (paired fields stack when narrow).
+// Nothing happens without a scroll area.
+void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight);
 
 // A text field named for tests.
 PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);

@@ -461,12 +461,7 @@ void AccountCashMovementDialog::mousePressEvent(QMouseEvent *event)
 void AccountCashMovementDialog::showEvent(QShowEvent *event)
 {
     PanelOverlayDialog::showEvent(event);
-    // The form's height is known only once its width is.
-    QLayout *layout = m_content->layout();
-    const int width = m_scroll->viewport()->width();
-    const int needed =
-        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-    m_scroll->setMinimumHeight(std::min(needed, 560));
+    fitFormScroll(m_scroll, m_content, 560);
 }
 
 void AccountCashMovementDialog::changeEvent(QEvent *event)

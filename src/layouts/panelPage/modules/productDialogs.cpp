@@ -216,12 +216,7 @@ QCoro::Task<void> ProductFormDialog::cancel()
 void ProductFormDialog::showEvent(QShowEvent *event)
 {
     PanelOverlayDialog::showEvent(event);
-    // The form's height is known only once its width is: the pairs stack on a narrow card.
-    QLayout *form = m_content->layout();
-    const int width = m_scroll ? m_scroll->viewport()->width() : kContentWidth;
-    const int needed = form->hasHeightForWidth() ? form->totalHeightForWidth(width) : form->totalSizeHint().height();
-    if (m_scroll)
-        m_scroll->setMinimumHeight(std::min(needed, 520));
+    fitFormScroll(m_scroll, m_content, 520);
 }
 
 void ProductFormDialog::changeEvent(QEvent *event)

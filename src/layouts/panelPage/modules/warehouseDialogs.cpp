@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/accountPieces.h"
 #include "layouts/panelPage/modules/accountingPieces.h"
 #include "layouts/panelPage/modules/workspaceDialogOpen.h"
 
@@ -196,13 +197,8 @@ QCoro::Task<void> WarehouseFormDialog::save()
 
 void WarehouseFormDialog::fitContent()
 {
-    if (!m_scroll || !isVisible())
-        return;
-    // The form's height is known only once its width is: code and city share a row on a wide card.
-    QLayout *layout = m_content->layout();
-    const int width = m_scroll->viewport()->width();
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-    m_scroll->setMinimumHeight(std::min(needed, 520));
+    if (isVisible())
+        fitFormScroll(m_scroll, m_content, 520);
 }
 
 void WarehouseFormDialog::showEvent(QShowEvent *event)
