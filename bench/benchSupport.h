@@ -2,7 +2,7 @@
 
 // Shared pieces of the benchmarks: run mode, timing, realistic records and list answers.
 
-#include "cli/apiCli/apiResult.h"
+#include "core/apiResult.h"
 #include "core/json.h"
 
 #include <QString>

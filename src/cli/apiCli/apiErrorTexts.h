@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/apiCli/apiResult.h"
+#include "core/apiResult.h"
 
 #include <string>
 

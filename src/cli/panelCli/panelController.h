@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/apiCli/apiController.h"
-#include "cli/apiCli/apiResult.h"
+#include "core/apiResult.h"
 #include "cli/panelCli/panelFinanceFamily.h"
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "cli/panelCli/panelSalesFamily.h"

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelStates.h"
-#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/shellIcons.h"

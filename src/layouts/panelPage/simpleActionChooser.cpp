@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/createDialogRegistry.h"
-#include "layouts/panelPage/modules/uxFoundationDialogs.h"
+#include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"

@@ -5,7 +5,7 @@
 // status, a nested item's status. Pure: the store reads the rows and hands them here one by
 // one, oldest first, then lays each row's effects on other resources over the result.
 
-#include "cli/apiCli/apiResult.h"
+#include "core/apiResult.h"
 #include "services/offline/offlineModels.h"
 #include "services/offline/offlineRecordIndex.h"
 

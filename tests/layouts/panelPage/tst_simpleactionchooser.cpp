@@ -3,7 +3,7 @@
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "layouts/panelPage/simpleActionChooserRules.h"
-#include "layouts/panelPage/modules/uxFoundationDialogs.h"
+#include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"

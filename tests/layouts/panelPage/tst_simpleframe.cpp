@@ -3,7 +3,7 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelTestSupport.h"
 #include "components/panelComponent/panelStates.h"
-#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"

@@ -4,7 +4,7 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
-#include "layouts/panelPage/modules/setupGuideDialog.h"
+#include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"

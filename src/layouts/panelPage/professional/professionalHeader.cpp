@@ -3,7 +3,7 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/offlineSyncDialog.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"

@@ -6,7 +6,7 @@
 #include "colors/lightThema.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelStates.h"
-#include "layouts/panelPage/modules/uxFoundationDialogs.h"
+#include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/professional/dashboardChart.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"

@@ -8,7 +8,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
-#include "layouts/panelPage/modules/setupGuideDialog.h"
+#include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 #include "layouts/panelPage/panelUiMode.h"

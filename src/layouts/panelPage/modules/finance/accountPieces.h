@@ -1,0 +1,173 @@
+#pragma once
+
+// Pieces the current account screens share: their stylesheet, a labelled drop-down, the two
+// cards of the finance dialog and a layout that wraps cards onto new lines.
+
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/confirmer.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountFinanceRules.h"
+#include "layouts/panelPage/modules/finance/currentAccountsRules.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLayout>
+#include <QWidget>
+
+#include <vector>
+
+class QScrollArea;
+
+class QComboBox;
+class QToolButton;
+
+namespace korvane {
+
+// The drop-downs, chips, tiles and texts of these screens, in the colours of `context`'s
+// theme; set again on a palette change.
+QString accountStyleSheet(const QWidget *context);
+
+// A label above a drop-down whose entries carry their values as item data.
+class AccountChoiceField : public QWidget
+{
+    Q_OBJECT
+public:
+    AccountChoiceField(const QString &label, const std::vector<AccountChoice> &choices, const QString &current,
+                       QWidget *parent = nullptr);
+
+    QComboBox *comboBox() const { return m_combo; }
+    // The chosen entry's value.
+    QString value() const;
+    // Chooses the entry of `value`; the first entry when none has it. Emits nothing.
+    void setValue(const QString &value);
+    void setChoices(const std::vector<AccountChoice> &choices, const QString &current);
+
+Q_SIGNALS:
+    void chosen(const QString &value);
+
+private:
+    QComboBox *m_combo = nullptr;
+};
+
+// `text` in at most `maxLines` lines of `width` in `font`, joined with "\n"; the last line ends
+// in "…" when the text goes on. The text itself when the width is not known yet.
+QString accountElidedLines(const QString &text, const QFont &font, int width, int maxLines);
+
+// A label that keeps to its lines and cuts the rest with "…" at whatever width it is given;
+// the whole text is its tooltip once it is cut.
+class AccountElidedLabel final : public QLabel
+{
+    Q_OBJECT
+public:
+    AccountElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
+
+    QString fullText() const { return m_full; }
+    void setFullText(const QString &text);
+    bool isCut() const { return text() != m_full; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void elide();
+
+    QString m_full;
+    int m_maxLines;
+};
+
+// Lines of widgets that wrap when they do not fit.
+class AccountFlowLayout final : public QLayout
+{
+public:
+    AccountFlowLayout(QWidget *parent, int spacing);
+    ~AccountFlowLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect &rect) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+
+private:
+    int arrange(const QRect &rect, bool apply) const;
+
+    QList<QLayoutItem *> m_items;
+    int m_spacing;
+};
+
+// One figure of the finance overview: a tile with the icon, the title, the value and a
+// sentence, 245 wide.
+class AccountMetricCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 245;
+    explicit AccountMetricCard(const AccountMetric &metric, QWidget *parent = nullptr);
+
+    const AccountMetric &metric() const { return m_metric; }
+
+private:
+    AccountMetric m_metric;
+};
+
+// One movement: direction tile, kind and date, note and (full form) the detail line, and the
+// effect on the balance with "Cari etkisi" below it.
+class AccountMovementCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    AccountMovementCard(const Json &movement, bool detailed, QWidget *parent = nullptr);
+
+    const AccountMovementCardTexts &texts() const { return m_texts; }
+    // Blue for money received (an effect of zero or more), green for money paid.
+    QColor directionColor() const;
+
+private:
+    AccountMovementCardTexts m_texts;
+};
+
+// The colour a metric tone stands for, in `context`'s theme.
+QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
+
+// A form dialog's frame: `contentWidth` plus the card's padding and room for the scroll bar, so
+// the rows keep their widths when it shows.
+PanelOverlayDialog::Shape accountFormShape(int contentWidth, int maxHeight);
+
+// Gives a form dialog's scroll area the height its content needs at the area's width, at most
+// `maxHeight`: that height is known only once the width is (paired fields stack when narrow).
+// Nothing happens without a scroll area.
+void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight);
+
+// A text field named for tests.
+PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
+
+// A module header's refresh button: the refresh glyph in `color`, read out as its tool tip,
+// styled by the module's `actionProperty` rule.
+QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
+                                 const QColor &color, QWidget *parent);
+
+// Hands a question to the confirmer a dialog names at the moment it is asked (tests set one
+// late); with none named, the confirmation dialog over `context`.
+class ChosenConfirmer final : public Confirmer
+{
+public:
+    ChosenConfirmer(QWidget *context, Confirmer **chosen) : m_context(context), m_chosen(chosen) {}
+    QCoro::Task<bool> confirm(ConfirmRequest request) override;
+
+private:
+    QWidget *m_context;
+    Confirmer **m_chosen;
+};
+
+} // namespace korvane

@@ -1,0 +1,132 @@
+#pragma once
+
+// The chart-of-accounts tab of the accounting centre, its account cards and the dialog that
+// creates or changes one account.
+
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelEmpty;
+class PanelFormKeyboardScope;
+class PanelPrimaryButton;
+class PanelSpinner;
+class PanelTextField;
+
+// One account of the chart: code and name, status and system badges, type, normal balance and
+// manual posting; the edit action only for those who may change the chart.
+class AccountingAccountCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    AccountingAccountCard(const Json &account, bool canManage, std::function<void()> onEdit,
+                          QWidget *parent = nullptr);
+
+    QToolButton *editButton() const { return m_edit; } // null without the right to change
+    const AccountingAccountCardTexts &texts() const { return m_texts; }
+
+private:
+    AccountingAccountCardTexts m_texts;
+    QToolButton *m_edit = nullptr;
+};
+
+// "Yeni Muhasebe Hesabı" / "Muhasebe Hesabını Düzenle". Validates, sends through the workspace
+// controller and closes only when the save was accepted (or kept for later). Deleted on close.
+class AccountingAccountDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context);
+
+    bool editing() const { return m_editing; }
+    bool busy() const { return m_busy; }
+    QCoro::Task<void> save();
+
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *nameField() const { return m_name; }
+    QComboBox *typeCombo() const { return m_type; }       // null when editing
+    QComboBox *balanceCombo() const { return m_balance; } // null when editing
+    QComboBox *parentCombo() const { return m_parent; }
+    QComboBox *statusCombo() const { return m_status; }
+    QCheckBox *manualPostingSwitch() const { return m_manual; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    // The state the dialog would send now.
+    AccountingAccountForm form() const;
+
+private:
+    void fillParents();
+    void setBusy(bool busy);
+
+    PanelController &m_controller;
+    bool m_editing;
+    QString m_id;
+    AccountingAccountForm m_initial;
+    std::optional<QString> m_parentId; // kept even when the loaded chart does not hold it
+    bool m_busy = false;
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_name = nullptr;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_balance = nullptr;
+    QComboBox *m_parent = nullptr;
+    QComboBox *m_status = nullptr;
+    QCheckBox *m_manual = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+    PanelFormKeyboardScope *m_keys = nullptr;
+};
+
+// The "Hesap Planı" tab: title, "Yeni Hesap" for those who may change the chart, the search
+// and status filter (applied only by "Filtrele"), the note for branch-limited managers, and one
+// card per account of the loaded chart.
+class AccountingChartView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AccountingChartView(PanelController &controller, QWidget *parent = nullptr);
+
+    // "Filtrele": the chart with the trimmed search (none when blank) and the chosen status.
+    void filter();
+    // "Temizle": both filters emptied, the chart read without them.
+    void clearFilter();
+    AccountingAccountDialog *openAccountDialog(const Json &account = Json());
+
+    PanelPrimaryButton *newAccountButton() const { return m_newAccount; } // null without the right
+    QLabel *branchNote() const { return m_note; }                         // null unless shown
+    PanelTextField *searchField() const { return m_search; }
+    QComboBox *statusFilter() const { return m_status; }
+    std::vector<AccountingAccountCard *> cards() const;
+    PanelEmpty *emptyState() const { return m_empty; }
+
+private:
+    void rebuildList();
+
+    PanelController &m_controller;
+    AccountingChartAccess m_access;
+    PanelPrimaryButton *m_newAccount = nullptr;
+    QLabel *m_note = nullptr;
+    PanelTextField *m_search = nullptr;
+    QComboBox *m_status = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QPointer<PanelEmpty> m_empty;
+};
+
+} // namespace korvane

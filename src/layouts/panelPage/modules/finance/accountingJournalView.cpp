@@ -1,0 +1,314 @@
+#include "layouts/panelPage/modules/finance/accountingJournalView.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/accountingTexts.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/textPrompter.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/finance/manualJournalDialog.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QToolButton *cardAction(AccountingGlyph glyph, const QColor &color, const QString &tooltip, const char *name,
+                        QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("accountingAction", true);
+    button->setIcon(accountingGlyph(glyph, color));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// "Borç" over its amount, right-aligned.
+QWidget *amountColumn(const QString &caption, const QString &amount, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel *top = accountingText(caption, 12, QFont::DemiBold, true, box);
+    QLabel *value = accountingText(amount, 14, QFont::Bold, false, box);
+    top->setAlignment(Qt::AlignRight);
+    value->setAlignment(Qt::AlignRight);
+    column->addWidget(top);
+    column->addWidget(value);
+    return box;
+}
+
+} // namespace
+
+// ---- Card ----
+
+JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_controller(controller), m_prompter(prompter),
+      m_id(toQString(jsonText(jsonMember(entry, "id"))).trimmed()), m_texts(journalCardTexts(entry))
+{
+    setObjectName(QStringLiteral("journalCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    cardColumn(this)->addLayout(row);
+    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::Receipt, Qt::black), 24,
+                                      [](const QWidget *) { return QColor::fromRgba(tone::blue500); }, this),
+                   0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(5);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
+    title->setObjectName(QStringLiteral("journalCardTitle"));
+    head->addWidget(title);
+    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.posted, this));
+    head->addStretch(1);
+    texts->addLayout(head);
+    texts->addWidget(accountingText(m_texts.dateSource, 13, QFont::DemiBold, true, this));
+    QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, this);
+    description->setWordWrap(true);
+    texts->addWidget(description);
+    auto *totals = new QHBoxLayout;
+    totals->setSpacing(18);
+    totals->addWidget(accountingText(m_texts.debitText, 13, QFont::Bold, false, this));
+    totals->addWidget(accountingText(m_texts.creditText, 13, QFont::Bold, false, this));
+    totals->addStretch(1);
+    texts->addLayout(totals);
+    row->addLayout(texts, 1);
+
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(2);
+    m_detail = cardAction(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500), QStringLiteral("Detay"),
+                          "journalCardDetail", this);
+    connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
+    actions->addWidget(m_detail);
+    if (journalReversalOffered(entry, controller.hasPermission(QStringLiteral("accounting.manage")))) {
+        m_reverse = cardAction(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500),
+                               QStringLiteral("Manuel kaydı geri al"), "journalCardReverse", this);
+        connect(m_reverse, &QToolButton::clicked, this, [this] { reverse(); });
+        actions->addWidget(m_reverse);
+    }
+    row->addLayout(actions);
+    row->setAlignment(actions, Qt::AlignTop);
+}
+
+QCoro::Task<void> JournalCard::openDetail()
+{
+    const QPointer<JournalCard> self(this);
+    const std::optional<Json> entry = co_await m_controller.getAccountingJournal(m_id);
+    // The list may have been rebuilt meanwhile: a card no longer on screen opens nothing.
+    if (!self || !entry)
+        co_return;
+    auto *dialog = new JournalDetailDialog(*entry, this);
+    dialog->open();
+    Q_EMIT detailOpened(dialog);
+}
+
+QCoro::Task<void> JournalCard::reverse()
+{
+    // Kept apart from the card: a reload may replace it while the user answers.
+    PanelController &controller = m_controller;
+    TextPrompter &prompter = m_prompter;
+    const QString id = m_id;
+    TextPromptRequest request;
+    request.title = QStringLiteral("Manuel Yevmiyeyi Geri Al");
+    request.label = QStringLiteral("Geri alma nedeni");
+    request.minimumLength = 3;
+    const std::optional<QString> reason = co_await prompter.ask(std::move(request));
+    if (!reason)
+        co_return;
+    co_await controller.reverseAccountingJournal(id, *reason);
+}
+
+// ---- Detail ----
+
+JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
+    : PanelOverlayDialog(context, Shape{868, 760, 14, 20, false}), m_texts(journalDetailTexts(entry))
+{
+    setObjectName(QStringLiteral("journalDetailDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(m_texts.title);
+    card()->setStyleSheet(accountingStyleSheet(context));
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), m_texts.title, 12, 620, 0, 10);
+    QVBoxLayout *column = shape.column;
+    QWidget *content = shape.content;
+    QVBoxLayout *body = shape.form;
+    body->addWidget(accountingText(m_texts.summary, 13, QFont::DemiBold, true, content));
+    QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, content);
+    description->setWordWrap(true);
+    body->addWidget(description);
+
+    for (const JournalDetailLine &line : m_texts.lines) {
+        const AccountingDetailLine detail =
+            accountingDetailLine(QStringLiteral("journalDetailLine"), line.account, content);
+        QFrame *frame = detail.frame;
+        QHBoxLayout *row = detail.row;
+        QVBoxLayout *left = detail.left;
+        if (!line.description.isEmpty()) {
+            QLabel *note = accountingText(line.description, 12, QFont::Normal, true, frame);
+            note->setWordWrap(true);
+            left->addWidget(note);
+        }
+        row->addLayout(left, 3);
+        row->addWidget(amountColumn(QStringLiteral("Borç"), line.debit, frame), 1);
+        row->addWidget(amountColumn(QStringLiteral("Alacak"), line.credit, frame), 1);
+        body->addWidget(frame);
+    }
+
+    auto *divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setProperty("accountingRole", QStringLiteral("secondary"));
+    body->addWidget(divider);
+    // The entry's own totals: the client does not add up the lines.
+    for (const QString &total : {m_texts.debitTotal, m_texts.creditTotal}) {
+        QLabel *label = accountingText(total, 14, QFont::ExtraBold, false, content);
+        label->setAlignment(Qt::AlignRight);
+        body->addWidget(label);
+    }
+    body->addStretch(1);
+
+    auto *close = new QPushButton(QStringLiteral("Kapat"), card());
+    close->setObjectName(QStringLiteral("journalDetailClose"));
+    close->setProperty("panelButton", QStringLiteral("filled"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+}
+
+// ---- Journal tab ----
+
+AccountingJournalView::AccountingJournalView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("accountingJournalView"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *head = new PanelCard(nullptr, {20, 18, 20, 18}, 20, this);
+    QVBoxLayout *headColumn = cardColumn(head);
+    headColumn->setSpacing(14);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(accountingText(QStringLiteral("Yevmiye Kayıtları"), 18, QFont::ExtraBold, false, head), 1);
+    // Branch access plays no part here: a journal may be posted for one branch.
+    if (controller.hasPermission(QStringLiteral("accounting.manage"))) {
+        m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Yevmiye"), [this] { openManualJournal(); },
+                                          accountingGlyph(AccountingGlyph::PostAdd, Qt::white), {}, head);
+        m_manual->setObjectName(QStringLiteral("accountingManualJournal"));
+        titleRow->addWidget(m_manual);
+    }
+    headColumn->addLayout(titleRow);
+
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(10);
+    const auto dateField = [head](const QString &label, const char *name) {
+        PanelTextFieldOptions options;
+        options.label = label;
+        options.hint = QStringLiteral("GG.AA.YYYY");
+        auto *field = new PanelTextField(options, head);
+        field->setObjectName(QString::fromLatin1(name));
+        return field;
+    };
+    m_from = dateField(QStringLiteral("Başlangıç"), "accountingJournalFrom");
+    m_to = dateField(QStringLiteral("Bitiş"), "accountingJournalTo");
+    filters->addWidget(m_from, 1, Qt::AlignBottom);
+    filters->addWidget(m_to, 1, Qt::AlignBottom);
+    const std::vector<AccountingChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
+                                                    {QStringLiteral("İşlendi"), QStringLiteral("POSTED")},
+                                                    {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
+    filters->addWidget(accountingDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
+    m_status->setObjectName(QStringLiteral("accountingJournalStatus"));
+    auto *apply = new QPushButton(accountingGlyph(AccountingGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), head);
+    apply->setObjectName(QStringLiteral("accountingJournalFilter"));
+    apply->setProperty("panelButton", QStringLiteral("filled"));
+    auto *clear = new QPushButton(QStringLiteral("Temizle"), head);
+    clear->setObjectName(QStringLiteral("accountingJournalClear"));
+    clear->setProperty("panelButton", QStringLiteral("text"));
+    filters->addWidget(apply, 0, Qt::AlignBottom);
+    filters->addWidget(clear, 0, Qt::AlignBottom);
+    headColumn->addLayout(filters);
+    connect(apply, &QPushButton::clicked, this, &AccountingJournalView::filter);
+    connect(clear, &QPushButton::clicked, this, &AccountingJournalView::clearFilter);
+    column->addWidget(head);
+
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(10);
+    column->addLayout(m_list);
+    column->addStretch(1);
+
+    connect(&controller.accountingJournals, &ObservableBase::changed, this, &AccountingJournalView::rebuildList);
+    rebuildList();
+}
+
+void AccountingJournalView::filter()
+{
+    const QString from = m_from->text().trimmed();
+    const QString to = m_to->text().trimmed();
+    m_controller.loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
+                                        to.isEmpty() ? QString() : accountingApiDate(to),
+                                        accountingComboValue(m_status).value_or(QString()));
+}
+
+void AccountingJournalView::clearFilter()
+{
+    m_from->setText(QString());
+    m_to->setText(QString());
+    m_status->setCurrentIndex(0);
+    m_controller.loadAccountingJournals();
+}
+
+ManualJournalDialog *AccountingJournalView::openManualJournal()
+{
+    auto *dialog = new ManualJournalDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+std::vector<JournalCard *> AccountingJournalView::cards() const
+{
+    return accountingCardsIn<JournalCard>(m_list);
+}
+
+void AccountingJournalView::rebuildList()
+{
+    // Later, not now: a card may be the sender of the signal that led here.
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const std::vector<Json> &entries = m_controller.accountingJournals.get();
+    if (entries.empty()) {
+        m_empty = new PanelEmpty(accountingGlyph(AccountingGlyph::Book, Qt::black),
+                                 QStringLiteral("Yevmiye kaydı bulunamadı"),
+                                 QStringLiteral("Seçili tarih ve durum aralığında muhasebe kaydı bulunmuyor."), {}, {},
+                                 this);
+        m_list->addWidget(m_empty);
+        return;
+    }
+    for (const Json &entry : entries)
+        m_list->addWidget(new JournalCard(m_controller, m_prompter, entry, this));
+}
+
+} // namespace korvane

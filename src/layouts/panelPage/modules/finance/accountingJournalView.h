@@ -1,0 +1,105 @@
+#pragma once
+
+// The journal tab of the accounting centre: the filter, one card per entry, the entry's detail
+// and the reversal of a manual entry.
+
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class ManualJournalDialog;
+class PanelController;
+class PanelEmpty;
+class PanelPrimaryButton;
+class PanelTextField;
+class TextPrompter;
+
+// One journal entry: number, status badge, date and source, description and totals; "Detay"
+// always, "Manuel kaydı geri al" only where a reversal is offered.
+class JournalCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry, QWidget *parent = nullptr);
+
+    QToolButton *detailButton() const { return m_detail; }
+    QToolButton *reverseButton() const { return m_reverse; } // null when not offered
+    const JournalCardTexts &texts() const { return m_texts; }
+
+    // The full entry read and shown; nothing more when it cannot be read (the error is shown).
+    QCoro::Task<void> openDetail();
+    // The reason asked, then the reversal (which confirms first). The card itself does not
+    // change: the reloaded list shows the result.
+    QCoro::Task<void> reverse();
+
+Q_SIGNALS:
+    void detailOpened(QDialog *dialog);
+
+private:
+    PanelController &m_controller;
+    TextPrompter &m_prompter;
+    QString m_id;
+    JournalCardTexts m_texts;
+    QToolButton *m_detail = nullptr;
+    QToolButton *m_reverse = nullptr;
+};
+
+// "Yevmiye …": the entry with its lines and its own totals, and "Kapat". Deleted on close.
+class JournalDetailDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    JournalDetailDialog(const Json &entry, QWidget *context);
+
+    const JournalDetailTexts &texts() const { return m_texts; }
+
+private:
+    JournalDetailTexts m_texts;
+};
+
+// The "Yevmiye" tab: title, "Manuel Yevmiye" for accounting managers, the date and status
+// filter (applied only by "Filtrele") and one card per entry.
+class AccountingJournalView : public QWidget
+{
+    Q_OBJECT
+public:
+    AccountingJournalView(PanelController &controller, TextPrompter &prompter, QWidget *parent = nullptr);
+
+    void filter();
+    void clearFilter();
+    ManualJournalDialog *openManualJournal();
+
+    PanelPrimaryButton *manualJournalButton() const { return m_manual; } // null without the right
+    PanelTextField *fromField() const { return m_from; }
+    PanelTextField *toField() const { return m_to; }
+    QComboBox *statusFilter() const { return m_status; }
+    std::vector<JournalCard *> cards() const;
+    PanelEmpty *emptyState() const { return m_empty; }
+
+private:
+    void rebuildList();
+
+    PanelController &m_controller;
+    TextPrompter &m_prompter;
+    PanelPrimaryButton *m_manual = nullptr;
+    PanelTextField *m_from = nullptr;
+    PanelTextField *m_to = nullptr;
+    QComboBox *m_status = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QPointer<PanelEmpty> m_empty;
+};
+
+} // namespace korvane

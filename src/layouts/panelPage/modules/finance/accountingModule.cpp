@@ -1,0 +1,160 @@
+#include "layouts/panelPage/modules/finance/accountingModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/modules/finance/accountingChartView.h"
+#include "layouts/panelPage/modules/finance/accountingJournalView.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+// Hands every prompt to whichever prompter the module holds at that moment, so that the tabs
+// keep one reference while tests swap the prompter.
+class AccountingModule::ForwardingPrompter final : public TextPrompter
+{
+public:
+    explicit ForwardingPrompter(AccountingModule &module) : m_module(module) {}
+    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override
+    {
+        return m_module.reasonPrompter().ask(std::move(request));
+    }
+
+private:
+    AccountingModule &m_module;
+};
+
+namespace {
+
+struct TabEntry
+{
+    const char *key;
+    AccountingGlyph glyph;
+    const char *label;
+};
+
+const TabEntry kTabs[3] = {{"chart", AccountingGlyph::AccountTree, "Hesap Planı"},
+                          {"journals", AccountingGlyph::Book, "Yevmiye"},
+                          {"periods", AccountingGlyph::DateRange, "Dönemler"}};
+
+AccountingModule::PeriodViewFactory &periodViewFactory()
+{
+    static AccountingModule::PeriodViewFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void AccountingModule::setPeriodViewFactory(PeriodViewFactory factory) { periodViewFactory() = std::move(factory); }
+
+AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_dialogPrompter(std::make_unique<DialogReasonPrompter>(this)),
+      m_forwarder(std::make_unique<ForwardingPrompter>(*this))
+{
+    setObjectName(QStringLiteral("accountingModule"));
+    m_prompter = m_dialogPrompter.get();
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("accountingRefresh"));
+    refresh->setProperty("accountingAction", true);
+    refresh->setIcon(accountingGlyph(AccountingGlyph::Refresh, QColor::fromRgba(tone::blue500)));
+    refresh->setIconSize(QSize(22, 22));
+    refresh->setToolTip(QStringLiteral("Yenile"));
+    refresh->setAccessibleName(QStringLiteral("Yenile"));
+    refresh->setCursor(Qt::PointingHandCursor);
+    connect(refresh, &QToolButton::clicked, this, [this] { m_controller.loadAccountingCore(); });
+    column->addWidget(new PanelModuleHeader(
+        accountingGlyph(AccountingGlyph::AccountBalance, Qt::black), QStringLiteral("Muhasebe Merkezi"),
+        QStringLiteral("Hesap planınızı, yevmiye kayıtlarınızı ve muhasebe dönemlerinizi tek ekrandan yönetin."), {},
+        refresh, this));
+
+    auto *strip = new PanelCard(nullptr, {12, 12, 12, 12}, 18, this);
+    auto *tabs = new QHBoxLayout;
+    tabs->setSpacing(10);
+    cardColumn(strip)->addLayout(tabs);
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QString::fromLatin1(kTabs[i].key);
+        m_tabs[i] = new AccountingTabButton(kTabs[i].glyph, QString::fromUtf8(kTabs[i].label), strip);
+        m_tabs[i]->setObjectName(QStringLiteral("accountingTab_") + key);
+        connect(m_tabs[i], &QPushButton::clicked, this, [this, key] { m_controller.accountingTab.set(key); });
+        tabs->addWidget(m_tabs[i]);
+    }
+    tabs->addStretch(1);
+    column->addWidget(strip);
+
+    connect(&controller.accountingTab, &ObservableBase::changed, this, &AccountingModule::showTab);
+    showTab();
+}
+
+AccountingModule::~AccountingModule() = default;
+
+void AccountingModule::setReasonPrompter(TextPrompter *prompter)
+{
+    m_prompter = prompter ? prompter : m_dialogPrompter.get();
+}
+
+TextPrompter &AccountingModule::reasonPrompter() { return *m_prompter; }
+
+AccountingTabButton *AccountingModule::tabButton(const QString &key) const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (key == QLatin1String(kTabs[i].key))
+            return m_tabs[i];
+    }
+    return nullptr;
+}
+
+void AccountingModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Only a real change of colours: setting the sheet changes the palette once more.
+    if (event->type() == QEvent::PaletteChange) {
+        const QString sheet = accountingStyleSheet(this);
+        if (sheet != styleSheet())
+            setStyleSheet(sheet);
+    }
+}
+
+void AccountingModule::showTab()
+{
+    const QString key = m_controller.accountingTab.get();
+    for (int i = 0; i < 3; ++i)
+        m_tabs[i]->setSelected(key == QLatin1String(kTabs[i].key));
+    if (m_view && key == m_viewKey)
+        return;
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    TextPrompter &forwarder = *m_forwarder;
+    QWidget *view = nullptr;
+    if (key == QLatin1String("journals")) {
+        view = new AccountingJournalView(m_controller, forwarder, this);
+    } else if (key == QLatin1String("periods")) {
+        if (periodViewFactory())
+            view = periodViewFactory()(m_controller, forwarder, this);
+        if (!view) {
+            view = new PanelEmpty(accountingGlyph(AccountingGlyph::DateRange, Qt::black), QStringLiteral("Dönemler"),
+                                  QStringLiteral("Muhasebe dönemleri bu ekranda henüz gösterilemiyor."), {}, {}, this);
+        }
+    } else {
+        view = new AccountingChartView(m_controller, this);
+    }
+    m_view = view;
+    m_viewKey = key;
+    layout()->addWidget(view);
+    view->show();
+}
+
+} // namespace korvane

@@ -1,0 +1,278 @@
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include "components/panelComponent/accountingTexts.h"
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" • ");
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+// An identifier as it goes into a dropdown value or a path; empty when there is none.
+QString idText(const Json &record) { return textOf(record, "id").trimmed(); }
+
+// A code as the screens compare it: trimmed capitals, `fallback` when missing or blank.
+QString codeOf(const Json &record, const char *key, const QString &fallback)
+{
+    return panelUpper(panelMapValue(record, {QString::fromLatin1(key)}, fallback).trimmed());
+}
+
+bool isFalse(const Json &value) { return value.is_boolean() && !value.get<bool>(); }
+
+} // namespace
+
+// ---- Chart of accounts ----
+
+AccountingChartAccess accountingChartAccess(bool holdsManage, bool allBranches)
+{
+    return {holdsManage && allBranches, holdsManage && !allBranches};
+}
+
+QString accountingChartBranchNote()
+{
+    return QStringLiteral("Hesap planı değişiklikleri firma geneli erişim gerektirir. Şube kısıtlı kullanıcılar "
+                          "planı görüntüleyebilir.");
+}
+
+AccountingAccountCardTexts accountingAccountCardTexts(const Json &account)
+{
+    AccountingAccountCardTexts texts;
+    texts.title = panelValue(jsonMember(account, "code")) + kSeparator + panelValue(jsonMember(account, "name"));
+    texts.active = codeOf(account, "status", QStringLiteral("ACTIVE")) == QLatin1String("ACTIVE");
+    texts.statusText = texts.active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
+    texts.system = jsonMember(account, "isSystem") == Json(true);
+    texts.detail = accountingAccountTypeText(jsonMember(account, "accountType")) + QStringLiteral(" • Normal bakiye: ")
+                   + accountingNormalBalanceText(jsonMember(account, "normalBalance"))
+                   + QStringLiteral(" • Manuel kayıt: ")
+                   + (isFalse(jsonMember(account, "allowManualPosting")) ? QStringLiteral("Kapalı")
+                                                                          : QStringLiteral("Açık"));
+    return texts;
+}
+
+AccountingAccountForm accountingAccountFormFrom(const Json &account)
+{
+    AccountingAccountForm form;
+    if (!account.is_object())
+        return form;
+    form.code = panelValue(jsonMember(account, "code"), QString());
+    form.name = panelValue(jsonMember(account, "name"), QString());
+    form.accountType = codeOf(account, "accountType", form.accountType);
+    form.normalBalance = codeOf(account, "normalBalance", form.normalBalance);
+    form.status = codeOf(account, "status", form.status);
+    const QString parent = textOf(account, "parentId").trimmed();
+    if (!parent.isEmpty())
+        form.parentId = parent;
+    form.allowManualPosting = !isFalse(jsonMember(account, "allowManualPosting"));
+    return form;
+}
+
+std::optional<AccountingWarning> accountingAccountFormProblem(const AccountingAccountForm &form, bool editing)
+{
+    if (form.name.trimmed().isEmpty() || (!editing && form.code.trimmed().isEmpty()))
+        return AccountingWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Hesap kodu ve hesap adı zorunludur.")};
+    return std::nullopt;
+}
+
+Json accountingAccountBody(const AccountingAccountForm &form, bool editing)
+{
+    const Json parent = form.parentId ? Json(toStd(*form.parentId)) : Json(nullptr);
+    Json body = Json::object();
+    if (!editing)
+        body["code"] = toStd(form.code.trimmed());
+    body["name"] = toStd(form.name.trimmed());
+    if (!editing) {
+        body["accountType"] = toStd(form.accountType);
+        body["normalBalance"] = toStd(form.normalBalance);
+    }
+    body["parentId"] = parent;
+    body["status"] = toStd(form.status);
+    body["allowManualPosting"] = form.allowManualPosting;
+    if (!editing)
+        body["metadata"] = Json::object();
+    return body;
+}
+
+std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const QString &editedId)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Üst hesap yok"), std::nullopt}};
+    for (const Json &row : chart) {
+        const QString id = idText(row);
+        if (id.isEmpty() || (!editedId.isEmpty() && id == editedId))
+            continue;
+        choices.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
+    }
+    return choices;
+}
+
+// ---- Manual journal ----
+
+double manualJournalNumber(const QString &text)
+{
+    QString normalized = text;
+    normalized.replace(u',', u'.');
+    bool ok = false;
+    const double number = normalized.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0.0;
+}
+
+double manualJournalDebitTotal(const std::vector<ManualJournalLineInput> &lines)
+{
+    double total = 0;
+    for (const ManualJournalLineInput &line : lines)
+        total += manualJournalNumber(line.debit);
+    return total;
+}
+
+double manualJournalCreditTotal(const std::vector<ManualJournalLineInput> &lines)
+{
+    double total = 0;
+    for (const ManualJournalLineInput &line : lines)
+        total += manualJournalNumber(line.credit);
+    return total;
+}
+
+bool manualJournalBalanced(double debitTotal, double creditTotal) { return erpNearlyEqual(debitTotal, creditTotal); }
+
+QString manualJournalDateText(const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
+
+std::optional<AccountingWarning> manualJournalProblem(const ManualJournalInput &input)
+{
+    if (input.description.trimmed().isEmpty())
+        return AccountingWarning{QStringLiteral("Açıklama Gerekli"),
+                                 QStringLiteral("Manuel yevmiye için açıklama zorunludur.")};
+    if (input.lines.size() < 2)
+        return AccountingWarning{QStringLiteral("Yevmiye Satırları"),
+                                 QStringLiteral("En az iki muhasebe satırı bulunmalıdır.")};
+    for (const ManualJournalLineInput &line : input.lines) {
+        if (!line.accountId || line.accountId->trimmed().isEmpty())
+            return AccountingWarning{QStringLiteral("Muhasebe Hesabı"),
+                                     QStringLiteral("Her satır için muhasebe hesabı seçmelisiniz.")};
+        const bool debit = manualJournalNumber(line.debit) > 0;
+        const bool credit = manualJournalNumber(line.credit) > 0;
+        if (debit == credit)
+            return AccountingWarning{QStringLiteral("Borç / Alacak"),
+                                     QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")};
+    }
+    const double debitTotal = manualJournalDebitTotal(input.lines);
+    const double creditTotal = manualJournalCreditTotal(input.lines);
+    if (!manualJournalBalanced(debitTotal, creditTotal))
+        return AccountingWarning{QStringLiteral("Yevmiye Dengede Değil"),
+                                 QStringLiteral("Borç (") + panelMoney(Json(debitTotal)) + QStringLiteral(") ve alacak (")
+                                     + panelMoney(Json(creditTotal)) + QStringLiteral(") toplamları eşit olmalıdır.")};
+    return std::nullopt;
+}
+
+Json manualJournalBody(const ManualJournalInput &input)
+{
+    Json lines = Json::array();
+    for (const ManualJournalLineInput &line : input.lines) {
+        Json map = Json::object();
+        map["accountId"] = toStd(line.accountId.value_or(QString()));
+        map["debitAmount"] = manualJournalNumber(line.debit);
+        map["creditAmount"] = manualJournalNumber(line.credit);
+        const QString description = line.description.trimmed();
+        map["description"] = description.isEmpty() ? Json(nullptr) : Json(toStd(description));
+        map["metadata"] = Json::object();
+        lines.push_back(std::move(map));
+    }
+    Json body = Json::object();
+    body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json(nullptr);
+    body["entryDate"] = toStd(accountingApiDate(input.entryDate));
+    body["description"] = toStd(input.description.trimmed());
+    body["cashFlowCategory"] = toStd(input.cashFlowCategory);
+    body["lines"] = std::move(lines);
+    body["metadata"] = Json::object();
+    return body;
+}
+
+std::vector<AccountingChoice> manualJournalAccountChoices(const std::vector<Json> &chart)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &row : chart) {
+        const QString id = idText(row);
+        if (id.isEmpty() || isFalse(jsonMember(row, "allowManualPosting")))
+            continue;
+        // Exactly "ACTIVE": a status in another spelling is not taken as active here.
+        if (panelMapValue(row, {QStringLiteral("status")}, QStringLiteral("ACTIVE")) != QLatin1String("ACTIVE"))
+            continue;
+        choices.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> manualJournalBranchChoices(const std::vector<Json> &branches)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Firma Geneli / Şube Seçmeden"), std::nullopt}};
+    for (const Json &branch : branches) {
+        const QString id = idText(branch);
+        if (id.isEmpty())
+            continue;
+        choices.push_back(
+            {panelMapValue(branch, {QStringLiteral("branchName"), QStringLiteral("name"), QStringLiteral("code")}), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> manualJournalCashFlowChoices()
+{
+    return {{QStringLiteral("Sınıflandırılmamış"), QStringLiteral("UNCLASSIFIED")},
+            {QStringLiteral("İşletme Faaliyeti"), QStringLiteral("OPERATING")},
+            {QStringLiteral("Yatırım Faaliyeti"), QStringLiteral("INVESTING")},
+            {QStringLiteral("Finansman Faaliyeti"), QStringLiteral("FINANCING")}};
+}
+
+// ---- Journal entries ----
+
+bool journalReversalOffered(const Json &entry, bool holdsManage)
+{
+    return holdsManage && panelUpper(textOf(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
+           && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
+}
+
+JournalCardTexts journalCardTexts(const Json &entry)
+{
+    JournalCardTexts texts;
+    texts.title = QStringLiteral("Yevmiye No: ") + panelValue(jsonMember(entry, "entryNo"));
+    const QString status = codeOf(entry, "status", QStringLiteral("POSTED"));
+    texts.posted = status == QLatin1String("POSTED");
+    texts.statusText = accountingJournalStatusText(Json(toStd(status)));
+    texts.dateSource = panelDateOnly(jsonMember(entry, "entryDate")) + kSeparator
+                       + accountingSourceText(Json(toStd(panelUpper(textOf(entry, "sourceType")))));
+    texts.description = panelValue(jsonMember(entry, "description"));
+    texts.debitText = QStringLiteral("Borç: ") + panelMoney(jsonMember(entry, "debitTotal"));
+    texts.creditText = QStringLiteral("Alacak: ") + panelMoney(jsonMember(entry, "creditTotal"));
+    return texts;
+}
+
+JournalDetailTexts journalDetailTexts(const Json &entry)
+{
+    JournalDetailTexts texts;
+    texts.title = QStringLiteral("Yevmiye ") + panelValue(jsonMember(entry, "entryNo"));
+    texts.summary = panelDateOnly(jsonMember(entry, "entryDate")) + kSeparator
+                    + accountingSourceText(jsonMember(entry, "sourceType")) + kSeparator
+                    + accountingJournalStatusText(jsonMember(entry, "status"));
+    texts.description = panelValue(jsonMember(entry, "description"));
+    const Json &lines = jsonMember(entry, "lines");
+    if (lines.is_array()) {
+        for (const Json &line : lines) {
+            if (!line.is_object())
+                continue;
+            texts.lines.push_back({panelValue(jsonMember(line, "accountCode")) + kSeparator
+                                       + panelValue(jsonMember(line, "accountName")),
+                                   panelValue(jsonMember(line, "description"), QString()),
+                                   panelMoney(jsonMember(line, "debitAmount")),
+                                   panelMoney(jsonMember(line, "creditAmount"))});
+        }
+    }
+    texts.debitTotal = QStringLiteral("Toplam Borç: ") + panelMoney(jsonMember(entry, "debitTotal"));
+    texts.creditTotal = QStringLiteral("Toplam Alacak: ") + panelMoney(jsonMember(entry, "creditTotal"));
+    return texts;
+}
+
+} // namespace korvane

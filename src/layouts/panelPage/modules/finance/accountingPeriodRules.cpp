@@ -1,0 +1,58 @@
+#include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
+
+#include "components/panelComponent/accountingTexts.h"
+#include "components/panelComponent/panelFormat.h"
+
+namespace korvane {
+
+bool accountingPeriodMayManage(bool holdsManage, bool allBranches) { return holdsManage && allBranches; }
+
+QString accountingPeriodStatus(const Json &period)
+{
+    const QString status = panelUpper(panelValue(jsonMember(period, "status"), QString()));
+    return status.isEmpty() ? QStringLiteral("OPEN") : status;
+}
+
+AccountingPeriodCardTexts accountingPeriodCardTexts(const Json &period, bool mayManage)
+{
+    AccountingPeriodCardTexts texts;
+    const QString status = accountingPeriodStatus(period);
+    texts.title = toQString(jsonText(jsonMember(period, "code"))) + QStringLiteral(" • ")
+                  + toQString(jsonText(jsonMember(period, "name")));
+    texts.statusText = accountingPeriodStatusText(status);
+    texts.open = status == QLatin1String("OPEN");
+    texts.range = panelDateOnly(jsonMember(period, "startDate")) + QStringLiteral(" — ")
+                  + panelDateOnly(jsonMember(period, "endDate"));
+    texts.offersClose = mayManage && texts.open;
+    texts.offersReopen = mayManage && !texts.open;
+    return texts;
+}
+
+AccountingPeriodForm accountingPeriodFormFor(int year)
+{
+    const QString y = QString::number(year);
+    return {y, y + QStringLiteral(" Muhasebe Dönemi"), QStringLiteral("01.01.") + y, QStringLiteral("31.12.") + y};
+}
+
+std::optional<AccountingWarning> accountingPeriodProblem(const AccountingPeriodForm &form)
+{
+    for (const QString *text : {&form.code, &form.name, &form.start, &form.end}) {
+        if (text->trimmed().isEmpty()) {
+            return AccountingWarning{QStringLiteral("Eksik Bilgi"),
+                                     QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
+        }
+    }
+    return std::nullopt;
+}
+
+Json accountingPeriodBody(const AccountingPeriodForm &form)
+{
+    Json body = Json::object();
+    body["code"] = toStd(form.code.trimmed());
+    body["name"] = toStd(form.name.trimmed());
+    body["startDate"] = toStd(accountingApiDate(form.start));
+    body["endDate"] = toStd(accountingApiDate(form.end));
+    return body;
+}
+
+} // namespace korvane

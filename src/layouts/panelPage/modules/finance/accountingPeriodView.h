@@ -1,0 +1,117 @@
+#pragma once
+
+// The periods tab of the accounting centre: one card per period with its closing or reopening,
+// and the new-period dialog.
+
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "components/panelComponent/panelStates.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelFormKeyboardScope;
+class PanelPrimaryButton;
+class PanelSpinner;
+class PanelTextField;
+class TextPrompter;
+
+// One period: code and name, status badge, date range and, for a manager, "Dönemi Kapat" on an
+// open period or "Yeniden Aç" on any other.
+class AccountingPeriodCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    AccountingPeriodCard(PanelController &controller, TextPrompter &prompter, const Json &period, bool mayManage,
+                         QWidget *parent = nullptr);
+
+    const AccountingPeriodCardTexts &texts() const { return m_texts; }
+    QPushButton *closeButton() const { return m_close; }   // null when not offered
+    QPushButton *reopenButton() const { return m_reopen; } // null when not offered
+
+    // The note asked (it may stay empty), then the change, which confirms first. The card does
+    // not change by itself: the reloaded list shows the result.
+    QCoro::Task<void> closePeriod();
+    QCoro::Task<void> reopenPeriod();
+
+private:
+    PanelController &m_controller;
+    TextPrompter &m_prompter;
+    QString m_id;
+    AccountingPeriodCardTexts m_texts;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_reopen = nullptr;
+};
+
+// "Yeni Muhasebe Dönemi": code, name, start and end of a new period, the current year at first.
+// Closes only when the period was created (or kept in the outbox). Deleted on close.
+class AccountingPeriodDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    AccountingPeriodDialog(PanelController &controller, QWidget *context);
+
+    AccountingPeriodForm form() const;
+    bool busy() const { return m_busy; }
+    QCoro::Task<void> save();
+
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *startField() const { return m_start; }
+    PanelTextField *endField() const { return m_end; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+    void setBusy(bool busy);
+
+    PanelController &m_controller;
+    AccountingPeriodForm m_initial;
+    bool m_busy = false;
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_name = nullptr;
+    PanelTextField *m_start = nullptr;
+    PanelTextField *m_end = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+    PanelFormKeyboardScope *m_keys = nullptr;
+};
+
+// The "Dönemler" tab: title and note, "Yeni Dönem" for a manager of every branch, and one card
+// per period of the controller's `accountingPeriods`, redrawn when the list or the user's
+// access changes.
+class AccountingPeriodView : public QWidget
+{
+    Q_OBJECT
+public:
+    AccountingPeriodView(PanelController &controller, TextPrompter &prompter, QWidget *parent = nullptr);
+
+    AccountingPeriodDialog *openNewPeriod();
+
+    bool mayManage() const;
+    PanelPrimaryButton *newPeriodButton() const { return m_new; }
+    std::vector<AccountingPeriodCard *> cards() const;
+    PanelEmpty *emptyState() const { return m_empty; }
+
+private:
+    void rebuild();
+
+    PanelController &m_controller;
+    TextPrompter &m_prompter;
+    PanelPrimaryButton *m_new = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QPointer<PanelEmpty> m_empty;
+};
+
+} // namespace korvane

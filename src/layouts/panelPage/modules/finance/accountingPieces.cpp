@@ -1,0 +1,645 @@
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+
+namespace korvane {
+
+namespace {
+
+// The glyphs no shared set has, drawn on a 24-unit grid with rounded 2-unit strokes.
+void drawGlyph(QPainter &p, AccountingGlyph glyph)
+{
+    QPainterPath path;
+    switch (glyph) {
+    case AccountingGlyph::AccountBalance: // a bank: roof, four pillars, floor
+        path.moveTo(3, 9);
+        path.lineTo(12, 4);
+        path.lineTo(21, 9);
+        path.closeSubpath();
+        for (const qreal x : {6.0, 10.0, 14.0, 18.0}) {
+            path.moveTo(x, 11);
+            path.lineTo(x, 17);
+        }
+        path.moveTo(3, 20);
+        path.lineTo(21, 20);
+        break;
+    case AccountingGlyph::AccountTree: // a root box with two children
+        path.addRoundedRect(3, 3, 7, 6, 1, 1);
+        path.addRoundedRect(14, 9, 7, 5, 1, 1);
+        path.addRoundedRect(14, 16, 7, 5, 1, 1);
+        path.moveTo(6.5, 9);
+        path.lineTo(6.5, 18.5);
+        path.lineTo(14, 18.5);
+        path.moveTo(6.5, 11.5);
+        path.lineTo(14, 11.5);
+        break;
+    case AccountingGlyph::Book:
+        path.addRoundedRect(5, 3, 14, 18, 1.5, 1.5);
+        path.moveTo(9, 3);
+        path.lineTo(9, 21);
+        path.moveTo(12, 8);
+        path.lineTo(16, 8);
+        break;
+    case AccountingGlyph::DateRange:
+        path.addRoundedRect(3, 5, 18, 16, 2, 2);
+        path.moveTo(3, 10);
+        path.lineTo(21, 10);
+        path.moveTo(8, 3);
+        path.lineTo(8, 7);
+        path.moveTo(16, 3);
+        path.lineTo(16, 7);
+        for (const qreal x : {7.5, 12.0, 16.5}) {
+            path.moveTo(x, 14.5);
+            path.lineTo(x + 0.01, 14.5);
+        }
+        break;
+    case AccountingGlyph::AddCard:
+        path.addRoundedRect(2, 5, 16, 12, 2, 2);
+        path.moveTo(2, 9);
+        path.lineTo(18, 9);
+        path.moveTo(20, 15);
+        path.lineTo(20, 21);
+        path.moveTo(17, 18);
+        path.lineTo(23, 18);
+        break;
+    case AccountingGlyph::Save: // a floppy
+        path.moveTo(4, 4);
+        path.lineTo(17, 4);
+        path.lineTo(20, 7);
+        path.lineTo(20, 20);
+        path.lineTo(4, 20);
+        path.closeSubpath();
+        path.addRect(8, 4, 7, 5);
+        path.addRoundedRect(8, 13, 8, 7, 1, 1);
+        break;
+    case AccountingGlyph::PostAdd: // a page with a plus
+        path.moveTo(13, 3);
+        path.lineTo(5, 3);
+        path.lineTo(5, 21);
+        path.lineTo(19, 21);
+        path.lineTo(19, 11);
+        path.moveTo(8, 13);
+        path.lineTo(15, 13);
+        path.moveTo(8, 17);
+        path.lineTo(15, 17);
+        path.moveTo(19, 2);
+        path.lineTo(19, 8);
+        path.moveTo(16, 5);
+        path.lineTo(22, 5);
+        break;
+    case AccountingGlyph::Undo:
+        path.moveTo(8, 5);
+        path.lineTo(4, 9);
+        path.lineTo(8, 13);
+        path.moveTo(4, 9);
+        path.lineTo(14, 9);
+        path.cubicTo(18, 9, 20, 12, 20, 14.5);
+        path.cubicTo(20, 17, 18, 20, 14, 20);
+        path.lineTo(9, 20);
+        break;
+    case AccountingGlyph::Edit: // a pencil
+        path.moveTo(4, 20);
+        path.lineTo(5, 15.5);
+        path.lineTo(16, 4.5);
+        path.lineTo(19.5, 8);
+        path.lineTo(8.5, 19);
+        path.closeSubpath();
+        path.moveTo(13.5, 7);
+        path.lineTo(17, 10.5);
+        break;
+    default:
+        break;
+    }
+    p.drawPath(path);
+}
+
+QIcon drawnIcon(AccountingGlyph glyph, const QColor &color)
+{
+    QIcon icon;
+    for (const int size : {16, 20, 24, 32, 48}) {
+        QPixmap pixmap(size * 2, size * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 24.0, size / 24.0);
+        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        drawGlyph(painter, glyph);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QColor tint(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+// A dropdown whose sheet hides the platform's arrow: it draws its own chevron.
+class AccountingCombo final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(isEnabled() ? ThemaColor::textSecondary(parentWidget()) : ThemaColor::border(parentWidget()),
+                            1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF centre(width() - 18, height() / 2.0);
+        painter.drawPolyline(QPolygonF{centre + QPointF(-5, -2.5), centre + QPointF(0, 2.5), centre + QPointF(5, -2.5)});
+    }
+};
+
+} // namespace
+
+QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color)
+{
+    switch (glyph) {
+    case AccountingGlyph::Filter:
+        return workspaceGlyph(WorkspaceGlyph::Filter, color);
+    case AccountingGlyph::CheckCircle:
+        return panelIcon(PanelIconKind::CheckCircle, color);
+    case AccountingGlyph::Receipt:
+        return workspaceGlyph(WorkspaceGlyph::Receipt, color);
+    case AccountingGlyph::Eye:
+        return workspaceGlyph(WorkspaceGlyph::Eye, color);
+    case AccountingGlyph::Wallet:
+        return workspaceGlyph(WorkspaceGlyph::Wallet, color);
+    case AccountingGlyph::Delete:
+        return panelIcon(PanelIconKind::Delete, color);
+    case AccountingGlyph::Add:
+        return panelIcon(PanelIconKind::Add, color);
+    case AccountingGlyph::Refresh:
+        return panelIcon(PanelIconKind::Refresh, color);
+    default:
+        return drawnIcon(glyph, color);
+    }
+}
+
+// ---- Badge ----
+
+AccountingTintBadge::AccountingTintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent)
+    : QWidget(parent), m_text(text), m_padding(padding), m_radius(radius)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+QFont AccountingTintBadge::badgeFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QSize AccountingTintBadge::sizeHint() const
+{
+    const QFontMetrics metrics(badgeFont());
+    return {metrics.horizontalAdvance(m_text) + m_padding.width(), metrics.height() + m_padding.height()};
+}
+
+void AccountingTintBadge::paintEvent(QPaintEvent *)
+{
+    const QColor color = ink();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint(color, 0.12));
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = m_radius < 0 ? box.height() / 2 : m_radius;
+    painter.drawRoundedRect(box, radius, radius);
+    painter.setPen(color);
+    painter.setFont(badgeFont());
+    painter.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+AccountingSmallBadge::AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent)
+    : AccountingTintBadge(text, QSize(16, 6), 8, parent), m_highlighted(highlighted)
+{
+    setObjectName(QStringLiteral("accountingSmallBadge"));
+}
+
+QColor AccountingSmallBadge::ink() const
+{
+    return m_highlighted ? ThemaColor::success(this) : ThemaColor::textSecondary(this);
+}
+
+// ---- Tab button ----
+
+AccountingTabButton::AccountingTabButton(AccountingGlyph glyph, const QString &label, QWidget *parent)
+    : AccountingTabButton([glyph](const QColor &color) { return accountingGlyph(glyph, color); }, label, 16, parent)
+{
+}
+
+AccountingTabButton::AccountingTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent)
+    : QPushButton(label, parent), m_icon(std::move(icon)), m_paddingX(paddingX)
+{
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(40);
+    setIconSize(QSize(18, 18));
+    setFocusPolicy(Qt::StrongFocus);
+    restyle();
+}
+
+void AccountingTabButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    restyle();
+}
+
+void AccountingTabButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    // A new parent may be a strip of another theme.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        restyle();
+}
+
+void AccountingTabButton::restyle()
+{
+    if (m_restyling)
+        return;
+    // The colours come from the strip around the button: the button's own sheet changes its
+    // palette, and reading that back would flip between two answers.
+    const QWidget *context = parentWidget();
+    const QColor primary = QColor::fromRgba(tone::blue600);
+    QString sheet;
+    QColor iconColor;
+    if (m_selected) {
+        iconColor = Qt::white;
+        sheet = QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid %1; "
+                               "border-radius: 12px; padding: 8px %2px; font-size: 14px; font-weight: 800; }")
+                    .arg(primary.name())
+                    .arg(m_paddingX);
+    } else {
+        iconColor = ThemaColor::textSecondary(context);
+        sheet = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                               "border-radius: 12px; padding: 8px %4px; font-size: 14px; font-weight: 700; }"
+                               "QPushButton:hover { border-color: %3; }")
+                    .arg(ThemaColor::textPrimary(context).name(), ThemaColor::border(context).name(),
+                         QColor::fromRgba(tone::blue500).name())
+                    .arg(m_paddingX);
+    }
+    // Setting a sheet changes the palette again: only a real change is applied, or the two
+    // would call each other for ever.
+    if (sheet == styleSheet())
+        return;
+    m_restyling = true;
+    setIcon(m_icon(iconColor));
+    setStyleSheet(sheet);
+    m_restyling = false;
+}
+
+// ---- Reason prompt ----
+
+AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &title, const QString &label,
+                                               int minimumLength)
+    : PanelOverlayDialog(context, Shape{460, 420, 14, 20, false}), m_minimumLength(minimumLength)
+{
+    setObjectName(QStringLiteral("accountingReasonDialog"));
+    setWindowTitle(title);
+    card()->setStyleSheet(accountingStyleSheet(context));
+    auto *column = new QVBoxLayout(card());
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(12);
+    QLabel *heading = accountingText(title, 17, QFont::ExtraBold, false, card());
+    heading->setObjectName(QStringLiteral("accountingReasonTitle"));
+    column->addWidget(heading);
+    column->addWidget(accountingText(label, 13, QFont::Bold, true, card()));
+    m_input = new QPlainTextEdit(card());
+    m_input->setObjectName(QStringLiteral("accountingReasonInput"));
+    m_input->setProperty("panelField", true);
+    m_input->setAccessibleName(label);
+    m_input->setTabChangesFocus(true);
+    // Two to four lines high.
+    const int line = m_input->fontMetrics().lineSpacing();
+    m_input->setMinimumHeight(2 * line + 22);
+    m_input->setMaximumHeight(4 * line + 22);
+    column->addWidget(m_input);
+
+    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
+    m_cancel->setObjectName(QStringLiteral("accountingReasonCancel"));
+    m_cancel->setProperty("panelButton", QStringLiteral("text"));
+    m_continue = new QPushButton(QStringLiteral("Devam Et"), card());
+    m_continue->setObjectName(QStringLiteral("accountingReasonContinue"));
+    m_continue->setProperty("panelButton", QStringLiteral("filled"));
+    m_cancel->setAutoDefault(false);
+    m_continue->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_continue);
+    column->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_continue, &QPushButton::clicked, this, [this] {
+        // A reason too short is simply not taken: the prompt stays as it is, without a message.
+        if (reason().size() >= m_minimumLength)
+            accept();
+    });
+    m_input->setFocus();
+}
+
+QString AccountingReasonDialog::reason() const { return m_input->toPlainText().trimmed(); }
+
+QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
+                                                       int minimumLength)
+{
+    QPointer<AccountingReasonDialog> dialog = new AccountingReasonDialog(context, title, label, minimumLength);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    std::optional<QString> reason;
+    if (dialog) {
+        if (result == QDialog::Accepted)
+            reason = dialog->reason();
+        dialog->deleteLater(); // the input goes with it
+    }
+    co_return reason;
+}
+
+QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)
+{
+    co_return co_await askAccountingReason(m_context, request.title, request.label, request.minimumLength);
+}
+
+// ---- Builders ----
+
+QString accountingStyleSheet(const QWidget *context)
+{
+    const QColor primary = ThemaColor::textPrimary(context);
+    const QColor secondary = ThemaColor::textSecondary(context);
+    const QColor border = ThemaColor::border(context);
+    const QColor field = ThemaColor::background(context);
+    const QColor card = ThemaColor::card(context);
+    const QColor accent = QColor::fromRgba(tone::blue500);
+    return QStringLiteral(
+               "QLabel[accountingRole=\"primary\"] { color: %1; background: transparent; }"
+               "QLabel[accountingRole=\"secondary\"] { color: %2; background: transparent; }"
+               "QLabel[accountingRole=\"warning\"] { color: %6; background: transparent; }"
+               "QLabel[accountingRole=\"success\"] { color: %7; background: transparent; }"
+               "QComboBox[accountingField=\"true\"] { color: %1; background-color: %4; border: 1px solid %3; "
+               "border-radius: 11px; padding: 13px 14px; font-size: 15px; }"
+               "QComboBox[accountingField=\"true\"]::drop-down { border: none; background: transparent; width: 30px; }"
+               "QComboBox[accountingField=\"true\"]::down-arrow { image: none; width: 0px; }"
+               "QComboBox[accountingField=\"true\"]:focus { border-color: %5; }"
+               "QComboBox[accountingField=\"true\"]:disabled { color: %2; }"
+               "QComboBox[accountingField=\"true\"] QAbstractItemView { color: %1; background-color: %8; "
+               "selection-background-color: %5; selection-color: white; }"
+               "QFrame[accountingBox=\"line\"] { background-color: %4; border: 1px solid %3; border-radius: 14px; }"
+               "QFrame[accountingBox=\"warning\"] { background-color: rgba(245,158,11,0.10); "
+               "border: 1px solid rgba(245,158,11,0.45); border-radius: 12px; }"
+               "QFrame[accountingBox=\"card\"] { background-color: %8; border: 1px solid %3; border-radius: 16px; }"
+               "QToolButton[accountingAction=\"true\"] { background: transparent; border: none; border-radius: 10px; "
+               "padding: 6px; }"
+               "QToolButton[accountingAction=\"true\"]:hover { background-color: rgba(59,130,246,0.12); }")
+        .arg(primary.name(), secondary.name(), border.name(), field.name(), accent.name(),
+             QColor::fromRgba(tone::amber500).name(), QColor::fromRgba(tone::emerald500).name(), card.name());
+}
+
+AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
+                                              int formRightMargin, int formSpacing)
+{
+    AccountingDialogLayout layout;
+    layout.column = new QVBoxLayout(card);
+    layout.column->setContentsMargins(24, 22, 24, 18);
+    layout.column->setSpacing(columnSpacing);
+    layout.heading = accountingText(title, 18, QFont::ExtraBold, false, card);
+    layout.column->addWidget(layout.heading);
+
+    QScrollArea *scroll = accountingScrollArea(card);
+    layout.content = new QWidget;
+    layout.content->setMinimumWidth(contentMinWidth);
+    layout.form = new QVBoxLayout(layout.content);
+    layout.form->setContentsMargins(0, 0, formRightMargin, 0);
+    layout.form->setSpacing(formSpacing);
+    scroll->setWidget(layout.content);
+    layout.column->addWidget(scroll, 1);
+    return layout;
+}
+
+QScrollArea *accountingScrollArea(QWidget *parent)
+{
+    // No background of its own, and none set through a sheet either: a transparent window
+    // colour would make the cards inside read as dark.
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+QVBoxLayout *cardColumn(QWidget *card) { return qobject_cast<QVBoxLayout *>(card->layout()); }
+
+QLabel *accountingText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("accountingRole", secondary ? QStringLiteral("secondary") : QStringLiteral("primary"));
+    QFont font = label->font();
+    font.setPixelSize(pointSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    label->setFont(font);
+    return label;
+}
+
+QWidget *accountingDropdown(const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+                            QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QLabel *caption = accountingText(label, 13, QFont::Bold, true, box);
+    column->addWidget(caption);
+    auto *choice = new AccountingCombo(box);
+    choice->setProperty("accountingField", true);
+    choice->setAccessibleName(label);
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choice->setMinimumContentsLength(8);
+    for (const AccountingChoice &entry : choices)
+        choice->addItem(entry.label, entry.value ? QVariant(*entry.value) : QVariant());
+    caption->setBuddy(choice);
+    column->addWidget(choice);
+    if (combo)
+        *combo = choice;
+    return box;
+}
+
+std::optional<QString> accountingComboValue(const QComboBox *combo)
+{
+    const QVariant value = combo->currentData();
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value)
+{
+    const int index = value ? combo->findData(*value) : -1;
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+AccountingDialogActions accountingDialogActions(QWidget *card, AccountingGlyph saveGlyph, const QString &saveText,
+                                                const QString &cancelName, const QString &saveName)
+{
+    AccountingDialogActions actions;
+    actions.cancel = new QPushButton(QStringLiteral("Vazgeç"), card);
+    actions.cancel->setObjectName(cancelName);
+    actions.cancel->setProperty("panelButton", QStringLiteral("text"));
+    actions.save = new QPushButton(accountingGlyph(saveGlyph, Qt::white), saveText, card);
+    actions.save->setObjectName(saveName);
+    actions.save->setProperty("panelButton", QStringLiteral("filled"));
+    actions.cancel->setAutoDefault(false);
+    actions.save->setAutoDefault(false);
+    actions.spinner = new PanelSpinner(15, actions.save);
+    actions.spinner->setColor(Qt::white);
+    actions.spinner->hide();
+    actions.row = new QHBoxLayout;
+    actions.row->addStretch(1);
+    actions.row->addWidget(actions.cancel);
+    actions.row->addWidget(actions.save);
+    return actions;
+}
+
+void showAccountingSaveBusy(QPushButton *save, PanelSpinner *spinner, AccountingGlyph saveGlyph, bool busy)
+{
+    save->setIcon(busy ? QIcon() : accountingGlyph(saveGlyph, Qt::white));
+    spinner->move(14, (save->height() - 15) / 2);
+    spinner->setVisible(busy);
+}
+
+AccountingDetailLine accountingDetailLine(const QString &objectName, const QString &title, QWidget *parent)
+{
+    AccountingDetailLine line;
+    line.frame = new QFrame(parent);
+    line.frame->setObjectName(objectName);
+    line.frame->setProperty("accountingBox", QStringLiteral("line"));
+    line.frame->setAttribute(Qt::WA_StyledBackground);
+    line.row = new QHBoxLayout(line.frame);
+    line.row->setContentsMargins(14, 10, 14, 10);
+    line.row->setSpacing(12);
+    line.left = new QVBoxLayout;
+    line.left->setSpacing(3);
+    QLabel *heading = accountingText(title, 14, QFont::Bold, false, line.frame);
+    heading->setWordWrap(true);
+    line.left->addWidget(heading);
+    return line;
+}
+
+// ---- Screen pieces ----
+
+void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (const AccountingChoice &choice : choices)
+        combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
+}
+
+PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
+                                    QWidget *parent, int lines, PanelKeyboardType keyboard)
+{
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.maxLines = lines;
+    if (keyboard != PanelKeyboardType::text)
+        options.keyboardType = keyboard;
+    auto *field = new PanelTextField(options, parent);
+    field->setObjectName(QString::fromLatin1(objectName));
+    return field;
+}
+
+void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                             std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    accountingSelectValue(combo, current);
+    current = accountingComboValue(combo);
+}
+
+ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QString &refreshTip,
+                                        const QString &primaryText, const QIcon &primaryIcon,
+                                        const QString &primaryName, std::function<void()> onPrimary)
+{
+    ModuleHeaderActions actions;
+    actions.box = new QWidget;
+    auto *row = new QHBoxLayout(actions.box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    actions.refresh = moduleRefreshButton(refreshName, "accountingAction", refreshTip,
+                                          QColor::fromRgba(tone::blue500), actions.box);
+    row->addWidget(actions.refresh);
+    actions.primary = new PanelPrimaryButton(primaryText, std::move(onPrimary), primaryIcon, {}, actions.box);
+    actions.primary->setObjectName(primaryName);
+    row->addWidget(actions.primary);
+    return actions;
+}
+
+PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
+                                       WorkspaceGlyph fallback, const QString &title, const QString &text,
+                                       QWidget *actions, QWidget *parent)
+{
+    const Json entry = controller.activeModuleData();
+    const auto entryText = [&entry](const char *key) {
+        return toQString(jsonText(jsonMember(entry, key))).trimmed();
+    };
+    bool ours = false;
+    for (const char *key : moduleKeys)
+        ours = ours || entryText("key") == QLatin1String(key);
+    const QString icon = ours ? entryText("icon") : QString();
+    const QColor accent = QColor::fromRgba(tone::blue500);
+    return new PanelModuleHeader(workspaceGlyph(icon.isEmpty() ? fallback : workspaceGlyphForName(icon), accent),
+                                 title, text, ours ? entryText("partial") : QString(), actions, parent);
+}
+
+PanelModuleHeader *catalogueModuleHeader(const PanelController &controller, const char *moduleKey,
+                                         WorkspaceGlyph fallback, const QString &fallbackTitle,
+                                         const QString &fallbackText, QWidget *actions, QWidget *parent)
+{
+    const Json entry = controller.activeModuleData();
+    const bool ours = toQString(jsonText(jsonMember(entry, "key"))) == QLatin1String(moduleKey);
+    const QString title = ours ? toQString(jsonText(jsonMember(entry, "title"))) : QString();
+    const QString text = ours ? toQString(jsonText(jsonMember(entry, "desc"))) : QString();
+    return financeModuleHeader(controller, {moduleKey}, fallback, title.isEmpty() ? fallbackTitle : title,
+                               text.isEmpty() ? fallbackText : text, actions, parent);
+}
+
+} // namespace korvane

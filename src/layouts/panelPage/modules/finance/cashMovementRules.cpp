@@ -1,0 +1,166 @@
+#include "layouts/panelPage/modules/finance/cashMovementRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+const QString kLira = QStringLiteral("TRY");
+
+} // namespace
+
+CashMovementTexts cashMovementTexts(bool isCollection)
+{
+    CashMovementTexts texts;
+    if (isCollection) {
+        texts.title = QStringLiteral("Cari Tahsilat");
+        texts.noteHint = QStringLiteral("Tahsilat açıklaması");
+        texts.explanation = QStringLiteral("Tahsilat kaydedildiğinde cari alacağınız azalır ve seçilen ödeme yöntemine "
+                                           "göre muhasebe kaydı oluşturulur.");
+        texts.saveLabel = QStringLiteral("Tahsilatı Kaydet");
+        texts.dateHelp = QStringLiteral("Tahsilat Tarihi");
+    } else {
+        texts.title = QStringLiteral("Cari Ödeme");
+        texts.noteHint = QStringLiteral("Ödeme açıklaması");
+        texts.explanation = QStringLiteral("Ödeme kaydedildiğinde cari bakiye ve seçilen ödeme yöntemine göre muhasebe "
+                                           "kaydı güncellenir.");
+        texts.saveLabel = QStringLiteral("Ödemeyi Kaydet");
+        texts.dateHelp = QStringLiteral("Ödeme Tarihi");
+    }
+    return texts;
+}
+
+QString cashMovementBanner(const Json &account)
+{
+    const QString name = panelMapValue(account, {QStringLiteral("accountName"), QStringLiteral("name")}).trimmed();
+    return name + QStringLiteral(" • ") + panelAccountTypeText(jsonMember(account, "accountType"));
+}
+
+QString cashCurrencyCode(const QString &typed) { return panelUpper(typed.trimmed()); }
+
+bool cashRateEditable(const QString &typedCurrency) { return cashCurrencyCode(typedCurrency) != kLira; }
+
+std::optional<double> cashReadDecimal(const QString &typed)
+{
+    QString text = typed.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branches, bool allBranches,
+                                                const QStringList &allowedIds)
+{
+    QStringList allowed;
+    for (const QString &id : allowedIds) {
+        if (!id.trimmed().isEmpty())
+            allowed.append(id.trimmed());
+    }
+    std::vector<CashBranchOption> options;
+    for (const Json &branch : branches) {
+        const QString id = panelValue(jsonMember(branch, "id"), QString());
+        if (id.isEmpty() || (!allBranches && !allowed.contains(id)))
+            continue;
+        const QString name = panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName"),
+                                                    QStringLiteral("code")},
+                                           QStringLiteral("Şube"));
+        options.push_back({id, name});
+    }
+    if (!options.empty() || allBranches)
+        return options;
+    // The list was not read, or the user may not read it: the branches are known by number only.
+    for (qsizetype i = 0; i < allowed.size(); ++i)
+        options.push_back({allowed[i], QStringLiteral("Yetkili Şube %1").arg(i + 1)});
+    return options;
+}
+
+QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches, const QString &current)
+{
+    if (allBranches || !current.trimmed().isEmpty() || options.empty())
+        return current;
+    return options.front().id;
+}
+
+bool cashBranchSectionShown(bool loading, const std::vector<CashBranchOption> &options, bool allBranches)
+{
+    return loading || !options.empty() || !allBranches;
+}
+
+QString cashBranchLabel(bool allBranches)
+{
+    return allBranches ? QStringLiteral("Şube (İsteğe Bağlı)") : QStringLiteral("Şube");
+}
+
+std::vector<AccountChoice> cashBranchChoices(const std::vector<CashBranchOption> &options, bool allBranches)
+{
+    std::vector<AccountChoice> choices;
+    if (allBranches)
+        choices.push_back({QString(), QStringLiteral("Firma Geneli / Şube Seçmeden")});
+    for (const CashBranchOption &option : options)
+        choices.push_back({option.id, option.name.trimmed().isEmpty() ? QStringLiteral("Şube") : option.name});
+    return choices;
+}
+
+std::vector<AccountChoice> cashPaymentMethodChoices()
+{
+    return {{QStringLiteral("CASH"), QStringLiteral("Nakit")}, {QStringLiteral("BANK"), QStringLiteral("Banka")}};
+}
+
+std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches)
+{
+    const std::optional<double> amount = cashReadDecimal(form.amount);
+    if (!amount || *amount <= 0)
+        return CashMovementProblem{QStringLiteral("Tutarı Kontrol Edin"),
+                                   QStringLiteral("İşlem tutarı sıfırdan büyük olmalıdır.")};
+    const QString currency = cashCurrencyCode(form.currency);
+    if (currency.size() != 3)
+        return CashMovementProblem{QStringLiteral("Para Birimini Kontrol Edin"),
+                                   QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY, USD, EUR.")};
+    if (currency != kLira) {
+        const std::optional<double> rate = cashReadDecimal(form.rate);
+        if (!rate || *rate <= 0)
+            return CashMovementProblem{QStringLiteral("Kuru Kontrol Edin"),
+                                       QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.")};
+    }
+    if (!allBranches && form.branchId.trimmed().isEmpty())
+        return CashMovementProblem{QStringLiteral("Şube Seçin"),
+                                   QStringLiteral("Bu işlem için yetkili olduğunuz bir şubeyi seçmeniz gerekiyor.")};
+    return std::nullopt;
+}
+
+AccountCashMovement cashMovementFor(const CashMovementForm &form, const QString &accountId, bool isCollection)
+{
+    AccountCashMovement movement;
+    movement.accountId = accountId;
+    movement.branchId = form.branchId;
+    movement.isCollection = isCollection;
+    movement.currencyCode = cashCurrencyCode(form.currency);
+    movement.externalReference = form.reference;
+    movement.amount = cashReadDecimal(form.amount).value_or(0);
+    movement.currencyRate = movement.currencyCode == kLira ? 1.0 : cashReadDecimal(form.rate).value_or(0);
+    movement.note = form.note;
+    movement.paymentDate = form.paymentDate;
+    movement.paymentMethod = form.paymentMethod.isEmpty() ? QStringLiteral("CASH") : form.paymentMethod;
+    return movement;
+}
+
+QString cashConfirmationMessage(const QString &accountName, double amount, const QString &currency, bool isCollection)
+{
+    return accountName + QStringLiteral(" için ") + panelMoney(Json(amount), currency) + QStringLiteral(" tutarında ")
+           + (isCollection ? QStringLiteral("tahsilat") : QStringLiteral("ödeme"))
+           + QStringLiteral(" kaydedilecek. Bu işlem cari bakiyeyi ve muhasebe kayıtlarını güncelleyecektir.");
+}
+
+CashDateRange cashPaymentDateRange(const QDate &today)
+{
+    return {QDate(today.year() - 5, 1, 1), QDate(today.year() + 1, 12, 31)};
+}
+
+} // namespace korvane

@@ -1,0 +1,462 @@
+#include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "core/datePicker.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+const QString kSaveText = QStringLiteral("Kaydet");
+const QString kApplyText = QStringLiteral("Uygula");
+
+// An amber bold note on what a change does to the current account.
+QLabel *amberNote(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 13px;")
+                             .arg(QColor::fromRgba(tone::amber500).name()));
+    return label;
+}
+
+QString dayText(const QDateTime &dateTime) { return dateTime.date().toString(QStringLiteral("dd.MM.yyyy")); }
+
+QPushButton *dateButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(accountingGlyph(AccountingGlyph::DateRange, QColor::fromRgba(tone::blue500)),
+                                   QString(), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("panelButton", QStringLiteral("outlined"));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// Short histories get a short dialog; long ones scroll inside the tallest.
+int historyHeight(std::size_t events) { return std::clamp(170 + 52 * int(events), 240, 560); }
+
+} // namespace
+
+// ---- Edit dialog ----
+
+ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
+    : PanelOverlayDialog(context, Shape{728, 860, 14, 20, true}), m_controller(controller),
+      m_record(std::move(record)), m_dialogPicker(std::make_unique<DialogDatePicker>(this)),
+      m_start(chequeBillDraftFrom(m_record, Clock::instance().now()))
+{
+    m_picker = m_dialogPicker.get();
+    const QString title = creating() ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle");
+    setObjectName(QStringLiteral("chequeBillEditDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    card()->setStyleSheet(accountingStyleSheet(context));
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 600, 8, 12);
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    if (creating()) {
+        form->addWidget(accountingDropdown(QStringLiteral("Cari *"), {}, &m_account, content));
+        m_account->setObjectName(QStringLiteral("chequeBillAccount"));
+        m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
+        // Long names are cut, not allowed to widen the dialog.
+        m_account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_account->setMinimumContentsLength(16);
+        auto *kinds = new QHBoxLayout;
+        kinds->setSpacing(12);
+        kinds->addWidget(accountingDropdown(QStringLiteral("Tür *"), chequeBillTypeChoices(false), &m_type, content), 1);
+        m_type->setObjectName(QStringLiteral("chequeBillType"));
+        kinds->addWidget(
+            accountingDropdown(QStringLiteral("Yön *"), chequeBillDirectionChoices(false), &m_direction, content), 1);
+        m_direction->setObjectName(QStringLiteral("chequeBillDirection"));
+        if (!controller.branches.get().empty()) {
+            kinds->addWidget(accountingDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1);
+            m_branch->setObjectName(QStringLiteral("chequeBillBranch"));
+        }
+        form->addLayout(kinds);
+        accountingSelectValue(m_type, m_start.instrumentType);
+        accountingSelectValue(m_direction, m_start.direction);
+        fillAccounts();
+        fillBranches();
+        connect(m_account, &QComboBox::activated, this, [this](int index) {
+            const QVariant value = m_account->itemData(index);
+            m_start.accountId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+        });
+        connect(m_type, &QComboBox::activated, this,
+                [this] { m_start.instrumentType = accountingComboValue(m_type).value_or(QStringLiteral("CHEQUE")); });
+        connect(m_direction, &QComboBox::activated, this,
+                [this] { m_start.direction = accountingComboValue(m_direction).value_or(QStringLiteral("RECEIVED")); });
+        if (m_branch)
+            connect(m_branch, &QComboBox::activated, this, [this] { m_start.branchId = accountingComboValue(m_branch); });
+        connect(&controller.accounts, &ObservableBase::changed, this, &ChequeBillEditDialog::fillAccounts);
+        connect(&controller.branches, &ObservableBase::changed, this, &ChequeBillEditDialog::fillBranches);
+    }
+
+    auto *numbers = new QHBoxLayout;
+    numbers->setSpacing(12);
+    m_serial = accountingTextField(QStringLiteral("Seri / No *"), QString(), "chequeBillSerial", content);
+    m_document = accountingTextField(QStringLiteral("Belge No"), QString(), "chequeBillDocument", content);
+    numbers->addWidget(m_serial, 1, Qt::AlignBottom);
+    numbers->addWidget(m_document, 1, Qt::AlignBottom);
+    form->addLayout(numbers);
+
+    auto *dates = new QHBoxLayout;
+    dates->setSpacing(12);
+    m_issueButton = dateButton("chequeBillIssueDate", content);
+    m_dueButton = dateButton("chequeBillDueDate", content);
+    dates->addWidget(m_issueButton, 1);
+    dates->addWidget(m_dueButton, 1);
+    form->addLayout(dates);
+    connect(m_issueButton, &QPushButton::clicked, this, [this] { pickIssueDate(); });
+    connect(m_dueButton, &QPushButton::clicked, this, [this] { pickDueDate(); });
+
+    if (creating()) {
+        auto *money = new QHBoxLayout;
+        money->setSpacing(12);
+        PanelTextFieldOptions amount;
+        amount.label = QStringLiteral("Tutar *");
+        amount.keyboardType = PanelKeyboardType::number;
+        m_amount = new PanelTextField(amount, content);
+        m_amount->setObjectName(QStringLiteral("chequeBillAmount"));
+        PanelTextFieldOptions currency;
+        currency.label = QStringLiteral("Döviz");
+        currency.inputFormatters = PanelInputFilters{panelLengthLimit(3)};
+        m_currency = new PanelTextField(currency, content);
+        m_currency->setObjectName(QStringLiteral("chequeBillCurrency"));
+        money->addWidget(m_amount, 2, Qt::AlignBottom);
+        money->addWidget(m_currency, 1, Qt::AlignBottom);
+        form->addLayout(money);
+    }
+
+    m_drawer = accountingTextField(QStringLiteral("Keşideci"), QString(), "chequeBillDrawer", content);
+    form->addWidget(m_drawer);
+    auto *bank = new QHBoxLayout;
+    bank->setSpacing(12);
+    m_bank = accountingTextField(QStringLiteral("Banka"), QString(), "chequeBillBank", content);
+    m_bankBranch = accountingTextField(QStringLiteral("Banka Şubesi"), QString(), "chequeBillBankBranch", content);
+    bank->addWidget(m_bank, 1, Qt::AlignBottom);
+    bank->addWidget(m_bankBranch, 1, Qt::AlignBottom);
+    form->addLayout(bank);
+    m_description = accountingTextField(QStringLiteral("Açıklama"), QString(), "chequeBillDescription", content, 3);
+    form->addWidget(m_description);
+    if (creating()) {
+        m_note = amberNote(QStringLiteral("Bu kayıt oluşturulduğunda seçilen cariye çek/senet hareketi işlenir. "
+                                          "Karşılıksız, iade veya iptal durumlarında cari etkisi ters kayıtla geri "
+                                          "alınır."),
+                           "chequeBillAccountNote", content);
+        form->addWidget(m_note);
+    }
+    form->addStretch(1);
+
+    // Set once, from the record (or the defaults).
+    m_serial->setText(m_start.serial);
+    m_document->setText(m_start.document);
+    if (m_amount) {
+        m_amount->setText(m_start.amount);
+        m_currency->setText(m_start.currency);
+    }
+    m_drawer->setText(m_start.drawer);
+    m_bank->setText(m_start.bank);
+    m_bankBranch->setText(m_start.bankBranch);
+    m_description->setText(m_start.description);
+    refreshDates();
+
+    const AccountingDialogActions actions = accountingDialogActions(
+        card(), AccountingGlyph::Save, kSaveText, QStringLiteral("chequeBillCancel"), QStringLiteral("chequeBillSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    shape.column->addLayout(actions.row);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+
+    PanelFormKeyboardScopeOptions keys;
+    keys.onSave = [this] { save(); };
+    keys.onCancel = [this] { reject(); };
+    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+}
+
+ChequeBillEditDialog::~ChequeBillEditDialog() = default;
+
+void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
+{
+    m_picker = picker ? picker : m_dialogPicker.get();
+}
+
+void ChequeBillEditDialog::fillAccounts()
+{
+    accountingFillChoices(m_account, chequeBillAccountChoices(m_controller.accounts.get()));
+    // None at first; a choice no longer offered is dropped.
+    const int index = m_start.accountId ? m_account->findData(*m_start.accountId) : -1;
+    m_account->setCurrentIndex(index);
+    if (index < 0)
+        m_start.accountId.reset();
+}
+
+void ChequeBillEditDialog::fillBranches()
+{
+    if (!m_branch)
+        return;
+    accountingFillChoices(m_branch, chequeBillBranchChoices(m_controller.branches.get()));
+    accountingSelectValue(m_branch, m_start.branchId);
+    m_start.branchId = accountingComboValue(m_branch);
+}
+
+void ChequeBillEditDialog::chooseAccount(const QString &id)
+{
+    const int index = m_account ? m_account->findData(id) : -1;
+    if (index < 0)
+        return;
+    m_account->setCurrentIndex(index);
+    Q_EMIT m_account->activated(index);
+}
+
+void ChequeBillEditDialog::chooseBranch(const std::optional<QString> &id)
+{
+    if (!m_branch)
+        return;
+    accountingSelectValue(m_branch, id);
+    m_start.branchId = accountingComboValue(m_branch);
+}
+
+void ChequeBillEditDialog::refreshDates()
+{
+    m_issueButton->setText(QStringLiteral("Düzenleme: ") + dayText(m_start.issueDate));
+    m_dueButton->setText(QStringLiteral("Vade: ") + dayText(m_start.dueDate));
+}
+
+void ChequeBillEditDialog::setIssueDay(const QDate &day)
+{
+    m_start.issueDate = QDateTime(day, QTime(0, 0));
+    refreshDates();
+}
+
+void ChequeBillEditDialog::setDueDay(const QDate &day)
+{
+    m_start.dueDate = QDateTime(day, QTime(0, 0));
+    refreshDates();
+}
+
+QCoro::Task<void> ChequeBillEditDialog::pickIssueDate() { return pick(true); }
+
+QCoro::Task<void> ChequeBillEditDialog::pickDueDate() { return pick(false); }
+
+QCoro::Task<void> ChequeBillEditDialog::pick(bool issue)
+{
+    const QPointer<ChequeBillEditDialog> self(this);
+    DatePickRequest request;
+    request.initial = (issue ? m_start.issueDate : m_start.dueDate).date();
+    request.first = QDate(2000, 1, 1);
+    request.last = QDate(2100, 1, 1);
+    request.helpText = issue ? QStringLiteral("Düzenleme") : QStringLiteral("Vade");
+    request.cancelText = QStringLiteral("Vazgeç");
+    request.confirmText = QStringLiteral("Seç");
+    const std::optional<QDate> day = co_await m_picker->pick(std::move(request));
+    if (!self || !day)
+        co_return;
+    if (issue)
+        setIssueDay(*day);
+    else
+        setDueDay(*day);
+}
+
+ChequeBillDraft ChequeBillEditDialog::draft() const
+{
+    ChequeBillDraft draft = m_start;
+    draft.serial = m_serial->text();
+    draft.document = m_document->text();
+    if (m_amount) {
+        draft.amount = m_amount->text();
+        draft.currency = m_currency->text();
+    }
+    draft.drawer = m_drawer->text();
+    draft.bank = m_bank->text();
+    draft.bankBranch = m_bankBranch->text();
+    draft.description = m_description->text();
+    return draft;
+}
+
+void ChequeBillEditDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_keys->setBusy(saving);
+    m_save->setEnabled(!saving);
+    m_cancel->setEnabled(!saving);
+    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : kSaveText);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+}
+
+QCoro::Task<void> ChequeBillEditDialog::save()
+{
+    if (m_saving)
+        co_return;
+    const ChequeBillDraft current = draft();
+    if (const std::optional<AccountingWarning> problem = chequeBillDraftProblem(current, creating())) {
+        m_controller.showMessage(problem->title, problem->message);
+        co_return;
+    }
+    setSaving(true);
+    Json body = creating() ? chequeBillCreateBody(current)
+                           : chequeBillUpdateBody(current, *m_record, m_controller.api.isOffline.get());
+    const QString id = creating() ? QString() : toQString(jsonText(jsonMember(*m_record, "id")));
+    const QPointer<ChequeBillEditDialog> self(this);
+    const bool saved = co_await m_controller.saveChequeBill(std::move(body), id);
+    if (!self || !isVisible())
+        co_return;
+    setSaving(false);
+    if (saved)
+        accept();
+}
+
+// ---- Status dialog ----
+
+ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json record, QWidget *context)
+    : PanelOverlayDialog(context, Shape{548, 480, 14, 20, true}), m_controller(controller), m_record(std::move(record))
+{
+    setObjectName(QStringLiteral("chequeBillStatusDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Durum Değiştir"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Durum Değiştir"), 14, 440, 8, 12);
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    m_current = accountingText(QStringLiteral("Mevcut durum: ")
+                                   + chequeBillStatusText(Json(jsonText(jsonMember(m_record, "status")))),
+                               13, QFont::DemiBold, true, content);
+    m_current->setObjectName(QStringLiteral("chequeBillCurrentStatus"));
+    form->addWidget(m_current);
+    std::vector<AccountingChoice> choices;
+    const QStringList next = chequeBillNextStatuses(m_record);
+    for (const QString &code : next)
+        choices.push_back({chequeBillStatusText(Json(toStd(code))), code});
+    form->addWidget(accountingDropdown(QStringLiteral("Yeni Durum"), choices, &m_combo, content));
+    m_combo->setObjectName(QStringLiteral("chequeBillNewStatus"));
+    m_noteField = accountingTextField(QStringLiteral("Açıklama / Not"), QString(), "chequeBillStatusNote", content, 3);
+    form->addWidget(m_noteField);
+    m_reversal = amberNote(QStringLiteral("Bu durum cari etkisini ters kayıtla geri alabilir. Eski cari hareket "
+                                          "silinmez; denetlenebilir yeni bir ters hareket oluşturulur."),
+                           "chequeBillReversalNote", content);
+    form->addWidget(m_reversal);
+    form->addStretch(1);
+
+    const AccountingDialogActions actions =
+        accountingDialogActions(card(), AccountingGlyph::CheckCircle, kApplyText, QStringLiteral("chequeBillStatusCancel"),
+                                QStringLiteral("chequeBillStatusApply"));
+    m_cancel = actions.cancel;
+    m_apply = actions.save;
+    m_spinner = actions.spinner;
+    shape.column->addLayout(actions.row);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_combo, &QComboBox::activated, this,
+            [this] { chooseStatus(accountingComboValue(m_combo).value_or(QString())); });
+
+    chooseStatus(next.isEmpty() ? QString() : next.front());
+}
+
+void ChequeBillStatusDialog::chooseStatus(const QString &status)
+{
+    if (m_combo->findData(status) < 0)
+        return;
+    m_status = status;
+    accountingSelectValue(m_combo, status);
+    m_reversal->setVisible(chequeBillStatusReverses(status));
+}
+
+void ChequeBillStatusDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_apply->setEnabled(!busy);
+    m_cancel->setEnabled(!busy);
+    m_combo->setEnabled(!busy);
+    m_apply->setText(busy ? QStringLiteral("İşleniyor...") : kApplyText);
+    showAccountingSaveBusy(m_apply, m_spinner, AccountingGlyph::CheckCircle, busy);
+}
+
+QCoro::Task<void> ChequeBillStatusDialog::save()
+{
+    // One request at a time, whatever reaches the save step.
+    if (m_busy || m_status.isEmpty())
+        co_return;
+    setBusy(true);
+    const std::optional<QString> expected =
+        chequeBillExpectedUpdatedAt(m_record, m_controller.api.isOffline.get());
+    const QString id = toQString(jsonText(jsonMember(m_record, "id")));
+    const QPointer<ChequeBillStatusDialog> self(this);
+    const bool changed = co_await m_controller.changeChequeBillStatus(id, m_status, expected, m_noteField->text());
+    if (!self || !isVisible())
+        co_return;
+    setBusy(false);
+    if (changed)
+        accept();
+}
+
+// ---- History dialog ----
+
+ChequeBillHistoryDialog::ChequeBillHistoryDialog(const std::vector<Json> &events, QWidget *context)
+    : PanelOverlayDialog(context, Shape{608, historyHeight(events.size()), 14, 20, true})
+{
+    setObjectName(QStringLiteral("chequeBillHistoryDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Hareket Geçmişi"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Hareket Geçmişi"), 14, 480, 8, 10);
+    QWidget *content = shape.content;
+    if (events.empty()) {
+        m_empty = accountingText(QStringLiteral("Hareket bulunamadı."), 13, QFont::Normal, true, content);
+        m_empty->setObjectName(QStringLiteral("chequeBillHistoryEmpty"));
+        shape.form->addWidget(m_empty);
+    }
+    const QColor accent = QColor::fromRgba(tone::blue500);
+    for (const Json &event : events) {
+        m_rows.push_back(chequeBillHistoryRow(event));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto *icon = new QLabel(content);
+        icon->setPixmap(accountingGlyph(AccountingGlyph::DateRange, accent).pixmap(20, 20));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QLabel *title = accountingText(m_rows.back().title, 14, QFont::Bold, false, content);
+        title->setObjectName(QStringLiteral("chequeBillHistoryTitle"));
+        title->setWordWrap(true);
+        QLabel *subtitle = accountingText(m_rows.back().subtitle, 12, QFont::Normal, true, content);
+        subtitle->setWordWrap(true);
+        texts->addWidget(title);
+        texts->addWidget(subtitle);
+        row->addLayout(texts, 1);
+        shape.form->addLayout(row);
+    }
+    shape.form->addStretch(1);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_close = new QPushButton(QStringLiteral("Kapat"), card());
+    m_close->setObjectName(QStringLiteral("chequeBillHistoryClose"));
+    m_close->setProperty("panelButton", QStringLiteral("text"));
+    m_close->setAutoDefault(false);
+    actions->addWidget(m_close);
+    shape.column->addLayout(actions);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace korvane

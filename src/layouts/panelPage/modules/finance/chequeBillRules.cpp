@@ -1,0 +1,447 @@
+#include "layouts/panelPage/modules/finance/chequeBillRules.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+// The first non-blank of the keys, trimmed; `fallback` when all are blank.
+QString firstOf(const Json &record, std::initializer_list<const char *> keys, const QString &fallback)
+{
+    for (const char *key : keys) {
+        const QString value = textOf(record, key).trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return fallback;
+}
+
+std::optional<QString> optionalText(const Json &record, const char *key)
+{
+    const Json &value = jsonMember(record, key);
+    if (value.is_null())
+        return std::nullopt;
+    return toQString(jsonText(value));
+}
+
+// Trimmed, or null when blank: the bodies never send empty texts.
+Json textOrNull(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
+}
+
+struct StatusEntry
+{
+    const char *code;
+    const char *label;
+    const char *filterLabel;
+    bool terminal;
+};
+
+constexpr StatusEntry kStatuses[] = {
+    {"RECEIVED", "Alındı", "Alındı", false},
+    {"GIVEN", "Verildi", "Verildi", false},
+    {"PORTFOLIO", "Portföyde", "Portföyde", false},
+    {"BANK_COLLECTION", "Bankaya Tahsile Verildi", "Bankaya Tahsilde", false},
+    {"ENDORSED", "Ciro Edildi", "Ciro Edildi", false},
+    {"COLLECTED", "Tahsil Edildi", "Tahsil Edildi", true},
+    {"PAID", "Ödendi", "Ödendi", true},
+    {"BOUNCED", "Karşılıksız", "Karşılıksız", true},
+    {"RETURNED", "İade", "İade", true},
+    {"CANCELLED", "İptal", "İptal", true},
+};
+
+const StatusEntry *statusEntry(const QString &code)
+{
+    for (const StatusEntry &entry : kStatuses) {
+        if (code == QLatin1String(entry.code))
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Vocabulary ----
+
+QString chequeBillStatusText(const Json &status)
+{
+    if (status.is_null())
+        return QStringLiteral("-");
+    const QString code = toQString(jsonText(status));
+    const StatusEntry *entry = statusEntry(code);
+    return entry ? QString::fromUtf8(entry->label) : code;
+}
+
+QString chequeBillTypeText(const Json &type)
+{
+    return toQString(jsonText(type)) == QLatin1String("PROMISSORY_NOTE") ? QStringLiteral("Senet")
+                                                                          : QStringLiteral("Çek");
+}
+
+QString chequeBillDirectionText(const Json &direction)
+{
+    return toQString(jsonText(direction)) == QLatin1String("GIVEN") ? QStringLiteral("Verilen")
+                                                                     : QStringLiteral("Alınan");
+}
+
+const QStringList &chequeBillStatusCodes()
+{
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const StatusEntry &entry : kStatuses)
+            list.append(QString::fromLatin1(entry.code));
+        return list;
+    }();
+    return codes;
+}
+
+bool chequeBillIsTerminal(const QString &status)
+{
+    const StatusEntry *entry = statusEntry(status);
+    return entry && entry->terminal;
+}
+
+QStringList chequeBillNextStatuses(const Json &record)
+{
+    const QString status = textOf(record, "status");
+    const Json &directionValue = jsonMember(record, "direction");
+    const QString direction =
+        directionValue.is_null() ? QStringLiteral("RECEIVED") : toQString(jsonText(directionValue));
+
+    QStringList next;
+    if (status == QLatin1String("RECEIVED"))
+        next = {"PORTFOLIO", "BANK_COLLECTION", "ENDORSED", "COLLECTED", "BOUNCED", "RETURNED", "CANCELLED"};
+    else if (status == QLatin1String("PORTFOLIO"))
+        next = {"BANK_COLLECTION", "ENDORSED", "COLLECTED", "BOUNCED", "RETURNED", "CANCELLED"};
+    else if (status == QLatin1String("BANK_COLLECTION"))
+        next = {"PORTFOLIO", "COLLECTED", "BOUNCED", "RETURNED", "CANCELLED"};
+    else if (status == QLatin1String("ENDORSED"))
+        next = {"COLLECTED", "BOUNCED", "RETURNED", "CANCELLED"};
+    else if (status == QLatin1String("GIVEN"))
+        next = {"PAID", "BOUNCED", "RETURNED", "CANCELLED"};
+
+    // A received instrument is collected, never paid; a given one is paid by the company and
+    // never sits in its own portfolio or goes to its bank.
+    if (direction == QLatin1String("RECEIVED"))
+        next.removeAll(QStringLiteral("PAID"));
+    else if (direction == QLatin1String("GIVEN"))
+        for (const char *code : {"PORTFOLIO", "BANK_COLLECTION", "ENDORSED", "COLLECTED"})
+            next.removeAll(QString::fromLatin1(code));
+    return next;
+}
+
+bool chequeBillStatusReverses(const QString &status)
+{
+    return status == QLatin1String("BOUNCED") || status == QLatin1String("RETURNED")
+           || status == QLatin1String("CANCELLED");
+}
+
+// ---- Dates and amounts ----
+
+std::optional<QDateTime> chequeBillLocalDateTime(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    const QString text = toQString(jsonText(value)).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed.toLocalTime();
+}
+
+bool chequeBillDateIsBeforeToday(const Json &value, const QDate &today)
+{
+    const std::optional<QDateTime> local = chequeBillLocalDateTime(value);
+    return local && local->date() < today;
+}
+
+QString chequeBillDate(const Json &value)
+{
+    const std::optional<QDateTime> local = chequeBillLocalDateTime(value);
+    if (!local)
+        return QStringLiteral("-");
+    const QDate day = local->date();
+    return QStringLiteral("%1.%2.%3")
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.year());
+}
+
+QString chequeBillMoney(const Json &amount, const QString &currency)
+{
+    double number = 0;
+    if (amount.is_number()) {
+        number = amount.get<double>();
+    } else {
+        bool ok = false;
+        const double read = toQString(jsonText(amount)).trimmed().toDouble(&ok);
+        number = ok ? read : 0;
+    }
+    if (!std::isfinite(number))
+        number = 0;
+    return QString::number(number, 'f', 2) + u' ' + currency;
+}
+
+QString chequeBillDateOnly(const QDateTime &dateTime)
+{
+    const QDate day = dateTime.date();
+    return QStringLiteral("%1-%2-%3")
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<double> chequeBillAmount(const QString &text)
+{
+    bool ok = false;
+    const double number = QString(text).replace(u',', u'.').toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// ---- The list ----
+
+bool chequeBillIsOverdue(const Json &record, const QDate &today)
+{
+    if (chequeBillIsTerminal(textOf(record, "status")))
+        return false;
+    const Json &flag = jsonMember(record, "isOverdue");
+    return (flag.is_boolean() && flag.get<bool>()) || chequeBillDateIsBeforeToday(jsonMember(record, "dueDate"), today);
+}
+
+ChequeBillHeaderLine chequeBillHeaderLine(const std::vector<Json> &rows, const QDate &today)
+{
+    int overdue = 0;
+    for (const Json &row : rows) {
+        if (chequeBillIsOverdue(row, today))
+            ++overdue;
+    }
+    return {QStringLiteral("%1 kayıt • %2 vadesi geçmiş açık kayıt").arg(rows.size()).arg(overdue), overdue > 0};
+}
+
+ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage)
+{
+    const auto isTrue = [&record](const char *key) {
+        const Json &value = jsonMember(record, key);
+        return value.is_boolean() && value.get<bool>();
+    };
+    const QString status = textOf(record, "status");
+    ChequeBillCardTexts texts;
+    texts.id = textOf(record, "id");
+    texts.kindLine = chequeBillTypeText(jsonMember(record, "instrumentType")) + QStringLiteral(" • ")
+                     + chequeBillDirectionText(jsonMember(record, "direction"));
+    // The card reads the status as text: a record without one shows an empty badge.
+    texts.statusText = chequeBillStatusText(Json(toStd(status)));
+    texts.overdue = chequeBillIsOverdue(record, today);
+    texts.statusWarning = texts.overdue || status == QLatin1String("BOUNCED");
+    texts.pendingSync = isTrue("_offlinePending") || isTrue("offlineQueued");
+    texts.account = firstOf(record, {"accountName"}, QStringLiteral("-"));
+    texts.serial = firstOf(record, {"serialNo"}, QStringLiteral("-"));
+    const QString document = textOf(record, "documentNo").trimmed();
+    if (!document.isEmpty())
+        texts.serial += QStringLiteral(" / ") + document;
+    texts.due = chequeBillDate(jsonMember(record, "dueDate"));
+    const QString currency = textOf(record, "currencyCode").trimmed();
+    texts.amount = chequeBillMoney(jsonMember(record, "amount"), currency.isEmpty() ? QStringLiteral("TRY") : currency);
+    texts.drawer = firstOf(record, {"drawer"}, QStringLiteral("-"));
+    texts.bank = firstOf(record, {"bankName"}, QStringLiteral("-"));
+    const QString bankBranch = textOf(record, "bankBranchName").trimmed();
+    if (!bankBranch.isEmpty())
+        texts.bank += QStringLiteral(" / ") + bankBranch;
+    const Json &provider = jsonMember(record, "provider");
+    const QString position = textOf(provider, "positionName").trimmed();
+    if (!position.isEmpty())
+        texts.providerLine = QStringLiteral("MYS durumu: ") + position + QStringLiteral(" • Son kontrol: ")
+                             + chequeBillDate(jsonMember(provider, "syncedAt"));
+    texts.description = textOf(record, "description").trimmed();
+    texts.editable = canManage && !chequeBillIsTerminal(status);
+    texts.changesStatus = canManage && !chequeBillNextStatuses(record).isEmpty();
+    return texts;
+}
+
+bool chequeBillHistoryWaitsForSync(const QString &id)
+{
+    return id.isEmpty() || id.startsWith(QLatin1String("offline:"));
+}
+
+ChequeBillHistoryRow chequeBillHistoryRow(const Json &event)
+{
+    const QString type = textOf(event, "eventType");
+    ChequeBillHistoryRow row;
+    if (type == QLatin1String("STATUS_CHANGED"))
+        row.title = chequeBillStatusText(jsonMember(event, "fromStatus")) + QStringLiteral(" → ")
+                    + chequeBillStatusText(jsonMember(event, "toStatus"));
+    else if (type == QLatin1String("MYS_STATUS_SYNCED"))
+        row.title = QStringLiteral("MYS durum kontrolü");
+    else if (type == QLatin1String("CREATED"))
+        row.title = QStringLiteral("Kayıt oluşturuldu");
+    else
+        row.title = QStringLiteral("Kayıt güncellendi");
+    row.subtitle = chequeBillDate(jsonMember(event, "createdAt"));
+    const QString note = textOf(event, "note").trimmed();
+    if (!note.isEmpty())
+        row.subtitle += QStringLiteral(" • ") + note;
+    return row;
+}
+
+std::vector<AccountingChoice> chequeBillTypeChoices(bool withAll)
+{
+    std::vector<AccountingChoice> choices;
+    if (withAll)
+        choices.push_back({QStringLiteral("Tümü"), std::nullopt});
+    choices.push_back({QStringLiteral("Çek"), QStringLiteral("CHEQUE")});
+    choices.push_back({QStringLiteral("Senet"), QStringLiteral("PROMISSORY_NOTE")});
+    return choices;
+}
+
+std::vector<AccountingChoice> chequeBillDirectionChoices(bool withAll)
+{
+    std::vector<AccountingChoice> choices;
+    if (withAll)
+        choices.push_back({QStringLiteral("Tümü"), std::nullopt});
+    choices.push_back({QStringLiteral("Alınan"), QStringLiteral("RECEIVED")});
+    choices.push_back({QStringLiteral("Verilen"), QStringLiteral("GIVEN")});
+    return choices;
+}
+
+std::vector<AccountingChoice> chequeBillStatusFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
+    for (const StatusEntry &entry : kStatuses)
+        choices.push_back({QString::fromUtf8(entry.filterLabel), QString::fromLatin1(entry.code)});
+    return choices;
+}
+
+std::vector<AccountingChoice> chequeBillDueChoices()
+{
+    return {{QStringLiteral("Tümü"), QStringLiteral("ALL")},
+            {QStringLiteral("Vadesi Geçen"), QStringLiteral("OVERDUE")},
+            {QStringLiteral("Bugün"), QStringLiteral("TODAY")},
+            {QStringLiteral("Yaklaşan / Gelecek"), QStringLiteral("UPCOMING")}};
+}
+
+// ---- The edit form ----
+
+ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDateTime &now)
+{
+    const Json source = record.value_or(Json::object());
+    const auto orDefault = [&source](const char *key, const QString &fallback) {
+        const QString value = textOf(source, key);
+        return value.isEmpty() ? fallback : value;
+    };
+    ChequeBillDraft draft;
+    draft.serial = textOf(source, "serialNo");
+    draft.document = textOf(source, "documentNo");
+    draft.amount = textOf(source, "amount");
+    draft.currency = orDefault("currencyCode", QStringLiteral("TRY"));
+    draft.drawer = textOf(source, "drawer");
+    draft.bank = textOf(source, "bankName");
+    draft.bankBranch = textOf(source, "bankBranchName");
+    draft.description = textOf(source, "description");
+    draft.instrumentType = orDefault("instrumentType", QStringLiteral("CHEQUE"));
+    draft.direction = orDefault("direction", QStringLiteral("RECEIVED"));
+    draft.accountId = optionalText(source, "accountId");
+    draft.branchId = optionalText(source, "branchId");
+    // The defaults keep the time of day of the moment the form opened.
+    draft.issueDate = chequeBillLocalDateTime(jsonMember(source, "issueDate")).value_or(now);
+    draft.dueDate = chequeBillLocalDateTime(jsonMember(source, "dueDate")).value_or(now.addSecs(2592000));
+    return draft;
+}
+
+std::optional<AccountingWarning> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating)
+{
+    const QString missing = QStringLiteral("Eksik Bilgi");
+    if (draft.serial.trimmed().isEmpty())
+        return AccountingWarning{missing, QStringLiteral("Seri / belge numarası zorunludur.")};
+    if (creating && !draft.accountId)
+        return AccountingWarning{missing, QStringLiteral("Cari hesap seçmelisiniz.")};
+    if (creating) {
+        const std::optional<double> amount = chequeBillAmount(draft.amount);
+        if (!amount || *amount <= 0)
+            return AccountingWarning{missing, QStringLiteral("Geçerli bir tutar girin.")};
+    }
+    // Whole date-times: a default issue time later today puts a due date of today before it.
+    if (draft.dueDate < draft.issueDate)
+        return AccountingWarning{QStringLiteral("Tarihleri Kontrol Edin"),
+                                 QStringLiteral("Vade tarihi düzenleme tarihinden önce olamaz.")};
+    return std::nullopt;
+}
+
+Json chequeBillCreateBody(const ChequeBillDraft &draft)
+{
+    const QString currency = draft.currency.trimmed().toUpper();
+    Json body = Json::object();
+    body["branchId"] = draft.branchId ? Json(toStd(*draft.branchId)) : Json(nullptr);
+    body["accountId"] = toStd(draft.accountId.value_or(QString()));
+    body["instrumentType"] = toStd(draft.instrumentType);
+    body["direction"] = toStd(draft.direction);
+    body["status"] = draft.direction == QLatin1String("RECEIVED") ? "RECEIVED" : "GIVEN";
+    body["serialNo"] = toStd(draft.serial.trimmed());
+    body["documentNo"] = textOrNull(draft.document);
+    body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
+    body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
+    body["amount"] = chequeBillAmount(draft.amount).value_or(0);
+    body["currencyCode"] = toStd(currency.isEmpty() ? QStringLiteral("TRY") : currency);
+    body["currencyRate"] = 1;
+    body["drawer"] = textOrNull(draft.drawer);
+    body["bankName"] = textOrNull(draft.bank);
+    body["bankBranchName"] = textOrNull(draft.bankBranch);
+    body["description"] = textOrNull(draft.description);
+    return body;
+}
+
+Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record, bool offline)
+{
+    Json body = Json::object();
+    body["serialNo"] = toStd(draft.serial.trimmed());
+    body["documentNo"] = textOrNull(draft.document);
+    body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
+    body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
+    body["drawer"] = textOrNull(draft.drawer);
+    body["bankName"] = textOrNull(draft.bank);
+    body["bankBranchName"] = textOrNull(draft.bankBranch);
+    body["description"] = textOrNull(draft.description);
+    if (const std::optional<QString> expected = chequeBillExpectedUpdatedAt(record, offline); expected)
+        body["expectedUpdatedAt"] = toStd(*expected);
+    return body;
+}
+
+std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record, bool offline)
+{
+    // A queued change is replayed later, when the record's stamp may already have moved on.
+    if (offline)
+        return std::nullopt;
+    const QString stamp = textOf(record, "updatedAt");
+    if (stamp.isEmpty())
+        return std::nullopt;
+    return stamp;
+}
+
+std::vector<AccountingChoice> chequeBillAccountChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &account : accounts)
+        choices.push_back({firstOf(account, {"accountName", "shortName"}, QStringLiteral("Cari")),
+                           textOf(account, "id")});
+    return choices;
+}
+
+std::vector<AccountingChoice> chequeBillBranchChoices(const std::vector<Json> &branches)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Firma geneli"), std::nullopt}};
+    for (const Json &branch : branches)
+        choices.push_back({firstOf(branch, {"name", "code"}, QStringLiteral("Şube")), textOf(branch, "id")});
+    return choices;
+}
+
+} // namespace korvane

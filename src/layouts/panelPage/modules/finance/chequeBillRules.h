@@ -1,0 +1,140 @@
+#pragma once
+
+// The decisions of the cheques and promissory notes screen and its dialogs, apart from the
+// widgets: the labels of kinds, directions and statuses, which status may follow which, when a
+// record is overdue, what a card and a history row read, the checks of the edit form and the
+// bodies it sends. "Today" and "now" are handed in, so the screen's clock decides them.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// ---- Vocabulary ----
+
+// The label of a status code (exact match); any other code as its own text, none as "-".
+QString chequeBillStatusText(const Json &status);
+// "Senet" for "PROMISSORY_NOTE", "Çek" for anything else.
+QString chequeBillTypeText(const Json &type);
+// "Verilen" for "GIVEN", "Alınan" for anything else.
+QString chequeBillDirectionText(const Json &direction);
+// The ten status codes in their order.
+const QStringList &chequeBillStatusCodes();
+// Collected, paid, bounced, returned and cancelled records are closed.
+bool chequeBillIsTerminal(const QString &status);
+// The statuses a record may move to, in order; the first is the status dialog's preselection.
+QStringList chequeBillNextStatuses(const Json &record);
+// A status that may take the current-account effect back with a reversing movement.
+bool chequeBillStatusReverses(const QString &status);
+
+// ---- Dates and amounts ----
+
+// An ISO-8601 text as a local date-time; none when missing or unreadable.
+std::optional<QDateTime> chequeBillLocalDateTime(const Json &value);
+// True when the value is a date whose local calendar day lies before `today`.
+bool chequeBillDateIsBeforeToday(const Json &value, const QDate &today);
+// dd.mm.yyyy in local time; "-" when missing or unreadable.
+QString chequeBillDate(const Json &value);
+// Two decimals with a point, no grouping, a space and the code ("1500.00 TRY"); an unreadable
+// amount as 0.
+QString chequeBillMoney(const Json &amount, const QString &currency);
+// The calendar fields of the date-time itself, without any zone conversion: "2026-03-05".
+QString chequeBillDateOnly(const QDateTime &dateTime);
+// The amount text with "," read as "."; none when it is not a finite number.
+std::optional<double> chequeBillAmount(const QString &text);
+
+// ---- The list ----
+
+// Not terminal, and the server's `isOverdue` is true or the due day lies before today.
+bool chequeBillIsOverdue(const Json &record, const QDate &today);
+
+struct ChequeBillHeaderLine
+{
+    QString text; // "<n> kayıt • <m> vadesi geçmiş açık kayıt"
+    bool warning = false;
+    bool operator==(const ChequeBillHeaderLine &) const = default;
+};
+ChequeBillHeaderLine chequeBillHeaderLine(const std::vector<Json> &rows, const QDate &today);
+
+struct ChequeBillCardTexts
+{
+    QString id;        // "" when missing
+    QString kindLine;  // "Çek • Alınan"
+    QString statusText;
+    bool statusWarning = false; // overdue or bounced
+    bool overdue = false;       // shows "VADESİ GEÇTİ"
+    bool pendingSync = false;   // shows "SENKRON BEKLİYOR"
+    QString account;
+    QString serial;   // serial [" / " document]
+    QString due;
+    QString amount;
+    QString drawer;
+    QString bank;     // bank [" / " branch]
+    QString providerLine; // "" without a provider state
+    QString description;
+    bool editable = false;      // with the right: not terminal
+    bool changesStatus = false; // with the right: any next status
+    bool operator==(const ChequeBillCardTexts &) const = default;
+};
+ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage);
+
+// A record made offline has no server history yet.
+bool chequeBillHistoryWaitsForSync(const QString &id);
+
+struct ChequeBillHistoryRow
+{
+    QString title;
+    QString subtitle;
+    bool operator==(const ChequeBillHistoryRow &) const = default;
+};
+ChequeBillHistoryRow chequeBillHistoryRow(const Json &event);
+
+// The filter choices; "Tümü" carries no value except in the due filter ("ALL").
+std::vector<AccountingChoice> chequeBillTypeChoices(bool withAll);
+std::vector<AccountingChoice> chequeBillDirectionChoices(bool withAll);
+std::vector<AccountingChoice> chequeBillStatusFilterChoices();
+std::vector<AccountingChoice> chequeBillDueChoices();
+
+// ---- The edit form ----
+
+struct ChequeBillDraft
+{
+    QString serial;
+    QString document;
+    QString amount;
+    QString currency = QStringLiteral("TRY");
+    QString drawer;
+    QString bank;
+    QString bankBranch;
+    QString description;
+    QString instrumentType = QStringLiteral("CHEQUE");
+    QString direction = QStringLiteral("RECEIVED");
+    std::optional<QString> accountId;
+    std::optional<QString> branchId;
+    QDateTime issueDate;
+    QDateTime dueDate;
+    bool operator==(const ChequeBillDraft &) const = default;
+};
+// The form's start: the record's values, or the defaults (issued now, due in 30 days) for none.
+ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDateTime &now);
+// The first problem, in the order the form checks them; none when it may be sent.
+std::optional<AccountingWarning> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating);
+Json chequeBillCreateBody(const ChequeBillDraft &draft);
+// `expectedUpdatedAt` goes only online and only when the record carries one.
+Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record, bool offline);
+// What the status change hands over as the record's last change: none offline or without one.
+std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record, bool offline);
+
+std::vector<AccountingChoice> chequeBillAccountChoices(const std::vector<Json> &accounts);
+// "Firma geneli" (no value) first.
+std::vector<AccountingChoice> chequeBillBranchChoices(const std::vector<Json> &branches);
+
+} // namespace korvane

@@ -1,0 +1,426 @@
+#include "layouts/panelPage/modules/finance/currentAccountsModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountDialogs.h"
+#include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
+#include "layouts/panelPage/modules/finance/accountGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kLedger = QStringLiteral("crm.account.ledger");
+const QString kUpdate = QStringLiteral("crm.account.update");
+const QString kCreate = QStringLiteral("crm.account.create");
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+// The 15 px progress ring that stands in for the filter icon while a reload runs; drawn as the
+// icon so that it sits beside the text instead of over it.
+QIcon filterProgressIcon(int angle)
+{
+    const int size = 15;
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(3, 3, size * 2 - 6, size * 2 - 6), -angle * 16, 270 * 16);
+    }
+    pixmap.setDevicePixelRatio(2);
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Disabled); // the button is disabled meanwhile; keep the ring white
+    return icon;
+}
+
+QString entryText(const Json &entry, const char *key)
+{
+    return toQString(jsonText(jsonMember(entry, key)));
+}
+
+} // namespace
+
+AccountModule::AccountModule(PanelController &controller, const Json &entry, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("accountModule"));
+    setStyleSheet(accountStyleSheet(this));
+    const Json module = entry.is_object() && !entry.empty() ? entry : controller.activeModuleData();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *actions = new QWidget;
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(6);
+    m_refresh = moduleRefreshButton(QStringLiteral("accountRefresh"), "accountAction",
+                                    QStringLiteral("Filtreleri koruyarak yenile"), accent(), actions);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { applyFilters(); });
+    actionRow->addWidget(m_refresh);
+    m_create = new PanelPrimaryButton(
+        QStringLiteral("Yeni Cari"),
+        [this] {
+            auto *dialog = new AccountCreateDialog(m_controller, this);
+            dialog->open();
+        },
+        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), {}, actions);
+    m_create->setObjectName(QStringLiteral("accountCreate"));
+    actionRow->addWidget(m_create);
+
+    QString icon = entryText(module, "icon");
+    m_header = new PanelModuleHeader(workspaceGlyph(workspaceGlyphForName(icon), accent()), entryText(module, "title"),
+                                     entryText(module, "desc"), entryText(module, "partial"), actions, this);
+    m_header->setObjectName(QStringLiteral("accountModuleHeader"));
+    column->addWidget(m_header);
+
+    buildFilters();
+    column->addWidget(m_filterCard);
+    buildTable();
+    column->addWidget(m_table);
+    column->addStretch(1);
+
+    connect(&controller.accounts, &ObservableBase::changed, this, &AccountModule::refreshRows);
+    connect(&controller.permissions, &ObservableBase::changed, this, &AccountModule::refreshAccess);
+    refreshAccess();
+    refreshEmptyTexts();
+}
+
+AccountModule::~AccountModule() = default;
+
+bool AccountModule::ledger() const { return m_controller.hasPermission(kLedger); }
+bool AccountModule::canUpdate() const { return m_controller.hasPermission(kUpdate); }
+
+QLineEdit *AccountModule::searchField() const { return m_search->lineEdit(); }
+
+void AccountModule::buildFilters()
+{
+    m_filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
+    m_filterCard->setObjectName(QStringLiteral("accountFilterCard"));
+    auto *host = new QWidget(m_filterCard);
+    static_cast<QVBoxLayout *>(m_filterCard->layout())->addWidget(host);
+    m_filterGrid = new QGridLayout(host);
+    m_filterGrid->setContentsMargins(0, 0, 0, 0);
+    m_filterGrid->setHorizontalSpacing(12);
+    m_filterGrid->setVerticalSpacing(12);
+
+    PanelTextFieldOptions search;
+    search.label = QStringLiteral("Cari Ara");
+    search.hint = QStringLiteral("Cari adı, kodu, VKN/TCKN...");
+    search.textInputAction = PanelTextAction::done;
+    search.onSubmitted = [this](const QString &) { applyFilters(); };
+    search.onChanged = [this](const QString &) { refreshEmptyTexts(); };
+    m_search = new PanelTextField(search, host);
+    m_search->setObjectName(QStringLiteral("accountSearchField"));
+    m_search->lineEdit()->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
+                                    QLineEdit::LeadingPosition);
+
+    m_type = new AccountChoiceField(QStringLiteral("Cari Türü"), accountTypeFilterChoices(), QString(), host);
+    m_type->setObjectName(QStringLiteral("accountTypeFilter"));
+    connect(m_type, &AccountChoiceField::chosen, this, [this] { refreshEmptyTexts(); });
+    m_status = new AccountChoiceField(QStringLiteral("Durum"), accountStatusFilterChoices(), QString(), host);
+    m_status->setObjectName(QStringLiteral("accountStatusFilter"));
+    connect(m_status, &AccountChoiceField::chosen, this, [this] { refreshEmptyTexts(); });
+    m_sort = new AccountChoiceField(QStringLiteral("Sıralama"), accountSortChoices(false), m_sortChoice, host);
+    m_sort->setObjectName(QStringLiteral("accountSortFilter"));
+    connect(m_sort, &AccountChoiceField::chosen, this, [this](const QString &value) {
+        m_sortChoice = value.isEmpty() ? QStringLiteral("accountName:asc") : value;
+    });
+
+    m_buttons = new QWidget(host);
+    auto *buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_filter = new QPushButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), m_buttons);
+    m_filter->setObjectName(QStringLiteral("accountFilterApply"));
+    m_filter->setProperty("panelButton", QStringLiteral("filled"));
+    m_filter->setCursor(Qt::PointingHandCursor);
+    m_filter->setAutoDefault(false);
+    m_filter->setIconSize(QSize(15, 15));
+    // As wide as its busy form, so the drop-downs beside it do not move while it runs.
+    m_filter->ensurePolished();
+    m_filter->setText(QStringLiteral("Filtreleniyor..."));
+    m_filter->setMinimumWidth(m_filter->sizeHint().width());
+    m_filter->setText(QStringLiteral("Filtrele"));
+    m_filterSpin = new QTimer(this);
+    m_filterSpin->setInterval(60);
+    connect(m_filterSpin, &QTimer::timeout, this, [this] {
+        m_filterAngle = (m_filterAngle + 30) % 360;
+        m_filter->setIcon(filterProgressIcon(m_filterAngle));
+    });
+    connect(m_filter, &QPushButton::clicked, this, [this] { applyFilters(); });
+    m_clear = new QPushButton(workspaceGlyph(WorkspaceGlyph::FilterOff, accent()), QStringLiteral("Temizle"), m_buttons);
+    m_clear->setObjectName(QStringLiteral("accountFilterClear"));
+    m_clear->setProperty("panelButton", QStringLiteral("text"));
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setAutoDefault(false);
+    connect(m_clear, &QPushButton::clicked, this, [this] { clearFilters(); });
+    buttons->addWidget(m_filter);
+    buttons->addWidget(m_clear);
+
+    m_oneRow = false; // so that the first arrangement happens
+    arrangeFilters(true);
+    m_filterCard->installEventFilter(this);
+}
+
+void AccountModule::arrangeFilters(bool oneRow)
+{
+    if (oneRow == m_oneRow)
+        return;
+    m_oneRow = oneRow;
+    QWidget *controls[] = {m_search, m_type, m_status, m_sort, m_buttons};
+    for (QWidget *control : controls)
+        m_filterGrid->removeWidget(control);
+    for (int i = 0; i < 5; ++i) {
+        m_filterGrid->setColumnStretch(i, 0);
+        m_filterGrid->setRowStretch(i, 0);
+    }
+    if (oneRow) {
+        const int stretch[] = {3, 2, 2, 2, 0};
+        for (int i = 0; i < 5; ++i) {
+            m_filterGrid->addWidget(controls[i], 0, i, i == 4 ? Qt::AlignBottom : Qt::Alignment());
+            m_filterGrid->setColumnStretch(i, stretch[i]);
+        }
+    } else {
+        for (int i = 0; i < 4; ++i)
+            m_filterGrid->addWidget(controls[i], i, 0);
+        m_filterGrid->addWidget(m_buttons, 4, 0, Qt::AlignRight);
+        m_filterGrid->setColumnStretch(0, 1);
+    }
+}
+
+std::vector<SmartTableColumn> AccountModule::columns(bool ledger) const
+{
+    std::vector<SmartTableColumn> list;
+    list.push_back(smartTextColumn(QStringLiteral("name"), QStringLiteral("Cari Ünvanı"), 240,
+                                   {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}));
+    list.push_back(smartTextColumn(QStringLiteral("code"), QStringLiteral("Cari Kodu"), 130,
+                                   {QStringLiteral("accountCode"), QStringLiteral("code")}));
+    SmartTableColumn type;
+    type.key = QStringLiteral("type");
+    type.label = QStringLiteral("Tür");
+    type.value = [](const Json &row) { return accountTypeText(row); };
+    type.width = 155;
+    type.filterable = true;
+    list.push_back(type);
+    SmartTableColumn balance;
+    balance.key = QStringLiteral("balance");
+    balance.label = QStringLiteral("Bakiye");
+    balance.value = [](const Json &row) { return accountBalanceText(row); };
+    balance.sortValue = [](const Json &row) -> SmartSortValue {
+        if (const std::optional<double> value = accountBalanceSortValue(row))
+            return *value;
+        return std::monostate();
+    };
+    balance.width = 170;
+    balance.sortable = ledger;
+    balance.kind = SmartColumnKind::Money;
+    list.push_back(balance);
+    list.push_back(smartTextColumn(QStringLiteral("identifier"), QStringLiteral("VKN / TCKN"), 145,
+                                   {QStringLiteral("identifierNumber"), QStringLiteral("taxNumber"),
+                                    QStringLiteral("identityNumber")}));
+    list.push_back(smartTextColumn(QStringLiteral("phone"), QStringLiteral("Telefon"), 145,
+                                   {QStringLiteral("telephone"), QStringLiteral("phone")}));
+    list.push_back(smartTextColumn(QStringLiteral("email"), QStringLiteral("E-posta"), 210, {QStringLiteral("email")}));
+    SmartTableColumn status;
+    status.key = QStringLiteral("status");
+    status.label = QStringLiteral("Durum");
+    status.value = [](const Json &row) { return accountStatusText(row); };
+    status.width = 120;
+    status.filterable = true;
+    status.kind = SmartColumnKind::Status;
+    list.push_back(status);
+    return list;
+}
+
+void AccountModule::buildTable()
+{
+    SmartDataTableOptions options;
+    options.tableKey = QStringLiteral("accounts");
+    options.rows = m_controller.accounts.get();
+    m_columnsLedger = ledger();
+    options.columns = columns(m_columnsLedger);
+    options.searchHint = QStringLiteral("Cari tablosunda hızlı ara...");
+    const AccountEmptyTexts empty = accountListEmptyTexts(filters());
+    options.emptyTitle = empty.title;
+    options.emptyMessage = empty.message;
+    options.lockedColumnKey = QStringLiteral("name");
+    options.maxHeight = 560;
+    const QPointer<AccountModule> self(this);
+    options.onOpen = [self](const Json &row) {
+        if (self)
+            self->openRow(row);
+    };
+    SmartTableAction finance;
+    finance.label = kAccountFinanceAction;
+    finance.icon = workspaceGlyph(WorkspaceGlyph::Wallet, ThemaColor::textSecondary(this));
+    finance.visible = [self](const Json &) -> std::optional<bool> { return self && self->ledger(); };
+    finance.onSelected = [self](Json row) -> QCoro::Task<void> {
+        if (self)
+            co_await self->openFinance(std::move(row));
+    };
+    SmartTableAction edit;
+    edit.label = kAccountEditAction;
+    edit.icon = accountGlyph(AccountGlyph::Edit, ThemaColor::textSecondary(this));
+    edit.visible = [self](const Json &) -> std::optional<bool> { return self && self->canUpdate(); };
+    edit.onSelected = [self](Json row) -> QCoro::Task<void> {
+        if (self)
+            self->openEdit(row);
+        co_return;
+    };
+    options.actions = {finance, edit};
+    m_table = new SmartDataTable(std::move(options), this);
+    m_table->setObjectName(QStringLiteral("accountTable"));
+}
+
+AccountFilters AccountModule::filters() const
+{
+    AccountFilters f;
+    f.search = m_search ? m_search->text() : QString();
+    f.type = m_type ? m_type->value() : QString();
+    f.status = m_status ? m_status->value() : QString();
+    f.sort = m_sortChoice;
+    return f;
+}
+
+void AccountModule::refreshAccess()
+{
+    const bool hasLedger = ledger();
+    m_create->setVisible(m_controller.hasPermission(kCreate));
+    m_sort->setChoices(accountSortChoices(hasLedger), effectiveAccountSort(m_sortChoice, hasLedger));
+    if (hasLedger != m_columnsLedger) {
+        m_columnsLedger = hasLedger;
+        m_table->model()->setColumns(columns(hasLedger));
+    }
+}
+
+void AccountModule::refreshRows()
+{
+    m_table->setRows(m_controller.accounts.get());
+}
+
+void AccountModule::refreshEmptyTexts()
+{
+    if (!m_table)
+        return;
+    const AccountEmptyTexts texts = accountListEmptyTexts(filters());
+    m_table->setEmptyTexts(texts.title, texts.message);
+}
+
+void AccountModule::setFiltering(bool filtering)
+{
+    m_filtering = filtering;
+    m_refresh->setEnabled(!filtering);
+    m_filter->setEnabled(!filtering);
+    m_clear->setEnabled(!filtering);
+    for (AccountChoiceField *choice : {m_type, m_status, m_sort})
+        choice->comboBox()->setEnabled(!filtering);
+    m_filter->setText(filtering ? QStringLiteral("Filtreleniyor...") : QStringLiteral("Filtrele"));
+    m_filter->setIcon(filtering ? filterProgressIcon(m_filterAngle) : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
+    if (filtering)
+        m_filterSpin->start();
+    else
+        m_filterSpin->stop();
+}
+
+QCoro::Task<void> AccountModule::applyFilters()
+{
+    if (m_filtering)
+        co_return;
+    setFiltering(true);
+    PanelController::AccountQuery query = accountFilterQuery(filters(), ledger());
+    const QPointer<AccountModule> self(this);
+    co_await m_controller.loadAccounts(std::move(query));
+    if (!self)
+        co_return;
+    setFiltering(false);
+}
+
+QCoro::Task<void> AccountModule::clearFilters()
+{
+    m_search->setText(QString());
+    m_type->setValue(QString());
+    m_status->setValue(QString());
+    m_sortChoice = QStringLiteral("accountName:asc");
+    m_sort->setValue(m_sortChoice);
+    refreshEmptyTexts();
+    co_await applyFilters();
+}
+
+void AccountModule::openRow(const Json &row)
+{
+    // Remembered whatever follows; not waited for.
+    m_controller.rememberRecentEntity(accountEntityRef(row));
+    switch (accountOpenTarget(ledger(), canUpdate())) {
+    case AccountOpenTarget::Finance: {
+        auto *dialog = new AccountFinanceDialog(m_controller, row, this);
+        dialog->open();
+        break;
+    }
+    case AccountOpenTarget::Edit:
+        openEdit(row);
+        break;
+    case AccountOpenTarget::None:
+        break;
+    }
+}
+
+QCoro::Task<void> AccountModule::openFinance(Json row)
+{
+    const QPointer<AccountModule> self(this);
+    Json ref = accountEntityRef(row);
+    co_await m_controller.rememberRecentEntity(std::move(ref));
+    if (!self)
+        co_return;
+    auto *dialog = new AccountFinanceDialog(m_controller, std::move(row), this);
+    dialog->open();
+}
+
+void AccountModule::openEdit(const Json &row)
+{
+    auto *dialog = new AccountEditDialog(m_controller, row, this);
+    dialog->open();
+}
+
+bool AccountModule::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filterCard && event->type() == QEvent::Resize) {
+        const QMargins pad = m_filterCard->padding();
+        arrangeFilters(accountFiltersInOneRow(m_filterCard->width() - pad.left() - pad.right()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccountModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        setStyleSheet(accountStyleSheet(this));
+}
+
+} // namespace korvane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/currentAccountsRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace korvane {
+
+class AccountChoiceField;
+class PanelCard;
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelTextField;
+class SmartDataTable;
+struct SmartTableColumn;
+
+// "Cari Hesaplar", the entry screen of "cari": the selected company's current accounts with a
+// server-side search, type and status filter and sort, the smart table over the loaded rows,
+// and the doors to an account's finance view, its edit dialog and the create dialog. The rows
+// are the workspace controller's `accounts`; the screen chooses filters, reads the list and
+// opens dialogs. Every visit starts with no filter and the name order.
+class AccountModule : public QWidget
+{
+    Q_OBJECT
+public:
+    // `entry` is the active catalogue entry (icon, title, description, note).
+    AccountModule(PanelController &controller, const Json &entry, QWidget *parent = nullptr);
+    ~AccountModule() override;
+
+    // The filtered reload; once at a time.
+    QCoro::Task<void> applyFilters();
+    // Every control back to its start, then one reload.
+    QCoro::Task<void> clearFilters();
+    // What opening a row does (click, Enter, the menu's "Aç").
+    void openRow(const Json &row);
+
+    bool filtering() const { return m_filtering; }
+    AccountFilters filters() const;
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    QLineEdit *searchField() const;
+    AccountChoiceField *typeField() const { return m_type; }
+    AccountChoiceField *statusField() const { return m_status; }
+    AccountChoiceField *sortField() const { return m_sort; }
+    QPushButton *filterButton() const { return m_filter; }
+    QPushButton *clearButton() const { return m_clear; }
+    SmartDataTable *table() const { return m_table; }
+    bool filtersInOneRow() const { return m_oneRow; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildFilters();
+    void buildTable();
+    void arrangeFilters(bool oneRow);
+    void refreshAccess();
+    void refreshRows();
+    void refreshEmptyTexts();
+    void setFiltering(bool filtering);
+    std::vector<SmartTableColumn> columns(bool ledger) const;
+    QCoro::Task<void> openFinance(Json row);
+    void openEdit(const Json &row);
+    bool ledger() const;
+    bool canUpdate() const;
+
+    PanelController &m_controller;
+    bool m_filtering = false;
+    bool m_oneRow = true;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    PanelCard *m_filterCard = nullptr;
+    QGridLayout *m_filterGrid = nullptr;
+    PanelTextField *m_search = nullptr;
+    AccountChoiceField *m_type = nullptr;
+    AccountChoiceField *m_status = nullptr;
+    AccountChoiceField *m_sort = nullptr;
+    QWidget *m_buttons = nullptr;
+    QPushButton *m_filter = nullptr;
+    QTimer *m_filterSpin = nullptr; // turns the progress ring drawn as the button's icon
+    int m_filterAngle = 0;
+    QPushButton *m_clear = nullptr;
+    SmartDataTable *m_table = nullptr;
+    QString m_sortChoice = QStringLiteral("accountName:asc");
+    bool m_columnsLedger = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace korvane {
+
+class PanelController;
+class PanelFormKeyboardScope;
+class PanelSpinner;
+class PanelTextField;
+
+// "Manuel Yevmiye Kaydı": date, cash-flow class, optional branch, description and two or more
+// lines of debit or credit on chart accounts, with live totals. Sends through the workspace
+// controller (which asks for confirmation) and closes only when the entry was accepted. A
+// click beside it does not close it: the lines are work. Deleted on close.
+class ManualJournalDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    // One editable line and its inputs; they go with the line.
+    struct Line
+    {
+        QFrame *box = nullptr;
+        QComboBox *account = nullptr;
+        PanelTextField *debit = nullptr;
+        PanelTextField *credit = nullptr;
+        PanelTextField *description = nullptr;
+        QToolButton *remove = nullptr;
+        std::optional<QString> accountId;
+    };
+
+    ManualJournalDialog(PanelController &controller, QWidget *context);
+
+    double debitTotal() const;
+    double creditTotal() const;
+    // What the form holds now, as the checks and the body read it.
+    ManualJournalInput input() const;
+    bool busy() const { return m_busy; }
+    QCoro::Task<void> save();
+
+    void addLine();
+    void removeLine(int index); // only while more than two lines remain
+    int lineCount() const { return int(m_lines.size()); }
+    const Line &line(int index) const { return m_lines.at(std::size_t(index)); }
+    // Chooses the account of a line as the user would.
+    void chooseAccount(int index, const QString &accountId);
+
+    PanelTextField *dateField() const { return m_date; }
+    PanelTextField *descriptionField() const { return m_description; }
+    QComboBox *cashFlowCombo() const { return m_cashFlow; }
+    QComboBox *branchCombo() const { return m_branch; } // null while the company has no branches
+    QPushButton *addLineButton() const { return m_addLine; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QLabel *debitTotalLabel() const { return m_debitTotal; }
+    QLabel *creditTotalLabel() const { return m_creditTotal; }
+    QLabel *balanceLabel() const { return m_balance; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void fillAccounts(Line &line);
+    void refreshLines();
+    void refreshTotals();
+    void setBusy(bool busy);
+
+    PanelController &m_controller;
+    std::vector<Line> m_lines;
+    std::vector<AccountingChoice> m_accounts;
+    QString m_initialDate;
+    bool m_busy = false;
+    bool m_dirty = false;
+    PanelTextField *m_date = nullptr;
+    PanelTextField *m_description = nullptr;
+    QComboBox *m_cashFlow = nullptr;
+    QComboBox *m_branch = nullptr;
+    QWidget *m_linesBox = nullptr;
+    QPushButton *m_addLine = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QLabel *m_debitTotal = nullptr;
+    QLabel *m_creditTotal = nullptr;
+    QLabel *m_balance = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+    PanelFormKeyboardScope *m_keys = nullptr;
+};
+
+} // namespace korvane

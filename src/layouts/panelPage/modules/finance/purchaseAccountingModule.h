@@ -1,0 +1,138 @@
+#pragma once
+
+// "Alış Muhasebesi", the entry screen of "alis": the company's supplier purchase documents as
+// cards, filtered by status and supplier, with the doors to a new draft and to a document's
+// detail (posting and reversal). The records are the workspace controller's
+// `accountingPurchases`; the screen chooses filters, reads the list and opens dialogs.
+
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelStates.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PurchaseCreateDialog;
+class PurchaseDetailDialog;
+class TextPrompter;
+
+// The status of a card: the label in bold, in the status colour on a light tint of it.
+class PurchaseBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    PurchaseBadge(const QString &label, PurchaseBadgeTone tone, QWidget *parent = nullptr);
+
+    QString text() const { return m_label; }
+    PurchaseBadgeTone tone() const { return m_tone; }
+    QColor color() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont badgeFont() const;
+
+    QString m_label;
+    PurchaseBadgeTone m_tone;
+};
+
+// One document: number and status, supplier and dates, the three totals, and "Detay".
+class PurchaseCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    PurchaseCard(const Json &document, QWidget *parent = nullptr);
+
+    const PurchaseCardTexts &texts() const { return m_texts; }
+    PurchaseBadge *badge() const { return m_badge; }
+    QToolButton *detailButton() const { return m_detail; }
+
+Q_SIGNALS:
+    void detailRequested(const QString &id);
+
+private:
+    PurchaseCardTexts m_texts;
+    PurchaseBadge *m_badge = nullptr;
+    QToolButton *m_detail = nullptr;
+};
+
+class PurchaseAccountingModule : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PurchaseAccountingModule(PanelController &controller, QWidget *parent = nullptr);
+    ~PurchaseAccountingModule() override;
+
+    // Tests answer the reversal reason themselves; the default asks in a dialog.
+    void setReasonPrompter(TextPrompter *prompter);
+
+    // Reads the list with the filters as chosen now ("Filtrele", "Yenile").
+    void filter();
+    // Both filters back to none, then an unfiltered read.
+    void clearFilter();
+    PurchaseCreateDialog *openCreate();
+    PurchaseDetailDialog *openDetail(const QString &id);
+
+    std::optional<QString> statusFilter() const { return m_status; }
+    std::optional<QString> supplierFilter() const { return m_supplier; }
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; } // null without the right
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    QComboBox *supplierCombo() const { return m_supplierCombo; }
+    QPushButton *filterButton() const { return m_filter; }
+    QPushButton *clearButton() const { return m_clear; }
+    std::vector<PurchaseCard *> cards() const;
+    PanelEmpty *emptyState() const { return m_empty; }
+    PanelLoadingState *loadingState() const { return m_loading; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    class ForwardingPrompter;
+
+    void rebuildSuppliers();
+    void rebuildBody();
+    void refreshAccess();
+    bool canManage() const;
+
+    PanelController &m_controller;
+    std::unique_ptr<TextPrompter> m_dialogPrompter;
+    std::unique_ptr<ForwardingPrompter> m_forwarder;
+    TextPrompter *m_prompter = nullptr;
+    std::optional<QString> m_status;
+    std::optional<QString> m_supplier;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    QComboBox *m_supplierCombo = nullptr;
+    QPushButton *m_filter = nullptr;
+    QPushButton *m_clear = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    QPointer<PanelEmpty> m_empty;
+    QPointer<PanelLoadingState> m_loading;
+};
+
+} // namespace korvane

@@ -1,0 +1,82 @@
+#pragma once
+
+// The decisions of the purchase documents screen and its detail dialog, apart from the
+// widgets: status texts and badge colours, what a card and the detail show, which suppliers
+// the filter offers and which step the detail offers next.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace korvane {
+
+// The status as compared: trimmed capitals, "DRAFT" when missing or blank.
+QString purchaseStatusCode(const Json &document);
+// "Taslak", "İşletme Kayıtlarına İşlendi", "İşletme Kaydı Geri Alındı", "Arşivde"; any other
+// code as it came, trimmed ("-" when blank).
+QString purchaseStatusText(const QString &status);
+
+// Green for a posted document, amber for a draft, blue for everything else.
+enum class PurchaseBadgeTone { Posted, Draft, Other };
+PurchaseBadgeTone purchaseBadgeTone(const QString &status);
+
+// The document's currency: trimmed capitals, "TRY" when missing or blank.
+QString purchaseCurrency(const Json &document);
+
+struct PurchaseCardTexts
+{
+    QString id;          // "" when the record has none
+    QString title;       // documentNo, else "Alış Belgesi"
+    QString statusText;
+    PurchaseBadgeTone tone = PurchaseBadgeTone::Draft;
+    QString supplierLine; // supplier " • " issue date [" • Vade: " due date]
+    QString totalsLine;   // "Ara Toplam: " … " • KDV: " … " • Genel Toplam: " …
+    bool operator==(const PurchaseCardTexts &) const = default;
+};
+PurchaseCardTexts purchaseCardTexts(const Json &document);
+
+// Current accounts a purchase may be recorded for: in list order, each id once (its first
+// record decides, records without an id are skipped), active (no status counts as active) and
+// of type SUPPLIER or BOTH (`accountType`, else `type`).
+std::vector<Json> purchaseSuppliers(const std::vector<Json> &accounts);
+
+// "Tüm Durumlar" and the four statuses.
+std::vector<AccountingChoice> purchaseStatusFilterChoices();
+// "Tüm Tedarikçiler", then each supplier as its code, a blank and its display name.
+std::vector<AccountingChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts);
+
+struct PurchaseDetailLine
+{
+    QString name;     // productCode " " productName (else description, else "-"), trimmed
+    QString quantity; // quantity " " unit " × " unit price
+    QString total;
+    bool operator==(const PurchaseDetailLine &) const = default;
+};
+
+struct PurchaseDetailTexts
+{
+    QString title; // "Alış • " documentNo
+    QString supplier;
+    QString status;
+    QString issueDate;
+    QString dueDate;
+    QString grandTotal;
+    std::vector<PurchaseDetailLine> lines; // the elements of `lines` that are maps
+    QString note; // "Not: " note; empty when the note is blank
+};
+PurchaseDetailTexts purchaseDetailTexts(const Json &document);
+
+// What the detail offers besides "Kapat": posting for a draft, reversal for a posted
+// document, each only to a purchase manager.
+struct PurchaseDetailActions
+{
+    bool post = false;
+    bool reverse = false;
+    bool operator==(const PurchaseDetailActions &) const = default;
+};
+PurchaseDetailActions purchaseDetailActions(const Json &document, bool canManage);
+
+} // namespace korvane

@@ -1,0 +1,511 @@
+#include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "core/datePicker.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QComboBox>
+#include <QCoro/QCoroSignal>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QDate today() { return Clock::instance().now().toLocalTime().date(); }
+
+} // namespace
+
+PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget *context)
+    : PanelOverlayDialog(context, Shape{980, 860, 14, 20, true}), m_controller(controller),
+      m_dialogPicker(std::make_unique<DialogDatePicker>(this))
+{
+    m_picker = m_dialogPicker.get();
+    setObjectName(QStringLiteral("purchaseCreateDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Yeni Alış Belgesi"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Yeni Alış Belgesi"), 14, 700, 8, 12);
+    QVBoxLayout *column = shape.column;
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    auto *info = new QFrame(content);
+    info->setProperty("accountingBox", QStringLiteral("line"));
+    info->setAttribute(Qt::WA_StyledBackground);
+    info->setStyleSheet(QStringLiteral("QFrame { background-color: rgba(59,130,246,0.08); "
+                                       "border: 1px solid rgba(59,130,246,0.35); border-radius: 12px; }"));
+    auto *infoRow = new QHBoxLayout(info);
+    infoRow->setContentsMargins(12, 10, 12, 10);
+    QLabel *infoText = accountingText(QStringLiteral("Alış belgesi önce taslak oluşturulur. Taslağı işletme "
+                                                     "kayıtlarına aldığınızda tedarikçi cari borcu, muhasebe kaydı ve "
+                                                     "stoklu ürünlerde depo girişi oluşur."),
+                                      13, QFont::DemiBold, false, info);
+    infoText->setWordWrap(true);
+    infoText->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    infoRow->addWidget(infoText);
+    form->addWidget(info);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(accountingDropdown(QStringLiteral("Tedarikçi Cari *"), {}, &m_supplier, content), 0, 0, 1, 2,
+                    Qt::AlignBottom);
+    m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
+    m_supplier->setPlaceholderText(QStringLiteral("Tedarikçi seçin"));
+    m_documentNo = accountingTextField(QStringLiteral("Belge Numarası *"),
+                                       QStringLiteral("Tedarikçi fatura/belge no"), "purchaseDocumentNo", content);
+    grid->addWidget(m_documentNo, 0, 2, 1, 2, Qt::AlignBottom);
+    m_issueDate = accountingTextField(QStringLiteral("Belge Tarihi *"), QString(), "purchaseIssueDate", content);
+    m_dueDate = accountingTextField(QStringLiteral("Vade Tarihi"), QString(), "purchaseDueDate", content);
+    for (PanelTextField *date : {m_issueDate, m_dueDate}) {
+        // Picked, never typed: the date goes to the server exactly as the picker wrote it.
+        date->lineEdit()->setReadOnly(true);
+        date->lineEdit()->setCursor(Qt::PointingHandCursor);
+        date->lineEdit()->addAction(accountingGlyph(AccountingGlyph::DateRange, ThemaColor::textSecondary(this)),
+                                    QLineEdit::TrailingPosition);
+        date->lineEdit()->installEventFilter(this);
+    }
+    m_issueDate->setText(today().toString(kDateFormat));
+    grid->addWidget(m_issueDate, 1, 0, Qt::AlignBottom);
+    grid->addWidget(m_dueDate, 1, 1, Qt::AlignBottom);
+    grid->addWidget(accountingDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1, 2, Qt::AlignBottom);
+    m_branch->setObjectName(QStringLiteral("purchaseBranch"));
+    grid->addWidget(accountingDropdown(QStringLiteral("Stok Giriş Deposu"), {}, &m_warehouse, content), 1, 3,
+                    Qt::AlignBottom);
+    m_warehouse->setObjectName(QStringLiteral("purchaseWarehouse"));
+    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "purchaseCurrency", content);
+    m_currency->setText(QStringLiteral("TRY"));
+    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "purchaseRate", content);
+    m_rate->setText(QStringLiteral("1"));
+    // Top-aligned: the two-line note is taller, and the labels of the row should line up.
+    grid->addWidget(m_currency, 2, 0, Qt::AlignTop);
+    grid->addWidget(m_rate, 2, 1, Qt::AlignTop);
+    m_note = accountingTextField(QStringLiteral("Belge Notu"), QStringLiteral("İsteğe bağlı açıklama"), "purchaseNote",
+                                 content, 2);
+    grid->addWidget(m_note, 2, 2, 1, 2, Qt::AlignTop);
+    for (int i = 0; i < 4; ++i)
+        grid->setColumnStretch(i, 1);
+    form->addLayout(grid);
+
+    auto *linesHead = new QHBoxLayout;
+    linesHead->addWidget(accountingText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, content), 1);
+    m_addLine = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+                                QStringLiteral("Satır Ekle"), content);
+    m_addLine->setObjectName(QStringLiteral("purchaseAddLine"));
+    m_addLine->setProperty("panelButton", QStringLiteral("outlined"));
+    m_addLine->setAutoDefault(false);
+    linesHead->addWidget(m_addLine);
+    form->addLayout(linesHead);
+
+    m_linesBox = new QWidget(content);
+    auto *linesColumn = new QVBoxLayout(m_linesBox);
+    linesColumn->setContentsMargins(0, 0, 0, 0);
+    linesColumn->setSpacing(10);
+    form->addWidget(m_linesBox);
+
+    auto *totals = new QVBoxLayout;
+    totals->setSpacing(4);
+    for (QLabel **label : {&m_subtotal, &m_vatTotal, &m_grandTotal}) {
+        *label = accountingText(QString(), label == &m_grandTotal ? 17 : 14,
+                                label == &m_grandTotal ? QFont::ExtraBold : QFont::Bold, false, content);
+        (*label)->setAlignment(Qt::AlignRight);
+        totals->addWidget(*label);
+    }
+    m_subtotal->setObjectName(QStringLiteral("purchaseSubtotal"));
+    m_vatTotal->setObjectName(QStringLiteral("purchaseVatTotal"));
+    m_grandTotal->setObjectName(QStringLiteral("purchaseGrandTotal"));
+    form->addLayout(totals);
+    form->addStretch(1);
+
+    const AccountingDialogActions actions =
+        accountingDialogActions(card(), AccountingGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    column->addLayout(actions.row);
+
+    fillSuppliers();
+    fillBranches();
+    fillWarehouses();
+    addLine();
+    m_dirty = false;
+
+    connect(m_supplier, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_supplier->itemData(index);
+        m_supplierId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+        m_dirty = true;
+    });
+    connect(m_branch, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_branch->itemData(index);
+        chooseBranch(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    });
+    connect(m_warehouse, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_warehouse->itemData(index);
+        chooseWarehouse(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    });
+    connect(m_currency, &PanelTextField::textChanged, this, [this] {
+        m_dirty = true;
+        refreshTotals();
+    });
+    for (PanelTextField *field : {m_documentNo, m_rate, m_note, m_dueDate})
+        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
+    connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
+    connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseCreateDialog::fillSuppliers);
+    connect(&controller.branches, &ObservableBase::changed, this, &PurchaseCreateDialog::fillBranches);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &PurchaseCreateDialog::fillWarehouses);
+    connect(&controller.products, &ObservableBase::changed, this, [this] {
+        for (Line &line : m_lines)
+            fillProducts(line);
+    });
+
+    PanelFormKeyboardScopeOptions keys;
+    keys.onSave = [this] { save(); };
+    keys.onCancel = [this] { reject(); };
+    keys.isDirty = [this] { return m_dirty; };
+    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+}
+
+PurchaseCreateDialog::~PurchaseCreateDialog() = default;
+
+void PurchaseCreateDialog::mousePressEvent(QMouseEvent *event)
+{
+    // A click beside the card leaves the document alone; only "Vazgeç" or Escape closes it.
+    if (!cardGeometry().contains(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    PanelOverlayDialog::mousePressEvent(event);
+}
+
+bool PurchaseCreateDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (PanelTextField *date : {m_issueDate, m_dueDate}) {
+            if (date && watched == date->lineEdit())
+                pickInto(date);
+        }
+    }
+    return PanelOverlayDialog::eventFilter(watched, event);
+}
+
+QCoro::Task<void> PurchaseCreateDialog::pickInto(PanelTextField *field)
+{
+    const QPointer<PurchaseCreateDialog> self(this);
+    const QPointer<PanelTextField> target(field);
+    DatePickRequest request;
+    request.initial = QDate::fromString(field->text().trimmed(), kDateFormat);
+    if (!request.initial.isValid())
+        request.initial = today();
+    request.first = QDate(2000, 1, 1);
+    request.last = QDate(2100, 1, 1);
+    request.helpText = field == m_issueDate ? QStringLiteral("Belge Tarihi") : QStringLiteral("Vade Tarihi");
+    request.cancelText = QStringLiteral("Vazgeç");
+    request.confirmText = QStringLiteral("Seç");
+    const std::optional<QDate> day = co_await m_picker->pick(std::move(request));
+    // Cancelled: the input stays as it was (a due date once chosen is not emptied again).
+    if (!self || !target || !day)
+        co_return;
+    target->setText(day->toString(kDateFormat));
+}
+
+void PurchaseCreateDialog::setDatePicker(DatePicker *picker) { m_picker = picker ? picker : m_dialogPicker.get(); }
+
+void PurchaseCreateDialog::setIssueDate(const QDate &day) { m_issueDate->setText(day.toString(kDateFormat)); }
+
+void PurchaseCreateDialog::setDueDate(const QDate &day) { m_dueDate->setText(day.toString(kDateFormat)); }
+
+void PurchaseCreateDialog::fillSuppliers()
+{
+    accountingFillChoices(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
+    // None at first; a choice no longer offered is dropped.
+    const int index = m_supplierId ? m_supplier->findData(*m_supplierId) : -1;
+    m_supplier->setCurrentIndex(index);
+    if (index < 0)
+        m_supplierId.reset();
+}
+
+void PurchaseCreateDialog::fillBranches()
+{
+    accountingFillChoices(m_branch, purchaseBranchChoices(m_controller.branches.get()));
+    accountingSelectValue(m_branch, m_branchId);
+    m_branchId = accountingComboValue(m_branch);
+}
+
+void PurchaseCreateDialog::fillWarehouses()
+{
+    accountingFillChoices(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
+    // A warehouse of another branch is no longer a choice.
+    accountingSelectValue(m_warehouse, m_warehouseId);
+    m_warehouseId = accountingComboValue(m_warehouse);
+}
+
+void PurchaseCreateDialog::chooseSupplier(const QString &id)
+{
+    const int index = m_supplier->findData(id);
+    if (index < 0)
+        return;
+    m_supplier->setCurrentIndex(index);
+    Q_EMIT m_supplier->activated(index);
+}
+
+void PurchaseCreateDialog::chooseBranch(const std::optional<QString> &id)
+{
+    accountingSelectValue(m_branch, id);
+    m_branchId = accountingComboValue(m_branch);
+    m_dirty = true;
+    fillWarehouses();
+}
+
+void PurchaseCreateDialog::chooseWarehouse(const std::optional<QString> &id)
+{
+    accountingSelectValue(m_warehouse, id);
+    m_warehouseId = accountingComboValue(m_warehouse);
+    m_dirty = true;
+}
+
+void PurchaseCreateDialog::fillProducts(Line &line)
+{
+    accountingFillChoices(line.product, purchaseProductChoices(m_controller.products.get()));
+    // A product no longer in the list shows as a free line but stays the line's product.
+    const int index = line.productId ? line.product->findData(*line.productId) : -1;
+    line.product->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+int PurchaseCreateDialog::indexOf(const QFrame *box) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].box == box)
+            return int(i);
+    }
+    return -1;
+}
+
+void PurchaseCreateDialog::addLine()
+{
+    if (m_busy)
+        return;
+    Line line;
+    line.box = new QFrame(m_linesBox);
+    line.box->setObjectName(QStringLiteral("purchaseLine"));
+    line.box->setProperty("accountingBox", QStringLiteral("line"));
+    line.box->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(line.box);
+    column->setContentsMargins(14, 10, 14, 12);
+    column->setSpacing(8);
+
+    auto *titleRow = new QHBoxLayout;
+    line.title = accountingText(QString(), 14, QFont::ExtraBold, false, line.box);
+    titleRow->addWidget(line.title, 1);
+    line.total = accountingText(QString(), 13, QFont::Bold, false, line.box);
+    line.total->setObjectName(QStringLiteral("purchaseLineTotal"));
+    titleRow->addWidget(line.total);
+    line.remove = new QToolButton(line.box);
+    line.remove->setObjectName(QStringLiteral("purchaseLineRemove"));
+    line.remove->setProperty("accountingAction", true);
+    line.remove->setIcon(accountingGlyph(AccountingGlyph::Delete, ThemaColor::error(nullptr)));
+    line.remove->setIconSize(QSize(20, 20));
+    line.remove->setToolTip(QStringLiteral("Satırı Sil"));
+    line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
+    titleRow->addWidget(line.remove);
+    column->addLayout(titleRow);
+
+    auto *first = new QHBoxLayout;
+    first->setSpacing(10);
+    first->addWidget(accountingDropdown(QStringLiteral("Ürün Kartı (İsteğe Bağlı)"), {}, &line.product, line.box), 2,
+                     Qt::AlignBottom);
+    line.product->setObjectName(QStringLiteral("purchaseLineProduct"));
+    line.description = accountingTextField(QStringLiteral("Ürün / Hizmet Açıklaması *"),
+                                           QStringLiteral("Satır açıklaması"), "purchaseLineDescription", line.box);
+    line.unit = accountingTextField(QStringLiteral("Birim"), QStringLiteral("ADET"), "purchaseLineUnit", line.box);
+    first->addWidget(line.description, 3, Qt::AlignBottom);
+    first->addWidget(line.unit, 1, Qt::AlignBottom);
+    column->addLayout(first);
+    auto *second = new QHBoxLayout;
+    second->setSpacing(10);
+    line.quantity =
+        accountingTextField(QStringLiteral("Miktar *"), QStringLiteral("1"), "purchaseLineQuantity", line.box);
+    line.unitPrice =
+        accountingTextField(QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"), "purchaseLinePrice", line.box);
+    line.vatRate = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "purchaseLineVat", line.box);
+    line.expenseAccount = accountingTextField(QStringLiteral("Gider Hesap Kodu"), QStringLiteral("Örn. 770"),
+                                              "purchaseLineExpense", line.box);
+    for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate, line.expenseAccount})
+        second->addWidget(field, 1, Qt::AlignBottom);
+    column->addLayout(second);
+
+    const PurchaseLineInput start;
+    line.unit->setText(start.unitCode);
+    line.quantity->setText(start.quantity);
+    line.unitPrice->setText(start.unitPrice);
+    line.vatRate->setText(start.vatRate);
+    m_linesBox->layout()->addWidget(line.box);
+
+    QFrame *box = line.box;
+    connect(line.product, &QComboBox::activated, this, [this, box](int choice) {
+        const int index = indexOf(box);
+        if (index < 0)
+            return;
+        const QVariant value = m_lines[std::size_t(index)].product->itemData(choice);
+        chooseProduct(index, value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    });
+    for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate}) {
+        connect(field, &PanelTextField::textChanged, this, [this] {
+            m_dirty = true;
+            refreshTotals();
+        });
+    }
+    for (PanelTextField *field : {line.description, line.unit, line.expenseAccount})
+        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
+    connect(line.remove, &QToolButton::clicked, this, [this, box] { removeLine(indexOf(box)); });
+
+    m_lines.push_back(line);
+    fillProducts(m_lines.back());
+    m_dirty = true;
+    refreshLines();
+    refreshTotals();
+}
+
+void PurchaseCreateDialog::removeLine(int index)
+{
+    if (index < 0 || index >= lineCount() || m_lines.size() <= 1 || m_busy)
+        return;
+    QFrame *box = m_lines[std::size_t(index)].box;
+    m_lines.erase(m_lines.begin() + index);
+    box->hide();
+    box->deleteLater(); // its inputs go with it
+    m_dirty = true;
+    refreshLines();
+    refreshTotals();
+}
+
+void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    Line &target = m_lines[std::size_t(index)];
+    PurchaseLineInput current;
+    current.description = target.description->text();
+    current.unitCode = target.unit->text();
+    const PurchaseLineInput changed = purchaseLineWithProduct(current, productId, m_controller.products.get());
+    target.productId = changed.productId;
+    accountingSelectValue(target.product, target.productId);
+    if (changed.description != current.description)
+        target.description->setText(changed.description);
+    if (changed.unitCode != current.unitCode)
+        target.unit->setText(changed.unitCode);
+    m_dirty = true;
+    refreshTotals();
+}
+
+void PurchaseCreateDialog::refreshLines()
+{
+    const bool removable = m_lines.size() > 1;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        m_lines[i].title->setText(QStringLiteral("Satır %1").arg(i + 1));
+        m_lines[i].remove->setVisible(removable);
+    }
+}
+
+void PurchaseCreateDialog::refreshTotals()
+{
+    const PurchaseDraftInput current = input();
+    const QString currency = purchaseDisplayCurrency(current.currencyCode);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        m_lines[i].total->setText(QStringLiteral("Satır Toplamı: ")
+                                  + panelMoney(Json(purchaseLineTotal(current.lines[i])), currency));
+    }
+    const PurchaseTotals totals = purchaseTotals(current.lines);
+    m_subtotal->setText(QStringLiteral("Ara Toplam: ") + panelMoney(Json(totals.subtotal), currency));
+    m_vatTotal->setText(QStringLiteral("KDV: ") + panelMoney(Json(totals.vatTotal), currency));
+    m_grandTotal->setText(QStringLiteral("Genel Toplam: ") + panelMoney(Json(totals.grandTotal), currency));
+}
+
+PurchaseDraftInput PurchaseCreateDialog::input() const
+{
+    PurchaseDraftInput input;
+    input.supplierAccountId = m_supplierId;
+    input.branchId = m_branchId;
+    input.warehouseId = m_warehouseId;
+    input.documentNo = m_documentNo->text();
+    input.issueDate = m_issueDate->text();
+    input.dueDate = m_dueDate->text();
+    input.currencyCode = m_currency->text();
+    input.currencyRate = m_rate->text();
+    input.note = m_note->text();
+    for (const Line &line : m_lines) {
+        PurchaseLineInput entry;
+        entry.productId = line.productId;
+        entry.description = line.description->text();
+        entry.unitCode = line.unit->text();
+        entry.quantity = line.quantity->text();
+        entry.unitPrice = line.unitPrice->text();
+        entry.vatRate = line.vatRate->text();
+        entry.expenseAccountCode = line.expenseAccount->text();
+        input.lines.push_back(std::move(entry));
+    }
+    return input;
+}
+
+void PurchaseCreateDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_keys->setBusy(busy);
+    // The text inputs stay editable; the choices, the line buttons and the actions wait.
+    for (QWidget *widget : {static_cast<QWidget *>(m_supplier), static_cast<QWidget *>(m_branch),
+                            static_cast<QWidget *>(m_warehouse), static_cast<QWidget *>(m_addLine),
+                            static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)})
+        widget->setEnabled(!busy);
+    for (const Line &line : m_lines) {
+        line.product->setEnabled(!busy);
+        line.remove->setEnabled(!busy);
+    }
+    m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Taslağı Kaydet"));
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
+}
+
+QCoro::Task<void> PurchaseCreateDialog::save()
+{
+    if (m_busy)
+        co_return;
+    const PurchaseDraftInput current = input();
+    if (const std::optional<AccountingWarning> problem =
+            purchaseDraftProblem(current, m_controller.products.get())) {
+        m_controller.showMessage(problem->title, problem->message);
+        co_return;
+    }
+    Json body = purchaseDraftBody(current);
+    setBusy(true);
+    const QPointer<PurchaseCreateDialog> self(this);
+    const bool saved = co_await m_controller.createAccountingPurchase(std::move(body));
+    if (!self || !isVisible())
+        co_return;
+    setBusy(false);
+    if (saved)
+        accept();
+}
+
+} // namespace korvane

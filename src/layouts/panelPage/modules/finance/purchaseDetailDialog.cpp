@@ -1,0 +1,248 @@
+#include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QCoro/QCoroSignal>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// A small label above a bold value.
+QWidget *detailText(const QString &label, const QString &value, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(accountingText(label, 12, QFont::DemiBold, true, box));
+    QLabel *shown = accountingText(value, 14, QFont::Bold, false, box);
+    shown->setWordWrap(true);
+    column->addWidget(shown);
+    return box;
+}
+
+QPushButton *actionButton(const QString &label, const QIcon &icon, const char *style, const char *name,
+                          QWidget *parent)
+{
+    auto *button = new QPushButton(icon, label, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("panelButton", QString::fromLatin1(style));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptRequest request)
+{
+    QPointer<AccountingReasonDialog> dialog =
+        new AccountingReasonDialog(m_context, request.title, request.label, request.minimumLength);
+    dialog->input()->setPlaceholderText(QStringLiteral("İşletme kaydının neden geri alındığını yazın."));
+    const int line = dialog->input()->fontMetrics().lineSpacing();
+    dialog->input()->setFixedHeight(3 * line + 22);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    std::optional<QString> reason;
+    if (dialog) {
+        if (result == QDialog::Accepted)
+            reason = dialog->reason();
+        dialog->deleteLater(); // the input goes with it
+    }
+    co_return reason;
+}
+
+PurchaseDetailDialog::PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id,
+                                           bool canManage, QWidget *context)
+    : PanelOverlayDialog(context, Shape{860, 760, 14, 20, false}), m_controller(controller), m_prompter(prompter),
+      m_id(std::move(id)), m_canManage(canManage)
+{
+    setObjectName(QStringLiteral("purchaseDetailDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Alış Belgesi"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    m_column = new QVBoxLayout(card());
+    m_column->setContentsMargins(24, 22, 24, 18);
+    m_column->setSpacing(12);
+    render();
+    load();
+}
+
+QCoro::Task<void> PurchaseDetailDialog::load()
+{
+    const QPointer<PurchaseDetailDialog> self(this);
+    std::optional<Json> record = co_await m_controller.getAccountingPurchase(m_id);
+    if (!self)
+        co_return;
+    m_record = std::move(record);
+    m_loading = false;
+    render();
+}
+
+QCoro::Task<void> PurchaseDetailDialog::post()
+{
+    if (m_busy)
+        co_return;
+    // Busy from before the confirmation: a second posting cannot start while one is asked.
+    setBusy(true);
+    const QPointer<PurchaseDetailDialog> self(this);
+    const bool posted = co_await m_controller.postAccountingPurchase(m_id);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (posted)
+        co_await load();
+}
+
+QCoro::Task<void> PurchaseDetailDialog::reverse()
+{
+    if (m_busy)
+        co_return;
+    const QPointer<PurchaseDetailDialog> self(this);
+    TextPromptRequest request;
+    request.title = QStringLiteral("Geri Alma Nedeni");
+    request.label = QStringLiteral("Neden *");
+    request.minimumLength = 0;
+    const std::optional<QString> reason = co_await m_prompter.ask(std::move(request));
+    // Cancelled, or nothing written: dropped without a word.
+    if (!self || !reason || reason->trimmed().isEmpty())
+        co_return;
+    setBusy(true);
+    const bool reversed = co_await m_controller.reverseAccountingPurchase(m_id, *reason);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (reversed)
+        co_await load();
+}
+
+void PurchaseDetailDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QPushButton *button : {m_post, m_reverse, m_close}) {
+        if (button)
+            button->setEnabled(!busy);
+    }
+}
+
+void PurchaseDetailDialog::render()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_post = m_reverse = m_close = nullptr;
+    m_title = nullptr;
+    m_content = new QWidget(card());
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_column->addWidget(m_content);
+
+    if (m_loading) {
+        auto *spinner = new PanelSpinner(32, m_content);
+        column->addWidget(spinner, 0, Qt::AlignCenter);
+        Q_EMIT rendered();
+        return;
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    if (!m_record) {
+        m_title = accountingText(QStringLiteral("Alış Belgesi"), 18, QFont::ExtraBold, false, m_content);
+        column->addWidget(m_title);
+        column->addWidget(accountingText(QStringLiteral("Belge bilgileri yüklenemedi."), 14, QFont::Normal, true,
+                                         m_content));
+    } else {
+        m_texts = purchaseDetailTexts(*m_record);
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setSpacing(10);
+        auto *icon = new QLabel(m_content);
+        icon->setPixmap(workspaceGlyph(WorkspaceGlyph::Receipt, QColor::fromRgba(tone::blue500)).pixmap(24, 24));
+        titleRow->addWidget(icon);
+        m_title = accountingText(m_texts.title, 18, QFont::ExtraBold, false, m_content);
+        m_title->setObjectName(QStringLiteral("purchaseDetailTitle"));
+        titleRow->addWidget(m_title, 1);
+        column->addLayout(titleRow);
+
+        QScrollArea *scroll = accountingScrollArea(m_content);
+        auto *inner = new QWidget;
+        inner->setObjectName(QStringLiteral("purchaseDetailBody"));
+        // The card shows through: no band of another colour behind the lines.
+        inner->setStyleSheet(QStringLiteral("QWidget#purchaseDetailBody { background: transparent; }"));
+        inner->setMinimumWidth(560);
+        auto *body = new QVBoxLayout(inner);
+        body->setContentsMargins(0, 0, 6, 0);
+        body->setSpacing(12);
+        auto *facts = new QHBoxLayout;
+        facts->setSpacing(18);
+        const std::pair<QString, QString> pairs[] = {{QStringLiteral("Tedarikçi"), m_texts.supplier},
+                                                     {QStringLiteral("Durum"), m_texts.status},
+                                                     {QStringLiteral("Belge Tarihi"), m_texts.issueDate},
+                                                     {QStringLiteral("Vade"), m_texts.dueDate},
+                                                     {QStringLiteral("Genel Toplam"), m_texts.grandTotal}};
+        for (const auto &[label, value] : pairs)
+            facts->addWidget(detailText(label, value, inner), 1, Qt::AlignTop);
+        body->addLayout(facts);
+        body->addWidget(accountingText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, inner));
+        for (const PurchaseDetailLine &line : m_texts.lines) {
+            const AccountingDetailLine detail =
+                accountingDetailLine(QStringLiteral("purchaseDetailLine"), line.name, inner);
+            QFrame *frame = detail.frame;
+            QHBoxLayout *row = detail.row;
+            QVBoxLayout *left = detail.left;
+            left->addWidget(accountingText(line.quantity, 12, QFont::Normal, true, frame));
+            row->addLayout(left, 1);
+            QLabel *total = accountingText(line.total, 14, QFont::Bold, false, frame);
+            total->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(tone::blue500).name()));
+            row->addWidget(total, 0, Qt::AlignVCenter);
+            body->addWidget(frame);
+        }
+        if (!m_texts.note.isEmpty()) {
+            QLabel *note = accountingText(m_texts.note, 13, QFont::Normal, true, inner);
+            note->setObjectName(QStringLiteral("purchaseDetailNote"));
+            note->setWordWrap(true);
+            body->addWidget(note);
+        }
+        body->addStretch(1);
+        scroll->setWidget(inner);
+        column->addWidget(scroll, 1);
+
+        const PurchaseDetailActions offered = purchaseDetailActions(*m_record, m_canManage);
+        if (offered.post) {
+            m_post = actionButton(QStringLiteral("İşletme Kayıtlarına İşle"),
+                                  accountingGlyph(AccountingGlyph::CheckCircle, Qt::white), "filled",
+                                  "purchaseDetailPost", m_content);
+            connect(m_post, &QPushButton::clicked, this, [this] { post(); });
+            buttons->addWidget(m_post);
+        }
+        if (offered.reverse) {
+            m_reverse = actionButton(QStringLiteral("İşletme Kaydını Geri Al"),
+                                     accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::blue500)),
+                                     "outlined", "purchaseDetailReverse", m_content);
+            connect(m_reverse, &QPushButton::clicked, this, [this] { reverse(); });
+            buttons->addWidget(m_reverse);
+        }
+    }
+    m_close = actionButton(QStringLiteral("Kapat"), QIcon(), "text", "purchaseDetailClose", m_content);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(m_close);
+    column->addLayout(buttons);
+    setBusy(m_busy);
+    Q_EMIT rendered();
+}
+
+} // namespace korvane

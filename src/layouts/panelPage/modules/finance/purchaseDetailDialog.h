@@ -1,0 +1,82 @@
+#pragma once
+
+// One purchase document with its lines, and the two steps that turn a draft into business
+// records and undo them: posting a draft and reversing a posted document with a reason.
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "core/textPrompter.h"
+#include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+
+// Asks "Geri Alma Nedeni" in a dialog: one three-line input, "Vazgeç" and "Devam Et". The
+// minimum length is the operation's to enforce, with its own warning.
+class PurchaseReasonPrompter final : public TextPrompter
+{
+public:
+    explicit PurchaseReasonPrompter(QWidget *context) : m_context(context) {}
+    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override;
+
+private:
+    QWidget *m_context;
+};
+
+// "Alış • …": the document read from the server when the dialog opens, and read again after a
+// successful posting or reversal (the shown record stays until the new one arrives). Deleted
+// on close; an operation that answers after that still shows its notice.
+class PurchaseDetailDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id, bool canManage,
+                         QWidget *context);
+
+    bool loading() const { return m_loading; }
+    bool busy() const { return m_busy; }
+    const std::optional<Json> &record() const { return m_record; }
+    const PurchaseDetailTexts &texts() const { return m_texts; }
+
+    QCoro::Task<void> load();
+    QCoro::Task<void> post();
+    QCoro::Task<void> reverse();
+
+    QLabel *titleLabel() const { return m_title; }
+    QPushButton *postButton() const { return m_post; }       // null when not offered
+    QPushButton *reverseButton() const { return m_reverse; } // null when not offered
+    QPushButton *closeButton() const { return m_close; }     // null while loading
+
+Q_SIGNALS:
+    void rendered();
+
+private:
+    void render();
+    void setBusy(bool busy);
+
+    PanelController &m_controller;
+    TextPrompter &m_prompter;
+    QString m_id;
+    bool m_canManage;
+    bool m_loading = true;
+    bool m_busy = false;
+    std::optional<Json> m_record;
+    PurchaseDetailTexts m_texts;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_content = nullptr;
+    QLabel *m_title = nullptr;
+    QPushButton *m_post = nullptr;
+    QPushButton *m_reverse = nullptr;
+    QPushButton *m_close = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,259 @@
+#include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
+
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+QString idText(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))).trimmed(); }
+
+double orZero(const QString &text) { return purchaseReadNumber(text).value_or(0.0); }
+
+bool chosen(const std::optional<QString> &id) { return id && !id->isEmpty(); }
+
+Json textOrNull(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
+}
+
+const Json *findProduct(const std::vector<Json> &products, const QString &id)
+{
+    for (const Json &product : products) {
+        if (idText(product) == id)
+            return &product;
+    }
+    return nullptr;
+}
+
+bool isStockProduct(const Json &product)
+{
+    const QString type =
+        panelMapValue(product, {QStringLiteral("productType"), QStringLiteral("type")}, QString()).trimmed();
+    return panelUpper(type) == QLatin1String("STOCK");
+}
+
+// A figure as the save check reads it: an empty input is 0 (as in the totals), but typed text
+// that is no number ("1.250,00", "%20") is refused rather than silently saved as 0.
+std::optional<double> typedFigure(const QString &text)
+{
+    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : purchaseReadNumber(text);
+}
+
+// Complete: a description, a quantity above 0, a price of 0 or more and a rate from 0 to 100,
+// each figure empty or readable as a number.
+bool lineComplete(const PurchaseLineInput &line)
+{
+    const std::optional<double> quantity = typedFigure(line.quantity);
+    const std::optional<double> price = typedFigure(line.unitPrice);
+    const std::optional<double> rate = typedFigure(line.vatRate);
+    return !line.description.trimmed().isEmpty() && quantity && *quantity > 0 && price && *price >= 0 && rate
+           && *rate >= 0 && *rate <= 100;
+}
+
+} // namespace
+
+std::optional<double> purchaseReadNumber(const QString &text)
+{
+    // Plain decimals only: QString::toDouble would also take "1e3", "inf" and "nan".
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    QString normalized = text.trimmed();
+    normalized.replace(u',', u'.');
+    if (!decimal.match(normalized).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double number = normalized.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+double purchaseLineTotal(const PurchaseLineInput &line)
+{
+    const double net = orZero(line.quantity) * orZero(line.unitPrice);
+    return net + orZero(line.vatRate) * net / 100.0;
+}
+
+PurchaseTotals purchaseTotals(const std::vector<PurchaseLineInput> &lines)
+{
+    double net = 0;
+    double vat = 0;
+    for (const PurchaseLineInput &line : lines) {
+        net += erpLineNet(orZero(line.quantity), orZero(line.unitPrice));
+        vat += erpLineVat(orZero(line.quantity), orZero(line.unitPrice), orZero(line.vatRate));
+    }
+    PurchaseTotals totals;
+    totals.subtotal = erpRound2(net);
+    totals.vatTotal = erpRound2(vat);
+    totals.grandTotal = totals.subtotal + totals.vatTotal;
+    return totals;
+}
+
+QString purchaseDisplayCurrency(const QString &typed)
+{
+    const QString code = panelUpper(typed.trimmed());
+    return code.isEmpty() ? QStringLiteral("TRY") : code;
+}
+
+std::optional<AccountingWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
+                                                      const std::vector<Json> &products)
+{
+    if (!chosen(input.supplierAccountId)) {
+        return AccountingWarning{QStringLiteral("Tedarikçi Seçin"),
+                                 QStringLiteral("Alış belgesi için aktif bir tedarikçi cari seçmelisiniz.")};
+    }
+    if (input.documentNo.trimmed().isEmpty()) {
+        return AccountingWarning{QStringLiteral("Belge Numarası Gerekli"),
+                                 QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")};
+    }
+    const std::optional<double> rate = typedFigure(input.currencyRate);
+    if (!rate || *rate <= 0) {
+        return AccountingWarning{QStringLiteral("Kur Geçersiz"),
+                                 QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+    }
+    if (input.lines.empty())
+        return AccountingWarning{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")};
+    const bool warehouseChosen = chosen(input.warehouseId);
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const PurchaseLineInput &line = input.lines[i];
+        if (!lineComplete(line)) {
+            return AccountingWarning{QStringLiteral("Satır %1 Eksik").arg(i + 1),
+                                     QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.")};
+        }
+        if (warehouseChosen || !line.productId)
+            continue;
+        const Json *product = findProduct(products, *line.productId);
+        if (product && isStockProduct(*product)) {
+            return AccountingWarning{
+                QStringLiteral("Depo Seçin"),
+                QStringLiteral("Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")};
+        }
+    }
+    return std::nullopt;
+}
+
+Json purchaseDraftBody(const PurchaseDraftInput &input)
+{
+    const auto idOrNull = [](const std::optional<QString> &id) { return chosen(id) ? Json(toStd(*id)) : Json(nullptr); };
+    Json lines = Json::array();
+    for (const PurchaseLineInput &line : input.lines) {
+        Json entry = Json::object();
+        entry["productId"] = idOrNull(line.productId);
+        entry["description"] = toStd(line.description.trimmed());
+        entry["unitCode"] = textOrNull(line.unitCode);
+        entry["quantity"] = orZero(line.quantity);
+        entry["unitPrice"] = orZero(line.unitPrice);
+        entry["vatRate"] = orZero(line.vatRate);
+        entry["expenseAccountCode"] = textOrNull(line.expenseAccountCode);
+        entry["metadata"] = Json::object();
+        lines.push_back(std::move(entry));
+    }
+    Json body = Json::object();
+    body["branchId"] = idOrNull(input.branchId);
+    body["supplierAccountId"] = input.supplierAccountId ? Json(toStd(*input.supplierAccountId)) : Json(nullptr);
+    body["warehouseId"] = idOrNull(input.warehouseId);
+    body["documentNo"] = toStd(input.documentNo.trimmed());
+    body["issueDate"] = toStd(input.issueDate.trimmed());
+    body["dueDate"] = textOrNull(input.dueDate);
+    body["currencyCode"] = toStd(panelUpper(input.currencyCode.trimmed()));
+    body["currencyRate"] = orZero(input.currencyRate);
+    body["note"] = textOrNull(input.note);
+    body["lines"] = std::move(lines);
+    return body;
+}
+
+std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
+                                           const std::optional<QString> &branchId)
+{
+    std::vector<Json> active;
+    for (const Json &warehouse : warehouses) {
+        if (panelUpper(panelValue(jsonMember(warehouse, "status"), QStringLiteral("ACTIVE"))) != QLatin1String("ACTIVE"))
+            continue;
+        if (chosen(branchId) && toQString(jsonText(jsonMember(warehouse, "branchId"))) != *branchId)
+            continue;
+        active.push_back(warehouse);
+    }
+    return active;
+}
+
+std::vector<AccountingChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
+                                                       const std::optional<QString> &branchId)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
+    for (const Json &warehouse : purchaseActiveWarehouses(warehouses, branchId)) {
+        const QString label = (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
+                               + panelValue(jsonMember(warehouse, "name")))
+                                  .trimmed();
+        choices.push_back({label, idText(warehouse)});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> purchaseBranchChoices(const std::vector<Json> &branches)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
+    for (const Json &branch : branches) {
+        const QString id = idText(branch);
+        if (id.isEmpty())
+            continue;
+        choices.push_back({panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")}), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> purchaseSupplierChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &supplier : purchaseSuppliers(accounts))
+        choices.push_back({erpAccountDisplayName(supplier), idText(supplier)});
+    return choices;
+}
+
+std::vector<AccountingChoice> purchaseProductChoices(const std::vector<Json> &products)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt}};
+    for (const Json &product : products) {
+        const QString id = idText(product);
+        if (id.isEmpty())
+            continue;
+        const QString label =
+            panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
+            + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+        AccountingChoice choice{label, id};
+        const auto same = std::find_if(choices.begin(), choices.end(),
+                                       [&id](const AccountingChoice &entry) { return entry.value == id; });
+        if (same != choices.end())
+            *same = std::move(choice);
+        else
+            choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
+PurchaseLineInput purchaseLineWithProduct(PurchaseLineInput line, const std::optional<QString> &productId,
+                                          const std::vector<Json> &products)
+{
+    line.productId = chosen(productId) ? productId : std::nullopt;
+    if (!line.productId)
+        return line;
+    const Json *product = findProduct(products, *line.productId);
+    if (!product)
+        return line;
+    const QString name =
+        panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
+    if (!name.isEmpty())
+        line.description = name;
+    const QString unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QString());
+    if (!unit.isEmpty() && unit.trimmed() != QLatin1String("-"))
+        line.unitCode = unit;
+    return line;
+}
+
+} // namespace korvane

@@ -1,0 +1,170 @@
+#include "layouts/panelPage/modules/people/auditLogModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kFieldWidth = 210;
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+PanelTextField *filterField(const char *name, const QString &label, const QString &hint,
+                            std::function<void(const QString &)> onSubmitted, QWidget *parent)
+{
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    // Only the search runs the filter on Enter; Enter elsewhere stays where it is.
+    options.textInputAction = PanelTextAction::done;
+    options.onSubmitted = std::move(onSubmitted);
+    PanelTextField *field = accountField(QString::fromLatin1(name), options, parent);
+    field->setFixedWidth(kFieldWidth);
+    return field;
+}
+
+} // namespace
+
+AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("auditLogModule"));
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    m_refresh = moduleRefreshButton(QStringLiteral("auditRefresh"), "accountingAction", QStringLiteral("Yenile"),
+                                    accent(), nullptr);
+    connect(m_refresh, &QToolButton::clicked, this, &AuditLogModule::refresh);
+    m_header = financeModuleHeader(controller, {"log"}, WorkspaceGlyph::Clock, QStringLiteral("İşlem Geçmişi"),
+                                   QStringLiteral("Kim, ne zaman, hangi kayıt üzerinde ne yaptı? Firma denetim "
+                                                  "geçmişini değiştirilemez işlem kayıtlarından inceleyin."),
+                                   m_refresh, this);
+    m_header->setObjectName(QStringLiteral("auditHeader"));
+    column->addWidget(m_header);
+    column->addWidget(buildFilters());
+
+    m_loading = new PanelLoadingState(QStringLiteral("İşlem geçmişi yükleniyor"),
+                                      QStringLiteral("Firma denetim kayıtları hazırlanıyor."), this);
+    m_loading->setObjectName(QStringLiteral("auditLoading"));
+    column->addWidget(m_loading);
+
+    SmartDataTableOptions options;
+    options.tableKey = QStringLiteral("audit_events");
+    options.columns = auditLogColumns();
+    options.searchHint = QStringLiteral("İşlem, kayıt türü, kullanıcı veya metadata...");
+    options.emptyTitle = QStringLiteral("İşlem geçmişi bulunamadı");
+    options.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
+    options.lockedColumnKey = QStringLiteral("action");
+    options.maxHeight = 560;
+    m_table = new SmartDataTable(std::move(options), this);
+    m_table->setObjectName(QStringLiteral("auditTable"));
+    column->addWidget(m_table);
+
+    m_empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Clock, accent()), QStringLiteral("İşlem geçmişi bulunamadı"),
+                             QStringLiteral("Seçilen filtrelerde denetim kaydı bulunmuyor."), {}, {}, this);
+    m_empty->setObjectName(QStringLiteral("auditEmpty"));
+    column->addWidget(m_empty);
+    column->addStretch(1);
+
+    connect(&controller.auditEvents, &ObservableBase::changed, this, [this] {
+        m_table->setRows(m_controller.auditEvents.get());
+        rebuild();
+    });
+    connect(&controller.auditLoading, &ObservableBase::changed, this, &AuditLogModule::rebuild);
+    m_table->setRows(controller.auditEvents.get());
+    rebuild();
+}
+
+AuditLogModule::~AuditLogModule() = default;
+
+QWidget *AuditLogModule::buildFilters()
+{
+    auto *card = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
+    card->setObjectName(QStringLiteral("auditFilterCard"));
+    auto *host = new QWidget(card);
+    cardColumn(card)->addWidget(host);
+    auto *flow = new AccountFlowLayout(host, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString technical = QStringLiteral("Opsiyonel teknik filtre");
+    m_search = filterField("auditSearchField", QStringLiteral("Geçmişte Ara"), QStringLiteral("İşlem, kayıt veya metadata"),
+                           [this](const QString &) { refresh(); }, host);
+    m_action = filterField("auditActionField", QStringLiteral("İşlem Kodu"), technical, {}, host);
+    m_entityType = filterField("auditEntityTypeField", QStringLiteral("Kayıt Türü"), technical, {}, host);
+    m_from = filterField("auditFromField", QStringLiteral("Başlangıç"), QStringLiteral("2026-08-01"), {}, host);
+    m_to = filterField("auditToField", QStringLiteral("Bitiş"), QStringLiteral("2026-08-31"), {}, host);
+    for (QWidget *field : {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_action),
+                           static_cast<QWidget *>(m_entityType), static_cast<QWidget *>(m_from),
+                           static_cast<QWidget *>(m_to)})
+        flow->addWidget(field);
+
+    // The button sits on the fields' input line, below their captions.
+    auto *buttonBox = new QWidget(host);
+    auto *buttonColumn = new QVBoxLayout(buttonBox);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
+    buttonColumn->addStretch(1);
+    m_filter = new QPushButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), buttonBox);
+    m_filter->setObjectName(QStringLiteral("auditFilterApply"));
+    m_filter->setProperty("panelButton", QStringLiteral("filled"));
+    m_filter->setCursor(Qt::PointingHandCursor);
+    m_filter->setAutoDefault(false);
+    m_filter->setIconSize(QSize(15, 15));
+    connect(m_filter, &QPushButton::clicked, this, &AuditLogModule::refresh);
+    buttonColumn->addWidget(m_filter);
+    buttonBox->setFixedHeight(m_search->sizeHint().height());
+    flow->addWidget(buttonBox);
+    return card;
+}
+
+AuditLogFilters AuditLogModule::filters() const
+{
+    return {m_search->text(), m_action->text(), m_entityType->text(), m_from->text(), m_to->text()};
+}
+
+void AuditLogModule::refresh()
+{
+    AuditLogFilters f = filters();
+    // Started, not awaited: the list and the loading flag tell the screen how it went.
+    m_controller.loadAuditEvents(std::move(f.q), std::move(f.action), std::move(f.entityType), std::move(f.from),
+                                 std::move(f.to));
+}
+
+void AuditLogModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        const QString sheet = accountingStyleSheet(this);
+        if (sheet != styleSheet())
+            setStyleSheet(sheet);
+    }
+}
+
+// Which block shows; the table keeps the user's own search and sort across new rows.
+void AuditLogModule::rebuild()
+{
+    const bool loading = m_controller.auditLoading.get();
+    const std::vector<Json> &events = m_controller.auditEvents.get();
+    m_refresh->setEnabled(!loading);
+    m_content = auditLogContent(loading, !events.empty());
+    m_loading->setVisible(m_content == AuditLogContent::Loading);
+    m_empty->setVisible(m_content == AuditLogContent::Empty);
+    m_table->setVisible(m_content == AuditLogContent::Table);
+}
+
+} // namespace korvane

@@ -1,0 +1,71 @@
+#pragma once
+
+// "İşlem Geçmişi", the entry screen of "log": the company's audit trail, read only. Filters go
+// to the server; the table shows what its one answer held. The list is the workspace
+// controller's `auditEvents`; the module loader fills it, the screen only reads and filters.
+
+#include "layouts/panelPage/modules/people/auditLogRules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class PanelController;
+class PanelEmpty;
+class PanelLoadingState;
+class PanelModuleHeader;
+class PanelTextField;
+class SmartDataTable;
+
+class AuditLogModule : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AuditLogModule(PanelController &controller, QWidget *parent = nullptr);
+    ~AuditLogModule() override;
+
+    // Reads the list again with the filters as they stand.
+    void refresh();
+    AuditLogFilters filters() const;
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    QPushButton *filterButton() const { return m_filter; }
+    PanelTextField *searchField() const { return m_search; }
+    PanelTextField *actionField() const { return m_action; }
+    PanelTextField *entityTypeField() const { return m_entityType; }
+    PanelTextField *fromField() const { return m_from; }
+    PanelTextField *toField() const { return m_to; }
+    AuditLogContent content() const { return m_content; }
+    SmartDataTable *table() const { return m_table; }
+    PanelEmpty *emptyState() const { return m_empty; }
+    PanelLoadingState *loadingState() const { return m_loading; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *buildFilters();
+    void rebuild();
+
+    PanelController &m_controller;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QPushButton *m_filter = nullptr;
+    PanelTextField *m_search = nullptr;
+    PanelTextField *m_action = nullptr;
+    PanelTextField *m_entityType = nullptr;
+    PanelTextField *m_from = nullptr;
+    PanelTextField *m_to = nullptr;
+    SmartDataTable *m_table = nullptr;
+    PanelEmpty *m_empty = nullptr;
+    PanelLoadingState *m_loading = nullptr;
+    AuditLogContent m_content = AuditLogContent::Empty;
+};
+
+} // namespace korvane

@@ -1,0 +1,212 @@
+#include "layouts/panelPage/modules/people/branchDialogs.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// The form's rows pair their fields from this width; the status and the mark from a little less.
+constexpr int kPairBreakpoint = 600;
+constexpr int kStatusBreakpoint = 580;
+constexpr int kGap = 12;
+
+PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
+                      PanelKeyboardType keyboard = PanelKeyboardType::text, int lines = 1)
+{
+    return accountingTextField(label, hint, name, parent, lines, keyboard);
+}
+
+// Two fields side by side when the form is wide enough, the second under the first otherwise.
+PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
+{
+    return new PanelResponsiveFields({first, second}, kPairBreakpoint, kGap, parent);
+}
+
+} // namespace
+
+BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
+    : PanelOverlayDialog(context, Shape{760, 860, 14, 20, true}), m_controller(controller),
+      m_record(std::move(record)), m_allBranches(controller.hasAllBranchAccess())
+{
+    const BranchDraft start = branchDraftFrom(m_record);
+    m_status = start.status;
+    const QString title = creating() ? QStringLiteral("Yeni Şube") : QStringLiteral("Şubeyi Düzenle");
+    setObjectName(QStringLiteral("branchEditDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    card()->setStyleSheet(accountingStyleSheet(context));
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 300, 8, 12);
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    m_code = field(QStringLiteral("Şube Kodu"), QStringLiteral("MERKEZ"), "branchCode", content);
+    m_name = field(QStringLiteral("Şube Adı"), QStringLiteral("Merkez Şube"), "branchName", content);
+    m_firstRow = two(m_code, m_name, content);
+    form->addWidget(m_firstRow);
+    m_phone = field(QStringLiteral("Telefon"), QStringLiteral("+90..."), "branchPhone", content);
+    m_email = field(QStringLiteral("E-posta"), QStringLiteral("sube@firma.com"), "branchEmail", content,
+                    PanelKeyboardType::email);
+    form->addWidget(two(m_phone, m_email, content));
+    m_country = field(QStringLiteral("Ülke Kodu"), QStringLiteral("TR"), "branchCountry", content);
+    m_city = field(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "branchCity", content);
+    form->addWidget(two(m_country, m_city, content));
+    m_citySubdivision = field(QStringLiteral("İlçe / Alt Bölge"), QStringLiteral("Kadıköy"), "branchCitySubdivision",
+                              content);
+    m_district = field(QStringLiteral("Semt / Bölge"), QStringLiteral("Opsiyonel"), "branchDistrict", content);
+    form->addWidget(two(m_citySubdivision, m_district, content));
+    m_street = field(QStringLiteral("Cadde / Sokak"), QStringLiteral("Adres satırı"), "branchStreet", content);
+    m_postalCode = field(QStringLiteral("Posta Kodu"), QStringLiteral("34000"), "branchPostalCode", content);
+    form->addWidget(two(m_street, m_postalCode, content));
+    m_buildingName = field(QStringLiteral("Bina Adı"), QStringLiteral("Opsiyonel"), "branchBuildingName", content);
+    auto *numbers = new QWidget(content);
+    auto *numberRow = new QHBoxLayout(numbers);
+    numberRow->setContentsMargins(0, 0, 0, 0);
+    numberRow->setSpacing(kGap);
+    m_buildingNumber = field(QStringLiteral("Bina No"), QStringLiteral("12"), "branchBuildingNumber", numbers);
+    m_doorNumber = field(QStringLiteral("Kapı No"), QStringLiteral("4"), "branchDoorNumber", numbers);
+    numberRow->addWidget(m_buildingNumber, 1, Qt::AlignBottom);
+    numberRow->addWidget(m_doorNumber, 1, Qt::AlignBottom);
+    form->addWidget(two(m_buildingName, numbers, content));
+    m_fullAddress = field(QStringLiteral("Tam Adres"), QStringLiteral("Kullanıcının okuyacağı tam şube adresi"),
+                          "branchFullAddress", content, PanelKeyboardType::text, 3);
+    form->addWidget(m_fullAddress);
+
+    QComboBox *combo = nullptr;
+    QWidget *status = accountingDropdown(QStringLiteral("Şube Durumu"), branchStatusChoices(), &combo, content);
+    m_statusCombo = combo;
+    m_statusCombo->setObjectName(QStringLiteral("branchStatus"));
+    // A status outside the three stays as it came; the combo then shows none.
+    m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
+    connect(m_statusCombo, &QComboBox::activated, this, [this] {
+        m_status = accountingComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE"));
+    });
+
+    auto *mark = new QWidget(content);
+    auto *markColumn = new QVBoxLayout(mark);
+    markColumn->setContentsMargins(0, 0, 0, 0);
+    markColumn->setSpacing(2);
+    m_headOffice = new QCheckBox(QStringLiteral("Merkez şube"), mark);
+    m_headOffice->setObjectName(QStringLiteral("branchHeadOffice"));
+    m_headOffice->setChecked(start.isHeadOffice);
+    m_headOffice->setEnabled(m_allBranches);
+    markColumn->addWidget(m_headOffice);
+    m_headOfficeLine = accountingText(m_allBranches ? QStringLiteral("Firma merkezi olarak işaretle.")
+                                                    : QStringLiteral("Merkez şube değişikliği firma-geneli erişim "
+                                                                     "gerektirir."),
+                                      12, QFont::Normal, true, mark);
+    m_headOfficeLine->setObjectName(QStringLiteral("branchHeadOfficeLine"));
+    m_headOfficeLine->setWordWrap(true);
+    markColumn->addWidget(m_headOfficeLine);
+    form->addWidget(new PanelResponsiveFields({status, mark}, kStatusBreakpoint, kGap, content));
+    form->addStretch(1);
+
+    m_code->setText(start.code);
+    m_name->setText(start.name);
+    m_phone->setText(start.phone);
+    m_email->setText(start.email);
+    m_country->setText(start.country);
+    m_city->setText(start.city);
+    m_citySubdivision->setText(start.citySubdivision);
+    m_district->setText(start.district);
+    m_street->setText(start.street);
+    m_postalCode->setText(start.postalCode);
+    m_buildingName->setText(start.buildingName);
+    m_buildingNumber->setText(start.buildingNumber);
+    m_doorNumber->setText(start.doorNumber);
+    m_fullAddress->setText(start.fullAddress);
+
+    const AccountingDialogActions actions = accountingDialogActions(
+        card(), AccountingGlyph::Save, saveText(), QStringLiteral("branchCancel"), QStringLiteral("branchSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    shape.column->addLayout(actions.row);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+
+    PanelFormKeyboardScopeOptions keys;
+    keys.onSave = [this] { save(); };
+    keys.onCancel = [this] { reject(); };
+    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+}
+
+BranchEditDialog::~BranchEditDialog() = default;
+
+QString BranchEditDialog::saveText() const
+{
+    return creating() ? QStringLiteral("Şubeyi Oluştur") : QStringLiteral("Değişiklikleri Kaydet");
+}
+
+BranchDraft BranchEditDialog::draft() const
+{
+    BranchDraft draft;
+    draft.code = m_code->text();
+    draft.name = m_name->text();
+    draft.phone = m_phone->text();
+    draft.email = m_email->text();
+    draft.country = m_country->text();
+    draft.city = m_city->text();
+    draft.citySubdivision = m_citySubdivision->text();
+    draft.district = m_district->text();
+    draft.postalCode = m_postalCode->text();
+    draft.street = m_street->text();
+    draft.buildingName = m_buildingName->text();
+    draft.buildingNumber = m_buildingNumber->text();
+    draft.doorNumber = m_doorNumber->text();
+    draft.fullAddress = m_fullAddress->text();
+    draft.isHeadOffice = m_headOffice->isChecked();
+    draft.status = m_status;
+    return draft;
+}
+
+void BranchEditDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_keys->setBusy(saving);
+    m_save->setEnabled(!saving);
+    m_cancel->setEnabled(!saving);
+    m_statusCombo->setEnabled(!saving);
+    m_headOffice->setEnabled(m_allBranches && !saving);
+    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : saveText());
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+}
+
+QCoro::Task<void> BranchEditDialog::save()
+{
+    if (m_saving)
+        co_return;
+    const BranchDraft current = draft();
+    if (const std::optional<AccountingWarning> problem = branchDraftProblem(current)) {
+        m_controller.showMessage(problem->title, problem->message);
+        co_return;
+    }
+    Json body = branchRequestBody(current, creating(), m_allBranches);
+    const QString id = creating() ? QString() : branchRecordId(*m_record);
+    setSaving(true);
+    const QPointer<BranchEditDialog> self(this);
+    bool saved = false;
+    if (creating())
+        saved = co_await m_controller.createBranch(std::move(body));
+    else
+        saved = co_await m_controller.updateBranch(id, std::move(body));
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (saved)
+        accept();
+}
+
+} // namespace korvane

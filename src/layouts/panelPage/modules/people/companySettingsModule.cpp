@@ -1,0 +1,493 @@
+#include "layouts/panelPage/modules/people/companySettingsModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("company.manage");
+// The tiles stand in one row from this width, the three cards from the next.
+constexpr int kMetricBreakpoint = 760;
+constexpr int kCardBreakpoint = 820;
+constexpr int kFieldBreakpoint = 600;
+constexpr int kGap = 12;
+
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+// At most two lines at `width`: what the second cannot hold ends in an ellipsis.
+QString twoLines(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList lines;
+    int consumed = 0;
+    while (lines.size() < 2) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == 1) {
+            // The rest, however long, on the last line.
+            lines.append(QFontMetrics(font).elidedText(text.mid(consumed), Qt::ElideRight, width));
+            consumed = int(text.size());
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        consumed = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
+
+QIcon metricIcon(int index, const QColor &color)
+{
+    switch (index) {
+    case 0:
+        return accountingGlyph(AccountingGlyph::AccountBalance, color);
+    case 1:
+        return workspaceGlyph(WorkspaceGlyph::Badge, color);
+    case 2:
+        return accountingGlyph(AccountingGlyph::Receipt, color);
+    default:
+        return accountingGlyph(AccountingGlyph::CheckCircle, color);
+    }
+}
+
+QIcon sectionIcon(CompanySectionKind kind, const QColor &color)
+{
+    switch (kind) {
+    case CompanySectionKind::Contact:
+        return workspaceGlyph(WorkspaceGlyph::Globe, color);
+    case CompanySectionKind::Official:
+        return accountingGlyph(AccountingGlyph::Book, color);
+    case CompanySectionKind::Settings:
+        break;
+    }
+    return workspaceGlyph(WorkspaceGlyph::Speed, color);
+}
+
+PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
+                      PanelKeyboardType keyboard = PanelKeyboardType::text)
+{
+    return accountingTextField(label, hint, name, parent, 1, keyboard);
+}
+
+PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
+{
+    return new PanelResponsiveFields({first, second}, kFieldBreakpoint, kGap, parent);
+}
+
+} // namespace
+
+// ---- Tile ----
+
+CompanyInfoMetric::CompanyInfoMetric(const QIcon &icon, const CompanyInfoRow &row, QWidget *parent)
+    : QFrame(parent), m_row(row)
+{
+    setObjectName(QStringLiteral("companyInfoMetric"));
+    setAttribute(Qt::WA_StyledBackground);
+    QColor tint = accent();
+    tint.setAlphaF(0.08);
+    QColor edge = accent();
+    edge.setAlphaF(0.18);
+    setStyleSheet(QStringLiteral("QFrame#companyInfoMetric { background-color: %1; border: 1px solid %2; "
+                                 "border-radius: 16px; }")
+                      .arg(tint.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+    auto *line = new QHBoxLayout(this);
+    line->setContentsMargins(14, 12, 14, 12);
+    line->setSpacing(12);
+    auto *glyph = new PanelIconLabel(icon, 22, [](const QWidget *) { return accent(); }, this);
+    line->addWidget(glyph, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    QLabel *caption = accountingText(row.label, 12, QFont::Bold, true, this);
+    caption->setObjectName(QStringLiteral("companyMetricLabel"));
+    column->addWidget(caption);
+    m_value = accountingText(row.value, 15, QFont::ExtraBold, false, this);
+    m_value->setObjectName(QStringLiteral("companyMetricValue"));
+    m_value->setToolTip(row.value);
+    m_value->setMinimumWidth(60);
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Room for two lines whatever the value, so the tiles of one row line up.
+    m_value->setMinimumHeight(QFontMetrics(m_value->font()).lineSpacing() * 2);
+    m_value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_value->installEventFilter(this);
+    column->addWidget(m_value);
+    line->addLayout(column, 1);
+}
+
+// The value label's own width decides where it is cut, so the cut follows the label's resize.
+bool CompanyInfoMetric::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_value && event->type() == QEvent::Resize)
+        elide();
+    return QFrame::eventFilter(watched, event);
+}
+
+void CompanyInfoMetric::elide()
+{
+    if (m_value->width() <= 0)
+        return;
+    const QString shown = twoLines(m_row.value, m_value->font(), m_value->width());
+    if (m_value->text() != shown)
+        m_value->setText(shown);
+}
+
+// ---- Card ----
+
+CompanyDetailCard::CompanyDetailCard(const QIcon &icon, const CompanySection &section, QWidget *parent)
+    : PanelCard(nullptr, {18, 16, 18, 16}, 20, parent), m_section(section)
+{
+    setObjectName(QStringLiteral("companyDetailCard"));
+    QVBoxLayout *column = cardColumn(this);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(new PanelIconLabel(icon, 20, [](const QWidget *) { return accent(); }, this));
+    QLabel *title = accountingText(section.title, 15, QFont::ExtraBold, false, this);
+    title->setObjectName(QStringLiteral("companyDetailTitle"));
+    head->addWidget(title, 1);
+    column->addLayout(head);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(9);
+    grid->setColumnStretch(1, 1);
+    // The label column as wide as its longest label, up to a limit past which labels wrap.
+    int labelWidth = 0;
+    int line = 0;
+    for (const CompanyInfoRow &row : section.rows) {
+        QLabel *label = accountingText(row.label, 13, QFont::DemiBold, true, this);
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(row.label) + 2);
+        label->setWordWrap(true);
+        QLabel *value = accountingText(row.value, 13, QFont::Bold, false, this);
+        value->setObjectName(QStringLiteral("companyDetailValue"));
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(label, line, 0, Qt::AlignTop);
+        grid->addWidget(value, line, 1, Qt::AlignTop);
+        ++line;
+    }
+    grid->setColumnMinimumWidth(0, std::min(labelWidth, 160));
+    column->addLayout(grid);
+    column->addStretch(1);
+}
+
+QString CompanyDetailCard::valueOf(const QString &label) const
+{
+    for (const CompanyInfoRow &row : m_section.rows) {
+        if (row.label == label)
+            return row.value;
+    }
+    return {};
+}
+
+// ---- Overview ----
+
+CompanyOverview::CompanyOverview(const Json &record, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("companyOverview"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *metricCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
+    metricCard->setObjectName(QStringLiteral("companyMetricCard"));
+    std::vector<QWidget *> tiles;
+    const std::vector<CompanyInfoRow> metrics = companyMetrics(record);
+    for (std::size_t i = 0; i < metrics.size(); ++i) {
+        auto *tile = new CompanyInfoMetric(metricIcon(int(i), accent()), metrics[i], metricCard);
+        m_metrics.push_back(tile);
+        tiles.push_back(tile);
+    }
+    m_metricRow = new PanelResponsiveFields(tiles, kMetricBreakpoint, kGap, metricCard);
+    cardColumn(metricCard)->addWidget(m_metricRow);
+    column->addWidget(metricCard);
+
+    std::vector<QWidget *> cards;
+    for (const CompanySection &section : companySections(record)) {
+        auto *card = new CompanyDetailCard(sectionIcon(section.kind, accent()), section, this);
+        m_cards.push_back(card);
+        cards.push_back(card);
+    }
+    m_cardRow = new PanelResponsiveFields(cards, kCardBreakpoint, 14, this);
+    // Side by side the three cards share the row's height instead of ending at different lines.
+    for (QWidget *card : cards)
+        m_cardRow->layout()->setAlignment(card, Qt::Alignment());
+    column->addWidget(m_cardRow);
+
+    auto *noteCard = new PanelCard(nullptr, {18, 14, 18, 14}, 20, this);
+    noteCard->setObjectName(QStringLiteral("companyTaxNote"));
+    auto *noteRow = new QHBoxLayout;
+    noteRow->setSpacing(12);
+    noteRow->addWidget(new PanelIconLabel(panelIcon(PanelIconKind::InfoOutline, accent()), 22,
+                                          [](const QWidget *) { return accent(); }, noteCard),
+                       0, Qt::AlignTop);
+    m_note = accountingText(QStringLiteral("VKN/TCKN firma oluşturulduktan sonra güvenlik ve mali kayıt bütünlüğü "
+                                           "nedeniyle bu ekrandan değiştirilemez. Değişiklik gerektiren özel "
+                                           "durumlarda Korvane desteği ile ilerleyin."),
+                            13, QFont::Normal, true, noteCard);
+    m_note->setObjectName(QStringLiteral("companyTaxNoteText"));
+    m_note->setWordWrap(true);
+    noteRow->addWidget(m_note, 1);
+    cardColumn(noteCard)->addLayout(noteRow);
+    column->addWidget(noteCard);
+}
+
+// ---- Edit dialog ----
+
+CompanyEditDialog::CompanyEditDialog(PanelController &controller, Json record, QWidget *context)
+    : PanelOverlayDialog(context, Shape{760, 820, 14, 20, true}), m_controller(controller), m_record(std::move(record))
+{
+    const CompanyDraft start = companyDraftFrom(m_record);
+    m_status = start.status;
+    const QString title = QStringLiteral("Firma Bilgilerini Düzenle");
+    setObjectName(QStringLiteral("companyEditDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    card()->setStyleSheet(accountingStyleSheet(context));
+    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 300, 8, 12);
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    m_legalName = field(QStringLiteral("Ticari Unvan"), QStringLiteral("Firma ticari unvanı"), "companyLegalName",
+                        content);
+    m_shortName = field(QStringLiteral("Kısa Ad"), QStringLiteral("Panelde görünecek firma adı"), "companyShortName",
+                        content);
+    m_firstRow = two(m_legalName, m_shortName, content);
+    form->addWidget(m_firstRow);
+    m_taxOffice = field(QStringLiteral("Vergi Dairesi"), QStringLiteral("Vergi dairesi"), "companyTaxOffice", content);
+    m_tradeRegistryNo = field(QStringLiteral("Ticaret Sicil No"), QStringLiteral("Opsiyonel"), "companyTradeRegistryNo",
+                              content);
+    form->addWidget(two(m_taxOffice, m_tradeRegistryNo, content));
+    m_mersisNo = field(QStringLiteral("MERSİS No"), QStringLiteral("Opsiyonel"), "companyMersisNo", content);
+    m_email = field(QStringLiteral("E-posta"), QStringLiteral("info@firma.com"), "companyEmail", content,
+                    PanelKeyboardType::email);
+    form->addWidget(two(m_mersisNo, m_email, content));
+    m_phone = field(QStringLiteral("Telefon"), QStringLiteral("+90..."), "companyPhone", content,
+                    PanelKeyboardType::phone);
+    m_website = field(QStringLiteral("Web Sitesi"), QStringLiteral("https://..."), "companyWebsite", content);
+    form->addWidget(two(m_phone, m_website, content));
+    m_currency = field(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "companyCurrency", content);
+    m_country = field(QStringLiteral("Ülke Kodu"), QStringLiteral("TR"), "companyCountry", content);
+    form->addWidget(two(m_currency, m_country, content));
+    m_timezone = field(QStringLiteral("Saat Dilimi"), QStringLiteral("Europe/Istanbul"), "companyTimezone", content);
+    m_establishmentDate = field(QStringLiteral("Kuruluş Tarihi"), QStringLiteral("YYYY-AA-GG"),
+                                "companyEstablishmentDate", content);
+    form->addWidget(two(m_timezone, m_establishmentDate, content));
+
+    QComboBox *combo = nullptr;
+    form->addWidget(accountingDropdown(QStringLiteral("Firma Durumu"), companyStatusChoices(), &combo, content));
+    m_statusCombo = combo;
+    m_statusCombo->setObjectName(QStringLiteral("companyStatus"));
+    // A status outside the four stays as it came; the combo then shows none.
+    m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
+    connect(m_statusCombo, &QComboBox::activated, this, [this] {
+        if (const std::optional<QString> chosen = accountingComboValue(m_statusCombo))
+            m_status = *chosen;
+    });
+    form->addStretch(1);
+
+    m_legalName->setText(start.legalName);
+    m_shortName->setText(start.shortName);
+    m_taxOffice->setText(start.taxOffice);
+    m_tradeRegistryNo->setText(start.tradeRegistryNo);
+    m_mersisNo->setText(start.mersisNo);
+    m_email->setText(start.email);
+    m_phone->setText(start.phone);
+    m_website->setText(start.website);
+    m_currency->setText(start.currency);
+    m_country->setText(start.country);
+    m_timezone->setText(start.timezone);
+    m_establishmentDate->setText(start.establishmentDate);
+
+    const AccountingDialogActions actions = accountingDialogActions(
+        card(), AccountingGlyph::Save, QStringLiteral("Kaydet"), QStringLiteral("companyCancel"),
+        QStringLiteral("companySave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    shape.column->addLayout(actions.row);
+    connect(m_cancel, &QPushButton::clicked, this, &CompanyEditDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+}
+
+CompanyEditDialog::~CompanyEditDialog() = default;
+
+CompanyDraft CompanyEditDialog::draft() const
+{
+    CompanyDraft draft;
+    draft.legalName = m_legalName->text();
+    draft.shortName = m_shortName->text();
+    draft.taxOffice = m_taxOffice->text();
+    draft.tradeRegistryNo = m_tradeRegistryNo->text();
+    draft.mersisNo = m_mersisNo->text();
+    draft.email = m_email->text();
+    draft.phone = m_phone->text();
+    draft.website = m_website->text();
+    draft.currency = m_currency->text();
+    draft.timezone = m_timezone->text();
+    draft.country = m_country->text();
+    draft.establishmentDate = m_establishmentDate->text();
+    draft.status = m_status;
+    return draft;
+}
+
+void CompanyEditDialog::reject()
+{
+    if (m_saving)
+        return;
+    PanelOverlayDialog::reject();
+}
+
+void CompanyEditDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setEnabled(!saving);
+    m_cancel->setEnabled(!saving);
+    m_statusCombo->setEnabled(!saving);
+    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Kaydet"));
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+}
+
+QCoro::Task<void> CompanyEditDialog::save()
+{
+    if (m_saving)
+        co_return;
+    CompanySaveDecision decision = companySaveDecision(m_record, draft());
+    if (decision.warning) {
+        m_controller.showMessage(decision.warning->title, decision.warning->message);
+        co_return;
+    }
+    setSaving(true);
+    const QPointer<CompanyEditDialog> self(this);
+    const bool saved = co_await m_controller.updateCompany(std::move(decision.changes));
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (saved)
+        accept();
+}
+
+// ---- Screen ----
+
+CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("companySettingsModule"));
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    const ModuleHeaderActions headerActions = moduleHeaderActions(
+        QStringLiteral("companyRefresh"), QStringLiteral("Firma bilgilerini yenile"),
+        QStringLiteral("Firma Bilgilerini Düzenle"), accountingGlyph(AccountingGlyph::Edit, Qt::white),
+        QStringLiteral("companyEdit"), [this] { openEdit(); });
+    QWidget *actions = headerActions.box;
+    m_refresh = headerActions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &CompanySettingsModule::refresh);
+    m_edit = headerActions.primary;
+
+    m_header = catalogueModuleHeader(
+        controller, "firma", WorkspaceGlyph::Module, QStringLiteral("Firma Bilgileri"),
+        QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."), actions, this);
+    m_header->setObjectName(QStringLiteral("companyHeader"));
+    column->addWidget(m_header);
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    column->addLayout(m_body);
+    column->addStretch(1);
+
+    connect(&controller.companyDetail, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
+    connect(&controller.currentCompany, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
+    connect(&controller.permissions, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
+    connect(&controller.access, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
+    rebuild();
+}
+
+CompanySettingsModule::~CompanySettingsModule() = default;
+
+Json CompanySettingsModule::record() const
+{
+    return companyShownRecord(m_controller.companyDetail.get(), m_controller.currentCompanyData());
+}
+
+void CompanySettingsModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        const QString sheet = accountingStyleSheet(this);
+        if (sheet != styleSheet())
+            setStyleSheet(sheet);
+    }
+}
+
+void CompanySettingsModule::refresh() { m_controller.loadCompanyDetail(); }
+
+CompanyEditDialog *CompanySettingsModule::openEdit()
+{
+    const Json shown = record();
+    if (companyRecordEmpty(shown))
+        return nullptr;
+    // The save updates `companyDetail` itself; the screen follows it.
+    auto *dialog = new CompanyEditDialog(m_controller, shown, this);
+    dialog->open();
+    return dialog;
+}
+
+void CompanySettingsModule::rebuild()
+{
+    const Json shown = record();
+    const bool empty = companyRecordEmpty(shown);
+    m_edit->setVisible(companyCanEdit(m_controller.hasPermission(kManage), m_controller.hasAllBranchAccess()));
+    m_edit->setEnabled(!empty);
+    // What is taken down is gone for the screen at once, though deleted later.
+    m_overview = nullptr;
+    m_empty = nullptr;
+    while (QLayoutItem *item = m_body->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (empty) {
+        m_empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Module, Qt::black),
+                                 QStringLiteral("Firma bilgileri yüklenemedi"),
+                                 QStringLiteral("Firma bilgilerini tekrar yüklemek için Yenile düğmesini "
+                                                "kullanabilirsiniz."),
+                                 {}, {}, this);
+        m_empty->setObjectName(QStringLiteral("companyEmpty"));
+        m_body->addWidget(m_empty);
+        return;
+    }
+    m_overview = new CompanyOverview(shown, this);
+    m_body->addWidget(m_overview);
+}
+
+} // namespace korvane

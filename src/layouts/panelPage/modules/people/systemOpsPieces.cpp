@@ -1,0 +1,160 @@
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+QColor tinted(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+} // namespace
+
+// ---- Tabs ----
+
+SystemOpsTabs::SystemOpsTabs(const QString &selectedKey, SystemOpsTabList tabs,
+                             std::function<void(const QString &)> onChosen, QWidget *parent)
+    : PanelCard(nullptr, {12, 12, 12, 12}, 20, parent), m_selectedKey(selectedKey), m_tabs(std::move(tabs))
+{
+    setObjectName(QStringLiteral("systemOpsTabs"));
+    auto *host = new QWidget(this);
+    cardColumn(this)->addWidget(host);
+    auto *flow = new AccountFlowLayout(host, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[key, label] : m_tabs) {
+        auto *chip = new QPushButton(label, host);
+        chip->setObjectName(QStringLiteral("systemOpsTab"));
+        chip->setProperty("tabKey", key);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setAutoDefault(false);
+        chip->setCheckable(true);
+        chip->setChecked(key == m_selectedKey);
+        // The chip's look follows the screen's key, not the click.
+        connect(chip, &QPushButton::clicked, this, [this, chip, key = key, onChosen] {
+            chip->setChecked(key == m_selectedKey);
+            if (onChosen)
+                onChosen(key);
+        });
+        flow->addWidget(chip);
+        m_chips.push_back(chip);
+    }
+    restyle();
+}
+
+QPushButton *SystemOpsTabs::selectedChip() const
+{
+    for (QPushButton *chip : m_chips) {
+        if (chip->property("tabKey").toString() == m_selectedKey)
+            return chip;
+    }
+    return nullptr;
+}
+
+void SystemOpsTabs::changeEvent(QEvent *event)
+{
+    PanelCard::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_restyling)
+        restyle();
+}
+
+void SystemOpsTabs::restyle()
+{
+    m_restyling = true;
+    const QString selected = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; "
+                                            "border-radius: 15px; padding: 6px 14px; font-weight: 700; }")
+                                 .arg(tinted(accent(), 0.14).name(QColor::HexArgb), accent().name());
+    const QString plain = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                                         "border-radius: 15px; padding: 6px 14px; font-weight: 600; }"
+                                         "QPushButton:hover { border-color: %3; }")
+                              .arg(ThemaColor::textPrimary(this).name(), ThemaColor::border(this).name(),
+                                   accent().name());
+    for (QPushButton *chip : m_chips)
+        chip->setStyleSheet(chip->property("tabKey").toString() == m_selectedKey ? selected : plain);
+    m_restyling = false;
+}
+
+// ---- Icon tile ----
+
+SystemOpsModuleIcon::SystemOpsModuleIcon(const QIcon &icon, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("systemOpsModuleIcon"));
+    constexpr int kTile = 40;
+    constexpr int kGlyph = 22;
+    setFixedSize(kTile, kTile);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("background-color: %1; border-radius: 12px;")
+                      .arg(tinted(accent(), 0.12).name(QColor::HexArgb)));
+    setPixmap(panelTintedPixmap(icon, accent(), kGlyph, parent ? parent->devicePixelRatioF() : 1.0));
+}
+
+// ---- Notice box ----
+
+SystemOpsNoticeBox::SystemOpsNoticeBox(const QString &text, bool warning, QWidget *parent)
+    : QWidget(parent), m_warning(warning)
+{
+    setObjectName(QStringLiteral("systemOpsNotice"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(10);
+    const QColor kind = kindColor();
+    auto *icon = new PanelIconLabel(panelIcon(warning ? PanelIconKind::Warning : PanelIconKind::InfoOutline, kind), 20,
+                                    [kind](const QWidget *) { return kind; }, this);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("systemOpsNoticeText"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    row->addWidget(m_text, 1);
+    restyleText();
+}
+
+QString SystemOpsNoticeBox::text() const { return m_text->text(); }
+
+QColor SystemOpsNoticeBox::kindColor() const
+{
+    return QColor::fromRgba(m_warning ? panelTone::orange : panelTone::accent);
+}
+
+void SystemOpsNoticeBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(tinted(kindColor(), 0.35), 1));
+    painter.setBrush(tinted(kindColor(), 0.08));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+void SystemOpsNoticeBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        restyleText();
+}
+
+// The text takes the theme's secondary colour; the kind colour stays the same in both themes.
+void SystemOpsNoticeBox::restyleText()
+{
+    const QString sheet = QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                              .arg(ThemaColor::textSecondary(this).name());
+    if (m_text->styleSheet() != sheet)
+        m_text->setStyleSheet(sheet);
+}
+
+} // namespace korvane

@@ -1,0 +1,79 @@
+#pragma once
+
+// The small views the system-operation screens share: the tab chips at the top of a screen, the
+// icon tile at the head of a record card, and the boxed explanatory notice.
+
+#include "components/panelComponent/panelCard.h"
+#include "layouts/panelPage/modules/people/systemOpsRules.h"
+
+#include <QIcon>
+#include <QLabel>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace korvane {
+
+class AccountFlowLayout;
+
+// One chip per tab, in order, wrapping onto more lines when narrow, on a card. It keeps no
+// choice of its own: a click, on the selected chip as well, hands the key to `onChosen`, and the
+// screen builds it again with its new selected key.
+class SystemOpsTabs : public PanelCard
+{
+    Q_OBJECT
+public:
+    SystemOpsTabs(const QString &selectedKey, SystemOpsTabList tabs, std::function<void(const QString &)> onChosen,
+                  QWidget *parent = nullptr);
+
+    const std::vector<QPushButton *> &chips() const { return m_chips; }
+    // Null when no tab has the selected key.
+    QPushButton *selectedChip() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void restyle();
+
+    QString m_selectedKey;
+    SystemOpsTabList m_tabs;
+    std::vector<QPushButton *> m_chips;
+    bool m_restyling = false;
+};
+
+// A small rounded tile on a faint tint of the accent blue, holding `icon` in that blue.
+class SystemOpsModuleIcon : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit SystemOpsModuleIcon(const QIcon &icon, QWidget *parent = nullptr);
+};
+
+// A full-width box with an icon and the text beside it, wrapped: blue with an information icon,
+// or orange with a warning icon in its warning form.
+class SystemOpsNoticeBox : public QWidget
+{
+    Q_OBJECT
+public:
+    SystemOpsNoticeBox(const QString &text, bool warning, QWidget *parent = nullptr);
+
+    QString text() const;
+    bool isWarning() const { return m_warning; }
+    // The colour of the icon, fill and border.
+    QColor kindColor() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void restyleText();
+
+    QLabel *m_text = nullptr;
+    bool m_warning;
+};
+
+} // namespace korvane

@@ -1,0 +1,140 @@
+#include "layouts/panelPage/modules/stock/productDialogRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+const QString kStock = QStringLiteral("STOCK");
+const QChar kUnitSeparator(0x1F);
+
+// The first of `keys` that holds a value at all (null counts as missing).
+const Json &firstPresent(const Json &record, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const Json &value = jsonMember(record, key);
+        if (!value.is_null())
+            return value;
+    }
+    return jsonMember(record, "");
+}
+
+// A whole amount goes out as a whole number (20, not 20.0), as the server writes it back.
+Json numberJson(double value)
+{
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        return Json(static_cast<long long>(value));
+    return Json(value);
+}
+
+Json commonPart(const ProductForm &form)
+{
+    Json body = Json::object();
+    body["productCode"] = toStd(form.code.trimmed());
+    body["productName"] = toStd(form.name.trimmed());
+    body["productType"] = toStd(productTypeOf(form.productType));
+    return body;
+}
+
+} // namespace
+
+QStringList productTypeCodes() { return {kStock, QStringLiteral("INCOME"), QStringLiteral("EXPENSE")}; }
+
+std::vector<AccountingChoice> productTypeChoices()
+{
+    return {{QStringLiteral("Stok"), kStock},
+            {QStringLiteral("Gelir / Hizmet"), QStringLiteral("INCOME")},
+            {QStringLiteral("Gider / Masraf"), QStringLiteral("EXPENSE")}};
+}
+
+QString productTypeOf(const std::optional<QString> &chosen)
+{
+    if (!chosen)
+        return kStock;
+    const QString code = panelUpper(chosen->trimmed());
+    return productTypeCodes().contains(code) ? code : kStock;
+}
+
+ProductForm productFormFor(const Json &product)
+{
+    ProductForm form;
+    form.code = panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
+    form.name = panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
+    form.barcode = panelMapValue(product, {QStringLiteral("barcode")}, QString());
+    form.price = panelNumber(firstPresent(product, {"salesPrice", "price"}), QStringLiteral("0"));
+    form.vatRate = panelNumber(jsonMember(product, "salesVatRate"), QStringLiteral("20"));
+    const QString type = panelMapValue(product, {QStringLiteral("productType"), QStringLiteral("type")}, QString());
+    form.productType = productTypeOf(type);
+    return form;
+}
+
+std::optional<double> productReadNumber(const QString &text)
+{
+    QString normalized = text.trimmed();
+    normalized.replace(u',', u'.');
+    bool ok = false;
+    const double value = normalized.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double productPriceValue(const ProductForm &form) { return productReadNumber(form.price).value_or(0.0); }
+
+double productVatRateValue(const ProductForm &form) { return productReadNumber(form.vatRate).value_or(20.0); }
+
+QString productFormSignature(const ProductForm &form)
+{
+    return QStringList{form.code.trimmed(),  form.name.trimmed(),    form.barcode.trimmed(),
+                       form.price.trimmed(), form.vatRate.trimmed(), productTypeOf(form.productType)}
+        .join(kUnitSeparator);
+}
+
+bool productCreateDirty(const ProductForm &form)
+{
+    return productTypeOf(form.productType) != kStock || !form.code.trimmed().isEmpty()
+           || !form.name.trimmed().isEmpty() || !form.barcode.trimmed().isEmpty()
+           || form.price.trimmed() != QLatin1String("0") || form.vatRate.trimmed() != QLatin1String("20");
+}
+
+std::optional<ProductFormProblem> productFormProblem(const ProductForm &form)
+{
+    if (form.code.trimmed().isEmpty())
+        return ProductFormProblem{ProductFormField::Code, QStringLiteral("Eksik Bilgi"),
+                                  QStringLiteral("Ürün kodu zorunludur.")};
+    if (form.name.trimmed().isEmpty())
+        return ProductFormProblem{ProductFormField::Name, QStringLiteral("Eksik Bilgi"),
+                                  QStringLiteral("Ürün adı zorunludur.")};
+    return std::nullopt;
+}
+
+Json productCreateBody(const ProductForm &form, const QString &currencyCode)
+{
+    Json body = commonPart(form);
+    body["unitCode"] = "C62";
+    body["unitName"] = "ADET";
+    const QString barcode = form.barcode.trimmed();
+    if (!barcode.isEmpty())
+        body["barcode"] = toStd(barcode);
+    body["salesPrice"] = numberJson(productPriceValue(form));
+    const QString currency = currencyCode.trimmed();
+    body["salesCurrencyCode"] = currency.isEmpty() ? std::string("TRY") : toStd(currency);
+    body["salesVatRate"] = numberJson(productVatRateValue(form));
+    body["salesVatStatus"] = "HARIC";
+    return body;
+}
+
+Json productUpdateBody(const ProductForm &form)
+{
+    Json body = commonPart(form);
+    const QString barcode = form.barcode.trimmed();
+    body["barcode"] = barcode.isEmpty() ? Json(nullptr) : Json(toStd(barcode));
+    body["salesPrice"] = numberJson(productPriceValue(form));
+    body["salesVatRate"] = numberJson(productVatRateValue(form));
+    return body;
+}
+
+} // namespace korvane

@@ -1,0 +1,217 @@
+#include "layouts/panelPage/modules/stock/stockMovementDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kSaveText = QStringLiteral("Hareketi Kaydet");
+
+// The numeric keyboard keeps digits, ",", "." and "-" only.
+PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
+{
+    return accountingTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
+}
+
+std::optional<QString> valueAt(const QComboBox *combo, int index)
+{
+    const QVariant value = combo->itemData(index);
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+} // namespace
+
+StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovementPresets presets, QWidget *context,
+                                         bool closesOnOutsideClick)
+    : PanelOverlayDialog(context, Shape{500, 612, 14, 20, true}), m_controller(controller),
+      m_closesOnOutsideClick(closesOnOutsideClick)
+{
+    setObjectName(QStringLiteral("stockMovementDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Yeni Stok Hareketi"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+
+    const StockMovementForm start =
+        stockMovementInitialForm(presets, m_controller.products.get(), m_controller.warehouses.get());
+    m_productId = start.productId;
+    m_warehouseId = start.warehouseId;
+    m_movementType = start.movementType;
+
+    const AccountingDialogLayout shape =
+        accountingDialogLayout(card(), QStringLiteral("Yeni Stok Hareketi"), 14, 400, 6, 12);
+    m_title = shape.heading;
+    m_title->setObjectName(QStringLiteral("stockMovementTitle"));
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    form->addWidget(accountingDropdown(QStringLiteral("Ürün"), {}, &m_product, content));
+    m_product->setObjectName(QStringLiteral("stockMovementProduct"));
+    m_product->setPlaceholderText(QStringLiteral("Ürün seçin"));
+    form->addWidget(accountingDropdown(QStringLiteral("Depo"), {}, &m_warehouse, content));
+    m_warehouse->setObjectName(QStringLiteral("stockMovementWarehouse"));
+    m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
+    form->addWidget(accountingDropdown(QStringLiteral("Hareket Tipi"), stockMovementTypeChoices(), &m_type, content));
+    m_type->setObjectName(QStringLiteral("stockMovementType"));
+    accountingSelectValue(m_type, m_movementType);
+
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(10);
+    m_quantity = numberField(QStringLiteral("Miktar"), QStringLiteral("1"), "stockMovementQuantity", content);
+    m_quantity->setText(start.quantity);
+    m_unitCost = numberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
+                             "stockMovementUnitCost", content);
+    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
+    amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
+    form->addLayout(amounts);
+
+    m_hint = accountingText(QString(), 12, QFont::Normal, true, content);
+    m_hint->setObjectName(QStringLiteral("stockMovementHint"));
+    m_hint->setWordWrap(true);
+    form->addWidget(m_hint);
+
+    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Stok hareketi notu"), "stockMovementNote",
+                                 content, 2);
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    const AccountingDialogActions actions = accountingDialogActions(
+        card(), AccountingGlyph::Save, kSaveText, QStringLiteral("stockMovementCancel"), QStringLiteral("stockMovementSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    shape.column->addLayout(actions.row);
+
+    fillProducts();
+    fillWarehouses();
+    refreshHint();
+
+    connect(m_product, &QComboBox::activated, this, [this](int index) { chooseProduct(valueAt(m_product, index)); });
+    connect(m_warehouse, &QComboBox::activated, this,
+            [this](int index) { chooseWarehouse(valueAt(m_warehouse, index)); });
+    connect(m_type, &QComboBox::activated, this, [this](int index) { chooseType(valueAt(m_type, index)); });
+    connect(m_cancel, &QPushButton::clicked, this, &StockMovementDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    // The module's reads may still be arriving while the dialog is open.
+    connect(&controller.products, &ObservableBase::changed, this, &StockMovementDialog::fillProducts);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &StockMovementDialog::fillWarehouses);
+}
+
+StockMovementDialog::~StockMovementDialog() = default;
+
+StockMovementDialog *StockMovementDialog::openFor(QWidget *context, StockMovementPresets presets,
+                                                  bool closesOnOutsideClick)
+{
+    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
+    if (!controller)
+        return nullptr;
+    auto *dialog = new StockMovementDialog(*controller, std::move(presets), context, closesOnOutsideClick);
+    dialog->open();
+    return dialog;
+}
+
+void StockMovementDialog::reject()
+{
+    if (m_saving)
+        return;
+    PanelOverlayDialog::reject();
+}
+
+void StockMovementDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_closesOnOutsideClick && !cardGeometry().contains(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    PanelOverlayDialog::mousePressEvent(event);
+}
+
+void StockMovementDialog::fillProducts()
+{
+    accountingFillChoices(m_product, stockMovementProductChoices(m_controller.products.get(), m_productId));
+    const QSignalBlocker blocker(m_product);
+    m_product->setCurrentIndex(m_productId ? m_product->findData(*m_productId) : -1);
+}
+
+void StockMovementDialog::fillWarehouses()
+{
+    accountingFillChoices(m_warehouse, stockMovementWarehouseChoices(m_controller.warehouses.get(), m_warehouseId));
+    const QSignalBlocker blocker(m_warehouse);
+    m_warehouse->setCurrentIndex(m_warehouseId ? m_warehouse->findData(*m_warehouseId) : -1);
+}
+
+void StockMovementDialog::chooseProduct(const std::optional<QString> &id)
+{
+    m_productId = id;
+    fillProducts();
+}
+
+void StockMovementDialog::chooseWarehouse(const std::optional<QString> &id)
+{
+    m_warehouseId = id;
+    fillWarehouses();
+}
+
+void StockMovementDialog::chooseType(const std::optional<QString> &type)
+{
+    m_movementType = stockMovementEffectiveType(type);
+    const QSignalBlocker blocker(m_type);
+    accountingSelectValue(m_type, m_movementType);
+    refreshHint();
+}
+
+void StockMovementDialog::refreshHint() { m_hint->setText(stockMovementHint(m_movementType)); }
+
+StockMovementForm StockMovementDialog::form() const
+{
+    StockMovementForm form;
+    form.productId = m_productId;
+    form.warehouseId = m_warehouseId;
+    form.movementType = m_movementType;
+    form.quantity = m_quantity->text();
+    form.unitCost = m_unitCost->text();
+    form.note = m_note->text();
+    return form;
+}
+
+void StockMovementDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    for (QWidget *widget : {static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)})
+        widget->setEnabled(!saving);
+    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : kSaveText);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+}
+
+QCoro::Task<void> StockMovementDialog::save()
+{
+    if (m_saving)
+        co_return;
+    const StockMovementForm current = form();
+    if (const std::optional<AccountingWarning> problem = stockMovementProblem(current)) {
+        m_controller.showMessage(problem->title, problem->message);
+        co_return;
+    }
+    Json body = stockMovementBody(current);
+    setSaving(true);
+    const QPointer<StockMovementDialog> self(this);
+    const bool saved = co_await m_controller.createStockMovement(std::move(body));
+    if (!self || !isVisible())
+        co_return;
+    setSaving(false);
+    if (saved)
+        accept();
+}
+
+} // namespace korvane

@@ -1,0 +1,469 @@
+#include "layouts/panelPage/modules/stock/stockTransferDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kSaveText = QStringLiteral("Transferi Kaydet");
+const QColor kRose = QColor::fromRgba(tone::rose500);
+const QColor kGreen = QColor::fromRgba(tone::emerald500);
+const QColor kAmber = QColor::fromRgba(tone::amber500);
+const QColor kBlue = QColor::fromRgba(tone::blue500);
+
+// The boxes and tints of this dialog, on top of the finance dialogs' sheet.
+QString transferStyleSheet(const QWidget *context)
+{
+    return accountingStyleSheet(context)
+           + QStringLiteral(
+               "QFrame[transferBox=\"info\"] { background-color: rgba(59,130,246,0.08); "
+               "border: 1px solid rgba(59,130,246,0.30); border-radius: 12px; }"
+               "QFrame[transferBox=\"source\"] { background-color: rgba(244,63,94,0.06); "
+               "border: 1px solid rgba(244,63,94,0.35); border-radius: 14px; }"
+               "QFrame[transferBox=\"target\"] { background-color: rgba(16,185,129,0.06); "
+               "border: 1px solid rgba(16,185,129,0.35); border-radius: 14px; }"
+               "QFrame[transferBox=\"metric\"] { background-color: %1; border: 1px solid %2; border-radius: 10px; }")
+                 .arg(ThemaColor::card(context).name(), ThemaColor::border(context).name());
+}
+
+// A diagonal arrow: out of the card (up and right) or into it (down and left).
+QIcon diagonalArrow(bool outgoing, const QColor &color)
+{
+    QPixmap pixmap(36, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF from = outgoing ? QPointF(9, 27) : QPointF(27, 9);
+    const QPointF to = outgoing ? QPointF(27, 9) : QPointF(9, 27);
+    painter.drawLine(from, to);
+    QPainterPath head;
+    const qreal s = outgoing ? 1 : -1;
+    head.moveTo(to + QPointF(-12 * s, 0));
+    head.lineTo(to);
+    head.lineTo(to + QPointF(0, 12 * s));
+    painter.drawPath(head);
+    return QIcon(pixmap);
+}
+
+QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QString colorSheet(const QColor &color, int pixels, bool bold)
+{
+    return QStringLiteral("color: %1; background: transparent; font-size: %2px;%3")
+        .arg(color.name())
+        .arg(pixels)
+        .arg(bold ? QStringLiteral(" font-weight: 700;") : QString());
+}
+
+// The numeric keyboard keeps digits, ",", "." and "-" only.
+PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
+{
+    return accountingTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
+}
+
+std::optional<QString> valueAt(const QComboBox *combo, int index)
+{
+    const QVariant value = combo->itemData(index);
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+void fillCombo(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &chosen)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(chosen ? combo->findData(*chosen) : -1);
+}
+
+} // namespace
+
+// ---- StockTransferStockCard ----
+
+StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *parent) : QFrame(parent)
+{
+    const bool source = side == StockTransferSide::Source;
+    const QColor tint = source ? kRose : kGreen;
+    setObjectName(source ? QStringLiteral("stockTransferSourceCard") : QStringLiteral("stockTransferTargetCard"));
+    setProperty("transferBox", source ? QStringLiteral("source") : QStringLiteral("target"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 12, 10, 12);
+    column->setSpacing(8);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    head->addWidget(iconLabel(diagonalArrow(source, tint), 16, this));
+    m_label = new QLabel(this);
+    m_label->setStyleSheet(colorSheet(tint, 13, true));
+    head->addWidget(m_label);
+    m_spinner = new PanelSpinner(12, this);
+    m_spinner->setColor(tint);
+    m_spinner->hide();
+    head->addWidget(m_spinner);
+    head->addStretch(1);
+    column->addLayout(head);
+
+    m_name = accountingText(QString(), 14, QFont::Bold, false, this);
+    m_name->setWordWrap(true);
+    column->addWidget(m_name);
+
+    const auto metric = [&](const QString &caption, QLabel **value, const QColor &color) {
+        auto *box = new QFrame(this);
+        box->setProperty("transferBox", QStringLiteral("metric"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        auto *lines = new QVBoxLayout(box);
+        lines->setContentsMargins(6, 6, 6, 6);
+        lines->setSpacing(2);
+        lines->addWidget(accountingText(caption, 10, QFont::Normal, true, box));
+        *value = new QLabel(box);
+        (*value)->setStyleSheet(colorSheet(color, 13, true));
+        lines->addWidget(*value);
+        return box;
+    };
+    auto *metrics = new QHBoxLayout;
+    metrics->setSpacing(4);
+    metrics->addWidget(metric(QStringLiteral("Mevcut"), &m_onHand, tint), 1);
+    metrics->addWidget(metric(QStringLiteral("Rezerve"), &m_reserved, kAmber), 1);
+    metrics->addWidget(metric(QStringLiteral("Kullanılabilir"), &m_available, kGreen), 1);
+    column->addLayout(metrics);
+
+    m_estimate = accountingText(QString(), 12, QFont::DemiBold, true, this);
+    m_estimate->setWordWrap(true);
+    column->addWidget(m_estimate);
+}
+
+void StockTransferStockCard::display(const StockTransferCard &texts, bool loading)
+{
+    m_label->setText(texts.label);
+    m_spinner->setVisible(loading);
+    m_name->setText(texts.warehouseName);
+    m_onHand->setText(texts.onHand);
+    m_reserved->setText(texts.reserved);
+    m_available->setText(texts.available);
+    m_availableColor = texts.availablePositive ? kGreen : kRose;
+    m_available->setStyleSheet(colorSheet(m_availableColor, 13, true));
+    m_estimate->setText(texts.estimate);
+    m_estimate->setVisible(!texts.estimate.isEmpty());
+}
+
+StockTransferCard StockTransferStockCard::shown() const
+{
+    StockTransferCard texts;
+    texts.label = m_label->text();
+    texts.warehouseName = m_name->text();
+    texts.onHand = m_onHand->text();
+    texts.reserved = m_reserved->text();
+    texts.available = m_available->text();
+    texts.availablePositive = m_availableColor == kGreen;
+    texts.estimate = m_estimate->isVisibleTo(this) ? m_estimate->text() : QString();
+    return texts;
+}
+
+bool StockTransferStockCard::loadingShown() const { return m_spinner->isVisibleTo(this); }
+
+// ---- StockTransferDialog ----
+
+StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *context)
+    : PanelOverlayDialog(context, Shape{580, 780, 14, 20, true}), m_controller(controller)
+{
+    setObjectName(QStringLiteral("stockTransferDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Depolar Arası Transfer"));
+    card()->setStyleSheet(transferStyleSheet(context));
+
+    const StockTransferForm start = stockTransferInitialForm(m_controller.products.get(), m_controller.warehouses.get());
+    m_productId = start.productId;
+    m_sourceId = start.sourceId;
+    m_targetId = start.targetId;
+
+    const AccountingDialogLayout shape =
+        accountingDialogLayout(card(), QStringLiteral("Depolar Arası Transfer"), 14, 440, 6, 12);
+    m_title = shape.heading;
+    m_title->setObjectName(QStringLiteral("stockTransferTitle"));
+    // The title with its two-arrow mark in front.
+    shape.column->removeWidget(m_title);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    titleRow->addWidget(iconLabel(workspaceGlyph(WorkspaceGlyph::SwapVertical, kBlue), 24, card()));
+    titleRow->addWidget(m_title, 1);
+    shape.column->insertLayout(0, titleRow);
+    QWidget *content = shape.content;
+    QVBoxLayout *form = shape.form;
+
+    auto *info = new QFrame(content);
+    info->setObjectName(QStringLiteral("stockTransferInfo"));
+    info->setProperty("transferBox", QStringLiteral("info"));
+    info->setAttribute(Qt::WA_StyledBackground);
+    auto *infoRow = new QHBoxLayout(info);
+    infoRow->setContentsMargins(12, 10, 12, 10);
+    QLabel *infoText = accountingText(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. "
+                                                     "Yetersiz kullanılabilir stok varsa işlem backend tarafından "
+                                                     "engellenir."),
+                                      12, QFont::Normal, true, info);
+    infoText->setWordWrap(true);
+    infoRow->addWidget(infoText);
+    form->addWidget(info);
+
+    form->addWidget(accountingDropdown(QStringLiteral("Stok Ürünü"), {}, &m_product, content));
+    m_product->setObjectName(QStringLiteral("stockTransferProduct"));
+    // Long labels are cut, not widening the dialog.
+    m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_product->setMinimumContentsLength(12);
+
+    auto *warehouses = new QHBoxLayout;
+    warehouses->setSpacing(10);
+    warehouses->addWidget(accountingDropdown(QStringLiteral("Kaynak Depo"), {}, &m_source, content), 1);
+    warehouses->addWidget(accountingDropdown(QStringLiteral("Hedef Depo"), {}, &m_target, content), 1);
+    for (QComboBox *combo : {m_source, m_target}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
+    m_source->setObjectName(QStringLiteral("stockTransferSource"));
+    m_target->setObjectName(QStringLiteral("stockTransferTarget"));
+    m_target->setPlaceholderText(QStringLiteral("Depo seçin"));
+    form->addLayout(warehouses);
+
+    m_preview = new QWidget(content);
+    m_preview->setObjectName(QStringLiteral("stockTransferPreview"));
+    auto *previewColumn = new QVBoxLayout(m_preview);
+    previewColumn->setContentsMargins(0, 2, 0, 2);
+    previewColumn->setSpacing(8);
+    auto *previewHead = new QHBoxLayout;
+    previewHead->addWidget(accountingText(QStringLiteral("Depo Stok Durumu"), 14, QFont::Bold, false, m_preview));
+    previewHead->addStretch(1);
+    m_refresh = new QPushButton(accountingGlyph(AccountingGlyph::Refresh, kBlue), QStringLiteral("Stoku Yenile"),
+                                m_preview);
+    m_refresh->setObjectName(QStringLiteral("stockTransferRefresh"));
+    m_refresh->setProperty("panelButton", QStringLiteral("text"));
+    m_refresh->setAutoDefault(false);
+    previewHead->addWidget(m_refresh);
+    previewColumn->addLayout(previewHead);
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(10);
+    m_sourceCard = new StockTransferStockCard(StockTransferSide::Source, m_preview);
+    m_targetCard = new StockTransferStockCard(StockTransferSide::Target, m_preview);
+    cards->addWidget(m_sourceCard, 1);
+    cards->addWidget(m_targetCard, 1);
+    previewColumn->addLayout(cards);
+    form->addWidget(m_preview);
+
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(10);
+    m_quantity = numberField(QStringLiteral("Transfer Miktarı"), QStringLiteral("1"), "stockTransferQuantity", content);
+    m_quantity->setText(start.quantity);
+    m_unitCost = numberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
+                             "stockTransferUnitCost", content);
+    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
+    amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
+    form->addLayout(amounts);
+
+    m_reference = accountingTextField(QStringLiteral("Harici Referans (Opsiyonel)"),
+                                      QStringLiteral("Transfer fişi / referans numarası"), "stockTransferReference",
+                                      content);
+    form->addWidget(m_reference);
+    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Transfer açıklaması"), "stockTransferNote",
+                                 content, 2);
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    const AccountingDialogActions actions = accountingDialogActions(
+        card(), AccountingGlyph::Save, kSaveText, QStringLiteral("stockTransferCancel"), QStringLiteral("stockTransferSave"));
+    m_cancel = actions.cancel;
+    m_save = actions.save;
+    m_spinner = actions.spinner;
+    m_save->setIcon(workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
+    shape.column->addLayout(actions.row);
+
+    fillChoices();
+    refreshPreview();
+
+    connect(m_product, &QComboBox::activated, this, [this](int index) { chooseProduct(valueAt(m_product, index)); });
+    connect(m_source, &QComboBox::activated, this, [this](int index) { chooseSource(valueAt(m_source, index)); });
+    connect(m_target, &QComboBox::activated, this, [this](int index) { chooseTarget(valueAt(m_target, index)); });
+    // The estimates follow the typed quantity.
+    connect(m_quantity, &PanelTextField::textChanged, this, &StockTransferDialog::refreshPreview);
+    connect(m_refresh, &QPushButton::clicked, this, [this] { loadBalances(); });
+    connect(m_cancel, &QPushButton::clicked, this, &StockTransferDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    // The held lists may be reloaded from elsewhere while the dialog is open.
+    connect(&controller.products, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
+    connect(&controller.stockBalances, &ObservableBase::changed, this, &StockTransferDialog::refreshPreview);
+
+    // The held balances may be old: read them again once the dialog is on screen.
+    QTimer::singleShot(0, this, [this] { loadBalances(); });
+}
+
+StockTransferDialog::~StockTransferDialog() = default;
+
+StockTransferDialog *StockTransferDialog::openFor(QWidget *context)
+{
+    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
+    if (!controller)
+        return nullptr;
+    if (!stockTransferCanOpen(controller->products.get(), controller->warehouses.get())) {
+        const AccountingWarning warning = stockTransferNotReadyWarning();
+        controller->showMessage(warning.title, warning.message);
+        return nullptr;
+    }
+    return openWorkspaceDialog<StockTransferDialog>(context);
+}
+
+void StockTransferDialog::reject()
+{
+    if (m_busy)
+        return;
+    PanelOverlayDialog::reject();
+}
+
+void StockTransferDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (!cardGeometry().contains(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    PanelOverlayDialog::mousePressEvent(event);
+}
+
+StockTransferLists StockTransferDialog::lists() const
+{
+    return {m_controller.products.get(), m_controller.warehouses.get(), m_controller.stockBalances.get()};
+}
+
+void StockTransferDialog::fillChoices()
+{
+    fillCombo(m_product, stockTransferProductChoices(m_controller.products.get()), m_productId);
+    fillCombo(m_source, stockTransferSourceChoices(m_controller.warehouses.get()), m_sourceId);
+    fillCombo(m_target, stockTransferTargetChoices(m_controller.warehouses.get(), m_sourceId), m_targetId);
+    refreshPreview();
+}
+
+void StockTransferDialog::refreshPreview()
+{
+    m_preview->setVisible(m_productId.has_value());
+    if (!m_productId)
+        return;
+    const StockTransferForm current = form();
+    const StockTransferLists held = lists();
+    m_sourceCard->display(stockTransferCard(StockTransferSide::Source, current, held), m_balancesLoading);
+    m_targetCard->display(stockTransferCard(StockTransferSide::Target, current, held), m_balancesLoading);
+    m_refresh->setEnabled(!m_balancesLoading);
+}
+
+void StockTransferDialog::chooseProduct(const std::optional<QString> &id)
+{
+    m_productId = id;
+    fillChoices();
+}
+
+void StockTransferDialog::chooseSource(const std::optional<QString> &id)
+{
+    m_sourceId = id;
+    m_targetId = stockTransferTargetAfterSource(m_controller.warehouses.get(), m_sourceId, m_targetId);
+    fillChoices();
+}
+
+void StockTransferDialog::chooseTarget(const std::optional<QString> &id)
+{
+    m_targetId = id;
+    fillChoices();
+}
+
+StockTransferForm StockTransferDialog::form() const
+{
+    StockTransferForm form;
+    form.productId = m_productId;
+    form.sourceId = m_sourceId;
+    form.targetId = m_targetId;
+    form.quantity = m_quantity->text();
+    form.unitCost = m_unitCost->text();
+    form.externalReference = m_reference->text();
+    form.note = m_note->text();
+    return form;
+}
+
+void StockTransferDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_product, m_source, m_target, m_quantity, m_unitCost,
+                                                             m_reference, m_note, m_cancel, m_save})
+        widget->setEnabled(!busy);
+    m_save->setText(busy ? QStringLiteral("Aktarılıyor...") : kSaveText);
+    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
+    if (!busy)
+        m_save->setIcon(workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
+}
+
+QCoro::Task<void> StockTransferDialog::loadBalances()
+{
+    if (m_balancesLoading || !isVisible())
+        co_return;
+    m_balancesLoading = true;
+    refreshPreview();
+    const QPointer<StockTransferDialog> self(this);
+    co_await m_controller.loadStockBalances();
+    if (!self || !isVisible())
+        co_return;
+    m_balancesLoading = false;
+    refreshPreview();
+}
+
+QCoro::Task<void> StockTransferDialog::submit()
+{
+    if (m_busy)
+        co_return;
+    const StockTransferForm current = form();
+    if (const std::optional<AccountingWarning> problem = stockTransferProblem(current, lists())) {
+        m_controller.showMessage(problem->title, problem->message);
+        co_return;
+    }
+    // Locked while the question is open: a second click must not ask twice.
+    m_busy = true;
+    const QPointer<StockTransferDialog> self(this);
+    const bool confirmed = co_await m_controller.confirmAction(kStockTransferConfirmLabel,
+                                                               stockTransferConfirmText(current, lists()),
+                                                               kStockTransferConfirmTitle);
+    if (!self || !isVisible())
+        co_return;
+    if (!confirmed) {
+        m_busy = false;
+        co_return;
+    }
+    setBusy(true);
+    StockTransferRequest request = stockTransferRequest(current);
+    const bool sent = co_await m_controller.createStockTransfer(
+        std::move(request.externalReference), std::move(request.note), std::move(request.productId),
+        std::move(request.sourceWarehouseId), std::move(request.targetWarehouseId), request.quantity, request.unitCost);
+    if (!self || !isVisible())
+        co_return;
+    setBusy(false);
+    if (sent)
+        accept();
+}
+
+} // namespace korvane

@@ -1,0 +1,124 @@
+#pragma once
+
+// "Depolar Arası Transfer": one quantity of one stock product from one active warehouse to
+// another. While the user chooses it shows both warehouses' stock and the estimate after the
+// transfer; the checks and the confirmation come before the one request, which the workspace
+// controller sends (or keeps in the outbox and moves the local balances). The dialog closes
+// when the transfer was recorded or kept.
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/stock/stockTransferRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QFrame>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class PanelController;
+class PanelSpinner;
+class PanelTextField;
+
+// One warehouse's card in the preview: its stock now and after the transfer.
+class StockTransferStockCard final : public QFrame
+{
+    Q_OBJECT
+public:
+    StockTransferStockCard(StockTransferSide side, QWidget *parent = nullptr);
+
+    void display(const StockTransferCard &texts, bool loading);
+    // What the card shows now, read back from its labels.
+    StockTransferCard shown() const;
+    bool loadingShown() const;
+    QColor availableColor() const { return m_availableColor; }
+
+private:
+    QLabel *m_label = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_onHand = nullptr;
+    QLabel *m_reserved = nullptr;
+    QLabel *m_available = nullptr;
+    QLabel *m_estimate = nullptr;
+    QColor m_availableColor;
+};
+
+class StockTransferDialog final : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    StockTransferDialog(PanelController &controller, QWidget *context);
+    ~StockTransferDialog() override;
+
+    // Opens it over `context` when the registered controller holds a stock product and two
+    // active warehouses; otherwise warns "Transfer İçin Hazırlık Gerekli" and opens nothing.
+    static StockTransferDialog *openFor(QWidget *context);
+
+    StockTransferForm form() const;
+    bool busy() const { return m_busy; }
+    bool balancesLoading() const { return m_balancesLoading; }
+    QCoro::Task<void> submit();
+    QCoro::Task<void> loadBalances();
+
+    // The choices as the user makes them in the dropdowns.
+    void chooseProduct(const std::optional<QString> &id);
+    void chooseSource(const std::optional<QString> &id);
+    void chooseTarget(const std::optional<QString> &id);
+
+    QLabel *titleLabel() const { return m_title; }
+    QComboBox *productCombo() const { return m_product; }
+    QComboBox *sourceCombo() const { return m_source; }
+    QComboBox *targetCombo() const { return m_target; }
+    QWidget *preview() const { return m_preview; }
+    QPushButton *refreshButton() const { return m_refresh; }
+    StockTransferStockCard *sourceCard() const { return m_sourceCard; }
+    StockTransferStockCard *targetCard() const { return m_targetCard; }
+    PanelTextField *quantityField() const { return m_quantity; }
+    PanelTextField *unitCostField() const { return m_unitCost; }
+    PanelTextField *referenceField() const { return m_reference; }
+    PanelTextField *noteField() const { return m_note; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+public Q_SLOTS:
+    // Nothing closes it while the request runs: its answer decides.
+    void reject() override;
+
+protected:
+    // A stray click beside the card does not throw the form away.
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    StockTransferLists lists() const;
+    void fillChoices();
+    void refreshPreview();
+    void setBusy(bool busy);
+
+    PanelController &m_controller;
+    std::optional<QString> m_productId;
+    std::optional<QString> m_sourceId;
+    std::optional<QString> m_targetId;
+    bool m_busy = false;
+    bool m_balancesLoading = false;
+
+    QLabel *m_title = nullptr;
+    QComboBox *m_product = nullptr;
+    QComboBox *m_source = nullptr;
+    QComboBox *m_target = nullptr;
+    QWidget *m_preview = nullptr;
+    QPushButton *m_refresh = nullptr;
+    StockTransferStockCard *m_sourceCard = nullptr;
+    StockTransferStockCard *m_targetCard = nullptr;
+    PanelTextField *m_quantity = nullptr;
+    PanelTextField *m_unitCost = nullptr;
+    PanelTextField *m_reference = nullptr;
+    PanelTextField *m_note = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,107 @@
+#pragma once
+
+// "Yeni Depo" and "Depoyu Düzenle": the warehouse card's code, name, city, address, branch and
+// default flag. The dialog checks code and name, builds the body and hands it to the workspace
+// controller, which sends it (or keeps it while offline), tells the user and reloads the list;
+// the dialog closes only when that answered true. The status is changed from the card's menu.
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
+
+#include <QCoro/QCoroTask>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QScrollArea;
+
+namespace korvane {
+
+class PanelController;
+class PanelSpinner;
+class PanelTextField;
+
+class WarehouseFormDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kContentWidth = 500;
+
+    bool saving() const { return m_saving; }
+    WarehouseForm form() const;
+    QCoro::Task<void> save();
+
+    // What picking an entry of "Bağlı Şube" does; nothing when that entry is not offered.
+    void chooseBranch(const QString &branchId);
+    bool branchChosen() const { return m_branchChosen; }
+
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *cityField() const { return m_city; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *addressField() const { return m_address; }
+    QWidget *branchBox() const { return m_branchBox; } // hidden while no branch is held
+    QComboBox *branchCombo() const { return m_branch; }
+    QCheckBox *defaultBox() const { return m_default; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveButton() const { return m_save; }
+
+protected:
+    enum class Mode { Create, Edit };
+    WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fillBranches();
+    void fitContent();
+    void setSaving(bool saving);
+    QString saveText() const;
+
+    PanelController &m_controller;
+    Mode m_mode;
+    Json m_warehouse;
+    QString m_storedBranch;
+    QString m_branchId;
+    bool m_branchChosen = false;
+    bool m_saving = false;
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_city = nullptr;
+    PanelTextField *m_name = nullptr;
+    PanelTextField *m_address = nullptr;
+    QWidget *m_branchBox = nullptr;
+    QComboBox *m_branch = nullptr;
+    QCheckBox *m_default = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    PanelSpinner *m_spinner = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+};
+
+// "Yeni Depo"; a click beside the card does not close it.
+class WarehouseCreateDialog final : public WarehouseFormDialog
+{
+    Q_OBJECT
+public:
+    WarehouseCreateDialog(PanelController &controller, QWidget *context);
+    // Opens it over `context` for the registered workspace controller; none without one.
+    static WarehouseCreateDialog *openFor(QWidget *context);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// "Depoyu Düzenle" for one warehouse record; the record is read, never changed. A click beside
+// the card closes it.
+class WarehouseEditDialog final : public WarehouseFormDialog
+{
+    Q_OBJECT
+public:
+    WarehouseEditDialog(PanelController &controller, Json warehouse, QWidget *context);
+    static WarehouseEditDialog *openFor(QWidget *context, Json warehouse);
+};
+
+} // namespace korvane

@@ -1,0 +1,61 @@
+#include "layouts/panelPage/modules/workspace/helpArticles.h"
+
+#include <cmath>
+
+namespace korvane {
+
+QString helpAllCategories() { return QStringLiteral("Tümü"); }
+
+QStringList helpCategories()
+{
+    QStringList groups{helpAllCategories()};
+    for (const HelpArticle &article : helpArticles())
+        if (!groups.contains(article.category))
+            groups.append(article.category);
+    return groups;
+}
+
+QString helpSearchText(const QString &text)
+{
+    // QString::toLower applies the unconditional special casing, so "İ" grows a combining dot.
+    return text.trimmed().toLower();
+}
+
+std::vector<int> filterHelpArticles(const QString &query, const QString &category)
+{
+    const QString needle = helpSearchText(query);
+    const bool anyGroup = category == helpAllCategories();
+    std::vector<int> found;
+    const std::vector<HelpArticle> &articles = helpArticles();
+    for (int i = 0; i < int(articles.size()); ++i) {
+        const HelpArticle &article = articles[size_t(i)];
+        if (!anyGroup && article.category != category)
+            continue;
+        bool match = needle.isEmpty() || article.title.toLower().contains(needle)
+                     || article.summary.toLower().contains(needle);
+        for (int s = 0; !match && s < article.steps.size(); ++s)
+            match = article.steps[s].toLower().contains(needle);
+        if (match)
+            found.push_back(i);
+    }
+    return found;
+}
+
+QString setupGuidePercentText(double progress)
+{
+    const double percent = std::isfinite(progress) ? std::round(progress * 100.0) : 0.0;
+    return QStringLiteral("%") + QString::number(qint64(percent));
+}
+
+PilotCheckMark pilotCheckMark(const QString &level)
+{
+    if (level == QLatin1String("PASS"))
+        return PilotCheckMark::Pass;
+    if (level == QLatin1String("ERROR"))
+        return PilotCheckMark::Error;
+    if (level == QLatin1String("WARN"))
+        return PilotCheckMark::Warn;
+    return PilotCheckMark::Info;
+}
+
+} // namespace korvane

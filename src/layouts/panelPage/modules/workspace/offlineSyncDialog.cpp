@@ -1,0 +1,357 @@
+#include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
+
+#include "cli/apiCli/apiController.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kBlue(0x25, 0x63, 0xEB);
+
+PanelIconKind badgeIcon(OfflineBadge::Icon icon)
+{
+    switch (icon) {
+    case OfflineBadge::Icon::Problem: return PanelIconKind::ErrorCircle;
+    case OfflineBadge::Icon::CloudOff: return PanelIconKind::CloudOff;
+    case OfflineBadge::Icon::CloudUpload: return PanelIconKind::CloudUpload;
+    }
+    return PanelIconKind::Info;
+}
+
+QLabel *chip(QWidget *parent, const QString &objectName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setProperty("offlineChip", true);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+OfflineSyncBadge::OfflineSyncBadge(ApiController &api, QWidget *parent) : QWidget(parent), m_api(api)
+{
+    setObjectName(QStringLiteral("offlineSyncBadge"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(44);
+    setMaximumWidth(240);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(8);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(19, 19);
+    m_text = new QLabel(this);
+    QFont bold = m_text->font();
+    bold.setBold(true);
+    m_text->setFont(bold);
+    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(kOrange.name()));
+    row->addWidget(m_icon);
+    row->addWidget(m_text, 1);
+
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&api.isOffline, &api.pendingCount, &api.conflictCount})
+        connect(field, &ObservableBase::changed, this, &OfflineSyncBadge::refresh);
+    connect(this, &OfflineSyncBadge::clicked, this, [this] { showOfflineSyncDialog(this); });
+    refresh();
+}
+
+QString OfflineSyncBadge::text() const { return isHidden() ? QString() : accessibleName(); }
+
+void OfflineSyncBadge::refresh()
+{
+    const auto badge = offlineSyncBadge(m_api.isOffline.get(), m_api.pendingCount.get(), m_api.conflictCount.get());
+    // Nothing to report: no badge and no space taken.
+    setVisible(badge.has_value());
+    if (!badge)
+        return;
+    m_icon->setPixmap(panelIcon(badgeIcon(badge->icon), kOrange).pixmap(19, 19));
+    const QString elided = m_text->fontMetrics().elidedText(badge->text, Qt::ElideRight, 240 - 12 - 12 - 19 - 8);
+    m_text->setText(elided);
+    m_text->setToolTip(badge->text);
+    setAccessibleName(badge->text);
+    setAccessibleDescription(QStringLiteral("button"));
+}
+
+void OfflineSyncBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = kOrange;
+    fill.setAlphaF(0.10);
+    QColor border = kOrange;
+    border.setAlphaF(0.32);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+void OfflineSyncBadge::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void OfflineSyncBadge::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        Q_EMIT clicked();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+OfflineSyncDialog::OfflineSyncDialog(ApiController &api, PanelController *panel, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_api(api), m_panel(panel)
+{
+    setObjectName(QStringLiteral("offlineSyncDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("panelCard", true);
+    setMaximumSize(760, 680);
+    resize(720, 600);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+
+    auto *titleRow = new QHBoxLayout;
+    auto *titleIcon = new QLabel(this);
+    titleIcon->setPixmap(panelIcon(PanelIconKind::Refresh, kBlue).pixmap(22, 22));
+    auto *title = new QLabel(QStringLiteral("Windows Senkronizasyon Merkezi"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    title->setFont(titleFont);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("offlineSyncClose"));
+    close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(titleIcon);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(close);
+    layout->addLayout(titleRow);
+
+    m_connection = new QLabel(this);
+    m_connection->setObjectName(QStringLiteral("offlineConnection"));
+    m_connection->setWordWrap(true);
+    layout->addWidget(m_connection);
+
+    auto *chips = new QHBoxLayout;
+    m_pendingChip = chip(this, QStringLiteral("offlinePendingChip"));
+    m_problemChip = chip(this, QStringLiteral("offlineProblemChip"));
+    m_lastSyncChip = chip(this, QStringLiteral("offlineLastSyncChip"));
+    chips->addWidget(m_pendingChip);
+    chips->addWidget(m_problemChip);
+    chips->addWidget(m_lastSyncChip);
+    chips->addStretch();
+    layout->addLayout(chips);
+
+    m_databasePath = new QLabel(this);
+    m_databasePath->setObjectName(QStringLiteral("offlineDatabasePath"));
+    m_databasePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_databasePath->setWordWrap(true);
+    QFont small = m_databasePath->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_databasePath->setFont(small);
+    layout->addWidget(m_databasePath);
+
+    m_body = new QStackedWidget(this);
+    auto *progress = new QProgressBar(m_body);
+    progress->setRange(0, 0);
+    progress->setMaximumHeight(6);
+    progress->setTextVisible(false);
+    auto *empty = new QLabel(QStringLiteral("Henüz yerel işlem kaydı yok."), m_body);
+    empty->setObjectName(QStringLiteral("offlineEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    // At most 80 rows, each with its own remove button: plain row widgets in a scroll area.
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget(m_scroll);
+    m_list->setObjectName(QStringLiteral("offlineRows"));
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(0);
+    m_scroll->setWidget(m_list);
+    m_body->addWidget(progress);
+    m_body->addWidget(empty);
+    m_body->addWidget(m_scroll);
+    layout->addWidget(m_body, 1);
+
+    auto *footer = new QHBoxLayout;
+    auto *note = new QLabel(QStringLiteral("Provider, e-belge gönderimi, MYS AltYapı Sağlayıcı, sanal POS ve banka sync işlemleri çevrimdışı kuyruğa alınmaz."), this);
+    note->setWordWrap(true);
+    note->setFont(small);
+    m_syncButton = new QPushButton(panelIcon(PanelIconKind::Refresh, Qt::white), QStringLiteral("Şimdi Senkronize Et"), this);
+    m_syncButton->setObjectName(QStringLiteral("offlineSyncNow"));
+    m_syncButton->setProperty("primary", true);
+    connect(m_syncButton, &QPushButton::clicked, this, [this] { syncNow(); });
+    footer->addWidget(note, 1);
+    footer->addWidget(m_syncButton);
+    layout->addLayout(footer);
+
+    // The connection line and the chips follow the client live; the rows only on demand.
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&api.isOffline, &api.pendingCount,
+                                                                       &api.conflictCount, &api.lastSyncAt})
+        connect(field, &ObservableBase::changed, this, &OfflineSyncDialog::refreshLive);
+    refreshLive();
+    rebuildList();
+    load();
+}
+
+void OfflineSyncDialog::refreshLive()
+{
+    m_connection->setText(offlineConnectionText(m_api.isOffline.get()));
+    m_pendingChip->setText(QStringLiteral("%1 bekleyen").arg(m_api.pendingCount.get()));
+    m_problemChip->setText(QStringLiteral("%1 sorun").arg(m_api.conflictCount.get()));
+    m_lastSyncChip->setText(offlineLastSyncText(m_api.lastSyncAt.get()));
+    const QString path = m_api.offlineDatabasePath();
+    m_databasePath->setVisible(!path.isEmpty());
+    m_databasePath->setText(QStringLiteral("Yerel DB: ") + path);
+}
+
+void OfflineSyncDialog::rebuildList()
+{
+    if (m_loading) {
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    if (m_rows.empty()) {
+        m_body->setCurrentIndex(1);
+        return;
+    }
+    while (QLayoutItem *old = m_listLayout->takeAt(0)) {
+        delete old->widget();
+        delete old;
+    }
+    bool first = true;
+    for (const Json &row : m_rows) {
+        const OfflineRowView view = offlineRowView(row);
+        if (!first) {
+            auto *divider = new QFrame(m_list);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setProperty("divider", true);
+            m_listLayout->addWidget(divider);
+        }
+        first = false;
+        auto *entry = new QWidget(m_list);
+        entry->setObjectName(QStringLiteral("offlineRow"));
+        auto *line = new QHBoxLayout(entry);
+        line->setContentsMargins(6, 6, 6, 6);
+        auto *icon = new QLabel(entry);
+        const PanelIconKind kind = view.icon == OfflineRowView::Icon::Synced    ? PanelIconKind::CheckCircle
+                                   : view.icon == OfflineRowView::Icon::Problem ? PanelIconKind::ErrorCircle
+                                                                               : PanelIconKind::Clock;
+        const QColor color = view.icon == OfflineRowView::Icon::Synced    ? ThemaColor::success(this)
+                             : view.icon == OfflineRowView::Icon::Problem ? kOrange
+                                                                         : kBlue;
+        icon->setPixmap(panelIcon(kind, color).pixmap(20, 20));
+        auto *texts = new QVBoxLayout;
+        auto *title = new QLabel(entry);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        title->setText(title->fontMetrics().elidedText(view.title, Qt::ElideRight, 560));
+        auto *subtitle = new QLabel(view.subtitle, entry);
+        subtitle->setObjectName(QStringLiteral("offlineRowSubtitle"));
+        subtitle->setWordWrap(true);
+        subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
+        texts->addWidget(title);
+        texts->addWidget(subtitle);
+        line->addWidget(icon, 0, Qt::AlignTop);
+        line->addLayout(texts, 1);
+        if (view.discardable) {
+            auto *remove = new QToolButton(entry);
+            remove->setObjectName(QStringLiteral("offlineDiscard"));
+            remove->setIcon(panelIcon(PanelIconKind::Delete, kOrange));
+            remove->setToolTip(QStringLiteral("Yerel işlemi kuyruktan kaldır"));
+            remove->setAutoRaise(true);
+            const QString mutationId = QString::fromStdString(jsonText(jsonMember(row, "mutation_id")));
+            connect(remove, &QToolButton::clicked, this, [this, mutationId] { discard(mutationId); });
+            line->addWidget(remove);
+        }
+        m_listLayout->addWidget(entry);
+    }
+    m_listLayout->addStretch();
+    m_body->setCurrentIndex(2);
+}
+
+QCoro::Task<void> OfflineSyncDialog::load()
+{
+    QPointer<OfflineSyncDialog> self(this);
+    std::vector<Json> rows = co_await m_api.offlineRecentMutations(80);
+    if (!self)
+        co_return;
+    m_rows = std::move(rows);
+    m_loading = false;
+    rebuildList();
+    refreshLive();
+    Q_EMIT rowsLoaded();
+}
+
+QCoro::Task<void> OfflineSyncDialog::syncNow()
+{
+    if (m_syncing)
+        co_return;
+    m_syncing = true;
+    m_syncButton->setEnabled(false);
+    QPointer<OfflineSyncDialog> self(this);
+    ApiController *api = &m_api;
+    QPointer<PanelController> panel = m_panel;
+    co_await api->syncPendingOfflineMutations();
+    if (panel && !api->isOffline.get())
+        co_await panel->refreshAfterOfflineSync();
+    if (!self)
+        co_return;
+    co_await load();
+    if (!self)
+        co_return;
+    m_syncing = false;
+    m_syncButton->setEnabled(true);
+}
+
+QCoro::Task<void> OfflineSyncDialog::discard(QString mutationId)
+{
+    QPointer<OfflineSyncDialog> self(this);
+    co_await m_api.discardOfflineMutation(mutationId);
+    if (!self)
+        co_return;
+    co_await load();
+}
+
+void showOfflineSyncDialog(QWidget *parent)
+{
+    auto *api = ControllerRegistry::instance().find<ApiController>();
+    if (!api)
+        return;
+    auto *dialog = new OfflineSyncDialog(*api, ControllerRegistry::instance().find<PanelController>(),
+                                         parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal over the window; a click outside the card closes it like the close button.
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowFlag(Qt::Popup, true);
+    dialog->open();
+}
+
+} // namespace korvane

@@ -1,0 +1,71 @@
+#include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
+
+namespace korvane {
+
+std::optional<OfflineBadge> offlineSyncBadge(bool isOffline, int pendingCount, int conflictCount)
+{
+    if (conflictCount >= 1)
+        return OfflineBadge{OfflineBadge::Icon::Problem, QStringLiteral("%1 işlemde sorun var").arg(conflictCount)};
+    if (isOffline) {
+        if (pendingCount <= 0)
+            return OfflineBadge{OfflineBadge::Icon::CloudOff, QStringLiteral("İnternet yok")};
+        return OfflineBadge{OfflineBadge::Icon::CloudOff, QStringLiteral("İnternet yok · %1 işlem bekliyor").arg(pendingCount)};
+    }
+    if (pendingCount <= 0)
+        return std::nullopt;
+    return OfflineBadge{OfflineBadge::Icon::CloudUpload, QStringLiteral("%1 işlem kaydedilecek").arg(pendingCount)};
+}
+
+QString offlineConnectionText(bool isOffline)
+{
+    return isOffline ? QStringLiteral("Çevrimdışı çalışıyorsunuz. Güvenli işlemler bu bilgisayardaki SQLite kuyruğunda saklanır.")
+                     : QStringLiteral("İnternet bağlı. Bekleyen işlemler merkezi Korvane veritabanına güvenli Idempotency-Key ile aktarılır.");
+}
+
+QString offlineStatusText(const QString &status)
+{
+    if (status == QLatin1String("PENDING") || status == QLatin1String("RETRY"))
+        return QStringLiteral("Bekliyor");
+    if (status == QLatin1String("SYNCED"))
+        return QStringLiteral("Senkronize");
+    if (status == QLatin1String("CONFLICT"))
+        return QStringLiteral("Çakışma");
+    if (status == QLatin1String("FAILED"))
+        return QStringLiteral("Hata");
+    if (status == QLatin1String("DISCARDED"))
+        return QStringLiteral("Kaldırıldı");
+    return status;
+}
+
+QString offlineClock(const QDateTime &localTime)
+{
+    return localTime.toString(QStringLiteral("HH:mm"));
+}
+
+QString offlineLastSyncText(const std::optional<QDateTime> &lastSyncAt)
+{
+    if (!lastSyncAt)
+        return QStringLiteral("Henüz sync yok");
+    return QStringLiteral("Son sync ") + offlineClock(lastSyncAt->toLocalTime());
+}
+
+OfflineRowView offlineRowView(const Json &row)
+{
+    const auto text = [&row](const char *key) { return QString::fromStdString(jsonText(jsonMember(row, key))); };
+    const QString status = text("status");
+    const QString error = text("last_error");
+
+    OfflineRowView view;
+    const bool problem = status == QLatin1String("CONFLICT") || status == QLatin1String("FAILED");
+    view.icon = status == QLatin1String("SYNCED") ? OfflineRowView::Icon::Synced
+                : problem                         ? OfflineRowView::Icon::Problem
+                                                  : OfflineRowView::Icon::Waiting;
+    view.title = text("method") + u' ' + text("path");
+    view.subtitle = offlineStatusText(status);
+    if (!error.trimmed().isEmpty())
+        view.subtitle += QStringLiteral(" · ") + error;
+    view.discardable = problem;
+    return view;
+}
+
+} // namespace korvane

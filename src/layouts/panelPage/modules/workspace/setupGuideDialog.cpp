@@ -1,0 +1,350 @@
+#include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/uxFoundationHelpers.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/workspace/helpArticles.h"
+#include "layouts/panelPage/shellIcons.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QColor kAccent(0xFF3B82F6);
+
+QString text(const Json &row, const char *key) { return toQString(jsonText(jsonMember(row, key))); }
+
+QLabel *wrapped(const QString &value, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(value, parent);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+// The dialog goes first; the module switches in the next turn of the event loop, so the
+// module's screen is never covered by it.
+void closeThenOpen(QDialog *dialog, const QPointer<PanelController> &panel, const QString &key)
+{
+    dialog->accept();
+    if (panel)
+        QTimer::singleShot(0, panel.data(), [panel, key] {
+            if (panel)
+                panel->openModuleByKey(key);
+        });
+}
+
+} // namespace
+
+SetupGuideDialog::SetupGuideDialog(PanelController &panel, QWidget *context)
+    : PanelOverlayDialog(context, Shape{.maxWidth = 780, .maxHeight = 720})
+    , m_panel(&panel)
+{
+    setObjectName(QStringLiteral("setupGuideDialog"));
+    auto *root = new QVBoxLayout(card());
+    root->setContentsMargins(22, 22, 22, 18);
+    root->setSpacing(14);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(iconLabel(workspaceGlyph(WorkspaceGlyph::Bolt, kAccent), 28, card()));
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(wrapped(QStringLiteral("Korvane İlk Kurulum Rehberi"), 18, true, card()));
+    titles->addWidget(wrapped(QStringLiteral("Yeni bir işletmenin Korvane’de temel düzenini kurması için önerilen sıra."),
+                              13, false, card()));
+    header->addLayout(titles, 1);
+    m_refresh = new QToolButton(card());
+    m_refresh->setObjectName(QStringLiteral("setupGuideRefresh"));
+    m_refresh->setToolTip(QStringLiteral("Yenile"));
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        if (m_panel && !m_panel->setupGuidePreparing.get())
+            m_panel->prepareSetupGuide();
+    });
+    header->addWidget(m_refresh);
+    auto *close = new QToolButton(card());
+    close->setToolTip(QStringLiteral("Kapat"));
+    close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    root->addLayout(header);
+
+    auto *progress = new QHBoxLayout;
+    m_bar = new QProgressBar(card());
+    m_bar->setRange(0, 1000);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(8);
+    progress->addWidget(m_bar, 1);
+    m_percent = wrapped(QString(), 13, true, card());
+    m_percent->setObjectName(QStringLiteral("setupGuidePercent"));
+    m_percent->setWordWrap(false);
+    progress->addWidget(m_percent);
+    root->addLayout(progress);
+
+    auto *scroll = new QScrollArea(card());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_steps = new QWidget;
+    m_stepLayout = new QVBoxLayout(m_steps);
+    m_stepLayout->setContentsMargins(0, 0, 0, 0);
+    m_stepLayout->setSpacing(8);
+    scroll->setWidget(m_steps);
+    root->addWidget(scroll, 1);
+
+    auto *footer = new QHBoxLayout;
+    auto *note = wrapped(QStringLiteral("Bu rehber veri oluşturmaz; mevcut Korvane ekranlarına yönlendirir."), 12,
+                         false, card());
+    footer->addWidget(note, 1);
+    auto *hide = new QPushButton(QStringLiteral("Ana Sayfada Gizle"), card());
+    hide->setObjectName(QStringLiteral("setupGuideHide"));
+    connect(hide, &QPushButton::clicked, this, [this] {
+        const QPointer<SetupGuideDialog> self(this);
+        if (!m_panel)
+            return;
+        [](QPointer<PanelController> panel, QPointer<SetupGuideDialog> dialog) -> QCoro::Task<void> {
+            co_await panel->dismissSetupGuide();
+            if (dialog)
+                dialog->accept();
+        }(m_panel, self);
+    });
+    footer->addWidget(hide);
+    root->addLayout(footer);
+
+    // Several fields change in one load; one rebuild per turn of the event loop is enough.
+    const auto queue = [this] {
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuild();
+        });
+    };
+    const ObservableBase *fields[] = {&panel.setupGuidePreparing, &panel.companyDetail, &panel.branches,
+                                      &panel.warehouses,          &panel.accounts,      &panel.products,
+                                      &panel.invoices,            &panel.members,       &panel.permissions};
+    for (const ObservableBase *field : fields)
+        connect(field, &ObservableBase::changed, this, queue);
+    rebuild();
+}
+
+void SetupGuideDialog::rebuild()
+{
+    if (!m_panel)
+        return;
+    const bool preparing = m_panel->setupGuidePreparing.get();
+    m_refresh->setEnabled(!preparing);
+    // A small progress mark stands in for the icon while the loads run.
+    m_refresh->setIcon(preparing ? panelIcon(PanelIconKind::Clock, kAccent)
+                                 : panelIcon(PanelIconKind::Refresh, ThemaColor::textSecondary(this)));
+
+    const double progress = m_panel->setupGuideProgress();
+    m_bar->setValue(int(qBound(0.0, progress, 1.0) * 1000.0 + 0.5));
+    m_percent->setText(setupGuidePercentText(progress));
+
+    while (QLayoutItem *item = m_stepLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const Json &step : m_panel->setupGuideSteps()) {
+        const bool complete = jsonMember(step, "complete") == Json(true);
+        auto *row = new QFrame(m_steps);
+        row->setObjectName(QStringLiteral("setupGuideStep"));
+        row->setFrameShape(QFrame::StyledPanel);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 10, 12, 10);
+        line->addWidget(iconLabel(complete ? panelIcon(PanelIconKind::CheckCircle, ThemaColor::success(this))
+                                           : shellIcon(ShellIcon::Inbox, QColor(0xFF9CA3AF)),
+                                  22, row),
+                        0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        auto *titleLine = new QHBoxLayout;
+        auto *stepTitle = wrapped(text(step, "title"), 14, true, row);
+        stepTitle->setWordWrap(false);
+        titleLine->addWidget(stepTitle);
+        if (jsonMember(step, "optional") == Json(true)) {
+            auto *optional = wrapped(QStringLiteral("İSTEĞE BAĞLI"), 10, true, row);
+            optional->setObjectName(QStringLiteral("setupGuideOptional"));
+            titleLine->addWidget(optional);
+        }
+        titleLine->addStretch(1);
+        texts->addLayout(titleLine);
+        texts->addWidget(wrapped(text(step, "text"), 12, false, row));
+        line->addLayout(texts, 1);
+        auto *open = new QPushButton(complete ? QStringLiteral("Kontrol Et") : QStringLiteral("Aç"), row);
+        const QString key = text(step, "moduleKey");
+        connect(open, &QPushButton::clicked, this, [this, key] { openStep(key); });
+        line->addWidget(open);
+        m_stepLayout->addWidget(row);
+    }
+    m_stepLayout->addStretch(1);
+}
+
+void SetupGuideDialog::openStep(const QString &moduleKey) { closeThenOpen(this, m_panel, moduleKey); }
+
+ContextHelpDialog::ContextHelpDialog(PanelController &panel, const Json &entry, QWidget *context)
+    : QDialog(context)
+    , m_panel(&panel)
+{
+    setObjectName(QStringLiteral("contextHelpDialog"));
+    const QString key = text(entry, "key");
+    const QString title = text(entry, "title");
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Korvane") : title);
+    setMaximumWidth(560);
+    auto *root = new QVBoxLayout(this);
+    root->setSpacing(10);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(iconLabel(workspaceGlyph(workspaceGlyphForName(text(entry, "icon")), kAccent), 24, this));
+    head->addWidget(wrapped(windowTitle(), 17, true, this), 1);
+    root->addLayout(head);
+    root->addWidget(wrapped(text(entry, "desc"), 13, false, this));
+    root->addWidget(wrapped(QStringLiteral("Nereden başlamalıyım?"), 14, true, this));
+    auto *firstStep = wrapped(moduleFirstStepText(key), 13, false, this);
+    firstStep->setObjectName(QStringLiteral("contextHelpFirstStep"));
+    root->addWidget(firstStep);
+
+    const QString impact = moduleImpactText(key);
+    if (!impact.isEmpty()) {
+        auto *box = new QFrame(this);
+        box->setObjectName(QStringLiteral("contextHelpImpact"));
+        box->setStyleSheet(QStringLiteral("#contextHelpImpact { background: rgba(245, 158, 11, 30);"
+                                          " border: 1px solid rgba(245, 158, 11, 110); border-radius: 12px; }"));
+        auto *line = new QHBoxLayout(box);
+        line->addWidget(iconLabel(panelIcon(PanelIconKind::Info, QColor(0xFFF59E0B)), 20, box), 0, Qt::AlignTop);
+        line->addWidget(wrapped(impact, 12, false, box), 1);
+        root->addWidget(box);
+    }
+
+    auto *buttons = new QDialogButtonBox(this);
+    auto *helpCentre = buttons->addButton(QStringLiteral("Yardım Merkezini Aç"), QDialogButtonBox::ActionRole);
+    auto *understood = buttons->addButton(QStringLiteral("Anladım"), QDialogButtonBox::AcceptRole);
+    connect(helpCentre, &QPushButton::clicked, this,
+            [this] { closeThenOpen(this, m_panel, QStringLiteral("yardim")); });
+    connect(understood, &QPushButton::clicked, this, &QDialog::accept);
+    root->addWidget(buttons);
+}
+
+std::vector<Json> keyboardShortcutRows()
+{
+    const char *rows[][2] = {
+        {"⌘ / CTRL / ALT + K", "Hızlı arama ve işlem paleti"},
+        {"F1", "Yardım & Öğrenme Merkezi"},
+        {"⌘ / CTRL + S", "Desteklenen formda kaydet"},
+        {"ESC", "Desteklenen pencereyi kapat"},
+        {"TAB", "Sonraki alan veya kontrole geç"},
+        {"SHIFT + TAB", "Önceki alan veya kontrole dön"},
+        {"ENTER", "Alanı tamamla / sonraki alana geç"},
+    };
+    std::vector<Json> list;
+    for (const auto &row : rows) {
+        Json entry = Json::object();
+        entry["keys"] = row[0];
+        entry["action"] = row[1];
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+KeyboardShortcutsDialog::KeyboardShortcutsDialog(QWidget *context)
+    : QDialog(context)
+{
+    setObjectName(QStringLiteral("keyboardShortcutsDialog"));
+    setWindowTitle(QStringLiteral("Klavye Kısayolları"));
+    setFixedWidth(520);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(wrapped(windowTitle(), 17, true, this));
+    for (const Json &row : keyboardShortcutRows()) {
+        auto *line = new QHBoxLayout;
+        auto *keys = wrapped(text(row, "keys"), 12, true, this);
+        keys->setObjectName(QStringLiteral("shortcutKeys"));
+        keys->setWordWrap(false);
+        keys->setStyleSheet(QStringLiteral("#shortcutKeys { background: rgba(59, 130, 246, 26);"
+                                           " border-radius: 8px; padding: 5px 9px; }"));
+        line->addWidget(keys);
+        auto *action = wrapped(text(row, "action"), 13, false, this);
+        action->setObjectName(QStringLiteral("shortcutAction"));
+        line->addWidget(action, 1);
+        root->addLayout(line);
+    }
+    auto *buttons = new QDialogButtonBox(this);
+    connect(buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole), &QPushButton::clicked, this,
+            &QDialog::accept);
+    root->addWidget(buttons);
+}
+
+SetupGuideDialog *openSetupGuideDialog(QWidget *context)
+{
+    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
+    if (!panel)
+        return nullptr;
+    auto *dialog = new SetupGuideDialog(*panel, context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+ContextHelpDialog *openContextHelpDialog(QWidget *context)
+{
+    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
+    if (!panel)
+        return nullptr;
+    auto *dialog = new ContextHelpDialog(*panel, panel->activeModuleData(), context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<void> showSetupGuideDialog(QWidget *context)
+{
+    const QPointer<QWidget> guard(context);
+    PanelController *panel = ControllerRegistry::instance().find<PanelController>();
+    if (!panel)
+        co_return;
+    co_await panel->prepareSetupGuide();
+    // The calling screen may have gone while the step data loaded.
+    if (!guard || !guard->isVisible())
+        co_return;
+    if (SetupGuideDialog *dialog = openSetupGuideDialog(guard))
+        co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+}
+
+QCoro::Task<void> showContextHelpDialog(QWidget *context)
+{
+    if (ContextHelpDialog *dialog = openContextHelpDialog(context))
+        co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+}
+
+QCoro::Task<void> showKeyboardShortcutsDialog(QWidget *context)
+{
+    auto *dialog = new KeyboardShortcutsDialog(context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+}
+
+} // namespace korvane

@@ -1,0 +1,608 @@
+// The cheques and promissory notes screen and its dialogs against the workspace controller and
+// the local server: cards, badges and buttons by right, the header count, the states, the
+// filters applied only on demand, the edit dialog's refusals and bodies, the status dialog's
+// choice, note and lock, the history, and the shell's registration.
+#include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
+#include "layouts/panelPage/modules/finance/chequeBillModule.h"
+
+#include "layouts/panelPage/modules/accountingTestSupport.h"
+#include "cli/panelCli/panelChangesSupport.h"
+#include "colors/themeApplier.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/datePicker.h"
+#include "layouts/panelPage/panelModuleIdentity.h"
+#include "layouts/panelPage/panelShell.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kCheques = QStringLiteral("/companies/c1/cheque-bills");
+const QStringList kManager = {QStringLiteral("finance.cheque_bill.read"), QStringLiteral("finance.cheque_bill.manage")};
+const QStringList kReader = {QStringLiteral("finance.cheque_bill.read")};
+
+// Today is 5 March 2026 in the fixture.
+const Json kRows = Json::parse(R"([
+  {"id":"cb1","instrumentType":"CHEQUE","direction":"RECEIVED","status":"PORTFOLIO","accountName":"Kuzey Kağıt A.Ş.",
+   "serialNo":"TR-445566","documentNo":"D-12","issueDate":"2026-02-01","dueDate":"2026-03-01","amount":15000,"currencyCode":"TRY",
+   "drawer":"Ali Veli","bankName":"Ziraat Bankası","bankBranchName":"Kadıköy","updatedAt":"2026-03-01T08:00:00Z",
+   "provider":{"positionName":"Portföyde","syncedAt":"2026-03-04T08:00:00Z"},"description":"Mart tahsilatı"},
+  {"id":"cb2","instrumentType":"PROMISSORY_NOTE","direction":"GIVEN","status":"GIVEN","accountName":"Güney Lojistik",
+   "serialNo":"SN-7","dueDate":"2026-04-15","amount":"2500.5","currencyCode":"USD"},
+  {"id":"cb3","instrumentType":"CHEQUE","direction":"RECEIVED","status":"BOUNCED","accountName":"Batı Tekstil",
+   "serialNo":"TR-1","dueDate":"2026-02-01","amount":800,"isOverdue":true},
+  {"id":"offline:m1","instrumentType":"CHEQUE","direction":"RECEIVED","status":"RECEIVED","accountName":"Doğu Gıda",
+   "serialNo":"Y-1","dueDate":"2026-05-01","amount":120,"_offlinePending":true}
+])");
+
+const Json kAccounts = Json::parse(R"([
+  {"id":"a1","accountName":"Kuzey Kağıt A.Ş."},{"id":"a2","shortName":"Güney"}
+])");
+
+std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
+
+class AnsweringDatePicker final : public DatePicker
+{
+public:
+    QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) override
+    {
+        asked.append(request.initial);
+        co_return answer;
+    }
+    std::optional<QDate> answer;
+    QList<QDate> asked;
+};
+
+struct Fixture : AccountingScreenFixture
+{
+    Fixture(const QStringList &rights = kManager)
+    {
+        grant(rights);
+        panel->chequeBills.assign(listOf(kRows));
+        panel->accounts.assign(listOf(kAccounts));
+    }
+    // A reload started by a save stores its answer in the offline cache: it ends first.
+    ~Fixture()
+    {
+        waitUntil([this] { return !panel->chequeBillsLoading.get(); });
+        QTest::qWait(50);
+    }
+};
+
+QStringList badgeTexts(const ChequeBillCard *card)
+{
+    QStringList texts;
+    for (const ChequeBillBadge *badge : card->badges())
+        texts.append(badge->text() + (badge->warning() ? QStringLiteral("!") : QString()));
+    return texts;
+}
+
+// A valid new cheque: account a1, serial, amount.
+void fillValidCreate(ChequeBillEditDialog *dialog)
+{
+    dialog->chooseAccount(QStringLiteral("a1"));
+    dialog->serialField()->setText(QStringLiteral(" TR-9 "));
+    dialog->amountField()->setText(QStringLiteral("1234,50"));
+}
+
+} // namespace
+
+class TestChequeBillModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void cardsByRight_data();
+    void cardsByRight();
+    void headerCount();
+    void loadingAndEmpty();
+    void filtersAppliedOnlyOnDemand();
+    void filterRowWraps();
+    void createRefusals_data();
+    void createRefusals();
+    void createSaved();
+    void createLockedWhileSaving_data();
+    void createLockedWhileSaving();
+    void editShowsOnlyDescriptiveFields_data();
+    void editShowsOnlyDescriptiveFields();
+    void statusDialog();
+    void statusLockedWhileApplying();
+    void statusOfflineQueuedWithoutStamp();
+    void history();
+    void historyOfOfflineRecordRefused();
+    void shellShowsTheScreen();
+    void screenshots();
+};
+
+void TestChequeBillModule::cleanup()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(widget))
+            widget->deleteLater();
+    }
+    QTest::qWait(10);
+}
+
+void TestChequeBillModule::cardsByRight_data()
+{
+    QTest::addColumn<bool>("manage");
+    QTest::newRow("manager") << true;
+    QTest::newRow("reader") << false;
+}
+
+void TestChequeBillModule::cardsByRight()
+{
+    QFETCH(bool, manage);
+    Fixture f(manage ? kManager : kReader);
+    ChequeBillModule screen(*f.panel, &f.host);
+
+    QCOMPARE(screen.createButton()->isVisibleTo(&screen), manage);
+    const std::vector<ChequeBillCard *> cards = screen.cards();
+    QCOMPARE(cards.size(), std::size_t(4));
+    QCOMPARE(badgeTexts(cards[0]), (QStringList{"Portföyde!", "VADESİ GEÇTİ!"}));
+    QCOMPARE(badgeTexts(cards[1]), (QStringList{"Verildi"}));
+    // Bounced warns, but a closed record is never overdue.
+    QCOMPARE(badgeTexts(cards[2]), (QStringList{"Karşılıksız!"}));
+    QCOMPARE(badgeTexts(cards[3]), (QStringList{"Alındı", "SENKRON BEKLİYOR"}));
+    for (ChequeBillCard *card : cards)
+        QVERIFY(card->historyButton());
+    // Edit and status change only with the right, and only where the record allows them.
+    QCOMPARE(cards[0]->editButton() != nullptr, manage);
+    QCOMPARE(cards[0]->statusButton() != nullptr, manage);
+    QVERIFY(!cards[2]->editButton());
+    QVERIFY(!cards[2]->statusButton());
+    QCOMPARE(cards[1]->texts().amount, QStringLiteral("2500.50 USD"));
+    QCOMPARE(cards[0]->texts().providerLine, QStringLiteral("MYS durumu: Portföyde • Son kontrol: 04.03.2026"));
+}
+
+void TestChequeBillModule::headerCount()
+{
+    Fixture f;
+    ChequeBillModule screen(*f.panel, &f.host);
+    QCOMPARE(screen.headerLine()->text(), QStringLiteral("4 kayıt • 1 vadesi geçmiş açık kayıt"));
+    QVERIFY(screen.headerLine()->styleSheet().contains(QColor::fromRgba(tone::amber500).name()));
+
+    f.panel->chequeBills.assign({kRows[1]});
+    QCOMPARE(screen.headerLine()->text(), QStringLiteral("1 kayıt • 0 vadesi geçmiş açık kayıt"));
+    QVERIFY(screen.headerLine()->styleSheet().isEmpty());
+}
+
+void TestChequeBillModule::loadingAndEmpty()
+{
+    Fixture f;
+    f.panel->chequeBills.assign({});
+    f.panel->chequeBillsLoading.set(true);
+    ChequeBillModule screen(*f.panel, &f.host);
+    QVERIFY(screen.loadingState());
+
+    // Rows held stay visible during a reload.
+    f.panel->chequeBills.assign(listOf(kRows));
+    QCOMPARE(screen.cards().size(), std::size_t(4));
+    QVERIFY(!screen.loadingState() || !screen.loadingState()->isVisibleTo(&screen));
+
+    f.panel->chequeBills.assign({});
+    f.panel->chequeBillsLoading.set(false);
+    QVERIFY(screen.emptyState());
+    QVERIFY(screen.cards().empty());
+}
+
+void TestChequeBillModule::filtersAppliedOnlyOnDemand()
+{
+    Fixture f;
+    ChequeBillModule screen(*f.panel, &f.host);
+    const auto choose = [](QComboBox *combo, const QString &value) {
+        const int index = combo->findData(value);
+        QVERIFY(index >= 0);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    };
+    choose(screen.typeCombo(), QStringLiteral("PROMISSORY_NOTE"));
+    choose(screen.directionCombo(), QStringLiteral("GIVEN"));
+    choose(screen.statusCombo(), QStringLiteral("BANK_COLLECTION"));
+    choose(screen.dueCombo(), QStringLiteral("OVERDUE"));
+    screen.searchField()->setText(QStringLiteral("  Ziraat "));
+    QTest::qWait(100);
+    QCOMPARE(f.server.requests().size(), 0);
+
+    screen.filterButton()->click();
+    const QString filtered = QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=OVERDUE&q=Ziraat"
+                                            "&instrumentType=PROMISSORY_NOTE&direction=GIVEN&status=BANK_COLLECTION");
+    QVERIFY(waitUntil([&] { return f.requestLines().size() == 1; }));
+    QCOMPARE(f.requestLines().front(), filtered);
+
+    // Enter in the search field reads with the same choices.
+    QTest::keyClick(screen.searchField()->lineEdit(), Qt::Key_Return);
+    QVERIFY(waitUntil([&] { return f.requestLines().size() == 2; }));
+    QCOMPARE(f.requestLines().back(), filtered);
+
+    // "Tümü" sends nothing for its filter; the due filter then goes as ALL.
+    screen.typeCombo()->setCurrentIndex(0);
+    Q_EMIT screen.typeCombo()->activated(0);
+    screen.dueCombo()->setCurrentIndex(0);
+    Q_EMIT screen.dueCombo()->activated(0);
+    screen.refreshButton()->click();
+    QVERIFY(waitUntil([&] { return f.requestLines().size() == 3; }));
+    QCOMPARE(f.requestLines().back(),
+             QStringLiteral("GET /companies/c1/cheque-bills?limit=100&offset=0&dueState=ALL&q=Ziraat&direction=GIVEN"
+                            "&status=BANK_COLLECTION"));
+    // The reads store their answers in the offline cache: let them end before the fixture does.
+    QVERIFY(waitUntil([&] { return !f.panel->chequeBillsLoading.get(); }));
+    QTest::qWait(100);
+}
+
+void TestChequeBillModule::filterRowWraps()
+{
+    Fixture f;
+    ChequeBillModule screen(*f.panel, &f.host);
+    screen.resize(1200, 900);
+    screen.show();
+    QTest::qWait(20);
+    QVERIFY(screen.filtersWide());
+    QCOMPARE(screen.searchField()->width(), 260);
+    QCOMPARE(screen.typeCombo()->parentWidget()->width(), 180);
+
+    screen.resize(600, 900);
+    QTest::qWait(20);
+    QVERIFY(!screen.filtersWide());
+    // Every control takes the card's whole width.
+    QCOMPARE(screen.searchField()->width(), screen.typeCombo()->parentWidget()->width());
+}
+
+void TestChequeBillModule::createRefusals_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("account");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QDate>("due"); // picked; invalid: the default
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    const QString missing = QStringLiteral("Eksik Bilgi");
+    QTest::newRow("blank serial") << QStringLiteral("  ") << true << QStringLiteral("10") << QDate() << missing
+                                  << QStringLiteral("Seri / belge numarası zorunludur.");
+    QTest::newRow("no account") << QStringLiteral("A") << false << QStringLiteral("10") << QDate() << missing
+                                << QStringLiteral("Cari hesap seçmelisiniz.");
+    QTest::newRow("thousands point and decimal comma")
+        << QStringLiteral("A") << true << QStringLiteral("1.234,50") << QDate() << missing
+        << QStringLiteral("Geçerli bir tutar girin.");
+    QTest::newRow("today as due, issue still now")
+        << QStringLiteral("A") << true << QStringLiteral("10") << QDate(2026, 3, 5)
+        << QStringLiteral("Tarihleri Kontrol Edin") << QStringLiteral("Vade tarihi düzenleme tarihinden önce olamaz.");
+}
+
+void TestChequeBillModule::createRefusals()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, account);
+    QFETCH(QString, amount);
+    QFETCH(QDate, due);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    Fixture f;
+    ChequeBillModule screen(*f.panel, &f.host);
+    QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
+    if (account)
+        dialog->chooseAccount(QStringLiteral("a1"));
+    dialog->serialField()->setText(serial);
+    dialog->amountField()->setText(amount);
+    AnsweringDatePicker picker;
+    dialog->setDatePicker(&picker);
+    if (due.isValid()) {
+        picker.answer = due;
+        awaitTask(dialog->pickDueDate());
+        QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 05.03.2026"));
+    }
+
+    dialog->saveButton()->click();
+    QTest::qWait(100);
+
+    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, title, message}}));
+    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(dialog && dialog->isVisible());
+}
+
+void TestChequeBillModule::createSaved()
+{
+    Fixture f;
+    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+    f.server.on("POST", apiRoute(kCheques), envelopeOk(Json{{"id", "cb9"}}, {}, 201));
+    ChequeBillModule screen(*f.panel, &f.host);
+    QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
+    QCOMPARE(dialog->issueButton()->text(), QStringLiteral("Düzenleme: 05.03.2026"));
+    QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 04.04.2026"));
+    QCOMPARE(dialog->branchCombo()->currentText(), QStringLiteral("Firma geneli"));
+    QVERIFY(dialog->accountNote()->isVisibleTo(dialog));
+    fillValidCreate(dialog);
+    dialog->currencyField()->setText(QStringLiteral("usd"));
+    dialog->directionCombo()->setCurrentIndex(1);
+    Q_EMIT dialog->directionCombo()->activated(1);
+    dialog->chooseBranch(QStringLiteral("b1"));
+    // The same day picked in both: accepted.
+    AnsweringDatePicker picker;
+    dialog->setDatePicker(&picker);
+    picker.answer = QDate(2026, 3, 10);
+    awaitTask(dialog->pickIssueDate());
+    awaitTask(dialog->pickDueDate());
+    QCOMPARE(picker.asked, (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 4, 4)}));
+
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QCOMPARE(f.changes().size(), 1);
+    QCOMPARE(QString::fromUtf8(f.changes().front().body),
+             QStringLiteral(R"({"branchId":"b1","accountId":"a1","instrumentType":"CHEQUE","direction":"GIVEN",)"
+                            R"("status":"GIVEN","serialNo":"TR-9","documentNo":null,"issueDate":"2026-03-10",)"
+                            R"("dueDate":"2026-03-10","amount":1234.5,"currencyCode":"USD","currencyRate":1,)"
+                            R"("drawer":null,"bankName":null,"bankBranchName":null,"description":null})"));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Çek / Senet Kaydedildi"));
+}
+
+void TestChequeBillModule::createLockedWhileSaving_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted: closes") << true;
+    QTest::newRow("refused: open and usable again") << false;
+}
+
+void TestChequeBillModule::createLockedWhileSaving()
+{
+    QFETCH(bool, accepted);
+    Fixture f;
+    ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "cb9"}}, {}, 201)
+                                   : envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Seri var."));
+    held.holdTag = QStringLiteral("save");
+    f.server.on("POST", apiRoute(kCheques), held);
+    ChequeBillModule screen(*f.panel, &f.host);
+    QPointer<ChequeBillEditDialog> dialog = screen.openCreate();
+    fillValidCreate(dialog);
+
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Kaydediliyor..."));
+    QVERIFY(!dialog->saveButton()->isEnabled());
+    QVERIFY(!dialog->cancelButton()->isEnabled());
+    dialog->save();
+    QTest::qWait(100);
+    QCOMPARE(f.changes().size(), 1);
+
+    f.server.release(QStringLiteral("save"));
+    if (accepted) {
+        QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    } else {
+        QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Kaydet"));
+        QCOMPARE(dialog->serialField()->text(), QStringLiteral(" TR-9 "));
+        QVERIFY(dialog->isVisible());
+    }
+}
+
+void TestChequeBillModule::editShowsOnlyDescriptiveFields_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online sends the stamp") << false;
+    QTest::newRow("offline sends none") << true;
+}
+
+void TestChequeBillModule::editShowsOnlyDescriptiveFields()
+{
+    QFETCH(bool, offline);
+    Fixture f;
+    f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/cb1")), envelopeOk(Json{{"id", "cb1"}}));
+    f.api->isOffline.set(offline);
+    ChequeBillModule screen(*f.panel, &f.host);
+    ChequeBillCard *card = screen.cards().front();
+    card->editButton()->click();
+    QPointer<ChequeBillEditDialog> dialog = AccountingScreenFixture::shownDialog<ChequeBillEditDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Çek / Senet Düzenle"));
+    QVERIFY(!dialog->accountCombo() && !dialog->typeCombo() && !dialog->directionCombo() && !dialog->branchCombo());
+    QVERIFY(!dialog->amountField() && !dialog->currencyField() && !dialog->accountNote());
+    QCOMPARE(dialog->serialField()->text(), QStringLiteral("TR-445566"));
+    QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 01.03.2026"));
+    dialog->serialField()->setText(QStringLiteral("   "));
+    dialog->saveButton()->click();
+    QTest::qWait(50);
+    QCOMPARE(f.notifier.notices.back().message, QStringLiteral("Seri / belge numarası zorunludur."));
+    dialog->serialField()->setText(QStringLiteral("TR-445567"));
+    dialog->drawerField()->setText(QString());
+
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    // Offline the change waits in the outbox instead of reaching the server.
+    QCOMPARE(f.changes().size(), offline ? 0 : 1);
+    const QString sent = offline ? QString::fromStdString(f.firstOutboxBody().dump())
+                                 : QString::fromUtf8(f.changes().front().body);
+    QString expected = QStringLiteral(R"({"serialNo":"TR-445567","documentNo":"D-12","issueDate":)");
+    expected += QStringLiteral(R"("2026-02-01","dueDate":"2026-03-01","drawer":null,"bankName":"Ziraat Bankası",)"
+                               R"("bankBranchName":"Kadıköy","description":"Mart tahsilatı")");
+    if (!offline)
+        expected += QStringLiteral(R"(,"expectedUpdatedAt":"2026-03-01T08:00:00Z")");
+    expected += u'}';
+    QCOMPARE(sent, expected);
+}
+
+void TestChequeBillModule::statusDialog()
+{
+    Fixture f;
+    f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb1/status")), envelopeOk(Json{{"id", "cb1"}}));
+    ChequeBillModule screen(*f.panel, &f.host);
+    screen.cards().front()->statusButton()->click();
+    QPointer<ChequeBillStatusDialog> dialog = AccountingScreenFixture::shownDialog<ChequeBillStatusDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->currentLabel()->text(), QStringLiteral("Mevcut durum: Portföyde"));
+    QStringList offered;
+    for (int i = 0; i < dialog->statusCombo()->count(); ++i)
+        offered.append(dialog->statusCombo()->itemText(i));
+    QCOMPARE(offered, (QStringList{"Bankaya Tahsile Verildi", "Ciro Edildi", "Tahsil Edildi", "Karşılıksız", "İade",
+                                   "İptal"}));
+    QCOMPARE(dialog->status(), QStringLiteral("BANK_COLLECTION"));
+    QVERIFY(!dialog->reversalNote()->isVisibleTo(dialog));
+    dialog->chooseStatus(QStringLiteral("RETURNED"));
+    QVERIFY(dialog->reversalNote()->isVisibleTo(dialog));
+    dialog->chooseStatus(QStringLiteral("ENDORSED"));
+    QVERIFY(!dialog->reversalNote()->isVisibleTo(dialog));
+
+    dialog->applyButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QCOMPARE(QString::fromUtf8(f.changes().front().body),
+             QStringLiteral(R"({"status":"ENDORSED","note":null,"expectedUpdatedAt":"2026-03-01T08:00:00Z"})"));
+}
+
+void TestChequeBillModule::statusLockedWhileApplying()
+{
+    Fixture f;
+    ScriptedAnswer held = envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kayıt değişti."));
+    held.holdTag = QStringLiteral("status");
+    f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb2/status")), held);
+    ChequeBillModule screen(*f.panel, &f.host);
+    QPointer<ChequeBillStatusDialog> dialog = screen.openStatus(kRows[1]);
+    QCOMPARE(dialog->status(), QStringLiteral("PAID"));
+    dialog->noteField()->setText(QStringLiteral(" Ödeme yapıldı "));
+
+    dialog->applyButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("status")) == 1; }));
+    QCOMPARE(dialog->applyButton()->text(), QStringLiteral("İşleniyor..."));
+    QVERIFY(!dialog->applyButton()->isEnabled() && !dialog->cancelButton()->isEnabled());
+    dialog->save();
+    QTest::qWait(50);
+    f.server.release(QStringLiteral("status"));
+
+    // Refused: open again with its choice and note.
+    QVERIFY(waitUntil([&] { return dialog->applyButton()->isEnabled(); }));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->applyButton()->text(), QStringLiteral("Uygula"));
+    QCOMPARE(dialog->noteField()->text(), QStringLiteral(" Ödeme yapıldı "));
+    QCOMPARE(f.changes().size(), 1);
+    // A record without a stamp sends none.
+    QCOMPARE(QString::fromUtf8(f.changes().front().body), QStringLiteral(R"({"status":"PAID","note":"Ödeme yapıldı"})"));
+}
+
+void TestChequeBillModule::statusOfflineQueuedWithoutStamp()
+{
+    Fixture f;
+    f.api->isOffline.set(true);
+    ChequeBillModule screen(*f.panel, &f.host);
+    QPointer<ChequeBillStatusDialog> dialog = screen.openStatus(kRows[0]);
+
+    dialog->applyButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QCOMPARE(f.changes().size(), 0);
+    QCOMPARE(QString::fromStdString(f.firstOutboxBody().dump()),
+             QStringLiteral(R"({"status":"BANK_COLLECTION","note":null})"));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Durum Güncellendi"),
+                                                 QStringLiteral("Durum değişikliği çevrimdışı kuyruğa alındı.")}));
+}
+
+void TestChequeBillModule::history()
+{
+    Fixture f;
+    f.server.on("GET", apiRoute(kCheques + QStringLiteral("/cb1/history")),
+                envelopeOk(Json::parse(R"({"items":[
+                  {"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
+                  {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
+                   "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}]})")));
+    ChequeBillModule screen(*f.panel, &f.host);
+    screen.show();
+    screen.cards().front()->historyButton()->click();
+
+    QVERIFY(waitUntil([&] { return AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>() != nullptr; }));
+    ChequeBillHistoryDialog *dialog = AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>();
+    QCOMPARE(dialog->rows(), (std::vector<ChequeBillHistoryRow>{
+                                 {QStringLiteral("Kayıt oluşturuldu"), QStringLiteral("01.03.2026")},
+                                 {QStringLiteral("Alındı → Portföyde"), QStringLiteral("02.03.2026 • Kasaya alındı")}}));
+    QVERIFY(!dialog->emptyLabel());
+    dialog->closeButton()->click();
+    QVERIFY(waitUntil([&] { return AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>() == nullptr; }));
+}
+
+void TestChequeBillModule::historyOfOfflineRecordRefused()
+{
+    Fixture f;
+    ChequeBillModule screen(*f.panel, &f.host);
+    screen.cards().back()->historyButton()->click();
+    QTest::qWait(50);
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>({{NoticeType::Warning, QStringLiteral("Senkron Bekleniyor"),
+                             QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "
+                                            "hareket geçmişi açılabilir.")}}));
+    QCOMPARE(f.server.requests().size(), 0);
+    QVERIFY(!AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>());
+}
+
+void TestChequeBillModule::shellShowsTheScreen()
+{
+    Fixture f;
+    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
+    const QString identity = panelModuleScreenIdentity(QStringLiteral("ceksenet"), PanelFrameKind::simple);
+    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
+    QVERIFY(factory);
+    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
+    QVERIFY(qobject_cast<ChequeBillModule *>(screen.get()));
+}
+
+void TestChequeBillModule::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
+    const auto shoot = [&folder](QWidget *widget, const QString &name) {
+        QTest::qWait(100);
+        QVERIFY(widget->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+    };
+    for (const bool dark : {false, true}) {
+        applyTheme(*qApp, themeFor(dark));
+        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        Fixture f;
+        f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        page.resize(1180, 1300);
+        auto *margin = new QWidget;
+        auto *column = new QVBoxLayout(margin);
+        column->setContentsMargins(24, 24, 24, 24);
+        auto *screen = new ChequeBillModule(*f.panel);
+        column->addWidget(screen);
+        page.setWidget(margin);
+        page.show();
+        shoot(&page, QStringLiteral("cheques") + look);
+        page.resize(640, 1300);
+        shoot(&page, QStringLiteral("cheques-narrow") + look);
+        page.resize(1180, 1300);
+        QPointer<ChequeBillEditDialog> create = screen->openCreate();
+        fillValidCreate(create);
+        shoot(create, QStringLiteral("cheque-create") + look);
+        create->reject();
+        QPointer<ChequeBillStatusDialog> status = screen->openStatus(kRows[0]);
+        status->chooseStatus(QStringLiteral("BOUNCED"));
+        shoot(status, QStringLiteral("cheque-status") + look);
+        status->reject();
+        auto *history = new ChequeBillHistoryDialog(
+            listOf(Json::parse(R"([{"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
+              {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
+               "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}])")),
+            screen);
+        history->open();
+        shoot(history, QStringLiteral("cheque-history") + look);
+        history->reject();
+    }
+    applyTheme(*qApp, themeFor(false));
+}
+
+QTEST_MAIN(TestChequeBillModule)
+#include "tst_chequebillmodule.moc"

@@ -1,0 +1,395 @@
+// The current accounts screen against the workspace controller and the test server: the query
+// its filters send, one reload for a double "Filtrele", what each right offers, the balance
+// texts in the table, the empty wording, the filter row's breakpoint, and its place in the
+// module switch.
+#include "layouts/panelPage/modules/finance/currentAccountsModule.h"
+
+#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/smartTableModel.h"
+#include "layouts/panelPage/modules/finance/accountDialogs.h"
+#include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/panelActiveModule.h"
+#include "layouts/panelPage/createDialogRegistry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// The screen inside the fixture's window, as the module switch would show it.
+struct ModuleFixture : AccountScreenFixture
+{
+    explicit ModuleFixture(const QStringList &rights = kAllAccountRights) : AccountScreenFixture(rights)
+    {
+        server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
+        server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts/*/**")),
+                  envelopeOk(Json{{"items", Json::array()}}));
+    }
+
+    AccountModule *open()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        module = new AccountModule(*panel, *panel->moduleByKey(QStringLiteral("cari")), &window);
+        layout->addWidget(module);
+        showWindow();
+        return module;
+    }
+
+    void choose(AccountChoiceField *field, const QString &value)
+    {
+        QComboBox *combo = field->comboBox();
+        const int index = combo->findData(value);
+        QVERIFY2(index >= 0, qPrintable(value));
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+
+    int column(const QString &key) const
+    {
+        return int(module->table()->model()->visibleColumnKeys().indexOf(key));
+    }
+
+    QPointer<AccountModule> module;
+};
+
+QStringList values(const AccountChoiceField *field)
+{
+    QStringList list;
+    for (int i = 0; i < field->comboBox()->count(); ++i)
+        list.append(field->comboBox()->itemData(i).toString());
+    return list;
+}
+
+template <typename T>
+T *openDialog(QWidget &window)
+{
+    T *found = nullptr;
+    waitUntil([&] {
+        for (T *dialog : window.findChildren<T *>())
+            if (dialog->isVisible())
+                found = dialog;
+        return found != nullptr;
+    }, 2000);
+    return found;
+}
+
+} // namespace
+
+class TestCurrentAccountsModule : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void registeredForCari();
+    void filtersSent_data();
+    void filtersSent();
+    void doubleFilterSendsOnce();
+    void clearResetsAndReloadsOnce();
+    void readOnlyUser();
+    void openByRight_data();
+    void openByRight();
+    void financeAction();
+    void balanceTexts();
+    void balanceSortNeedsLedger();
+    void emptyWording();
+    void filterBreakpoint();
+    void screenshot_data();
+    void screenshot();
+};
+
+void TestCurrentAccountsModule::initTestCase()
+{
+    applyTheme(*qApp, themeFor(false));
+}
+
+void TestCurrentAccountsModule::registeredForCari()
+{
+    ModuleFixture f;
+    f.panel->activeModuleKey.set(QStringLiteral("cari"));
+    PanelActiveModule active(*f.panel, PanelFrameKind::simple);
+    auto *screen = qobject_cast<AccountModule *>(active.screen());
+    QVERIFY(screen);
+    QCOMPARE(active.screenIdentity(), QStringLiteral("AccountModule"));
+    // The header comes from the catalogue entry.
+    QVERIFY(labelTexts(screen->header(), QString()).contains(QStringLiteral("Cari Hesaplar")));
+    // The chooser's "new account" opens this screen's create dialog.
+    QVERIFY(CreateDialogRegistry::has(CreateDialogKind::Account));
+}
+
+void TestCurrentAccountsModule::filtersSent_data()
+{
+    QTest::addColumn<bool>("ledgerAtApply");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("everything set")
+        << true << QStringLiteral("balance:desc")
+        << QStringList{"limit=100", "offset=0", "sortBy=balance", "sortDir=desc", "q=ada", "accountType=SUPPLIER",
+                       "status=PASSIVE"};
+    QTest::newRow("balance order without the right goes as the name order")
+        << false << QStringLiteral("balance:desc")
+        << QStringList{"limit=100", "offset=0", "sortBy=accountName", "sortDir=asc", "q=ada", "accountType=SUPPLIER",
+                       "status=PASSIVE"};
+}
+
+void TestCurrentAccountsModule::filtersSent()
+{
+    QFETCH(bool, ledgerAtApply);
+    QFETCH(QString, sort);
+    QFETCH(QStringList, expected);
+    ModuleFixture f;
+    f.open();
+    QTest::keyClicks(f.module->searchField(), QStringLiteral("  ada "));
+    f.choose(f.module->typeField(), QStringLiteral("SUPPLIER"));
+    f.choose(f.module->statusField(), QStringLiteral("PASSIVE"));
+    f.choose(f.module->sortField(), sort);
+    // Choosing sends nothing; the button does.
+    QCOMPARE(f.readsOf(kAccountsRoute), 0);
+    if (!ledgerAtApply) {
+        f.setRights({kRead});
+        QCOMPARE(f.module->sortField()->value(), QStringLiteral("accountName:asc"));
+    }
+    QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !f.module->filtering(); }));
+    QCOMPARE(f.readsOf(kAccountsRoute), 1);
+    QCOMPARE(f.queryOf(kAccountsRoute), expected);
+}
+
+void TestCurrentAccountsModule::doubleFilterSendsOnce()
+{
+    ModuleFixture f;
+    ScriptedAnswer held = envelopeOk(Json{{"items", Json::array({accountRow("a1", "Ada", "C-1", 5)})}});
+    held.holdTag = QStringLiteral("list");
+    f.server.clearRoutes();
+    f.server.on("GET", apiRoute(kAccountsRoute), held);
+    f.open();
+    QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("list")) == 1; }));
+    // While it runs: one more click, Enter in the search, the refresh button and a direct call.
+    QCOMPARE(f.module->filterButton()->text(), QStringLiteral("Filtreleniyor..."));
+    QVERIFY(!f.module->filterButton()->isEnabled());
+    QVERIFY(!f.module->refreshButton()->isEnabled());
+    QVERIFY(!f.module->clearButton()->isEnabled());
+    QVERIFY(!f.module->typeField()->comboBox()->isEnabled());
+    QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
+    QTest::keyClick(f.module->searchField(), Qt::Key_Return);
+    f.module->applyFilters();
+    QTest::qWait(100);
+    QCOMPARE(f.readsOf(kAccountsRoute), 1);
+    f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return !f.module->filtering(); }));
+    QCOMPARE(f.readsOf(kAccountsRoute), 1);
+    QCOMPARE(f.module->filterButton()->text(), QStringLiteral("Filtrele"));
+    QCOMPARE(f.module->table()->model()->shownCount(), 1);
+}
+
+void TestCurrentAccountsModule::clearResetsAndReloadsOnce()
+{
+    ModuleFixture f;
+    f.open();
+    QTest::keyClicks(f.module->searchField(), QStringLiteral("ada"));
+    f.choose(f.module->typeField(), QStringLiteral("BOTH"));
+    f.choose(f.module->statusField(), QStringLiteral("ARCHIVED"));
+    f.choose(f.module->sortField(), QStringLiteral("createdAt:desc"));
+    QTest::mouseClick(f.module->clearButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !f.module->filtering() && f.readsOf(kAccountsRoute) == 1; }));
+    QTest::qWait(50);
+    QCOMPARE(f.readsOf(kAccountsRoute), 1);
+    QCOMPARE(f.queryOf(kAccountsRoute),
+             (QStringList{"limit=100", "offset=0", "sortBy=accountName", "sortDir=asc"}));
+    QCOMPARE(f.module->searchField()->text(), QString());
+    QCOMPARE(f.module->typeField()->value(), QString());
+    QCOMPARE(f.module->statusField()->value(), QString());
+    QCOMPARE(f.module->sortField()->value(), QStringLiteral("accountName:asc"));
+}
+
+void TestCurrentAccountsModule::readOnlyUser()
+{
+    ModuleFixture f({kRead});
+    f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", -250)});
+    f.open();
+    QVERIFY(f.module->createButton()->isHidden());
+    QCOMPARE(values(f.module->sortField()).size(), 4);
+    const Json row = f.panel->accounts.get().front();
+    // Open and copy only: no row actions.
+    QCOMPARE(f.module->table()->rowMenuEntries(row), (QStringList{"__open", "__copy"}));
+    f.module->openRow(row);
+    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
+    QCOMPARE(textAt(f.panel->recentEntities.get().front(), "id"), QStringLiteral("a1"));
+    QCOMPARE(textAt(f.panel->recentEntities.get().front(), "moduleKey"), QStringLiteral("cari"));
+    QTest::qWait(50);
+    QVERIFY(f.window.findChildren<QDialog *>().isEmpty());
+}
+
+void TestCurrentAccountsModule::openByRight_data()
+{
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("update without ledger edits") << QStringList{kRead, kUpdateRight} << QStringLiteral("accountEditDialog");
+    QTest::newRow("ledger opens the finance view")
+        << QStringList{kRead, kUpdateRight, kLedgerRight} << QStringLiteral("accountFinanceDialog");
+}
+
+void TestCurrentAccountsModule::openByRight()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(QString, dialog);
+    ModuleFixture f(rights);
+    f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
+    f.open();
+    const Json row = f.panel->accounts.get().front();
+    const QStringList actions = rights.contains(kLedgerRight) ? QStringList{"Bakiye ve Hareketler", "Düzenle"}
+                                                              : QStringList{"Düzenle"};
+    QCOMPARE(f.module->table()->rowMenuEntries(row).mid(2), actions);
+    f.module->openRow(row);
+    QDialog *opened = openDialog<QDialog>(f.window);
+    QVERIFY(opened);
+    QCOMPARE(opened->objectName(), dialog);
+    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
+    opened->reject();
+}
+
+void TestCurrentAccountsModule::financeAction()
+{
+    ModuleFixture f;
+    f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
+    f.open();
+    f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
+    AccountFinanceDialog *dialog = openDialog<AccountFinanceDialog>(f.window);
+    QVERIFY(dialog);
+    // The record was remembered before the dialog opened.
+    QCOMPARE(f.panel->recentEntities.size(), std::size_t(1));
+    dialog->reject();
+    // "Düzenle" opens the edit dialog and remembers nothing more.
+    f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Düzenle"));
+    QVERIFY(openDialog<AccountEditDialog>(f.window));
+    QCOMPARE(f.panel->recentEntities.size(), std::size_t(1));
+}
+
+void TestCurrentAccountsModule::balanceTexts()
+{
+    ModuleFixture f;
+    Json noSide = accountRow("a1", "Ada", "C-1", -250);
+    Json zero = accountRow("a2", "Bora", "C-2", 0);
+    Json missing = accountRow("a3", "Can", "C-3");
+    f.panel->accounts.assign({noSide, zero, missing});
+    f.open();
+    const int balance = f.column(QStringLiteral("balance"));
+    QVERIFY(balance >= 0);
+    const SmartTableModel *model = f.module->table()->model();
+    QCOMPARE(model->cellText(0, balance), QStringLiteral("₺250,00 • Borç"));
+    QCOMPARE(model->cellText(1, balance), QStringLiteral("₺0,00 • Kapalı"));
+    QCOMPARE(model->cellText(2, balance), QStringLiteral("—"));
+    // The rows follow the controller's list.
+    f.panel->accounts.assign({zero});
+    QCOMPARE(model->shownCount(), 1);
+}
+
+void TestCurrentAccountsModule::balanceSortNeedsLedger()
+{
+    ModuleFixture f({kRead, kUpdateRight});
+    f.open();
+    const SmartTableModel *model = f.module->table()->model();
+    const auto balanceSortable = [&] { return model->visibleColumn(f.column(QStringLiteral("balance"))).sortable; };
+    QVERIFY(!balanceSortable());
+    f.setRights(kAllAccountRights);
+    QVERIFY(balanceSortable());
+    QCOMPARE(values(f.module->sortField()).size(), 6);
+    QVERIFY(!f.module->createButton()->isHidden());
+}
+
+void TestCurrentAccountsModule::emptyWording()
+{
+    ModuleFixture f;
+    f.open();
+    const auto shown = [&] { return labelTexts(f.module->table()->emptyState(), QString()); };
+    QVERIFY(shown().contains(QStringLiteral("Cari kartı bulunamadı")));
+    // Choosing a type without applying it changes no row, only the wording.
+    f.choose(f.module->typeField(), QStringLiteral("PERSONNEL"));
+    QVERIFY(shown().contains(QStringLiteral("Filtreye uygun cari bulunamadı")));
+    QCOMPARE(f.readsOf(kAccountsRoute), 0);
+    f.choose(f.module->typeField(), QString());
+    QVERIFY(shown().contains(QStringLiteral("Cari kartı bulunamadı")));
+    QTest::keyClicks(f.module->searchField(), QStringLiteral("x"));
+    QVERIFY(shown().contains(QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.")));
+}
+
+void TestCurrentAccountsModule::filterBreakpoint()
+{
+    ModuleFixture f;
+    f.open();
+    auto *card = f.module->findChild<QWidget *>(QStringLiteral("accountFilterCard"));
+    QVERIFY(card);
+    // The card's padding is 16 on each side.
+    f.window.resize(1179 + 32 + 2, 900);
+    QVERIFY(waitUntil([&] { return card->width() - 32 == 1179 || card->width() - 32 < 1179; }));
+    card->resize(1179 + 32, card->height());
+    QVERIFY(!f.module->filtersInOneRow());
+    card->resize(1180 + 32, card->height());
+    QVERIFY(f.module->filtersInOneRow());
+}
+
+void TestCurrentAccountsModule::screenshot_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("filtering");
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("light, filtering") << false << true;
+}
+
+void TestCurrentAccountsModule::screenshot()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, filtering);
+    applyTheme(*qApp, themeFor(dark));
+    ModuleFixture f;
+    Json supplier = accountRow("a2", "Bora Gıda Tedarik A.Ş.", "TD-0007", "-250", "SUPPLIER");
+    supplier["identifierNumber"] = "4820012345";
+    supplier["telephone"] = "0216 555 44 33";
+    Json customer = accountRow("a1", "Ada Teknoloji Ltd. Şti.", "CR-0001", 15250.75);
+    customer["balanceSide"] = "RECEIVABLE";
+    customer["email"] = "muhasebe@adatek.com.tr";
+    customer["taxNumber"] = "1234567890";
+    Json passive = accountRow("a3", "Can Yılmaz", "PR-0003", 0, "PERSONNEL");
+    passive["status"] = "PASSIVE";
+    passive["phone"] = "0532 111 22 33";
+    Json euro = accountRow("a4", "Delta Export GmbH", "CR-0042", 980, "BOTH");
+    euro["currencyCode"] = "EUR";
+    f.panel->accounts.assign({customer, supplier, passive, euro, accountRow("a5", "Ege Lojistik", "TD-0011")});
+    f.window.resize(1360, 860);
+    f.open();
+    if (filtering) {
+        // The button while a reload runs: spinner and text side by side.
+        ScriptedAnswer held = envelopeOk(Json{{"items", Json::array()}});
+        held.holdTag = QStringLiteral("shot");
+        f.server.clearRoutes();
+        f.server.on("GET", apiRoute(kAccountsRoute), held);
+        QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("shot")) == 1; }));
+        QTest::qWait(50);
+    }
+    const QString name = filtering ? QStringLiteral("accounts-filtering")
+                         : dark    ? QStringLiteral("accounts-dark")
+                                   : QStringLiteral("accounts");
+    const QString path = saveShot(&f.window, name);
+    QVERIFY(!QImage(path).isNull());
+    if (filtering) {
+        f.server.releaseAll();
+        QVERIFY(waitUntil([&] { return !f.module->filtering(); }));
+    }
+    applyTheme(*qApp, themeFor(false));
+}
+
+QTEST_MAIN(TestCurrentAccountsModule)
+#include "tst_currentaccountsmodule.moc"

@@ -1,0 +1,518 @@
+// The financial reports screen against the workspace controller and the local server: the
+// title that follows the tab, the refresh after the screen is first shown, the filters that
+// load nothing by themselves, "Raporu Getir" with and without the ledger, the snapshot and its
+// ledger warning, the ledger's "Hesap seçin", the date picker, the header actions while the
+// reports load, the report views and their empty states, and the shell's registration.
+#include "layouts/panelPage/modules/finance/financialReportsModule.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/finance/financialReportViews.h"
+
+#include "layouts/panelPage/modules/accountingTestSupport.h"
+#include "cli/panelCli/panelChangesSupport.h"
+#include "colors/themeApplier.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/datePicker.h"
+#include "layouts/panelPage/panelModuleIdentity.h"
+#include "layouts/panelPage/panelShell.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kReports = QStringLiteral("/companies/c1/accounting/reports/");
+const QString kYearQuery = QStringLiteral("from=2026-01-01&to=2026-03-05");
+
+const QStringList kReportReader = {QStringLiteral("accounting.read"), QStringLiteral("accounting.report.read")};
+
+const Json kChart = Json::parse(R"([
+  {"id":"a100","code":"100","name":"Kasa"},
+  {"id":"a120","code":"120","name":"Alıcılar"},
+  {"code":"999","name":"Kimliksiz Hesap"}
+])");
+
+const Json kLedger = Json::parse(R"({"account":{"code":"120","name":"Alıcılar"},"openingBalance":1000,
+  "closingBalance":3250.5,"items":[
+  {"entryDate":"2026-01-14","entryNo":"YEV-2026-0007","sourceType":"SALES_INVOICE","description":"Fatura ABC-12",
+   "debitAmount":2400,"creditAmount":0,"runningDebitBalance":3400},
+  {"entryDate":"2026-02-02","entryNo":"YEV-2026-0019","sourceType":"ACCOUNT_COLLECTION","description":"Havale tahsilatı",
+   "debitAmount":0,"creditAmount":149.5,"runningDebitBalance":3250.5}]})");
+
+const char *const kReportNames[] = {"financial-summary", "profit-loss", "balance-sheet",
+                                    "trial-balance",     "vat-summary", "cash-flow"};
+
+class RecordingDatePicker final : public DatePicker
+{
+public:
+    QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) override
+    {
+        asked.append(request);
+        co_return answer;
+    }
+    QList<DatePickRequest> asked;
+    std::optional<QDate> answer;
+};
+
+struct ReportsFixture : AccountingScreenFixture
+{
+    ReportsFixture()
+    {
+        grant(kReportReader);
+        panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    }
+
+    // A screen in the host, its own first refresh over and forgotten.
+    std::unique_ptr<FinancialReportsModule> shownScreen()
+    {
+        auto screen = std::make_unique<FinancialReportsModule>(*panel, &host);
+        screen->show();
+        waitUntil([&] { return countReportReads() == 6 && !panel->financialReportsLoading.get(); });
+        QTest::qWait(20);
+        server.clearRequests();
+        notifier.notices.clear();
+        return screen;
+    }
+
+    int countReportReads() const
+    {
+        int count = 0;
+        for (const QString &line : requestLines()) {
+            if (line.startsWith(QStringLiteral("GET ") + kReports) && !line.contains(QLatin1String("general-ledger")))
+                ++count;
+        }
+        return count;
+    }
+};
+
+QStringList tileTexts(const QWidget *view)
+{
+    QStringList texts;
+    for (const ReportMetricTile *tile : view->findChildren<ReportMetricTile *>()) {
+        texts.append(tile->metric().label + u'=' + tile->metric().value
+                     + (tile->metric().highlighted ? QStringLiteral(" *") : QString()));
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestFinancialReportsModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void cashFlowEntryTitleFollowsTab();
+    void firstRefreshUsesTheYearSoFar();
+    void filtersLoadNothing();
+    void fetchReadsLedgerOnlyOnItsTab_data();
+    void fetchReadsLedgerOnlyOnItsTab();
+    void snapshot_data();
+    void snapshot();
+    void ledgerNoneEmptiesWithoutRequest();
+    void ledgerAccountChosenLoads();
+    void pickerStart_data();
+    void pickerStart();
+    void headerActionsWhileLoading();
+    void views_data();
+    void views();
+    void shellOpensBothEntries();
+    void screenshots();
+};
+
+void TestFinancialReportsModule::cleanup() { QTest::qWait(10); }
+
+void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
+{
+    ReportsFixture f;
+    // What the "nakit" loader leaves behind.
+    f.panel->financialReportTab.set(QStringLiteral("cashflow"));
+    auto screen = f.shownScreen();
+
+    QCOMPARE(screen->titleLabel()->text(), QStringLiteral("Nakit Akışı"));
+    QVERIFY(screen->tabButton(QStringLiteral("cashflow"))->isSelected());
+    QVERIFY(!screen->ledgerNote()->isVisibleTo(screen.get()));
+
+    screen->tabButton(QStringLiteral("profitloss"))->click();
+    QCOMPARE(f.panel->financialReportTab.get(), QStringLiteral("profitloss"));
+    QCOMPARE(screen->titleLabel()->text(), QStringLiteral("Finansal Raporlar"));
+    QVERIFY(!screen->tabButton(QStringLiteral("cashflow"))->isSelected());
+
+    screen->tabButton(QStringLiteral("ledger"))->click();
+    QVERIFY(screen->ledgerNote()->isVisibleTo(screen.get()));
+    QTest::qWait(50);
+    QVERIFY(f.server.requests().isEmpty());
+}
+
+void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
+{
+    ReportsFixture f;
+    FinancialReportsModule screen(*f.panel, &f.host);
+    QCOMPARE(screen.startField()->text(), QStringLiteral("2026-01-01"));
+    QCOMPARE(screen.endField()->text(), QStringLiteral("2026-03-05"));
+    QVERIFY(f.server.requests().isEmpty());
+
+    screen.show();
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
+    QStringList expected;
+    for (const char *name : kReportNames) {
+        expected.append(QStringLiteral("GET ") + kReports + QLatin1String(name) + u'?'
+                        + (QLatin1String(name) == QLatin1String("balance-sheet") ? QStringLiteral("to=2026-03-05")
+                                                                                 : kYearQuery));
+    }
+    QStringList lines = f.requestLines();
+    lines.sort();
+    expected.sort();
+    QCOMPARE(lines, expected);
+}
+
+void TestFinancialReportsModule::filtersLoadNothing()
+{
+    ReportsFixture f;
+    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"branchName", "İzmir"}}});
+    RecordingDatePicker picker;
+    picker.answer = QDate(2026, 2, 1);
+    auto screen = f.shownScreen();
+    screen->setDatePicker(&picker);
+
+    QCOMPARE(screen->branchCombo()->count(), 3);
+    QCOMPARE(screen->branchCombo()->itemText(0), QStringLiteral("Erişebildiğim Tüm Şubeler"));
+    screen->branchCombo()->setCurrentIndex(2);
+    Q_EMIT screen->branchCombo()->activated(2);
+    QCOMPARE(screen->chosenBranch().value_or(QString()), QStringLiteral("b2"));
+    awaitTask(screen->pickDate(true));
+    QCOMPARE(screen->startField()->text(), QStringLiteral("2026-02-01"));
+    QTest::qWait(50);
+    QVERIFY(f.server.requests().isEmpty());
+
+    // "Raporu Getir" applies both.
+    screen->fetchButton()->click();
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
+    QVERIFY(f.requestLines().contains(QStringLiteral("GET ") + kReports
+                                      + QStringLiteral("profit-loss?from=2026-02-01&to=2026-03-05&branchId=b2")));
+}
+
+void TestFinancialReportsModule::fetchReadsLedgerOnlyOnItsTab_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<bool>("ledgerRead");
+
+    QTest::newRow("ledger tab: six reports, then the ledger") << "ledger" << true;
+    QTest::newRow("other tab: the six reports only") << "trial" << false;
+}
+
+void TestFinancialReportsModule::fetchReadsLedgerOnlyOnItsTab()
+{
+    QFETCH(QString, tab);
+    QFETCH(bool, ledgerRead);
+    ReportsFixture f;
+    f.server.on("GET", apiRoute(kReports + QStringLiteral("general-ledger/a120")), envelopeOk(kLedger));
+    f.panel->financialReportTab.set(QStringLiteral("ledger"));
+    auto screen = f.shownScreen();
+    screen->chooseLedgerAccount(QStringLiteral("a120"));
+    QVERIFY(waitUntil([&] { return !f.panel->generalLedger.get().empty(); }));
+    f.server.clearRequests();
+    f.panel->financialReportTab.set(tab);
+
+    screen->fetchButton()->click();
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
+    QTest::qWait(150);
+
+    const QStringList lines = f.requestLines();
+    const QString ledgerLine = QStringLiteral("GET ") + kReports
+                               + QStringLiteral("general-ledger/a120?limit=500&offset=0&") + kYearQuery;
+    QCOMPARE(lines.contains(ledgerLine), ledgerRead);
+    QCOMPARE(lines.size(), ledgerRead ? 7 : 6);
+    // The ledger waits for the reports.
+    if (ledgerRead)
+        QCOMPARE(lines.last(), ledgerLine);
+}
+
+void TestFinancialReportsModule::snapshot_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("summary with the default filters")
+        << "summary" << QByteArray(R"({"reportType":"FINANCIAL_SUMMARY","from":"2026-01-01","to":"2026-03-05"})");
+    QTest::newRow("cash flow") << "cashflow"
+                               << QByteArray(R"({"reportType":"CASH_FLOW","from":"2026-01-01","to":"2026-03-05"})");
+    QTest::newRow("ledger only warns") << "ledger" << QByteArray();
+}
+
+void TestFinancialReportsModule::snapshot()
+{
+    QFETCH(QString, tab);
+    QFETCH(QByteArray, body);
+    ReportsFixture f;
+    f.server.on("POST", apiRoute(kReports + QStringLiteral("snapshots")), envelopeOk(Json{{"id", "s1"}}, {}, 201));
+    f.panel->financialReportTab.set(tab);
+    auto screen = f.shownScreen();
+
+    screen->snapshotButton()->click();
+    QTest::qWait(150);
+
+    if (body.isEmpty()) {
+        QVERIFY(f.changes().isEmpty());
+        QCOMPARE(f.notifier.notices,
+                 QList<Notice>({{NoticeType::Warning, QStringLiteral("Büyük Defter"),
+                                 QStringLiteral("Büyük defter hesap bazlı canlı rapordur. Anlık görüntü desteği bu "
+                                                "rapor tipi için backend sözleşmesinde bulunmuyor.")}}));
+        return;
+    }
+    QCOMPARE(f.changes().size(), 1);
+    QCOMPARE_JSON(f.changes().front().json(), Json::parse(body.toStdString()));
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
+}
+
+void TestFinancialReportsModule::ledgerNoneEmptiesWithoutRequest()
+{
+    ReportsFixture f;
+    f.panel->financialReportTab.set(QStringLiteral("ledger"));
+    auto screen = f.shownScreen();
+    f.panel->generalLedger.set(kLedger);
+    QTest::qWait(10);
+    auto *view = qobject_cast<GeneralLedgerView *>(screen->reportView());
+    QVERIFY(view && view->ledgerCard());
+
+    view->accountCombo()->setCurrentIndex(0);
+    Q_EMIT view->accountCombo()->activated(0);
+
+    QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
+    QVERIFY(!screen->chosenLedgerAccount());
+    QTest::qWait(50);
+    QVERIFY(f.server.requests().isEmpty());
+    view = qobject_cast<GeneralLedgerView *>(screen->reportView());
+    QVERIFY(view && !view->ledgerCard());
+    QVERIFY(view->findChild<PanelEmpty *>(QStringLiteral("generalLedgerEmpty")));
+}
+
+void TestFinancialReportsModule::ledgerAccountChosenLoads()
+{
+    ReportsFixture f;
+    f.server.on("GET", apiRoute(kReports + QStringLiteral("general-ledger/a120")), envelopeOk(kLedger));
+    f.panel->financialReportTab.set(QStringLiteral("ledger"));
+    auto screen = f.shownScreen();
+    auto *view = qobject_cast<GeneralLedgerView *>(screen->reportView());
+    QVERIFY(view);
+    // The account without an identifier is not offered.
+    QCOMPARE(view->accountCombo()->count(), 3);
+    QCOMPARE(view->accountCombo()->itemText(2), QStringLiteral("120 • Alıcılar"));
+
+    view->accountCombo()->setCurrentIndex(2);
+    Q_EMIT view->accountCombo()->activated(2);
+    QVERIFY(waitUntil([&] {
+        auto *shown = qobject_cast<GeneralLedgerView *>(screen->reportView());
+        return shown && shown->ledgerCard();
+    }));
+
+    view = qobject_cast<GeneralLedgerView *>(screen->reportView());
+    QCOMPARE(view->accountCombo()->currentText(), QStringLiteral("120 • Alıcılar"));
+    QCOMPARE(view->ledgerCard()->rows().size(), std::size_t(2));
+    QCOMPARE(view->ledgerCard()->section().title, QStringLiteral("120 • Alıcılar"));
+    QCOMPARE(f.requestLines(), QStringList{QStringLiteral("GET ") + kReports
+                                           + QStringLiteral("general-ledger/a120?limit=500&offset=0&") + kYearQuery});
+}
+
+void TestFinancialReportsModule::pickerStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("initial");
+
+    QTest::newRow("a picked day") << "2026-01-01" << QDate(2026, 1, 1);
+    QTest::newRow("unreadable text starts today") << "geçen ay" << QDate(2026, 3, 5);
+}
+
+void TestFinancialReportsModule::pickerStart()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, initial);
+    ReportsFixture f;
+    RecordingDatePicker picker;
+    auto screen = f.shownScreen();
+    screen->setDatePicker(&picker);
+    screen->startField()->setText(text);
+
+    awaitTask(screen->pickDate(true));
+
+    QCOMPARE(picker.asked.size(), 1);
+    QCOMPARE(picker.asked.front().initial, initial);
+    QCOMPARE(picker.asked.front().first, QDate(2000, 1, 1));
+    QCOMPARE(picker.asked.front().last, QDate(2100, 1, 1));
+    // Cancelled: the input stays as it was.
+    QCOMPARE(screen->startField()->text(), text);
+}
+
+void TestFinancialReportsModule::headerActionsWhileLoading()
+{
+    ReportsFixture f;
+    auto screen = f.shownScreen();
+    for (const char *name : kReportNames) {
+        ScriptedAnswer answer = envelopeOk(Json{{"deductibleVat", 10}});
+        answer.holdTag = QStringLiteral("slow");
+        f.server.on("GET", apiRoute(kReports + QLatin1String(name)), answer);
+    }
+
+    screen->fetchButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("slow")) == 6; }));
+    QVERIFY(!screen->snapshotButton()->isEnabled());
+    QVERIFY(!screen->refreshButton()->isEnabled());
+    QVERIFY(screen->fetchButton()->isEnabled());
+    QCOMPARE(screen->reportView()->objectName(), QStringLiteral("financialReportLoading"));
+
+    f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return !f.panel->financialReportsLoading.get(); }));
+    QVERIFY(screen->snapshotButton()->isEnabled());
+    QVERIFY(screen->refreshButton()->isEnabled());
+    QVERIFY(screen->reportView()->objectName() != QLatin1String("financialReportLoading"));
+}
+
+void TestFinancialReportsModule::views_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<QStringList>("tiles");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("no keys: the empty report") << "vat" << QByteArray("{}") << QStringList() << -1;
+    QTest::newRow("an unread key still lays out the view")
+        << "profitloss" << QByteArray(R"({"generatedAt":"2026-03-05"})")
+        << QStringList{"Toplam Gelir=- *", "Toplam Gider=-", "Net Kâr / Zarar=- *"} << 0;
+    QTest::newRow("vat carried forward")
+        << "vat" << QByteArray(R"({"deductibleVat":2000,"calculatedVat":749.5,"netVatPayable":-1250.5})")
+        << QStringList{"İndirilecek KDV=₺2.000,00 *", "Hesaplanan KDV=₺749,50", "Devreden KDV=₺1.250,50 *"} << 0;
+    QTest::newRow("trial balance rows")
+        << "trial"
+        << QByteArray(R"({"items":[{"code":"100","name":"Kasa","balance":50,"balanceSide":"DEBIT"},"x",
+                                   {"code":"320","name":"Satıcılar","balance":-300,"balanceSide":"CREDIT"}],
+                         "totals":{"debit":350,"credit":300}})")
+        << QStringList() << 2;
+}
+
+void TestFinancialReportsModule::views()
+{
+    QFETCH(QString, tab);
+    QFETCH(QByteArray, report);
+    QFETCH(QStringList, tiles);
+    QFETCH(int, rows);
+    ReportsFixture f;
+    f.panel->financialReportTab.set(tab);
+    auto screen = f.shownScreen();
+    const Json map = Json::parse(report.toStdString());
+    if (tab == QLatin1String("vat"))
+        f.panel->reportVatSummary.set(map);
+    else if (tab == QLatin1String("profitloss"))
+        f.panel->reportProfitLoss.set(map);
+    else
+        f.panel->reportTrialBalance.set(map);
+    QTest::qWait(10);
+
+    QWidget *view = screen->reportView();
+    QVERIFY(view);
+    if (rows < 0) {
+        QCOMPARE(view->objectName(), QStringLiteral("financialReportEmpty"));
+        return;
+    }
+    QCOMPARE(tileTexts(view), tiles);
+    int shownRows = 0;
+    for (const ReportSectionCard *card : view->findChildren<ReportSectionCard *>())
+        shownRows += static_cast<int>(card->rows().size());
+    QCOMPARE(shownRows, rows);
+}
+
+void TestFinancialReportsModule::shellOpensBothEntries()
+{
+    ReportsFixture f;
+    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
+    for (const QString &key : {QStringLiteral("karzarar"), QStringLiteral("nakit")}) {
+        const QString identity = panelModuleScreenIdentity(key, PanelFrameKind::simple);
+        const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
+        QVERIFY2(factory, qPrintable(key));
+        std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
+        QVERIFY(qobject_cast<FinancialReportsModule *>(screen.get()));
+    }
+}
+
+void TestFinancialReportsModule::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
+    applyTheme(*qApp, themeFor(false));
+    ReportsFixture f;
+    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
+    const auto answer = [&f](const char *name, const char *json) {
+        f.server.on("GET", apiRoute(kReports + QLatin1String(name)), envelopeOk(Json::parse(json)));
+    };
+    answer("financial-summary", R"({"profitLoss":{"revenue":184250,"expenses":121930.4,"net":62319.6},
+        "balanceSheet":{"assets":412500,"liabilities":158200,"equity":192000,"currentPeriodResult":62319.6,
+        "equationDifference":-19.6},"cashFlow":{"net":-8450},"vat":{"netPayable":12430.75},"inventory":{"value":96400}})");
+    answer("profit-loss", R"({"revenue":{"total":184250,"items":[
+        {"code":"600","name":"Yurt İçi Satışlar","accountType":"REVENUE","debitTotal":0,"creditTotal":176000,"amount":176000},
+        {"code":"649","name":"Diğer Olağan Gelirler","accountType":"REVENUE","debitTotal":0,"creditTotal":8250,"amount":8250}]},
+        "expenses":{"total":121930.4,"items":[
+        {"code":"770","name":"Genel Yönetim Giderleri","accountType":"EXPENSE","debitTotal":121930.4,"creditTotal":0,
+         "amount":121930.4}]},"netProfitLoss":62319.6})");
+    answer("balance-sheet", R"({"assets":{"total":412500,"items":[
+        {"code":"100","name":"Kasa","accountType":"ASSET","debitTotal":52000,"creditTotal":17500,"amount":34500},
+        {"code":"120","name":"Alıcılar","accountType":"ASSET","debitTotal":298000,"creditTotal":16000,"amount":282000}]},
+        "liabilities":{"total":158200,"items":[
+        {"code":"320","name":"Satıcılar","accountType":"LIABILITY","debitTotal":12000,"creditTotal":170200,"amount":158200}]},
+        "equity":{"total":192000,"items":[]},"currentPeriodResult":62319.6})");
+    answer("trial-balance", R"({"items":[
+        {"code":"100","name":"Kasa","debitTotal":52000,"creditTotal":17500,"balanceSide":"DEBIT","balance":34500},
+        {"code":"320","name":"Satıcılar","debitTotal":12000,"creditTotal":170200,"balanceSide":"CREDIT","balance":-158200},
+        {"code":"600","name":"Yurt İçi Satışlar","debitTotal":0,"creditTotal":176000,"balanceSide":"CREDIT","balance":-176000}],
+        "totals":{"debit":64000,"credit":363700}})");
+    answer("vat-summary", R"({"deductibleVat":18420.5,"calculatedVat":5990,"netVatPayable":-12430.5})");
+    answer("cash-flow", R"({"actual":{"totalInflow":96500,"totalOutflow":104950,"net":-8450,"groups":[
+        {"category":"OPERATING","inflow":96500,"outflow":72950,"net":23550},
+        {"category":"INVESTING","inflow":0,"outflow":32000,"net":-32000}]},
+        "projection":{"items":[{"dueDate":"2026-03-20","scheduledReceivables":18000,"scheduledPayables":7200},
+        {"dueDate":"2026-04-05","scheduledReceivables":9400,"scheduledPayables":15800}]}})");
+    f.server.on("GET", apiRoute(kReports + QStringLiteral("general-ledger/a120")), envelopeOk(kLedger));
+
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    page.resize(1180, 1000);
+    auto *margin = new QWidget;
+    auto *column = new QVBoxLayout(margin);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto *screen = new FinancialReportsModule(*f.panel);
+    column->addWidget(screen);
+    page.setWidget(margin);
+    page.show();
+    QVERIFY(waitUntil([&] { return f.countReportReads() == 6 && !f.panel->financialReportsLoading.get(); }));
+    const auto shoot = [&](const QString &name) {
+        QTest::qWait(120);
+        QVERIFY(margin->grab().save(QStringLiteral("%1/financial-%2.png").arg(folder, name)));
+    };
+    for (const FinancialReportTab &tab : financialReportTabs()) {
+        f.panel->financialReportTab.set(tab.key);
+        if (tab.key == QLatin1String("ledger")) {
+            shoot(QStringLiteral("ledger-empty"));
+            screen->chooseLedgerAccount(QStringLiteral("a120"));
+            QVERIFY(waitUntil([&] { return !f.panel->generalLedger.get().empty(); }));
+        }
+        shoot(tab.key);
+    }
+    f.panel->financialReportTab.set(QStringLiteral("vat"));
+    f.panel->reportVatSummary.set(Json::object());
+    shoot(QStringLiteral("empty"));
+    page.resize(720, 1000);
+    f.panel->financialReportTab.set(QStringLiteral("summary"));
+    shoot(QStringLiteral("summary-narrow"));
+}
+
+QTEST_MAIN(TestFinancialReportsModule)
+#include "tst_financialreportsmodule.moc"

@@ -1,0 +1,466 @@
+// The branch screen and its form against the workspace controller and the local server: cards
+// and buttons by right and branch scope, the empty texts, the form's start values, its refusal,
+// the bodies it sends, its lock while saving, the offline create, and the shell's registration.
+#include "layouts/panelPage/modules/people/branchDialogs.h"
+#include "layouts/panelPage/modules/people/branchModule.h"
+
+#include "layouts/panelPage/modules/accountingTestSupport.h"
+#include "cli/panelCli/panelChangesSupport.h"
+#include "colors/themeApplier.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/panelModuleIdentity.h"
+#include "layouts/panelPage/panelShell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kBranches = QStringLiteral("/companies/c1/branches");
+const QStringList kManager = {QStringLiteral("branch.read"), QStringLiteral("branch.manage")};
+const QStringList kReader = {QStringLiteral("branch.read")};
+
+const Json kRows = Json::parse(R"([
+  {"id":"b1","code":"MERKEZ","name":"Merkez Şube","isHeadOffice":true,"status":"ACTIVE","countryCode":"TR",
+   "city":"İstanbul","citySubdivision":"Kadıköy","district":"Moda","street":"Moda Cad.","postalCode":"34710",
+   "buildingNumber":"12","doorNumber":"4","fullAddress":"Caferağa Mah. Moda Cad. No:12/4 Kadıköy / İstanbul",
+   "phone":"+90 216 000 00 00","email":"merkez@ornek.com","updatedAt":"2026-03-01T08:00:00Z"},
+  {"id":"b2","code":"ANK","name":"Ankara Depo","status":"passive","city":"","district":"-","phone":"0312 000 00 00"},
+  {"id":"b3","code":"IZM","name":"İzmir Eski","status":"ARCHIVED","city":"İzmir"}
+])");
+
+std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
+
+struct Fixture : AccountingScreenFixture
+{
+    explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
+    {
+        grant(rights, allBranches);
+        panel->branches.assign(listOf(kRows));
+    }
+    // A reload started by a save stores its answer in the offline cache: it ends first.
+    ~Fixture() { QTest::qWait(80); }
+};
+
+QStringList chipTexts(const BranchCard *card)
+{
+    QStringList texts;
+    for (const BranchChip *chip : card->chips())
+        texts.append(chip->text());
+    return texts;
+}
+
+} // namespace
+
+class TestBranchModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void buttonsByRightAndScope_data();
+    void buttonsByRightAndScope();
+    void cards();
+    void emptyTexts_data();
+    void emptyTexts();
+    void refreshReadsTheList();
+    void editStartsFromRecord();
+    void editOfLowerCasePassiveWithoutCountry();
+    void missingCodeOrNameRefused_data();
+    void missingCodeOrNameRefused();
+    void createSendsCleanBody();
+    void limitedUserEditSendsNoHeadOfficeMark();
+    void savingLocksTheForm_data();
+    void savingLocksTheForm();
+    void createKeptOfflineShowsFirst();
+    void recordWithoutIdStaysOpen();
+    void narrowFormStacksFields();
+    void shellShowsTheScreen();
+    void screenshots();
+};
+
+void TestBranchModule::cleanup()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(widget))
+            widget->deleteLater();
+    }
+    QTest::qWait(10);
+}
+
+void TestBranchModule::buttonsByRightAndScope_data()
+{
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<bool>("allBranches");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("manager of every branch") << kManager << true << true << true;
+    QTest::newRow("manager of some branches: edit only") << kManager << false << false << true;
+    QTest::newRow("reader") << kReader << true << false << false;
+}
+
+void TestBranchModule::buttonsByRightAndScope()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(bool, allBranches);
+    QFETCH(bool, create);
+    QFETCH(bool, edit);
+    Fixture f(rights, allBranches);
+    BranchManagementModule screen(*f.panel, &f.host);
+
+    QCOMPARE(screen.createButton()->isVisibleTo(&screen), create);
+    QCOMPARE(screen.cards().size(), std::size_t(3));
+    for (BranchCard *card : screen.cards()) {
+        QCOMPARE(card->editButton() != nullptr, edit);
+        if (edit)
+            QCOMPARE(card->editButton()->toolTip(), QStringLiteral("Şubeyi Düzenle"));
+    }
+}
+
+void TestBranchModule::cards()
+{
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    const std::vector<BranchCard *> cards = screen.cards();
+    QCOMPARE(cards.size(), std::size_t(3));
+
+    QCOMPARE(chipTexts(cards[0]), (QStringList{"MERKEZ", "Merkez Şube", "Aktif"}));
+    QCOMPARE(cards[0]->locationLabel()->text(), QStringLiteral("İstanbul / Moda"));
+    QCOMPARE(cards[0]->contactLabel()->text(), QStringLiteral("+90 216 000 00 00  •  merkez@ornek.com"));
+    QVERIFY(cards[0]->addressLabel());
+    QCOMPARE(cards[0]->chips().back()->color(), QColor::fromRgba(tone::emerald500));
+
+    // Empty city and a "-" district: no location line; a status in lower case still reads amber.
+    QCOMPARE(chipTexts(cards[1]), (QStringList{"ANK", "Pasif"}));
+    QVERIFY(!cards[1]->locationLabel());
+    QVERIFY(!cards[1]->addressLabel());
+    QCOMPARE(cards[1]->contactLabel()->text(), QStringLiteral("0312 000 00 00"));
+    QCOMPARE(cards[1]->chips().back()->color(), QColor::fromRgba(tone::amber500));
+
+    QCOMPARE(chipTexts(cards[2]), (QStringList{"IZM", "Arşivde"}));
+    QCOMPARE(cards[2]->chips().back()->color(), ThemaColor::textSecondary(cards[2]));
+    QVERIFY(!cards[2]->contactLabel());
+
+    // The screen follows the controller's list.
+    f.panel->branches.assign({kRows[2]});
+    QCOMPARE(screen.cards().size(), std::size_t(1));
+}
+
+void TestBranchModule::emptyTexts_data()
+{
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<bool>("allBranches");
+    QTest::addColumn<QString>("message");
+    const QString invite = QStringLiteral("İlk şubenizi oluşturarak depo, kullanıcı ve operasyonları şube bazında "
+                                          "yönetebilirsiniz.");
+    const QString none = QStringLiteral("Erişebildiğiniz aktif bir şube bulunmuyor.");
+    QTest::newRow("manager of every branch") << kManager << true << invite;
+    QTest::newRow("manager of some branches") << kManager << false << none;
+    QTest::newRow("reader") << kReader << true << none;
+}
+
+void TestBranchModule::emptyTexts()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(bool, allBranches);
+    QFETCH(QString, message);
+    Fixture f(rights, allBranches);
+    f.panel->branches.assign({});
+    BranchManagementModule screen(*f.panel, &f.host);
+    QVERIFY(screen.cards().empty());
+    QVERIFY(screen.emptyState());
+    QStringList texts;
+    for (const QLabel *label : screen.emptyState()->findChildren<QLabel *>())
+        texts.append(label->text());
+    QVERIFY2(texts.contains(QStringLiteral("Şube bulunamadı")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(message), qPrintable(texts.join(u'|')));
+}
+
+void TestBranchModule::refreshReadsTheList()
+{
+    Fixture f;
+    f.server.on("GET", apiRoute(kBranches), envelopeOk(Json{{"items", Json::array({kRows[1]})}}));
+    BranchManagementModule screen(*f.panel, &f.host);
+    QCOMPARE(screen.refreshButton()->toolTip(), QStringLiteral("Şubeleri yenile"));
+    screen.refreshButton()->click();
+    QVERIFY(waitUntil([&] { return screen.cards().size() == 1; }));
+    QCOMPARE(f.requestLines(), QStringList{QStringLiteral("GET /companies/c1/branches")});
+    QCOMPARE(screen.cards().front()->texts().code, QStringLiteral("ANK"));
+}
+
+void TestBranchModule::editStartsFromRecord()
+{
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    screen.cards().front()->editButton()->click();
+    QPointer<BranchEditDialog> dialog = AccountingScreenFixture::shownDialog<BranchEditDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Şubeyi Düzenle"));
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Değişiklikleri Kaydet"));
+    QCOMPARE(dialog->codeField()->text(), QStringLiteral("MERKEZ"));
+    QCOMPARE(dialog->citySubdivisionField()->text(), QStringLiteral("Kadıköy"));
+    QCOMPARE(dialog->districtField()->text(), QStringLiteral("Moda"));
+    QCOMPARE(dialog->buildingNumberField()->text(), QStringLiteral("12"));
+    QCOMPARE(dialog->doorNumberField()->text(), QStringLiteral("4"));
+    QVERIFY(dialog->headOfficeBox()->isChecked());
+    QVERIFY(dialog->headOfficeBox()->isEnabled());
+    QCOMPARE(dialog->headOfficeLine()->text(), QStringLiteral("Firma merkezi olarak işaretle."));
+    QCOMPARE(dialog->statusCombo()->currentText(), QStringLiteral("Aktif"));
+    QCOMPARE(dialog->fullAddressField()->lines(), 3);
+}
+
+void TestBranchModule::editOfLowerCasePassiveWithoutCountry()
+{
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[1]);
+    QCOMPARE(dialog->countryField()->text(), QStringLiteral("TR"));
+    QCOMPARE(dialog->statusCombo()->currentText(), QStringLiteral("Pasif"));
+    QVERIFY(!dialog->headOfficeBox()->isChecked());
+}
+
+void TestBranchModule::missingCodeOrNameRefused_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blank code") << QStringLiteral("   ") << QStringLiteral("Merkez");
+    QTest::newRow("blank name") << QStringLiteral("M1") << QStringLiteral("  ");
+}
+
+void TestBranchModule::missingCodeOrNameRefused()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openCreate();
+    dialog->codeField()->setText(code);
+    dialog->nameField()->setText(name);
+    dialog->saveButton()->click();
+    QTest::qWait(100);
+    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
+                                                 QStringLiteral("Şube kodu ve şube adı zorunludur.")}}));
+    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(dialog && dialog->isVisible());
+}
+
+void TestBranchModule::createSendsCleanBody()
+{
+    Fixture f;
+    f.server.on("POST", apiRoute(kBranches), envelopeOk(Json{{"id", "b9"}}, {}, 201));
+    BranchManagementModule screen(*f.panel, &f.host);
+    screen.createButton()->click();
+    QPointer<BranchEditDialog> dialog;
+    QVERIFY(waitUntil([&] { return (dialog = AccountingScreenFixture::shownDialog<BranchEditDialog>()) != nullptr; }));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Yeni Şube"));
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Şubeyi Oluştur"));
+    QCOMPARE(dialog->countryField()->text(), QStringLiteral("TR"));
+    QVERIFY(!dialog->headOfficeBox()->isChecked());
+    dialog->codeField()->setText(QStringLiteral("  merkez "));
+    dialog->nameField()->setText(QStringLiteral(" Merkez Şube "));
+    dialog->countryField()->setText(QStringLiteral("tr"));
+    dialog->emailField()->setText(QStringLiteral(" merkez@ornek.com "));
+    dialog->headOfficeBox()->setChecked(true);
+    dialog->statusCombo()->setCurrentIndex(1);
+    Q_EMIT dialog->statusCombo()->activated(1);
+
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QCOMPARE(f.changes().size(), 1);
+    QCOMPARE(f.changes().front().method, QByteArray("POST"));
+    QCOMPARE(QString::fromUtf8(f.changes().front().body),
+             QStringLiteral(R"({"code":"MERKEZ","name":"Merkez Şube","isHeadOffice":true,"phone":null,)"
+                            R"("email":"merkez@ornek.com","countryCode":"TR","city":null,"citySubdivision":null,)"
+                            R"("district":null,"postalCode":null,"street":null,"buildingName":null,)"
+                            R"("buildingNumber":null,"doorNumber":null,"fullAddress":null,"status":"PASSIVE"})"));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Şube Oluşturuldu"));
+}
+
+void TestBranchModule::limitedUserEditSendsNoHeadOfficeMark()
+{
+    Fixture f(kManager, false);
+    f.server.on("PATCH", apiRoute(kBranches + QStringLiteral("/b1")), envelopeOk(Json{{"id", "b1"}}));
+    BranchManagementModule screen(*f.panel, &f.host);
+    screen.cards().front()->editButton()->click();
+    QPointer<BranchEditDialog> dialog = AccountingScreenFixture::shownDialog<BranchEditDialog>();
+    QVERIFY(dialog);
+    QVERIFY(!dialog->headOfficeBox()->isEnabled());
+    QCOMPARE(dialog->headOfficeLine()->text(),
+             QStringLiteral("Merkez şube değişikliği firma-geneli erişim gerektirir."));
+    // Emptied fields go as null so the server clears them.
+    dialog->emailField()->setText(QString());
+    dialog->districtField()->setText(QStringLiteral("  "));
+
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QCOMPARE(f.changes().size(), 1);
+    QCOMPARE(QString::fromUtf8(f.changes().front().body),
+             QStringLiteral(R"({"code":"MERKEZ","name":"Merkez Şube","phone":"+90 216 000 00 00","email":null,)"
+                            R"("countryCode":"TR","city":"İstanbul","citySubdivision":"Kadıköy","district":null,)"
+                            R"("postalCode":"34710","street":"Moda Cad.","buildingName":null,"buildingNumber":"12",)"
+                            R"("doorNumber":"4","fullAddress":"Caferağa Mah. Moda Cad. No:12/4 Kadıköy / İstanbul",)"
+                            R"("status":"ACTIVE","expectedUpdatedAt":"2026-03-01T08:00:00Z"})"));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Şube Güncellendi"));
+}
+
+void TestBranchModule::savingLocksTheForm_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted: closes") << true;
+    QTest::newRow("refused: open and usable again") << false;
+}
+
+void TestBranchModule::savingLocksTheForm()
+{
+    QFETCH(bool, accepted);
+    Fixture f;
+    ScriptedAnswer held = accepted ? envelopeOk(Json{{"id", "b9"}}, {}, 201)
+                                   : envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kod kullanılıyor."));
+    held.holdTag = QStringLiteral("save");
+    f.server.on("POST", apiRoute(kBranches), held);
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openCreate();
+    dialog->codeField()->setText(QStringLiteral("S2"));
+    dialog->nameField()->setText(QStringLiteral("Şube 2"));
+
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Kaydediliyor..."));
+    QVERIFY(!dialog->saveButton()->isEnabled());
+    QVERIFY(!dialog->cancelButton()->isEnabled());
+    QVERIFY(!dialog->statusCombo()->isEnabled());
+    QVERIFY(!dialog->headOfficeBox()->isEnabled());
+    // A second save while the first runs sends nothing.
+    dialog->save();
+    QTest::qWait(100);
+    QCOMPARE(f.changes().size(), 1);
+
+    f.server.release(QStringLiteral("save"));
+    if (accepted) {
+        QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    } else {
+        QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Şubeyi Oluştur"));
+        QVERIFY(dialog->headOfficeBox()->isEnabled());
+        QCOMPARE(dialog->codeField()->text(), QStringLiteral("S2"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(f.notifier.notices.back().type, NoticeType::Error);
+    }
+}
+
+void TestBranchModule::createKeptOfflineShowsFirst()
+{
+    Fixture f;
+    f.api->isOffline.set(true);
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openCreate();
+    dialog->codeField()->setText(QStringLiteral("esk"));
+    dialog->nameField()->setText(QStringLiteral("Eskişehir"));
+    dialog->cityField()->setText(QStringLiteral("Eskişehir"));
+    dialog->districtField()->setText(QStringLiteral("Odunpazarı"));
+
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QCOMPARE(f.changes().size(), 0);
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(f.firstOutboxBody(), "code"))), QStringLiteral("ESK"));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Şube Yerelde Oluşturuldu"));
+    QVERIFY(waitUntil([&] { return screen.cards().size() == 4; }));
+    BranchCard *first = screen.cards().front();
+    QVERIFY(toQString(jsonText(jsonMember(first->record(), "id"))).startsWith(QStringLiteral("offline:")));
+    QCOMPARE(chipTexts(first), (QStringList{"ESK", "Aktif"}));
+    QCOMPARE(first->locationLabel()->text(), QStringLiteral("Eskişehir / Odunpazarı"));
+}
+
+void TestBranchModule::recordWithoutIdStaysOpen()
+{
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    Json record = kRows[1];
+    record.erase("id");
+    QPointer<BranchEditDialog> dialog = screen.openEdit(record);
+    dialog->saveButton()->click();
+    QTest::qWait(100);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->saveButton()->isEnabled());
+    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(f.notifier.notices.isEmpty());
+}
+
+void TestBranchModule::narrowFormStacksFields()
+{
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openCreate();
+    QTest::qWait(50);
+    QVERIFY(dialog->firstRow()->inOneRow());
+    f.host.resize(560, 900);
+    dialog->resize(560, 900);
+    QTest::qWait(50);
+    QVERIFY(!dialog->firstRow()->inOneRow());
+    QVERIFY(dialog->nameField()->y() > dialog->codeField()->y());
+}
+
+void TestBranchModule::shellShowsTheScreen()
+{
+    Fixture f;
+    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
+    const QString identity = panelModuleScreenIdentity(QStringLiteral("sube"), PanelFrameKind::simple);
+    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
+    QVERIFY(factory);
+    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
+    QVERIFY(qobject_cast<BranchManagementModule *>(screen.get()));
+}
+
+void TestBranchModule::screenshots()
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
+    const auto shoot = [&folder](QWidget *widget, const QString &name) {
+        QTest::qWait(100);
+        QVERIFY(widget->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+    };
+    for (const bool dark : {false, true}) {
+        applyTheme(*qApp, themeFor(dark));
+        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        Fixture f;
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        page.resize(1180, 800);
+        auto *margin = new QWidget;
+        auto *column = new QVBoxLayout(margin);
+        column->setContentsMargins(24, 24, 24, 24);
+        auto *screen = new BranchManagementModule(*f.panel);
+        column->addWidget(screen);
+        page.setWidget(margin);
+        page.show();
+        shoot(&page, QStringLiteral("branches") + look);
+        page.resize(560, 900);
+        shoot(&page, QStringLiteral("branches-narrow") + look);
+        page.resize(1180, 800);
+        QPointer<BranchEditDialog> edit = screen->openEdit(kRows[0]);
+        shoot(edit, QStringLiteral("branch-edit") + look);
+        edit->reject();
+        f.panel->branches.assign({});
+        shoot(&page, QStringLiteral("branches-empty") + look);
+    }
+    applyTheme(*qApp, themeFor(false));
+}
+
+QTEST_MAIN(TestBranchModule)
+#include "tst_branchmodule.moc"

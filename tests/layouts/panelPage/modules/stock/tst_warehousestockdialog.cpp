@@ -1,0 +1,376 @@
+// The warehouse stock dialog against the workspace controller and the test
+// server: the first read with the products beside it, the counts and the search
+// on screen, the empty state, a refresh that keeps the rows while it runs, a
+// failed page, a warehouse without identifier, a click beside the card and a
+// dialog closed while its read runs.
+#include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
+
+#include "layouts/panelPage/modules/accountingTestSupport.h"
+#include "colors/themeApplier.h"
+#include "components/panelComponent/panelCard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QToolButton>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kBalances = QStringLiteral("/companies/c1/stock/balances");
+const QString kProducts = QStringLiteral("/companies/c1/products");
+
+const Json kWarehouse =
+    Json::parse(R"({"id":"w1","code":"D-01","name":"Merkez Depo"})");
+
+Json page(const Json &items,
+          const Json &pagination = Json{{"hasMore", false}}) {
+  return Json{{"items", items}, {"pagination", pagination}};
+}
+
+// Three rows: one named on the row, one named only by its product, one reserved
+// to the last unit.
+const Json kRows = Json::parse(
+    R"([{"productId":"p1","productCode":"KLM-01","productName":"Tükenmez Kalem","barcode":"8690001112223",)"
+    R"("unitName":"Adet","quantity":120,"reservedQuantity":20,"availableQuantity":100},)"
+    R"({"productId":"p2","quantity":35.5},)"
+    R"({"productId":"p3","productCode":"ZMB-3","productName":"Zımba Makinesi","unitCode":"ADT","balance":4,)"
+    R"("reservedQuantity":4}])");
+
+const Json kProductList = Json::parse(
+    R"([{"id":"p2","productCode":"DFT-2","productName":"Spiralli Defter A4","barcode":"4006381333931","unitName":"Paket"}])");
+
+std::vector<Json> listOf(const Json &array) {
+  return std::vector<Json>(array.begin(), array.end());
+}
+
+QStringList metricTexts(const WarehouseStockDialog *dialog) {
+  QStringList texts;
+  for (const QLabel *value : dialog->metricValues())
+    texts.append(value->text());
+  return texts;
+}
+
+QStringList shownNames(const WarehouseStockDialog *dialog) {
+  QStringList names;
+  for (const WarehouseStockLine &line : dialog->shownLines())
+    names.append(line.productName);
+  return names;
+}
+
+struct StockDialogFixture : AccountingScreenFixture {
+  WarehouseStockDialog *open(const Json &warehouse = kWarehouse) {
+    dialog = new WarehouseStockDialog(*panel, warehouse, &host);
+    dialog->open();
+    return dialog;
+  }
+
+  int balanceReads() const {
+    return server.countTo("GET", apiRoute(kBalances));
+  }
+  int productReads() const {
+    return server.countTo("GET", apiRoute(kProducts));
+  }
+  bool read() const {
+    return dialog && !dialog->loading() && balanceReads() > 0;
+  }
+
+  QPointer<WarehouseStockDialog> dialog;
+};
+
+} // namespace
+
+class TestWarehouseStockDialog : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase();
+  void cleanup();
+  void firstReadWithProducts();
+  void heldProductsNotReadAgain();
+  void emptyWarehouse();
+  void search_data();
+  void search();
+  void refreshKeepsRowsWhileRunning();
+  void loadingStateOnlyWithoutRows();
+  void failedPage_data();
+  void failedPage();
+  void warehouseWithoutIdReadsNothing();
+  void closesOnlyWithItsButton();
+  void closedWhileReading();
+  void screenshots();
+};
+
+void TestWarehouseStockDialog::initTestCase() {
+  applyTheme(*qApp, themeFor(false));
+}
+
+void TestWarehouseStockDialog::cleanup() {
+  for (QWidget *widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QDialog *>(widget))
+      widget->deleteLater();
+  }
+  QTest::qWait(10);
+}
+
+void TestWarehouseStockDialog::firstReadWithProducts() {
+  StockDialogFixture f;
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  f.server.on("GET", apiRoute(kProducts),
+              envelopeOk(Json{{"items", kProductList}}));
+  f.open();
+  QCOMPARE(f.dialog->titleLabel()->text(),
+           QStringLiteral("Merkez Depo • Güncel Stok"));
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QVERIFY(f.requestLines().contains(QStringLiteral(
+      "GET /companies/c1/stock/balances?warehouseId=w1&limit=200&offset=0")));
+  QCOMPARE(f.productReads(), 1);
+  // The row without names is named by the product read beside it.
+  QCOMPARE(
+      shownNames(f.dialog),
+      (QStringList{"Tükenmez Kalem", "Spiralli Defter A4", "Zımba Makinesi"}));
+  const WarehouseStockLine &defter = f.dialog->shownLines()[1];
+  QCOMPARE(defter.barcode, QStringLiteral("4006381333931"));
+  QCOMPARE(defter.unit, QStringLiteral("Paket"));
+  // The last row: balance as on hand, all of it reserved, nothing available.
+  const WarehouseStockLine &zimba = f.dialog->shownLines()[2];
+  QCOMPARE(zimba.onHand, 4.0);
+  QCOMPARE(zimba.available, 0.0);
+  QCOMPARE(metricTexts(f.dialog),
+           (QStringList{"3", "3 kalem", "2 kalem", "1 kalem"}));
+  QCOMPARE(f.dialog->currentBody(),
+           static_cast<QWidget *>(f.dialog->listView()));
+  QCOMPARE(f.dialog->listView()->model()->rowCount(), 3);
+  QVERIFY(f.changes().isEmpty());
+  // Kept in the dialog only.
+  QVERIFY(f.panel->stockBalances.empty());
+}
+
+void TestWarehouseStockDialog::heldProductsNotReadAgain() {
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  f.open();
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QCOMPARE(f.productReads(), 0);
+  QCOMPARE(f.dialog->shownLines()[1].productName,
+           QStringLiteral("Spiralli Defter A4"));
+  // Products that arrive later name the rows at once.
+  f.panel->products.assign({});
+  QCOMPARE(f.dialog->shownLines()[1].productName, QStringLiteral("-"));
+  QCOMPARE(f.dialog->shownLines()[1].barcode, QString());
+}
+
+void TestWarehouseStockDialog::emptyWarehouse() {
+  StockDialogFixture f;
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(Json::array())));
+  f.open();
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QCOMPARE(metricTexts(f.dialog),
+           (QStringList{"0", "0 kalem", "0 kalem", "0 kalem"}));
+  QCOMPARE(f.dialog->currentBody(), f.dialog->emptyState());
+  QVERIFY(f.dialog->emptyState()->isVisible());
+}
+
+void TestWarehouseStockDialog::search_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QStringList>("metrics");
+
+  QTest::newRow("code in capitals")
+      << QStringLiteral("KLM") << QStringList{"Tükenmez Kalem"}
+      << QStringList{"1", "1 kalem", "1 kalem", "0 kalem"};
+  QTest::newRow("barcode only the product holds")
+      << QStringLiteral("381333") << QStringList{"Spiralli Defter A4"}
+      << QStringList{"1", "1 kalem", "0 kalem", "0 kalem"};
+  QTest::newRow("dotless i as typed")
+      << QStringLiteral("zımba") << QStringList{"Zımba Makinesi"}
+      << QStringList{"1", "1 kalem", "1 kalem", "1 kalem"};
+  QTest::newRow("nothing matches")
+      << QStringLiteral("yok böyle") << QStringList{}
+      << QStringList{"0", "0 kalem", "0 kalem", "0 kalem"};
+}
+
+void TestWarehouseStockDialog::search() {
+  QFETCH(QString, typed);
+  QFETCH(QStringList, names);
+  QFETCH(QStringList, metrics);
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  f.open();
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  f.dialog->searchField()->insert(typed);
+  QCOMPARE(shownNames(f.dialog), names);
+  QCOMPARE(metricTexts(f.dialog), metrics);
+  QCOMPARE(f.dialog->currentBody(),
+           names.isEmpty() ? f.dialog->emptyState()
+                           : static_cast<QWidget *>(f.dialog->listView()));
+  // Clearing the search brings every row back; nothing was read again.
+  f.dialog->searchField()->clear();
+  QCOMPARE(f.dialog->shownLines().size(), std::size_t(3));
+  QCOMPARE(metricTexts(f.dialog),
+           (QStringList{"3", "3 kalem", "2 kalem", "1 kalem"}));
+  QCOMPARE(f.balanceReads(), 1);
+}
+
+void TestWarehouseStockDialog::refreshKeepsRowsWhileRunning() {
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  ScriptedAnswer held = envelopeOk(page(Json::array({kRows[0]})));
+  held.holdTag = QStringLiteral("read");
+  f.server.on("GET", apiRoute(kBalances), held);
+  f.open();
+  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QVERIFY(f.dialog->refreshButton()->isEnabled());
+  QVERIFY(!f.dialog->refreshSpinner()->isVisible());
+
+  QTest::mouseClick(f.dialog->refreshButton(), Qt::LeftButton);
+  QVERIFY(waitUntil(
+      [&] { return f.server.heldCount(QStringLiteral("read")) == 1; }));
+  QVERIFY(f.dialog->loading());
+  QVERIFY(!f.dialog->refreshButton()->isEnabled());
+  QVERIFY(f.dialog->refreshSpinner()->isVisible());
+  // The rows already shown stay; a second refresh does not start another read.
+  QCOMPARE(f.dialog->currentBody(),
+           static_cast<QWidget *>(f.dialog->listView()));
+  QCOMPARE(f.dialog->shownLines().size(), std::size_t(3));
+  f.dialog->refresh();
+  QTest::qWait(30);
+  QCOMPARE(f.balanceReads(), 2);
+
+  f.server.release(QStringLiteral("read"));
+  QVERIFY(waitUntil([&] { return !f.dialog->loading(); }));
+  QCOMPARE(shownNames(f.dialog), QStringList{"Tükenmez Kalem"});
+  QVERIFY(f.dialog->refreshButton()->isEnabled());
+  QVERIFY(!f.dialog->refreshSpinner()->isVisible());
+}
+
+void TestWarehouseStockDialog::loadingStateOnlyWithoutRows() {
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  ScriptedAnswer held = envelopeOk(page(kRows));
+  held.holdTag = QStringLiteral("read");
+  f.server.on("GET", apiRoute(kBalances), held);
+  f.open();
+  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+  QVERIFY(waitUntil(
+      [&] { return f.server.heldCount(QStringLiteral("read")) == 1; }));
+  QCOMPARE(f.dialog->currentBody(), f.dialog->loadingState());
+  QVERIFY(f.dialog->loadingState()->isVisible());
+  f.server.release(QStringLiteral("read"));
+  QVERIFY(waitUntil([&] { return !f.dialog->loading(); }));
+  QCOMPARE(f.dialog->currentBody(),
+           static_cast<QWidget *>(f.dialog->listView()));
+}
+
+void TestWarehouseStockDialog::failedPage_data() {
+  QTest::addColumn<bool>("firstFails");
+  QTest::addColumn<int>("shown");
+  QTest::newRow("second page fails: the first stays") << false << 2;
+  QTest::newRow("first page fails: empty state") << true << 0;
+}
+
+void TestWarehouseStockDialog::failedPage() {
+  QFETCH(bool, firstFails);
+  QFETCH(int, shown);
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  const ScriptedAnswer refused =
+      envelopeFail(409, QStringLiteral("STOCK_SNAPSHOT_BUSY"),
+                   QStringLiteral("Stok özeti hazırlanıyor."));
+  if (!firstFails) {
+    f.server.on("GET", apiRoute(kBalances),
+                envelopeOk(page(Json::array({kRows[0], kRows[1]}),
+                                Json{{"hasMore", true}, {"nextOffset", 200}})));
+  }
+  f.server.on("GET", apiRoute(kBalances), refused);
+  f.open();
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QCOMPARE(int(f.dialog->shownLines().size()), shown);
+  QCOMPARE(f.notifier.notices.size(), 1);
+  QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
+  QCOMPARE(f.notifier.notices.front().message,
+           QStringLiteral("Stok özeti hazırlanıyor."));
+  QCOMPARE(f.dialog->currentBody(),
+           shown ? static_cast<QWidget *>(f.dialog->listView())
+                 : f.dialog->emptyState());
+}
+
+void TestWarehouseStockDialog::warehouseWithoutIdReadsNothing() {
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  f.open(Json::parse(R"({"warehouseName":"Eski Depo"})"));
+  QCOMPARE(f.dialog->titleLabel()->text(),
+           QStringLiteral("Eski Depo • Güncel Stok"));
+  QTest::qWait(50);
+  QVERIFY(!f.dialog->loading());
+  QCOMPARE(f.balanceReads(), 0);
+  QCOMPARE(f.dialog->currentBody(), f.dialog->emptyState());
+}
+
+void TestWarehouseStockDialog::closesOnlyWithItsButton() {
+  StockDialogFixture f;
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  f.open();
+  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::qWait(20);
+  QVERIFY(f.dialog && f.dialog->isVisible());
+  QCOMPARE(f.dialog->closeButton()->toolTip(), QStringLiteral("Kapat"));
+  QTest::mouseClick(f.dialog->closeButton(), Qt::LeftButton);
+  QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
+}
+
+void TestWarehouseStockDialog::closedWhileReading() {
+  StockDialogFixture f;
+  ScriptedAnswer held = envelopeOk(page(kRows));
+  held.holdTag = QStringLiteral("read");
+  f.server.on("GET", apiRoute(kBalances), held);
+  f.server.on("GET", apiRoute(kProducts), held);
+  f.open();
+  QVERIFY(waitUntil(
+      [&] { return f.server.heldCount(QStringLiteral("read")) == 2; }));
+  f.dialog->close();
+  QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
+  f.server.release(QStringLiteral("read"));
+  // The answers arrive at nobody; the read ends without a notice.
+  QTest::qWait(100);
+  QVERIFY(f.notifier.notices.isEmpty());
+}
+
+void TestWarehouseStockDialog::screenshots() {
+  const QString folder = qEnvironmentVariable("KORVANE_SHOTS");
+  if (folder.isEmpty())
+    QSKIP("KORVANE_SHOTS not set");
+  QDir().mkpath(folder);
+  StockDialogFixture f;
+  f.panel->products.assign(listOf(kProductList));
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(Json::array())));
+  f.open();
+  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+  QVERIFY(waitUntil([&] { return f.read(); }));
+  QTest::qWait(50);
+  QVERIFY(
+      f.dialog->grab().save(folder + QStringLiteral("/warehouse-stock.png")));
+  f.dialog->close();
+  QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
+  f.open(Json::parse(R"({"id":"w2","name":"Sahil Depo"})"));
+  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+  QVERIFY(waitUntil([&] { return f.read() && f.balanceReads() == 2; }));
+  QTest::qWait(50);
+  QVERIFY(f.dialog->grab().save(folder +
+                                QStringLiteral("/warehouse-stock-empty.png")));
+}
+
+QTEST_MAIN(TestWarehouseStockDialog)
+#include "tst_warehousestockdialog.moc"

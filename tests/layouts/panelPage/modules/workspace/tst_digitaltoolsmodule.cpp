@@ -1,0 +1,325 @@
+// The digital tool screen: refused addresses, the loading → error sequence of the embedded
+// view, the move between tools, the tool area's height and the hand-over to the browser.
+#include "cli/panelCli/panelLoadingSupport.h"
+#include "colors/themaColor.h"
+#include "colors/themeApplier.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
+#include "layouts/panelPage/professional/dashboardPieces.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korvane;
+using namespace korvane::test;
+
+Q_DECLARE_METATYPE(korvane::Json)
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+Json entryOf(PanelController &panel, const char *key) { return *panel.moduleByKey(QString::fromLatin1(key)); }
+
+Json withAddress(Json entry, Json address)
+{
+    if (address.is_null())
+        entry.erase("toolUrl");
+    else
+        entry["toolUrl"] = std::move(address);
+    return entry;
+}
+
+// Where screenshots go: $KORVANE_SHOT_DIR, else /tmp/B-shots when it exists; none otherwise.
+QString shotFolder()
+{
+    const QString wanted = qEnvironmentVariable("KORVANE_SHOT_DIR");
+    if (!wanted.isEmpty() && QDir().mkpath(wanted))
+        return wanted;
+    return QDir(QStringLiteral("/tmp/B-shots")).exists() ? QStringLiteral("/tmp/B-shots") : QString();
+}
+
+const std::string kQrRoot = "https://subqr." KORVANE_WEB_DOMAIN "/";
+
+struct ToolHost
+{
+    ToolHost(LoadingFixture &f, const Json &entry, QSize size = {1000, 1000})
+    {
+        window.resize(size);
+        screen = new DigitalToolModule(f.workspace, entry, &window);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(screen);
+        window.show();
+        settle();
+    }
+
+    QWidget window;
+    DigitalToolModule *screen = nullptr;
+};
+
+} // namespace
+
+class TestDigitalToolsModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void untrustedAddressOffersNothing_data();
+    void untrustedAddressOffersNothing();
+    void loadingEndsInTheErrorBanner();
+    void reloadRepeatsTheSequence();
+    void movingToAnotherToolStartsAgain();
+    void toolAreaHeight_data();
+    void toolAreaHeight();
+    void openButtonHandsTheAddressToTheBrowser_data();
+    void openButtonHandsTheAddressToTheBrowser();
+    void narrowToolbarEndsInAnEllipsis_data();
+    void narrowToolbarEndsInAnEllipsis();
+    void themeSwitchRecoloursTheToolCard_data();
+    void themeSwitchRecoloursTheToolCard();
+};
+
+void TestDigitalToolsModule::untrustedAddressOffersNothing_data()
+{
+    QTest::addColumn<Json>("address"); // null: no `toolUrl`
+
+    QTest::newRow("no address") << Json(nullptr);
+    QTest::newRow("plain http") << Json("http://subqr." KORVANE_WEB_DOMAIN "/");
+    QTest::newRow("further sub-domain") << Json("https://x.subqr." KORVANE_WEB_DOMAIN "/");
+    QTest::newRow("foreign host") << Json("https://example.org/qr");
+    QTest::newRow("does not parse") << Json("https://subqr." KORVANE_WEB_DOMAIN ":yok/");
+}
+
+void TestDigitalToolsModule::untrustedAddressOffersNothing()
+{
+    QFETCH(Json, address);
+    LoadingFixture f;
+    ToolHost host(f, withAddress(entryOf(f.workspace, "subqr"), address));
+
+    QVERIFY(!host.screen->trusted());
+    auto *refused = host.screen->findChild<PanelEmpty *>(QStringLiteral("digitalToolUntrusted"));
+    QVERIFY(refused && refused->isVisible());
+    QStringList texts;
+    for (QLabel *label : refused->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY(texts.contains(QStringLiteral("Araç adresi doğrulanamadı")));
+    QVERIFY(!host.screen->openButton());
+    QVERIFY(!host.screen->embeddedTool());
+    QVERIFY(host.screen->findChildren<QToolButton *>().isEmpty());
+}
+
+void TestDigitalToolsModule::loadingEndsInTheErrorBanner()
+{
+    LoadingFixture f;
+    QWidget window;
+    window.resize(1000, 1000);
+    auto *screen = new DigitalToolModule(f.workspace, entryOf(f.workspace, "subqr"), &window);
+    // Before the first frame: the cover and no banner, and the reload waits.
+    QVERIFY(screen->loading());
+    QVERIFY(!screen->hasError());
+    QVERIFY(!screen->reloadButton()->isEnabled());
+    QCOMPARE(screen->hostLabel()->text(), QStringLiteral("subqr." KORVANE_WEB_DOMAIN));
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(screen);
+    window.show();
+    QVERIFY(waitUntil([&] { return screen->hasError(); }));
+    QVERIFY(!screen->loading());
+    QVERIFY(screen->errorBanner()->isVisible());
+    QVERIFY(!screen->loadingCover()->isVisible());
+    QVERIFY(screen->reloadButton()->isEnabled());
+}
+
+void TestDigitalToolsModule::reloadRepeatsTheSequence()
+{
+    LoadingFixture f;
+    ToolHost host(f, entryOf(f.workspace, "subspeed"));
+    QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
+    host.screen->reloadButton()->click();
+    QCOMPARE(host.screen->reloadCount(), 1);
+    QVERIFY(host.screen->loading());
+    QVERIFY(!host.screen->errorBanner()->isVisibleTo(host.screen));
+    QVERIFY(host.screen->loadingCover()->isVisibleTo(host.screen));
+    QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
+    QVERIFY(!host.screen->loading());
+
+    // A view that is no longer shown reports nothing.
+    host.screen->reloadTool();
+    host.window.hide();
+    settle();
+    QTest::qWait(50);
+    QVERIFY(host.screen->loading());
+    QVERIFY(!host.screen->hasError());
+}
+
+void TestDigitalToolsModule::movingToAnotherToolStartsAgain()
+{
+    LoadingFixture f;
+    ToolHost host(f, entryOf(f.workspace, "subqr"));
+    QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
+    host.screen->setModuleEntry(entryOf(f.workspace, "subspeed"));
+    QVERIFY(host.screen->loading());
+    QVERIFY(!host.screen->hasError());
+    QCOMPARE(host.screen->hostLabel()->text(), QStringLiteral("subspeed." KORVANE_WEB_DOMAIN));
+    QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
+    QVERIFY(host.screen->errorBanner()->isVisible());
+
+    // The same address again changes nothing.
+    const int count = host.screen->reloadCount();
+    host.screen->setModuleEntry(entryOf(f.workspace, "subspeed"));
+    QCOMPARE(host.screen->reloadCount(), count);
+    QVERIFY(host.screen->hasError());
+}
+
+void TestDigitalToolsModule::toolAreaHeight_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("compact");
+
+    QTest::newRow("short window") << QSize(1000, 700) << 500 << false;
+    QTest::newRow("tall window") << QSize(1000, 1400) << 980 << false;
+    QTest::newRow("middle") << QSize(1000, 1000) << 750 << false;
+    QTest::newRow("narrow card") << QSize(700, 1000) << 710 << true;
+}
+
+void TestDigitalToolsModule::toolAreaHeight()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, height);
+    QFETCH(bool, compact);
+    LoadingFixture f;
+    ToolHost host(f, entryOf(f.workspace, "subcheck"), window);
+    QCOMPARE(host.screen->compact(), compact);
+    QCOMPARE(host.screen->toolArea()->height(), height);
+    const QByteArray tag = QTest::currentDataTag();
+    if (const QString folder = shotFolder(); !folder.isEmpty() && (tag == "middle" || compact)) {
+        QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
+        for (const bool dark : {false, true}) {
+            applyTheme(*qApp, themeFor(dark));
+            settle();
+            host.window.grab().save(QStringLiteral("%1/digital-tool-%2-%3.png")
+                                        .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                             compact ? QStringLiteral("narrow") : QStringLiteral("wide")));
+        }
+        applyTheme(*qApp, themeFor(false));
+        settle();
+    }
+}
+
+void TestDigitalToolsModule::openButtonHandsTheAddressToTheBrowser_data()
+{
+    QTest::addColumn<bool>("waitForError");
+    QTest::addColumn<bool>("platformOpens");
+
+    QTest::newRow("while the cover is shown") << false << true;
+    QTest::newRow("after the error") << true << true;
+    QTest::newRow("the platform refuses") << true << false;
+}
+
+void TestDigitalToolsModule::openButtonHandsTheAddressToTheBrowser()
+{
+    QFETCH(bool, waitForError);
+    QFETCH(bool, platformOpens);
+    LoadingFixture f;
+    f.opener.answer = platformOpens;
+    const Json entry = entryOf(f.workspace, "subqr");
+    QCOMPARE(jsonText(entry["toolUrl"]), kQrRoot);
+    QWidget window;
+    window.resize(1000, 900);
+    auto *screen = new DigitalToolModule(f.workspace, entry, &window);
+    (new QVBoxLayout(&window))->addWidget(screen);
+    if (waitForError) {
+        window.show();
+        QVERIFY(waitUntil([&] { return screen->hasError(); }));
+    }
+    QVERIFY(screen->openButton()->isEnabled());
+    screen->openButton()->click();
+    QCOMPARE(f.opener.opened, QList<QUrl>{QUrl(QString::fromStdString(kQrRoot))});
+    QList<Notice> warnings;
+    if (!platformOpens)
+        warnings.append({NoticeType::Warning, "Korvane", "Dijital araç açılamadı: " + QString::fromStdString(kQrRoot)});
+    QCOMPARE(f.notifier.notices, warnings);
+}
+
+void TestDigitalToolsModule::narrowToolbarEndsInAnEllipsis_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("wide window: host and title whole") << 1000 << false;
+    QTest::newRow("phone-narrow window: both cut") << 150 << true;
+}
+
+void TestDigitalToolsModule::narrowToolbarEndsInAnEllipsis()
+{
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    LoadingFixture f;
+    ToolHost host(f, entryOf(f.workspace, "subcheck"), QSize(width, 900));
+    const QString fullHost = QStringLiteral("subcheck." KORVANE_WEB_DOMAIN);
+
+    auto *hostLabel = qobject_cast<DashboardElidedLabel *>(host.screen->hostLabel());
+    QVERIFY(hostLabel);
+    QCOMPARE(hostLabel->fullText(), fullHost);
+    QCOMPARE(hostLabel->isCut(), cut);
+    auto *title = host.screen->findChild<QLabel *>(QStringLiteral("digitalToolTitle"));
+    QVERIFY(title);
+    if (cut) {
+        QVERIFY(hostLabel->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(hostLabel->toolTip(), fullHost);
+        QVERIFY(title->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(title->toolTip(), QStringLiteral("Ağ & Sunucu Analizi"));
+    } else {
+        QCOMPARE(hostLabel->text(), fullHost);
+        QCOMPARE(title->text(), QStringLiteral("Ağ & Sunucu Analizi"));
+    }
+}
+
+void TestDigitalToolsModule::themeSwitchRecoloursTheToolCard_data()
+{
+    QTest::addColumn<bool>("darkFirst");
+
+    QTest::newRow("light, then dark") << false;
+    QTest::newRow("dark, then light") << true;
+}
+
+void TestDigitalToolsModule::themeSwitchRecoloursTheToolCard()
+{
+    QFETCH(bool, darkFirst);
+    applyTheme(*qApp, themeFor(darkFirst));
+    LoadingFixture f;
+    ToolHost host(f, entryOf(f.workspace, "subqr"));
+    QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
+    applyTheme(*qApp, themeFor(!darkFirst));
+    settle();
+
+    // Every text of the card in the colours of the theme now in effect, not of the one it was
+    // built under (dark text on the dark card was unreadable).
+    const QString primary = ThemaColor::textPrimary(host.screen).name();
+    const QString secondary = ThemaColor::textSecondary(host.screen).name();
+    auto *unsupported = host.screen->findChild<QLabel *>(QStringLiteral("embeddedToolText"));
+    QVERIFY(unsupported);
+    QVERIFY2(unsupported->styleSheet().contains(primary), qPrintable(unsupported->styleSheet()));
+    QVERIFY(host.screen->findChild<QLabel *>(QStringLiteral("digitalToolTitle"))->styleSheet().contains(primary));
+    QVERIFY(host.screen->hostLabel()->styleSheet().contains(secondary));
+    bool bannerText = false;
+    for (QLabel *label : host.screen->errorBanner()->findChildren<QLabel *>())
+        bannerText = bannerText || label->styleSheet().contains(secondary);
+    QVERIFY(bannerText);
+    applyTheme(*qApp, themeFor(false));
+    settle();
+}
+
+QTEST_MAIN(TestDigitalToolsModule)
+#include "tst_digitaltoolsmodule.moc"

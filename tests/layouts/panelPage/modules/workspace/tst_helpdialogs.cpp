@@ -1,0 +1,280 @@
+// The setup guide, context help and shortcut dialogs and the help centre screen, offscreen,
+// against a workspace controller whose lists are filled by hand.
+#include "layouts/panelPage/modules/workspace/helpArticles.h"
+#include "layouts/panelPage/modules/workspace/helpCenterModule.h"
+#include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
+
+#include "cli/panelCli/panelWorkspaceTestSupport.h"
+#include "cli/registry/controllerRegistry.h"
+#include "components/panelComponent/panelStates.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QStringList kEveryStep{"company.read", "branch.read", "inventory.stock.read", "crm.account.read",
+                             "inventory.product.read", "edoc.invoice.read", "company.member.read"};
+
+std::vector<Json> rows(int count)
+{
+    std::vector<Json> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(Json{{"id", std::to_string(i)}});
+    return list;
+}
+
+QPushButton *buttonNamed(QWidget *root, const QString &label)
+{
+    for (QPushButton *button : root->findChildren<QPushButton *>())
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+QStringList labelTexts(QWidget *root, const QString &objectName)
+{
+    QStringList list;
+    for (const QLabel *label : root->findChildren<QLabel *>(objectName))
+        list.append(label->text());
+    return list;
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        ControllerRegistry::instance().putUnowned<PanelController>(*f.panel);
+        window.resize(1100, 820);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    ~Fixture() { ControllerRegistry::instance().clear(); }
+
+    WorkspaceFixture f;
+    QWidget window;
+};
+
+} // namespace
+
+class TestHelpDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void guideFullWithOptionalOpen();
+    void guideCountsOnlyPermittedSteps();
+    void guideRefreshWaitsForPreparation();
+    void guideOpensModuleAfterClosing();
+    void guideHidesPerCompany();
+    void contextHelp_data();
+    void contextHelp();
+    void contextHelpOpensHelpCentre();
+    void shortcuts();
+    void helpCentreSearch();
+    void helpCentreCards();
+    void helpCentreChecks();
+};
+
+void TestHelpDialogs::guideFullWithOptionalOpen()
+{
+    Fixture x;
+    x.f.useCompany(QStringLiteral("c1"), kEveryStep);
+    for (auto *list : {&x.f.panel->branches, &x.f.panel->warehouses, &x.f.panel->accounts, &x.f.panel->products,
+                       &x.f.panel->invoices, &x.f.panel->members})
+        list->assign(rows(1));
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    QVERIFY(guide);
+    QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%100"));
+    QCOMPARE(guide->progressBar()->value(), guide->progressBar()->maximum());
+    QCOMPARE(labelTexts(guide->stepList(), QStringLiteral("setupGuideOptional")), QStringList{"İSTEĞE BAĞLI"});
+    const QList<QFrame *> steps = guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
+    QCOMPARE(steps.size(), 7);
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(buttonNamed(steps[i], QStringLiteral("Kontrol Et")));
+    QVERIFY(buttonNamed(steps[6], QStringLiteral("Aç"))); // one user only: the team step stays open
+    guide->reject();
+}
+
+void TestHelpDialogs::guideCountsOnlyPermittedSteps()
+{
+    Fixture x;
+    x.f.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    QCOMPARE(guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep")).size(), 2);
+    QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%0"));
+    x.f.panel->accounts.assign(rows(2)); // the open guide follows the lists
+    QTRY_COMPARE(guide->percentLabel()->text(), QStringLiteral("%50"));
+    guide->reject();
+
+    x.f.useCompany(QStringLiteral("c1"), {"company.member.read"});
+    guide = openSetupGuideDialog(&x.window);
+    QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%0"));
+    guide->reject();
+}
+
+void TestHelpDialogs::guideRefreshWaitsForPreparation()
+{
+    Fixture x;
+    x.f.useCompany(QStringLiteral("c1"), kEveryStep);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    QVERIFY(guide->refreshButton()->isEnabled());
+    x.f.panel->setupGuidePreparing.set(true);
+    QTRY_VERIFY(!guide->refreshButton()->isEnabled());
+    x.f.panel->setupGuidePreparing.set(false);
+    QTRY_VERIFY(guide->refreshButton()->isEnabled());
+    guide->reject();
+}
+
+void TestHelpDialogs::guideOpensModuleAfterClosing()
+{
+    Fixture x;
+    x.f.useCompany(QStringLiteral("c1"), kEveryStep);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    const QList<QFrame *> steps = guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
+    QPushButton *open = buttonNamed(steps[3], QStringLiteral("Aç")); // the current account step
+    QVERIFY(open);
+    const QString before = x.f.panel->activeModuleKey.get();
+    open->click();
+    // Closed at once; the module switches only in the next turn of the event loop.
+    QVERIFY(!guide || !guide->isVisible());
+    QCOMPARE(x.f.panel->activeModuleKey.get(), before);
+    QTRY_COMPARE(x.f.panel->activeModuleKey.get(), QStringLiteral("cari"));
+}
+
+void TestHelpDialogs::guideHidesPerCompany()
+{
+    Fixture x;
+    x.f.useCompany(QStringLiteral("A"), kEveryStep);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    buttonNamed(guide, QStringLiteral("Ana Sayfada Gizle"))->click();
+    QTRY_VERIFY(!guide || !guide->isVisible());
+    QVERIFY(x.f.panel->setupGuideDismissed.get());
+    QCOMPARE(x.f.storedText(QStringLiteral("setup_A")), QStringLiteral("1"));
+    QCOMPARE(x.f.storedText(QStringLiteral("setup_B")), QStringLiteral("<none>"));
+}
+
+void TestHelpDialogs::contextHelp_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("impactBox");
+    QTest::newRow("invoices") << "fatura" << true;
+    QTest::newRow("warehouses") << "depo" << false;
+    QTest::newRow("help centre") << "yardim" << false;
+}
+
+void TestHelpDialogs::contextHelp()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, impactBox);
+    Fixture x;
+    x.f.useCompany(QStringLiteral("c1"), x.f.everyPermission());
+    x.f.panel->activeModuleKey.set(key);
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.window);
+    QVERIFY(help);
+    QCOMPARE(help->findChild<QWidget *>(QStringLiteral("contextHelpImpact")) != nullptr, impactBox);
+    const QString firstStep = labelTexts(help, QStringLiteral("contextHelpFirstStep")).value(0);
+    QVERIFY(!firstStep.isEmpty());
+    help->reject();
+}
+
+void TestHelpDialogs::contextHelpOpensHelpCentre()
+{
+    Fixture x;
+    x.f.useCompany(QStringLiteral("c1"), x.f.everyPermission());
+    // A module without its own entry gets the general sentence.
+    ContextHelpDialog unknown(*x.f.panel, Json{{"key", "bilinmeyen"}}, &x.window);
+    QCOMPARE(labelTexts(&unknown, QStringLiteral("contextHelpFirstStep")),
+             QStringList{"Ekrandaki açıklamayı okuyun ve en üstteki ana işlemden başlayın."});
+    QCOMPARE(unknown.windowTitle(), QStringLiteral("Korvane"));
+
+    x.f.panel->activeModuleKey.set(QStringLiteral("yardim"));
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.window);
+    x.f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    buttonNamed(help, QStringLiteral("Yardım Merkezini Aç"))->click();
+    QVERIFY(!help || !help->isVisible());
+    QCOMPARE(x.f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QTRY_COMPARE(x.f.panel->activeModuleKey.get(), QStringLiteral("yardim"));
+}
+
+void TestHelpDialogs::shortcuts()
+{
+    KeyboardShortcutsDialog dialog(nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Klavye Kısayolları"));
+    QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutKeys")),
+             (QStringList{"⌘ / CTRL / ALT + K", "F1", "⌘ / CTRL + S", "ESC", "TAB", "SHIFT + TAB", "ENTER"}));
+    QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutAction")).value(1), QStringLiteral("Yardım & Öğrenme Merkezi"));
+    QVERIFY(buttonNamed(&dialog, QStringLiteral("Tamam")));
+}
+
+void TestHelpDialogs::helpCentreSearch()
+{
+    WorkspaceFixture f;
+    HelpCenterModule screen(*f.panel);
+    screen.resize(1000, 800);
+    screen.show();
+    QCOMPARE(screen.cards().size(), 34);
+    screen.categoryBox()->setCurrentText(QStringLiteral("Muhasebe"));
+    QCOMPARE(screen.cards().size(), 4);
+    screen.searchField()->setText(QStringLiteral("zzzz"));
+    QVERIFY(screen.cards().isEmpty());
+    QVERIFY(screen.findChild<PanelEmpty *>(QStringLiteral("helpCenterEmpty")));
+    screen.searchField()->clear(); // the chosen group stays
+    QCOMPARE(screen.cards().size(), 4);
+    QCOMPARE(screen.category(), QStringLiteral("Muhasebe"));
+    screen.categoryBox()->setCurrentText(QStringLiteral("Tümü"));
+    screen.searchField()->setText(QStringLiteral("defter"));
+    QCOMPARE(labelTexts(screen.cards().value(0), QStringLiteral("helpArticleTitle")),
+             QStringList{"Büyük Defter nedir?"});
+
+    screen.resize(1000, 800);
+    QTRY_VERIFY(screen.searchInOneRow());
+    screen.resize(500, 800);
+    QTRY_VERIFY(!screen.searchInOneRow());
+}
+
+void TestHelpDialogs::helpCentreCards()
+{
+    WorkspaceFixture f;
+    HelpCenterModule screen(*f.panel);
+    screen.show();
+    screen.searchField()->setText(QStringLiteral("Cari hesap nedir"));
+    QCOMPARE(screen.cards().size(), 1);
+    HelpArticleCard *card = screen.cards().first();
+    QVERIFY(!card->isExpanded());
+    card->toggle()->click();
+    QVERIFY(card->isExpanded());
+    QCOMPARE(labelTexts(card, QStringLiteral("helpArticleNote")).size(), 1);
+    card->toggle()->click();
+    QVERIFY(!card->isExpanded());
+}
+
+void TestHelpDialogs::helpCentreChecks()
+{
+    WorkspaceFixture f;
+    HelpCenterModule screen(*f.panel);
+    screen.show();
+    QVERIFY(screen.pilotChecks()->findChildren<QWidget *>(QStringLiteral("pilotCheckRow")).isEmpty());
+    f.panel->pilotChecksRunning.set(true);
+    QVERIFY(screen.pilotChecks()->findChild<PanelLoadingState *>());
+    f.panel->pilotChecksRunning.set(false);
+    f.panel->pilotCheckResults.assign({Json{{"level", "PASS"}, {"title", "Bilanço Denklemi"}, {"text", "ok"}},
+                                       Json{{"level", "ERROR"}, {"title", "Kontrol Tamamlanamadı"}},
+                                       Json{{"title", "Kontrolün Kapsamı"}}});
+    QStringList levels;
+    for (QLabel *sign : screen.pilotChecks()->findChildren<QLabel *>(QStringLiteral("pilotCheckSign")))
+        levels.append(sign->property("level").toString());
+    QCOMPARE(levels, (QStringList{"PASS", "ERROR", "INFO"}));
+    QVERIFY(screen.checkButton()->isEnabled());
+}
+
+QTEST_MAIN(TestHelpDialogs)
+#include "tst_helpdialogs.moc"

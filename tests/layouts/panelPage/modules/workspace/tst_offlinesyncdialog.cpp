@@ -1,0 +1,173 @@
+// The header badge and the synchronisation centre over a real outbox.
+#include "cli/apiCli/apiController.h"
+#include "core/secureStorage.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
+#include "services/offline/offlineTestSupport.h"
+#include "support/testHttpServer.h"
+
+#include <QLabel>
+#include "colors/darkThema.h"
+#include "colors/themeApplier.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+struct Fixture
+{
+    TestHttpServer server;
+    InMemorySecureStorage storage;
+    QTemporaryDir appData;
+    std::unique_ptr<ApiController> api;
+
+    Fixture()
+    {
+        if (!server.listen() || !appData.isValid())
+            qFatal("fixture did not start");
+        api = std::make_unique<ApiController>(storage, server.baseUrl() + "/api/v1/korvane", appDataIn(appData.path()));
+        api->setAccessToken(QStringLiteral("t"));
+    }
+    void queueOffline(int count, const char *collection = "products")
+    {
+        server.stopListening();
+        for (int i = 0; i < count; ++i)
+            awaitTask(api->post(QStringLiteral("/companies/c1/") + collection, {.body = Json{{"n", i}}}));
+        server.resumeListening();
+    }
+};
+
+// Rebuilt rows leave their old widgets to deferred deletion; look only at the live ones.
+QString labelText(QWidget *root, const char *name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return root->findChild<QLabel *>(name)->text();
+}
+
+} // namespace
+
+class TestOfflineSyncDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badgeFollowsTheClient();
+    void centreListsTheNewest80();
+    void discardTurnsAProblemIntoRemoved();
+    void syncNowTwiceStartsOnePass();
+    void screenshot();
+};
+
+void TestOfflineSyncDialog::badgeFollowsTheClient()
+{
+    Fixture f;
+    OfflineSyncBadge badge(*f.api);
+    QVERIFY(badge.isHidden());
+    f.api->isOffline.set(true);
+    QCOMPARE(badge.text(), QStringLiteral("İnternet yok"));
+    f.api->pendingCount.set(3);
+    QCOMPARE(badge.text(), QStringLiteral("İnternet yok · 3 işlem bekliyor"));
+    f.api->isOffline.set(false);
+    QCOMPARE(badge.text(), QStringLiteral("3 işlem kaydedilecek"));
+    f.api->conflictCount.set(1);
+    QCOMPARE(badge.text(), QStringLiteral("1 işlemde sorun var"));
+    QCOMPARE(badge.accessibleName(), QStringLiteral("1 işlemde sorun var"));
+    f.api->conflictCount.set(0);
+    f.api->pendingCount.set(0);
+    QVERIFY(badge.isHidden());
+}
+
+void TestOfflineSyncDialog::centreListsTheNewest80()
+{
+    Fixture f;
+    f.queueOffline(120);
+    OfflineSyncDialog dialog(*f.api, nullptr);
+    QVERIFY(dialog.loading());
+    QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
+    QVERIFY(loaded.wait());
+    QCOMPARE(dialog.rows().size(), size_t(80));
+    QCOMPARE(dialog.findChildren<QWidget *>("offlineRow").size(), 80);
+    // Newest first.
+    QCOMPARE(dialog.rows().front()["body_json"].get<std::string>(), std::string("{\"n\":119}"));
+    QCOMPARE(labelText(&dialog, "offlinePendingChip"), QStringLiteral("120 bekleyen"));
+    QCOMPARE(labelText(&dialog, "offlineConnection"),
+             QStringLiteral("Çevrimdışı çalışıyorsunuz. Güvenli işlemler bu bilgisayardaki SQLite kuyruğunda saklanır."));
+    QVERIFY(labelText(&dialog, "offlineDatabasePath").startsWith(QLatin1String("Yerel DB: ")));
+    QCOMPARE(labelText(&dialog, "offlineLastSyncChip"), QStringLiteral("Henüz sync yok"));
+}
+
+void TestOfflineSyncDialog::discardTurnsAProblemIntoRemoved()
+{
+    Fixture f;
+    f.queueOffline(1);
+    f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/products"), envelopeFail(422, "VALIDATION_ERROR", "x"));
+    awaitTask(f.api->syncPendingOfflineMutations());
+
+    OfflineSyncDialog dialog(*f.api, nullptr);
+    QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
+    QVERIFY(loaded.wait());
+    QCOMPARE(labelText(&dialog, "offlineProblemChip"), QStringLiteral("1 sorun"));
+    auto *remove = dialog.findChild<QToolButton *>("offlineDiscard");
+    QVERIFY(remove);
+    QCOMPARE(remove->toolTip(), QStringLiteral("Yerel işlemi kuyruktan kaldır"));
+    remove->click();
+    QVERIFY(loaded.wait());
+    QCOMPARE(labelText(&dialog, "offlineRowSubtitle"),
+             QStringLiteral("Kaldırıldı · Kullanıcı tarafından yerel kuyruktan kaldırıldı."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog.findChild<QToolButton *>("offlineDiscard"));
+    QCOMPARE(labelText(&dialog, "offlineProblemChip"), QStringLiteral("0 sorun"));
+}
+
+void TestOfflineSyncDialog::syncNowTwiceStartsOnePass()
+{
+    Fixture f;
+    f.queueOffline(1);
+    ScriptedAnswer held = envelopeOk(Json{{"id", "p1"}});
+    held.holdTag = QStringLiteral("replay");
+    f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/products"), held);
+    OfflineSyncDialog dialog(*f.api, nullptr);
+    QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
+    QVERIFY(loaded.wait());
+    auto *button = dialog.findChild<QPushButton *>("offlineSyncNow");
+    button->click();
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("replay")) == 1; }));
+    f.server.releaseAll();
+    QVERIFY(waitUntil([&] { return button->isEnabled(); }));
+    QCOMPARE(f.server.requests().size(), 1);
+    QVERIFY(labelText(&dialog, "offlineLastSyncChip").startsWith(QLatin1String("Son sync ")));
+    QCOMPARE(labelText(&dialog, "offlineRowSubtitle"), QStringLiteral("Senkronize"));
+}
+
+void TestOfflineSyncDialog::screenshot()
+{
+    Fixture f;
+    f.queueOffline(3, "accounts");
+    f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/accounts"), envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş"));
+    awaitTask(f.api->syncPendingOfflineMutations());
+    f.queueOffline(2);
+    applyTheme(*qApp, DarkTheme::themeData());
+    OfflineSyncDialog dialog(*f.api, nullptr);
+    QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
+    QVERIFY(loaded.wait());
+    dialog.resize(720, 560);
+    OfflineSyncBadge badge(*f.api);
+    badge.resize(240, 44);
+    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        dialog.grab().save(dir + "/offline-sync-dialog.png");
+        badge.grab().save(dir + "/offline-sync-badge.png");
+    }
+    QVERIFY(!dialog.grab().isNull());
+}
+
+QTEST_MAIN(TestOfflineSyncDialog)
+#include "tst_offlinesyncdialog.moc"

@@ -1,0 +1,122 @@
+#include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
+
+#include <QTest>
+
+using namespace korvane;
+
+class TestOfflineSyncTexts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badge_data();
+    void badge();
+    void statusText_data();
+    void statusText();
+    void rows_data();
+    void rows();
+    void lastSync();
+};
+
+void TestOfflineSyncTexts::badge_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("conflicts");
+    QTest::addColumn<QString>("text"); // "" for no badge
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("online, empty") << false << 0 << 0 << "" << -1;
+    QTest::newRow("offline, nothing pending") << true << 0 << 0 << "İnternet yok" << int(OfflineBadge::Icon::CloudOff);
+    QTest::newRow("offline, 3 pending") << true << 3 << 0 << "İnternet yok · 3 işlem bekliyor" << int(OfflineBadge::Icon::CloudOff);
+    QTest::newRow("online, 2 pending") << false << 2 << 0 << "2 işlem kaydedilecek" << int(OfflineBadge::Icon::CloudUpload);
+    QTest::newRow("conflict wins online") << false << 5 << 1 << "1 işlemde sorun var" << int(OfflineBadge::Icon::Problem);
+    QTest::newRow("conflict wins offline") << true << 5 << 1 << "1 işlemde sorun var" << int(OfflineBadge::Icon::Problem);
+}
+
+void TestOfflineSyncTexts::badge()
+{
+    QFETCH(bool, offline);
+    QFETCH(int, pending);
+    QFETCH(int, conflicts);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    const auto badge = offlineSyncBadge(offline, pending, conflicts);
+    QCOMPARE(badge.has_value(), !text.isEmpty());
+    if (badge) {
+        QCOMPARE(badge->text, text);
+        QCOMPARE(int(badge->icon), icon);
+    }
+}
+
+void TestOfflineSyncTexts::statusText_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pending") << "PENDING" << "Bekliyor";
+    QTest::newRow("retry") << "RETRY" << "Bekliyor";
+    QTest::newRow("synced") << "SYNCED" << "Senkronize";
+    QTest::newRow("conflict") << "CONFLICT" << "Çakışma";
+    QTest::newRow("failed") << "FAILED" << "Hata";
+    QTest::newRow("discarded") << "DISCARDED" << "Kaldırıldı";
+    QTest::newRow("other passes through") << "WEIRD" << "WEIRD";
+    QTest::newRow("lower case is other") << "failed" << "failed";
+    QTest::newRow("none") << "" << "";
+}
+
+void TestOfflineSyncTexts::statusText()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, text);
+    QCOMPARE(offlineStatusText(status), text);
+}
+
+void TestOfflineSyncTexts::rows_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("discardable");
+
+    QTest::newRow("synced") << QByteArray(R"({"method":"POST","path":"/companies/c1/accounts","status":"SYNCED","last_error":null})")
+                            << "POST /companies/c1/accounts" << "Senkronize" << int(OfflineRowView::Icon::Synced) << false;
+    QTest::newRow("waiting for a server id")
+        << QByteArray(R"({"method":"PATCH","path":"/companies/c1/accounts/offline:k","status":"RETRY","last_error":"Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor."})")
+        << "PATCH /companies/c1/accounts/offline:k"
+        << "Bekliyor · Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor."
+        << int(OfflineRowView::Icon::Waiting) << false;
+    QTest::newRow("failed offers discard") << QByteArray(R"({"method":"POST","path":"/p","status":"FAILED","last_error":"Girilen bilgileri kontrol edip tekrar deneyin."})")
+                                           << "POST /p" << "Hata · Girilen bilgileri kontrol edip tekrar deneyin."
+                                           << int(OfflineRowView::Icon::Problem) << true;
+    QTest::newRow("discarded has no button")
+        << QByteArray(R"({"method":"POST","path":"/p","status":"DISCARDED","last_error":"Kullanıcı tarafından yerel kuyruktan kaldırıldı."})")
+        << "POST /p" << "Kaldırıldı · Kullanıcı tarafından yerel kuyruktan kaldırıldı." << int(OfflineRowView::Icon::Waiting) << false;
+    QTest::newRow("blank error is left out") << QByteArray(R"({"method":"POST","path":"/p","status":"CONFLICT","last_error":"   "})")
+                                             << "POST /p" << "Çakışma" << int(OfflineRowView::Icon::Problem) << true;
+    QTest::newRow("empty row") << QByteArray("{}") << " " << "" << int(OfflineRowView::Icon::Waiting) << false;
+}
+
+void TestOfflineSyncTexts::rows()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QString, title);
+    QFETCH(QString, subtitle);
+    QFETCH(int, icon);
+    QFETCH(bool, discardable);
+    const OfflineRowView view = offlineRowView(Json::parse(row.toStdString()));
+    QCOMPARE(view.title, title);
+    QCOMPARE(view.subtitle, subtitle);
+    QCOMPARE(int(view.icon), icon);
+    QCOMPARE(view.discardable, discardable);
+}
+
+void TestOfflineSyncTexts::lastSync()
+{
+    QCOMPARE(offlineLastSyncText(std::nullopt), QStringLiteral("Henüz sync yok"));
+    const QDateTime fivePastNine(QDate(2026, 12, 14), QTime(9, 5), Qt::LocalTime);
+    QCOMPARE(offlineLastSyncText(fivePastNine), QStringLiteral("Son sync 09:05"));
+}
+
+QTEST_GUILESS_MAIN(TestOfflineSyncTexts)
+#include "tst_offlinesynctexts.moc"

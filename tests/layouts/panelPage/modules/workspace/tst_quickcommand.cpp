@@ -1,0 +1,437 @@
+// The quick command: which local entries it offers and how its record search waits, drops
+// stale answers and opens what was chosen, against the workspace controller and the test server.
+#include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
+
+#include "cli/panelCli/panelTestSupport.h"
+#include "cli/registry/controllerRegistry.h"
+#include "colors/themeApplier.h"
+#include "components/panelComponent/panelCard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QStringList kAllReads = {QStringLiteral("crm.account.read"),  QStringLiteral("crm.account.create"),
+                               QStringLiteral("inventory.product.read"), QStringLiteral("inventory.stock.read"),
+                               QStringLiteral("edoc.invoice.read"), QStringLiteral("accounting.read"),
+                               QStringLiteral("accounting.report.read"), QStringLiteral("hr.employee.read"),
+                               QStringLiteral("production.workorder.read"), QStringLiteral("sales.quote.read")};
+
+QString text(const Json &row, const char *key) { return toQString(jsonText(jsonMember(row, key))); }
+
+QStringList titles(const std::vector<Json> &rows)
+{
+    QStringList list;
+    for (const Json &row : rows)
+        list.append(text(row, "title"));
+    return list;
+}
+
+Json accountRow(const QString &id, const QString &name)
+{
+    Json row = Json::object();
+    row["id"] = toStd(id);
+    row["accountName"] = toStd(name);
+    row["accountCode"] = "C-1";
+    return row;
+}
+
+ScriptedAnswer accountsAnswer(const QStringList &names, const QString &holdTag = {})
+{
+    Json items = Json::array();
+    for (int i = 0; i < names.size(); ++i)
+        items.push_back(accountRow(QStringLiteral("a%1").arg(i + 1), names[i]));
+    ScriptedAnswer answer = envelopeOk(Json{{"items", items}});
+    answer.holdTag = holdTag;
+    return answer;
+}
+
+const QString kAccountsRoute = QStringLiteral("/companies/c1/accounts");
+
+// A signed-in workspace with company "c1", the given rights and a window to open the palette on.
+struct PaletteFixture
+{
+    explicit PaletteFixture(const QStringList &rights = kAllReads)
+    {
+        f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
+        f.panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
+        f.panel->profile.set(Json{{"user", {{"id", "u1"}}}});
+        ControllerRegistry::instance().putUnowned<PanelController>(*f.panel);
+        window.resize(1100, 820);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    ~PaletteFixture() { ControllerRegistry::instance().clear(); }
+
+    QuickCommandDialog *open(const QString &initialQuery = {})
+    {
+        dialog = openQuickCommandDialog(&window, initialQuery);
+        return dialog;
+    }
+    int accountReads() const { return f.server.countTo("GET", apiRoute(kAccountsRoute)); }
+    QStringList shownTitles() const
+    {
+        QStringList list;
+        for (const QLabel *label : dialog->results()->findChildren<QLabel *>(QStringLiteral("quickResultTitle")))
+            list.append(label->text());
+        return list;
+    }
+    QStringList sectionHeadings() const
+    {
+        QStringList list;
+        for (const QLabel *label : dialog->results()->findChildren<QLabel *>())
+            if (label->property("quickCommand").toString() == QLatin1String("section"))
+                list.append(label->text());
+        return list;
+    }
+
+    PanelFixture f;
+    QWidget window;
+    QPointer<QuickCommandDialog> dialog;
+};
+
+} // namespace
+
+class TestQuickCommand : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    // What it offers
+    void entriesInOrder();
+    void entriesNeedTheirModule();
+    void matching_data();
+    void matching();
+    void resultList();
+    void enterTarget();
+    void entityIcons_data();
+    void entityIcons();
+
+    // How it searches and opens
+    void oneCharacterSendsNoRequest();
+    void closingWithinThePauseSendsNothing();
+    void searchRunsAfterThePause();
+    void lateAnswerOfAnOlderQueryIsIgnored();
+    void enterOpensTheFirstRecord();
+    void enterWithoutRecordsOpensTheFirstEntry();
+    void presetQuerySearchesAtOnce();
+    void screenshot_data();
+    void screenshot();
+};
+
+void TestQuickCommand::init()
+{
+    applyTheme(*qApp, themeFor(false));
+}
+
+void TestQuickCommand::cleanup()
+{
+    QApplication::closeAllWindows();
+    ControllerRegistry::instance().clear();
+}
+
+void TestQuickCommand::entriesInOrder()
+{
+    PaletteFixture p;
+    p.f.panel->recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.f.panel));
+    QVERIFY(entries.size() > 13);
+    QCOMPARE(text(entries[0], "group"), QStringLiteral("Son Kullanılan"));
+    QCOMPARE(text(entries[0], "moduleKey"), QStringLiteral("stok"));
+    QCOMPARE(text(entries[0], "subtitle"), QStringLiteral("Son açtığınız modüllerden biri"));
+    QVERIFY(text(entries[0], "keywords").startsWith(QStringLiteral("son kullanılan geçmiş ")));
+    QCOMPARE(text(entries[1], "moduleKey"), QStringLiteral("cari"));
+    QCOMPARE(text(entries[2], "title"), QStringLiteral("Yeni satış faturası hazırlamak"));
+    QCOMPARE(text(entries[2], "group"), QStringLiteral("Satış"));
+    QCOMPARE(text(entries[2], "keywords"), QStringLiteral("satış belge müşteri e-fatura e-arşiv"));
+    // A recent module is not listed again as a module; the dashboard never is.
+    int stok = 0;
+    for (const Json &entry : entries) {
+        QVERIFY(text(entry, "moduleKey") != QLatin1String("dashboard"));
+        if (text(entry, "group") == QLatin1String("Modül"))
+            QVERIFY(text(entry, "moduleKey") != QLatin1String("stok") && text(entry, "moduleKey") != QLatin1String("cari"));
+        if (text(entry, "moduleKey") == QLatin1String("stok"))
+            ++stok;
+    }
+    QCOMPARE(stok, 2); // "Son Kullanılan" and the task "Ürün veya hizmet kartı oluşturmak"
+}
+
+void TestQuickCommand::entriesNeedTheirModule()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    const QStringList offered = titles(quickCommandEntries(quickCommandState(*p.f.panel)));
+    QVERIFY(!offered.contains(QStringLiteral("Yeni satış faturası hazırlamak")));
+    QVERIFY(!offered.contains(QStringLiteral("Ürün veya hizmet kartı oluşturmak")));
+    QVERIFY(offered.contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
+    QVERIFY(offered.contains(QStringLiteral("Bir ERP terimini öğrenmek"))); // help is open to everyone
+}
+
+void TestQuickCommand::matching_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("mustHave");
+    QTest::addColumn<QStringList>("mustLack");
+    QTest::newRow("müşteri by title and keywords")
+        << "müşteri" << QStringList{"Müşteri / tedarikçi eklemek", "Yeni satış faturası hazırlamak"} << QStringList{};
+    QTest::newRow("capitals lower-case one to one") << "  MÜŞTERİ " << QStringList{"Müşteri / tedarikçi eklemek"}
+                                                    << QStringList{};
+    QTest::newRow("musteri is not folded")
+        << "musteri" << QStringList{} << QStringList{"Müşteri / tedarikçi eklemek", "Yeni satış faturası hazırlamak"};
+    QTest::newRow("the group is searched") << "üretim" << QStringList{"Yeni iş emri başlatmak"} << QStringList{};
+    QTest::newRow("a single character matches at once") << "k" << QStringList{"Bir ERP terimini öğrenmek"}
+                                                        << QStringList{};
+}
+
+void TestQuickCommand::matching()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, mustHave);
+    QFETCH(QStringList, mustLack);
+    PaletteFixture p;
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.f.panel));
+    const QStringList found = titles(matchQuickCommandEntries(entries, query));
+    for (const QString &title : mustHave)
+        QVERIFY2(found.contains(title), qPrintable(title));
+    for (const QString &title : mustLack)
+        QVERIFY2(!found.contains(title), qPrintable(title));
+    if (mustHave.isEmpty())
+        QVERIFY(found.isEmpty());
+}
+
+void TestQuickCommand::resultList()
+{
+    PaletteFixture p;
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.f.panel));
+    std::vector<Json> remembered;
+    for (int i = 0; i < 8; ++i)
+        remembered.push_back(Json{{"id", toStd(QString::number(i))}, {"title", "Kayıt"}, {"moduleKey", "cari"}});
+    const std::vector<Json> records = {Json{{"id", "a1"}, {"title", "ABC"}, {"type", "Cari"}}};
+
+    QuickCommandView view = quickCommandView(QString(), entries, {}, {}, false, remembered);
+    QCOMPARE(view.recentRecords.size(), std::size_t(6));
+    QCOMPARE(view.entries.size(), std::size_t(18));
+    QCOMPARE(view.entriesHeading, QStringLiteral("Hızlı İşlemler ve Modüller"));
+    QVERIFY(!view.empty);
+
+    // Any query hides the remembered records.
+    view = quickCommandView(QStringLiteral("m"), entries, {}, {}, false, remembered);
+    QVERIFY(view.recentRecords.empty());
+    QCOMPARE(view.entriesHeading, QStringLiteral("Modül / İşlem Sonuçları"));
+
+    view = quickCommandView(QStringLiteral("qqq"), entries, records, {}, false, remembered);
+    QCOMPARE(view.records.size(), std::size_t(1));
+    QVERIFY(view.entries.empty());
+    QVERIFY(!view.empty);
+
+    // Nothing anywhere: the empty state, but not while a search still runs.
+    QVERIFY(quickCommandView(QStringLiteral("qqq"), entries, {}, {}, false, remembered).empty);
+    QVERIFY(!quickCommandView(QStringLiteral("qqq"), entries, {}, {}, true, remembered).empty);
+    view = quickCommandView(QStringLiteral("qqq"), entries, {}, QStringLiteral("olmadı"), false, remembered);
+    QCOMPARE(view.error, QStringLiteral("olmadı"));
+}
+
+void TestQuickCommand::enterTarget()
+{
+    const std::vector<Json> records = {Json{{"id", "a1"}, {"title", "ABC"}}};
+    const std::vector<Json> entries = {Json{{"title", "Modül"}, {"moduleKey", "cari"}}};
+    std::optional<QuickCommandTarget> target = quickCommandEnterTarget(records, entries);
+    QVERIFY(target && target->record);
+    QCOMPARE(text(target->row, "id"), QStringLiteral("a1"));
+    target = quickCommandEnterTarget({}, entries);
+    QVERIFY(target && !target->record);
+    QVERIFY(!quickCommandEnterTarget({}, {}));
+}
+
+void TestQuickCommand::entityIcons_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("Cari") << "Cari" << "groups";
+    QTest::newRow("Ürün") << "Ürün" << "inventory";
+    QTest::newRow("Fatura") << "Fatura" << "description";
+    QTest::newRow("Personel") << "Personel" << "badge";
+    QTest::newRow("İş Emri") << "İş Emri" << "precision_manufacturing";
+    QTest::newRow("other") << "Banka" << "search";
+}
+
+void TestQuickCommand::entityIcons()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, icon);
+    QCOMPARE(quickCommandEntityIcon(type), icon);
+}
+
+void TestQuickCommand::oneCharacterSendsNoRequest()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
+    p.f.panel->searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
+    QuickCommandDialog *dialog = p.open();
+    QVERIFY(p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("m"));
+    QVERIFY(!dialog->searchPending());
+    QTest::qWait(QuickCommandDialog::kDebounceMs + 150);
+    QCOMPARE(p.accountReads(), 0);
+    // Earlier record results are cleared; local entries follow the keystroke.
+    QVERIFY(p.f.panel->searchResults.empty());
+    QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
+    QVERIFY(p.shownTitles().contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
+    QCOMPARE(p.sectionHeadings(), QStringList{QStringLiteral("MODÜL / İŞLEM SONUÇLARI")});
+}
+
+void TestQuickCommand::closingWithinThePauseSendsNothing()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
+    QuickCommandDialog *dialog = p.open();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
+    QVERIFY(dialog->searchPending());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    if (clock.elapsed() >= QuickCommandDialog::kDebounceMs)
+        QSKIP("The machine took longer than the pause to type and close.");
+    QTRY_VERIFY(!p.dialog);
+    QTest::qWait(QuickCommandDialog::kDebounceMs + 150);
+    QCOMPARE(p.accountReads(), 0);
+}
+
+void TestQuickCommand::searchRunsAfterThePause()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}, QStringLiteral("held")));
+    QuickCommandDialog *dialog = p.open();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
+    QTRY_COMPARE(p.accountReads(), 1);
+    QVERIFY2(clock.elapsed() >= QuickCommandDialog::kDebounceMs - 20, qPrintable(QString::number(clock.elapsed())));
+    const RecordedRequest request = p.f.server.requestsTo("GET", apiRoute(kAccountsRoute)).first();
+    QCOMPARE(request.rawQuery, QByteArray("q=ab&limit=8&offset=0"));
+    // While it runs the field shows progress instead of the clear button.
+    QVERIFY(dialog->spinner()->isVisible());
+    QVERIFY(!dialog->clearAction()->isVisible());
+    p.f.server.release(QStringLiteral("held"));
+    QTRY_VERIFY(!p.f.panel->searching.get());
+    QVERIFY(!dialog->spinner()->isVisible());
+    QVERIFY(dialog->clearAction()->isVisible());
+    QCOMPARE(p.shownTitles().first(), QStringLiteral("ABC Mobilya"));
+    QCOMPARE(p.sectionHeadings().first(), QStringLiteral("KAYIT SONUÇLARI"));
+    // Closing clears the controller's search for the next reader.
+    dialog->reject();
+    QTRY_VERIFY(!p.dialog);
+    QVERIFY(p.f.panel->searchResults.empty());
+}
+
+void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Eski Sorgu Carisi")}, QStringLiteral("old")));
+    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Yeni Sorgu Carisi")}));
+    QuickCommandDialog *dialog = p.open();
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
+    QTRY_COMPARE(p.accountReads(), 1);
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("c"));
+    QTRY_COMPARE(p.accountReads(), 2);
+    QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("Yeni Sorgu Carisi")));
+    p.f.server.release(QStringLiteral("old"));
+    QTRY_COMPARE(p.f.server.heldCount(QStringLiteral("old")), 0);
+    QTest::qWait(150);
+    QCOMPARE(titles(p.f.panel->searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
+    QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sorgu Carisi")));
+    QVERIFY(!p.f.panel->searching.get());
+}
+
+void TestQuickCommand::enterOpensTheFirstRecord()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    p.f.server.on("GET", apiRoute(kAccountsRoute),
+                  accountsAnswer({QStringLiteral("ABC Mobilya"), QStringLiteral("ABD Gıda")}));
+    QuickCommandDialog *dialog = p.open();
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
+    QTRY_COMPARE(p.f.panel->searchResults.size(), std::size_t(2));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!p.dialog);
+    QTRY_COMPARE(p.f.panel->activeModuleKey.get(), QStringLiteral("cari"));
+    QTRY_VERIFY(!p.f.panel->recentEntities.empty());
+    QCOMPARE(text(p.f.panel->recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
+    QCOMPARE(text(p.f.panel->recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
+    QCOMPARE(p.f.panel->modulesLoaded, QStringList{QStringLiteral("cari")});
+}
+
+void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
+{
+    PaletteFixture p;
+    QuickCommandDialog *dialog = p.open();
+    // Nothing matches: Enter does nothing and the palette stays.
+    dialog->searchField()->setText(QStringLiteral("xqj"));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(p.dialog && p.dialog->isVisible());
+    QCOMPARE(p.f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    dialog->searchField()->setText(QStringLiteral("ü"));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!p.dialog);
+    // "Yeni satış faturası hazırlamak" is the first entry with a "ü" (in "müşteri").
+    QTRY_COMPARE(p.f.panel->activeModuleKey.get(), QStringLiteral("fatura"));
+}
+
+void TestQuickCommand::presetQuerySearchesAtOnce()
+{
+    PaletteFixture p({QStringLiteral("crm.account.read")});
+    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
+    QuickCommandDialog *dialog = p.open(QStringLiteral("ABC"));
+    QCOMPARE(dialog->searchField()->text(), QStringLiteral("ABC"));
+    QVERIFY(!dialog->searchPending()); // no pause to wait for
+    QTRY_COMPARE(p.accountReads(), 1);
+    QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("ABC Mobilya")));
+}
+
+void TestQuickCommand::screenshot_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Writes /tmp/korvane-quick-command-<theme>-{start,records}.png to look at: the palette as it
+// opens (recent module, remembered records, everyday tasks) and with record results.
+void TestQuickCommand::screenshot()
+{
+    QFETCH(bool, dark);
+    applyTheme(*qApp, themeFor(dark));
+    PaletteFixture p;
+    p.f.panel->recentModuleKeys.assign({QStringLiteral("cari")});
+    p.f.panel->recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
+                                           {"title", "Masa Ayağı 70 cm"}, {"subtitle", "URN-0042 • 8690000000421"}}});
+    p.f.server.on("GET", apiRoute(kAccountsRoute),
+                  accountsAnswer({QStringLiteral("ABC Mobilya Sanayi"), QStringLiteral("ABC Yapı Market")}));
+    p.f.server.onAny(envelopeOk(Json{{"items", Json::array()}}));
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    QuickCommandDialog *dialog = p.open();
+    QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("Masa Ayağı 70 cm")));
+    QCOMPARE(p.sectionHeadings(), (QStringList{QStringLiteral("SON AÇILAN KAYITLAR"),
+                                               QStringLiteral("HIZLI İŞLEMLER VE MODÜLLER")}));
+    QTest::qWait(50);
+    QVERIFY(dialog->grab().save(QStringLiteral("/tmp/korvane-quick-command-%1-start.png").arg(theme)));
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
+    QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("ABC Yapı Market")));
+    QTest::qWait(50);
+    QVERIFY(dialog->grab().save(QStringLiteral("/tmp/korvane-quick-command-%1-records.png").arg(theme)));
+}
+
+QTEST_MAIN(TestQuickCommand)
+#include "tst_quickcommand.moc"
