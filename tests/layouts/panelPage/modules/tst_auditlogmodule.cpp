@@ -13,6 +13,7 @@
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
 #include "support/testPictures.h"
+#include "support/testTimeZone.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,6 +89,7 @@ class TestAuditLogModule : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void filtersSentTrimmed_data();
     void filtersSentTrimmed();
     void enterOnlyInSearch();
@@ -99,6 +101,12 @@ private Q_SLOTS:
     void shellShowsTheScreen();
     void screenshots();
 };
+
+void TestAuditLogModule::initTestCase()
+{
+    // The table shows event times in local time; the texts are written for Istanbul (UTC+3).
+    test::useTimeZone("Europe/Istanbul");
+}
 
 void TestAuditLogModule::filtersSentTrimmed_data()
 {
