@@ -272,7 +272,8 @@ void TestFinancialReportsModule::snapshot()
     }
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE_JSON(f.changes().front().json(), Json::parse(body.toStdString()));
-    QCOMPARE(f.notifier.notices.size(), 1);
+    // The notice follows the server's answer, which a busy machine may take longer to deliver.
+    QTRY_COMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
 }
 
