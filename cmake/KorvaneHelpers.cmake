@@ -9,6 +9,10 @@ function(korvane_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   korvane_target_defaults(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_DEPENDS})
+  # Every test reaches the shared helpers under tests/ ("support/testPictures.h", ...) and
+  # leaves its pictures in the build tree unless KORVANE_TEST_PICTURES names another folder.
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE KORVANE_TEST_PICTURE_ROOT="${CMAKE_BINARY_DIR}/test-shots")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(labels ${T_LABELS})
   if(NOT labels)

@@ -20,9 +20,9 @@
 #include "layouts/panelPage/panelPage.h"
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "support/testHttpServer.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -172,14 +172,11 @@ struct AppRun
         return waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); }, 10000);
     }
 
+    // The whole window as it is now, left with the test pictures to look at.
     void shot(const QString &name) const
     {
-        const QString folder = qEnvironmentVariable("KORVANE_E2E_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
         QApplication::processEvents();
-        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        QVERIFY(test::saveTestPicture(window.get(), name));
     }
 };
 

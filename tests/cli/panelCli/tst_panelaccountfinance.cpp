@@ -4,11 +4,9 @@
 #include "cli/panelCli/panelAccountFinance.h"
 
 #include "panelChangesSupport.h"
+#include "support/testTimeZone.h"
 
 #include <QUrlQuery>
-
-#include <cstdlib>
-#include <ctime>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -248,15 +246,11 @@ void TestPanelAccountFinance::dayStamps_data()
 void TestPanelAccountFinance::dayStamps()
 {
     QFETCH(QByteArray, zone);
-    const QByteArray before = qgetenv("TZ");
-    qputenv("TZ", zone);
-    tzset();
+    const ScopedTimeZone local(zone);
     // The picked day is the day sent, whatever the computer's zone.
     QCOMPARE(accountPaymentStamp(QDate(2025, 3, 14)), QStringLiteral("2025-03-14T12:00:00.000Z"));
     QCOMPARE(accountStatementStart(QDate(2025, 3, 1)), QStringLiteral("2025-03-01T00:00:00.000Z"));
     QCOMPARE(accountStatementEnd(QDate(2025, 3, 31)), QStringLiteral("2025-03-31T23:59:59.999Z"));
-    qputenv("TZ", before);
-    tzset();
 }
 
 void TestPanelAccountFinance::cashBody_data()

@@ -6,10 +6,9 @@
 
 #include "cli/panelCli/panelAccountFinance.h"
 #include "panelChangesSupport.h"
+#include "support/testTimeZone.h"
 
 #include <QUrlQuery>
-
-#include <ctime>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -102,8 +101,7 @@ private Q_SLOTS:
 void TestPanelAccountStatement::initTestCase()
 {
     // East of UTC, where a local end of day and the UTC one sent to the server differ by hours.
-    qputenv("TZ", "Europe/Istanbul");
-    tzset();
+    useTimeZone("Europe/Istanbul");
 }
 
 void TestPanelAccountStatement::followsPages_data()

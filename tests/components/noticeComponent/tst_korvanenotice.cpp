@@ -3,6 +3,7 @@
 
 #include "colors/themeApplier.h"
 #include "layouts/mainWindow.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -290,7 +291,7 @@ void TestKorvaneNotice::lookByThemeAndWindow()
     QCOMPARE(KorvaneNotice::instance().card()->property("noticeLook").toString(), look);
 }
 
-// Writes /tmp/korvane-notice-cards.png to look at; the tile takes the kind's colour.
+// Leaves the picture "notice-cards" to look at; the tile takes the kind's colour.
 void TestKorvaneNotice::cardsOfEveryKindAndLook()
 {
     QWidget board;
@@ -313,7 +314,7 @@ void TestKorvaneNotice::cardsOfEveryKindAndLook()
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     const QImage image = board.grab().toImage();
-    QVERIFY(image.save(QStringLiteral("/tmp/korvane-notice-cards.png")));
+    QVERIFY(test::saveTestPicture(image, QStringLiteral("notice-cards")));
     for (int i = 0; i < tiles.size(); ++i) {
         const QPoint centre = tiles[i]->mapTo(&board, tiles[i]->rect().center());
         const QColor got = image.pixelColor(centre + QPoint(-4, 3)); // on the filled disc or triangle, off its mark

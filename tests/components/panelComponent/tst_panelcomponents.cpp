@@ -13,6 +13,7 @@
 
 #include "colors/themaColor.h"
 #include "colors/themeApplier.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -541,7 +542,7 @@ void TestPanelComponents::sampleFormScreenshot_data()
     QTest::newRow("dark") << true;
 }
 
-// Writes /tmp/korvane-panel-form-<theme>.png to look at.
+// Leaves the picture "panel-form-<theme>" to look at.
 void TestPanelComponents::sampleFormScreenshot()
 {
     QFETCH(bool, dark);
@@ -559,8 +560,7 @@ void TestPanelComponents::sampleFormScreenshot()
     QTRY_VERIFY(KorvaneNotice::instance().current());
     QTest::qWait(50);
     const QImage image = window.grab().toImage();
-    const QString path = QStringLiteral("/tmp/korvane-panel-form-%1.png").arg(dark ? "dark" : "light");
-    QVERIFY(image.save(path));
+    QVERIFY(test::saveTestPicture(image, QStringLiteral("panel-form-%1").arg(dark ? "dark" : "light")));
     // The page behind the cards is the theme's.
     QCOMPARE(image.pixel(2, 2) | 0xFF000000u, themeFor(dark).pageBackground.rgba());
     KorvaneNotice::instance().clear();

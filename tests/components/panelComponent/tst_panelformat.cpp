@@ -1,11 +1,10 @@
 // What screens show for server values: money, numbers, dates, codes and IBANs.
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "support/testTimeZone.h"
 
 #include <QTest>
 #include <QTimeZone>
-
-#include <ctime>
 
 using namespace korvane;
 
@@ -49,8 +48,7 @@ private Q_SLOTS:
 void TestPanelFormat::initTestCase()
 {
     // Three hours ahead of UTC all year, so the date rows read the same on every computer.
-    qputenv("TZ", "<+03>-3");
-    tzset();
+    test::useTimeZone("<+03>-3");
     QCOMPARE(QDateTime(QDate(2025, 12, 31), QTime(23, 30), QTimeZone::utc()).toLocalTime().time(), QTime(2, 30));
 }
 

@@ -10,6 +10,7 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -542,7 +543,7 @@ void TestSmartDataTable::screenshot_data()
     QTest::newRow("dark") << true;
 }
 
-// Writes /tmp/korvane-smart-table-<theme>.png and the two dialogs beside it to look at.
+// Leaves the pictures "smart-table-<theme>" and the two dialogs beside it to look at.
 void TestSmartDataTable::screenshot()
 {
     QFETCH(bool, dark);
@@ -554,16 +555,17 @@ void TestSmartDataTable::screenshot()
     QTest::mouseMove(f.table->view()->viewport(), f.rowCenter(2));
     QTest::qWait(200);
     const QImage image = f.window.grab().toImage();
-    QVERIFY(image.save(QStringLiteral("/tmp/korvane-smart-table-%1.png").arg(dark ? "dark" : "light")));
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    QVERIFY(saveTestPicture(image, QStringLiteral("smart-table-") + theme));
     QCOMPARE(image.pixel(2, 2) | 0xFF000000u, themeFor(dark).pageBackground.rgba());
 
     QDialog *columns = f.table->openColumnLayoutDialog();
     QTest::qWait(50);
-    QVERIFY(columns->grab().save(QStringLiteral("/tmp/korvane-smart-table-columns-%1.png").arg(dark ? "dark" : "light")));
+    QVERIFY(saveTestPicture(columns, QStringLiteral("smart-table-columns-") + theme));
     columns->reject();
     QDialog *filters = f.table->openQuickFilterDialog();
     QTest::qWait(50);
-    QVERIFY(filters->grab().save(QStringLiteral("/tmp/korvane-smart-table-filters-%1.png").arg(dark ? "dark" : "light")));
+    QVERIFY(saveTestPicture(filters, QStringLiteral("smart-table-filters-") + theme));
     filters->reject();
 }
 

@@ -1,10 +1,10 @@
 // The data table's model: which columns show, which rows stay and in what order.
 #include "components/panelComponent/smartTableModel.h"
+#include "support/testTimeZone.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <ctime>
 #include <functional>
 #include <limits>
 
@@ -100,8 +100,7 @@ private Q_SLOTS:
 void TestSmartTableModel::initTestCase()
 {
     // Three hours ahead of UTC all year, as Istanbul: the date rows read the same everywhere.
-    qputenv("TZ", "<+03>-3");
-    tzset();
+    test::useTimeZone("<+03>-3");
 }
 
 void TestSmartTableModel::search_data()

@@ -7,6 +7,7 @@
 #include "core/confirmer.h"
 #include "core/fileSaveChooser.h"
 #include "support/testHttpServer.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +23,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-const QString kShots = QStringLiteral("/tmp/E-shots");
 
 class ScriptedChooser final : public FileSaveChooser
 {
@@ -153,7 +152,6 @@ private:
 void TestAccountStatementPdf::initTestCase()
 {
     Clock::setInstance(&m_clock);
-    QDir().mkpath(kShots);
 }
 
 void TestAccountStatementPdf::cleanupTestCase() { Clock::setInstance(nullptr); }
@@ -201,12 +199,17 @@ void TestAccountStatementPdf::lookAtPages()
     QTemporaryDir dir;
     Json map = statement(14, 3);
     const QString path = writePdf(dir, map, QStringLiteral("ekstre.pdf"));
+    const QString folder = testPictureFolder();
+    QVERIFY(!folder.isEmpty());
+    const QDir shots(folder);
+    // A page left by an earlier run must not stand in for this one.
+    QFile::remove(shots.filePath(QStringLiteral("statement-pdf-1.png")));
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), path,
-                                              kShots + QStringLiteral("/statement-pdf")});
+                                              shots.filePath(QStringLiteral("statement-pdf"))});
     QVERIFY(render.waitForFinished(60000));
     QCOMPARE(render.exitCode(), 0);
-    QVERIFY(QFile::exists(kShots + QStringLiteral("/statement-pdf-1.png")));
+    QVERIFY(QFile::exists(shots.filePath(QStringLiteral("statement-pdf-1.png"))));
     // The same statement with its closing balance unconfirmed and cut: no balance column, warnings.
     map["_runningBalanceUnconfirmed"] = true;
     map["_itemsCut"] = true;
@@ -214,7 +217,8 @@ void TestAccountStatementPdf::lookAtPages()
     QProcess second;
     second.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                              QStringLiteral("1"), unconfirmed, kShots + QStringLiteral("/statement-unconfirmed")});
+                                              QStringLiteral("1"), unconfirmed,
+                                              shots.filePath(QStringLiteral("statement-unconfirmed"))});
     QVERIFY(second.waitForFinished(60000));
     QCOMPARE(second.exitCode(), 0);
 }
@@ -224,7 +228,7 @@ void TestAccountStatementPdf::renderedPageSize()
     const QImage page = AccountStatementPdf::renderPage(account(), QString(), QStringLiteral("Ada"), {}, 1, 1, statement(0),
                                                         m_clock.now());
     QCOMPARE(page.size(), QSize(967, 1368));
-    page.save(kShots + QStringLiteral("/statement-empty-page.png"));
+    QVERIFY(saveTestPicture(page, QStringLiteral("statement-empty-page")));
     // The background is drawn edge to edge.
     QCOMPARE(page.pixelColor(2, 2), QColor::fromRgba(0xFFF5F7FB));
 }

@@ -12,9 +12,9 @@
 #include "layouts/loginRegisterPage/loginRegisterWid.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -337,11 +337,7 @@ void TestResetPasswordPage::screenshots()
     f.fill(QStringLiteral("kisa"), QStringLiteral("kisa"));
     f.tap(); // with its snack bar
     const QImage shot = f.page->grab().toImage();
-    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("reset-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())))));
-    }
+    QVERIFY(saveTestPicture(shot, QStringLiteral("reset-") + QString::fromLatin1(QTest::currentDataTag())));
 
     auto *card = f.page->findChild<QWidget *>(QStringLiteral("resetCard"));
     QCOMPARE(card->width(), ResetPasswordPage::kCardWidth);

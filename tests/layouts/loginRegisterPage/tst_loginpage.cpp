@@ -12,9 +12,9 @@
 #include "layouts/loginRegisterPage/mainHeader.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLayout>
@@ -377,15 +377,14 @@ void TestLoginPage::panelSwitchCrossFadesFor400Ms()
     QCOMPARE(f.switcher()->currentPanel()->objectName(), QStringLiteral("RegisterPanel"));
     QTest::qWait(200);
     QVERIFY(f.switcher()->switching());
-    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(f.page->grab().save(QDir(dir).filePath(QStringLiteral("signin-dark-mid-switch.png"))));
-    }
+    // Drawn halfway through; written once the switch is over, so the writing takes none of its time.
+    const QImage midSwitch = f.page->grab().toImage();
     QTest::qWait(50);
     QVERIFY(f.switcher()->switching());
     QTRY_VERIFY_WITH_TIMEOUT(!f.switcher()->switching(), 2000);
     QVERIFY2(clock.elapsed() >= 390, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!f.find(QStringLiteral("panelSwitchOverlay")));
+    QVERIFY(saveTestPicture(midSwitch, QStringLiteral("signin-dark-mid-switch")));
 
     // The old panel and its focus order are gone; the new one takes the focus.
     QTRY_VERIFY(loginPanel.isNull());
@@ -601,10 +600,7 @@ void TestLoginPage::forgotDialogOpensWithTheTrimmedEmail()
     QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("Ali@X.com"));
     QCOMPARE(dialog->emailEdit()->width(), ForgotPasswordDialog::kContentWidth);
     QTRY_COMPARE(QApplication::focusWidget(), dialog->emailEdit());
-    if (const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(dialog->grab().save(QDir(dir).filePath(QStringLiteral("forgot-dark.png"))));
-    }
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("forgot-dark")));
 
     // A second request while it is open brings no second dialog.
     f.controller().openForgotPassword();
@@ -756,11 +752,7 @@ void TestLoginPage::screenshots()
     f.showPanel(login);
     QApplication::processEvents();
     const QImage shot = f.page->grab().toImage();
-    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(shot.save(QDir(dir).filePath(QStringLiteral("signin-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())))));
-    }
+    QVERIFY(saveTestPicture(shot, QStringLiteral("signin-") + QString::fromLatin1(QTest::currentDataTag())));
 
     // The card and the page carry the theme's own colours.
     QWidget *card = f.page->card()->card();

@@ -15,11 +15,11 @@
 #include "layouts/panelPage/simpleCompanyChooser.h"
 #include "layouts/panelPage/simpleHeader.h"
 #include "layouts/panelPage/windowsUpdateDialog.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroSignal>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -467,10 +467,6 @@ void TestPanelPage::notLiveModuleGetsItsDialog()
 
 void TestPanelPage::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
-    QDir().mkpath(folder);
     for (const bool dark : {false, true}) {
         for (const QSize size : {QSize(1280, 800), QSize(700, 760)}) {
             PageFixture p;
@@ -483,26 +479,26 @@ void TestPanelPage::screenshots()
             QVERIFY(p.waitForFrame());
             QTRY_VERIFY(!page.controller().moduleLoading.get());
             QTest::qWait(300);
-            const QString name = QStringLiteral("%1/simple-home-%2-%3.png")
-                                     .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+            const QString name = QStringLiteral("simple-home-%1-%2")
+                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
                                      .arg(size.width());
-            QVERIFY(page.grab().save(name));
+            QVERIFY(saveTestPicture(&page, name));
             if (size.width() == 1280) {
                 const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
                 // The menu and the company chooser as they open.
                 QMenu *menu = p.simpleHeader()->buildMenu(&page);
                 menu->popup(page.mapToGlobal(QPoint(900, 60)));
                 QTest::qWait(100);
-                QVERIFY(menu->grab().save(QStringLiteral("%1/simple-menu-%2.png").arg(folder, look)));
+                QVERIFY(saveTestPicture(menu, QStringLiteral("simple-menu-") + look));
                 menu->close();
                 QDialog *chooser = p.simpleHeader()->showCompanyChooser();
                 QTest::qWait(200);
-                QVERIFY(chooser->grab().save(QStringLiteral("%1/simple-chooser-%2.png").arg(folder, look)));
+                QVERIFY(saveTestPicture(chooser, QStringLiteral("simple-chooser-") + look));
                 chooser->close();
                 WindowsUpdateDialog offer(releaseInfo(QStringLiteral("r1")), &page);
                 offer.show();
                 QTest::qWait(100);
-                QVERIFY(offer.grab().save(QStringLiteral("%1/release-offer-%2.png").arg(folder, look)));
+                QVERIFY(saveTestPicture(&offer, QStringLiteral("release-offer-") + look));
                 offer.done(WindowsUpdateDialog::Later);
                 // A module without its screen yet, with the way back and a result banner.
                 PanelController &controller = page.controller();
@@ -511,7 +507,7 @@ void TestPanelPage::screenshots()
                 controller.lastOperationTitle.set(QStringLiteral("Stok Hareketi Kaydedildi"));
                 controller.lastOperationText.set(QStringLiteral("Depo bakiyesi güncellendi."));
                 QTest::qWait(400);
-                QVERIFY(page.grab().save(QStringLiteral("%1/simple-module-%2.png").arg(folder, look)));
+                QVERIFY(saveTestPicture(&page, QStringLiteral("simple-module-") + look));
             }
             ControllerRegistry::instance().clear();
         }

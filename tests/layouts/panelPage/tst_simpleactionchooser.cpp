@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -348,7 +349,7 @@ void TestSimpleActionChooser::screenshot_data()
     QTest::newRow("dark") << true;
 }
 
-// Writes /tmp/korvane-chooser-<theme>-{first,do}.png to look at.
+// Leaves the pictures "chooser-<theme>-{first,do}" to look at.
 void TestSimpleActionChooser::screenshot()
 {
     QFETCH(bool, dark);
@@ -356,10 +357,10 @@ void TestSimpleActionChooser::screenshot()
     ChooserFixture c;
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     QTest::qWait(50);
-    QVERIFY(c.dialog->grab().save(QStringLiteral("/tmp/korvane-chooser-%1-first.png").arg(theme)));
+    QVERIFY(saveTestPicture(c.dialog, QStringLiteral("chooser-%1-first").arg(theme)));
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
     QTest::qWait(50);
-    QVERIFY(c.dialog->grab().save(QStringLiteral("/tmp/korvane-chooser-%1-do.png").arg(theme)));
+    QVERIFY(saveTestPicture(c.dialog, QStringLiteral("chooser-%1-do").arg(theme)));
 }
 
 QTEST_MAIN(TestSimpleActionChooser)

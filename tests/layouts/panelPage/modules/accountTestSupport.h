@@ -6,6 +6,7 @@
 #include "cli/panelCli/panelChangesSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -66,16 +67,14 @@ struct AccountScreenFixture : ChangesFixture
     QWidget window;
 };
 
-// A shown widget's picture, written where the screenshots go, so a person can look at it.
+// A shown widget's picture, written with the test pictures so a person can look at it; the
+// file's path, or an empty one when it could not be written.
 inline QString saveShot(QWidget *widget, const QString &name)
 {
     QApplication::processEvents();
-    // KORVANE_SHOT_DIR gathers one person's pictures in a folder of their own.
-    const QString dir = qEnvironmentVariableIsEmpty("KORVANE_SHOT_DIR") ? QStringLiteral("/tmp")
-                                                                        : qEnvironmentVariable("KORVANE_SHOT_DIR");
-    const QString path = QStringLiteral("%1/korvane-%2.png").arg(dir, name);
-    widget->grab().save(path);
-    return path;
+    if (!saveTestPicture(widget, name))
+        return {};
+    return testPicturePath(name);
 }
 
 inline Json accountRow(const char *id, const char *name, const char *code, Json balance = nullptr,

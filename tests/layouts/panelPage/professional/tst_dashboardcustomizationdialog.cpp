@@ -8,6 +8,7 @@
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,7 +181,7 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_compact"))->isChecked());
     QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("dashboardDensity_comfortable"))->isChecked());
     QCOMPARE(f.panel->workspaceDensity.get(), QStringLiteral("compact"));
-    QVERIFY(dialog.grab().save(QStringLiteral("/tmp/a-shots/dashboard-customization.png")));
+    QVERIFY(saveTestPicture(&dialog, QStringLiteral("dashboard-customization")));
     ControllerRegistry::instance().clear();
 }
 

@@ -1,6 +1,6 @@
 // The professional dashboard on a workspace controller that loads its figures from the local
 // test server: which state and sections it shows, what a user without read rights sees, and
-// how it looks with data (a screenshot goes to /tmp/B-shots when that folder exists).
+// how it looks with data (pictures of it, light and dark, wide and narrow, to look at).
 #include "cli/panelCli/panelLoadingSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/lightThema.h"
@@ -10,9 +10,9 @@
 #include "layouts/panelPage/professional/dashboardChart.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -52,15 +52,6 @@ template <typename T> QList<T *> shown(QWidget *root, const QString &name)
         if (child->isVisibleTo(root))
             found << child;
     return found;
-}
-
-// Where screenshots go: $KORVANE_SHOT_DIR, else /tmp/B-shots when it exists; none otherwise.
-QString shotFolder()
-{
-    const QString wanted = qEnvironmentVariable("KORVANE_SHOT_DIR");
-    if (!wanted.isEmpty() && QDir().mkpath(wanted))
-        return wanted;
-    return QDir(QStringLiteral("/tmp/B-shots")).exists() ? QStringLiteral("/tmp/B-shots") : QString();
 }
 
 const QStringList kEveryRead = {"edoc.invoice.read",    "crm.account.read", "inventory.product.read",
@@ -304,23 +295,21 @@ void TestProfessionalDashboard::figuresFromTheServer()
     QVERIFY(visibleTexts(host.dashboard).contains(QStringLiteral("Stok değeri: ₺1.284.300,00")));
 
     // Screenshots under the application's own theme, light and dark, wide and narrow.
-    if (const QString folder = shotFolder(); !folder.isEmpty()) {
-        for (const bool dark : {false, true}) {
-            applyTheme(*qApp, themeFor(dark));
-            settle();
-            for (const int width : {1280, 760}) {
-                host.scroll.resize(width, 900);
-                settle();
-                host.scroll.resize(width, host.dashboard->sizeHint().height() + 4);
-                settle();
-                host.dashboard->grab().save(QStringLiteral("%1/dashboard-%2-%3.png")
-                                                .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                                     width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow")));
-            }
-        }
-        applyTheme(*qApp, themeFor(false));
+    for (const bool dark : {false, true}) {
+        applyTheme(*qApp, themeFor(dark));
         settle();
+        for (const int width : {1280, 760}) {
+            host.scroll.resize(width, 900);
+            settle();
+            host.scroll.resize(width, host.dashboard->sizeHint().height() + 4);
+            settle();
+            QVERIFY(saveTestPicture(host.dashboard, QStringLiteral("dashboard-%1-%2")
+                                                        .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                             width > 1000 ? QStringLiteral("wide") : QStringLiteral("narrow"))));
+        }
     }
+    applyTheme(*qApp, themeFor(false));
+    settle();
 }
 
 void TestProfessionalDashboard::goalTileOpensTheQuickCommandWithItsSearch()
@@ -419,8 +408,8 @@ void TestProfessionalDashboard::metricValueEndsInAnEllipsis()
     QCOMPARE(value->isCut(), cut);
     // Never wider than its card: a long value is cut, not pushed past the edge.
     QVERIFY(value->geometry().right() < value->parentWidget()->width());
-    if (const QString folder = shotFolder(); !folder.isEmpty() && cut)
-        host.dashboard->grab().save(folder + QStringLiteral("/dashboard-metric-cut.png"));
+    if (cut)
+        QVERIFY(saveTestPicture(host.dashboard, QStringLiteral("dashboard-metric-cut")));
     if (cut) {
         QVERIFY(value->text().endsWith(QStringLiteral("…")));
         QVERIFY(full.startsWith(value->text().chopped(1)));

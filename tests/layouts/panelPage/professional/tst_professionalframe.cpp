@@ -15,10 +15,10 @@
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,8 +201,7 @@ void TestProfessionalFrame::widths()
         const int gap = host.content()->body()->geometry().left() - host.content()->sidebar()->geometry().right() - 1;
         QCOMPARE(gap, width >= 1200 ? 18 : 12);
     }
-    const QString shot = QStringLiteral("/tmp/a-shots/professional-%1.png").arg(width);
-    QVERIFY(host.window.grab().save(shot));
+    QVERIFY(saveTestPicture(&host.window, QStringLiteral("professional-%1").arg(width)));
 }
 
 void TestProfessionalFrame::filterWritesAtOnceAndShowsHiddenMatches()
@@ -257,7 +256,7 @@ void TestProfessionalFrame::bannerListsTheImpact()
         lines << label->text();
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.front(), QStringLiteral("• Cari bakiye değişir."));
-    QVERIFY(host.window.grab().save(QStringLiteral("/tmp/a-shots/professional-cari.png")));
+    QVERIFY(saveTestPicture(&host.window, QStringLiteral("professional-cari")));
 
     host.f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
     settle();
@@ -427,7 +426,7 @@ void TestProfessionalFrame::resultBannerCloseRemovesItAtOnce()
     settle();
     professional::ResultBannerSwitcher *banners = host.body()->resultBanners();
     QVERIFY(banners->banner());
-    QVERIFY(host.window.grab().save(QStringLiteral("/tmp/a-shots/professional-result-banner.png")));
+    QVERIFY(saveTestPicture(&host.window, QStringLiteral("professional-result-banner")));
     banners->banner()->closeButton()->click();
     // No turn of the event loop in between.
     QCOMPARE(banners->bannerCount(), 0);
@@ -470,7 +469,7 @@ void TestProfessionalFrame::contextBannerPlacesExplain()
     } else {
         QVERIFY(button.top() > text.bottom()); // under the block
     }
-    QVERIFY(banner.grab().save(QStringLiteral("/tmp/a-shots/context-banner-%1.png").arg(width)));
+    QVERIFY(saveTestPicture(&banner, QStringLiteral("context-banner-%1").arg(width)));
 }
 
 void TestProfessionalFrame::contextBannerImpact_data()
@@ -695,8 +694,8 @@ void TestProfessionalFrame::themedRowsDrawTheirTitleOnce()
     host.theme.isDark.set(dark); // as the application's theme binder keeps it
     awaitTask(host.f.panel->saveSidebarPreferences({"stok"}, {}, {}));
     settle();
-    QDir().mkpath(QStringLiteral("/tmp/a2-shots"));
-    host.window.grab().save(QStringLiteral("/tmp/a2-shots/professional-%1-%2.png").arg(dark ? "dark" : "light").arg(width));
+    QVERIFY(saveTestPicture(&host.window,
+                            QStringLiteral("professional-%1-%2").arg(dark ? "dark" : "light").arg(width)));
     // A card inside the body's see-through scrolling column draws in the window's theme.
     const auto cards = host.body()->findChildren<PanelCard *>();
     QVERIFY(!cards.isEmpty());

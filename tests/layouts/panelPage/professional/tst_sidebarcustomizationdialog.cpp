@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelSwitch.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
+#include "support/testPictures.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -185,7 +186,7 @@ void TestSidebarCustomizationDialog::rowsFollowTheDraft()
             auto *star = row->findChild<QToolButton *>(QStringLiteral("sidebarCustomizationStar"));
             QCOMPARE(star->toolTip(), QStringLiteral("Favorilerden çıkar"));
         }
-    QVERIFY(dialog.grab().save(QStringLiteral("/tmp/a-shots/sidebar-customization.png")));
+    QVERIFY(saveTestPicture(&dialog, QStringLiteral("sidebar-customization")));
 }
 
 void TestSidebarCustomizationDialog::aClickBesideTheCardKeepsIt()

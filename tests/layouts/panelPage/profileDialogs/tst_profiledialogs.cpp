@@ -7,10 +7,10 @@
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialogRules.h"
 #include "layouts/signInTestSupport.h"
+#include "support/testPictures.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -519,21 +519,17 @@ void TestProfileDialogs::eyeButtons()
 
 void TestProfileDialogs::screenshots()
 {
-    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("KORVANE_SCREENSHOT_DIR not set");
-    QDir().mkpath(dir);
     for (const bool dark : {true, false}) {
         applyTheme(*qApp, themeFor(dark));
         DialogFixture f;
         const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
         ProfileDialog *profile = f.openProfile();
         QVERIFY(QTest::qWaitForWindowExposed(profile));
-        QVERIFY(profile->grab().save(QDir(dir).filePath(QStringLiteral("profile-%1.png").arg(look))));
+        QVERIFY(saveTestPicture(profile, QStringLiteral("profile-") + look));
         profile->close();
         ChangePasswordDialog *password = f.openPassword();
         QVERIFY(QTest::qWaitForWindowExposed(password));
-        QVERIFY(password->grab().save(QDir(dir).filePath(QStringLiteral("password-%1.png").arg(look))));
+        QVERIFY(saveTestPicture(password, QStringLiteral("password-") + look));
         password->close();
     }
     applyTheme(*qApp, themeFor(true));

@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
+#include "support/testPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,11 +261,8 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     auto *pdfButton = finance->body()->findChild<QPushButton *>(QStringLiteral("accountStatementPdf"));
     QVERIFY(pdfButton);
     pdfButton->click();
-    const QString shots = qEnvironmentVariable("KORVANE_SHOT_DIR");
-    if (!shots.isEmpty() && serverReachable) {
-        QDir().mkpath(shots);
-        finance->grab().save(shots + QStringLiteral("/flow-statement-pdf-busy.png"));
-    }
+    if (serverReachable)
+        QVERIFY(saveTestPicture(finance, QStringLiteral("flow-statement-pdf-busy")));
     QVERIFY(waitUntil([&] { return finance && !finance->state().pdfBusy; }, 30000));
     QCOMPARE(f.chooser.asked.size(), 1);
     QCOMPARE(f.chooser.asked.front().suggestedName, QStringLiteral("Korvane_Cari_Ekstre_Demir_Yapı_2026-03-04.pdf"));
@@ -285,10 +283,12 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QVERIFY2(info.contains(QStringLiteral("Author:          Korvane ERP")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
 
-    if (!shots.isEmpty()) {
-        finance->grab().save(QStringLiteral("%1/flow-statement-%2.png").arg(shots, serverReachable ? "online" : "offline"));
-        QFile::copy(written, QStringLiteral("%1/flow-%2.pdf").arg(shots, serverReachable ? "online" : "offline"));
-    }
+    // The screen and the PDF it wrote, beside the other pictures, to look at.
+    const QString side = serverReachable ? QStringLiteral("online") : QStringLiteral("offline");
+    QVERIFY(saveTestPicture(finance, QStringLiteral("flow-statement-") + side));
+    const QString copy = QDir(testPictureFolder()).filePath(QStringLiteral("flow-%1.pdf").arg(side));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(written, copy));
 }
 
 QTEST_MAIN(TestAccountFinanceFlow)

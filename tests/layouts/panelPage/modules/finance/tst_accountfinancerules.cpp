@@ -3,6 +3,7 @@
 // movements.
 #include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
+#include "support/testTimeZone.h"
 
 #include <QTest>
 
@@ -19,6 +20,7 @@ class TestAccountFinanceRules : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void header_data();
     void header();
     void whatsappPhone_data();
@@ -42,6 +44,12 @@ private Q_SLOTS:
     void projectedBalance();
     void publish();
 };
+
+void TestAccountFinanceRules::initTestCase()
+{
+    // The movement cards show local time; their rows are written for Istanbul (UTC+3).
+    test::useTimeZone("Europe/Istanbul");
+}
 
 void TestAccountFinanceRules::header_data()
 {
@@ -252,7 +260,7 @@ void TestAccountFinanceRules::movementCard()
 
 void TestAccountFinanceRules::movementDate_data()
 {
-    // Tests run at Europe/Istanbul (UTC+3): the card shows local time.
+    // At Europe/Istanbul (UTC+3, set in initTestCase): the card shows local time.
     QTest::addColumn<QByteArray>("movement");
     QTest::addColumn<QString>("date");
     QTest::newRow("movement date") << QByteArray(R"({"movementDate":"2026-02-11T09:30:00.000Z","createdAt":"2026-01-01T00:00:00Z"})")

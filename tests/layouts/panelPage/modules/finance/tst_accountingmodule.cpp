@@ -15,6 +15,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -564,9 +565,6 @@ void TestAccountingModule::tabsAndModuleSwitch()
 
 void TestAccountingModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));
         const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -585,10 +583,10 @@ void TestAccountingModule::screenshots()
         page.setWidget(margin);
         page.show();
         QTest::qWait(100);
-        QVERIFY(page.grab().save(QStringLiteral("%1/accounting-chart-%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(&page, QStringLiteral("accounting-chart-") + look));
         module->tabButton(QStringLiteral("journals"))->click();
         QTest::qWait(100);
-        QVERIFY(page.grab().save(QStringLiteral("%1/accounting-journals-%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(&page, QStringLiteral("accounting-journals-") + look));
 
         auto *dialog = new ManualJournalDialog(*f.panel, &page);
         dialog->open();
@@ -598,12 +596,12 @@ void TestAccountingModule::screenshots()
         if (auto *scroll = dialog->findChild<QScrollArea *>())
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QTest::qWait(50);
-        QVERIFY(dialog->grab().save(QStringLiteral("%1/accounting-manual-journal-%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(dialog, QStringLiteral("accounting-manual-journal-") + look));
         dialog->close();
         auto *account = new AccountingAccountDialog(*f.panel, kChart[1], &page);
         account->open();
         QTest::qWait(100);
-        QVERIFY(account->grab().save(QStringLiteral("%1/accounting-account-dialog-%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(account, QStringLiteral("accounting-account-dialog-") + look));
         account->close();
     }
     applyTheme(*qApp, themeFor(false));

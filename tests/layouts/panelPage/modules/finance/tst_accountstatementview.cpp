@@ -9,9 +9,9 @@
 #include "components/panelComponent/panelStates.h"
 #include "core/fileSaveChooser.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
+#include "support/testPictures.h"
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -318,14 +318,13 @@ void TestAccountStatementView::screenshot()
     f.open();
     f.dialog->changeTab(2);
     QVERIFY(waitUntil([&] { return f.prepared(); }));
-    QDir().mkpath(QStringLiteral("/tmp/E-shots"));
     QApplication::processEvents();
-    QVERIFY(f.dialog->grab().save(QStringLiteral("/tmp/E-shots/statement-tab.png")));
+    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("statement-tab")));
     auto *picker = new AccountStatementPeriodDialog(&f.window, QDate(2021, 1, 1), QDate(2027, 12, 31),
                                                     AccountStatementPeriod{QDate(2025, 3, 1), QDate(2025, 3, 31)});
     picker->open();
     QApplication::processEvents();
-    QVERIFY(picker->grab().save(QStringLiteral("/tmp/E-shots/statement-period.png")));
+    QVERIFY(saveTestPicture(picker, QStringLiteral("statement-period")));
     // Moving the start past the end takes the end along.
     picker->startCalendar()->setSelectedDate(QDate(2025, 4, 10));
     QCOMPARE(picker->period().to, QDate(2025, 4, 10));

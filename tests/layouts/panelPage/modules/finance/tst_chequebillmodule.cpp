@@ -14,6 +14,7 @@
 #include "core/datePicker.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -558,12 +559,9 @@ void TestChequeBillModule::shellShowsTheScreen()
 
 void TestChequeBillModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
-    const auto shoot = [&folder](QWidget *widget, const QString &name) {
+    const auto shoot = [](QWidget *widget, const QString &name) {
         QTest::qWait(100);
-        QVERIFY(widget->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+        QVERIFY(saveTestPicture(widget, name));
     };
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));

@@ -2,6 +2,7 @@
 // date and amount texts, what a card and a history row read, and the edit form's checks and
 // bodies.
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
+#include "support/testTimeZone.h"
 
 #include <QTest>
 
@@ -68,7 +69,7 @@ void TestChequeBillRules::initTestCase()
 {
     // Local time three hours east of UTC, as in Turkey: a due date stamped late in the UTC day
     // falls on the next local day.
-    qputenv("TZ", "Europe/Istanbul");
+    test::useTimeZone("Europe/Istanbul");
 }
 
 void TestChequeBillRules::statusText_data()

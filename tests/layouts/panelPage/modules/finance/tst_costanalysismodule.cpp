@@ -11,6 +11,7 @@
 #include "core/datePicker.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -401,9 +402,6 @@ void TestCostAnalysisModule::shellShowsTheScreen()
 
 void TestCostAnalysisModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));
         const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
@@ -420,14 +418,14 @@ void TestCostAnalysisModule::screenshots()
         page.setWidget(margin);
         page.show();
         QTest::qWait(100);
-        QVERIFY(page.grab().save(QStringLiteral("%1/cost-valuation%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(&page, QStringLiteral("cost-valuation") + look));
         screen->valuationList()->tap(1);
         QVERIFY(waitUntil([&] { return screen->productPanel() != nullptr; }));
         QTest::qWait(100);
-        QVERIFY(margin->grab().save(QStringLiteral("%1/cost-product%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(margin, QStringLiteral("cost-product") + look));
         page.resize(700, 1100);
         QTest::qWait(100);
-        QVERIFY(margin->grab().save(QStringLiteral("%1/cost-narrow%2.png").arg(folder, look)));
+        QVERIFY(saveTestPicture(margin, QStringLiteral("cost-narrow") + look));
     }
     applyTheme(*qApp, themeFor(false));
 }

@@ -16,6 +16,7 @@
 #include "core/datePicker.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -271,7 +272,8 @@ void TestFinancialReportsModule::snapshot()
     }
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE_JSON(f.changes().front().json(), Json::parse(body.toStdString()));
-    QCOMPARE(f.notifier.notices.size(), 1);
+    // The notice follows the server's answer, which a busy machine may take longer to deliver.
+    QTRY_COMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
 }
 
@@ -445,9 +447,6 @@ void TestFinancialReportsModule::shellOpensBothEntries()
 
 void TestFinancialReportsModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
     applyTheme(*qApp, themeFor(false));
     ReportsFixture f;
     f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
@@ -495,7 +494,7 @@ void TestFinancialReportsModule::screenshots()
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6 && !f.panel->financialReportsLoading.get(); }));
     const auto shoot = [&](const QString &name) {
         QTest::qWait(120);
-        QVERIFY(margin->grab().save(QStringLiteral("%1/financial-%2.png").arg(folder, name)));
+        QVERIFY(saveTestPicture(margin, QStringLiteral("financial-") + name));
     };
     for (const FinancialReportTab &tab : financialReportTabs()) {
         f.panel->financialReportTab.set(tab.key);

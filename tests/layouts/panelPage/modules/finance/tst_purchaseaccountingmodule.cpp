@@ -16,6 +16,7 @@
 #include "core/textPrompter.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -728,12 +729,9 @@ void TestPurchaseAccountingModule::shellShowsBothScreens()
 
 void TestPurchaseAccountingModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
-    const auto shoot = [&folder](QWidget *widget, const QString &name) {
+    const auto shoot = [](QWidget *widget, const QString &name) {
         QTest::qWait(100);
-        QVERIFY(widget->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+        QVERIFY(saveTestPicture(widget, name));
     };
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));

@@ -12,6 +12,8 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
+#include "support/testTimeZone.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -87,6 +89,7 @@ class TestAuditLogModule : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void filtersSentTrimmed_data();
     void filtersSentTrimmed();
     void enterOnlyInSearch();
@@ -98,6 +101,12 @@ private Q_SLOTS:
     void shellShowsTheScreen();
     void screenshots();
 };
+
+void TestAuditLogModule::initTestCase()
+{
+    // The table shows event times in local time; the texts are written for Istanbul (UTC+3).
+    test::useTimeZone("Europe/Istanbul");
+}
 
 void TestAuditLogModule::filtersSentTrimmed_data()
 {
@@ -278,12 +287,9 @@ void TestAuditLogModule::shellShowsTheScreen()
 
 void TestAuditLogModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
-    const auto shoot = [&folder](QWidget *widget, const QString &name) {
+    const auto shoot = [](QWidget *widget, const QString &name) {
         QTest::qWait(100);
-        QVERIFY(widget->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+        QVERIFY(saveTestPicture(widget, name));
     };
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));

@@ -1,6 +1,7 @@
 // The audit log's texts and choices: who acted, the details line, the columns' shown texts and
 // which block the screen shows while loading.
 #include "layouts/panelPage/modules/people/auditLogRules.h"
+#include "support/testTimeZone.h"
 
 #include <QTest>
 
@@ -14,6 +15,7 @@ class TestAuditLogRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void userText_data();
     void userText();
     void metadataText_data();
@@ -22,6 +24,12 @@ private Q_SLOTS:
     void content_data();
     void content();
 };
+
+void TestAuditLogRules::initTestCase()
+{
+    // The event times are shown in local time; the rows are written for Istanbul (UTC+3).
+    test::useTimeZone("Europe/Istanbul");
+}
 
 void TestAuditLogRules::userText_data()
 {

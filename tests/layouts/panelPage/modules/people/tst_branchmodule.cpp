@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -428,12 +429,9 @@ void TestBranchModule::shellShowsTheScreen()
 
 void TestBranchModule::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
-    const auto shoot = [&folder](QWidget *widget, const QString &name) {
+    const auto shoot = [](QWidget *widget, const QString &name) {
         QTest::qWait(100);
-        QVERIFY(widget->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+        QVERIFY(saveTestPicture(widget, name));
     };
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));

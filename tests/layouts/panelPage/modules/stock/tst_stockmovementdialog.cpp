@@ -11,6 +11,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -388,9 +389,6 @@ void TestStockMovementDialog::chooserOpensItThroughRegistry()
 
 void TestStockMovementDialog::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
     MovementFixture f;
     f.server.on("POST", apiRoute(kMovements),
                 envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Merkez Depo için stok yetersiz.")));
@@ -400,7 +398,7 @@ void TestStockMovementDialog::screenshots()
     f.type(dialog->unitCostField(), QStringLiteral("18,40"));
     dialog->noteField()->setText(QStringLiteral("Mart sayımı sonrası mağaza çıkışı"));
     QTest::qWait(100);
-    QVERIFY(dialog->grab().save(folder + QStringLiteral("/stock-movement-filled-light.png")));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-movement-filled-light")));
 
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && dialog->saveButton()->isEnabled(); }));
@@ -412,7 +410,7 @@ void TestStockMovementDialog::screenshots()
     KorvaneNotice::error(refusal.title, refusal.message);
     QVERIFY(waitUntil([] { return KorvaneNotice::instance().card() != nullptr; }));
     QTest::qWait(150);
-    QVERIFY(dialog->grab().save(folder + QStringLiteral("/stock-movement-refused-light.png")));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-movement-refused-light")));
     KorvaneNotice::instance().clear();
     KorvaneNotice::setHost(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "colors/themeApplier.h"
 #include "components/noticeComponent/korvaneNotice.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -393,9 +394,6 @@ void TestStockTransferDialog::openingRule()
 
 void TestStockTransferDialog::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
     TransferFixture f;
     StockTransferDialog *dialog = f.open();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -404,7 +402,7 @@ void TestStockTransferDialog::screenshots()
     dialog->referenceField()->setText(QStringLiteral("TRF-2026-014"));
     dialog->noteField()->setText(QStringLiteral("Ankara şubesinin haftalık ihtiyacı"));
     QTest::qWait(100);
-    QVERIFY(dialog->grab().save(folder + QStringLiteral("/stock-transfer-preview-light.png")));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-transfer-preview-light")));
 
     f.type(dialog->quantityField(), QStringLiteral("7"));
     dialog->saveButton()->click();
@@ -416,7 +414,7 @@ void TestStockTransferDialog::screenshots()
     KorvaneNotice::warning(refusal.title, refusal.message);
     QVERIFY(waitUntil([] { return KorvaneNotice::instance().card() != nullptr; }));
     QTest::qWait(150);
-    QVERIFY(dialog->grab().save(folder + QStringLiteral("/stock-transfer-refused-light.png")));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-transfer-refused-light")));
     KorvaneNotice::instance().clear();
     KorvaneNotice::setHost(nullptr);
 }

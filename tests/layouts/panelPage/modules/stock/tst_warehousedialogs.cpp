@@ -7,11 +7,11 @@
 #include "layouts/panelPage/modules/accountingTestSupport.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -462,21 +462,17 @@ void TestWarehouseDialogs::closedWhileSaving()
 
 void TestWarehouseDialogs::screenshots()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SHOTS");
-    if (folder.isEmpty())
-        QSKIP("KORVANE_SHOTS not set");
-    QDir().mkpath(folder);
     DialogFixture f;
     f.panel->branches.assign(listOf(kBranches));
     f.openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     QTest::qWait(50);
-    QVERIFY(f.dialog->grab().save(folder + QStringLiteral("/warehouse-create.png")));
+    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-create")));
     f.dialog->close();
     f.openEdit(boundRecord());
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     QTest::qWait(50);
-    QVERIFY(f.dialog->grab().save(folder + QStringLiteral("/warehouse-edit.png")));
+    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-edit")));
 }
 
 QTEST_MAIN(TestWarehouseDialogs)

@@ -8,9 +8,9 @@
 #include "layouts/panelPage/modules/accountingTestSupport.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelCard.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -348,10 +348,6 @@ void TestWarehouseStockDialog::closedWhileReading() {
 }
 
 void TestWarehouseStockDialog::screenshots() {
-  const QString folder = qEnvironmentVariable("KORVANE_SHOTS");
-  if (folder.isEmpty())
-    QSKIP("KORVANE_SHOTS not set");
-  QDir().mkpath(folder);
   StockDialogFixture f;
   f.panel->products.assign(listOf(kProductList));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
@@ -360,16 +356,14 @@ void TestWarehouseStockDialog::screenshots() {
   QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
   QVERIFY(waitUntil([&] { return f.read(); }));
   QTest::qWait(50);
-  QVERIFY(
-      f.dialog->grab().save(folder + QStringLiteral("/warehouse-stock.png")));
+  QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-stock")));
   f.dialog->close();
   QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
   f.open(Json::parse(R"({"id":"w2","name":"Sahil Depo"})"));
   QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
   QVERIFY(waitUntil([&] { return f.read() && f.balanceReads() == 2; }));
   QTest::qWait(50);
-  QVERIFY(f.dialog->grab().save(folder +
-                                QStringLiteral("/warehouse-stock-empty.png")));
+  QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-stock-empty")));
 }
 
 QTEST_MAIN(TestWarehouseStockDialog)

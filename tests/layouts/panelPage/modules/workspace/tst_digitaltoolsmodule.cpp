@@ -6,9 +6,9 @@
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -38,15 +38,6 @@ Json withAddress(Json entry, Json address)
     else
         entry["toolUrl"] = std::move(address);
     return entry;
-}
-
-// Where screenshots go: $KORVANE_SHOT_DIR, else /tmp/B-shots when it exists; none otherwise.
-QString shotFolder()
-{
-    const QString wanted = qEnvironmentVariable("KORVANE_SHOT_DIR");
-    if (!wanted.isEmpty() && QDir().mkpath(wanted))
-        return wanted;
-    return QDir(QStringLiteral("/tmp/B-shots")).exists() ? QStringLiteral("/tmp/B-shots") : QString();
 }
 
 const std::string kQrRoot = "https://subqr." KORVANE_WEB_DOMAIN "/";
@@ -203,14 +194,14 @@ void TestDigitalToolsModule::toolAreaHeight()
     QCOMPARE(host.screen->compact(), compact);
     QCOMPARE(host.screen->toolArea()->height(), height);
     const QByteArray tag = QTest::currentDataTag();
-    if (const QString folder = shotFolder(); !folder.isEmpty() && (tag == "middle" || compact)) {
+    if (tag == "middle" || compact) {
         QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
         for (const bool dark : {false, true}) {
             applyTheme(*qApp, themeFor(dark));
             settle();
-            host.window.grab().save(QStringLiteral("%1/digital-tool-%2-%3.png")
-                                        .arg(folder, dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                             compact ? QStringLiteral("narrow") : QStringLiteral("wide")));
+            QVERIFY(saveTestPicture(&host.window, QStringLiteral("digital-tool-%1-%2")
+                                                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                           compact ? QStringLiteral("narrow") : QStringLiteral("wide"))));
         }
         applyTheme(*qApp, themeFor(false));
         settle();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include "colors/darkThema.h"
 #include "colors/themeApplier.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -161,11 +162,8 @@ void TestOfflineSyncDialog::screenshot()
     dialog.resize(720, 560);
     OfflineSyncBadge badge(*f.api);
     badge.resize(240, 44);
-    const QString dir = qEnvironmentVariable("KORVANE_SCREENSHOTS");
-    if (!dir.isEmpty()) {
-        dialog.grab().save(dir + "/offline-sync-dialog.png");
-        badge.grab().save(dir + "/offline-sync-badge.png");
-    }
+    QVERIFY(saveTestPicture(&dialog, QStringLiteral("offline-sync-dialog")));
+    QVERIFY(saveTestPicture(&badge, QStringLiteral("offline-sync-badge")));
     QVERIFY(!dialog.grab().isNull());
 }
 

@@ -7,6 +7,7 @@
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelCard.h"
+#include "support/testPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -407,7 +408,7 @@ void TestQuickCommand::screenshot_data()
     QTest::newRow("dark") << true;
 }
 
-// Writes /tmp/korvane-quick-command-<theme>-{start,records}.png to look at: the palette as it
+// Leaves the pictures "quick-command-<theme>-{start,records}" to look at: the palette as it
 // opens (recent module, remembered records, everyday tasks) and with record results.
 void TestQuickCommand::screenshot()
 {
@@ -426,11 +427,11 @@ void TestQuickCommand::screenshot()
     QCOMPARE(p.sectionHeadings(), (QStringList{QStringLiteral("SON AÇILAN KAYITLAR"),
                                                QStringLiteral("HIZLI İŞLEMLER VE MODÜLLER")}));
     QTest::qWait(50);
-    QVERIFY(dialog->grab().save(QStringLiteral("/tmp/korvane-quick-command-%1-start.png").arg(theme)));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-%1-start").arg(theme)));
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
     QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("ABC Yapı Market")));
     QTest::qWait(50);
-    QVERIFY(dialog->grab().save(QStringLiteral("/tmp/korvane-quick-command-%1-records.png").arg(theme)));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-%1-records").arg(theme)));
 }
 
 QTEST_MAIN(TestQuickCommand)
