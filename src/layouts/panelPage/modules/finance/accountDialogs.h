@@ -1,20 +1,12 @@
 #pragma once
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
-
-#include <QCoro/QCoroTask>
-
-class QPushButton;
-class QScrollArea;
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
 namespace korvane {
 
 class AccountChoiceField;
-class Confirmer;
-class PanelController;
-class PanelFormKeyboardScope;
 class PanelPrimaryButton;
 class PanelTextField;
 
@@ -23,21 +15,13 @@ class PanelTextField;
 // hands it to the workspace controller, which sends it (or keeps it while offline), tells the
 // user and reloads the list; the dialog closes when that answered true. A click beside the
 // card closes it at once; Escape and "Vazgeç" ask first when something changed; Ctrl+S saves.
-class AccountFormDialog : public PanelOverlayDialog
+class AccountFormDialog : public FormDialog
 {
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 520;
 
-    bool saving() const { return m_saving; }
-    bool isDirty() const;
     AccountForm form() const;
-
-    QCoro::Task<void> save();
-    QCoro::Task<void> cancel();
-
-    // Who asks the discard question; a dialog when none is set.
-    void setConfirmer(Confirmer *confirmer);
 
     PanelTextField *codeField() const { return m_code; }
     PanelTextField *nameField() const { return m_name; }
@@ -46,27 +30,22 @@ public:
     PanelTextField *phoneField() const { return m_phone; }
     PanelTextField *emailField() const { return m_email; }
     AccountChoiceField *typeField() const { return m_type; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    PanelPrimaryButton *saveButton() const { return m_save; }
-    PanelFormKeyboardScope *keyboardScope() const { return m_scope; }
+    PanelPrimaryButton *saveButton() const;
 
 protected:
     enum class Mode { Create, Edit };
     AccountFormDialog(PanelController &controller, Mode mode, Json account, QWidget *context);
 
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
-    void setSaving(bool saving);
-    void focusField(AccountFormField field);
+    QString accountId() const;
 
-    PanelController &m_controller;
     Mode m_mode;
     Json m_account;
-    QString m_initialSignature;
-    bool m_saving = false;
-    Confirmer *m_confirmer = nullptr;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_identifier = nullptr;
@@ -74,11 +53,6 @@ private:
     PanelTextField *m_phone = nullptr;
     PanelTextField *m_email = nullptr;
     AccountChoiceField *m_type = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelPrimaryButton *m_save = nullptr;
-    PanelFormKeyboardScope *m_scope = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
 };
 
 // "Yeni Cari Kartı".

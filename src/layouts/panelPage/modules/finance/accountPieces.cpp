@@ -2,7 +2,6 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
@@ -12,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -413,29 +411,11 @@ QColor AccountMovementCard::directionColor() const
     return QColor::fromRgba(m_texts.incoming ? tone::blue500 : tone::emerald500);
 }
 
-PanelOverlayDialog::Shape accountFormShape(int contentWidth, int maxHeight)
-{
-    PanelOverlayDialog::Shape shape;
-    shape.maxWidth = contentWidth + 2 * 24 + 16;
-    shape.maxHeight = maxHeight;
-    return shape;
-}
-
 PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent)
 {
     auto *f = new PanelTextField(std::move(options), parent);
     f->setObjectName(name);
     return f;
-}
-
-void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight)
-{
-    if (!scroll || !content || !content->layout())
-        return;
-    QLayout *layout = content->layout();
-    const int width = scroll->viewport()->width();
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-    scroll->setMinimumHeight(std::min(needed, maxHeight));
 }
 
 QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
@@ -450,23 +430,6 @@ QToolButton *moduleRefreshButton(const QString &objectName, const char *actionPr
     button->setAccessibleName(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-namespace {
-
-QCoro::Task<bool> askInDialog(QWidget *context, ConfirmRequest request)
-{
-    DialogConfirmer dialog(context);
-    co_return co_await dialog.confirm(std::move(request));
-}
-
-} // namespace
-
-QCoro::Task<bool> ChosenConfirmer::confirm(ConfirmRequest request)
-{
-    if (*m_chosen)
-        return (*m_chosen)->confirm(std::move(request));
-    return askInDialog(m_context, std::move(request));
 }
 
 } // namespace korvane

@@ -4,9 +4,7 @@
 // cards of the finance dialog and a layout that wraps cards onto new lines.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/panelTextField.h"
-#include "core/confirmer.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
@@ -17,8 +15,6 @@
 #include <QWidget>
 
 #include <vector>
-
-class QScrollArea;
 
 class QComboBox;
 class QToolButton;
@@ -140,15 +136,6 @@ private:
 // The colour a metric tone stands for, in `context`'s theme.
 QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
 
-// A form dialog's frame: `contentWidth` plus the card's padding and room for the scroll bar, so
-// the rows keep their widths when it shows.
-PanelOverlayDialog::Shape accountFormShape(int contentWidth, int maxHeight);
-
-// Gives a form dialog's scroll area the height its content needs at the area's width, at most
-// `maxHeight`: that height is known only once the width is (paired fields stack when narrow).
-// Nothing happens without a scroll area.
-void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight);
-
 // A text field named for tests.
 PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
 
@@ -156,18 +143,5 @@ PanelTextField *accountField(const QString &name, PanelTextFieldOptions options,
 // styled by the module's `actionProperty` rule.
 QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
                                  const QColor &color, QWidget *parent);
-
-// Hands a question to the confirmer a dialog names at the moment it is asked (tests set one
-// late); with none named, the confirmation dialog over `context`.
-class ChosenConfirmer final : public Confirmer
-{
-public:
-    ChosenConfirmer(QWidget *context, Confirmer **chosen) : m_context(context), m_chosen(chosen) {}
-    QCoro::Task<bool> confirm(ConfirmRequest request) override;
-
-private:
-    QWidget *m_context;
-    Confirmer **m_chosen;
-};
 
 } // namespace korvane

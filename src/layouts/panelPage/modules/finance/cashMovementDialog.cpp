@@ -4,7 +4,6 @@
 #include "cli/registry/controllerRegistry.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
@@ -14,7 +13,6 @@
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIconEngine>
@@ -25,7 +23,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -80,8 +77,6 @@ private:
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-PanelOverlayDialog::Shape cashShape() { return accountFormShape(AccountCashMovementDialog::kContentWidth, 760); }
-
 PanelTextField *field(const QString &name, PanelTextFieldOptions options, QWidget *parent)
 {
     return accountField(name, std::move(options), parent);
@@ -91,90 +86,60 @@ PanelInputFilters decimalFilters() { return {panelKeepCharacters(QStringLiteral(
 
 QString dayText(const QDate &day) { return panelDateOnly(QDateTime(day, QTime(12, 0))); }
 
-QString bannerSheet()
+QString cashStyleSheet(const QWidget *dialog)
 {
-    return QStringLiteral("QFrame#cashMovementBanner { background-color: rgba(59, 130, 246, 0.10);"
-                          " border: 1px solid rgba(59, 130, 246, 0.28); border-radius: 14px; }");
+    return accountStyleSheet(dialog)
+           + QStringLiteral("QFrame#cashMovementBanner { background-color: rgba(59, 130, 246, 0.10);"
+                            " border: 1px solid rgba(59, 130, 246, 0.28); border-radius: 14px; }");
+}
+
+FormDialogOptions cashOptions(const CashMovementTexts &texts, bool isCollection)
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("accountCashMovementDialog");
+    options.title = texts.title;
+    options.titleName = QStringLiteral("cashMovementTitle");
+    options.shape = formDialogShape(AccountCashMovementDialog::kContentWidth, 760);
+    options.fitHeight = 560;
+    options.saveText = texts.saveLabel;
+    options.saveIcon = accountGlyph(isCollection ? AccountGlyph::ArrowIn : AccountGlyph::ArrowOut, Qt::white);
+    options.saveToolTip = texts.saveLabel + QStringLiteral(" (Ctrl/⌘ + S)");
+    options.saveName = QStringLiteral("cashMovementSave");
+    options.cancelName = QStringLiteral("cashMovementCancel");
+    options.styleSheet = cashStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.cancelAsks = false;
+    options.lockTexts = false;
+    return options;
 }
 
 } // namespace
 
 AccountCashMovementDialog::AccountCashMovementDialog(PanelController &controller, Json account, bool isCollection,
                                                      QWidget *context)
-    : PanelOverlayDialog(context, cashShape()), m_controller(controller), m_account(std::move(account)),
-      m_isCollection(isCollection), m_texts(cashMovementTexts(isCollection))
+    : FormDialog(controller, cashOptions(cashMovementTexts(isCollection), isCollection), context),
+      m_account(std::move(account)), m_isCollection(isCollection), m_texts(cashMovementTexts(isCollection))
 {
-    setObjectName(QStringLiteral("accountCashMovementDialog"));
-    setWindowTitle(m_texts.title);
-    card()->setStyleSheet(accountStyleSheet(this) + bannerSheet());
+    titleLabel()->setProperty("accountRole", QStringLiteral("formTitle"));
     m_paymentDate = Clock::instance().now().date();
-    m_startDate = m_paymentDate;
-
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(14);
-    m_title = panelLabel(m_texts.title, "dialogTitle", card());
-    m_title->setObjectName(QStringLiteral("cashMovementTitle"));
-    m_title->setProperty("accountRole", QStringLiteral("formTitle"));
-    column->addWidget(m_title);
-
-    m_scroll = new QScrollArea(card());
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setProperty("transparentScroll", true);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_content = buildContent(m_scroll);
-    m_scroll->setWidget(m_content);
-    m_content->setAutoFillBackground(false); // the card shows through
-    column->addWidget(m_scroll, 1);
-
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
-    m_cancel->setObjectName(QStringLiteral("cashMovementCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_save = new QPushButton(accountGlyph(isCollection ? AccountGlyph::ArrowIn : AccountGlyph::ArrowOut, Qt::white),
-                             m_texts.saveLabel, card());
-    m_save->setObjectName(QStringLiteral("cashMovementSave"));
-    m_save->setProperty("panelButton", QStringLiteral("filled"));
-    m_save->setAutoDefault(false);
-    m_save->setCursor(Qt::PointingHandCursor);
-    m_save->setToolTip(m_texts.saveLabel + QStringLiteral(" (Ctrl/⌘ + S)"));
-    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
-
-    m_discardAsker = std::make_unique<ChosenConfirmer>(this, &m_confirmer);
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { submit(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return isDirty(); };
-    keys.confirmer = m_discardAsker.get();
-    m_scope = new PanelFormKeyboardScope(this, std::move(keys));
+    buildContent();
 
     // The workspace's branch list may not have been read yet: read it when the user may.
-    const bool readBranches = m_controller.branches.get().empty() && m_controller.hasPermission(kBranchRead);
+    const bool readBranches = controller.branches.get().empty() && controller.hasPermission(kBranchRead);
     m_branchesLoading = readBranches;
     if (readBranches)
         prepareBranches();
     else
         refreshBranches();
+    markClean();
 }
 
 AccountCashMovementDialog::~AccountCashMovementDialog() = default;
 
-QWidget *AccountCashMovementDialog::buildContent(QWidget *parent)
+void AccountCashMovementDialog::buildContent()
 {
-    auto *content = new QWidget(parent);
-    auto *fields = new QVBoxLayout(content);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(12);
+    QWidget *content = formContent();
+    QVBoxLayout *fields = formLayout();
 
     auto *banner = new QFrame(content);
     banner->setObjectName(QStringLiteral("cashMovementBanner"));
@@ -249,7 +214,7 @@ QWidget *AccountCashMovementDialog::buildContent(QWidget *parent)
     m_branchProgress->setTextVisible(false);
     m_branchProgress->setFixedHeight(4);
     branchColumn->addWidget(m_branchProgress);
-    m_branch = new AccountChoiceField(cashBranchLabel(m_controller.hasAllBranchAccess()), {}, QString(),
+    m_branch = new AccountChoiceField(cashBranchLabel(controller().hasAllBranchAccess()), {}, QString(),
                                       m_branchSection);
     m_branch->setObjectName(QStringLiteral("cashMovementBranch"));
     connect(m_branch, &AccountChoiceField::chosen, this, [this](const QString &value) { m_branchId = value; });
@@ -273,7 +238,6 @@ QWidget *AccountCashMovementDialog::buildContent(QWidget *parent)
     m_explanation->setWordWrap(true);
     fields->addWidget(m_explanation);
     fields->addStretch(1);
-    return content;
 }
 
 QCoro::Task<bool> AccountCashMovementDialog::ask(QWidget *context, Json account, bool isCollection)
@@ -285,7 +249,6 @@ QCoro::Task<bool> AccountCashMovementDialog::ask(QWidget *context, Json account,
     CashAnswerRelay *target = relay.get();
     QPointer<AccountCashMovementDialog> dialog =
         new AccountCashMovementDialog(*controller, std::move(account), isCollection, context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, target,
             [target](int result) { Q_EMIT target->ended(result == QDialog::Accepted); });
     connect(dialog, &QObject::destroyed, target, [target] { Q_EMIT target->ended(false); });
@@ -298,16 +261,16 @@ QCoro::Task<bool> AccountCashMovementDialog::ask(QWidget *context, Json account,
 
 std::vector<CashBranchOption> AccountCashMovementDialog::branchOptions() const
 {
-    return cashBranchOptions(m_controller.branches.get(), m_controller.hasAllBranchAccess(),
-                             m_controller.allowedBranchIds());
+    const PanelController &panel = controller();
+    return cashBranchOptions(panel.branches.get(), panel.hasAllBranchAccess(), panel.allowedBranchIds());
 }
 
 QCoro::Task<void> AccountCashMovementDialog::prepareBranches()
 {
     refreshBranches();
     const QPointer<AccountCashMovementDialog> self(this);
-    PanelController &controller = m_controller;
-    co_await controller.loadBranches();
+    PanelController &panel = controller();
+    co_await panel.loadBranches();
     if (!self)
         co_return;
     m_branchesLoading = false;
@@ -316,7 +279,7 @@ QCoro::Task<void> AccountCashMovementDialog::prepareBranches()
 
 void AccountCashMovementDialog::refreshBranches()
 {
-    const bool all = m_controller.hasAllBranchAccess();
+    const bool all = controller().hasAllBranchAccess();
     const std::vector<CashBranchOption> options = branchOptions();
     if (!m_branchesLoading)
         m_branchId = cashInitialBranch(options, all, m_branchId);
@@ -324,7 +287,7 @@ void AccountCashMovementDialog::refreshBranches()
     m_branchProgress->setVisible(m_branchesLoading);
     m_branch->setVisible(!m_branchesLoading);
     m_branch->setChoices(cashBranchChoices(options, all), m_branchId);
-    m_branch->comboBox()->setEnabled(!m_saving);
+    m_branch->comboBox()->setEnabled(!saving());
     // The drop-down shows its first entry when the chosen branch is not among them.
     m_branchId = m_branch->value();
 }
@@ -351,87 +314,57 @@ CashMovementForm AccountCashMovementDialog::form() const
     return f;
 }
 
-bool AccountCashMovementDialog::isDirty() const
+QStringList AccountCashMovementDialog::formState() const
 {
-    return !m_amount->text().trimmed().isEmpty() || cashCurrencyCode(m_currency->text()) != kLira
-           || m_rate->text().trimmed() != QLatin1String("1") || !m_reference->text().trimmed().isEmpty()
-           || !m_note->text().trimmed().isEmpty() || m_paymentMethod != QLatin1String("CASH")
-           || m_paymentDate != m_startDate;
-}
-
-void AccountCashMovementDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    m_save->setEnabled(!saving);
-    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : m_texts.saveLabel);
-    m_cancel->setEnabled(!saving);
-    m_method->comboBox()->setEnabled(!saving);
-    m_date->setEnabled(!saving);
-    m_branch->comboBox()->setEnabled(!saving);
-    m_scope->setBusy(saving);
+    // The branch is the workspace's choice as much as the user's: it does not count.
+    return {m_amount->text(),    cashCurrencyCode(m_currency->text()), m_rate->text(),
+            m_reference->text(), m_note->text(),                       m_paymentMethod,
+            m_paymentDate.toString(Qt::ISODate)};
 }
 
 void AccountCashMovementDialog::showPaymentDate() { m_date->setText(dayText(m_paymentDate)); }
 
-void AccountCashMovementDialog::focusFor(const CashMovementProblem &problem)
+QWidget *AccountCashMovementDialog::problemField(const CashMovementProblem &problem) const
 {
-    PanelTextField *target = problem.title == QLatin1String("Tutarı Kontrol Edin")          ? m_amount
-                             : problem.title == QLatin1String("Para Birimini Kontrol Edin") ? m_currency
-                             : problem.title == QLatin1String("Kuru Kontrol Edin")          ? m_rate
-                                                                                            : nullptr;
-    if (target)
-        target->input()->setFocus(Qt::OtherFocusReason);
-    else
-        m_branch->comboBox()->setFocus(Qt::OtherFocusReason);
+    if (problem.title == QLatin1String("Tutarı Kontrol Edin"))
+        return m_amount;
+    if (problem.title == QLatin1String("Para Birimini Kontrol Edin"))
+        return m_currency;
+    if (problem.title == QLatin1String("Kuru Kontrol Edin"))
+        return m_rate;
+    return m_branch->comboBox();
 }
 
-QCoro::Task<void> AccountCashMovementDialog::submit()
+std::optional<FormProblem> AccountCashMovementDialog::formProblem() const
 {
-    if (m_saving || m_submitting)
-        co_return;
-    const QString accountId = accountFinanceId(m_account);
-    if (accountId.isEmpty()) {
-        // Nothing to book on: a path without the account would reach another resource.
-        m_controller.showMessage(QStringLiteral("Eksik Bilgi"), QStringLiteral("Cari hesap bilgisine ulaşılamadı."));
-        co_return;
-    }
-    const CashMovementForm current = form();
-    if (const std::optional<CashMovementProblem> problem =
-            cashMovementProblem(current, m_controller.hasAllBranchAccess())) {
-        m_controller.showMessage(problem->title, problem->message);
-        focusFor(*problem);
-        co_return;
-    }
-    AccountCashMovement movement = cashMovementFor(current, accountId, m_isCollection);
+    // Nothing to book on: a path without the account would reach another resource.
+    if (accountFinanceId(m_account).isEmpty())
+        return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Cari hesap bilgisine ulaşılamadı.")};
+    const std::optional<CashMovementProblem> problem = cashMovementProblem(form(), controller().hasAllBranchAccess());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message, problemField(*problem)};
+}
+
+QCoro::Task<bool> AccountCashMovementDialog::confirmSend()
+{
+    m_confirmed = cashMovementFor(form(), accountFinanceId(m_account), m_isCollection);
     const QString accountName =
         panelMapValue(m_account, {QStringLiteral("accountName"), QStringLiteral("name")}).trimmed();
     const QString message =
-        cashConfirmationMessage(accountName, movement.amount, movement.currencyCode, m_isCollection);
+        cashConfirmationMessage(accountName, m_confirmed.amount, m_confirmed.currencyCode, m_isCollection);
+    co_return co_await controller().confirmAction(m_texts.saveLabel, message, m_texts.saveLabel);
+}
 
-    m_submitting = true;
-    const QPointer<AccountCashMovementDialog> self(this);
-    PanelController &controller = m_controller;
-    const bool confirmed = co_await controller.confirmAction(m_texts.saveLabel, message, m_texts.saveLabel);
-    if (!self)
-        co_return;
-    if (!confirmed || !isVisible()) {
-        m_submitting = false;
-        co_return;
-    }
-    setSaving(true);
-    const bool done = co_await controller.createAccountCashMovement(std::move(movement));
-    // Closed meanwhile: the controller has told the user; nothing here is left to update.
-    if (!self)
-        co_return;
-    m_submitting = false;
-    setSaving(false);
-    if (done)
-        accept();
+QCoro::Task<bool> AccountCashMovementDialog::send()
+{
+    AccountCashMovement movement = m_confirmed;
+    co_return co_await controller().createAccountCashMovement(std::move(movement));
 }
 
 QCoro::Task<void> AccountCashMovementDialog::selectPaymentDate()
 {
-    if (m_saving)
+    if (saving())
         co_return;
     if (!m_picker && !m_dialogPicker)
         m_dialogPicker = std::make_unique<DialogDatePicker>(this);
@@ -450,25 +383,6 @@ QCoro::Task<void> AccountCashMovementDialog::selectPaymentDate()
         co_return;
     m_paymentDate = *picked;
     showPaymentDate();
-}
-
-void AccountCashMovementDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A click beside the card does not close this dialog: only its own buttons do.
-    QDialog::mousePressEvent(event);
-}
-
-void AccountCashMovementDialog::showEvent(QShowEvent *event)
-{
-    PanelOverlayDialog::showEvent(event);
-    fitFormScroll(m_scroll, m_content, 560);
-}
-
-void AccountCashMovementDialog::changeEvent(QEvent *event)
-{
-    PanelOverlayDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        card()->setStyleSheet(accountStyleSheet(this) + bannerSheet());
 }
 
 } // namespace korvane

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -13,23 +13,19 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 
 namespace korvane {
 
 class AccountChoiceField;
-class Confirmer;
 class DatePicker;
-class PanelController;
-class PanelFormKeyboardScope;
 class PanelTextField;
 
 // Records one cash collection or payment for a current account. It checks the amount, the
 // currency, the rate and the branch, asks for a confirmation, hands the movement to the
 // workspace controller and closes with true when it was recorded or kept in the outbox; the
-// opener then reloads. Only its own buttons close it (Escape runs "Vazgeç", asking first when
+// opener then reloads. Only its own buttons close it ("Vazgeç" at once; Escape asks first when
 // something was typed); the text fields stay editable while the request runs.
-class AccountCashMovementDialog final : public PanelOverlayDialog
+class AccountCashMovementDialog final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -43,24 +39,21 @@ public:
     static QCoro::Task<bool> ask(QWidget *context, Json account, bool isCollection);
 
     bool isCollection() const { return m_isCollection; }
-    bool saving() const { return m_saving; }
     bool branchesLoading() const { return m_branchesLoading; }
     QString branchId() const { return m_branchId; }
     QString paymentMethod() const { return m_paymentMethod; }
     QDate paymentDate() const { return m_paymentDate; }
     std::vector<CashBranchOption> branchOptions() const;
     CashMovementForm form() const;
-    bool isDirty() const;
 
-    QCoro::Task<void> submit();
+    // The form's save: the checks, the confirmation, then the movement.
+    QCoro::Task<void> submit() { return save(); }
     QCoro::Task<void> selectPaymentDate();
 
-    // Who picks the payment day and who asks the discard question; dialogs when none is set.
+    // Who picks the payment day; a calendar when none is set.
     void setDatePicker(DatePicker *picker) { m_picker = picker; }
-    void setConfirmer(Confirmer *confirmer) { m_confirmer = confirmer; }
 
     // ---- What tests look at ----
-    QLabel *titleLabel() const { return m_title; }
     QLabel *bannerLabel() const { return m_banner; }
     QLabel *explanationLabel() const { return m_explanation; }
     PanelTextField *amountField() const { return m_amount; }
@@ -73,41 +66,32 @@ public:
     QWidget *branchSection() const { return m_branchSection; }
     QProgressBar *branchProgress() const { return m_branchProgress; }
     AccountChoiceField *branchField() const { return m_branch; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
-    PanelFormKeyboardScope *keyboardScope() const { return m_scope; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> confirmSend() override;
+    QCoro::Task<bool> send() override;
 
 private:
-    QWidget *buildContent(QWidget *parent);
+    void buildContent();
     QCoro::Task<void> prepareBranches();
     void refreshBranches();
     void currencyEdited(const QString &text);
-    void setSaving(bool saving);
     void showPaymentDate();
-    void focusFor(const CashMovementProblem &problem);
+    QWidget *problemField(const CashMovementProblem &problem) const;
 
-    PanelController &m_controller;
     Json m_account;
     bool m_isCollection;
     CashMovementTexts m_texts;
     QString m_paymentMethod = QStringLiteral("CASH");
     QString m_branchId;
     QDate m_paymentDate;
-    QDate m_startDate;
-    bool m_saving = false;
-    bool m_submitting = false; // from the checks to the answer: a second save waits for none
     bool m_branchesLoading = false;
+    AccountCashMovement m_confirmed; // what the user confirmed; what is sent
     DatePicker *m_picker = nullptr;
-    Confirmer *m_confirmer = nullptr;
     std::unique_ptr<DatePicker> m_dialogPicker;
-    std::unique_ptr<Confirmer> m_discardAsker;
 
-    QLabel *m_title = nullptr;
     QLabel *m_banner = nullptr;
     QLabel *m_explanation = nullptr;
     PanelTextField *m_amount = nullptr;
@@ -120,11 +104,6 @@ private:
     QWidget *m_branchSection = nullptr;
     QProgressBar *m_branchProgress = nullptr;
     AccountChoiceField *m_branch = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
-    PanelFormKeyboardScope *m_scope = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
 };
 
 } // namespace korvane

@@ -3,7 +3,6 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
@@ -54,24 +53,34 @@ QPushButton *dateButton(const char *name, QWidget *parent)
 // Short histories get a short dialog; long ones scroll inside the tallest.
 int historyHeight(std::size_t events) { return std::clamp(170 + 52 * int(events), 240, 560); }
 
+FormDialogOptions editOptions(bool creating)
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("chequeBillEditDialog");
+    options.title = creating ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle");
+    options.shape = {728, 860, 14, 20, true};
+    options.contentMinWidth = 600;
+    options.formRightMargin = 8;
+    options.saveText = kSaveText;
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("chequeBillSave");
+    options.cancelName = QStringLiteral("chequeBillCancel");
+    options.styleSheet = accountingStyleSheet;
+    return options;
+}
+
 } // namespace
 
 // ---- Edit dialog ----
 
 ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
-    : PanelOverlayDialog(context, Shape{728, 860, 14, 20, true}), m_controller(controller),
-      m_record(std::move(record)), m_dialogPicker(std::make_unique<DialogDatePicker>(this)),
+    : FormDialog(controller, editOptions(!record), context), m_record(std::move(record)),
+      m_dialogPicker(std::make_unique<DialogDatePicker>(this)),
       m_start(chequeBillDraftFrom(m_record, Clock::instance().now()))
 {
     m_picker = m_dialogPicker.get();
-    const QString title = creating() ? QStringLiteral("Yeni Çek / Senet") : QStringLiteral("Çek / Senet Düzenle");
-    setObjectName(QStringLiteral("chequeBillEditDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
-    card()->setStyleSheet(accountingStyleSheet(context));
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 600, 8, 12);
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     if (creating()) {
         form->addWidget(accountingDropdown(QStringLiteral("Cari *"), {}, &m_account, content));
@@ -178,20 +187,7 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
     m_bankBranch->setText(m_start.bankBranch);
     m_description->setText(m_start.description);
     refreshDates();
-
-    const AccountingDialogActions actions = accountingDialogActions(
-        card(), AccountingGlyph::Save, kSaveText, QStringLiteral("chequeBillCancel"), QStringLiteral("chequeBillSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    shape.column->addLayout(actions.row);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
 ChequeBillEditDialog::~ChequeBillEditDialog() = default;
@@ -203,7 +199,7 @@ void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
 
 void ChequeBillEditDialog::fillAccounts()
 {
-    accountingFillChoices(m_account, chequeBillAccountChoices(m_controller.accounts.get()));
+    accountingFillChoices(m_account, chequeBillAccountChoices(controller().accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_start.accountId ? m_account->findData(*m_start.accountId) : -1;
     m_account->setCurrentIndex(index);
@@ -215,7 +211,7 @@ void ChequeBillEditDialog::fillBranches()
 {
     if (!m_branch)
         return;
-    accountingFillChoices(m_branch, chequeBillBranchChoices(m_controller.branches.get()));
+    accountingFillChoices(m_branch, chequeBillBranchChoices(controller().branches.get()));
     accountingSelectValue(m_branch, m_start.branchId);
     m_start.branchId = accountingComboValue(m_branch);
 }
@@ -294,36 +290,45 @@ ChequeBillDraft ChequeBillEditDialog::draft() const
     return draft;
 }
 
-void ChequeBillEditDialog::setSaving(bool saving)
+QStringList ChequeBillEditDialog::formState() const
 {
-    m_saving = saving;
-    m_keys->setBusy(saving);
-    m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
-    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : kSaveText);
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+    const ChequeBillDraft d = draft();
+    return {d.serial, d.document, d.amount, d.currency, d.drawer, d.bank, d.bankBranch, d.description,
+            d.instrumentType, d.direction, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
+            d.issueDate.toString(Qt::ISODate), d.dueDate.toString(Qt::ISODate)};
 }
 
-QCoro::Task<void> ChequeBillEditDialog::save()
+QWidget *ChequeBillEditDialog::problemField(ChequeBillField field) const
 {
-    if (m_saving)
-        co_return;
-    const ChequeBillDraft current = draft();
-    if (const std::optional<AccountingWarning> problem = chequeBillDraftProblem(current, creating())) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
+    switch (field) {
+    case ChequeBillField::Serial:
+        return m_serial;
+    case ChequeBillField::Account:
+        return m_account;
+    case ChequeBillField::Amount:
+        return m_amount;
+    case ChequeBillField::DueDate:
+        break;
     }
-    setSaving(true);
+    return m_dueButton;
+}
+
+std::optional<FormProblem> ChequeBillEditDialog::formProblem() const
+{
+    const std::optional<ChequeBillRefusal> problem = chequeBillDraftProblem(draft(), creating());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message, problemField(problem->field)};
+}
+
+QCoro::Task<bool> ChequeBillEditDialog::send()
+{
+    PanelController &panel = controller();
+    const ChequeBillDraft current = draft();
     Json body = creating() ? chequeBillCreateBody(current)
-                           : chequeBillUpdateBody(current, *m_record, m_controller.api.isOffline.get());
+                           : chequeBillUpdateBody(current, *m_record, panel.api.isOffline.get());
     const QString id = creating() ? QString() : toQString(jsonText(jsonMember(*m_record, "id")));
-    const QPointer<ChequeBillEditDialog> self(this);
-    const bool saved = co_await m_controller.saveChequeBill(std::move(body), id);
-    if (!self || !isVisible())
-        co_return;
-    setSaving(false);
-    if (saved)
-        accept();
+    co_return co_await panel.saveChequeBill(std::move(body), id);
 }
 
 // ---- Status dialog ----

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -24,11 +25,10 @@ namespace korvane {
 
 class DatePicker;
 class PanelController;
-class PanelFormKeyboardScope;
 class PanelSpinner;
 class PanelTextField;
 
-class ChequeBillEditDialog : public PanelOverlayDialog
+class ChequeBillEditDialog : public FormDialog
 {
     Q_OBJECT
 public:
@@ -37,10 +37,8 @@ public:
     ~ChequeBillEditDialog() override;
 
     bool creating() const { return !m_record; }
-    bool saving() const { return m_saving; }
     // What the form holds now, as the checks and the bodies read it.
     ChequeBillDraft draft() const;
-    QCoro::Task<void> save();
 
     // Tests answer the date pickers themselves; the default asks in a calendar.
     void setDatePicker(DatePicker *picker);
@@ -68,22 +66,23 @@ public:
     PanelTextField *bankBranchField() const { return m_bankBranch; }
     PanelTextField *descriptionField() const { return m_description; }
     QLabel *accountNote() const { return m_note; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
     QCoro::Task<void> pick(bool issue);
     void fillAccounts();
     void fillBranches();
     void refreshDates();
-    void setSaving(bool saving);
+    QWidget *problemField(ChequeBillField field) const;
 
-    PanelController &m_controller;
     std::optional<Json> m_record;
     std::unique_ptr<DatePicker> m_dialogPicker;
     DatePicker *m_picker = nullptr;
     ChequeBillDraft m_start; // kind, direction, account, branch and the dates live here
-    bool m_saving = false;
     QComboBox *m_account = nullptr;
     QComboBox *m_type = nullptr;
     QComboBox *m_direction = nullptr;
@@ -99,10 +98,6 @@ private:
     PanelTextField *m_bankBranch = nullptr;
     PanelTextField *m_description = nullptr;
     QLabel *m_note = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 class ChequeBillStatusDialog : public PanelOverlayDialog

@@ -358,22 +358,24 @@ ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDa
     return draft;
 }
 
-std::optional<AccountingWarning> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating)
+std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating)
 {
     const QString missing = QStringLiteral("Eksik Bilgi");
     if (draft.serial.trimmed().isEmpty())
-        return AccountingWarning{missing, QStringLiteral("Seri / belge numarası zorunludur.")};
+        return ChequeBillRefusal{{missing, QStringLiteral("Seri / belge numarası zorunludur.")},
+                                 ChequeBillField::Serial};
     if (creating && !draft.accountId)
-        return AccountingWarning{missing, QStringLiteral("Cari hesap seçmelisiniz.")};
+        return ChequeBillRefusal{{missing, QStringLiteral("Cari hesap seçmelisiniz.")}, ChequeBillField::Account};
     if (creating) {
         const std::optional<double> amount = chequeBillAmount(draft.amount);
         if (!amount || *amount <= 0)
-            return AccountingWarning{missing, QStringLiteral("Geçerli bir tutar girin.")};
+            return ChequeBillRefusal{{missing, QStringLiteral("Geçerli bir tutar girin.")}, ChequeBillField::Amount};
     }
     // Whole date-times: a default issue time later today puts a due date of today before it.
     if (draft.dueDate < draft.issueDate)
-        return AccountingWarning{QStringLiteral("Tarihleri Kontrol Edin"),
-                                 QStringLiteral("Vade tarihi düzenleme tarihinden önce olamaz.")};
+        return ChequeBillRefusal{{QStringLiteral("Tarihleri Kontrol Edin"),
+                                  QStringLiteral("Vade tarihi düzenleme tarihinden önce olamaz.")},
+                                 ChequeBillField::DueDate};
     return std::nullopt;
 }
 

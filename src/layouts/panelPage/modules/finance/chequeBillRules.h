@@ -125,8 +125,14 @@ struct ChequeBillDraft
 };
 // The form's start: the record's values, or the defaults (issued now, due in 30 days) for none.
 ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDateTime &now);
+// A refusal of the form and the input it is about.
+enum class ChequeBillField { Serial, Account, Amount, DueDate };
+struct ChequeBillRefusal : AccountingWarning
+{
+    ChequeBillField field = ChequeBillField::Serial;
+};
 // The first problem, in the order the form checks them; none when it may be sent.
-std::optional<AccountingWarning> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating);
+std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating);
 Json chequeBillCreateBody(const ChequeBillDraft &draft);
 // `expectedUpdatedAt` goes only online and only when the record carries one.
 Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record, bool offline);

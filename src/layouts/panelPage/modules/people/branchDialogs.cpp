@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 
 #include "cli/panelCli/panelController.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
@@ -10,8 +9,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -35,22 +32,32 @@ PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
     return new PanelResponsiveFields({first, second}, kPairBreakpoint, kGap, parent);
 }
 
+FormDialogOptions editOptions(bool creating)
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("branchEditDialog");
+    options.title = creating ? QStringLiteral("Yeni Şube") : QStringLiteral("Şubeyi Düzenle");
+    options.shape = {760, 860, 14, 20, true};
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.saveText = creating ? QStringLiteral("Şubeyi Oluştur") : QStringLiteral("Değişiklikleri Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("branchSave");
+    options.cancelName = QStringLiteral("branchCancel");
+    options.styleSheet = accountingStyleSheet;
+    return options;
+}
+
 } // namespace
 
 BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Json> record, QWidget *context)
-    : PanelOverlayDialog(context, Shape{760, 860, 14, 20, true}), m_controller(controller),
-      m_record(std::move(record)), m_allBranches(controller.hasAllBranchAccess())
+    : FormDialog(controller, editOptions(!record), context), m_record(std::move(record)),
+      m_allBranches(controller.hasAllBranchAccess())
 {
     const BranchDraft start = branchDraftFrom(m_record);
     m_status = start.status;
-    const QString title = creating() ? QStringLiteral("Yeni Şube") : QStringLiteral("Şubeyi Düzenle");
-    setObjectName(QStringLiteral("branchEditDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
-    card()->setStyleSheet(accountingStyleSheet(context));
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 300, 8, 12);
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     m_code = field(QStringLiteral("Şube Kodu"), QStringLiteral("MERKEZ"), "branchCode", content);
     m_name = field(QStringLiteral("Şube Adı"), QStringLiteral("Merkez Şube"), "branchName", content);
@@ -127,28 +134,10 @@ BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Js
     m_buildingNumber->setText(start.buildingNumber);
     m_doorNumber->setText(start.doorNumber);
     m_fullAddress->setText(start.fullAddress);
-
-    const AccountingDialogActions actions = accountingDialogActions(
-        card(), AccountingGlyph::Save, saveText(), QStringLiteral("branchCancel"), QStringLiteral("branchSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    shape.column->addLayout(actions.row);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
 BranchEditDialog::~BranchEditDialog() = default;
-
-QString BranchEditDialog::saveText() const
-{
-    return creating() ? QStringLiteral("Şubeyi Oluştur") : QStringLiteral("Değişiklikleri Kaydet");
-}
 
 BranchDraft BranchEditDialog::draft() const
 {
@@ -172,41 +161,29 @@ BranchDraft BranchEditDialog::draft() const
     return draft;
 }
 
-void BranchEditDialog::setSaving(bool saving)
+QStringList BranchEditDialog::formState() const
 {
-    m_saving = saving;
-    m_keys->setBusy(saving);
-    m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
-    m_statusCombo->setEnabled(!saving);
-    m_headOffice->setEnabled(m_allBranches && !saving);
-    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : saveText());
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+    const BranchDraft d = draft();
+    return {d.code, d.name, d.phone, d.email, d.country, d.city, d.citySubdivision, d.district, d.postalCode,
+            d.street, d.buildingName, d.buildingNumber, d.doorNumber, d.fullAddress, d.status,
+            d.isHeadOffice ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
-QCoro::Task<void> BranchEditDialog::save()
+std::optional<FormProblem> BranchEditDialog::formProblem() const
 {
-    if (m_saving)
-        co_return;
-    const BranchDraft current = draft();
-    if (const std::optional<AccountingWarning> problem = branchDraftProblem(current)) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
-    Json body = branchRequestBody(current, creating(), m_allBranches);
-    const QString id = creating() ? QString() : branchRecordId(*m_record);
-    setSaving(true);
-    const QPointer<BranchEditDialog> self(this);
-    bool saved = false;
+    const std::optional<BranchRefusal> problem = branchDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message, problem->field == BranchField::Code ? m_code : m_name};
+}
+
+QCoro::Task<bool> BranchEditDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = branchRequestBody(draft(), creating(), m_allBranches);
     if (creating())
-        saved = co_await m_controller.createBranch(std::move(body));
-    else
-        saved = co_await m_controller.updateBranch(id, std::move(body));
-    if (!self)
-        co_return;
-    setSaving(false);
-    if (saved)
-        accept();
+        co_return co_await panel.createBranch(std::move(body));
+    co_return co_await panel.updateBranch(branchRecordId(*m_record), std::move(body));
 }
 
 } // namespace korvane

@@ -4,28 +4,22 @@
 // calls the workspace controller's create or update; it closes when the change was saved or kept
 // on this computer, and stays open with its inputs otherwise.
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
-
-#include <QCoro/QCoroTask>
 
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace korvane {
 
-class PanelController;
-class PanelFormKeyboardScope;
 class PanelResponsiveFields;
-class PanelSpinner;
 class PanelTextField;
 
-class BranchEditDialog : public PanelOverlayDialog
+class BranchEditDialog : public FormDialog
 {
     Q_OBJECT
 public:
@@ -34,11 +28,9 @@ public:
     ~BranchEditDialog() override;
 
     bool creating() const { return !m_record; }
-    bool saving() const { return m_saving; }
     // Read once when the dialog was built: it decides the box and whether the mark is sent.
     bool allBranches() const { return m_allBranches; }
     BranchDraft draft() const;
-    QCoro::Task<void> save();
 
     // ---- What tests look at ----
     PanelTextField *codeField() const { return m_code; }
@@ -59,17 +51,15 @@ public:
     QCheckBox *headOfficeBox() const { return m_headOffice; }
     QLabel *headOfficeLine() const { return m_headOfficeLine; }
     PanelResponsiveFields *firstRow() const { return m_firstRow; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
-    void setSaving(bool saving);
-    QString saveText() const;
-
-    PanelController &m_controller;
     std::optional<Json> m_record;
     bool m_allBranches = false;
-    bool m_saving = false;
     QString m_status;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
@@ -89,10 +79,6 @@ private:
     QCheckBox *m_headOffice = nullptr;
     QLabel *m_headOfficeLine = nullptr;
     PanelResponsiveFields *m_firstRow = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 } // namespace korvane

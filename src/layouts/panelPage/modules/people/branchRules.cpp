@@ -123,10 +123,12 @@ Json branchNullable(const QString &text)
     return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
 }
 
-std::optional<AccountingWarning> branchDraftProblem(const BranchDraft &draft)
+std::optional<BranchRefusal> branchDraftProblem(const BranchDraft &draft)
 {
-    if (draft.code.trimmed().isEmpty() || draft.name.trimmed().isEmpty())
-        return AccountingWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şube kodu ve şube adı zorunludur.")};
+    const bool noCode = draft.code.trimmed().isEmpty();
+    if (noCode || draft.name.trimmed().isEmpty())
+        return BranchRefusal{{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şube kodu ve şube adı zorunludur.")},
+                             noCode ? BranchField::Code : BranchField::Name};
     return std::nullopt;
 }
 

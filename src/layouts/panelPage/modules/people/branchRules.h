@@ -81,8 +81,14 @@ BranchDraft branchDraftFrom(const std::optional<Json> &record);
 std::vector<AccountingChoice> branchStatusChoices();
 // The text trimmed; null when nothing remains.
 Json branchNullable(const QString &text);
+// A refusal of the form and the first input it is about.
+enum class BranchField { Code, Name };
+struct BranchRefusal : AccountingWarning
+{
+    BranchField field = BranchField::Code;
+};
 // A missing code or name stops the save before anything is sent.
-std::optional<AccountingWarning> branchDraftProblem(const BranchDraft &draft);
+std::optional<BranchRefusal> branchDraftProblem(const BranchDraft &draft);
 // Every key always present, so an emptied field clears the server's value. The head-office mark
 // goes with a new branch, and with an edit only from a user who sees every branch: the server
 // would refuse it from anyone else.

@@ -99,6 +99,23 @@ PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
     return new PanelResponsiveFields({first, second}, kFieldBreakpoint, kGap, parent);
 }
 
+FormDialogOptions editOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("companyEditDialog");
+    options.title = QStringLiteral("Firma Bilgilerini Düzenle");
+    options.shape = {760, 820, 14, 20, true};
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.saveText = QStringLiteral("Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("companySave");
+    options.cancelName = QStringLiteral("companyCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    return options;
+}
+
 } // namespace
 
 // ---- Tile ----
@@ -260,18 +277,12 @@ CompanyOverview::CompanyOverview(const Json &record, QWidget *parent) : QWidget(
 // ---- Edit dialog ----
 
 CompanyEditDialog::CompanyEditDialog(PanelController &controller, Json record, QWidget *context)
-    : PanelOverlayDialog(context, Shape{760, 820, 14, 20, true}), m_controller(controller), m_record(std::move(record))
+    : FormDialog(controller, editOptions(), context), m_record(std::move(record))
 {
     const CompanyDraft start = companyDraftFrom(m_record);
     m_status = start.status;
-    const QString title = QStringLiteral("Firma Bilgilerini Düzenle");
-    setObjectName(QStringLiteral("companyEditDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
-    card()->setStyleSheet(accountingStyleSheet(context));
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 300, 8, 12);
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     m_legalName = field(QStringLiteral("Ticari Unvan"), QStringLiteral("Firma ticari unvanı"), "companyLegalName",
                         content);
@@ -323,16 +334,7 @@ CompanyEditDialog::CompanyEditDialog(PanelController &controller, Json record, Q
     m_country->setText(start.country);
     m_timezone->setText(start.timezone);
     m_establishmentDate->setText(start.establishmentDate);
-
-    const AccountingDialogActions actions = accountingDialogActions(
-        card(), AccountingGlyph::Save, QStringLiteral("Kaydet"), QStringLiteral("companyCancel"),
-        QStringLiteral("companySave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    shape.column->addLayout(actions.row);
-    connect(m_cancel, &QPushButton::clicked, this, &CompanyEditDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    markClean();
 }
 
 CompanyEditDialog::~CompanyEditDialog() = default;
@@ -356,40 +358,30 @@ CompanyDraft CompanyEditDialog::draft() const
     return draft;
 }
 
-void CompanyEditDialog::reject()
+QStringList CompanyEditDialog::formState() const
 {
-    if (m_saving)
-        return;
-    PanelOverlayDialog::reject();
+    const CompanyDraft d = draft();
+    return {d.legalName, d.shortName, d.taxOffice, d.tradeRegistryNo, d.mersisNo, d.email,
+            d.phone, d.website, d.currency, d.timezone, d.country, d.establishmentDate, d.status};
 }
 
-void CompanyEditDialog::setSaving(bool saving)
+std::optional<FormProblem> CompanyEditDialog::formProblem() const
 {
-    m_saving = saving;
-    m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
-    m_statusCombo->setEnabled(!saving);
-    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Kaydet"));
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+    const std::optional<CompanyRefusal> problem = companySaveDecision(m_record, draft()).warning;
+    if (!problem)
+        return std::nullopt;
+    PanelTextField *field = !problem->field                            ? nullptr
+                            : *problem->field == CompanyField::LegalName ? m_legalName
+                            : *problem->field == CompanyField::ShortName ? m_shortName
+                                                                         : m_currency;
+    return FormProblem{problem->title, problem->message, field};
 }
 
-QCoro::Task<void> CompanyEditDialog::save()
+QCoro::Task<bool> CompanyEditDialog::send()
 {
-    if (m_saving)
-        co_return;
+    PanelController &panel = controller();
     CompanySaveDecision decision = companySaveDecision(m_record, draft());
-    if (decision.warning) {
-        m_controller.showMessage(decision.warning->title, decision.warning->message);
-        co_return;
-    }
-    setSaving(true);
-    const QPointer<CompanyEditDialog> self(this);
-    const bool saved = co_await m_controller.updateCompany(std::move(decision.changes));
-    if (!self)
-        co_return;
-    setSaving(false);
-    if (saved)
-        accept();
+    co_return co_await panel.updateCompany(std::move(decision.changes));
 }
 
 // ---- Screen ----

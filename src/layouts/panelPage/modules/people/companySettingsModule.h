@@ -5,9 +5,9 @@
 // controller's `companyDetail` (else the membership's company); the screen loads nothing itself.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/panelStates.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/people/companySettingsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +19,6 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -29,7 +28,6 @@ class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelResponsiveFields;
-class PanelSpinner;
 class PanelTextField;
 
 // A tinted tile: icon, label, and the value in at most two lines, cut with an ellipsis.
@@ -89,20 +87,15 @@ private:
 
 // "Firma Bilgilerini Düzenle": the form over a copy of the record taken when it opened. It sends
 // only the fields that differ from that copy, and closes when the change was saved or kept on
-// this computer.
-class CompanyEditDialog : public PanelOverlayDialog
+// this computer. A click beside the card while the change is on its way leaves it as it is.
+class CompanyEditDialog : public FormDialog
 {
     Q_OBJECT
 public:
     CompanyEditDialog(PanelController &controller, Json record, QWidget *context);
     ~CompanyEditDialog() override;
 
-    bool saving() const { return m_saving; }
     CompanyDraft draft() const;
-    QCoro::Task<void> save();
-
-    // A click beside the card or Esc while the change is on its way leaves the form as it is.
-    void reject() override;
 
     // ---- What tests look at ----
     PanelTextField *legalNameField() const { return m_legalName; }
@@ -119,15 +112,14 @@ public:
     PanelTextField *establishmentDateField() const { return m_establishmentDate; }
     QComboBox *statusCombo() const { return m_statusCombo; }
     PanelResponsiveFields *firstRow() const { return m_firstRow; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
-    void setSaving(bool saving);
-
-    PanelController &m_controller;
     const Json m_record;
-    bool m_saving = false;
     QString m_status;
     PanelTextField *m_legalName = nullptr;
     PanelTextField *m_shortName = nullptr;
@@ -143,9 +135,6 @@ private:
     PanelTextField *m_establishmentDate = nullptr;
     QComboBox *m_statusCombo = nullptr;
     PanelResponsiveFields *m_firstRow = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelSpinner *m_spinner = nullptr;
 };
 
 class CompanySettingsModule : public QWidget

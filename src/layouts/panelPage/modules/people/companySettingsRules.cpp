@@ -140,14 +140,17 @@ QString companyDateOnly(const QString &text)
 CompanySaveDecision companySaveDecision(const Json &opening, const CompanyDraft &draft)
 {
     CompanySaveDecision decision;
-    if (draft.legalName.trimmed().size() < 2 || draft.shortName.trimmed().isEmpty()) {
-        decision.warning = AccountingWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Ticari unvan ve kısa ad "
-                                                                                           "zorunludur.")};
+    const bool legalNameShort = draft.legalName.trimmed().size() < 2;
+    if (legalNameShort || draft.shortName.trimmed().isEmpty()) {
+        decision.warning = CompanyRefusal{
+            {QStringLiteral("Eksik Bilgi"), QStringLiteral("Ticari unvan ve kısa ad zorunludur.")},
+            legalNameShort ? CompanyField::LegalName : CompanyField::ShortName};
         return decision;
     }
     if (draft.currency.trimmed().size() != 3) {
-        decision.warning = AccountingWarning{QStringLiteral("Para Birimi"),
-                                             QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY")};
+        decision.warning = CompanyRefusal{
+            {QStringLiteral("Para Birimi"), QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY")},
+            CompanyField::Currency};
         return decision;
     }
     Json &changes = decision.changes;
@@ -173,8 +176,8 @@ CompanySaveDecision companySaveDecision(const Json &opening, const CompanyDraft 
                OpeningForm::DateOnly);
     upper("status", draft.status);
     if (changes.empty()) {
-        decision.warning = AccountingWarning{QStringLiteral("Değişiklik Yok"),
-                                             QStringLiteral("Kaydedilecek bir firma bilgisi değişikliği bulunamadı.")};
+        decision.warning = CompanyRefusal{{QStringLiteral("Değişiklik Yok"),
+                                           QStringLiteral("Kaydedilecek bir firma bilgisi değişikliği bulunamadı.")}};
     }
     return decision;
 }

@@ -78,11 +78,17 @@ std::vector<AccountingChoice> companyStatusChoices();
 // The date part of a date-time that begins with YYYY-MM-DD; any other text trimmed, unchanged.
 QString companyDateOnly(const QString &text);
 
+// A refusal of the form and the first input it is about (none when nothing changed).
+enum class CompanyField { LegalName, ShortName, Currency };
+struct CompanyRefusal : AccountingWarning
+{
+    std::optional<CompanyField> field;
+};
 // What a save does: warn (nothing is sent), or send `changes`, which holds only what differs
 // from the record the dialog opened with.
 struct CompanySaveDecision
 {
-    std::optional<AccountingWarning> warning;
+    std::optional<CompanyRefusal> warning;
     Json changes = Json::object();
 };
 CompanySaveDecision companySaveDecision(const Json &opening, const CompanyDraft &draft);

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 
 #include "cli/panelCli/panelController.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
@@ -11,84 +10,80 @@
 #include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace korvane {
 
 namespace {
 
-PanelTextField *field(const QString &name, PanelTextFieldOptions options, QWidget *parent)
+FormDialogOptions formOptions(bool create)
 {
-    return accountField(name, std::move(options), parent);
+    FormDialogOptions options;
+    options.objectName = create ? QStringLiteral("productCreateDialog") : QStringLiteral("productEditDialog");
+    options.title = create ? QStringLiteral("Yeni Ürün / Stok Kartı") : QStringLiteral("Ürünü Düzenle");
+    options.titleName = QStringLiteral("productFormTitle");
+    options.shape = formDialogShape(ProductFormDialog::kContentWidth, 720);
+    options.columnSpacing = 16;
+    options.contentMinWidth = ProductFormDialog::kContentWidth;
+    options.fitHeight = 520;
+    options.saveLook = FormDialogOptions::SaveLook::Primary;
+    options.saveText = create ? QStringLiteral("Ürünü Oluştur") : QStringLiteral("Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveToolTip = create ? QStringLiteral("Ürünü kaydet (Ctrl/⌘ + S)")
+                                 : QStringLiteral("Değişiklikleri kaydet (Ctrl/⌘ + S)");
+    options.saveName = QStringLiteral("productFormSave");
+    options.cancelName = QStringLiteral("productFormCancel");
+    options.styleSheet = accountingStyleSheet;
+    return options;
 }
 
 } // namespace
 
 ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context)
-    : PanelOverlayDialog(context, accountFormShape(kContentWidth, 720)), m_controller(controller), m_mode(mode),
-      m_product(std::move(product))
+    : FormDialog(controller, formOptions(mode == Mode::Create), context), m_mode(mode), m_product(std::move(product))
 {
-    const bool create = mode == Mode::Create;
-    setObjectName(create ? QStringLiteral("productCreateDialog") : QStringLiteral("productEditDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(create ? QStringLiteral("Yeni Ürün / Stok Kartı") : QStringLiteral("Ürünü Düzenle"));
-    card()->setStyleSheet(accountingStyleSheet(this));
-    const ProductForm start = create ? ProductForm() : productFormFor(m_product);
-
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), windowTitle(), 16, kContentWidth, 0, 12);
-    shape.heading->setObjectName(QStringLiteral("productFormTitle"));
-    m_content = shape.content;
-    m_scroll = qobject_cast<QScrollArea *>(m_content->parentWidget()->parentWidget());
-    QVBoxLayout *fields = shape.form;
+    const ProductForm start = mode == Mode::Create ? ProductForm() : productFormFor(m_product);
+    QWidget *content = formContent();
+    QVBoxLayout *fields = formLayout();
 
     PanelTextFieldOptions code;
     code.label = QStringLiteral("Ürün Kodu");
     code.hint = QStringLiteral("URN-0001");
     code.required = true;
     code.autofocus = true;
-    m_code = field(QStringLiteral("productCodeField"), code, m_content);
-    QWidget *type = accountingDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &m_type, m_content);
+    m_code = accountField(QStringLiteral("productCodeField"), code, content);
+    QWidget *type = accountingDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &m_type, content);
     type->setObjectName(QStringLiteral("productTypeBox"));
     m_type->setObjectName(QStringLiteral("productTypeField"));
     accountingSelectValue(m_type, start.productType);
-    fields->addWidget(new PanelResponsiveFields({m_code, type}, kPairBreakpoint, 10, m_content));
+    fields->addWidget(new PanelResponsiveFields({m_code, type}, kPairBreakpoint, 10, content));
 
     PanelTextFieldOptions name;
     name.label = QStringLiteral("Ürün Adı");
     name.hint = QStringLiteral("Ürün adı");
     name.required = true;
-    m_name = field(QStringLiteral("productNameField"), name, m_content);
+    m_name = accountField(QStringLiteral("productNameField"), name, content);
     fields->addWidget(m_name);
 
     PanelTextFieldOptions barcode;
     barcode.label = QStringLiteral("Barkod");
     barcode.hint = QStringLiteral("869...");
-    m_barcode = field(QStringLiteral("productBarcodeField"), barcode, m_content);
+    m_barcode = accountField(QStringLiteral("productBarcodeField"), barcode, content);
     fields->addWidget(m_barcode);
 
     PanelTextFieldOptions price;
     price.label = QStringLiteral("Satış Fiyatı");
     price.hint = QStringLiteral("0,00");
     price.kind = PanelInputKind::money;
-    m_price = field(QStringLiteral("productPriceField"), price, m_content);
+    m_price = accountField(QStringLiteral("productPriceField"), price, content);
     PanelTextFieldOptions vat;
     vat.label = QStringLiteral("KDV Oranı");
     vat.hint = QStringLiteral("20");
     vat.kind = PanelInputKind::money;
     vat.textInputAction = PanelTextAction::done;
     vat.onSubmitted = [this](const QString &) { save(); };
-    m_vatRate = field(QStringLiteral("productVatRateField"), vat, m_content);
-    fields->addWidget(new PanelResponsiveFields({m_price, m_vatRate}, kPairBreakpoint, 10, m_content));
+    m_vatRate = accountField(QStringLiteral("productVatRateField"), vat, content);
+    fields->addWidget(new PanelResponsiveFields({m_price, m_vatRate}, kPairBreakpoint, 10, content));
     fields->addStretch(1);
 
     m_code->setText(start.code);
@@ -96,40 +91,13 @@ ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Jso
     m_barcode->setText(start.barcode);
     m_price->setText(start.price);
     m_vatRate->setText(start.vatRate);
-    // Taken after the fields were filled: an untouched form counts as unchanged.
-    m_initialSignature = productFormSignature(form());
-
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
-    m_cancel->setObjectName(QStringLiteral("productFormCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
-    m_save = new PanelPrimaryButton(create ? QStringLiteral("Ürünü Oluştur") : QStringLiteral("Kaydet"),
-                                    [this] { save(); }, accountingGlyph(AccountingGlyph::Save, Qt::white),
-                                    create ? QStringLiteral("Ürünü kaydet (Ctrl/⌘ + S)")
-                                           : QStringLiteral("Değişiklikleri kaydet (Ctrl/⌘ + S)"),
-                                    card());
-    m_save->setObjectName(QStringLiteral("productFormSave"));
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    shape.column->addLayout(buttons);
-
-    auto *asker = new ChosenConfirmer(this, &m_confirmer);
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return isDirty(); };
-    keys.confirmer = asker;
-    m_scope = new PanelFormKeyboardScope(this, std::move(keys));
-    // The asker lives as long as the scope that holds it.
-    connect(m_scope, &QObject::destroyed, [asker] { delete asker; });
+    markClean();
 }
 
-void ProductFormDialog::setConfirmer(Confirmer *confirmer) { m_confirmer = confirmer; }
+PanelPrimaryButton *ProductFormDialog::saveButton() const
+{
+    return static_cast<PanelPrimaryButton *>(FormDialog::saveButton());
+}
 
 ProductForm ProductFormDialog::form() const
 {
@@ -143,87 +111,33 @@ ProductForm ProductFormDialog::form() const
     return f;
 }
 
-bool ProductFormDialog::isDirty() const
+QStringList ProductFormDialog::formState() const { return {productFormSignature(form())}; }
+
+QString ProductFormDialog::productId() const
 {
-    if (m_mode == Mode::Create)
-        return productCreateDirty(form());
-    return productFormSignature(form()) != m_initialSignature;
+    return panelMapValue(m_product, {QStringLiteral("id")}, QString()).trimmed();
 }
 
-void ProductFormDialog::setSaving(bool saving)
+bool ProductFormDialog::canSend() const { return m_mode == Mode::Create || !productId().isEmpty(); }
+
+std::optional<FormProblem> ProductFormDialog::formProblem() const
 {
-    m_saving = saving;
-    m_save->setBusy(saving);
-    m_cancel->setEnabled(!saving);
-    m_type->setEnabled(!saving);
-    m_scope->setBusy(saving);
+    const std::optional<ProductFormProblem> problem = productFormProblem(form());
+    if (!problem)
+        return std::nullopt;
+    PanelTextField *field = problem->field == ProductFormField::Code ? m_code : m_name;
+    return FormProblem{problem->title, problem->message, field};
 }
 
-void ProductFormDialog::focusField(ProductFormField field)
+QCoro::Task<bool> ProductFormDialog::send()
 {
-    PanelTextField *target = field == ProductFormField::Code ? m_code : m_name;
-    target->input()->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<void> ProductFormDialog::save()
-{
-    if (m_saving)
-        co_return;
-    const bool create = m_mode == Mode::Create;
-    const QString productId = panelMapValue(m_product, {QStringLiteral("id")}, QString()).trimmed();
-    if (!create && productId.isEmpty())
-        co_return;
-    const ProductForm current = form();
-    if (const std::optional<ProductFormProblem> problem = productFormProblem(current)) {
-        m_controller.showMessage(problem->title, problem->message);
-        focusField(problem->field);
-        co_return;
+    PanelController &panel = controller();
+    if (m_mode == Mode::Create) {
+        Json body = productCreateBody(form(), panel.currentCurrencyCode());
+        co_return co_await panel.createProduct(std::move(body));
     }
-    setSaving(true);
-    const QPointer<ProductFormDialog> self(this);
-    PanelController &controller = m_controller;
-    bool done = false;
-    if (create) {
-        Json body = productCreateBody(current, controller.currentCurrencyCode());
-        done = co_await controller.createProduct(std::move(body));
-    } else {
-        Json changes = productUpdateBody(current);
-        done = co_await controller.updateProduct(productId, std::move(changes));
-    }
-    // Closed meanwhile: the controller has told the user; nothing here is left to update.
-    if (!self || !self->isVisible())
-        co_return;
-    setSaving(false);
-    if (done)
-        accept();
-}
-
-QCoro::Task<void> ProductFormDialog::cancel()
-{
-    if (m_saving)
-        co_return;
-    if (isDirty()) {
-        const QPointer<ProductFormDialog> self(this);
-        ChosenConfirmer asker(this, &m_confirmer);
-        ConfirmRequest request = panelDiscardChangesRequest();
-        const bool discard = co_await asker.confirm(std::move(request));
-        if (!self || !discard)
-            co_return;
-    }
-    reject();
-}
-
-void ProductFormDialog::showEvent(QShowEvent *event)
-{
-    PanelOverlayDialog::showEvent(event);
-    fitFormScroll(m_scroll, m_content, 520);
-}
-
-void ProductFormDialog::changeEvent(QEvent *event)
-{
-    PanelOverlayDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        card()->setStyleSheet(accountingStyleSheet(this));
+    Json changes = productUpdateBody(form());
+    co_return co_await panel.updateProduct(productId(), std::move(changes));
 }
 
 ProductCreateDialog::ProductCreateDialog(PanelController &controller, QWidget *context)

@@ -5,32 +5,24 @@
 // controller, which sends it (or keeps it while offline), tells the user and reloads the list;
 // the dialog closes only when that answered true. The status is changed from the card's menu.
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
-
-#include <QCoro/QCoroTask>
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
-class QScrollArea;
 
 namespace korvane {
 
-class PanelController;
-class PanelSpinner;
 class PanelTextField;
 
-class WarehouseFormDialog : public PanelOverlayDialog
+class WarehouseFormDialog : public FormDialog
 {
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 500;
 
-    bool saving() const { return m_saving; }
     WarehouseForm form() const;
-    QCoro::Task<void> save();
 
     // What picking an entry of "Bağlı Şube" does; nothing when that entry is not offered.
     void chooseBranch(const QString &branchId);
@@ -43,30 +35,24 @@ public:
     QWidget *branchBox() const { return m_branchBox; } // hidden while no branch is held
     QComboBox *branchCombo() const { return m_branch; }
     QCheckBox *defaultBox() const { return m_default; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
 
 protected:
     enum class Mode { Create, Edit };
     WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context);
 
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
     void fillBranches();
-    void fitContent();
-    void setSaving(bool saving);
-    QString saveText() const;
 
-    PanelController &m_controller;
     Mode m_mode;
     Json m_warehouse;
     QString m_storedBranch;
     QString m_branchId;
     bool m_branchChosen = false;
-    bool m_saving = false;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_city = nullptr;
     PanelTextField *m_name = nullptr;
@@ -74,11 +60,6 @@ private:
     QWidget *m_branchBox = nullptr;
     QComboBox *m_branch = nullptr;
     QCheckBox *m_default = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
 };
 
 // "Yeni Depo"; a click beside the card does not close it.
@@ -89,9 +70,6 @@ public:
     WarehouseCreateDialog(PanelController &controller, QWidget *context);
     // Opens it over `context` for the registered workspace controller; none without one.
     static WarehouseCreateDialog *openFor(QWidget *context);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // "Depoyu Düzenle" for one warehouse record; the record is read, never changed. A click beside

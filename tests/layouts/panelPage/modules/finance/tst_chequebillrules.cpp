@@ -58,6 +58,8 @@ private Q_SLOTS:
     void draftStart();
     void draftProblem_data();
     void draftProblem();
+    void refusedField_data();
+    void refusedField();
     void createBody_data();
     void createBody();
     void updateBody_data();
@@ -448,6 +450,41 @@ void TestChequeBillRules::draftProblem()
     }
     QVERIFY(problem);
     QCOMPARE(*problem, (AccountingWarning{title, message}));
+}
+
+void TestChequeBillRules::refusedField_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("account");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("dueDays"); // after the issue day
+    QTest::addColumn<int>("field");
+    QTest::newRow("serial first of all") << QString() << false << QStringLiteral("0") << -1
+                                         << int(ChequeBillField::Serial);
+    QTest::newRow("account before the amount") << QStringLiteral("A1") << false << QStringLiteral("0") << 0
+                                               << int(ChequeBillField::Account);
+    QTest::newRow("amount before the dates") << QStringLiteral("A1") << true << QStringLiteral("0") << -1
+                                             << int(ChequeBillField::Amount);
+    QTest::newRow("due day") << QStringLiteral("A1") << true << QStringLiteral("5") << -1
+                             << int(ChequeBillField::DueDate);
+}
+
+void TestChequeBillRules::refusedField()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, account);
+    QFETCH(QString, amount);
+    QFETCH(int, dueDays);
+    QFETCH(int, field);
+    ChequeBillDraft draft = validDraft();
+    draft.serial = serial;
+    if (!account)
+        draft.accountId.reset();
+    draft.amount = amount;
+    draft.dueDate = draft.issueDate.addDays(dueDays);
+    const std::optional<ChequeBillRefusal> problem = chequeBillDraftProblem(draft, true);
+    QVERIFY(problem);
+    QCOMPARE(int(problem->field), field);
 }
 
 void TestChequeBillRules::createBody_data()

@@ -221,10 +221,11 @@ void TestBranchRules::draftProblem_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("both given") << QStringLiteral("M") << QStringLiteral("Merkez") << false;
-    QTest::newRow("blank code") << QStringLiteral("   ") << QStringLiteral("Merkez") << true;
-    QTest::newRow("blank name") << QStringLiteral("M") << QStringLiteral("\t ") << true;
-    QTest::newRow("both empty") << QString() << QString() << true;
+    QTest::addColumn<int>("field"); // the input the refusal is about
+    QTest::newRow("both given") << QStringLiteral("M") << QStringLiteral("Merkez") << false << -1;
+    QTest::newRow("blank code") << QStringLiteral("   ") << QStringLiteral("Merkez") << true << int(BranchField::Code);
+    QTest::newRow("blank name") << QStringLiteral("M") << QStringLiteral("\t ") << true << int(BranchField::Name);
+    QTest::newRow("both empty: the code") << QString() << QString() << true << int(BranchField::Code);
 }
 
 void TestBranchRules::draftProblem()
@@ -232,14 +233,18 @@ void TestBranchRules::draftProblem()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QFETCH(bool, refused);
+    QFETCH(int, field);
     BranchDraft draft = branchDraftFrom(std::nullopt);
     draft.code = code;
     draft.name = name;
-    const std::optional<AccountingWarning> problem = branchDraftProblem(draft);
+    const std::optional<BranchRefusal> refusal = branchDraftProblem(draft);
+    const std::optional<AccountingWarning> problem = refusal;
     QCOMPARE(problem.has_value(), refused);
-    if (refused)
+    if (refused) {
         QCOMPARE(*problem,
                  (AccountingWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şube kodu ve şube adı zorunludur.")}));
+        QCOMPARE(int(refusal->field), field);
+    }
 }
 
 void TestBranchRules::body_data()

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void dateOnly();
     void saveDecision_data();
     void saveDecision();
+    void refusedField_data();
+    void refusedField();
 };
 
 void TestCompanySettingsRules::shownRecord_data()
@@ -279,6 +281,28 @@ void TestCompanySettingsRules::saveDecision()
         QCOMPARE(decision.warning->message, QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY"));
     if (warning == u"Değişiklik Yok")
         QCOMPARE(decision.warning->message, QStringLiteral("Kaydedilecek bir firma bilgisi değişikliği bulunamadı."));
+}
+
+void TestCompanySettingsRules::refusedField_data()
+{
+    QTest::addColumn<QVariantMap>("edits");
+    QTest::addColumn<int>("field"); // -1: none
+    QTest::newRow("one-letter trade name") << QVariantMap{{"legalName", "A"}} << int(CompanyField::LegalName);
+    QTest::newRow("trade name before short name")
+        << QVariantMap{{"legalName", ""}, {"shortName", ""}} << int(CompanyField::LegalName);
+    QTest::newRow("blank short name") << QVariantMap{{"shortName", " "}} << int(CompanyField::ShortName);
+    QTest::newRow("currency") << QVariantMap{{"currency", "US"}} << int(CompanyField::Currency);
+    QTest::newRow("nothing changed: no field") << QVariantMap{} << -1;
+}
+
+void TestCompanySettingsRules::refusedField()
+{
+    QFETCH(QVariantMap, edits);
+    QFETCH(int, field);
+    const Json opening = Json::parse(kFull);
+    const CompanySaveDecision decision = companySaveDecision(opening, edited(opening, edits));
+    QVERIFY(decision.warning);
+    QCOMPARE(decision.warning->field ? int(*decision.warning->field) : -1, field);
 }
 
 QTEST_GUILESS_MAIN(TestCompanySettingsRules)
