@@ -8,6 +8,7 @@
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -389,12 +390,9 @@ void TestFormDialog::clickBeside()
 
 void TestFormDialog::screenshot()
 {
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("Set KORVANE_SCREENSHOT_DIR to write the screenshots.");
     Fixture f;
     QTest::qWait(50);
-    QVERIFY(f.dialog->grab().save(folder + QStringLiteral("/form-dialog-probe.png")));
+    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("form-dialog-probe")));
 }
 
 QTEST_MAIN(TestFormDialog)
