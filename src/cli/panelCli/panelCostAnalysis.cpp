@@ -5,7 +5,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
-#include "layouts/panelPage/modules/finance/costAnalysisRules.h"
+#include "components/panelComponent/costSnapshotRules.h"
 
 #include <QPointer>
 
