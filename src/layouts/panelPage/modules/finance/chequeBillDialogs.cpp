@@ -316,7 +316,8 @@ QCoro::Task<void> ChequeBillEditDialog::save()
     setSaving(true);
     Json body = creating() ? chequeBillCreateBody(current)
                            : chequeBillUpdateBody(current, *m_record, m_controller.api.isOffline.get());
-    const QString id = creating() ? QString() : toQString(jsonText(jsonMember(*m_record, "id")));
+    const std::optional<QString> id =
+        creating() ? std::nullopt : std::optional<QString>(toQString(jsonText(jsonMember(*m_record, "id"))));
     const QPointer<ChequeBillEditDialog> self(this);
     const bool saved = co_await m_controller.saveChequeBill(std::move(body), id);
     if (!self || !isVisible())
