@@ -99,7 +99,7 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
     texts->addWidget(detail);
     row->addLayout(texts, 1);
 
-    if (canManage) {
+    if (accountingAccountEditOffered(account, canManage)) {
         m_edit = new QToolButton(this);
         m_edit->setObjectName(QStringLiteral("accountingAccountEdit"));
         m_edit->setProperty("accountingAction", true);
