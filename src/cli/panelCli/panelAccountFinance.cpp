@@ -2,11 +2,10 @@
 // period, and the cash collections and payments recorded for it.
 #include "cli/panelCli/panelAccountFinance.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
-
-#include <QPointer>
 
 namespace korvane {
 
@@ -116,27 +115,22 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountI
 QCoro::Task<bool> PanelFinanceFamily::createAccountCashMovement(AccountCashMovement movement)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
     const bool collection = movement.isCollection;
-    const QString path = companyPath(p.currentCompanyId(), {kAccounts, movement.accountId,
-                                                            collection ? QStringLiteral("collections")
-                                                                       : QStringLiteral("payments")});
-    ApiController::PostOptions options;
-    options.body = accountCashMovementBody(movement);
-    options.idempotency = true;
-    const ApiResult answer = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return answer.success();
-    // A queued answer is a success too: its message tells that the movement waits here.
-    if (answer.success()) {
-        p.showSuccess(collection ? QStringLiteral("Tahsilat Kaydedildi") : QStringLiteral("Ödeme Kaydedildi"),
-                      PanelController::_successText(answer, collection ? QStringLiteral("Tahsilat cari hesaba işlendi.")
-                                                                       : QStringLiteral("Ödeme cari hesaba işlendi.")));
-        p.loadDashboard();
-        co_return true;
-    }
-    p.showApiError(answer);
-    co_return false;
+    PanelChange change;
+    change.recordId = movement.accountId;
+    change.path = companyPath(p.currentCompanyId(), {kAccounts, movement.accountId,
+                                                     collection ? QStringLiteral("collections")
+                                                                : QStringLiteral("payments")});
+    change.body = accountCashMovementBody(movement);
+    change.successTitle = collection ? QStringLiteral("Tahsilat Kaydedildi") : QStringLiteral("Ödeme Kaydedildi");
+    change.successText =
+        collection ? QStringLiteral("Tahsilat cari hesaba işlendi.") : QStringLiteral("Ödeme cari hesaba işlendi.");
+    change.answerMessageFirst = true;
+    // Queued, the notice keeps its title and tells with the REST client's text that the movement
+    // waits here; the account's movements show it through their offline projection.
+    change.queuedTitle = change.successTitle;
+    change.reload = [this] { panel().loadDashboard(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

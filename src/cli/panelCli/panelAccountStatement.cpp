@@ -121,12 +121,6 @@ void applyStatementRunningBalances(Json &items, double closingBalance, const std
     }
 }
 
-bool statementFlag(const Json &statement, const char *key)
-{
-    const Json &flag = jsonMember(statement, key);
-    return flag.is_boolean() && flag.get<bool>();
-}
-
 QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString accountId, std::optional<QDate> from,
                                                                     std::optional<QDate> to, QString whatsappPhone)
 {

@@ -2,12 +2,10 @@
 
 // An account statement as the screen and the PDF need it: every page of the statement read,
 // with the stamps that were sent kept beside it, and for the PDF the invoice lines and the
-// balance after each movement. The keys the client adds begin with "_", as the server's never do:
-//   `_requestedPeriod`  {from, to}: the stamps the statement read sent (each only when sent)
-//   `_itemsCut`         true: the statement holds fewer movements than the server has
-//   `_runningBalanceUnconfirmed` true: the balance at the period's end could not be read in full,
-//                       so the running balances are not to be shown as facts
+// balance after each movement. The keys the client adds beside it are those of
+// accountStatementFlags.h.
 
+#include "components/panelComponent/accountStatementFlags.h"
 #include "core/json.h"
 
 #include <QDateTime>
@@ -44,8 +42,5 @@ QString statementLaterMovementsFrom(const QDateTime &periodEnd);
 // Walks the items (newest first) from the closing balance: each gets the balance just after it
 // as `runningBalance`, and the invoice detail of its `referenceId` as `documentDetail` when one was read.
 void applyStatementRunningBalances(Json &items, double closingBalance, const std::map<QString, Json> &details);
-
-// True when the statement's flag is set.
-bool statementFlag(const Json &statement, const char *key);
 
 } // namespace korvane

@@ -1,10 +1,11 @@
 // Changes of the accounting centre: chart accounts, manual journal entries and their reversal,
 // and the full journal entry behind a card. The books are never edited in place: a wrong entry
 // is corrected by a counter entry, and both the entry and its reversal are confirmed first.
-// A change kept in the outbox while offline is reported like an accepted one; the reloads that
-// follow are answered from the cache with the pending change laid over it.
+// Each goes through the one change path; a change kept in the outbox is shown by the reloads
+// that follow, answered from the cache with the pending change laid over it.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -24,53 +25,53 @@ QString accountingPath(const PanelController &p, std::initializer_list<QString> 
 
 } // namespace
 
-QCoro::Task<bool> PanelFinanceFamily::saveAccountingAccount(Json body, QString id)
+QCoro::Task<bool> PanelFinanceFamily::saveAccountingAccount(Json body, std::optional<QString> id)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    const bool creating = id.isEmpty();
-    // Paths are built before any co_await: a braced list inside an awaited call is an array
-    // temporary GCC 12 cannot keep across the suspension.
-    const QString path = creating ? accountingPath(p, {QStringLiteral("chart")})
-                                  : accountingPath(p, {QStringLiteral("chart"), id});
-    const ApiResult result = co_await sendFinanceSave(p, path, std::move(body), creating);
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
+    PanelChange change;
+    change.body = std::move(body);
+    if (id) {
+        // An edit: a blank id is sent nowhere, never turned into a new account.
+        change.method = PanelChange::Method::Patch;
+        change.recordId = *id;
+        change.path = accountingPath(p, {QStringLiteral("chart"), *id});
+        change.successTitle = QStringLiteral("Muhasebe Hesabı Güncellendi");
+        change.successText = QStringLiteral("Hesap bilgileri güncellendi.");
+    } else {
+        change.path = accountingPath(p, {QStringLiteral("chart")});
+        change.successTitle = QStringLiteral("Muhasebe Hesabı Oluşturuldu");
+        change.successText = QStringLiteral("Yeni hesap planınıza eklendi.");
     }
-    if (creating)
-        p.showSuccess(QStringLiteral("Muhasebe Hesabı Oluşturuldu"), QStringLiteral("Yeni hesap planınıza eklendi."));
-    else
-        p.showSuccess(QStringLiteral("Muhasebe Hesabı Güncellendi"), QStringLiteral("Hesap bilgileri güncellendi."));
     // Unfiltered on purpose: the saved account must be in the list whatever the tab's filter.
-    loadAccountingChart();
-    co_return true;
+    change.reload = [this] { loadAccountingChart(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelFinanceFamily::createAccountingJournal(Json body)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    const bool confirmed = co_await p.confirmAction(
+    PanelChange change;
+    change.path = accountingPath(p, {QStringLiteral("journals")});
+    change.body = std::move(body);
+    change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Yevmiyeyi Kaydet"),
         QStringLiteral("Bu işlem gerçek muhasebe kaydı oluşturur. Borç ve alacak etkileri mali kayıtlara işlenecektir."),
-        QStringLiteral("Manuel Yevmiye Kaydedilsin mi?"));
-    if (!self || !confirmed)
-        co_return false;
-    const QString path = accountingPath(p, {QStringLiteral("journals")});
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Yevmiye Kaydedildi"),
-                                         QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu."),
-                                         [this, &p] {
-                                             loadAccountingJournals();
-                                             p.loadDashboard();
-                                         });
+        QStringLiteral("Manuel Yevmiye Kaydedilsin mi?")};
+    change.successTitle = QStringLiteral("Yevmiye Kaydedildi");
+    change.successText = QStringLiteral("Manuel muhasebe kaydı başarıyla oluşturuldu.");
+    change.reload = [this] {
+        loadAccountingJournals();
+        panel().loadDashboard();
+    };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QString journalId)
 {
     PanelController &p = panel();
+    // A blank id would read the journal list as if it were an entry.
+    if (panelRecordIdMissing(journalId))
+        co_return std::nullopt;
     const QPointer<PanelController> self(&p);
     const QString path = accountingPath(p, {QStringLiteral("journals"), journalId});
     const ApiResult result = co_await p.api.get(path);
@@ -85,25 +86,24 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QStrin
 QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    const bool confirmed = co_await p.confirmAction(
+    PanelChange change;
+    change.recordId = journalId;
+    change.path = accountingPath(p, {QStringLiteral("journals"), journalId, QStringLiteral("reverse")});
+    change.body["confirmReverse"] = true;
+    change.body["reason"] = toStd(reason.trimmed());
+    change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Kaydı Geri Al"),
         QStringLiteral("Kayıt silinmez. Borç ve alacak etkilerini ters yönde dengeleyen yeni bir muhasebe kaydı "
                        "oluşturulur."),
-        QStringLiteral("Manuel Yevmiye Geri Alınsın mı?"));
-    if (!self || !confirmed)
-        co_return false;
-    Json body = Json::object();
-    body["confirmReverse"] = true;
-    body["reason"] = toStd(reason.trimmed());
-    const QString path = accountingPath(p, {QStringLiteral("journals"), journalId, QStringLiteral("reverse")});
+        QStringLiteral("Manuel Yevmiye Geri Alınsın mı?")};
+    change.successTitle = QStringLiteral("Yevmiye Geri Alındı");
+    change.successText = QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.");
     // A refused reversal (a closed period, say) changed nothing: the list stays as it is.
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Yevmiye Geri Alındı"),
-                                         QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu."),
-                                         [this, &p] {
-                                             loadAccountingJournals();
-                                             p.loadDashboard();
-                                         });
+    change.reload = [this] {
+        loadAccountingJournals();
+        panel().loadDashboard();
+    };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

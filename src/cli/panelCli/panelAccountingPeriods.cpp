@@ -1,13 +1,12 @@
 // Accounting periods: a new period, and the closing and reopening of one. Closing is a financial
 // act on the server (it may close the revenue and expense accounts and write a closing entry),
-// so both are confirmed first and the journal list is read again afterwards. A change kept in
-// the outbox while offline is reported like an accepted one.
+// so both are confirmed first and the journal list is read again afterwards. Each goes through
+// the one change path.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
-
-#include <QPointer>
 
 namespace korvane {
 
@@ -23,75 +22,68 @@ Json periodReasonBody(const QString &text)
     return body;
 }
 
-struct PeriodChangeTexts
-{
-    QString confirmLabel;
-    QString confirmMessage;
-    QString confirmTitle;
-    QString successTitle;
-    QString successMessage;
-};
-
 } // namespace
 
 QCoro::Task<bool> PanelFinanceFamily::createAccountingPeriod(Json body)
 {
     PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("periods")});
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Muhasebe Dönemi Oluşturuldu"),
-                                         QStringLiteral("Yeni dönem kullanıma hazır."),
-                                         [this] { loadAccountingPeriods(); });
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("periods")});
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Muhasebe Dönemi Oluşturuldu");
+    change.successText = QStringLiteral("Yeni dönem kullanıma hazır.");
+    change.reload = [this] { loadAccountingPeriods(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 namespace {
 
-// Close and reopen differ only in their texts and the last segment.
-QCoro::Task<bool> changePeriod(PanelController &p, QString periodId, QString text, QString action,
-                               PeriodChangeTexts texts)
+// Close and reopen differ only in their texts and the last segment. The path is built before
+// the question: the company cannot change under it.
+PanelChange periodChange(PanelController &p, const QString &periodId, const QString &text, const QString &action)
 {
-    const QPointer<PanelController> self(&p);
-    // Built before the first suspension: the company cannot change under the question.
-    const QString path = companyPath(p.currentCompanyId(),
-                                     {QStringLiteral("accounting"), QStringLiteral("periods"), periodId, action});
-    const bool confirmed = co_await p.confirmAction(texts.confirmLabel, texts.confirmMessage, texts.confirmTitle);
-    if (!self || !confirmed)
-        co_return false;
+    PanelChange change;
+    change.recordId = periodId;
+    change.path = companyPath(p.currentCompanyId(),
+                              {QStringLiteral("accounting"), QStringLiteral("periods"), periodId, action});
+    change.body = periodReasonBody(text);
     // Refused: the period is as it was, nothing to read again. Unfiltered journals: the closing
     // entry must show whatever the journal tab's filter holds.
-    co_return co_await sendFinanceChange(p, path, periodReasonBody(text), std::move(texts.successTitle),
-                                         std::move(texts.successMessage), [&p] {
-                                             p.loadAccountingPeriods();
-                                             p.loadAccountingJournals();
-                                             p.loadDashboard();
-                                         });
+    change.reload = [panel = &p] {
+        panel->loadAccountingPeriods();
+        panel->loadAccountingJournals();
+        panel->loadDashboard();
+    };
+    return change;
 }
 
 } // namespace
 
 QCoro::Task<bool> PanelFinanceFamily::closeAccountingPeriod(QString periodId, QString note)
 {
-    PeriodChangeTexts texts;
-    texts.confirmLabel = QStringLiteral("Dönemi Kapat");
-    texts.confirmMessage = QStringLiteral("Dönem kapanışı gelir ve gider hesaplarını kapatabilir ve kapanış "
-                                          "yevmiyesi oluşturabilir. Bu mali bir işlemdir.");
-    texts.confirmTitle = QStringLiteral("Muhasebe Dönemi Kapatılsın mı?");
-    texts.successTitle = QStringLiteral("Muhasebe Dönemi Kapatıldı");
-    texts.successMessage = QStringLiteral("Dönem kapanış işlemi tamamlandı.");
-    co_return co_await changePeriod(panel(), std::move(periodId), std::move(note), QStringLiteral("close"),
-                                    std::move(texts));
+    PanelController &p = panel();
+    PanelChange change = periodChange(p, periodId, note, QStringLiteral("close"));
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Dönemi Kapat"),
+        QStringLiteral("Dönem kapanışı gelir ve gider hesaplarını kapatabilir ve kapanış yevmiyesi oluşturabilir. "
+                       "Bu mali bir işlemdir."),
+        QStringLiteral("Muhasebe Dönemi Kapatılsın mı?")};
+    change.successTitle = QStringLiteral("Muhasebe Dönemi Kapatıldı");
+    change.successText = QStringLiteral("Dönem kapanış işlemi tamamlandı.");
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelFinanceFamily::reopenAccountingPeriod(QString periodId, QString reason)
 {
-    PeriodChangeTexts texts;
-    texts.confirmLabel = QStringLiteral("Dönemi Yeniden Aç");
-    texts.confirmMessage =
-        QStringLiteral("Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir.");
-    texts.confirmTitle = QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?");
-    texts.successTitle = QStringLiteral("Muhasebe Dönemi Açıldı");
-    texts.successMessage = QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.");
-    co_return co_await changePeriod(panel(), std::move(periodId), std::move(reason), QStringLiteral("reopen"),
-                                    std::move(texts));
+    PanelController &p = panel();
+    PanelChange change = periodChange(p, periodId, reason, QStringLiteral("reopen"));
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Dönemi Yeniden Aç"),
+        QStringLiteral("Kapanış kaydı terslenerek dönem yeniden işlem kabul edecek duruma getirilecektir."),
+        QStringLiteral("Muhasebe Dönemi Yeniden Açılsın mı?")};
+    change.successTitle = QStringLiteral("Muhasebe Dönemi Açıldı");
+    change.successText = QStringLiteral("Dönem yeniden işlem kabul edecek duruma getirildi.");
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

@@ -1,9 +1,10 @@
 // Cheques and promissory notes: a record created or edited, moved to its next status, and its
-// history read. The current-account movements behind them are the server's. Creating a record
-// and changing its status may be kept in the outbox while offline; the reload that follows is
-// then answered from the cache with the pending change laid over it.
+// history read. The current-account movements behind them are the server's. Changes go through
+// the one change path: kept in the outbox while offline, the reload that follows is answered
+// from the cache with the pending change laid over it.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -29,6 +30,9 @@ QString chequeBillPath(const PanelController &p, const QString &id, const QStrin
 QCoro::Task<std::vector<Json>> PanelFinanceFamily::loadChequeBillHistory(QString id)
 {
     PanelController &p = panel();
+    // Without an id the path would name the list's history, not the record's.
+    if (panelRecordIdMissing(id))
+        co_return std::vector<Json>();
     const QPointer<PanelController> self(&p);
     const QString path = chequeBillPath(p, id, QStringLiteral("history"));
     const ApiResult result = co_await p.api.get(path);
@@ -41,55 +45,47 @@ QCoro::Task<std::vector<Json>> PanelFinanceFamily::loadChequeBillHistory(QString
     co_return ApiController::dataList(result.data(), {"items"});
 }
 
-QCoro::Task<bool> PanelFinanceFamily::saveChequeBill(Json body, QString id)
+QCoro::Task<bool> PanelFinanceFamily::saveChequeBill(Json body, std::optional<QString> id)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    const bool creating = id.isEmpty();
-    const QString path = creating ? chequeBillPath(p, QString()) : chequeBillPath(p, id);
-    const ApiResult result = co_await sendFinanceSave(p, path, std::move(body), creating);
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
+    PanelChange change;
+    change.body = std::move(body);
+    if (id) {
+        // An edit: a blank id is sent nowhere, never turned into a new record.
+        change.method = PanelChange::Method::Patch;
+        change.recordId = *id;
+        change.path = chequeBillPath(p, *id);
+        change.successTitle = QStringLiteral("Kayıt Güncellendi");
+    } else {
+        change.path = chequeBillPath(p, QString());
+        change.successTitle = QStringLiteral("Çek / Senet Kaydedildi");
     }
-    p.showSuccess(creating ? QStringLiteral("Çek / Senet Kaydedildi") : QStringLiteral("Kayıt Güncellendi"),
-                  result.offline()
-                      ? QStringLiteral("İşlem çevrimdışı kuyruğa alındı; bağlantı gelince Korvane ile eşitlenecek.")
-                      : QStringLiteral("Çek / senet kaydı güvenle kaydedildi."));
+    change.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
+    change.queuedTitle = change.successTitle;
+    change.queuedText = QStringLiteral("İşlem çevrimdışı kuyruğa alındı; bağlantı gelince Korvane ile eşitlenecek.");
     // Unfiltered: the saved record must be listed whatever the screen's filter holds.
-    loadChequeBills();
-    co_return true;
+    change.reload = [this] { loadChequeBills(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelFinanceFamily::changeChequeBillStatus(QString id, QString status,
                                                              std::optional<QString> expectedUpdatedAt, QString note)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    const QString path = chequeBillPath(p, id, QStringLiteral("status"));
-    Json body = Json::object();
-    body["status"] = toStd(status);
+    PanelChange change;
+    change.recordId = id;
+    change.path = chequeBillPath(p, id, QStringLiteral("status"));
+    change.body["status"] = toStd(status);
     const QString trimmedNote = note.trimmed();
-    body["note"] = trimmedNote.isEmpty() ? Json(nullptr) : Json(toStd(trimmedNote));
+    change.body["note"] = trimmedNote.isEmpty() ? Json(nullptr) : Json(toStd(trimmedNote));
     if (expectedUpdatedAt && !expectedUpdatedAt->isEmpty())
-        body["expectedUpdatedAt"] = toStd(*expectedUpdatedAt);
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(QStringLiteral("Durum Güncellendi"),
-                  result.offline() ? QStringLiteral("Durum değişikliği çevrimdışı kuyruğa alındı.")
-                                   : QStringLiteral("Çek / senet hareket geçmişine yeni durum işlendi."));
-    loadChequeBills();
-    co_return true;
+        change.body["expectedUpdatedAt"] = toStd(*expectedUpdatedAt);
+    change.successTitle = QStringLiteral("Durum Güncellendi");
+    change.successText = QStringLiteral("Çek / senet hareket geçmişine yeni durum işlendi.");
+    change.queuedTitle = change.successTitle;
+    change.queuedText = QStringLiteral("Durum değişikliği çevrimdışı kuyruğa alındı.");
+    change.reload = [this] { loadChequeBills(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

@@ -360,8 +360,9 @@ public:
     // Each ends in one of three ways. Kept in the outbox while offline: the list shows the change
     // at once, is stored as a snapshot and the user is told it waits on this computer (true).
     // Accepted: a success notice and the affected lists reloaded, not awaited (true). Refused:
-    // the error is shown and nothing changes (false). Bodies go out as the dialogs built them;
-    // updates add `expectedUpdatedAt`, the version the server last gave for the record.
+    // the error is shown and nothing changes (false). An update of a blank id sends nothing
+    // (false). All go through the one change path (panelChangePath.h). Bodies go out as the
+    // dialogs built them; updates add `expectedUpdatedAt`, the version the server last gave.
     QCoro::Task<bool> createAccount(Json body);
     QCoro::Task<bool> updateAccount(QString accountId, Json changes);
     QCoro::Task<bool> createProduct(Json body);

@@ -3,11 +3,10 @@
 // server cannot be reached, accepted, or refused.
 #include "cli/panelCli/panelController.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/clock.h"
 #include "services/offline/offlineSyncHelpers.h"
-
-#include <QPointer>
 
 namespace korvane {
 
@@ -152,22 +151,21 @@ Json withoutVersionCheck(Json changes)
     return changes;
 }
 
-// Created or queued: true; refused: false. After the controller has gone the outcome is still
-// told to the caller, but nothing else happens.
+// Both go through the one change path. Kept in the outbox, the change is shown on the list at
+// once and stored as its snapshot, under the kind's own "… Yerelde …" notice.
 QCoro::Task<bool> createCoreRecord(PanelController *panel, const CoreRecordKind *kind, Json body)
 {
-    const QPointer<PanelController> self(panel);
     const QString companyId = panel->currentCompanyId();
-    ApiController::PostOptions options;
-    options.body = body;
-    options.idempotency = true;
-    const QString path = companyPath(companyId, {text(kind->segment)});
-    const ApiResult result = co_await panel->api.post(path, std::move(options));
-    const bool queued = PanelController::_isOfflineQueued(result);
-    if (!self)
-        co_return queued || result.success();
-
-    if (queued) {
+    PanelChange change;
+    change.path = companyPath(companyId, {text(kind->segment)});
+    change.body = body;
+    change.successTitle = text(kind->created.successTitle);
+    change.successText = text(kind->created.successText);
+    change.answerMessageFirst = true;
+    change.queuedTitle = text(kind->created.queuedTitle);
+    change.queuedText = text(kind->created.queuedText);
+    change.reload = [panel, kind] { kind->reloadAfterCreate(*panel); };
+    change.keepLocally = [panel, kind, body, companyId](const ApiResult &result) {
         Json extra = Json::object();
         extra["companyId"] = toStd(companyId);
         kind->extraKeys(extra);
@@ -176,44 +174,29 @@ QCoro::Task<bool> createCoreRecord(PanelController *panel, const CoreRecordKind 
         rows.insert(rows.begin(), PanelController::_pendingLocalRecord(body, result, extra));
         list.assign(std::move(rows));
         kind->snapshot(*panel);
-        panel->showSuccess(text(kind->created.queuedTitle), text(kind->created.queuedText));
-        co_return true;
-    }
-    if (!result.success()) {
-        panel->showApiError(result);
-        co_return false;
-    }
-    panel->showSuccess(text(kind->created.successTitle),
-                       PanelController::_successText(result, text(kind->created.successText)));
-    kind->reloadAfterCreate(*panel);
-    co_return true;
+    };
+    co_return co_await sendPanelChange(*panel, std::move(change));
 }
 
 QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind *kind, QString id, Json changes)
 {
-    const QPointer<PanelController> self(panel);
     ObservableList<Json> &list = panel->*(kind->list);
-    Json body = PanelController::_withExpectedUpdatedAt(changes, PanelController::_entityUpdatedAt(list, id));
-    const QString path = companyPath(panel->currentCompanyId(), {text(kind->segment), id});
-    const ApiResult result = co_await panel->api.patch(path, std::move(body));
-    const bool queued = PanelController::_isOfflineQueued(result);
-    if (!self)
-        co_return queued || result.success();
-
-    if (queued) {
-        PanelController::_mergeOfflineUpdate(list, id, changes);
+    PanelChange change;
+    change.method = PanelChange::Method::Patch;
+    change.recordId = id;
+    change.path = companyPath(panel->currentCompanyId(), {text(kind->segment), id});
+    change.body = PanelController::_withExpectedUpdatedAt(changes, PanelController::_entityUpdatedAt(list, id));
+    change.successTitle = text(kind->updated.successTitle);
+    change.successText = text(kind->updated.successText);
+    change.answerMessageFirst = true;
+    change.queuedTitle = text(kind->updated.queuedTitle);
+    change.queuedText = text(kind->updated.queuedText);
+    change.reload = [panel, kind] { kind->reloadAfterUpdate(*panel); };
+    change.keepLocally = [panel, kind, id, changes](const ApiResult &) {
+        PanelController::_mergeOfflineUpdate(panel->*(kind->list), id, changes);
         kind->snapshot(*panel);
-        panel->showSuccess(text(kind->updated.queuedTitle), text(kind->updated.queuedText));
-        co_return true;
-    }
-    if (!result.success()) {
-        panel->showApiError(result);
-        co_return false;
-    }
-    panel->showSuccess(text(kind->updated.successTitle),
-                       PanelController::_successText(result, text(kind->updated.successText)));
-    kind->reloadAfterUpdate(*panel);
-    co_return true;
+    };
+    co_return co_await sendPanelChange(*panel, std::move(change));
 }
 
 } // namespace
@@ -269,39 +252,43 @@ QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
 
 QCoro::Task<void> PanelController::syncWarehouse(QString warehouseId)
 {
-    const QPointer<PanelController> self(this);
-    ApiController::PostOptions options;
-    Json body = Json::object();
-    body["force"] = false;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const QString path = companyPath(currentCompanyId(), {QStringLiteral("warehouses"), warehouseId,
-                                                          QStringLiteral("sync"), QStringLiteral("mysoft")});
-    const ApiResult result = co_await api.post(path, std::move(options));
-    if (!self)
-        co_return;
-    if (result.success())
-        showSuccess(QStringLiteral("MYS AltYapı Sağlayıcı Senkronizasyonu"),
-                    _successText(result, QStringLiteral("Depo senkronize edildi.")));
-    else
-        showApiError(result);
+    PanelChange change;
+    change.recordId = warehouseId;
+    change.path = companyPath(currentCompanyId(), {QStringLiteral("warehouses"), warehouseId, QStringLiteral("sync"),
+                                                   QStringLiteral("mysoft")});
+    change.body["force"] = false;
+    change.successTitle = QStringLiteral("MYS AltYapı Sağlayıcı Senkronizasyonu");
+    change.successText = QStringLiteral("Depo senkronize edildi.");
+    change.answerMessageFirst = true;
+    co_await sendPanelChange(*this, std::move(change));
 }
 
 QCoro::Task<bool> PanelController::updateCompany(Json changes)
 {
-    const QPointer<PanelController> self(this);
     // The company record as last read, else the company entry of the session.
     const Json detail = companyDetail.get();
     const Json entry = currentCompanyData();
     const bool detailKnowsVersion = detail.contains(kServerVersionKey) || !jsonMember(detail, "updatedAt").is_null();
     const Json version = detailKnowsVersion ? serverVersionOf(detail) : serverVersionOf(entry);
-    Json body = _withExpectedUpdatedAt(changes, versionText(version));
-    const ApiResult result = co_await api.patch(companyPath(currentCompanyId()), std::move(body));
-    const bool queued = _isOfflineQueued(result);
-    if (!self)
-        co_return queued || (result.success() && result.data().is_object());
-
-    if (queued) {
+    PanelChange change;
+    change.method = PanelChange::Method::Patch;
+    change.recordId = currentCompanyId();
+    change.path = companyPath(currentCompanyId());
+    change.body = _withExpectedUpdatedAt(changes, versionText(version));
+    // A success must bring the company record back; one without it counts as refused.
+    change.needsRecordInAnswer = true;
+    change.takeAnswer = [this](const ApiResult &result) {
+        companyDetail.set(result.data());
+        _mergeCurrentCompany(result.data());
+    };
+    change.successTitle = QStringLiteral("Firma Bilgileri Güncellendi");
+    change.successText = QStringLiteral("Firma bilgileriniz başarıyla güncellendi.");
+    change.answerMessageFirst = true;
+    change.reload = [this] { loadDashboard(); };
+    change.queuedTitle = QStringLiteral("Firma Yerelde Güncellendi");
+    change.queuedText = QStringLiteral("Değişiklik bu Windows bilgisayarında saklandı. İnternet geldiğinde Korvane "
+                                       "ile otomatik senkronize edilecek.");
+    change.keepLocally = [this, version, changes](const ApiResult &) {
         Json local = companyDetail.get();
         if (!local.contains(kServerVersionKey))
             local[kServerVersionKey] = version;
@@ -313,21 +300,8 @@ QCoro::Task<bool> PanelController::updateCompany(Json changes)
         companyDetail.set(local);
         _mergeCurrentCompany(local);
         _persistOfflineCompanySnapshot();
-        showSuccess(QStringLiteral("Firma Yerelde Güncellendi"),
-                    QStringLiteral("Değişiklik bu Windows bilgisayarında saklandı. İnternet geldiğinde Korvane ile "
-                                   "otomatik senkronize edilecek."));
-        co_return true;
-    }
-    if (!result.success() || !result.data().is_object()) {
-        showApiError(result);
-        co_return false;
-    }
-    companyDetail.set(result.data());
-    _mergeCurrentCompany(result.data());
-    showSuccess(QStringLiteral("Firma Bilgileri Güncellendi"),
-                _successText(result, QStringLiteral("Firma bilgileriniz başarıyla güncellendi.")));
-    loadDashboard();
-    co_return true;
+    };
+    co_return co_await sendPanelChange(*this, std::move(change));
 }
 
 bool PanelController::_isOfflineQueued(const ApiResult &result) { return result.codeText() == "OFFLINE_QUEUED"; }

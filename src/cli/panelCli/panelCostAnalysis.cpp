@@ -3,9 +3,10 @@
 // comparison. A snapshot kept in the outbox while offline counts as recorded.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
-#include "layouts/panelPage/modules/finance/costAnalysisRules.h"
+#include "components/panelComponent/costSnapshotRules.h"
 
 #include <QPointer>
 
@@ -49,17 +50,16 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::loadProductCost(QString pro
 QCoro::Task<bool> PanelFinanceFamily::createProductCostSnapshot(QString productId, QString asOf)
 {
     PanelController &p = panel();
-    if (productId.trimmed().isEmpty())
-        co_return false;
     // The server decides who may record one: no right is checked here.
-    const QString path = productCostPath(p, productId) + QStringLiteral("/snapshots");
+    PanelChange change;
+    change.recordId = productId;
+    change.path = productCostPath(p, productId) + QStringLiteral("/snapshots");
+    change.body = costSnapshotBody(asOf);
+    change.successTitle = QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi");
+    change.successText =
+        QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için kaydedildi.");
     // Nothing to reload: the snapshot changes no cost and no list.
-    std::function<void()> noReload;
-    co_return co_await sendFinanceChange(p, path, costSnapshotBody(asOf),
-                                         QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi"),
-                                         QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için "
-                                                        "kaydedildi."),
-                                         std::move(noReload));
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

@@ -28,36 +28,6 @@ double inventoryValueOf(const Json &row)
 
 } // namespace
 
-QCoro::Task<bool> sendFinanceChange(PanelController &p, QString path, Json body, QString successTitle,
-                                    QString successMessage, std::function<void()> reload)
-{
-    const QPointer<PanelController> self(&p);
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const ApiResult result = co_await p.api.post(path, std::move(options));
-    if (!self)
-        co_return result.success();
-    if (!result.success()) {
-        p.showApiError(result);
-        co_return false;
-    }
-    p.showSuccess(successTitle, successMessage);
-    if (reload)
-        reload();
-    co_return true;
-}
-
-QCoro::Task<ApiResult> sendFinanceSave(PanelController &p, QString path, Json body, bool creating)
-{
-    if (!creating)
-        co_return co_await p.api.patch(path, std::move(body));
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    co_return co_await p.api.post(path, std::move(options));
-}
-
 PanelController &PanelFinanceFamily::panel() { return static_cast<PanelController &>(*this); }
 const PanelController &PanelFinanceFamily::panel() const { return static_cast<const PanelController &>(*this); }
 

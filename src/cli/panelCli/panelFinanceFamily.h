@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace korvane {
@@ -71,9 +70,12 @@ public:
                                       QString dueState = QString());
 
     // ---- Accounting centre changes (panelAccountingCentre.cpp) ----
-    // Each shows its own notices; a change kept in the outbox counts as accepted.
-    // Creates a chart account (no id) or changes one; the chart is reloaded unfiltered.
-    QCoro::Task<bool> saveAccountingAccount(Json body, QString id = QString());
+    // Every change of this family goes through the one change path (panelChangePath.h): its
+    // success and queued notices, reload and refusal; true when accepted or kept in the outbox.
+    // A change of one record whose id is blank sends nothing and answers false.
+    // Creates a chart account (no id) or changes the one with `id`; the chart is reloaded
+    // unfiltered.
+    QCoro::Task<bool> saveAccountingAccount(Json body, std::optional<QString> id);
     // Asks first; false without a request when the user declines.
     QCoro::Task<bool> createAccountingJournal(Json body);
     // The full entry with its lines; none after showing the error.
@@ -129,9 +131,9 @@ public:
     // ---- Cheques and promissory notes (panelChequeBills.cpp) ----
     // The record's events in the order received; an empty list after showing the error.
     QCoro::Task<std::vector<Json>> loadChequeBillHistory(QString id);
-    // Creates a record (no id) or changes its descriptive fields; the list is reloaded
-    // unfiltered on success. A change kept in the outbox counts as saved.
-    QCoro::Task<bool> saveChequeBill(Json body, QString id = QString());
+    // Creates a record (no id) or changes the descriptive fields of the one with `id`; the list
+    // is reloaded unfiltered.
+    QCoro::Task<bool> saveChequeBill(Json body, std::optional<QString> id);
     // `expectedUpdatedAt` goes only when given; a blank note goes as null.
     QCoro::Task<bool> changeChequeBillStatus(QString id, QString status, std::optional<QString> expectedUpdatedAt,
                                              QString note);
@@ -163,15 +165,5 @@ protected:
     quint64 m_financialReportsRead = 0;
     quint64 m_generalLedgerRead = 0;
 };
-
-// A finance change sent once (idempotent POST): on acceptance (or a place in the outbox) shows
-// the success notice and runs `reload`; a refusal shows the server's error and reloads nothing,
-// since nothing changed. Nothing is touched once the controller is gone. True when accepted.
-QCoro::Task<bool> sendFinanceChange(PanelController &p, QString path, Json body, QString successTitle,
-                                    QString successMessage, std::function<void()> reload);
-
-// Saves a record: a new one (`creating`) with an idempotent POST to `path`, an existing one with a
-// PATCH of `body`. The answer as it came; notices are the caller's.
-QCoro::Task<ApiResult> sendFinanceSave(PanelController &p, QString path, Json body, bool creating);
 
 } // namespace korvane

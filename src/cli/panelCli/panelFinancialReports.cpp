@@ -3,6 +3,7 @@
 // loadFinancialReports (panelFinanceFamily.cpp).
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -57,22 +58,21 @@ QCoro::Task<bool> PanelFinanceFamily::createFinancialReportSnapshot(QString repo
                                                                     QString to)
 {
     PanelController &p = panel();
-    Json body = Json::object();
-    body["reportType"] = toStd(reportType);
+    PanelChange change;
+    change.body["reportType"] = toStd(reportType);
     if (!from.trimmed().isEmpty())
-        body["from"] = toStd(from.trimmed());
+        change.body["from"] = toStd(from.trimmed());
     if (!to.trimmed().isEmpty())
-        body["to"] = toStd(to.trimmed());
+        change.body["to"] = toStd(to.trimmed());
     if (!branchId.trimmed().isEmpty())
-        body["branchId"] = toStd(branchId.trimmed());
-    const QString path =
-        companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("reports"), QStringLiteral("snapshots")});
-    std::function<void()> noReload;
+        change.body["branchId"] = toStd(branchId.trimmed());
+    change.path = companyPath(p.currentCompanyId(),
+                              {QStringLiteral("accounting"), QStringLiteral("reports"), QStringLiteral("snapshots")});
+    change.successTitle = QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi");
+    change.successText =
+        QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.");
     // The snapshot is kept on the server; nothing on screen changes, so nothing is reloaded.
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi"),
-                                         QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak "
-                                                        "kaydedildi."),
-                                         std::move(noReload));
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

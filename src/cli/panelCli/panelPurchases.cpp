@@ -1,10 +1,11 @@
 // Supplier purchase documents: a draft saved, its full record read, posted to the business
 // records and reversed. Posting and reversal are real financial and stock effects on the
-// server: each is confirmed first and carries its confirmation flag in the body. A change kept
-// in the outbox while offline is reported like an accepted one; the reloads that follow are
-// answered from the cache with the pending change laid over it.
+// server: each is confirmed first and carries its confirmation flag in the body. Each goes
+// through the one change path; a change kept in the outbox is shown by the reloads that
+// follow, answered from the cache with the pending change laid over it.
 #include "cli/panelCli/panelFinanceFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -41,16 +42,22 @@ void reloadAfterPurchaseChange(PanelController &p)
 QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
 {
     PanelController &p = panel();
-    const QString path = purchasesPath(p);
+    PanelChange change;
+    change.path = purchasesPath(p);
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Alış Belgesi Oluşturuldu");
+    change.successText = QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi.");
     // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Alış Belgesi Oluşturuldu"),
-                                         QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."),
-                                         [this] { loadAccountingPurchases(); });
+    change.reload = [this] { loadAccountingPurchases(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QString purchaseId)
 {
     PanelController &p = panel();
+    // A blank id would read the purchase list as if it were one document.
+    if (panelRecordIdMissing(purchaseId))
+        co_return std::nullopt;
     const QPointer<PanelController> self(&p);
     const QString path = purchasePath(p, purchaseId);
     const ApiResult result = co_await p.api.get(path);
@@ -66,47 +73,47 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QStri
 QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
-    const QString path = purchasePath(p, purchaseId, QStringLiteral("post"));
-    const bool confirmed = co_await p.confirmAction(
+    PanelChange change;
+    change.recordId = purchaseId;
+    change.path = purchasePath(p, purchaseId, QStringLiteral("post"));
+    change.body["confirmAccountingPosting"] = true;
+    change.confirmation = PanelChangeConfirmation{
         QStringLiteral("İşletme Kayıtlarına İşle"),
         QStringLiteral("Bu işlem tedarikçi cari borcunu ve muhasebe kaydını oluşturur. Stoklu ürünler seçilen depoya "
                        "girer. İşlem gerçek mali ve stok kayıtlarını etkiler."),
-        QStringLiteral("Alış Belgesi İşlensin mi?"));
-    if (!self || !confirmed)
-        co_return false;
-    Json body = Json::object();
-    body["confirmAccountingPosting"] = true;
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Alış Belgesi İşlendi"),
-                                         QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."),
-                                         [&p] { reloadAfterPurchaseChange(p); });
+        QStringLiteral("Alış Belgesi İşlensin mi?")};
+    change.successTitle = QStringLiteral("Alış Belgesi İşlendi");
+    change.successText = QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu.");
+    change.reload = [this] { reloadAfterPurchaseChange(panel()); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
+    if (panelRecordIdMissing(purchaseId))
+        co_return false;
     const QString trimmed = reason.trimmed();
     if (trimmed.size() < 3) {
         p.showMessage(QStringLiteral("Geri Alma Nedeni Gerekli"),
                       QStringLiteral("İşletme kaydını geri alma nedenini en az 3 karakter ile yazın."));
         co_return false;
     }
-    const QString path = purchasePath(p, purchaseId, QStringLiteral("reverse"));
-    const bool confirmed = co_await p.confirmAction(
+    PanelChange change;
+    change.recordId = purchaseId;
+    change.path = purchasePath(p, purchaseId, QStringLiteral("reverse"));
+    change.body["confirmReverse"] = true;
+    change.body["reason"] = toStd(trimmed);
+    change.confirmation = PanelChangeConfirmation{
         QStringLiteral("İşletme Kaydını Geri Al"),
         QStringLiteral("Belge silinmez. Tedarikçi cari, stok ve muhasebe etkilerini ters yönde dengeleyen kayıtlar "
                        "oluşturulur. Depoda ilgili stok kalmadıysa backend işlemi güvenli şekilde engeller."),
-        QStringLiteral("Alış İşletme Kaydı Geri Alınsın mı?"));
-    if (!self || !confirmed)
-        co_return false;
-    Json body = Json::object();
-    body["confirmReverse"] = true;
-    body["reason"] = toStd(trimmed);
+        QStringLiteral("Alış İşletme Kaydı Geri Alınsın mı?")};
+    change.successTitle = QStringLiteral("Alış İşletme Kaydı Geri Alındı");
+    change.successText = QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı.");
     // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
-    co_return co_await sendFinanceChange(p, path, std::move(body), QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
-                                         QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."),
-                                         [&p] { reloadAfterPurchaseChange(p); });
+    change.reload = [this] { reloadAfterPurchaseChange(panel()); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 } // namespace korvane

@@ -3,11 +3,10 @@
 // show the change until the outbox is delivered and the lists are read again.
 #include "cli/panelCli/panelController.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineSyncHelpers.h"
-
-#include <QPointer>
 
 namespace korvane {
 
@@ -52,60 +51,47 @@ Json transferRow(const QString &id, const QString &warehouseId, const Json &ware
 
 QCoro::Task<bool> PanelController::createStockMovement(Json body)
 {
-    const QPointer<PanelController> self(this);
-    ApiController::PostOptions options;
-    options.body = body;
-    options.idempotency = true;
-    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
-    const ApiResult result = co_await api.post(path, std::move(options));
-    const bool queued = _isOfflineQueued(result);
-    if (!self)
-        co_return queued || result.success();
-
-    if (queued) {
+    PanelChange change;
+    change.path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("movements")});
+    change.body = body;
+    change.successTitle = QStringLiteral("Stok Hareketi Kaydedildi");
+    change.successText = QStringLiteral("Stok hareketi kaydedildi.");
+    change.answerMessageFirst = true;
+    change.reload = [this] { startStockReloads(*this); };
+    change.queuedTitle = QStringLiteral("Stok Hareketi Yerelde Kaydedildi");
+    change.queuedText = QStringLiteral("Stok hareketi bu bilgisayarda işlendi. İnternet geldiğinde aynı "
+                                       "Idempotency-Key ile merkezi Korvane veritabanına aktarılacak.");
+    change.keepLocally = [this, body](const ApiResult &result) {
         _applyOfflineStockMovement(body, result);
         _persistOfflineStockSnapshots();
-        showSuccess(QStringLiteral("Stok Hareketi Yerelde Kaydedildi"),
-                    QStringLiteral("Stok hareketi bu bilgisayarda işlendi. İnternet geldiğinde aynı Idempotency-Key "
-                                   "ile merkezi Korvane veritabanına aktarılacak."));
-        co_return true;
-    }
-    if (!result.success()) {
-        showApiError(result);
-        co_return false;
-    }
-    showSuccess(QStringLiteral("Stok Hareketi Kaydedildi"),
-                _successText(result, QStringLiteral("Stok hareketi kaydedildi.")));
-    startStockReloads(*this);
-    co_return true;
+    };
+    co_return co_await sendPanelChange(*this, std::move(change));
 }
 
 QCoro::Task<bool> PanelController::createStockTransfer(QString externalReference, QString note, QString productId,
                                                        QString sourceWarehouseId, QString targetWarehouseId,
                                                        double quantity, std::optional<double> unitCost)
 {
-    const QPointer<PanelController> self(this);
-    Json body = Json::object();
-    body["sourceWarehouseId"] = toStd(sourceWarehouseId);
-    body["targetWarehouseId"] = toStd(targetWarehouseId);
-    body["productId"] = toStd(productId);
-    body["quantity"] = quantity;
+    PanelChange change;
+    change.path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("transfers")});
+    change.body["sourceWarehouseId"] = toStd(sourceWarehouseId);
+    change.body["targetWarehouseId"] = toStd(targetWarehouseId);
+    change.body["productId"] = toStd(productId);
+    change.body["quantity"] = quantity;
     if (unitCost)
-        body["unitCost"] = *unitCost;
+        change.body["unitCost"] = *unitCost;
     if (!externalReference.trimmed().isEmpty())
-        body["externalReference"] = toStd(externalReference.trimmed());
+        change.body["externalReference"] = toStd(externalReference.trimmed());
     if (!note.trimmed().isEmpty())
-        body["note"] = toStd(note.trimmed());
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotency = true;
-    const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("transfers")});
-    const ApiResult result = co_await api.post(path, std::move(options));
-    const bool queued = _isOfflineQueued(result);
-    if (!self)
-        co_return queued || result.success();
-
-    if (queued) {
+        change.body["note"] = toStd(note.trimmed());
+    change.successTitle = QStringLiteral("Depo Transferi Tamamlandı");
+    change.successText = QStringLiteral("Stok hedef depoya aktarıldı.");
+    change.answerMessageFirst = true;
+    change.reload = [this] { startStockReloads(*this); };
+    change.queuedTitle = QStringLiteral("Depo Transferi Yerelde Kaydedildi");
+    change.queuedText = QStringLiteral("Transfer bu bilgisayardaki stok kopyasına işlendi ve internet geldiğinde "
+                                       "merkezi Korvane veritabanına aktarılacak.");
+    change.keepLocally = [=, this](const ApiResult &result) {
         _adjustOfflineStockBalance(sourceWarehouseId, productId, -quantity);
         _adjustOfflineStockBalance(targetWarehouseId, productId, quantity);
         const Json source = entityOr(_findLocalEntity(warehouses, sourceWarehouseId));
@@ -122,19 +108,8 @@ QCoro::Task<bool> PanelController::createStockTransfer(QString externalReference
                                  "TRANSFER_IN", quantity, unitCost, externalReference, note, now)});
         stockMovements.assign(std::move(rows));
         _persistOfflineStockSnapshots();
-        showSuccess(QStringLiteral("Depo Transferi Yerelde Kaydedildi"),
-                    QStringLiteral("Transfer bu bilgisayardaki stok kopyasına işlendi ve internet geldiğinde merkezi "
-                                   "Korvane veritabanına aktarılacak."));
-        co_return true;
-    }
-    if (!result.success()) {
-        showApiError(result);
-        co_return false;
-    }
-    showSuccess(QStringLiteral("Depo Transferi Tamamlandı"),
-                _successText(result, QStringLiteral("Stok hedef depoya aktarıldı.")));
-    startStockReloads(*this);
-    co_return true;
+    };
+    co_return co_await sendPanelChange(*this, std::move(change));
 }
 
 void PanelController::_applyOfflineStockMovement(const Json &body, const ApiResult &result)

@@ -1,7 +1,5 @@
 #include "components/panelComponent/smartDataTable.h"
 
-#include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
@@ -103,13 +101,6 @@ private:
     int m_spacing;
 };
 
-// Where tables keep their layout when there is no workspace: for the run, in memory.
-TablePreferenceStore &memoryPreferences()
-{
-    static auto *store = new MemoryTablePreferences;
-    return *store;
-}
-
 // The action keeps its own copy of the callback: the table may go while the action runs.
 QCoro::Task<void> runAction(std::function<QCoro::Task<void>(Json)> onSelected, Json row)
 {
@@ -122,13 +113,7 @@ SmartDataTable::SmartDataTable(SmartDataTableOptions options, QWidget *parent)
     : PanelCard(new QWidget, QMargins(16, 16, 16, 16), 20, parent), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("smartDataTable"));
-    if (m_options.preferences) {
-        m_preferences = m_options.preferences;
-    } else if (PanelController *panel = ControllerRegistry::instance().find<PanelController>()) {
-        m_preferences = new PanelTablePreferences(*panel, this);
-    } else {
-        m_preferences = &memoryPreferences();
-    }
+    m_preferences = m_options.preferences ? m_options.preferences : &TablePreferenceStore::defaultStore();
 
     m_model = new SmartTableModel(this);
     m_model->setColumns(m_options.columns);

@@ -47,8 +47,8 @@ struct SmartDataTableOptions
     qreal maxHeight = 560;
     std::function<void(const Json &row)> onOpen; // without it rows neither open nor take focus
     std::vector<SmartTableAction> actions;
-    // Where layout and density live; by default the workspace controller's preferences, found
-    // in the controller registry (kept in memory when there is no workspace).
+    // Where layout and density live; by default TablePreferenceStore::defaultStore(): in the
+    // workspace its controller's preferences (kept in memory when there is no workspace).
     TablePreferenceStore *preferences = nullptr;
 };
 

@@ -1,7 +1,8 @@
 #include "components/panelComponent/tablePreferenceStore.h"
 
-#include "cli/panelCli/panelController.h"
 #include "components/panelComponent/workspaceUxHelpers.h"
+
+#include <QPointer>
 
 namespace korvane {
 
@@ -15,43 +16,23 @@ Json textArray(const QStringList &texts)
     return list;
 }
 
+QPointer<TablePreferenceStore> &installedDefault()
+{
+    static QPointer<TablePreferenceStore> store;
+    return store;
+}
+
 } // namespace
 
-PanelTablePreferences::PanelTablePreferences(PanelController &panel, QObject *parent)
-    : TablePreferenceStore(parent), m_panel(&panel)
+TablePreferenceStore &TablePreferenceStore::defaultStore()
 {
-    connect(&panel.tablePreferences, &ObservableBase::changed, this, &TablePreferenceStore::changed);
-    connect(&panel.workspaceDensity, &ObservableBase::changed, this, &TablePreferenceStore::changed);
+    if (TablePreferenceStore *installed = installedDefault())
+        return *installed;
+    static auto *memory = new MemoryTablePreferences;
+    return *memory;
 }
 
-Json PanelTablePreferences::tablePreference(const QString &tableKey) const
-{
-    return m_panel ? m_panel->tablePreference(tableKey) : Json::object();
-}
-
-QCoro::Task<void> PanelTablePreferences::saveTablePreference(QString tableKey, QStringList hiddenKeys,
-                                                             QStringList orderedKeys)
-{
-    if (QPointer<PanelController> panel = m_panel)
-        co_await panel->saveTablePreference(std::move(tableKey), std::move(hiddenKeys), std::move(orderedKeys));
-}
-
-QCoro::Task<void> PanelTablePreferences::resetTablePreference(QString tableKey)
-{
-    if (QPointer<PanelController> panel = m_panel)
-        co_await panel->resetTablePreference(std::move(tableKey));
-}
-
-QString PanelTablePreferences::workspaceDensity() const
-{
-    return m_panel ? m_panel->workspaceDensity.get() : QStringLiteral("comfortable");
-}
-
-QCoro::Task<void> PanelTablePreferences::setWorkspaceDensity(QString density)
-{
-    if (QPointer<PanelController> panel = m_panel)
-        co_await panel->setWorkspaceDensity(std::move(density));
-}
+void TablePreferenceStore::setDefaultStore(TablePreferenceStore *store) { installedDefault() = store; }
 
 Json MemoryTablePreferences::tablePreference(const QString &tableKey) const
 {

@@ -12,15 +12,20 @@
 
 namespace korvane {
 
-class PanelController;
-
 // Where a smart data table keeps its column layout (per table key) and reads the workspace
-// density. In the workspace that is the workspace controller's productivity preferences.
+// density. In the workspace that is the workspace controller's productivity preferences
+// (PanelTablePreferences, installed as the default by the workspace page).
 class TablePreferenceStore : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    // The store of a table whose options name none: the installed default while it lives, else
+    // one kept in memory for the run.
+    static TablePreferenceStore &defaultStore();
+    // Installs the default; it stays until another is installed or it is destroyed.
+    static void setDefaultStore(TablePreferenceStore *store);
 
     // The stored {order, hidden} of the key; an empty map when none is stored.
     virtual Json tablePreference(const QString &tableKey) const = 0;
@@ -33,23 +38,6 @@ public:
 Q_SIGNALS:
     // A layout or the density changed; every table rebuilds.
     void changed();
-};
-
-// The workspace controller's preferences, for as long as the controller lives.
-class PanelTablePreferences final : public TablePreferenceStore
-{
-    Q_OBJECT
-public:
-    explicit PanelTablePreferences(PanelController &panel, QObject *parent = nullptr);
-
-    Json tablePreference(const QString &tableKey) const override;
-    QCoro::Task<void> saveTablePreference(QString tableKey, QStringList hiddenKeys, QStringList orderedKeys) override;
-    QCoro::Task<void> resetTablePreference(QString tableKey) override;
-    QString workspaceDensity() const override;
-    QCoro::Task<void> setWorkspaceDensity(QString density) override;
-
-private:
-    QPointer<PanelController> m_panel;
 };
 
 // Kept in memory only: a table shown outside the workspace remembers its layout while the

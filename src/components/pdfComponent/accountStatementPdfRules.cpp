@@ -1,6 +1,6 @@
 #include "components/pdfComponent/accountStatementPdfRules.h"
 
-#include "cli/panelCli/panelAccountStatement.h"
+#include "components/panelComponent/accountStatementFlags.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
 

@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiController.h"
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelTablePreferences.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
@@ -60,6 +61,8 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
     panel.setUrlOpener(desktopUrlOpener()); // digital tools open in the user's browser
     panel.onInit();
     m_controller = &panel;
+    // The workspace's tables keep their layout in this controller's preferences while the page lives.
+    TablePreferenceStore::setDefaultStore(new PanelTablePreferences(panel, this));
 
     // The UI mode belongs to the computer and outlives every page: a later sign-in keeps it.
     auto &registry = ControllerRegistry::instance();

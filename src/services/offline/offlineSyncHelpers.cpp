@@ -359,6 +359,8 @@ bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineReco
     return later.isRecord && beneath(earlier.path, later.path);
 }
 
+QString offlineQueuedMessage() { return QString::fromUtf8(kQueuedMessage); }
+
 QString offlineLocalEntityId(const QString &mutationId) { return QStringLiteral("offline:") + mutationId; }
 
 ApiResult buildOfflineQueuedResult(const Json &body, const QString &method, const QString &mutationId,

@@ -62,6 +62,8 @@ bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineReco
 
 // --- Queued answer and local identifiers ---------------------------------------------------
 
+// What the queued answer tells the user: the change waits on this computer.
+QString offlineQueuedMessage();
 // "offline:" followed by the mutation identifier.
 QString offlineLocalEntityId(const QString &mutationId);
 // The answer of a change kept in the outbox; `body` is an object or null. Touches no storage.

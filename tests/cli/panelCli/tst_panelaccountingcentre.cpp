@@ -1,6 +1,7 @@
 // The accounting centre's changes against the local server: chart accounts created and changed,
 // manual journal entries confirmed and posted, the full entry behind a card, and the reversal
 // of a manual entry with its confirmation, reason, idempotency key and refusals.
+#include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
 
 using namespace korvane;
@@ -74,7 +75,7 @@ void TestPanelAccountingCentre::saveAccountCreates()
     const Json body = Json::parse(R"({"code":"120.01","name":"Yurt İçi","accountType":"ASSET","normalBalance":"DEBIT",
         "parentId":null,"status":"ACTIVE","allowManualPosting":true,"metadata":{}})");
 
-    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body)));
+    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body, std::nullopt)));
 
     const std::optional<RecordedRequest> post = lastRequest(f, "POST");
     QVERIFY(post);
@@ -115,7 +116,7 @@ void TestPanelAccountingCentre::saveAccountRefused()
     f.server.on("POST", apiRoute(kChart),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Hesap kodu kullanılıyor.")));
 
-    QVERIFY(!awaitTask(f.panel->saveAccountingAccount(Json::parse(R"({"code":"100","name":"Kasa"})"))));
+    QVERIFY(!awaitTask(f.panel->saveAccountingAccount(Json::parse(R"({"code":"100","name":"Kasa"})"), std::nullopt)));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -131,12 +132,12 @@ void TestPanelAccountingCentre::saveAccountQueuedCountsAsSuccess()
     f.goOffline();
     const Json body = Json::parse(R"({"code":"100","name":"Kasa","metadata":{}})");
 
-    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body)));
+    QVERIFY(awaitTask(f.panel->saveAccountingAccount(body, std::nullopt)));
 
     QCOMPARE(f.outboxBodies().size(), std::size_t(1));
     QCOMPARE_JSON(f.firstOutboxBody(), body);
-    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QStringLiteral("Muhasebe Hesabı Oluşturuldu"),
-                                                 QStringLiteral("Yeni hesap planınıza eklendi.")}}));
+    // Kept on this computer, not created yet: the queued notice, never the done text.
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
 }
 
 void TestPanelAccountingCentre::journalDeclinedSendsNothing()
@@ -312,8 +313,7 @@ void TestPanelAccountingCentre::reversalQueuedCountsAsSuccess()
     QVERIFY(awaitTask(f.panel->reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Yanlış hesap"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"confirmReverse":true,"reason":"Yanlış hesap"})"));
-    QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Success, QStringLiteral("Yevmiye Geri Alındı"),
-                                                 QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.")}}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
 }
 
 QTEST_GUILESS_MAIN(TestPanelAccountingCentre)

@@ -153,7 +153,7 @@ void TestPanelChequeBills::saved()
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/*")), envelopeOk(Json{{"id", "cb1"}}));
     const Json body = Json::parse(R"({"serialNo":"A-1","documentNo":null,"expectedUpdatedAt":"2026-03-01T10:00:00Z"})");
 
-    QVERIFY(awaitTask(f.panel->saveChequeBill(body, id)));
+    QVERIFY(awaitTask(f.panel->saveChequeBill(body, id.isNull() ? std::nullopt : std::optional<QString>(id))));
 
     const std::optional<RecordedRequest> change = lastChange(f);
     QVERIFY(change);
@@ -184,7 +184,8 @@ void TestPanelChequeBills::saveRefusedReloadsNothing()
     f.server.on("POST", apiRoute(kCheques), refusal);
     f.server.on("PATCH", apiRoute(kCheques + QStringLiteral("/*")), refusal);
 
-    QVERIFY(!awaitTask(f.panel->saveChequeBill(Json::parse(R"({"serialNo":"A-1"})"), id)));
+    QVERIFY(!awaitTask(f.panel->saveChequeBill(Json::parse(R"({"serialNo":"A-1"})"),
+                                                id.isNull() ? std::nullopt : std::optional<QString>(id))));
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -256,7 +257,7 @@ void TestPanelChequeBills::createQueuedOfflineIsListedAtOnce()
     const Json body = Json::parse(R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE",
         "direction":"RECEIVED","status":"RECEIVED","serialNo":"Y-1","amount":75.5,"currencyCode":"TRY"})");
 
-    QVERIFY(awaitTask(f.panel->saveChequeBill(body)));
+    QVERIFY(awaitTask(f.panel->saveChequeBill(body, std::nullopt)));
 
     QCOMPARE_JSON(f.firstOutboxBody(), body);
     QCOMPARE(f.notifier.notices.front(),
@@ -303,7 +304,7 @@ void TestPanelChequeBills::recordMadeOfflineIsMovedUnderItsLocalId()
     QVERIFY(f.listening);
     loadOnline(f);
     f.goOffline();
-    QVERIFY(awaitTask(f.panel->saveChequeBill(Json::parse(R"({"accountId":"a1","serialNo":"Y-2"})"))));
+    QVERIFY(awaitTask(f.panel->saveChequeBill(Json::parse(R"({"accountId":"a1","serialNo":"Y-2"})"), std::nullopt)));
     QVERIFY(waitUntil([&] { return f.panel->chequeBills.size() == 3; }));
     QString localId;
     for (const Json &row : f.panel->chequeBills.get())

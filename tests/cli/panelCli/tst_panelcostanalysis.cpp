@@ -1,6 +1,7 @@
 // One product's cost against the local server: the read without a date into `productCost`,
 // its right, its loading flag and its failure; the snapshot's path, body, key, notices and its
 // place in the outbox while offline.
+#include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
 
 using namespace korvane;
@@ -197,7 +198,8 @@ void TestPanelCostAnalysis::snapshotQueuedCountsAsSuccess()
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"asOf":"2026-03-31"})"));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
-    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi"));
+    // Kept on this computer, not yet recorded: the queued notice, never the done text.
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
 }
 
 void TestPanelCostAnalysis::snapshotOfNoProductSendsNothing()

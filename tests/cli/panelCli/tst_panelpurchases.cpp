@@ -1,6 +1,7 @@
 // Accounting periods and supplier purchase documents against the local server: a new period,
 // the closing and reopening of a period with their note, confirmation and reloads, a purchase
 // draft saved, read, posted and reversed with their confirmations, flags, reasons and refusals.
+#include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
 
 using namespace korvane;
@@ -232,8 +233,8 @@ void TestPanelPurchases::periodCloseQueuedCountsAsSuccess()
     QVERIFY(awaitTask(f.panel->closeAccountingPeriod(QStringLiteral("p1"), QStringLiteral("  "))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"reason":null})"));
-    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Muhasebe Dönemi Kapatıldı"),
-                                                 QStringLiteral("Dönem kapanış işlemi tamamlandı.")}));
+    // Kept on this computer, not closed yet: the queued notice, never the done text.
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
 }
 
 void TestPanelPurchases::purchaseCreated()
@@ -380,9 +381,7 @@ void TestPanelPurchases::postingQueuedCountsAsSuccess()
     QVERIFY(awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
 
     QCOMPARE_JSON(f.firstOutboxBody(), Json::parse(R"({"confirmAccountingPosting":true})"));
-    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Alış Belgesi İşlendi"),
-                                                 QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla "
-                                                                "oluşturuldu.")}));
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
 }
 
 void TestPanelPurchases::reversalReason_data()

@@ -7,6 +7,7 @@
 #include "components/panelComponent/tablePreferenceStore.h"
 #include "components/snackBarComponent/snackBar.h"
 
+#include "cli/panelCli/panelTablePreferences.h"
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
@@ -484,13 +485,15 @@ void TestSmartDataTable::lockedColumnCannotBeUnticked()
     dialog->reject();
 }
 
-// The layout goes into the workspace controller's productivity preferences, and a controller
-// of the next session reads it back.
+// With the workspace controller's preferences installed as the default store (as the workspace
+// page does), the layout goes into its productivity preferences, and a controller of the next
+// session reads it back.
 void TestSmartDataTable::layoutSurvivesThroughTheWorkspaceController()
 {
     PanelFixture panel;
     panel.panel->profile.set(Json{{"user", {{"id", "u1"}}}});
-    ControllerRegistry::instance().putUnowned<PanelController>(*panel.panel);
+    PanelTablePreferences workspacePreferences(*panel.panel);
+    TablePreferenceStore::setDefaultStore(&workspacePreferences);
     {
         SmartDataTableOptions options;
         options.tableKey = QStringLiteral("accounts");

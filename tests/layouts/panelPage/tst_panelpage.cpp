@@ -1,6 +1,7 @@
 // The workspace page: its controller's life, the session's loading and error states, the frame of
 // the UI mode, the global keys, the home bar and the release cycle as the user meets it.
 #include "cli/darkLightCli/darkLightController.h"
+#include "cli/panelCli/panelTablePreferences.h"
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
@@ -132,6 +133,8 @@ void TestPanelPage::pageRegistersAndReleasesItsController()
                                             std::move(services));
     QPointer<PanelController> panel = registry.find<PanelController>();
     QVERIFY(panel);
+    // Tables keep their layout in this controller's preferences while the page lives.
+    QVERIFY(qobject_cast<PanelTablePreferences *>(&TablePreferenceStore::defaultStore()));
     QCOMPARE(panel->sessionLoading.get(), true);
     QVERIFY(panel->offlineSyncWorker);
     QCOMPARE(page->shownState(), page->loadingState());
@@ -142,6 +145,7 @@ void TestPanelPage::pageRegistersAndReleasesItsController()
     QVERIFY(!registry.has<PanelController>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(panel.isNull());
+    QVERIFY(!qobject_cast<PanelTablePreferences *>(&TablePreferenceStore::defaultStore()));
     // The answer of the gone page's read reaches nobody.
     f.server.releaseAll();
     QTest::qWait(300); // the client finishes its part (the answer goes into the offline cache)

@@ -2,6 +2,7 @@
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
 
 #include "components/panelComponent/uxFoundationHelpers.h"
+#include "cli/panelCli/panelTablePreferences.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/smartTableView.h"
@@ -155,6 +156,9 @@ void TestDashboardCustomizationDialog::compactSwitchesEveryTable()
     WorkspaceFixture f;
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     ControllerRegistry::instance().putUnowned(*f.panel);
+    // The tables keep their layout in the workspace's preferences, as the workspace page installs them.
+    PanelTablePreferences workspacePreferences(*f.panel);
+    TablePreferenceStore::setDefaultStore(&workspacePreferences);
     auto tableWith = [](const QString &key) {
         SmartDataTableOptions options;
         options.tableKey = key;

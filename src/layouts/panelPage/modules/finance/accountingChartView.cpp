@@ -99,7 +99,7 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
     texts->addWidget(detail);
     row->addLayout(texts, 1);
 
-    if (canManage) {
+    if (accountingAccountEditOffered(account, canManage)) {
         m_edit = new QToolButton(this);
         m_edit->setObjectName(QStringLiteral("accountingAccountEdit"));
         m_edit->setProperty("accountingAction", true);
@@ -259,7 +259,7 @@ QCoro::Task<void> AccountingAccountDialog::save()
     if (m_editing && m_id.isEmpty())
         co_return;
     Json body = accountingAccountBody(current, m_editing);
-    const QString id = m_editing ? m_id : QString();
+    const std::optional<QString> id = m_editing ? std::optional<QString>(m_id) : std::nullopt;
     setBusy(true);
     const QPointer<AccountingAccountDialog> self(this);
     const bool saved = co_await m_controller.saveAccountingAccount(std::move(body), id);

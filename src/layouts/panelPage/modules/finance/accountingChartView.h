@@ -38,7 +38,7 @@ public:
     AccountingAccountCard(const Json &account, bool canManage, std::function<void()> onEdit,
                           QWidget *parent = nullptr);
 
-    QToolButton *editButton() const { return m_edit; } // null without the right to change
+    QToolButton *editButton() const { return m_edit; } // null without the right to change or an id
     const AccountingAccountCardTexts &texts() const { return m_texts; }
 
 private:

@@ -94,10 +94,12 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(2);
-    m_detail = cardAction(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500), QStringLiteral("Detay"),
-                          "journalCardDetail", this);
-    connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
-    actions->addWidget(m_detail);
+    if (journalDetailOffered(entry)) {
+        m_detail = cardAction(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500), QStringLiteral("Detay"),
+                              "journalCardDetail", this);
+        connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
+        actions->addWidget(m_detail);
+    }
     if (journalReversalOffered(entry, controller.hasPermission(QStringLiteral("accounting.manage")))) {
         m_reverse = cardAction(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500),
                                QStringLiteral("Manuel kaydı geri al"), "journalCardReverse", this);

@@ -35,7 +35,7 @@ class JournalCard : public PanelCard
 public:
     JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry, QWidget *parent = nullptr);
 
-    QToolButton *detailButton() const { return m_detail; }
+    QToolButton *detailButton() const { return m_detail; } // null for an entry without an id
     QToolButton *reverseButton() const { return m_reverse; } // null when not offered
     const JournalCardTexts &texts() const { return m_texts; }
 

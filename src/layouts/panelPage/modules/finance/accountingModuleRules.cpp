@@ -27,6 +27,8 @@ bool isFalse(const Json &value) { return value.is_boolean() && !value.get<bool>(
 
 } // namespace
 
+bool accountingRecordHasId(const Json &record) { return !idText(record).isEmpty(); }
+
 // ---- Chart of accounts ----
 
 AccountingChartAccess accountingChartAccess(bool holdsManage, bool allBranches)
@@ -229,9 +231,16 @@ std::vector<AccountingChoice> manualJournalCashFlowChoices()
 
 // ---- Journal entries ----
 
+bool accountingAccountEditOffered(const Json &account, bool canManage)
+{
+    return canManage && accountingRecordHasId(account);
+}
+
+bool journalDetailOffered(const Json &entry) { return accountingRecordHasId(entry); }
+
 bool journalReversalOffered(const Json &entry, bool holdsManage)
 {
-    return holdsManage && panelUpper(textOf(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
+    return holdsManage && accountingRecordHasId(entry) && panelUpper(textOf(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
            && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
 }
 

@@ -30,6 +30,10 @@ struct AccountingChoice
     bool operator==(const AccountingChoice &) const = default;
 };
 
+// A record the server can be asked about: its `id` as text is not blank. A record without one
+// is shown but offers no detail, edit or action (its path would name the whole list).
+bool accountingRecordHasId(const Json &record);
+
 // ---- Chart of accounts ----
 
 // Changing the chart is company-wide: it needs `accounting.manage` and access to every branch.
@@ -52,6 +56,8 @@ struct AccountingAccountCardTexts
     QString detail;      // type " • Normal bakiye: " balance " • Manuel kayıt: " Açık/Kapalı
 };
 AccountingAccountCardTexts accountingAccountCardTexts(const Json &account);
+// "Düzenle" on a card: for a chart manager, and only for an account with an id.
+bool accountingAccountEditOffered(const Json &account, bool canManage);
 
 // The account dialog's working state.
 struct AccountingAccountForm
@@ -119,9 +125,11 @@ std::vector<AccountingChoice> manualJournalCashFlowChoices();
 
 // ---- Journal entries ----
 
-// Only a manual entry that is still posted (a missing status counts as posted) may be
-// reversed, and only by an accounting manager; branch access plays no part.
+// Only a manual entry with an id that is still posted (a missing status counts as posted) may
+// be reversed, and only by an accounting manager; branch access plays no part.
 bool journalReversalOffered(const Json &entry, bool holdsManage);
+// "Detay" on a card: only an entry with an id can be read in full.
+bool journalDetailOffered(const Json &entry);
 
 struct JournalCardTexts
 {

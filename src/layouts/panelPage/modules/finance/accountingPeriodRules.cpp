@@ -23,8 +23,10 @@ AccountingPeriodCardTexts accountingPeriodCardTexts(const Json &period, bool may
     texts.open = status == QLatin1String("OPEN");
     texts.range = panelDateOnly(jsonMember(period, "startDate")) + QStringLiteral(" — ")
                   + panelDateOnly(jsonMember(period, "endDate"));
-    texts.offersClose = mayManage && texts.open;
-    texts.offersReopen = mayManage && !texts.open;
+    // A period without an id cannot be addressed: it is shown, but offers nothing.
+    const bool actionable = mayManage && accountingRecordHasId(period);
+    texts.offersClose = actionable && texts.open;
+    texts.offersReopen = actionable && !texts.open;
     return texts;
 }
 

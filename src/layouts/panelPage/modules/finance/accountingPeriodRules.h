@@ -26,8 +26,8 @@ struct AccountingPeriodCardTexts
     QString statusText; // "Açık", "Kapalı", else the code itself
     bool open = true;   // green icon and a highlighted badge; amber otherwise
     QString range;      // start " — " end
-    bool offersClose = false;  // "Dönemi Kapat": an open period, for a manager
-    bool offersReopen = false; // "Yeniden Aç": any other status, for a manager
+    bool offersClose = false;  // "Dönemi Kapat": an open period with an id, for a manager
+    bool offersReopen = false; // "Yeniden Aç": any other status, with an id, for a manager
     bool operator==(const AccountingPeriodCardTexts &) const = default;
 };
 AccountingPeriodCardTexts accountingPeriodCardTexts(const Json &period, bool mayManage);

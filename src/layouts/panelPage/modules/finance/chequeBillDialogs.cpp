@@ -327,7 +327,8 @@ QCoro::Task<bool> ChequeBillEditDialog::send()
     const ChequeBillDraft current = draft();
     Json body = creating() ? chequeBillCreateBody(current)
                            : chequeBillUpdateBody(current, *m_record, panel.api.isOffline.get());
-    const QString id = creating() ? QString() : toQString(jsonText(jsonMember(*m_record, "id")));
+    const std::optional<QString> id =
+        creating() ? std::nullopt : std::optional<QString>(toQString(jsonText(jsonMember(*m_record, "id"))));
     co_return co_await panel.saveChequeBill(std::move(body), id);
 }
 

@@ -264,8 +264,10 @@ ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, 
         texts.providerLine = QStringLiteral("MYS durumu: ") + position + QStringLiteral(" • Son kontrol: ")
                              + chequeBillDate(jsonMember(provider, "syncedAt"));
     texts.description = textOf(record, "description").trimmed();
-    texts.editable = canManage && !chequeBillIsTerminal(status);
-    texts.changesStatus = canManage && !chequeBillNextStatuses(record).isEmpty();
+    // A record without an id cannot be addressed: it is listed, but offers no change.
+    const bool actionable = canManage && accountingRecordHasId(record);
+    texts.editable = actionable && !chequeBillIsTerminal(status);
+    texts.changesStatus = actionable && !chequeBillNextStatuses(record).isEmpty();
     return texts;
 }
 

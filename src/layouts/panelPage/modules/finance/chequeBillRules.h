@@ -80,8 +80,8 @@ struct ChequeBillCardTexts
     QString bank;     // bank [" / " branch]
     QString providerLine; // "" without a provider state
     QString description;
-    bool editable = false;      // with the right: not terminal
-    bool changesStatus = false; // with the right: any next status
+    bool editable = false;      // with the right and an id: not terminal
+    bool changesStatus = false; // with the right and an id: any next status
     bool operator==(const ChequeBillCardTexts &) const = default;
 };
 ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, bool canManage);

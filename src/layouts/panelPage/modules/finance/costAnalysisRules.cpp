@@ -164,15 +164,6 @@ CostPanelTexts costPanelTexts(const Json &analysis)
     return texts;
 }
 
-Json costSnapshotBody(const QString &dateText)
-{
-    Json body = Json::object();
-    const QString asOf = dateText.trimmed();
-    if (!asOf.isEmpty())
-        body["asOf"] = toStd(asOf);
-    return body;
-}
-
 QDate costInputDate(const QString &text, const QDate &fallback)
 {
     const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));

@@ -2,9 +2,10 @@
 
 // The decisions of the cost analysis screen, apart from the widgets: which valuation rows are
 // shown for a search, what the tiles, a row and a product's cost panel read, how each cost
-// method is named and explained, and what a cost snapshot sends. The costs themselves are the
-// server's; nothing here computes one.
+// method is named and explained, and what a cost snapshot sends (costSnapshotRules.h, shared
+// with the controller). The costs themselves are the server's; nothing here computes one.
 
+#include "components/panelComponent/costSnapshotRules.h"
 #include "core/json.h"
 
 #include <QDate>
@@ -71,9 +72,6 @@ struct CostPanelTexts
     bool operator==(const CostPanelTexts &) const = default;
 };
 CostPanelTexts costPanelTexts(const Json &analysis);
-
-// The snapshot's body: `asOf` with the trimmed date text, or an empty map when it is blank.
-Json costSnapshotBody(const QString &dateText);
 
 // The day the date input's "yyyy-MM-dd" text names; `fallback` when it names none.
 QDate costInputDate(const QString &text, const QDate &fallback);

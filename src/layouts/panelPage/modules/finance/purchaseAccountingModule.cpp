@@ -130,6 +130,8 @@ PurchaseCard::PurchaseCard(const Json &document, QWidget *parent)
     texts->addWidget(totals);
     row->addLayout(texts, 1);
 
+    if (!purchaseDetailOffered(document))
+        return;
     m_detail = new QToolButton(this);
     m_detail->setObjectName(QStringLiteral("purchaseCardDetail"));
     m_detail->setProperty("accountingAction", true);

@@ -63,7 +63,7 @@ public:
 
     const PurchaseCardTexts &texts() const { return m_texts; }
     PurchaseBadge *badge() const { return m_badge; }
-    QToolButton *detailButton() const { return m_detail; }
+    QToolButton *detailButton() const { return m_detail; } // null for a document without an id
 
 Q_SIGNALS:
     void detailRequested(const QString &id);

@@ -154,10 +154,13 @@ PurchaseDetailTexts purchaseDetailTexts(const Json &document)
     return texts;
 }
 
+bool purchaseDetailOffered(const Json &document) { return accountingRecordHasId(document); }
+
 PurchaseDetailActions purchaseDetailActions(const Json &document, bool canManage)
 {
     const QString status = purchaseStatusCode(document);
-    return {canManage && status == QLatin1String("DRAFT"), canManage && status == QLatin1String("POSTED")};
+    const bool actionable = canManage && accountingRecordHasId(document);
+    return {actionable && status == QLatin1String("DRAFT"), actionable && status == QLatin1String("POSTED")};
 }
 
 } // namespace korvane

@@ -69,8 +69,11 @@ struct PurchaseDetailTexts
 };
 PurchaseDetailTexts purchaseDetailTexts(const Json &document);
 
+// "Detay" on a card: only a document with an id can be read in full.
+bool purchaseDetailOffered(const Json &document);
+
 // What the detail offers besides "Kapat": posting for a draft, reversal for a posted
-// document, each only to a purchase manager.
+// document, each only to a purchase manager and only for a document with an id.
 struct PurchaseDetailActions
 {
     bool post = false;

@@ -4,6 +4,7 @@
 // the module switch's entry.
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
+#include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/finance/accountingModule.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void journalFilterConvertsDates();
     void reversalOffered_data();
     void reversalOffered();
+    void recordsWithoutAnIdOfferNothing();
     void reversalAsksReasonThenConfirms();
     void reversalPromptCancelledSendsNothing();
     void reasonPromptNeedsThreeCharacters();
@@ -422,6 +424,48 @@ void TestAccountingModule::reversalOffered()
         QCOMPARE(cards[i]->reverseButton() != nullptr, offered.at(qsizetype(i)));
     }
     QCOMPARE(cards[1]->texts().statusText, QStringLiteral("İşlendi"));
+}
+
+// An account, an entry or a period without an id is listed, but offers no edit, detail,
+// reversal or closing.
+void TestAccountingModule::recordsWithoutAnIdOfferNothing()
+{
+    CentreFixture f;
+    f.grant(kManage + QStringList{QStringLiteral("accounting.period.manage")});
+    f.panel->accountingChart.assign({kChart[0], Json::parse(R"({"code":"101","name":"Alınan Çekler","status":"ACTIVE"})")});
+    f.panel->accountingJournals.assign({kJournals[0], Json::parse(R"({"entryNo":"YEV-2026-0013","status":"POSTED",
+        "sourceType":"MANUAL_JOURNAL","description":"Kimliksiz kayıt","debitTotal":10,"creditTotal":10})")});
+    f.panel->accountingPeriods.assign({Json::parse(R"({"id":"p26","code":"2026","name":"2026 Muhasebe Dönemi"})"),
+                                       Json::parse(R"({"code":"2027","name":"2027 Muhasebe Dönemi"})")});
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *chart = new AccountingChartView(*f.panel);
+    auto *journals = new AccountingJournalView(*f.panel, f.prompter);
+    auto *periods = new AccountingPeriodView(*f.panel, f.prompter);
+    column->addWidget(chart);
+    column->addWidget(journals);
+    column->addWidget(periods);
+    page.resize(1000, 1100);
+    page.show();
+
+    const std::vector<AccountingAccountCard *> accounts = chart->cards();
+    QCOMPARE(accounts.size(), std::size_t(2));
+    QVERIFY(accounts[0]->editButton());
+    QVERIFY(!accounts[1]->editButton());
+    const std::vector<JournalCard *> entries = journals->cards();
+    QCOMPARE(entries.size(), std::size_t(2));
+    QVERIFY(entries[0]->detailButton() && entries[0]->reverseButton());
+    QVERIFY(!entries[1]->detailButton() && !entries[1]->reverseButton());
+    const std::vector<AccountingPeriodCard *> periodCards = periods->cards();
+    QCOMPARE(periodCards.size(), std::size_t(2));
+    QVERIFY(periodCards[0]->closeButton());
+    QVERIFY(!periodCards[1]->closeButton() && !periodCards[1]->reopenButton());
+
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(page.grab().save(folder + QStringLiteral("/accounting-records-without-id.png")));
+    }
 }
 
 void TestAccountingModule::reversalAsksReasonThenConfirms()

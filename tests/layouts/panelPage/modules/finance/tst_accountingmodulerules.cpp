@@ -73,6 +73,8 @@ private Q_SLOTS:
     void journalDateText();
     void reversalOffered_data();
     void reversalOffered();
+    void recordOffers_data();
+    void recordOffers();
     void journalCard_data();
     void journalCard();
     void journalDetail();
@@ -425,11 +427,17 @@ void TestAccountingModuleRules::reversalOffered_data()
     QTest::addColumn<bool>("manage");
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("posted manual entry") << R"({"sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << true << true;
-    QTest::newRow("manual entry without status") << R"({"sourceType":"MANUAL_JOURNAL"})" << true << true;
-    QTest::newRow("manual entry with blank status") << R"({"sourceType":"MANUAL_JOURNAL","status":"  "})" << true
-                                                    << true;
-    QTest::newRow("lower-case codes") << R"({"sourceType":"manual_journal","status":"posted"})" << true << true;
+    QTest::newRow("posted manual entry") << R"({"id":"j1","sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << true
+                                         << true;
+    QTest::newRow("manual entry without status") << R"({"id":"j1","sourceType":"MANUAL_JOURNAL"})" << true << true;
+    QTest::newRow("manual entry with blank status") << R"({"id":"j1","sourceType":"MANUAL_JOURNAL","status":"  "})"
+                                                    << true << true;
+    QTest::newRow("lower-case codes") << R"({"id":"j1","sourceType":"manual_journal","status":"posted"})" << true
+                                      << true;
+    QTest::newRow("posted manual entry without an id") << R"({"sourceType":"MANUAL_JOURNAL","status":"POSTED"})"
+                                                       << true << false;
+    QTest::newRow("posted manual entry with a blank id")
+        << R"({"id":" ","sourceType":"MANUAL_JOURNAL","status":"POSTED"})" << true << false;
     QTest::newRow("reversed manual entry") << R"({"sourceType":"MANUAL_JOURNAL","status":"REVERSED"})" << true << false;
     QTest::newRow("a reversal entry") << R"({"sourceType":"MANUAL_JOURNAL_REVERSAL","status":"POSTED"})" << true
                                       << false;
@@ -444,6 +452,36 @@ void TestAccountingModuleRules::reversalOffered()
     QFETCH(QString, entry);
     QFETCH(bool, manage);
     QTEST(journalReversalOffered(Json::parse(entry.toStdString()), manage), "offered");
+}
+
+// The card's edit and detail buttons: only a record with an id can be addressed.
+void TestAccountingModuleRules::recordOffers_data()
+{
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("manage");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("account edit") << "edit" << R"({"id":"a1","code":"100"})" << true << true;
+    QTest::newRow("account edit, numeric id") << "edit" << R"({"id":12,"code":"100"})" << true << true;
+    QTest::newRow("account edit, reader") << "edit" << R"({"id":"a1","code":"100"})" << false << false;
+    QTest::newRow("account edit, no id") << "edit" << R"({"code":"100"})" << true << false;
+    QTest::newRow("account edit, blank id") << "edit" << R"({"id":"  ","code":"100"})" << true << false;
+    QTest::newRow("account edit, null id") << "edit" << R"({"id":null,"code":"100"})" << true << false;
+    QTest::newRow("journal detail") << "detail" << R"({"id":"j1"})" << false << true;
+    QTest::newRow("journal detail, no id") << "detail" << R"({"entryNo":"7"})" << false << false;
+    QTest::newRow("journal detail, blank id") << "detail" << R"({"id":""})" << false << false;
+}
+
+void TestAccountingModuleRules::recordOffers()
+{
+    QFETCH(QString, offer);
+    QFETCH(QString, record);
+    QFETCH(bool, manage);
+    const Json parsedRecord = Json::parse(record.toStdString());
+    const bool offered = offer == u"edit" ? accountingAccountEditOffered(parsedRecord, manage)
+                                          : journalDetailOffered(parsedRecord);
+    QTEST(offered, "offered");
 }
 
 void TestAccountingModuleRules::journalCard_data()

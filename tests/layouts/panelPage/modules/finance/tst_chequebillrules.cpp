@@ -261,7 +261,7 @@ void TestChequeBillRules::cardTexts_data()
                        "Ali Veli", "Ziraat / Kadıköy", "MYS durumu: Portföyde • Son kontrol: 04.03.2026"}
         << QList<bool>{false, false, false, true, true};
     QTest::newRow("bare record")
-        << QByteArray(R"({"instrumentType":"PROMISSORY_NOTE","direction":"GIVEN","status":"GIVEN"})") << true
+        << QByteArray(R"({"id":"cb1","instrumentType":"PROMISSORY_NOTE","direction":"GIVEN","status":"GIVEN"})") << true
         << QStringList{"Senet • Verilen", "Verildi", "-", "-", "-", "0.00 TRY", "-", "-", ""}
         << QList<bool>{false, false, false, true, true};
     QTest::newRow("bounced warns but is not overdue")
@@ -276,13 +276,22 @@ void TestChequeBillRules::cardTexts_data()
                                    << QStringList{"Çek • Alınan", "Alındı", "-", "-", "-", "0.00 TRY", "-", "-", ""}
                                    << QList<bool>{false, false, true, false, false};
     QTest::newRow("no status: editable, no next status, empty badge")
-        << QByteArray(R"({"serialNo":"S"})") << true
+        << QByteArray(R"({"id":"cb1","serialNo":"S"})") << true
         << QStringList{"Çek • Alınan", "", "-", "S", "-", "0.00 TRY", "-", "-", ""}
         << QList<bool>{false, false, false, true, false};
     QTest::newRow("unknown status: editable, shown as itself")
-        << QByteArray(R"({"status":"ON_HOLD"})") << true
+        << QByteArray(R"({"id":"cb1","status":"ON_HOLD"})") << true
         << QStringList{"Çek • Alınan", "ON_HOLD", "-", "-", "-", "0.00 TRY", "-", "-", ""}
         << QList<bool>{false, false, false, true, false};
+    // A record the server cannot be asked about is listed, but offers no change.
+    QTest::newRow("no id offers nothing")
+        << QByteArray(R"({"instrumentType":"PROMISSORY_NOTE","direction":"GIVEN","status":"GIVEN"})") << true
+        << QStringList{"Senet • Verilen", "Verildi", "-", "-", "-", "0.00 TRY", "-", "-", ""}
+        << QList<bool>{false, false, false, false, false};
+    QTest::newRow("blank id offers nothing")
+        << QByteArray(R"({"id":"  ","status":"RECEIVED"})") << true
+        << QStringList{"Çek • Alınan", "Alındı", "-", "-", "-", "0.00 TRY", "-", "-", ""}
+        << QList<bool>{false, false, false, false, false};
     QTest::newRow("reader offers nothing") << QByteArray(R"({"status":"RECEIVED"})") << false
                                            << QStringList{"Çek • Alınan", "Alındı", "-", "-", "-", "0.00 TRY", "-",
                                                           "-", ""}

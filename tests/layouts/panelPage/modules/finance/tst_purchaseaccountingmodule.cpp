@@ -349,6 +349,12 @@ void TestPurchaseAccountingModule::purchaseCardsAndStates()
     QCOMPARE(cards[2]->texts().title, QStringLiteral("Alış Belgesi"));
     QCOMPARE(cards[2]->badge()->text(), QStringLiteral("İşletme Kaydı Geri Alındı"));
     QCOMPARE(cards[2]->badge()->color(), QColor(0x3B, 0x82, 0xF6));
+    QVERIFY(cards[0]->detailButton());
+
+    // A document without an id is listed, but offers no detail (it would read the whole list).
+    f.panel->accountingPurchases.assign({Json::parse(R"({"documentNo":"KZY-2026-0143","status":"DRAFT"})")});
+    QCOMPARE(screen.cards().size(), std::size_t(1));
+    QVERIFY(!screen.cards().front()->detailButton());
 }
 
 void TestPurchaseAccountingModule::createButtonNeedsItsRight()

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void detailTexts();
     void detailActions_data();
     void detailActions();
+    void detailOffered_data();
+    void detailOffered();
 };
 
 // ---- Periods ----
@@ -118,6 +120,13 @@ void TestPurchaseAccountingRules::periodCard_data()
                                          << false << false;
     QTest::newRow("closed, not a manager") << base + R"(,"status":"CLOSED"})" << false << QStringLiteral("Kapalı")
                                            << false << false << false;
+    // A period the server cannot be asked about is shown, but offers nothing.
+    const QByteArray withoutId = R"({"code":"2026","name":"2026 Dönemi","startDate":"2026-01-01",
+        "endDate":"2026-12-31")";
+    QTest::newRow("open, no id") << withoutId + R"(,"status":"OPEN"})" << true << QStringLiteral("Açık") << true
+                                 << false << false;
+    QTest::newRow("closed, blank id") << withoutId + R"(,"id":" ","status":"CLOSED"})" << true
+                                      << QStringLiteral("Kapalı") << false << false << false;
 }
 
 void TestPurchaseAccountingRules::periodCard()
@@ -582,13 +591,36 @@ void TestPurchaseAccountingRules::detailActions_data()
     QTest::addColumn<bool>("post");
     QTest::addColumn<bool>("reverse");
 
-    QTest::newRow("draft, manager") << QByteArray(R"({"status":"DRAFT"})") << true << true << false;
-    QTest::newRow("no status, manager") << QByteArray("{}") << true << true << false;
-    QTest::newRow("posted, manager") << QByteArray(R"({"status":"posted"})") << true << false << true;
+    QTest::newRow("draft, manager") << QByteArray(R"({"id":"pu1","status":"DRAFT"})") << true << true << false;
+    QTest::newRow("no status, manager") << QByteArray(R"({"id":"pu1"})") << true << true << false;
+    QTest::newRow("posted, manager") << QByteArray(R"({"id":"pu1","status":"posted"})") << true << false << true;
+    QTest::newRow("numeric id") << QByteArray(R"({"id":7,"status":"DRAFT"})") << true << true << false;
+    // Without an id the posting would go to "…/purchases//post": nothing is offered.
+    QTest::newRow("draft without an id") << QByteArray(R"({"status":"DRAFT"})") << true << false << false;
+    QTest::newRow("no status, no id") << QByteArray("{}") << true << false << false;
+    QTest::newRow("posted, blank id") << QByteArray(R"({"id":"  ","status":"POSTED"})") << true << false << false;
+    QTest::newRow("posted, null id") << QByteArray(R"({"id":null,"status":"POSTED"})") << true << false << false;
     QTest::newRow("reversed, manager") << QByteArray(R"({"status":"REVERSED"})") << true << false << false;
     QTest::newRow("archived, manager") << QByteArray(R"({"status":"ARCHIVED"})") << true << false << false;
     QTest::newRow("draft, reader") << QByteArray(R"({"status":"DRAFT"})") << false << false << false;
     QTest::newRow("posted, reader") << QByteArray(R"({"status":"POSTED"})") << false << false << false;
+}
+
+void TestPurchaseAccountingRules::detailOffered_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("with an id") << QByteArray(R"({"id":"pu1","status":"DRAFT"})") << true;
+    // Without an id the detail would read the purchase list as if it were one document.
+    QTest::newRow("no id") << QByteArray(R"({"status":"DRAFT","documentNo":"A-1"})") << false;
+    QTest::newRow("blank id") << QByteArray(R"({"id":" "})") << false;
+}
+
+void TestPurchaseAccountingRules::detailOffered()
+{
+    QFETCH(QByteArray, document);
+    QTEST(purchaseDetailOffered(parsed(document.constData())), "offered");
 }
 
 void TestPurchaseAccountingRules::detailActions()

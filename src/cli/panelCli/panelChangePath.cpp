@@ -1,0 +1,77 @@
+#include "cli/panelCli/panelChangePath.h"
+
+#include "cli/panelCli/panelController.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+// A success that must bring its record back and does not is no acceptance.
+bool accepted(const PanelChange &change, const ApiResult &answer)
+{
+    return answer.success() && (!change.needsRecordInAnswer || answer.data().is_object());
+}
+
+QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QString path, Json body)
+{
+    if (method == PanelChange::Method::Patch)
+        co_return co_await p.api.patch(std::move(path), std::move(body));
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotency = true;
+    co_return co_await p.api.post(std::move(path), std::move(options));
+}
+
+} // namespace
+
+bool panelRecordIdMissing(const QString &id) { return id.trimmed().isEmpty(); }
+
+QString panelQueuedTitle() { return QStringLiteral("İşlem Yerelde Kaydedildi"); }
+
+QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
+{
+    if (change.recordId && panelRecordIdMissing(*change.recordId))
+        co_return false;
+    const QPointer<PanelController> self(&p);
+    if (change.confirmation) {
+        const PanelChangeConfirmation &asked = *change.confirmation;
+        const bool confirmed = co_await p.confirmAction(asked.confirmLabel, asked.message, asked.title);
+        if (!self || !confirmed)
+            co_return false;
+    }
+
+    const ApiResult answer = co_await send(p, change.method, change.path, std::move(change.body));
+    const bool queued = PanelController::_isOfflineQueued(answer);
+    if (!self)
+        co_return queued || accepted(change, answer);
+
+    if (queued) {
+        if (change.keepLocally)
+            change.keepLocally(answer);
+        const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
+        QString text = change.queuedText;
+        if (text.isEmpty())
+            text = PanelController::_successText(answer, offlineQueuedMessage());
+        p.showSuccess(title, text);
+        if (!change.keepLocally && change.reload)
+            change.reload();
+        co_return true;
+    }
+    if (!accepted(change, answer)) {
+        p.showApiError(answer);
+        co_return false;
+    }
+    if (change.takeAnswer)
+        change.takeAnswer(answer);
+    p.showSuccess(change.successTitle, change.answerMessageFirst
+                                           ? PanelController::_successText(answer, change.successText)
+                                           : change.successText);
+    if (change.reload)
+        change.reload();
+    co_return true;
+}
+
+} // namespace korvane

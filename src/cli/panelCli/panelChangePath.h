@@ -1,0 +1,78 @@
+#pragma once
+
+// The one path every change of the workspace takes to the server, and its four outcomes:
+//   accepted  → the operation's success notice, then what changed is read again;
+//   queued    → kept in the outbox while the server cannot be reached: the queued notice and the
+//               local row (a reload answered from the cache lays the pending change over the
+//               cached list, or the operation patches its lists itself), never the done text;
+//   refused   → the server's error, nothing read again;
+//   no id     → a change of one record whose id is blank is never sent and shows nothing.
+// Accepted and queued count as done for the caller (dialogs close on both).
+
+#include "core/apiResult.h"
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+class PanelController;
+
+// What the user is asked before a change with a financial effect leaves.
+struct PanelChangeConfirmation
+{
+    QString confirmLabel;
+    QString message;
+    QString title;
+};
+
+// One change and what each of its outcomes shows and does. Fill a named local and move it into
+// sendPanelChange (GCC 12 destroys a braced temporary handed to a coroutine twice).
+struct PanelChange
+{
+    enum class Method { Post, Patch };
+    Method method = Method::Post;
+    QString path;
+    Json body = Json::object();
+    // The record the change acts on, for every change of one record: a blank one sends nothing,
+    // since its path would name the collection (or a wrong action) instead of the record.
+    std::optional<QString> recordId;
+    // Asked after the id check and before sending; declined: false, nothing sent.
+    std::optional<PanelChangeConfirmation> confirmation;
+
+    QString successTitle;
+    QString successText;
+    // The answer's own `message` is shown instead of `successText` when it brings one.
+    bool answerMessageFirst = false;
+    // A success must bring the record back as a map in `data`; one without counts as refused.
+    bool needsRecordInAnswer = false;
+
+    // The queued notice; a blank title is the common one, a blank text the REST client's own.
+    QString queuedTitle;
+    QString queuedText;
+
+    // Takes the accepted answer in before the notice (the company keeps the record it returns).
+    std::function<void(const ApiResult &)> takeAnswer;
+    // Reads again what the change touched (started, not awaited): after an acceptance, and after
+    // a queued answer when there is no `keepLocally`, so the cached lists show the pending row.
+    std::function<void()> reload;
+    // Shows a queued change on this computer's lists at once instead of reading them again.
+    std::function<void(const ApiResult &)> keepLocally;
+};
+
+// Sends the change (a POST with an idempotency key, or a PATCH, which the REST client keys as
+// it keeps it in the outbox) and shows its outcome. Once the controller is gone nothing is
+// touched; the outcome is still answered. True when accepted or queued.
+QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change);
+
+// An identifier that names no record: blank once trimmed.
+bool panelRecordIdMissing(const QString &id);
+
+// The queued notice's title for a change that has none of its own.
+QString panelQueuedTitle();
+
+} // namespace korvane

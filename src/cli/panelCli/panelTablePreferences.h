@@ -1,0 +1,30 @@
+#pragma once
+
+#include "components/panelComponent/tablePreferenceStore.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+class PanelController;
+
+// The workspace controller's productivity preferences as the store of the smart data tables,
+// for as long as the controller lives (afterwards: nothing stored, "comfortable"). The
+// workspace page installs one as the tables' default store.
+class PanelTablePreferences final : public TablePreferenceStore
+{
+    Q_OBJECT
+public:
+    explicit PanelTablePreferences(PanelController &panel, QObject *parent = nullptr);
+
+    Json tablePreference(const QString &tableKey) const override;
+    QCoro::Task<void> saveTablePreference(QString tableKey, QStringList hiddenKeys, QStringList orderedKeys) override;
+    QCoro::Task<void> resetTablePreference(QString tableKey) override;
+    QString workspaceDensity() const override;
+    QCoro::Task<void> setWorkspaceDensity(QString density) override;
+
+private:
+    QPointer<PanelController> m_panel;
+};
+
+} // namespace korvane
