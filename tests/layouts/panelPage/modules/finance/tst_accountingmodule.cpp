@@ -461,11 +461,8 @@ void TestAccountingModule::recordsWithoutAnIdOfferNothing()
     QVERIFY(periodCards[0]->closeButton());
     QVERIFY(!periodCards[1]->closeButton() && !periodCards[1]->reopenButton());
 
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        QTest::qWait(100);
-        QVERIFY(page.grab().save(folder + QStringLiteral("/accounting-records-without-id.png")));
-    }
+    QTest::qWait(100);
+    QVERIFY(saveTestPicture(&page, QStringLiteral("accounting-records-without-id")));
 }
 
 void TestAccountingModule::reversalAsksReasonThenConfirms()
