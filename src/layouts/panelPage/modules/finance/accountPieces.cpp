@@ -3,7 +3,6 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
-#include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 
@@ -14,7 +13,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -436,20 +434,6 @@ void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight)
     const int width = scroll->viewport()->width();
     const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
     scroll->setMinimumHeight(std::min(needed, maxHeight));
-}
-
-QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
-                                 const QColor &color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setProperty(actionProperty, true);
-    button->setIcon(panelIcon(PanelIconKind::Refresh, color));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 namespace {

@@ -21,7 +21,6 @@
 class QScrollArea;
 
 class QComboBox;
-class QToolButton;
 
 namespace korvane {
 
@@ -151,11 +150,6 @@ void fitFormScroll(QScrollArea *scroll, QWidget *content, int maxHeight);
 
 // A text field named for tests.
 PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
-
-// A module header's refresh button: the refresh glyph in `color`, read out as its tool tip,
-// styled by the module's `actionProperty` rule.
-QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
-                                 const QColor &color, QWidget *parent);
 
 // Hands a question to the confirmer a dialog names at the moment it is asked (tests set one
 // late); with none named, the confirmation dialog over `context`.
