@@ -74,45 +74,28 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(accountingAccountCardTexts(account))
 {
     setObjectName(QStringLiteral("accountingAccountCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::Wallet, Qt::black), 24,
-                                      [](const QWidget *) { return QColor::fromRgba(tone::blue500); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("accountingAccountTitle"));
-    title->setWordWrap(true);
-    head->addWidget(title, 1);
-    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.active, this));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, accountingGlyph(AccountingGlyph::Wallet, Qt::black), 24, QColor::fromRgba(tone::blue500),
+                         m_texts.title, QStringLiteral("accountingAccountTitle"), 6);
+    // A long name wraps; the badges keep to the right end.
+    layout.title->setWordWrap(true);
+    layout.head->setStretchFactor(layout.title, 1);
+    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.active, this));
     if (m_texts.system)
-        head->addWidget(new AccountingSmallBadge(QStringLiteral("Sistem Hesabı"), false, this));
-    texts->addLayout(head);
+        layout.head->addWidget(new AccountingSmallBadge(QStringLiteral("Sistem Hesabı"), false, this));
     QLabel *detail = accountingText(m_texts.detail, 13, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("accountingAccountDetail"));
     detail->setWordWrap(true);
-    texts->addWidget(detail);
-    row->addLayout(texts, 1);
+    layout.texts->addWidget(detail);
 
     if (canManage) {
-        m_edit = new QToolButton(this);
-        m_edit->setObjectName(QStringLiteral("accountingAccountEdit"));
-        m_edit->setProperty("accountingAction", true);
-        m_edit->setIcon(accountingGlyph(AccountingGlyph::Edit, QColor::fromRgba(tone::blue500)));
-        m_edit->setIconSize(QSize(20, 20));
-        m_edit->setToolTip(QStringLiteral("Düzenle"));
-        m_edit->setAccessibleName(QStringLiteral("Düzenle"));
-        m_edit->setCursor(Qt::PointingHandCursor);
+        m_edit = moduleCardAction(accountingGlyph(AccountingGlyph::Edit, QColor::fromRgba(tone::blue500)),
+                                  QStringLiteral("Düzenle"), QStringLiteral("accountingAccountEdit"), this);
         connect(m_edit, &QToolButton::clicked, this, [onEdit = std::move(onEdit)] {
             if (onEdit)
                 onEdit();
         });
-        row->addWidget(m_edit, 0, Qt::AlignTop);
+        layout.row->addWidget(m_edit, 0, Qt::AlignTop);
     }
 }
 

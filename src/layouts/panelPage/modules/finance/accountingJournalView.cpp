@@ -25,20 +25,6 @@ namespace korvane {
 
 namespace {
 
-QToolButton *cardAction(AccountingGlyph glyph, const QColor &color, const QString &tooltip, const char *name,
-                        QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("accountingAction", true);
-    button->setIcon(accountingGlyph(glyph, color));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 // "Borç" over its amount, right-aligned.
 QWidget *amountColumn(const QString &caption, const QString &amount, QWidget *parent)
 {
@@ -64,23 +50,12 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
       m_id(toQString(jsonText(jsonMember(entry, "id"))).trimmed()), m_texts(journalCardTexts(entry))
 {
     setObjectName(QStringLiteral("journalCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::Receipt, Qt::black), 24,
-                                      [](const QWidget *) { return QColor::fromRgba(tone::blue500); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("journalCardTitle"));
-    head->addWidget(title);
-    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.posted, this));
-    head->addStretch(1);
-    texts->addLayout(head);
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, accountingGlyph(AccountingGlyph::Receipt, Qt::black), 24,
+                         QColor::fromRgba(tone::blue500), m_texts.title, QStringLiteral("journalCardTitle"));
+    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.posted, this));
+    layout.head->addStretch(1);
+    QVBoxLayout *texts = layout.texts;
     texts->addWidget(accountingText(m_texts.dateSource, 13, QFont::DemiBold, true, this));
     QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, this);
     description->setWordWrap(true);
@@ -91,22 +66,21 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
     totals->addWidget(accountingText(m_texts.creditText, 13, QFont::Bold, false, this));
     totals->addStretch(1);
     texts->addLayout(totals);
-    row->addLayout(texts, 1);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(2);
-    m_detail = cardAction(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500), QStringLiteral("Detay"),
-                          "journalCardDetail", this);
+    m_detail = moduleCardAction(accountingGlyph(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500)),
+                                QStringLiteral("Detay"), QStringLiteral("journalCardDetail"), this);
     connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
     actions->addWidget(m_detail);
     if (journalReversalOffered(entry, controller.hasPermission(QStringLiteral("accounting.manage")))) {
-        m_reverse = cardAction(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500),
-                               QStringLiteral("Manuel kaydı geri al"), "journalCardReverse", this);
+        m_reverse = moduleCardAction(accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500)),
+                                     QStringLiteral("Manuel kaydı geri al"), QStringLiteral("journalCardReverse"), this);
         connect(m_reverse, &QToolButton::clicked, this, [this] { reverse(); });
         actions->addWidget(m_reverse);
     }
-    row->addLayout(actions);
-    row->setAlignment(actions, Qt::AlignTop);
+    layout.row->addLayout(actions);
+    layout.row->setAlignment(actions, Qt::AlignTop);
 }
 
 QCoro::Task<void> JournalCard::openDetail()

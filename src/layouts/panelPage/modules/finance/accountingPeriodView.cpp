@@ -83,26 +83,14 @@ AccountingPeriodCard::AccountingPeriodCard(PanelController &controller, TextProm
       m_id(toQString(jsonText(jsonMember(period, "id")))), m_texts(accountingPeriodCardTexts(period, mayManage))
 {
     setObjectName(QStringLiteral("accountingPeriodCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    const QRgb iconColor = m_texts.open ? tone::emerald500 : tone::amber500;
-    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::DateRange, Qt::black), 26,
-                                      [iconColor](const QWidget *) { return QColor::fromRgba(iconColor); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("accountingPeriodTitle"));
-    head->addWidget(title);
-    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.open, this));
-    head->addStretch(1);
-    texts->addLayout(head);
-    texts->addWidget(accountingText(m_texts.range, 13, QFont::DemiBold, true, this));
-    row->addLayout(texts, 1);
+    const ModuleCardLayout layout = moduleCardLayout(
+        this, accountingGlyph(AccountingGlyph::DateRange, Qt::black), 26,
+        QColor::fromRgba(m_texts.open ? tone::emerald500 : tone::amber500), m_texts.title,
+        QStringLiteral("accountingPeriodTitle"));
+    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.open, this));
+    layout.head->addStretch(1);
+    layout.texts->addWidget(accountingText(m_texts.range, 13, QFont::DemiBold, true, this));
+    QHBoxLayout *row = layout.row;
 
     if (m_texts.offersClose) {
         m_close = periodAction(QStringLiteral("Dönemi Kapat"), false, "accountingPeriodClose", this);

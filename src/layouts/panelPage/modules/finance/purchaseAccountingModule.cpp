@@ -86,42 +86,23 @@ PurchaseCard::PurchaseCard(const Json &document, QWidget *parent)
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(purchaseCardTexts(document))
 {
     setObjectName(QStringLiteral("purchaseCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::Cart, Qt::black), 26,
-                                      [](const QWidget *) { return accent(); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("purchaseCardTitle"));
-    head->addWidget(title);
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, Qt::black), 26,
+                                                     accent(), m_texts.title, QStringLiteral("purchaseCardTitle"));
     m_badge = new PurchaseBadge(m_texts.statusText, m_texts.tone, this);
-    head->addWidget(m_badge);
-    head->addStretch(1);
-    texts->addLayout(head);
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    QVBoxLayout *texts = layout.texts;
     QLabel *supplier = accountingText(m_texts.supplierLine, 13, QFont::DemiBold, true, this);
     supplier->setWordWrap(true);
     texts->addWidget(supplier);
     QLabel *totals = accountingText(m_texts.totalsLine, 13, QFont::Bold, false, this);
     totals->setWordWrap(true);
     texts->addWidget(totals);
-    row->addLayout(texts, 1);
 
-    m_detail = new QToolButton(this);
-    m_detail->setObjectName(QStringLiteral("purchaseCardDetail"));
-    m_detail->setProperty("accountingAction", true);
-    m_detail->setIcon(accountingGlyph(AccountingGlyph::Eye, accent()));
-    m_detail->setIconSize(QSize(20, 20));
-    m_detail->setToolTip(QStringLiteral("Detay"));
-    m_detail->setAccessibleName(QStringLiteral("Detay"));
-    m_detail->setCursor(Qt::PointingHandCursor);
+    m_detail = moduleCardAction(accountingGlyph(AccountingGlyph::Eye, accent()), QStringLiteral("Detay"),
+                                QStringLiteral("purchaseCardDetail"), this);
     connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
-    row->addWidget(m_detail, 0, Qt::AlignTop);
+    layout.row->addWidget(m_detail, 0, Qt::AlignTop);
 }
 
 // ---- Screen ----

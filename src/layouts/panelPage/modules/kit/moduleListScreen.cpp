@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/smartDataTable.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -260,6 +262,42 @@ QPushButton *moduleClearButton(const QString &objectName, QWidget *parent, const
     button->setObjectName(objectName);
     button->setProperty("panelButton", QStringLiteral("text"));
     button->setAutoDefault(false);
+    return button;
+}
+
+// ---- Cards ----
+
+ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
+                                  const QString &title, const QString &titleName, int textSpacing)
+{
+    ModuleCardLayout layout;
+    layout.row = new QHBoxLayout;
+    layout.row->setSpacing(12);
+    cardColumn(card)->addLayout(layout.row);
+    layout.row->addWidget(new PanelIconLabel(glyph, glyphSize, [glyphColor](const QWidget *) { return glyphColor; }, card),
+                          0, Qt::AlignTop);
+    layout.texts = new QVBoxLayout;
+    layout.texts->setSpacing(textSpacing);
+    layout.head = new QHBoxLayout;
+    layout.head->setSpacing(8);
+    layout.title = accountingText(title, 15, QFont::ExtraBold, false, card);
+    layout.title->setObjectName(titleName);
+    layout.head->addWidget(layout.title);
+    layout.texts->addLayout(layout.head);
+    layout.row->addLayout(layout.texts, 1);
+    return layout;
+}
+
+QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setProperty("accountingAction", true);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 

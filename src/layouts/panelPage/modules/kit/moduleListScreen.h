@@ -24,6 +24,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
@@ -152,6 +153,21 @@ PanelCard *moduleFilterCard(const QString &objectName, QWidget *parent);
 // "Filtrele" (filled, `icon` white) and "Temizle" (a text button, `icon` optional).
 QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QWidget *parent);
 QPushButton *moduleClearButton(const QString &objectName, QWidget *parent, const QIcon &icon = {});
+
+// What a list card shares with the others: its glyph at the top left and, beside it, a column led
+// by the title line. The card adds its badges to `head` (then a stretch), its lines to `texts`
+// and its actions to `row`.
+struct ModuleCardLayout
+{
+    QHBoxLayout *row = nullptr;
+    QVBoxLayout *texts = nullptr;
+    QHBoxLayout *head = nullptr;
+    QLabel *title = nullptr;
+};
+ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
+                                  const QString &title, const QString &titleName, int textSpacing = 5);
+// A card's icon action (detail, edit, reverse), read out as its tool tip.
+QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent);
 
 // The head card of a list inside a tabbed screen: its title (and a line under it) with the
 // primary action at the right, and under them the filter row or a note.
