@@ -14,6 +14,17 @@ struct ConfirmRequest
     QString confirmText;  // answers true
 };
 
+// The question before an action: "Vazgeç" answers false, `confirmText` true.
+inline ConfirmRequest actionConfirmRequest(QString confirmText, QString message, QString title)
+{
+    ConfirmRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.cancelText = QStringLiteral("Vazgeç");
+    request.confirmText = std::move(confirmText);
+    return request;
+}
+
 // Asks the user; the shell shows a dialog, tests answer directly. Dismissing the dialog any
 // other way than with the confirm button answers false.
 class Confirmer

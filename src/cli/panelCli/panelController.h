@@ -342,6 +342,15 @@ public:
     // newer read owns the list and the flag.
     QCoro::Task<void> readListInto(QString path, QueryMap query, ObservableList<Json> *list, const char *preferredKey,
                                    ListFailure onFailure, Observable<bool> *loading = nullptr);
+    // What the latest answered read of a list said beyond its rows, set before the list changes
+    // so that its observers see it when they rebuild. Both false before the first answer.
+    // More rows on the server than the read brought: the screen says it shows only the first ones.
+    bool listHasMore(const ObservableList<Json> &list) const;
+    // The read failed (the list kept or dropped its rows as its loader chose).
+    bool listReadFailed(const ObservableList<Json> &list) const;
+    // A first page's `data` leaves rows out: its pagination says `hasMore` true, or gives a whole
+    // `total` above the `shown` rows. No pagination: nothing left out.
+    static bool pageHasMore(const Json &data, std::size_t shown);
     // The core lists that module loaders read beside their own, each under its read permission.
     enum class CoreRead { Accounts, Products, Warehouses, StockBalances, Branches };
     // Starts the given core reads, in the given order, that the user may make.
@@ -440,8 +449,15 @@ private:
     Notifier &m_notifier;
     Confirmer &m_confirmer;
     std::map<QString, ModuleLoader> m_moduleLoaders;
-    // How many reads each list has started: only the latest one's answer is kept.
-    std::map<const ObservableList<Json> *, quint64> m_listReads;
+    // Per list: how many reads it has started (only the latest one's answer is kept) and what
+    // that answer said beyond the rows.
+    struct ListRead
+    {
+        quint64 turn = 0;
+        bool hasMore = false;
+        bool failed = false;
+    };
+    std::map<const ObservableList<Json> *, ListRead> m_listReads;
     UrlOpener *m_urlOpener = nullptr;
     std::shared_ptr<PanelPreferenceStore> m_preferenceStore; // made on first use
 };

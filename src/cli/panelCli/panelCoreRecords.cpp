@@ -82,22 +82,53 @@ QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, Ob
                                                 Observable<bool> *loading)
 {
     const QPointer<PanelController> self(this);
-    const quint64 turn = ++m_listReads[list];
+    const quint64 turn = ++m_listReads[list].turn;
     if (loading)
         loading->set(true);
     const ApiResult answer = co_await api.get(std::move(path), std::move(query));
-    if (!self || m_listReads[list] != turn)
+    if (!self || m_listReads[list].turn != turn)
         co_return;
+    // Recorded before anything changes: the loading flag and the list both wake the screens.
+    ListRead &read = m_listReads[list];
+    read.failed = !answer.success();
+    std::vector<Json> rows;
+    if (answer.success()) {
+        rows = ApiController::dataList(answer.data(), {preferredKey});
+        read.hasMore = pageHasMore(answer.data(), rows.size());
+    } else if (onFailure != ListFailure::KeepAndShow) {
+        read.hasMore = false;
+    }
     if (loading)
         loading->set(false);
     if (answer.success()) {
-        list->assign(ApiController::dataList(answer.data(), {preferredKey}));
+        list->assign(std::move(rows));
         co_return;
     }
     if (onFailure != ListFailure::KeepAndShow)
         list->clear();
     if (onFailure != ListFailure::EmptySilently)
         showApiError(answer);
+}
+
+bool PanelController::listHasMore(const ObservableList<Json> &list) const
+{
+    const auto it = m_listReads.find(&list);
+    return it != m_listReads.end() && it->second.hasMore;
+}
+
+bool PanelController::listReadFailed(const ObservableList<Json> &list) const
+{
+    const auto it = m_listReads.find(&list);
+    return it != m_listReads.end() && it->second.failed;
+}
+
+bool PanelController::pageHasMore(const Json &data, std::size_t shown)
+{
+    const Json &pagination = paginationOf(data);
+    if (jsonMember(pagination, "hasMore") == Json(true))
+        return true;
+    const std::optional<long long> total = jsonWholeNumber(jsonMember(pagination, "total"));
+    return total && *total > 0 && static_cast<unsigned long long>(*total) > shown;
 }
 
 void PanelController::startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which)

@@ -48,11 +48,7 @@ QCoro::Task<bool> PanelController::confirmAction(QString confirmLabel, QString m
 {
     // A named request: an aggregate temporary passed straight into a coroutine call is
     // destroyed twice by GCC 12.
-    ConfirmRequest request;
-    request.title = std::move(title);
-    request.message = std::move(message);
-    request.cancelText = QStringLiteral("Vazgeç");
-    request.confirmText = std::move(confirmLabel);
+    ConfirmRequest request = actionConfirmRequest(std::move(confirmLabel), std::move(message), std::move(title));
     co_return co_await m_confirmer.confirm(std::move(request));
 }
 

@@ -33,6 +33,8 @@ class TestPanelCoreRecords : public QObject
 private Q_SLOTS:
     void accountsReadEveryPageAndStoreOneSnapshot();
     void latestListReadWins();
+    void listRemembersRowsLeftOut_data();
+    void listRemembersRowsLeftOut();
     void accountsPageFailure_data();
     void accountsPageFailure();
     void accountsFilters_data();
@@ -577,6 +579,57 @@ void TestPanelCoreRecords::latestListReadWins()
     awaitTask(std::move(first));
     QCOMPARE(f.workspace.auditEvents.get().at(0).value("id", std::string()), std::string("new"));
     QVERIFY(!f.workspace.auditLoading.get());
+}
+
+// A capped read (the chart's first 500) remembers whether the server held more, before the list
+// changes so that a screen rebuilding on the change already knows. Every answer replaces what
+// the read before it said: each row follows a first read that answered "more".
+void TestPanelCoreRecords::listRemembersRowsLeftOut_data()
+{
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<bool>("hasMore");
+    QTest::addColumn<bool>("failed");
+
+    const Json rows = Json::array({Json{{"id", "a"}}, Json{{"id", "b"}}});
+    const auto withPagination = [&rows](Json pagination) {
+        return envelopeOk(Json{{"items", rows}, {"pagination", std::move(pagination)}});
+    };
+    QTest::newRow("pagination says more") << withPagination({{"hasMore", true}, {"nextOffset", 2}}) << true << false;
+    QTest::newRow("pagination says no more") << withPagination({{"hasMore", false}, {"total", 2}}) << false << false;
+    QTest::newRow("total above the rows") << withPagination({{"total", 640}}) << true << false;
+    QTest::newRow("total as text above the rows") << withPagination({{"total", "640"}}) << true << false;
+    QTest::newRow("total equal to the rows") << withPagination({{"total", 2}}) << false << false;
+    QTest::newRow("pagination missing") << envelopeOk(Json{{"items", rows}}) << false << false;
+    QTest::newRow("refused") << envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Geçersiz filtre"))
+                             << false << true;
+}
+
+void TestPanelCoreRecords::listRemembersRowsLeftOut()
+{
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(bool, hasMore);
+    QFETCH(bool, failed);
+    LoadingFixture f;
+    QVERIFY(f.listening);
+    f.openCompany({QStringLiteral("accounting.read")});
+    const QString route = apiRoute(QStringLiteral("/companies/c1/accounting/chart"));
+    f.server.on("GET", route,
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "x"}}})}, {"pagination", {{"hasMore", true}}}}));
+    f.server.on("GET", route, answer);
+    awaitTask(f.workspace.loadAccountingChart());
+    QVERIFY(f.workspace.listHasMore(f.workspace.accountingChart));
+    QVERIFY(!f.workspace.listHasMore(f.workspace.accountingJournals)); // per list
+
+    std::optional<bool> seenOnChange;
+    QObject::connect(&f.workspace.accountingChart, &ObservableBase::changed, &f.workspace,
+                     [&] { seenOnChange = f.workspace.listHasMore(f.workspace.accountingChart); });
+    awaitTask(f.workspace.loadAccountingChart());
+
+    QCOMPARE(f.workspace.listHasMore(f.workspace.accountingChart), hasMore);
+    QCOMPARE(f.workspace.listReadFailed(f.workspace.accountingChart), failed);
+    QVERIFY(seenOnChange.has_value());
+    QCOMPARE(*seenOnChange, hasMore);
+    QCOMPARE(f.workspace.accountingChart.size(), failed ? std::size_t(0) : std::size_t(2));
 }
 
 QTEST_GUILESS_MAIN(TestPanelCoreRecords)

@@ -2,7 +2,6 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -416,20 +414,6 @@ PanelTextField *accountField(const QString &name, PanelTextFieldOptions options,
     auto *f = new PanelTextField(std::move(options), parent);
     f->setObjectName(name);
     return f;
-}
-
-QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
-                                 const QColor &color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setProperty(actionProperty, true);
-    button->setIcon(panelIcon(PanelIconKind::Refresh, color));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 } // namespace korvane

@@ -17,7 +17,6 @@
 #include <vector>
 
 class QComboBox;
-class QToolButton;
 
 namespace korvane {
 
@@ -138,10 +137,5 @@ QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
 
 // A text field named for tests.
 PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
-
-// A module header's refresh button: the refresh glyph in `color`, read out as its tool tip,
-// styled by the module's `actionProperty` rule.
-QToolButton *moduleRefreshButton(const QString &objectName, const char *actionProperty, const QString &toolTip,
-                                 const QColor &color, QWidget *parent);
 
 } // namespace korvane

@@ -74,45 +74,28 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(accountingAccountCardTexts(account))
 {
     setObjectName(QStringLiteral("accountingAccountCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::Wallet, Qt::black), 24,
-                                      [](const QWidget *) { return QColor::fromRgba(tone::blue500); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("accountingAccountTitle"));
-    title->setWordWrap(true);
-    head->addWidget(title, 1);
-    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.active, this));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, accountingGlyph(AccountingGlyph::Wallet, Qt::black), 24, QColor::fromRgba(tone::blue500),
+                         m_texts.title, QStringLiteral("accountingAccountTitle"), 6);
+    // A long name wraps; the badges keep to the right end.
+    layout.title->setWordWrap(true);
+    layout.head->setStretchFactor(layout.title, 1);
+    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.active, this));
     if (m_texts.system)
-        head->addWidget(new AccountingSmallBadge(QStringLiteral("Sistem Hesabı"), false, this));
-    texts->addLayout(head);
+        layout.head->addWidget(new AccountingSmallBadge(QStringLiteral("Sistem Hesabı"), false, this));
     QLabel *detail = accountingText(m_texts.detail, 13, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("accountingAccountDetail"));
     detail->setWordWrap(true);
-    texts->addWidget(detail);
-    row->addLayout(texts, 1);
+    layout.texts->addWidget(detail);
 
     if (accountingAccountEditOffered(account, canManage)) {
-        m_edit = new QToolButton(this);
-        m_edit->setObjectName(QStringLiteral("accountingAccountEdit"));
-        m_edit->setProperty("accountingAction", true);
-        m_edit->setIcon(accountingGlyph(AccountingGlyph::Edit, QColor::fromRgba(tone::blue500)));
-        m_edit->setIconSize(QSize(20, 20));
-        m_edit->setToolTip(QStringLiteral("Düzenle"));
-        m_edit->setAccessibleName(QStringLiteral("Düzenle"));
-        m_edit->setCursor(Qt::PointingHandCursor);
+        m_edit = moduleCardAction(accountingGlyph(AccountingGlyph::Edit, QColor::fromRgba(tone::blue500)),
+                                  QStringLiteral("Düzenle"), QStringLiteral("accountingAccountEdit"), this);
         connect(m_edit, &QToolButton::clicked, this, [onEdit = std::move(onEdit)] {
             if (onEdit)
                 onEdit();
         });
-        row->addWidget(m_edit, 0, Qt::AlignTop);
+        layout.row->addWidget(m_edit, 0, Qt::AlignTop);
     }
 }
 
@@ -272,31 +255,34 @@ QCoro::Task<void> AccountingAccountDialog::save()
 
 // ---- Chart tab ----
 
+namespace {
+
+ModuleListOptions chartListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("accountingChartView"), accountingGlyph(AccountingGlyph::AccountTree, Qt::black),
+        QStringLiteral("Muhasebe hesabı bulunamadı"),
+        QStringLiteral("Arama kriterlerinizi değiştirin veya yetkiniz varsa yeni bir muhasebe hesabı oluşturun."));
+    options.spacing = 12;
+    return options;
+}
+
+} // namespace
+
 AccountingChartView::AccountingChartView(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller),
+    : ModuleListScreen(controller, chartListOptions(), parent),
       m_access(accountingChartAccess(controller.hasPermission(QStringLiteral("accounting.manage")),
                                      controller.hasAllBranchAccess()))
 {
-    setObjectName(QStringLiteral("accountingChartView"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    auto *head = new PanelCard(nullptr, {20, 18, 20, 18}, 20, this);
-    QVBoxLayout *headColumn = cardColumn(head);
-    headColumn->setSpacing(14);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(accountingText(QStringLiteral("Hesap Planı"), 18, QFont::ExtraBold, false, head), 1);
+    auto *head = new ModuleListCardHead(QStringLiteral("Hesap Planı"), QString(), this);
     if (m_access.canManage) {
         m_newAccount = new PanelPrimaryButton(QStringLiteral("Yeni Hesap"), [this] { openAccountDialog(); },
                                               accountingGlyph(AccountingGlyph::AddCard, Qt::white), {}, head);
         m_newAccount->setObjectName(QStringLiteral("accountingNewAccount"));
-        titleRow->addWidget(m_newAccount);
+        head->setAction(m_newAccount);
     }
-    headColumn->addLayout(titleRow);
 
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(10);
+    QHBoxLayout *filters = head->filterRow();
     PanelTextFieldOptions searchOptions;
     searchOptions.label = QStringLiteral("Hesap Ara");
     searchOptions.hint = QStringLiteral("Hesap kodu veya adı");
@@ -308,15 +294,11 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
                                                     {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
     filters->addWidget(accountingDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
     m_status->setObjectName(QStringLiteral("accountingChartStatus"));
-    auto *apply = new QPushButton(accountingGlyph(AccountingGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), head);
-    apply->setObjectName(QStringLiteral("accountingChartFilter"));
-    apply->setProperty("panelButton", QStringLiteral("filled"));
-    auto *clear = new QPushButton(QStringLiteral("Temizle"), head);
-    clear->setObjectName(QStringLiteral("accountingChartClear"));
-    clear->setProperty("panelButton", QStringLiteral("text"));
+    QPushButton *apply = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+                                            QStringLiteral("accountingChartFilter"), head);
+    QPushButton *clear = moduleClearButton(QStringLiteral("accountingChartClear"), head);
     filters->addWidget(apply, 0, Qt::AlignBottom);
     filters->addWidget(clear, 0, Qt::AlignBottom);
-    headColumn->addLayout(filters);
     connect(apply, &QPushButton::clicked, this, &AccountingChartView::filter);
     connect(clear, &QPushButton::clicked, this, &AccountingChartView::clearFilter);
 
@@ -325,14 +307,9 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
         m_note->setObjectName(QStringLiteral("accountingChartBranchNote"));
         m_note->setProperty("accountingRole", QStringLiteral("warning"));
         m_note->setWordWrap(true);
-        headColumn->addWidget(m_note);
+        head->addNote(m_note);
     }
-    column->addWidget(head);
-
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(10);
-    column->addLayout(m_list);
-    column->addStretch(1);
+    addTopBlock(head);
 
     connect(&controller.accountingChart, &ObservableBase::changed, this, &AccountingChartView::rebuildList);
     rebuildList();
@@ -341,52 +318,29 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
 void AccountingChartView::filter()
 {
     // Typing and choosing do nothing by themselves: the list changes only here.
-    m_controller.loadAccountingChart(m_search->text().trimmed(), accountingComboValue(m_status).value_or(QString()));
+    controller().loadAccountingChart(m_search->text().trimmed(), accountingComboValue(m_status).value_or(QString()));
 }
 
 void AccountingChartView::clearFilter()
 {
     m_search->setText(QString());
     m_status->setCurrentIndex(0);
-    m_controller.loadAccountingChart();
+    controller().loadAccountingChart();
 }
 
 AccountingAccountDialog *AccountingChartView::openAccountDialog(const Json &account)
 {
-    auto *dialog = new AccountingAccountDialog(m_controller, account, this);
+    auto *dialog = new AccountingAccountDialog(controller(), account, this);
     dialog->open();
     return dialog;
 }
 
-std::vector<AccountingAccountCard *> AccountingChartView::cards() const
-{
-    return accountingCardsIn<AccountingAccountCard>(m_list);
-}
-
 void AccountingChartView::rebuildList()
 {
-    // Later, not now: a card may be the sender of the signal that led here.
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const std::vector<Json> &chart = m_controller.accountingChart.get();
-    if (chart.empty()) {
-        m_empty = new PanelEmpty(accountingGlyph(AccountingGlyph::AccountTree, Qt::black),
-                                 QStringLiteral("Muhasebe hesabı bulunamadı"),
-                                 QStringLiteral("Arama kriterlerinizi değiştirin veya yetkiniz varsa yeni bir muhasebe "
-                                                "hesabı oluşturun."),
-                                 {}, {}, this);
-        m_list->addWidget(m_empty);
-        return;
-    }
-    for (const Json &account : chart) {
-        m_list->addWidget(new AccountingAccountCard(
-            account, m_access.canManage, [this, account] { openAccountDialog(account); }, this));
-    }
+    showCards(readOf(controller().accountingChart), controller().accountingChart.get(), [this](const Json &account) {
+        return new AccountingAccountCard(account, m_access.canManage, [this, account] { openAccountDialog(account); },
+                                         this);
+    });
 }
 
 } // namespace korvane

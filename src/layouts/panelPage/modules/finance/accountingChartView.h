@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -23,7 +24,6 @@ class QVBoxLayout;
 namespace korvane {
 
 class PanelController;
-class PanelEmpty;
 class PanelFormKeyboardScope;
 class PanelPrimaryButton;
 class PanelSpinner;
@@ -96,8 +96,8 @@ private:
 
 // The "Hesap Planı" tab: title, "Yeni Hesap" for those who may change the chart, the search
 // and status filter (applied only by "Filtrele"), the note for branch-limited managers, and one
-// card per account of the loaded chart.
-class AccountingChartView : public QWidget
+// card per account of the loaded chart (its first 500, and the note when there are more).
+class AccountingChartView : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -113,20 +113,16 @@ public:
     QLabel *branchNote() const { return m_note; }                         // null unless shown
     PanelTextField *searchField() const { return m_search; }
     QComboBox *statusFilter() const { return m_status; }
-    std::vector<AccountingAccountCard *> cards() const;
-    PanelEmpty *emptyState() const { return m_empty; }
+    std::vector<AccountingAccountCard *> cards() const { return cardsOf<AccountingAccountCard>(); }
 
 private:
     void rebuildList();
 
-    PanelController &m_controller;
     AccountingChartAccess m_access;
     PanelPrimaryButton *m_newAccount = nullptr;
     QLabel *m_note = nullptr;
     PanelTextField *m_search = nullptr;
     QComboBox *m_status = nullptr;
-    QVBoxLayout *m_list = nullptr;
-    QPointer<PanelEmpty> m_empty;
 };
 
 } // namespace korvane

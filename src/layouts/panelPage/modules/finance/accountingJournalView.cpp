@@ -10,6 +10,7 @@
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -23,20 +24,6 @@
 namespace korvane {
 
 namespace {
-
-QToolButton *cardAction(AccountingGlyph glyph, const QColor &color, const QString &tooltip, const char *name,
-                        QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("accountingAction", true);
-    button->setIcon(accountingGlyph(glyph, color));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 // "Borç" over its amount, right-aligned.
 QWidget *amountColumn(const QString &caption, const QString &amount, QWidget *parent)
@@ -63,23 +50,12 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
       m_id(toQString(jsonText(jsonMember(entry, "id"))).trimmed()), m_texts(journalCardTexts(entry))
 {
     setObjectName(QStringLiteral("journalCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::Receipt, Qt::black), 24,
-                                      [](const QWidget *) { return QColor::fromRgba(tone::blue500); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("journalCardTitle"));
-    head->addWidget(title);
-    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.posted, this));
-    head->addStretch(1);
-    texts->addLayout(head);
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, accountingGlyph(AccountingGlyph::Receipt, Qt::black), 24,
+                         QColor::fromRgba(tone::blue500), m_texts.title, QStringLiteral("journalCardTitle"));
+    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.posted, this));
+    layout.head->addStretch(1);
+    QVBoxLayout *texts = layout.texts;
     texts->addWidget(accountingText(m_texts.dateSource, 13, QFont::DemiBold, true, this));
     QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, this);
     description->setWordWrap(true);
@@ -90,24 +66,23 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
     totals->addWidget(accountingText(m_texts.creditText, 13, QFont::Bold, false, this));
     totals->addStretch(1);
     texts->addLayout(totals);
-    row->addLayout(texts, 1);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(2);
     if (journalDetailOffered(entry)) {
-        m_detail = cardAction(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500), QStringLiteral("Detay"),
-                              "journalCardDetail", this);
+        m_detail = moduleCardAction(accountingGlyph(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500)),
+                                    QStringLiteral("Detay"), QStringLiteral("journalCardDetail"), this);
         connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
         actions->addWidget(m_detail);
     }
     if (journalReversalOffered(entry, controller.hasPermission(QStringLiteral("accounting.manage")))) {
-        m_reverse = cardAction(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500),
-                               QStringLiteral("Manuel kaydı geri al"), "journalCardReverse", this);
+        m_reverse = moduleCardAction(accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500)),
+                                     QStringLiteral("Manuel kaydı geri al"), QStringLiteral("journalCardReverse"), this);
         connect(m_reverse, &QToolButton::clicked, this, [this] { reverse(); });
         actions->addWidget(m_reverse);
     }
-    row->addLayout(actions);
-    row->setAlignment(actions, Qt::AlignTop);
+    layout.row->addLayout(actions);
+    layout.row->setAlignment(actions, Qt::AlignTop);
 }
 
 QCoro::Task<void> JournalCard::openDetail()
@@ -126,13 +101,12 @@ QCoro::Task<void> JournalCard::reverse()
 {
     // Kept apart from the card: a reload may replace it while the user answers.
     PanelController &controller = m_controller;
-    TextPrompter &prompter = m_prompter;
     const QString id = m_id;
-    TextPromptRequest request;
-    request.title = QStringLiteral("Manuel Yevmiyeyi Geri Al");
-    request.label = QStringLiteral("Geri alma nedeni");
-    request.minimumLength = 3;
-    const std::optional<QString> reason = co_await prompter.ask(std::move(request));
+    ReasonPrompt prompt;
+    prompt.title = QStringLiteral("Manuel Yevmiyeyi Geri Al");
+    prompt.label = QStringLiteral("Geri alma nedeni");
+    prompt.minimumLength = 3;
+    const std::optional<QString> reason = co_await askReason(m_prompter, controller, std::move(prompt));
     if (!reason)
         co_return;
     co_await controller.reverseAccountingJournal(id, *reason);
@@ -185,43 +159,44 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
     }
     body->addStretch(1);
 
-    auto *close = new QPushButton(QStringLiteral("Kapat"), card());
-    close->setObjectName(QStringLiteral("journalDetailClose"));
-    close->setProperty("panelButton", QStringLiteral("filled"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(close);
+    buttons->addWidget(detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
+                                           QStringLiteral("filled"), QStringLiteral("journalDetailClose"),
+                                           [this] { accept(); }},
+                                          card()));
     column->addLayout(buttons);
 }
 
 // ---- Journal tab ----
 
-AccountingJournalView::AccountingJournalView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_prompter(prompter)
-{
-    setObjectName(QStringLiteral("accountingJournalView"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+namespace {
 
-    auto *head = new PanelCard(nullptr, {20, 18, 20, 18}, 20, this);
-    QVBoxLayout *headColumn = cardColumn(head);
-    headColumn->setSpacing(14);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(accountingText(QStringLiteral("Yevmiye Kayıtları"), 18, QFont::ExtraBold, false, head), 1);
+ModuleListOptions journalListOptions()
+{
+    ModuleListOptions options =
+        moduleListOptions(QStringLiteral("accountingJournalView"), accountingGlyph(AccountingGlyph::Book, Qt::black),
+                          QStringLiteral("Yevmiye kaydı bulunamadı"),
+                          QStringLiteral("Seçili tarih ve durum aralığında muhasebe kaydı bulunmuyor."));
+    options.spacing = 12;
+    return options;
+}
+
+} // namespace
+
+AccountingJournalView::AccountingJournalView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
+    : ModuleListScreen(controller, journalListOptions(), parent), m_prompter(prompter)
+{
+    auto *head = new ModuleListCardHead(QStringLiteral("Yevmiye Kayıtları"), QString(), this);
     // Branch access plays no part here: a journal may be posted for one branch.
     if (controller.hasPermission(QStringLiteral("accounting.manage"))) {
         m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Yevmiye"), [this] { openManualJournal(); },
                                           accountingGlyph(AccountingGlyph::PostAdd, Qt::white), {}, head);
         m_manual->setObjectName(QStringLiteral("accountingManualJournal"));
-        titleRow->addWidget(m_manual);
+        head->setAction(m_manual);
     }
-    headColumn->addLayout(titleRow);
 
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(10);
+    QHBoxLayout *filters = head->filterRow();
     const auto dateField = [head](const QString &label, const char *name) {
         PanelTextFieldOptions options;
         options.label = label;
@@ -239,23 +214,14 @@ AccountingJournalView::AccountingJournalView(PanelController &controller, TextPr
                                                     {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
     filters->addWidget(accountingDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
     m_status->setObjectName(QStringLiteral("accountingJournalStatus"));
-    auto *apply = new QPushButton(accountingGlyph(AccountingGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), head);
-    apply->setObjectName(QStringLiteral("accountingJournalFilter"));
-    apply->setProperty("panelButton", QStringLiteral("filled"));
-    auto *clear = new QPushButton(QStringLiteral("Temizle"), head);
-    clear->setObjectName(QStringLiteral("accountingJournalClear"));
-    clear->setProperty("panelButton", QStringLiteral("text"));
+    QPushButton *apply = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+                                            QStringLiteral("accountingJournalFilter"), head);
+    QPushButton *clear = moduleClearButton(QStringLiteral("accountingJournalClear"), head);
     filters->addWidget(apply, 0, Qt::AlignBottom);
     filters->addWidget(clear, 0, Qt::AlignBottom);
-    headColumn->addLayout(filters);
     connect(apply, &QPushButton::clicked, this, &AccountingJournalView::filter);
     connect(clear, &QPushButton::clicked, this, &AccountingJournalView::clearFilter);
-    column->addWidget(head);
-
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(10);
-    column->addLayout(m_list);
-    column->addStretch(1);
+    addTopBlock(head);
 
     connect(&controller.accountingJournals, &ObservableBase::changed, this, &AccountingJournalView::rebuildList);
     rebuildList();
@@ -265,7 +231,7 @@ void AccountingJournalView::filter()
 {
     const QString from = m_from->text().trimmed();
     const QString to = m_to->text().trimmed();
-    m_controller.loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
+    controller().loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
                                         to.isEmpty() ? QString() : accountingApiDate(to),
                                         accountingComboValue(m_status).value_or(QString()));
 }
@@ -275,42 +241,20 @@ void AccountingJournalView::clearFilter()
     m_from->setText(QString());
     m_to->setText(QString());
     m_status->setCurrentIndex(0);
-    m_controller.loadAccountingJournals();
+    controller().loadAccountingJournals();
 }
 
 ManualJournalDialog *AccountingJournalView::openManualJournal()
 {
-    auto *dialog = new ManualJournalDialog(m_controller, this);
+    auto *dialog = new ManualJournalDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
-std::vector<JournalCard *> AccountingJournalView::cards() const
-{
-    return accountingCardsIn<JournalCard>(m_list);
-}
-
 void AccountingJournalView::rebuildList()
 {
-    // Later, not now: a card may be the sender of the signal that led here.
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const std::vector<Json> &entries = m_controller.accountingJournals.get();
-    if (entries.empty()) {
-        m_empty = new PanelEmpty(accountingGlyph(AccountingGlyph::Book, Qt::black),
-                                 QStringLiteral("Yevmiye kaydı bulunamadı"),
-                                 QStringLiteral("Seçili tarih ve durum aralığında muhasebe kaydı bulunmuyor."), {}, {},
-                                 this);
-        m_list->addWidget(m_empty);
-        return;
-    }
-    for (const Json &entry : entries)
-        m_list->addWidget(new JournalCard(m_controller, m_prompter, entry, this));
+    showCards(readOf(controller().accountingJournals), controller().accountingJournals.get(),
+              [this](const Json &entry) { return new JournalCard(controller(), m_prompter, entry, this); });
 }
 
 } // namespace korvane

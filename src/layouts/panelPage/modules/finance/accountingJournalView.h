@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -16,13 +17,11 @@
 class QComboBox;
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 class ManualJournalDialog;
 class PanelController;
-class PanelEmpty;
 class PanelPrimaryButton;
 class PanelTextField;
 class TextPrompter;
@@ -71,8 +70,9 @@ private:
 };
 
 // The "Yevmiye" tab: title, "Manuel Yevmiye" for accounting managers, the date and status
-// filter (applied only by "Filtrele") and one card per entry.
-class AccountingJournalView : public QWidget
+// filter (applied only by "Filtrele") and one card per entry (the first 200, and the note when
+// there are more).
+class AccountingJournalView : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -86,20 +86,16 @@ public:
     PanelTextField *fromField() const { return m_from; }
     PanelTextField *toField() const { return m_to; }
     QComboBox *statusFilter() const { return m_status; }
-    std::vector<JournalCard *> cards() const;
-    PanelEmpty *emptyState() const { return m_empty; }
+    std::vector<JournalCard *> cards() const { return cardsOf<JournalCard>(); }
 
 private:
     void rebuildList();
 
-    PanelController &m_controller;
     TextPrompter &m_prompter;
     PanelPrimaryButton *m_manual = nullptr;
     PanelTextField *m_from = nullptr;
     PanelTextField *m_to = nullptr;
     QComboBox *m_status = nullptr;
-    QVBoxLayout *m_list = nullptr;
-    QPointer<PanelEmpty> m_empty;
 };
 
 } // namespace korvane

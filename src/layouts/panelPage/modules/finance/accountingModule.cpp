@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,21 +16,6 @@
 #include <QVBoxLayout>
 
 namespace korvane {
-
-// Hands every prompt to whichever prompter the module holds at that moment, so that the tabs
-// keep one reference while tests swap the prompter.
-class AccountingModule::ForwardingPrompter final : public TextPrompter
-{
-public:
-    explicit ForwardingPrompter(AccountingModule &module) : m_module(module) {}
-    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override
-    {
-        return m_module.reasonPrompter().ask(std::move(request));
-    }
-
-private:
-    AccountingModule &m_module;
-};
 
 namespace {
 
@@ -55,24 +41,16 @@ AccountingModule::PeriodViewFactory &periodViewFactory()
 void AccountingModule::setPeriodViewFactory(PeriodViewFactory factory) { periodViewFactory() = std::move(factory); }
 
 AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_dialogPrompter(std::make_unique<DialogReasonPrompter>(this)),
-      m_forwarder(std::make_unique<ForwardingPrompter>(*this))
+    : QWidget(parent), m_controller(controller), m_prompts(std::make_unique<DialogReasonPrompter>(this))
 {
     setObjectName(QStringLiteral("accountingModule"));
-    m_prompter = m_dialogPrompter.get();
     setStyleSheet(accountingStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("accountingRefresh"));
-    refresh->setProperty("accountingAction", true);
-    refresh->setIcon(accountingGlyph(AccountingGlyph::Refresh, QColor::fromRgba(tone::blue500)));
-    refresh->setIconSize(QSize(22, 22));
-    refresh->setToolTip(QStringLiteral("Yenile"));
-    refresh->setAccessibleName(QStringLiteral("Yenile"));
-    refresh->setCursor(Qt::PointingHandCursor);
+    QToolButton *refresh = moduleRefreshButton(QStringLiteral("accountingRefresh"), "accountingAction",
+                                               QStringLiteral("Yenile"), QColor::fromRgba(tone::blue500), nullptr);
     connect(refresh, &QToolButton::clicked, this, [this] { m_controller.loadAccountingCore(); });
     column->addWidget(new PanelModuleHeader(
         accountingGlyph(AccountingGlyph::AccountBalance, Qt::black), QStringLiteral("Muhasebe Merkezi"),
@@ -99,12 +77,9 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
 
 AccountingModule::~AccountingModule() = default;
 
-void AccountingModule::setReasonPrompter(TextPrompter *prompter)
-{
-    m_prompter = prompter ? prompter : m_dialogPrompter.get();
-}
+void AccountingModule::setReasonPrompter(TextPrompter *prompter) { m_prompts.choose(prompter); }
 
-TextPrompter &AccountingModule::reasonPrompter() { return *m_prompter; }
+TextPrompter &AccountingModule::reasonPrompter() { return m_prompts.current(); }
 
 AccountingTabButton *AccountingModule::tabButton(const QString &key) const
 {
@@ -137,7 +112,7 @@ void AccountingModule::showTab()
         m_view->hide();
         m_view->deleteLater();
     }
-    TextPrompter &forwarder = *m_forwarder;
+    TextPrompter &forwarder = m_prompts;
     QWidget *view = nullptr;
     if (key == QLatin1String("journals")) {
         view = new AccountingJournalView(m_controller, forwarder, this);

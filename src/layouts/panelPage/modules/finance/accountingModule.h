@@ -1,9 +1,10 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 namespace korvane {
 
@@ -39,12 +40,8 @@ protected:
 private:
     void showTab();
 
-    class ForwardingPrompter;
-
     PanelController &m_controller;
-    std::unique_ptr<TextPrompter> m_dialogPrompter;
-    std::unique_ptr<ForwardingPrompter> m_forwarder;
-    TextPrompter *m_prompter = nullptr;
+    SwitchablePrompter m_prompts;
     QWidget *m_view = nullptr;
     QString m_viewKey;
     AccountingTabButton *m_tabs[3] = {nullptr, nullptr, nullptr};

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,26 +83,14 @@ AccountingPeriodCard::AccountingPeriodCard(PanelController &controller, TextProm
       m_id(toQString(jsonText(jsonMember(period, "id")))), m_texts(accountingPeriodCardTexts(period, mayManage))
 {
     setObjectName(QStringLiteral("accountingPeriodCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    const QRgb iconColor = m_texts.open ? tone::emerald500 : tone::amber500;
-    row->addWidget(new PanelIconLabel(accountingGlyph(AccountingGlyph::DateRange, Qt::black), 26,
-                                      [iconColor](const QWidget *) { return QColor::fromRgba(iconColor); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("accountingPeriodTitle"));
-    head->addWidget(title);
-    head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.open, this));
-    head->addStretch(1);
-    texts->addLayout(head);
-    texts->addWidget(accountingText(m_texts.range, 13, QFont::DemiBold, true, this));
-    row->addLayout(texts, 1);
+    const ModuleCardLayout layout = moduleCardLayout(
+        this, accountingGlyph(AccountingGlyph::DateRange, Qt::black), 26,
+        QColor::fromRgba(m_texts.open ? tone::emerald500 : tone::amber500), m_texts.title,
+        QStringLiteral("accountingPeriodTitle"));
+    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.open, this));
+    layout.head->addStretch(1);
+    layout.texts->addWidget(accountingText(m_texts.range, 13, QFont::DemiBold, true, this));
+    QHBoxLayout *row = layout.row;
 
     if (m_texts.offersClose) {
         m_close = periodAction(QStringLiteral("Dönemi Kapat"), false, "accountingPeriodClose", this);
@@ -119,13 +108,12 @@ QCoro::Task<void> AccountingPeriodCard::closePeriod()
 {
     // Kept apart from the card: a reload may replace it while the user answers.
     PanelController &controller = m_controller;
-    TextPrompter &prompter = m_prompter;
     const QString id = m_id;
-    TextPromptRequest request;
-    request.title = QStringLiteral("Muhasebe Dönemini Kapat");
-    request.label = QStringLiteral("Kapanış notu (isteğe bağlı)");
-    request.minimumLength = 0;
-    const std::optional<QString> note = co_await prompter.ask(std::move(request));
+    ReasonPrompt prompt;
+    prompt.title = QStringLiteral("Muhasebe Dönemini Kapat");
+    prompt.label = QStringLiteral("Kapanış notu (isteğe bağlı)");
+    prompt.minimumLength = 0;
+    const std::optional<QString> note = co_await askReason(m_prompter, controller, std::move(prompt));
     if (!note)
         co_return;
     co_await controller.closeAccountingPeriod(id, *note);
@@ -134,13 +122,12 @@ QCoro::Task<void> AccountingPeriodCard::closePeriod()
 QCoro::Task<void> AccountingPeriodCard::reopenPeriod()
 {
     PanelController &controller = m_controller;
-    TextPrompter &prompter = m_prompter;
     const QString id = m_id;
-    TextPromptRequest request;
-    request.title = QStringLiteral("Muhasebe Dönemini Yeniden Aç");
-    request.label = QStringLiteral("Yeniden açma nedeni (isteğe bağlı)");
-    request.minimumLength = 0;
-    const std::optional<QString> reason = co_await prompter.ask(std::move(request));
+    ReasonPrompt prompt;
+    prompt.title = QStringLiteral("Muhasebe Dönemini Yeniden Aç");
+    prompt.label = QStringLiteral("Yeniden açma nedeni (isteğe bağlı)");
+    prompt.minimumLength = 0;
+    const std::optional<QString> reason = co_await askReason(m_prompter, controller, std::move(prompt));
     if (!reason)
         co_return;
     co_await controller.reopenAccountingPeriod(id, *reason);
@@ -234,39 +221,34 @@ QCoro::Task<void> AccountingPeriodDialog::save()
 
 // ---- Periods tab ----
 
-AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_prompter(prompter)
-{
-    setObjectName(QStringLiteral("accountingPeriodView"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+namespace {
 
-    auto *head = new PanelCard(nullptr, {20, 18, 20, 18}, 20, this);
-    auto *headRow = new QHBoxLayout;
-    headRow->setSpacing(14);
-    cardColumn(head)->addLayout(headRow);
-    auto *headTexts = new QVBoxLayout;
-    headTexts->setSpacing(6);
-    headTexts->addWidget(accountingText(QStringLiteral("Muhasebe Dönemleri"), 18, QFont::ExtraBold, false, head));
-    QLabel *note = accountingText(QStringLiteral("Dönem kapanışı mali kayıt üretir. Kapalı döneme yeni muhasebe "
-                                                 "hareketi girilemez."),
-                                  13, QFont::Normal, true, head);
-    note->setWordWrap(true);
-    headTexts->addWidget(note);
-    headRow->addLayout(headTexts, 1);
+ModuleListOptions periodListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("accountingPeriodView"), accountingGlyph(AccountingGlyph::DateRange, Qt::black),
+        QStringLiteral("Muhasebe dönemi bulunamadı"), QStringLiteral("Firma için tanımlı muhasebe dönemi bulunmuyor."));
+    options.spacing = 12;
+    return options;
+}
+
+} // namespace
+
+AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextPrompter &prompter, QWidget *parent)
+    : ModuleListScreen(controller, periodListOptions(), parent), m_prompter(prompter)
+{
+    auto *head = new ModuleListCardHead(
+        QStringLiteral("Muhasebe Dönemleri"),
+        QStringLiteral("Dönem kapanışı mali kayıt üretir. Kapalı döneme yeni muhasebe hareketi girilemez."), this);
     m_new = new PanelPrimaryButton(QStringLiteral("Yeni Dönem"), [this] { openNewPeriod(); },
                                    accountingGlyph(AccountingGlyph::Add, Qt::white), {}, head);
     m_new->setObjectName(QStringLiteral("accountingNewPeriod"));
-    headRow->addWidget(m_new, 0, Qt::AlignVCenter);
-    column->addWidget(head);
-
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(10);
-    column->addLayout(m_list);
-    column->addStretch(1);
+    head->setAction(m_new);
+    showWhenAllowed(m_new, [this] { return mayManage(); });
+    addTopBlock(head);
 
     connect(&controller.accountingPeriods, &ObservableBase::changed, this, &AccountingPeriodView::rebuild);
+    // A card offers closing and reopening by the same right.
     connect(&controller.permissions, &ObservableBase::changed, this, &AccountingPeriodView::rebuild);
     connect(&controller.access, &ObservableBase::changed, this, &AccountingPeriodView::rebuild);
     rebuild();
@@ -274,43 +256,22 @@ AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextProm
 
 bool AccountingPeriodView::mayManage() const
 {
-    return accountingPeriodMayManage(m_controller.hasPermission(kPeriodManage), m_controller.hasAllBranchAccess());
+    return accountingPeriodMayManage(controller().hasPermission(kPeriodManage), controller().hasAllBranchAccess());
 }
 
 AccountingPeriodDialog *AccountingPeriodView::openNewPeriod()
 {
-    auto *dialog = new AccountingPeriodDialog(m_controller, this);
+    auto *dialog = new AccountingPeriodDialog(controller(), this);
     dialog->open();
     return dialog;
-}
-
-std::vector<AccountingPeriodCard *> AccountingPeriodView::cards() const
-{
-    return accountingCardsIn<AccountingPeriodCard>(m_list);
 }
 
 void AccountingPeriodView::rebuild()
 {
     const bool manage = mayManage();
-    m_new->setVisible(manage);
-    // Later, not now: a card may be the sender of the signal that led here.
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const std::vector<Json> &periods = m_controller.accountingPeriods.get();
-    if (periods.empty()) {
-        m_empty = new PanelEmpty(accountingGlyph(AccountingGlyph::DateRange, Qt::black),
-                                 QStringLiteral("Muhasebe dönemi bulunamadı"),
-                                 QStringLiteral("Firma için tanımlı muhasebe dönemi bulunmuyor."), {}, {}, this);
-        m_list->addWidget(m_empty);
-        return;
-    }
-    for (const Json &period : periods)
-        m_list->addWidget(new AccountingPeriodCard(m_controller, m_prompter, period, manage, this));
+    showCards(readOf(controller().accountingPeriods), controller().accountingPeriods.get(), [this, manage](const Json &period) {
+        return new AccountingPeriodCard(controller(), m_prompter, period, manage, this);
+    });
 }
 
 } // namespace korvane

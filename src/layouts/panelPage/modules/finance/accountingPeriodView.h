@@ -5,9 +5,9 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
-#include "components/panelComponent/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -15,7 +15,6 @@
 #include <vector>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
@@ -91,7 +90,7 @@ private:
 // The "Dönemler" tab: title and note, "Yeni Dönem" for a manager of every branch, and one card
 // per period of the controller's `accountingPeriods`, redrawn when the list or the user's
 // access changes.
-class AccountingPeriodView : public QWidget
+class AccountingPeriodView : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -101,17 +100,13 @@ public:
 
     bool mayManage() const;
     PanelPrimaryButton *newPeriodButton() const { return m_new; }
-    std::vector<AccountingPeriodCard *> cards() const;
-    PanelEmpty *emptyState() const { return m_empty; }
+    std::vector<AccountingPeriodCard *> cards() const { return cardsOf<AccountingPeriodCard>(); }
 
 private:
     void rebuild();
 
-    PanelController &m_controller;
     TextPrompter &m_prompter;
     PanelPrimaryButton *m_new = nullptr;
-    QVBoxLayout *m_list = nullptr;
-    QPointer<PanelEmpty> m_empty;
 };
 
 } // namespace korvane

@@ -1,13 +1,10 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
-#include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "components/panelComponent/panelPrimaryButton.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 
@@ -593,53 +590,6 @@ void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoic
     const QSignalBlocker blocker(combo);
     accountingSelectValue(combo, current);
     current = accountingComboValue(combo);
-}
-
-ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QString &refreshTip,
-                                        const QString &primaryText, const QIcon &primaryIcon,
-                                        const QString &primaryName, std::function<void()> onPrimary)
-{
-    ModuleHeaderActions actions;
-    actions.box = new QWidget;
-    auto *row = new QHBoxLayout(actions.box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    actions.refresh = moduleRefreshButton(refreshName, "accountingAction", refreshTip,
-                                          QColor::fromRgba(tone::blue500), actions.box);
-    row->addWidget(actions.refresh);
-    actions.primary = new PanelPrimaryButton(primaryText, std::move(onPrimary), primaryIcon, {}, actions.box);
-    actions.primary->setObjectName(primaryName);
-    row->addWidget(actions.primary);
-    return actions;
-}
-
-PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
-                                       WorkspaceGlyph fallback, const QString &title, const QString &text,
-                                       QWidget *actions, QWidget *parent)
-{
-    const Json entry = controller.activeModuleData();
-    const auto entryText = [&entry](const char *key) {
-        return toQString(jsonText(jsonMember(entry, key))).trimmed();
-    };
-    bool ours = false;
-    for (const char *key : moduleKeys)
-        ours = ours || entryText("key") == QLatin1String(key);
-    const QString icon = ours ? entryText("icon") : QString();
-    const QColor accent = QColor::fromRgba(tone::blue500);
-    return new PanelModuleHeader(workspaceGlyph(icon.isEmpty() ? fallback : workspaceGlyphForName(icon), accent),
-                                 title, text, ours ? entryText("partial") : QString(), actions, parent);
-}
-
-PanelModuleHeader *catalogueModuleHeader(const PanelController &controller, const char *moduleKey,
-                                         WorkspaceGlyph fallback, const QString &fallbackTitle,
-                                         const QString &fallbackText, QWidget *actions, QWidget *parent)
-{
-    const Json entry = controller.activeModuleData();
-    const bool ours = toQString(jsonText(jsonMember(entry, "key"))) == QLatin1String(moduleKey);
-    const QString title = ours ? toQString(jsonText(jsonMember(entry, "title"))) : QString();
-    const QString text = ours ? toQString(jsonText(jsonMember(entry, "desc"))) : QString();
-    return financeModuleHeader(controller, {moduleKey}, fallback, title.isEmpty() ? fallbackTitle : title,
-                               text.isEmpty() ? fallbackText : text, actions, parent);
 }
 
 } // namespace korvane

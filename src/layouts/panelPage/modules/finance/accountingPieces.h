@@ -1,8 +1,7 @@
 #pragma once
 
 // What the accounting centre's tabs and the other finance screens share: their glyphs, the small
-// status badge, the tab button, the reason prompt, the screen header, and the style of their own
-// fields and dropdowns.
+// status badge, the tab button, the reason prompt, and the style of their own fields and dropdowns.
 
 #include "core/textPrompter.h"
 
@@ -17,7 +16,6 @@
 #include "components/panelComponent/panelTextField.h"
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -27,18 +25,13 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
-class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 class PanelSpinner;
 class PanelTextField;
 struct AccountingChoice;
-enum class WorkspaceGlyph;
 
 enum class AccountingGlyph {
     AccountBalance,
@@ -192,31 +185,6 @@ PanelTextField *accountingTextField(const QString &label, const QString &hint, c
 void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
                              std::optional<QString> &current);
 
-// The right end of a screen's header: the refresh icon button (`refreshName`, read out as
-// `refreshTip`) and, after it, one filled button that runs `onPrimary`.
-struct ModuleHeaderActions
-{
-    QWidget *box = nullptr;
-    QToolButton *refresh = nullptr;
-    PanelPrimaryButton *primary = nullptr;
-};
-ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QString &refreshTip,
-                                        const QString &primaryText, const QIcon &primaryIcon,
-                                        const QString &primaryName, std::function<void()> onPrimary);
-
-// The header of a finance screen: the icon and the note of the open module's catalogue entry
-// when that entry is one of `moduleKeys` (otherwise `fallback` and no note), then the screen's own
-// title and text, and `actions` at the end.
-PanelModuleHeader *financeModuleHeader(const PanelController &controller, std::initializer_list<const char *> moduleKeys,
-                                       WorkspaceGlyph fallback, const QString &title, const QString &text,
-                                       QWidget *actions, QWidget *parent);
-
-// A header whose title and text are the open module's catalogue entry's own (`title`, `desc`)
-// when it is `moduleKey`; `fallbackTitle` and `fallbackText` stand in for what the entry lacks.
-PanelModuleHeader *catalogueModuleHeader(const PanelController &controller, const char *moduleKey,
-                                         WorkspaceGlyph fallback, const QString &fallbackTitle,
-                                         const QString &fallbackText, QWidget *actions, QWidget *parent);
-
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *accountingScrollArea(QWidget *parent);
 
@@ -261,18 +229,5 @@ struct AccountingDetailLine
     QVBoxLayout *left = nullptr; // not yet placed in `row`
 };
 AccountingDetailLine accountingDetailLine(const QString &objectName, const QString &title, QWidget *parent);
-
-// The cards of type `Card` a list layout holds, in order; anything else in it (a stretch, a
-// note) is passed over.
-template<typename Card>
-std::vector<Card *> accountingCardsIn(const QLayout *list)
-{
-    std::vector<Card *> found;
-    for (int i = 0; i < list->count(); ++i) {
-        if (auto *card = qobject_cast<Card *>(list->itemAt(i)->widget()))
-            found.push_back(card);
-    }
-    return found;
-}
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -456,13 +457,11 @@ ChequeBillHistoryDialog::ChequeBillHistoryDialog(const std::vector<Json> &events
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_close = new QPushButton(QStringLiteral("Kapat"), card());
-    m_close->setObjectName(QStringLiteral("chequeBillHistoryClose"));
-    m_close->setProperty("panelButton", QStringLiteral("text"));
-    m_close->setAutoDefault(false);
+    m_close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("text"),
+                                  QStringLiteral("chequeBillHistoryClose"), [this] { accept(); }},
+                                 card());
     actions->addWidget(m_close);
     shape.column->addLayout(actions);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 } // namespace korvane

@@ -184,54 +184,58 @@ void ChequeBillCard::arrangeValues()
 
 // ---- Screen ----
 
-ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
-{
-    setObjectName(QStringLiteral("chequeBillModule"));
-    setStyleSheet(accountingStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+namespace {
 
+ModuleListOptions chequeBillListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("chequeBillModule"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
+        QStringLiteral("Henüz çek / senet kaydı yok"),
+        QStringLiteral("İlk kaydı oluşturarak alınan ve verilen çek/senetleri cari hesaplarıyla birlikte takip "
+                       "edebilirsiniz."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.loadingTitle = QStringLiteral("Çek / senet kayıtları yükleniyor");
+    options.states.loadingMessage = QStringLiteral("Vadeler ve güncel durumlar hazırlanıyor.");
+    return options;
+}
+
+} // namespace
+
+ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, chequeBillListOptions(), parent)
+{
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("chequeBillRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Çek / Senet"),
         accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"), [this] { openCreate(); });
-    QWidget *actions = headerActions.box;
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &ChequeBillModule::refresh);
     m_create = headerActions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
 
     // The catalogue entry of the open module gives the icon and the note; the line under the title
     // is the count.
-    m_header = financeModuleHeader(controller, {"ceksenet"}, WorkspaceGlyph::Receipt, QStringLiteral("Çek & Senet"),
-                                   QString(), actions, this);
-    m_header->setObjectName(QStringLiteral("chequeBillHeader"));
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("ceksenet")}, QStringLiteral("Çek & Senet"), QString(),
+                                          WorkspaceGlyph::Receipt, QStringLiteral("chequeBillHeader")),
+                         headerActions.box);
     // The header's own description line carries the count, so it wraps and themes like others.
     for (QLabel *label : m_header->findChildren<QLabel *>()) {
         if (label->property("panelRole").toString() == QLatin1String("headerDescription"))
             m_headerLine = label;
     }
-    column->addWidget(m_header);
-
-    buildFilters(column);
-
-    m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
-    column->addLayout(m_body);
-    column->addStretch(1);
+    buildFilters();
 
     connect(&controller.chequeBills, &ObservableBase::changed, this, &ChequeBillModule::rebuildBody);
     connect(&controller.chequeBillsLoading, &ObservableBase::changed, this, &ChequeBillModule::rebuildBody);
-    connect(&controller.permissions, &ObservableBase::changed, this, &ChequeBillModule::refreshAccess);
-    refreshAccess();
+    // A card offers its changes by the same right.
+    connect(&controller.permissions, &ObservableBase::changed, this, &ChequeBillModule::rebuildBody);
+    rebuildBody();
 }
 
 ChequeBillModule::~ChequeBillModule() = default;
 
-void ChequeBillModule::buildFilters(QVBoxLayout *column)
+void ChequeBillModule::buildFilters()
 {
-    m_filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
-    m_filterCard->setObjectName(QStringLiteral("chequeBillFilterCard"));
+    m_filterCard = moduleFilterCard(QStringLiteral("chequeBillFilterCard"), this);
     // The rows are laid out for the card's width; their own minimum must not hold it wide.
     m_filterCard->setMinimumWidth(240);
     m_filterRows = new QVBoxLayout;
@@ -259,13 +263,10 @@ void ChequeBillModule::buildFilters(QVBoxLayout *column)
     dropdown(QStringLiteral("Yön"), chequeBillDirectionChoices(true), &m_directionCombo, "chequeBillDirectionFilter");
     dropdown(QStringLiteral("Durum"), chequeBillStatusFilterChoices(), &m_statusCombo, "chequeBillStatusFilter");
     dropdown(QStringLiteral("Vade"), chequeBillDueChoices(), &m_dueCombo, "chequeBillDueFilter");
-    m_filter = new QPushButton(accountingGlyph(AccountingGlyph::Filter, Qt::white), QStringLiteral("Filtrele"),
-                               m_filterCard);
-    m_filter->setObjectName(QStringLiteral("chequeBillFilterApply"));
-    m_filter->setProperty("panelButton", QStringLiteral("filled"));
-    m_filter->setAutoDefault(false);
+    m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+                                  QStringLiteral("chequeBillFilterApply"), m_filterCard);
     m_filterControls.push_back(m_filter);
-    column->addWidget(m_filterCard);
+    addTopBlock(m_filterCard);
 
     // Choosing only stores the choice; nothing is read until "Filtrele", "Yenile" or Enter.
     connect(m_typeCombo, &QComboBox::activated, this, [this] { m_type = accountingComboValue(m_typeCombo); });
@@ -283,7 +284,7 @@ bool ChequeBillModule::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_filterCard && event->type() == QEvent::Resize)
         arrangeFilters();
-    return QWidget::eventFilter(watched, event);
+    return ModuleListScreen::eventFilter(watched, event);
 }
 
 // One wrapping row: from 700 px on the controls keep their widths and flow into as many lines as
@@ -332,42 +333,32 @@ void ChequeBillModule::arrangeFilters()
     }
 }
 
-bool ChequeBillModule::canManage() const { return m_controller.hasPermission(kManage); }
-
-void ChequeBillModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
-}
+bool ChequeBillModule::canManage() const { return controller().hasPermission(kManage); }
 
 void ChequeBillModule::refresh()
 {
-    m_controller.loadChequeBills(m_search->text(), m_type.value_or(QString()), m_direction.value_or(QString()),
+    controller().loadChequeBills(m_search->text(), m_type.value_or(QString()), m_direction.value_or(QString()),
                                  m_status.value_or(QString()), m_due);
 }
 
 ChequeBillEditDialog *ChequeBillModule::openCreate()
 {
     // Nothing is read when it closes: the save reloads the list itself.
-    auto *dialog = new ChequeBillEditDialog(m_controller, std::nullopt, this);
+    auto *dialog = new ChequeBillEditDialog(controller(), std::nullopt, this);
     dialog->open();
     return dialog;
 }
 
 ChequeBillEditDialog *ChequeBillModule::openEdit(const Json &record)
 {
-    auto *dialog = new ChequeBillEditDialog(m_controller, record, this);
+    auto *dialog = new ChequeBillEditDialog(controller(), record, this);
     dialog->open();
     return dialog;
 }
 
 ChequeBillStatusDialog *ChequeBillModule::openStatus(const Json &record)
 {
-    auto *dialog = new ChequeBillStatusDialog(m_controller, record, this);
+    auto *dialog = new ChequeBillStatusDialog(controller(), record, this);
     dialog->open();
     return dialog;
 }
@@ -376,13 +367,13 @@ QCoro::Task<void> ChequeBillModule::showHistory(Json record, QPointer<QWidget> c
 {
     const QString id = toQString(jsonText(jsonMember(record, "id")));
     if (chequeBillHistoryWaitsForSync(id)) {
-        m_controller.showMessage(QStringLiteral("Senkron Bekleniyor"),
+        controller().showMessage(QStringLiteral("Senkron Bekleniyor"),
                                  QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "
                                                 "hareket geçmişi açılabilir."));
         co_return;
     }
     const QPointer<ChequeBillModule> self(this);
-    const std::vector<Json> events = co_await m_controller.loadChequeBillHistory(id);
+    const std::vector<Json> events = co_await controller().loadChequeBillHistory(id);
     // A reload may have replaced the cards meanwhile: a history for a card no longer shown
     // would belong to nothing on screen.
     if (!self || !card || !card->isVisible())
@@ -391,57 +382,25 @@ QCoro::Task<void> ChequeBillModule::showHistory(Json record, QPointer<QWidget> c
     dialog->open();
 }
 
-std::vector<ChequeBillCard *> ChequeBillModule::cards() const { return accountingCardsIn<ChequeBillCard>(m_body); }
-
-void ChequeBillModule::refreshAccess()
-{
-    m_create->setVisible(canManage());
-    rebuildBody();
-}
-
 void ChequeBillModule::rebuildBody()
 {
-    const std::vector<Json> &rows = m_controller.chequeBills.get();
-    const bool loading = m_controller.chequeBillsLoading.get();
+    const std::vector<Json> &rows = controller().chequeBills.get();
     const QDate day = today();
     const ChequeBillHeaderLine line = chequeBillHeaderLine(rows, day);
     if (m_headerLine) {
         m_headerLine->setText(line.text);
         m_headerLine->setStyleSheet(line.warning ? QStringLiteral("color: %1;").arg(amber().name()) : QString());
     }
-    // Later, not now: a card may be the sender of the signal that led here.
-    while (QLayoutItem *item = m_body->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    if (loading && rows.empty()) {
-        m_loading = new PanelLoadingState(QStringLiteral("Çek / senet kayıtları yükleniyor"),
-                                          QStringLiteral("Vadeler ve güncel durumlar hazırlanıyor."), this);
-        m_body->addWidget(m_loading);
-        return;
-    }
-    if (rows.empty()) {
-        m_empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
-                                 QStringLiteral("Henüz çek / senet kaydı yok"),
-                                 QStringLiteral("İlk kaydı oluşturarak alınan ve verilen çek/senetleri cari "
-                                                "hesaplarıyla birlikte takip edebilirsiniz."),
-                                 {}, {}, this);
-        m_body->addWidget(m_empty);
-        return;
-    }
     // Read once per build and handed to every card.
     const bool manage = canManage();
-    for (const Json &row : rows) {
+    showCards(readOf(controller().chequeBills, &controller().chequeBillsLoading), rows, [&](const Json &row) {
         auto *card = new ChequeBillCard(row, manage, day, this);
         connect(card, &ChequeBillCard::historyRequested, this,
                 [this, card] { showHistory(card->record(), QPointer<QWidget>(card)); });
         connect(card, &ChequeBillCard::editRequested, this, [this, card] { openEdit(card->record()); });
         connect(card, &ChequeBillCard::statusRequested, this, [this, card] { openStatus(card->record()); });
-        m_body->addWidget(card);
-    }
+        return card;
+    });
 }
 
 } // namespace korvane

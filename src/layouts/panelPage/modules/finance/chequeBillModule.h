@@ -7,10 +7,10 @@
 // the dialogs.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -86,7 +86,7 @@ private:
     QPushButton *m_status = nullptr;
 };
 
-class ChequeBillModule : public QWidget
+class ChequeBillModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -120,22 +120,17 @@ public:
     QComboBox *dueCombo() const { return m_dueCombo; }
     QPushButton *filterButton() const { return m_filter; }
     bool filtersWide() const { return m_wide; }
-    std::vector<ChequeBillCard *> cards() const;
-    PanelEmpty *emptyState() const { return m_empty; }
-    PanelLoadingState *loadingState() const { return m_loading; }
+    std::vector<ChequeBillCard *> cards() const { return cardsOf<ChequeBillCard>(); }
 
 protected:
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildFilters(QVBoxLayout *column);
+    void buildFilters();
     void arrangeFilters();
-    void refreshAccess();
     void rebuildBody();
     bool canManage() const;
 
-    PanelController &m_controller;
     std::optional<QString> m_type;
     std::optional<QString> m_direction;
     std::optional<QString> m_status;
@@ -155,9 +150,6 @@ private:
     QComboBox *m_statusCombo = nullptr;
     QComboBox *m_dueCombo = nullptr;
     QPushButton *m_filter = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QPointer<PanelEmpty> m_empty;
-    QPointer<PanelLoadingState> m_loading;
 };
 
 } // namespace korvane

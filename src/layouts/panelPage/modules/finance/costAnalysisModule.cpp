@@ -11,6 +11,7 @@
 #include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrDateRules.h"
 
 #include <QEvent>
@@ -361,12 +362,12 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
     connect(m_refresh, &QToolButton::clicked, this, &CostAnalysisModule::refresh);
 
     // The catalogue entry of the open module gives the icon and the note.
-    m_header = financeModuleHeader(controller, {"maliyet"}, WorkspaceGlyph::Chart,
-                                   QStringLiteral("Ürün Maliyet Analizi"),
-                                   QStringLiteral("Stok ürünlerinin birim maliyetini, maliyet yöntemini ve toplam stok "
-                                                  "değerini gerçek hareketlerden hesaplayın."),
-                                   m_refresh, this);
-    m_header->setObjectName(QStringLiteral("costModuleHeader"));
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("maliyet")}, QStringLiteral("Ürün Maliyet Analizi"),
+                                             QStringLiteral("Stok ürünlerinin birim maliyetini, maliyet yöntemini ve "
+                                                            "toplam stok değerini gerçek hareketlerden hesaplayın."),
+                                             WorkspaceGlyph::Chart, QStringLiteral("costModuleHeader")),
+                            m_refresh, this);
     column->addWidget(m_header);
 
     auto *filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);

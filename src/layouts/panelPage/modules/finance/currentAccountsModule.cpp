@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -58,52 +59,41 @@ QIcon filterProgressIcon(int angle)
     return icon;
 }
 
-QString entryText(const Json &entry, const char *key)
+ModuleListOptions accountListOptions()
 {
-    return toQString(jsonText(jsonMember(entry, key)));
+    ModuleListOptions options;
+    options.objectName = QStringLiteral("accountModule");
+    options.styleSheet = accountStyleSheet;
+    return options;
 }
 
 } // namespace
 
 AccountModule::AccountModule(PanelController &controller, const Json &entry, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ModuleListScreen(controller, accountListOptions(), parent)
 {
-    setObjectName(QStringLiteral("accountModule"));
-    setStyleSheet(accountStyleSheet(this));
-    const Json module = entry.is_object() && !entry.empty() ? entry : controller.activeModuleData();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(6);
-    m_refresh = moduleRefreshButton(QStringLiteral("accountRefresh"), "accountAction",
-                                    QStringLiteral("Filtreleri koruyarak yenile"), accent(), actions);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { applyFilters(); });
-    actionRow->addWidget(m_refresh);
-    m_create = new PanelPrimaryButton(
-        QStringLiteral("Yeni Cari"),
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("accountRefresh"), QStringLiteral("Filtreleri koruyarak yenile"), QStringLiteral("Yeni Cari"),
+        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("accountCreate"),
         [this] {
-            auto *dialog = new AccountCreateDialog(m_controller, this);
+            auto *dialog = new AccountCreateDialog(this->controller(), this);
             dialog->open();
         },
-        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), {}, actions);
-    m_create->setObjectName(QStringLiteral("accountCreate"));
-    actionRow->addWidget(m_create);
+        "accountAction");
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, [this] { applyFilters(); });
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kCreate); });
 
-    QString icon = entryText(module, "icon");
-    m_header = new PanelModuleHeader(workspaceGlyph(workspaceGlyphForName(icon), accent()), entryText(module, "title"),
-                                     entryText(module, "desc"), entryText(module, "partial"), actions, this);
-    m_header->setObjectName(QStringLiteral("accountModuleHeader"));
-    column->addWidget(m_header);
+    // Everything the header says is the catalogue entry's own.
+    m_header = setHeader(moduleHeaderSpec({}, QString(), QString(), WorkspaceGlyph::Module,
+                                          QStringLiteral("accountModuleHeader"), true),
+                         actions.box, entry);
 
     buildFilters();
-    column->addWidget(m_filterCard);
+    addTopBlock(m_filterCard);
     buildTable();
-    column->addWidget(m_table);
-    column->addStretch(1);
+    setTable(m_table);
 
     connect(&controller.accounts, &ObservableBase::changed, this, &AccountModule::refreshRows);
     connect(&controller.permissions, &ObservableBase::changed, this, &AccountModule::refreshAccess);
@@ -113,15 +103,14 @@ AccountModule::AccountModule(PanelController &controller, const Json &entry, QWi
 
 AccountModule::~AccountModule() = default;
 
-bool AccountModule::ledger() const { return m_controller.hasPermission(kLedger); }
-bool AccountModule::canUpdate() const { return m_controller.hasPermission(kUpdate); }
+bool AccountModule::ledger() const { return controller().hasPermission(kLedger); }
+bool AccountModule::canUpdate() const { return controller().hasPermission(kUpdate); }
 
 QLineEdit *AccountModule::searchField() const { return m_search->lineEdit(); }
 
 void AccountModule::buildFilters()
 {
-    m_filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
-    m_filterCard->setObjectName(QStringLiteral("accountFilterCard"));
+    m_filterCard = moduleFilterCard(QStringLiteral("accountFilterCard"), this);
     auto *host = new QWidget(m_filterCard);
     static_cast<QVBoxLayout *>(m_filterCard->layout())->addWidget(host);
     m_filterGrid = new QGridLayout(host);
@@ -156,11 +145,9 @@ void AccountModule::buildFilters()
     auto *buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    m_filter = new QPushButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), m_buttons);
-    m_filter->setObjectName(QStringLiteral("accountFilterApply"));
-    m_filter->setProperty("panelButton", QStringLiteral("filled"));
+    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white),
+                                  QStringLiteral("accountFilterApply"), m_buttons);
     m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setAutoDefault(false);
     m_filter->setIconSize(QSize(15, 15));
     // As wide as its busy form, so the drop-downs beside it do not move while it runs.
     m_filter->ensurePolished();
@@ -174,11 +161,9 @@ void AccountModule::buildFilters()
         m_filter->setIcon(filterProgressIcon(m_filterAngle));
     });
     connect(m_filter, &QPushButton::clicked, this, [this] { applyFilters(); });
-    m_clear = new QPushButton(workspaceGlyph(WorkspaceGlyph::FilterOff, accent()), QStringLiteral("Temizle"), m_buttons);
-    m_clear->setObjectName(QStringLiteral("accountFilterClear"));
-    m_clear->setProperty("panelButton", QStringLiteral("text"));
+    m_clear = moduleClearButton(QStringLiteral("accountFilterClear"), m_buttons,
+                                workspaceGlyph(WorkspaceGlyph::FilterOff, accent()));
     m_clear->setCursor(Qt::PointingHandCursor);
-    m_clear->setAutoDefault(false);
     connect(m_clear, &QPushButton::clicked, this, [this] { clearFilters(); });
     buttons->addWidget(m_filter);
     buttons->addWidget(m_clear);
@@ -262,7 +247,7 @@ void AccountModule::buildTable()
 {
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("accounts");
-    options.rows = m_controller.accounts.get();
+    options.rows = controller().accounts.get();
     m_columnsLedger = ledger();
     options.columns = columns(m_columnsLedger);
     options.searchHint = QStringLiteral("Cari tablosunda hızlı ara...");
@@ -311,7 +296,6 @@ AccountFilters AccountModule::filters() const
 void AccountModule::refreshAccess()
 {
     const bool hasLedger = ledger();
-    m_create->setVisible(m_controller.hasPermission(kCreate));
     m_sort->setChoices(accountSortChoices(hasLedger), effectiveAccountSort(m_sortChoice, hasLedger));
     if (hasLedger != m_columnsLedger) {
         m_columnsLedger = hasLedger;
@@ -321,7 +305,7 @@ void AccountModule::refreshAccess()
 
 void AccountModule::refreshRows()
 {
-    m_table->setRows(m_controller.accounts.get());
+    m_table->setRows(controller().accounts.get());
 }
 
 void AccountModule::refreshEmptyTexts()
@@ -355,7 +339,7 @@ QCoro::Task<void> AccountModule::applyFilters()
     setFiltering(true);
     PanelController::AccountQuery query = accountFilterQuery(filters(), ledger());
     const QPointer<AccountModule> self(this);
-    co_await m_controller.loadAccounts(std::move(query));
+    co_await controller().loadAccounts(std::move(query));
     if (!self)
         co_return;
     setFiltering(false);
@@ -375,10 +359,10 @@ QCoro::Task<void> AccountModule::clearFilters()
 void AccountModule::openRow(const Json &row)
 {
     // Remembered whatever follows; not waited for.
-    m_controller.rememberRecentEntity(accountEntityRef(row));
+    controller().rememberRecentEntity(accountEntityRef(row));
     switch (accountOpenTarget(ledger(), canUpdate())) {
     case AccountOpenTarget::Finance: {
-        auto *dialog = new AccountFinanceDialog(m_controller, row, this);
+        auto *dialog = new AccountFinanceDialog(controller(), row, this);
         dialog->open();
         break;
     }
@@ -394,16 +378,16 @@ QCoro::Task<void> AccountModule::openFinance(Json row)
 {
     const QPointer<AccountModule> self(this);
     Json ref = accountEntityRef(row);
-    co_await m_controller.rememberRecentEntity(std::move(ref));
+    co_await controller().rememberRecentEntity(std::move(ref));
     if (!self)
         co_return;
-    auto *dialog = new AccountFinanceDialog(m_controller, std::move(row), this);
+    auto *dialog = new AccountFinanceDialog(controller(), std::move(row), this);
     dialog->open();
 }
 
 void AccountModule::openEdit(const Json &row)
 {
-    auto *dialog = new AccountEditDialog(m_controller, row, this);
+    auto *dialog = new AccountEditDialog(controller(), row, this);
     dialog->open();
 }
 
@@ -413,14 +397,7 @@ bool AccountModule::eventFilter(QObject *watched, QEvent *event)
         const QMargins pad = m_filterCard->padding();
         arrangeFilters(accountFiltersInOneRow(m_filterCard->width() - pad.left() - pad.right()));
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void AccountModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        setStyleSheet(accountStyleSheet(this));
+    return ModuleListScreen::eventFilter(watched, event);
 }
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -15,7 +16,6 @@ class QToolButton;
 namespace korvane {
 
 class AccountChoiceField;
-class PanelCard;
 class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
@@ -28,7 +28,7 @@ struct SmartTableColumn;
 // and the doors to an account's finance view, its edit dialog and the create dialog. The rows
 // are the workspace controller's `accounts`; the screen chooses filters, reads the list and
 // opens dialogs. Every visit starts with no filter and the name order.
-class AccountModule : public QWidget
+class AccountModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -61,7 +61,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void buildFilters();
@@ -77,7 +76,6 @@ private:
     bool ledger() const;
     bool canUpdate() const;
 
-    PanelController &m_controller;
     bool m_filtering = false;
     bool m_oneRow = true;
     PanelModuleHeader *m_header = nullptr;

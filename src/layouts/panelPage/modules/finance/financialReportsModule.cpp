@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrDateRules.h"
 
 #include <QComboBox>
@@ -96,12 +97,14 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     actionRow->addWidget(m_refresh);
 
     // The catalogue entry of the open module gives the icon and the note.
-    m_header = financeModuleHeader(controller, {"karzarar", "nakit"}, WorkspaceGlyph::Chart,
-                                   financialReportsTitle(controller.financialReportTab.get()),
-                                   QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, kâr/zarar, KDV, "
-                                                  "nakit akışı ve büyük defter raporlarını gerçek verilerle inceleyin."),
-                                   actions, this);
-    m_header->setObjectName(QStringLiteral("financialReportsHeader"));
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("karzarar"), QStringLiteral("nakit")},
+                                             financialReportsTitle(controller.financialReportTab.get()),
+                                             QStringLiteral("Muhasebe kayıtlarınızdan üretilen mizan, bilanço, "
+                                                            "kâr/zarar, KDV, nakit akışı ve büyük defter raporlarını "
+                                                            "gerçek verilerle inceleyin."),
+                                             WorkspaceGlyph::Chart, QStringLiteral("financialReportsHeader")),
+                            actions, this);
     m_title = m_header->findChild<QLabel *>(QStringLiteral("panelModuleTitle"));
     column->addWidget(m_header);
 

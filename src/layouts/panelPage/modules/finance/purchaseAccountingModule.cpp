@@ -6,14 +6,11 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "core/textPrompter.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -31,21 +28,6 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 
 } // namespace
-
-// Hands every prompt to whichever prompter the module holds at that moment: detail dialogs
-// keep one reference while tests swap the prompter.
-class PurchaseAccountingModule::ForwardingPrompter final : public TextPrompter
-{
-public:
-    explicit ForwardingPrompter(PurchaseAccountingModule &module) : m_module(module) {}
-    QCoro::Task<std::optional<QString>> ask(TextPromptRequest request) override
-    {
-        return m_module.m_prompter->ask(std::move(request));
-    }
-
-private:
-    PurchaseAccountingModule &m_module;
-};
 
 // ---- Badge ----
 
@@ -104,78 +86,80 @@ PurchaseCard::PurchaseCard(const Json &document, QWidget *parent)
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(purchaseCardTexts(document))
 {
     setObjectName(QStringLiteral("purchaseCard"));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    cardColumn(this)->addLayout(row);
-    row->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::Cart, Qt::black), 26,
-                                      [](const QWidget *) { return accent(); }, this),
-                   0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(5);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    QLabel *title = accountingText(m_texts.title, 15, QFont::ExtraBold, false, this);
-    title->setObjectName(QStringLiteral("purchaseCardTitle"));
-    head->addWidget(title);
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, Qt::black), 26,
+                                                     accent(), m_texts.title, QStringLiteral("purchaseCardTitle"));
     m_badge = new PurchaseBadge(m_texts.statusText, m_texts.tone, this);
-    head->addWidget(m_badge);
-    head->addStretch(1);
-    texts->addLayout(head);
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    QVBoxLayout *texts = layout.texts;
     QLabel *supplier = accountingText(m_texts.supplierLine, 13, QFont::DemiBold, true, this);
     supplier->setWordWrap(true);
     texts->addWidget(supplier);
     QLabel *totals = accountingText(m_texts.totalsLine, 13, QFont::Bold, false, this);
     totals->setWordWrap(true);
     texts->addWidget(totals);
-    row->addLayout(texts, 1);
 
     if (!purchaseDetailOffered(document))
         return;
-    m_detail = new QToolButton(this);
-    m_detail->setObjectName(QStringLiteral("purchaseCardDetail"));
-    m_detail->setProperty("accountingAction", true);
-    m_detail->setIcon(accountingGlyph(AccountingGlyph::Eye, accent()));
-    m_detail->setIconSize(QSize(20, 20));
-    m_detail->setToolTip(QStringLiteral("Detay"));
-    m_detail->setAccessibleName(QStringLiteral("Detay"));
-    m_detail->setCursor(Qt::PointingHandCursor);
+    m_detail = moduleCardAction(accountingGlyph(AccountingGlyph::Eye, accent()), QStringLiteral("Detay"),
+                                QStringLiteral("purchaseCardDetail"), this);
     connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
-    row->addWidget(m_detail, 0, Qt::AlignTop);
+    layout.row->addWidget(m_detail, 0, Qt::AlignTop);
 }
 
 // ---- Screen ----
 
-PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller),
-      m_dialogPrompter(std::make_unique<PurchaseReasonPrompter>(this)),
-      m_forwarder(std::make_unique<ForwardingPrompter>(*this))
-{
-    setObjectName(QStringLiteral("purchaseAccountingModule"));
-    m_prompter = m_dialogPrompter.get();
-    setStyleSheet(accountingStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+namespace {
 
+ModuleListOptions purchaseListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("purchaseAccountingModule"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
+        QStringLiteral("Alış belgesi bulunamadı"),
+        QStringLiteral("Filtrelerinizi değiştirin veya yetkiniz varsa yeni bir tedarikçi alış belgesi oluşturun."));
+    options.styleSheet = accountingStyleSheet;
+    // A reload shows the loading state even over the documents already listed.
+    options.policy.loadingHidesRows = true;
+    options.states.loadingTitle = QStringLiteral("Alış belgeleri yükleniyor");
+    options.states.loadingMessage = QStringLiteral("Tedarikçi ve muhasebe kayıtları hazırlanıyor.");
+    return options;
+}
+
+} // namespace
+
+PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, purchaseListOptions(), parent),
+      m_prompts(std::make_unique<PurchaseReasonPrompter>(this))
+{
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("purchaseRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Alış Belgesi"),
         workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("purchaseCreate"), [this] { openCreate(); });
-    QWidget *actions = headerActions.box;
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &PurchaseAccountingModule::filter);
     m_create = headerActions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
 
     // The catalogue entry of the open module gives the icon and the note.
-    m_header = financeModuleHeader(controller, {"alis"}, WorkspaceGlyph::Cart, QStringLiteral("Alış Muhasebesi"),
-                                   QStringLiteral("Tedarikçi alışlarını taslak olarak kaydedin; stok, cari ve muhasebe "
-                                                  "etkilerini kontrollü şekilde işletme kayıtlarına alın."),
-                                   actions, this);
-    m_header->setObjectName(QStringLiteral("purchaseModuleHeader"));
-    column->addWidget(m_header);
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("alis")}, QStringLiteral("Alış Muhasebesi"),
+                                          QStringLiteral("Tedarikçi alışlarını taslak olarak kaydedin; stok, cari ve "
+                                                         "muhasebe etkilerini kontrollü şekilde işletme kayıtlarına alın."),
+                                          WorkspaceGlyph::Cart, QStringLiteral("purchaseModuleHeader")),
+                         headerActions.box);
+    buildFilters();
 
-    auto *filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
-    filterCard->setObjectName(QStringLiteral("purchaseFilterCard"));
+    connect(&controller.accountingPurchases, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
+    connect(&controller.accountingPurchasesLoading, &ObservableBase::changed, this,
+            &PurchaseAccountingModule::rebuildBody);
+    connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildSuppliers);
+    rebuildSuppliers();
+    rebuildBody();
+}
+
+PurchaseAccountingModule::~PurchaseAccountingModule() = default;
+
+void PurchaseAccountingModule::buildFilters()
+{
+    PanelCard *filterCard = moduleFilterCard(QStringLiteral("purchaseFilterCard"), this);
     auto *filters = new QHBoxLayout;
     filters->setSpacing(12);
     cardColumn(filterCard)->addLayout(filters);
@@ -189,62 +173,30 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
     // Long names are cut, not allowed to widen the card.
     m_supplierCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_supplierCombo->setMinimumContentsLength(12);
-    m_filter = new QPushButton(accountingGlyph(AccountingGlyph::Filter, Qt::white), QStringLiteral("Filtrele"),
-                               filterCard);
-    m_filter->setObjectName(QStringLiteral("purchaseFilterApply"));
-    m_filter->setProperty("panelButton", QStringLiteral("filled"));
-    m_filter->setAutoDefault(false);
-    m_clear = new QPushButton(QStringLiteral("Temizle"), filterCard);
-    m_clear->setObjectName(QStringLiteral("purchaseFilterClear"));
-    m_clear->setProperty("panelButton", QStringLiteral("text"));
-    m_clear->setAutoDefault(false);
+    m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+                                  QStringLiteral("purchaseFilterApply"), filterCard);
+    m_clear = moduleClearButton(QStringLiteral("purchaseFilterClear"), filterCard);
     filters->addWidget(m_filter, 0, Qt::AlignBottom);
     filters->addWidget(m_clear, 0, Qt::AlignBottom);
-    column->addWidget(filterCard);
+    addTopBlock(filterCard);
     // Choosing only stores the choice; "Filtrele" applies it.
     connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = accountingComboValue(m_statusCombo); });
     connect(m_supplierCombo, &QComboBox::activated, this,
             [this] { m_supplier = accountingComboValue(m_supplierCombo); });
     connect(m_filter, &QPushButton::clicked, this, &PurchaseAccountingModule::filter);
     connect(m_clear, &QPushButton::clicked, this, &PurchaseAccountingModule::clearFilter);
-
-    m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
-    column->addLayout(m_body);
-    column->addStretch(1);
-
-    connect(&controller.accountingPurchases, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
-    connect(&controller.accountingPurchasesLoading, &ObservableBase::changed, this,
-            &PurchaseAccountingModule::rebuildBody);
-    connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildSuppliers);
-    connect(&controller.permissions, &ObservableBase::changed, this, &PurchaseAccountingModule::refreshAccess);
-    rebuildSuppliers();
-    refreshAccess();
 }
 
-PurchaseAccountingModule::~PurchaseAccountingModule() = default;
+void PurchaseAccountingModule::setReasonPrompter(TextPrompter *prompter) { m_prompts.choose(prompter); }
 
-void PurchaseAccountingModule::setReasonPrompter(TextPrompter *prompter)
+bool PurchaseAccountingModule::canManage() const
 {
-    m_prompter = prompter ? prompter : m_dialogPrompter.get();
-}
-
-bool PurchaseAccountingModule::canManage() const { return m_controller.hasPermission(kPurchaseManage); }
-
-void PurchaseAccountingModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // Only a real change of colours: setting the sheet changes the palette once more.
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
+    return controller().hasPermission(kPurchaseManage);
 }
 
 void PurchaseAccountingModule::filter()
 {
-    m_controller.loadAccountingPurchases(m_status.value_or(QString()), m_supplier.value_or(QString()));
+    controller().loadAccountingPurchases(m_status.value_or(QString()), m_supplier.value_or(QString()));
 }
 
 void PurchaseAccountingModule::clearFilter()
@@ -253,73 +205,38 @@ void PurchaseAccountingModule::clearFilter()
     m_supplier.reset();
     m_statusCombo->setCurrentIndex(0);
     m_supplierCombo->setCurrentIndex(0);
-    m_controller.loadAccountingPurchases();
+    controller().loadAccountingPurchases();
 }
 
 PurchaseCreateDialog *PurchaseAccountingModule::openCreate()
 {
     // Nothing is read when it closes: the create operation reloads the list itself.
-    auto *dialog = new PurchaseCreateDialog(m_controller, this);
+    auto *dialog = new PurchaseCreateDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 PurchaseDetailDialog *PurchaseAccountingModule::openDetail(const QString &id)
 {
-    auto *dialog = new PurchaseDetailDialog(m_controller, *m_forwarder, id, canManage(), this);
+    auto *dialog = new PurchaseDetailDialog(controller(), m_prompts, id, canManage(), this);
     dialog->open();
     return dialog;
 }
 
-std::vector<PurchaseCard *> PurchaseAccountingModule::cards() const
-{
-    return accountingCardsIn<PurchaseCard>(m_body);
-}
-
 void PurchaseAccountingModule::rebuildSuppliers()
 {
-    accountingRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(m_controller.accounts.get()), m_supplier);
-}
-
-void PurchaseAccountingModule::refreshAccess()
-{
-    m_create->setVisible(canManage());
-    rebuildBody();
+    accountingRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(controller().accounts.get()), m_supplier);
 }
 
 void PurchaseAccountingModule::rebuildBody()
 {
-    const bool loading = m_controller.accountingPurchasesLoading.get();
-    m_refresh->setEnabled(!loading);
-    // Later, not now: a card may be the sender of the signal that led here.
-    while (QLayoutItem *item = m_body->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    if (loading) {
-        m_loading = new PanelLoadingState(QStringLiteral("Alış belgeleri yükleniyor"),
-                                          QStringLiteral("Tedarikçi ve muhasebe kayıtları hazırlanıyor."), this);
-        m_body->addWidget(m_loading);
-        return;
-    }
-    const std::vector<Json> &documents = m_controller.accountingPurchases.get();
-    if (documents.empty()) {
-        m_empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
-                                 QStringLiteral("Alış belgesi bulunamadı"),
-                                 QStringLiteral("Filtrelerinizi değiştirin veya yetkiniz varsa yeni bir tedarikçi "
-                                                "alış belgesi oluşturun."),
-                                 {}, {}, this);
-        m_body->addWidget(m_empty);
-        return;
-    }
-    for (const Json &document : documents) {
+    const ModuleListRead read = readOf(controller().accountingPurchases, &controller().accountingPurchasesLoading);
+    m_refresh->setEnabled(!read.loading);
+    showCards(read, controller().accountingPurchases.get(), [this](const Json &document) {
         auto *card = new PurchaseCard(document, this);
         connect(card, &PurchaseCard::detailRequested, this, [this](const QString &id) { openDetail(id); });
-        m_body->addWidget(card);
-    }
+        return card;
+    });
 }
 
 } // namespace korvane

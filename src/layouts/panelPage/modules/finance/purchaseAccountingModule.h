@@ -6,21 +6,19 @@
 // `accountingPurchases`; the screen chooses filters, reads the list and opens dialogs.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 class QComboBox;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 
@@ -29,7 +27,6 @@ class PanelModuleHeader;
 class PanelPrimaryButton;
 class PurchaseCreateDialog;
 class PurchaseDetailDialog;
-class TextPrompter;
 
 // The status of a card: the label in bold, in the status colour on a light tint of it.
 class PurchaseBadge : public QWidget
@@ -74,7 +71,7 @@ private:
     QToolButton *m_detail = nullptr;
 };
 
-class PurchaseAccountingModule : public QWidget
+class PurchaseAccountingModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -97,30 +94,20 @@ public:
     // ---- What tests look at ----
     PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; } // null without the right
+    PanelPrimaryButton *createButton() const { return m_create; } // hidden without the right
     QComboBox *statusCombo() const { return m_statusCombo; }
     QComboBox *supplierCombo() const { return m_supplierCombo; }
     QPushButton *filterButton() const { return m_filter; }
     QPushButton *clearButton() const { return m_clear; }
-    std::vector<PurchaseCard *> cards() const;
-    PanelEmpty *emptyState() const { return m_empty; }
-    PanelLoadingState *loadingState() const { return m_loading; }
-
-protected:
-    void changeEvent(QEvent *event) override;
+    std::vector<PurchaseCard *> cards() const { return cardsOf<PurchaseCard>(); }
 
 private:
-    class ForwardingPrompter;
-
+    void buildFilters();
     void rebuildSuppliers();
     void rebuildBody();
-    void refreshAccess();
     bool canManage() const;
 
-    PanelController &m_controller;
-    std::unique_ptr<TextPrompter> m_dialogPrompter;
-    std::unique_ptr<ForwardingPrompter> m_forwarder;
-    TextPrompter *m_prompter = nullptr;
+    SwitchablePrompter m_prompts;
     std::optional<QString> m_status;
     std::optional<QString> m_supplier;
     PanelModuleHeader *m_header = nullptr;
@@ -130,9 +117,6 @@ private:
     QComboBox *m_supplierCombo = nullptr;
     QPushButton *m_filter = nullptr;
     QPushButton *m_clear = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QPointer<PanelEmpty> m_empty;
-    QPointer<PanelLoadingState> m_loading;
 };
 
 } // namespace korvane

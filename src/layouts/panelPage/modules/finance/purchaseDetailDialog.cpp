@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QCoro/QCoroSignal>
 #include <QFrame>
@@ -20,37 +21,16 @@ namespace korvane {
 
 namespace {
 
-// A small label above a bold value.
-QWidget *detailText(const QString &label, const QString &value, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(accountingText(label, 12, QFont::DemiBold, true, box));
-    QLabel *shown = accountingText(value, 14, QFont::Bold, false, box);
-    shown->setWordWrap(true);
-    column->addWidget(shown);
-    return box;
-}
-
-QPushButton *actionButton(const QString &label, const QIcon &icon, const char *style, const char *name,
-                          QWidget *parent)
-{
-    auto *button = new QPushButton(icon, label, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("panelButton", QString::fromLatin1(style));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+// A reversal reason under three characters is refused before anything is confirmed or sent.
+const QString kReasonRefusalTitle = QStringLiteral("Geri Alma Nedeni Gerekli");
+const QString kReasonRefusalText = QStringLiteral("İşletme kaydını geri alma nedenini en az 3 karakter ile yazın.");
 
 } // namespace
 
 QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptRequest request)
 {
-    QPointer<AccountingReasonDialog> dialog =
-        new AccountingReasonDialog(m_context, request.title, request.label, request.minimumLength);
+    // Any text closes the prompt: a reason too short gets its notice from the asking side.
+    QPointer<AccountingReasonDialog> dialog = new AccountingReasonDialog(m_context, request.title, request.label, 0);
     dialog->input()->setPlaceholderText(QStringLiteral("İşletme kaydının neden geri alındığını yazın."));
     const int line = dialog->input()->fontMetrics().lineSpacing();
     dialog->input()->setFixedHeight(3 * line + 22);
@@ -112,13 +92,15 @@ QCoro::Task<void> PurchaseDetailDialog::reverse()
     if (m_busy)
         co_return;
     const QPointer<PurchaseDetailDialog> self(this);
-    TextPromptRequest request;
-    request.title = QStringLiteral("Geri Alma Nedeni");
-    request.label = QStringLiteral("Neden *");
-    request.minimumLength = 0;
-    const std::optional<QString> reason = co_await m_prompter.ask(std::move(request));
-    // Cancelled, or nothing written: dropped without a word.
-    if (!self || !reason || reason->trimmed().isEmpty())
+    ReasonPrompt prompt;
+    prompt.title = QStringLiteral("Geri Alma Nedeni");
+    prompt.label = QStringLiteral("Neden *");
+    prompt.minimumLength = 3;
+    prompt.refusalTitle = kReasonRefusalTitle;
+    prompt.refusalText = kReasonRefusalText;
+    // Cancelled, nothing written or too short: nothing is sent.
+    const std::optional<QString> reason = co_await askReason(m_prompter, m_controller, std::move(prompt));
+    if (!self || !reason)
         co_return;
     setBusy(true);
     const bool reversed = co_await m_controller.reverseAccountingPurchase(m_id, *reason);
@@ -187,17 +169,14 @@ void PurchaseDetailDialog::render()
         auto *body = new QVBoxLayout(inner);
         body->setContentsMargins(0, 0, 6, 0);
         body->setSpacing(12);
-        auto *facts = new QHBoxLayout;
-        facts->setSpacing(18);
-        const std::pair<QString, QString> pairs[] = {{QStringLiteral("Tedarikçi"), m_texts.supplier},
-                                                     {QStringLiteral("Durum"), m_texts.status},
-                                                     {QStringLiteral("Belge Tarihi"), m_texts.issueDate},
-                                                     {QStringLiteral("Vade"), m_texts.dueDate},
-                                                     {QStringLiteral("Genel Toplam"), m_texts.grandTotal}};
-        for (const auto &[label, value] : pairs)
-            facts->addWidget(detailText(label, value, inner), 1, Qt::AlignTop);
-        body->addLayout(facts);
-        body->addWidget(accountingText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, inner));
+        body->addWidget(detailSection(QString(),
+                                      {{QStringLiteral("Tedarikçi"), m_texts.supplier},
+                                       {QStringLiteral("Durum"), m_texts.status},
+                                       {QStringLiteral("Belge Tarihi"), m_texts.issueDate},
+                                       {QStringLiteral("Vade"), m_texts.dueDate},
+                                       {QStringLiteral("Genel Toplam"), m_texts.grandTotal}},
+                                      inner));
+        body->addWidget(detailSectionTitle(QStringLiteral("Alış Satırları"), inner));
         for (const PurchaseDetailLine &line : m_texts.lines) {
             const AccountingDetailLine detail =
                 accountingDetailLine(QStringLiteral("purchaseDetailLine"), line.name, inner);
@@ -222,23 +201,25 @@ void PurchaseDetailDialog::render()
         column->addWidget(scroll, 1);
 
         const PurchaseDetailActions offered = purchaseDetailActions(*m_record, m_canManage);
-        if (offered.post) {
-            m_post = actionButton(QStringLiteral("İşletme Kayıtlarına İşle"),
-                                  accountingGlyph(AccountingGlyph::CheckCircle, Qt::white), "filled",
-                                  "purchaseDetailPost", m_content);
-            connect(m_post, &QPushButton::clicked, this, [this] { post(); });
-            buttons->addWidget(m_post);
-        }
-        if (offered.reverse) {
-            m_reverse = actionButton(QStringLiteral("İşletme Kaydını Geri Al"),
-                                     accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::blue500)),
-                                     "outlined", "purchaseDetailReverse", m_content);
-            connect(m_reverse, &QPushButton::clicked, this, [this] { reverse(); });
-            buttons->addWidget(m_reverse);
-        }
+        QStringList keys;
+        if (offered.post)
+            keys.append(QStringLiteral("post"));
+        if (offered.reverse)
+            keys.append(QStringLiteral("reverse"));
+        const std::vector<DetailAction> actions = {
+            {QStringLiteral("post"), QStringLiteral("İşletme Kayıtlarına İşle"),
+             accountingGlyph(AccountingGlyph::CheckCircle, Qt::white), QStringLiteral("filled"),
+             QStringLiteral("purchaseDetailPost"), [this] { post(); }},
+            {QStringLiteral("reverse"), QStringLiteral("İşletme Kaydını Geri Al"),
+             accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::blue500)), QStringLiteral("outlined"),
+             QStringLiteral("purchaseDetailReverse"), [this] { reverse(); }}};
+        std::map<QString, QPushButton *> shown = addDetailActions(buttons, actions, keys, m_content);
+        m_post = shown[QStringLiteral("post")];
+        m_reverse = shown[QStringLiteral("reverse")];
     }
-    m_close = actionButton(QStringLiteral("Kapat"), QIcon(), "text", "purchaseDetailClose", m_content);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("text"),
+                                  QStringLiteral("purchaseDetailClose"), [this] { accept(); }},
+                                 m_content);
     buttons->addWidget(m_close);
     column->addLayout(buttons);
     setBusy(m_busy);

@@ -21,7 +21,7 @@ namespace korvane {
 class PanelController;
 
 // Asks "Geri Alma Nedeni" in a dialog: one three-line input, "Vazgeç" and "Devam Et". The
-// minimum length is the operation's to enforce, with its own warning.
+// minimum length is the asking side's to check, with its own notice.
 class PurchaseReasonPrompter final : public TextPrompter
 {
 public:

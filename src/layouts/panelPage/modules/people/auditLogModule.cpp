@@ -10,8 +10,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -39,31 +39,33 @@ PanelTextField *filterField(const char *name, const QString &label, const QStrin
     return field;
 }
 
+ModuleListOptions auditListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("auditLogModule"), workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+        QStringLiteral("İşlem geçmişi bulunamadı"), QStringLiteral("Seçilen filtrelerde denetim kaydı bulunmuyor."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("auditEmpty");
+    options.states.loadingTitle = QStringLiteral("İşlem geçmişi yükleniyor");
+    options.states.loadingMessage = QStringLiteral("Firma denetim kayıtları hazırlanıyor.");
+    options.states.loadingName = QStringLiteral("auditLoading");
+    return options;
+}
+
 } // namespace
 
-AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, auditListOptions(), parent)
 {
-    setObjectName(QStringLiteral("auditLogModule"));
-    setStyleSheet(accountingStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     m_refresh = moduleRefreshButton(QStringLiteral("auditRefresh"), "accountingAction", QStringLiteral("Yenile"),
                                     accent(), nullptr);
     connect(m_refresh, &QToolButton::clicked, this, &AuditLogModule::refresh);
-    m_header = financeModuleHeader(controller, {"log"}, WorkspaceGlyph::Clock, QStringLiteral("İşlem Geçmişi"),
-                                   QStringLiteral("Kim, ne zaman, hangi kayıt üzerinde ne yaptı? Firma denetim "
-                                                  "geçmişini değiştirilemez işlem kayıtlarından inceleyin."),
-                                   m_refresh, this);
-    m_header->setObjectName(QStringLiteral("auditHeader"));
-    column->addWidget(m_header);
-    column->addWidget(buildFilters());
-
-    m_loading = new PanelLoadingState(QStringLiteral("İşlem geçmişi yükleniyor"),
-                                      QStringLiteral("Firma denetim kayıtları hazırlanıyor."), this);
-    m_loading->setObjectName(QStringLiteral("auditLoading"));
-    column->addWidget(m_loading);
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("log")}, QStringLiteral("İşlem Geçmişi"),
+                                          QStringLiteral("Kim, ne zaman, hangi kayıt üzerinde ne yaptı? Firma denetim "
+                                                         "geçmişini değiştirilemez işlem kayıtlarından inceleyin."),
+                                          WorkspaceGlyph::Clock, QStringLiteral("auditHeader")),
+                         m_refresh);
+    addTopBlock(buildFilters());
 
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("audit_events");
@@ -75,16 +77,10 @@ AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent) : Q
     options.maxHeight = 560;
     m_table = new SmartDataTable(std::move(options), this);
     m_table->setObjectName(QStringLiteral("auditTable"));
-    column->addWidget(m_table);
-
-    m_empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Clock, accent()), QStringLiteral("İşlem geçmişi bulunamadı"),
-                             QStringLiteral("Seçilen filtrelerde denetim kaydı bulunmuyor."), {}, {}, this);
-    m_empty->setObjectName(QStringLiteral("auditEmpty"));
-    column->addWidget(m_empty);
-    column->addStretch(1);
+    setTable(m_table);
 
     connect(&controller.auditEvents, &ObservableBase::changed, this, [this] {
-        m_table->setRows(m_controller.auditEvents.get());
+        m_table->setRows(this->controller().auditEvents.get());
         rebuild();
     });
     connect(&controller.auditLoading, &ObservableBase::changed, this, &AuditLogModule::rebuild);
@@ -96,8 +92,7 @@ AuditLogModule::~AuditLogModule() = default;
 
 QWidget *AuditLogModule::buildFilters()
 {
-    auto *card = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
-    card->setObjectName(QStringLiteral("auditFilterCard"));
+    PanelCard *card = moduleFilterCard(QStringLiteral("auditFilterCard"), this);
     auto *host = new QWidget(card);
     cardColumn(card)->addWidget(host);
     auto *flow = new AccountFlowLayout(host, 12);
@@ -119,11 +114,9 @@ QWidget *AuditLogModule::buildFilters()
     auto *buttonColumn = new QVBoxLayout(buttonBox);
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->addStretch(1);
-    m_filter = new QPushButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("Filtrele"), buttonBox);
-    m_filter->setObjectName(QStringLiteral("auditFilterApply"));
-    m_filter->setProperty("panelButton", QStringLiteral("filled"));
+    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("auditFilterApply"),
+                                  buttonBox);
     m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setAutoDefault(false);
     m_filter->setIconSize(QSize(15, 15));
     connect(m_filter, &QPushButton::clicked, this, &AuditLogModule::refresh);
     buttonColumn->addWidget(m_filter);
@@ -141,30 +134,18 @@ void AuditLogModule::refresh()
 {
     AuditLogFilters f = filters();
     // Started, not awaited: the list and the loading flag tell the screen how it went.
-    m_controller.loadAuditEvents(std::move(f.q), std::move(f.action), std::move(f.entityType), std::move(f.from),
+    controller().loadAuditEvents(std::move(f.q), std::move(f.action), std::move(f.entityType), std::move(f.from),
                                  std::move(f.to));
 }
 
-void AuditLogModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
-}
+AuditLogContent AuditLogModule::content() const { return auditLogContentOf(state()); }
 
 // Which block shows; the table keeps the user's own search and sort across new rows.
 void AuditLogModule::rebuild()
 {
-    const bool loading = m_controller.auditLoading.get();
-    const std::vector<Json> &events = m_controller.auditEvents.get();
-    m_refresh->setEnabled(!loading);
-    m_content = auditLogContent(loading, !events.empty());
-    m_loading->setVisible(m_content == AuditLogContent::Loading);
-    m_empty->setVisible(m_content == AuditLogContent::Empty);
-    m_table->setVisible(m_content == AuditLogContent::Table);
+    const ModuleListRead read = readOf(controller().auditEvents, &controller().auditLoading);
+    m_refresh->setEnabled(!read.loading);
+    showTable(read, controller().auditEvents.get().size());
 }
 
 } // namespace korvane

@@ -4,9 +4,9 @@
 // to the server; the table shows what its one answer held. The list is the workspace
 // controller's `auditEvents`; the module loader fills it, the screen only reads and filters.
 
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/people/auditLogRules.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -21,7 +21,7 @@ class PanelModuleHeader;
 class PanelTextField;
 class SmartDataTable;
 
-class AuditLogModule : public QWidget
+class AuditLogModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -41,19 +41,16 @@ public:
     PanelTextField *entityTypeField() const { return m_entityType; }
     PanelTextField *fromField() const { return m_from; }
     PanelTextField *toField() const { return m_to; }
-    AuditLogContent content() const { return m_content; }
+    AuditLogContent content() const;
     SmartDataTable *table() const { return m_table; }
-    PanelEmpty *emptyState() const { return m_empty; }
-    PanelLoadingState *loadingState() const { return m_loading; }
-
-protected:
-    void changeEvent(QEvent *event) override;
+    // The blocks whether they show or not.
+    PanelEmpty *emptyState() const { return emptyBlock(); }
+    PanelLoadingState *loadingState() const { return loadingBlock(); }
 
 private:
     QWidget *buildFilters();
     void rebuild();
 
-    PanelController &m_controller;
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     QPushButton *m_filter = nullptr;
@@ -63,9 +60,6 @@ private:
     PanelTextField *m_from = nullptr;
     PanelTextField *m_to = nullptr;
     SmartDataTable *m_table = nullptr;
-    PanelEmpty *m_empty = nullptr;
-    PanelLoadingState *m_loading = nullptr;
-    AuditLogContent m_content = AuditLogContent::Empty;
 };
 
 } // namespace korvane

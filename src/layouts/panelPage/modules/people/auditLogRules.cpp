@@ -90,9 +90,23 @@ std::vector<SmartTableColumn> auditLogColumns()
 
 AuditLogContent auditLogContent(bool loading, bool hasEvents)
 {
-    if (hasEvents)
+    ModuleListRead read;
+    read.loading = loading;
+    return auditLogContentOf(moduleListState(read, hasEvents, ModuleListPolicy()));
+}
+
+AuditLogContent auditLogContentOf(ModuleListState state)
+{
+    switch (state) {
+    case ModuleListState::Loading:
+        return AuditLogContent::Loading;
+    case ModuleListState::Rows:
         return AuditLogContent::Table;
-    return loading ? AuditLogContent::Loading : AuditLogContent::Empty;
+    case ModuleListState::Error:
+    case ModuleListState::Empty:
+        break;
+    }
+    return AuditLogContent::Empty;
 }
 
 } // namespace korvane

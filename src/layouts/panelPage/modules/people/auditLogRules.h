@@ -5,6 +5,7 @@
 
 #include "components/panelComponent/smartTableModel.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -30,6 +31,8 @@ std::vector<SmartTableColumn> auditLogColumns();
 enum class AuditLogContent { Loading, Table, Empty };
 // A reload over rows already shown keeps the table; only a first load shows the loading state.
 AuditLogContent auditLogContent(bool loading, bool hasEvents);
+// The list screen's state as this screen names it (it has no error state of its own).
+AuditLogContent auditLogContentOf(ModuleListState state);
 
 // The five filter fields as typed; the controller trims them and leaves out the blank ones.
 struct AuditLogFilters

@@ -9,7 +9,6 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -22,6 +21,7 @@ namespace korvane {
 namespace {
 
 const QString kManage = QStringLiteral("branch.manage");
+const QString kEmptyTitle = QStringLiteral("Şube bulunamadı");
 constexpr int kTileSize = 44;
 constexpr int kGlyphSize = 24;
 
@@ -209,34 +209,36 @@ void BranchCard::elideAddress()
 
 // ---- Screen ----
 
-BranchManagementModule::BranchManagementModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
-{
-    setObjectName(QStringLiteral("branchManagementModule"));
-    setStyleSheet(accountingStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+namespace {
 
+ModuleListOptions branchListOptions()
+{
+    ModuleListOptions options = moduleListOptions(QStringLiteral("branchManagementModule"),
+                                                  workspaceGlyph(WorkspaceGlyph::Module, Qt::black), kEmptyTitle);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("branchEmpty");
+    return options;
+}
+
+} // namespace
+
+BranchManagementModule::BranchManagementModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, branchListOptions(), parent)
+{
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("branchRefresh"), QStringLiteral("Şubeleri yenile"), QStringLiteral("Yeni Şube"),
         accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("branchCreate"), [this] { openCreate(); });
-    QWidget *actions = headerActions.box;
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &BranchManagementModule::refresh);
     m_create = headerActions.primary;
+    showWhenAllowed(m_create, [this] { return branchCanCreate(canManage(), this->controller().hasAllBranchAccess()); });
 
-    m_header = catalogueModuleHeader(controller, "sube", WorkspaceGlyph::Module, QStringLiteral("Şube Yönetimi"),
-                                     QString(), actions, this);
-    m_header->setObjectName(QStringLiteral("branchHeader"));
-    column->addWidget(m_header);
-
-    m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
-    column->addLayout(m_body);
-    column->addStretch(1);
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Şube Yönetimi"), QString(),
+                                          WorkspaceGlyph::Module, QStringLiteral("branchHeader"), true),
+                         headerActions.box);
 
     connect(&controller.branches, &ObservableBase::changed, this, &BranchManagementModule::rebuild);
+    // The cards' edit action and the empty wording follow the user's rights.
     connect(&controller.permissions, &ObservableBase::changed, this, &BranchManagementModule::rebuild);
     connect(&controller.access, &ObservableBase::changed, this, &BranchManagementModule::rebuild);
     rebuild();
@@ -244,63 +246,35 @@ BranchManagementModule::BranchManagementModule(PanelController &controller, QWid
 
 BranchManagementModule::~BranchManagementModule() = default;
 
-bool BranchManagementModule::canManage() const { return m_controller.hasPermission(kManage); }
+bool BranchManagementModule::canManage() const { return controller().hasPermission(kManage); }
 
-void BranchManagementModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
-}
-
-void BranchManagementModule::refresh() { m_controller.loadBranches(); }
+void BranchManagementModule::refresh() { controller().loadBranches(); }
 
 BranchEditDialog *BranchManagementModule::openCreate()
 {
     // Nothing is read when it closes: the save reloads or patches the list itself.
-    auto *dialog = new BranchEditDialog(m_controller, std::nullopt, this);
+    auto *dialog = new BranchEditDialog(controller(), std::nullopt, this);
     dialog->open();
     return dialog;
 }
 
 BranchEditDialog *BranchManagementModule::openEdit(const Json &record)
 {
-    auto *dialog = new BranchEditDialog(m_controller, record, this);
+    auto *dialog = new BranchEditDialog(controller(), record, this);
     dialog->open();
     return dialog;
 }
 
-std::vector<BranchCard *> BranchManagementModule::cards() const { return accountingCardsIn<BranchCard>(m_body); }
-
 void BranchManagementModule::rebuild()
 {
-    const bool create = branchCanCreate(canManage(), m_controller.hasAllBranchAccess());
+    const bool create = branchCanCreate(canManage(), controller().hasAllBranchAccess());
     const bool edit = branchCanEdit(canManage());
-    m_create->setVisible(create);
-    // Later, not now: a card may be the sender of the signal that led here.
-    while (QLayoutItem *item = m_body->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const std::vector<Json> &rows = m_controller.branches.get();
-    if (rows.empty()) {
-        m_empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Module, Qt::black), QStringLiteral("Şube bulunamadı"),
-                                 branchEmptyMessage(create), {}, {}, this);
-        m_empty->setObjectName(QStringLiteral("branchEmpty"));
-        m_body->addWidget(m_empty);
-        return;
-    }
-    for (const Json &row : rows) {
+    setEmptyTexts(kEmptyTitle, branchEmptyMessage(create));
+    showCards(readOf(controller().branches), controller().branches.get(), [this, edit](const Json &row) {
         auto *card = new BranchCard(row, edit, this);
         connect(card, &BranchCard::editRequested, this, [this, card] { openEdit(card->record()); });
-        m_body->addWidget(card);
-    }
+        return card;
+    });
 }
 
 } // namespace korvane

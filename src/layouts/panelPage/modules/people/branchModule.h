@@ -5,12 +5,11 @@
 // controller's `branches`; the screen only shows it and opens the form.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -18,7 +17,6 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 
@@ -75,7 +73,7 @@ private:
     QToolButton *m_edit = nullptr;
 };
 
-class BranchManagementModule : public QWidget
+class BranchManagementModule : public ModuleListScreen
 {
     Q_OBJECT
 public:
@@ -90,22 +88,15 @@ public:
     PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
     PanelPrimaryButton *createButton() const { return m_create; }
-    std::vector<BranchCard *> cards() const;
-    PanelEmpty *emptyState() const { return m_empty; }
-
-protected:
-    void changeEvent(QEvent *event) override;
+    std::vector<BranchCard *> cards() const { return cardsOf<BranchCard>(); }
 
 private:
     void rebuild();
     bool canManage() const;
 
-    PanelController &m_controller;
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;
-    QVBoxLayout *m_body = nullptr;
-    QPointer<PanelEmpty> m_empty;
 };
 
 } // namespace korvane

@@ -10,6 +10,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -404,10 +405,12 @@ CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidge
     connect(m_refresh, &QToolButton::clicked, this, &CompanySettingsModule::refresh);
     m_edit = headerActions.primary;
 
-    m_header = catalogueModuleHeader(
-        controller, "firma", WorkspaceGlyph::Module, QStringLiteral("Firma Bilgileri"),
-        QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."), actions, this);
-    m_header->setObjectName(QStringLiteral("companyHeader"));
+    m_header = moduleHeader(
+        controller,
+        moduleHeaderSpec({QStringLiteral("firma")}, QStringLiteral("Firma Bilgileri"),
+                         QStringLiteral("Ticari unvan, vergi, iletişim ve Korvane firma ayarlarınızı görüntüleyin."),
+                         WorkspaceGlyph::Module, QStringLiteral("companyHeader"), true),
+        actions, this);
     column->addWidget(m_header);
 
     m_body = new QVBoxLayout;

@@ -1,0 +1,102 @@
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+
+#include "cli/panelCli/panelController.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+QWidget *detailSection(const QString &title, const std::vector<DetailField> &fields, QWidget *parent)
+{
+    auto *section = new QWidget(parent);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (!title.isEmpty())
+        column->addWidget(detailSectionTitle(title, section));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(18);
+    for (const DetailField &field : fields) {
+        auto *pair = new QWidget(section);
+        auto *lines = new QVBoxLayout(pair);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(3);
+        lines->addWidget(accountingText(field.label, 12, QFont::DemiBold, true, pair));
+        QLabel *value = accountingText(field.value, 14, QFont::Bold, false, pair);
+        value->setWordWrap(true);
+        lines->addWidget(value);
+        row->addWidget(pair, 1, Qt::AlignTop);
+    }
+    column->addLayout(row);
+    return section;
+}
+
+QLabel *detailSectionTitle(const QString &title, QWidget *parent)
+{
+    return accountingText(title, 15, QFont::ExtraBold, false, parent);
+}
+
+QPushButton *detailActionButton(const DetailAction &action, QWidget *parent)
+{
+    auto *button = new QPushButton(action.icon, action.label, parent);
+    button->setObjectName(action.objectName);
+    button->setProperty("panelButton", action.style);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    if (action.onClicked)
+        QObject::connect(button, &QPushButton::clicked, button, action.onClicked);
+    return button;
+}
+
+std::map<QString, QPushButton *> addDetailActions(QHBoxLayout *row, const std::vector<DetailAction> &actions,
+                                                  const QStringList &offered, QWidget *parent)
+{
+    std::map<QString, QPushButton *> buttons;
+    for (const DetailAction &action : actions) {
+        if (!offered.contains(action.key))
+            continue;
+        QPushButton *button = detailActionButton(action, parent);
+        row->addWidget(button);
+        buttons[action.key] = button;
+    }
+    return buttons;
+}
+
+QCoro::Task<bool> confirmAction(Confirmer &confirmer, QString label, QString text, QString title)
+{
+    // A named request: GCC 12 destroys a temporary passed into a coroutine twice.
+    ConfirmRequest request = actionConfirmRequest(std::move(label), std::move(text), std::move(title));
+    co_return co_await confirmer.confirm(std::move(request));
+}
+
+QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, PanelController &controller,
+                                              ReasonPrompt prompt)
+{
+    // Kept apart from any widget: the asking dialog or card may be gone when the answer comes.
+    TextPromptRequest request;
+    request.title = prompt.title;
+    request.label = prompt.label;
+    request.minimumLength = prompt.minimumLength;
+    const std::optional<QString> answer = co_await prompter.ask(std::move(request));
+    if (!answer)
+        co_return std::nullopt;
+    switch (checkReason(*answer, prompt.minimumLength)) {
+    case ReasonCheck::Accepted:
+        co_return answer->trimmed();
+    case ReasonCheck::Blank:
+        co_return std::nullopt;
+    case ReasonCheck::TooShort:
+        break;
+    }
+    controller.showMessage(prompt.refusalTitle.isEmpty() ? prompt.title : prompt.refusalTitle,
+                           prompt.refusalText.isEmpty() ? reasonTooShortText(prompt.minimumLength)
+                                                        : prompt.refusalText);
+    co_return std::nullopt;
+}
+
+} // namespace korvane
