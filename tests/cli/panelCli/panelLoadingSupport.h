@@ -4,7 +4,6 @@
 // local test server, with the company and permissions set directly: the session flow has its
 // own tests, these look at what is read and what ends up in the fields.
 
-#include "core/urlOpener.h"
 #include "panelTestSupport.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -15,18 +14,6 @@
 #include <algorithm>
 
 namespace korvane::test {
-
-class RecordingUrlOpener final : public UrlOpener
-{
-public:
-    bool openUrl(const QUrl &address) override
-    {
-        opened.append(address);
-        return answer;
-    }
-    QList<QUrl> opened;
-    bool answer = true;
-};
 
 struct LoadingFixture : PanelFixture
 {

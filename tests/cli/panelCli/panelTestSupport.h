@@ -1,9 +1,9 @@
 #pragma once
 
-// A workspace controller wired to the local test server, with recorded navigation, notices and
-// confirmations. The later steps of the session flow (preferences, setup guide, dashboard,
-// cache priming, module loading, post-sync refresh) are counted instead of run, so a test
-// sees exactly which of them the flow reached.
+// A workspace controller wired to the local test server, with recorded navigation, notices,
+// confirmations and opened web addresses. The later steps of the session flow (preferences,
+// setup guide, dashboard, cache priming, module loading, post-sync refresh) are counted instead
+// of run, so a test sees exactly which of them the flow reached.
 
 #include "cli/apiCli/apiController.h"
 #include "cli/panelCli/panelController.h"
@@ -12,6 +12,7 @@
 #include "core/navigator.h"
 #include "core/notifier.h"
 #include "core/secureStorage.h"
+#include "core/urlOpener.h"
 #include "support/testHttpServer.h"
 
 #include <QList>
@@ -86,6 +87,18 @@ public:
     }
     QList<ConfirmRequest> asked;
     std::deque<bool> answers;
+};
+
+class RecordingUrlOpener final : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl &address) override
+    {
+        opened.append(address);
+        return answer;
+    }
+    QList<QUrl> opened;
+    bool answer = true;
 };
 
 class ProbedPanelController final : public PanelController
@@ -203,6 +216,17 @@ inline Json flatCompany(const QString &id, const QString &shortName = {})
     if (!shortName.isEmpty())
         entry["shortName"] = toStd(shortName);
     return entry;
+}
+
+// Every permission that some module of the catalogue asks for.
+inline QStringList everyModulePermission(const PanelController &panel)
+{
+    QStringList all;
+    for (const Json &entry : panel.moduleCatalog)
+        for (const Json &permission : jsonMember(entry, "permissions"))
+            if (!all.contains(toQString(jsonText(permission))))
+                all.append(toQString(jsonText(permission)));
+    return all;
 }
 
 inline Json parsed(const char *text) { return Json::parse(text); }

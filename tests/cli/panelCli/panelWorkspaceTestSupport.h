@@ -99,16 +99,7 @@ struct WorkspaceFixture
         panel->permissions.assign(std::vector<QString>(granted.cbegin(), granted.cend()));
     }
 
-    // Every permission that some module of the catalogue asks for.
-    QStringList everyPermission() const
-    {
-        QStringList all;
-        for (const Json &entry : panel->moduleCatalog)
-            for (const Json &permission : jsonMember(entry, "permissions"))
-                if (!all.contains(toQString(jsonText(permission))))
-                    all.append(toQString(jsonText(permission)));
-        return all;
-    }
+    QStringList everyPermission() const { return everyModulePermission(*panel); }
 
     QString storedText(const QString &name) const
     {

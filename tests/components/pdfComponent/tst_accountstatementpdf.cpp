@@ -5,7 +5,7 @@
 
 #include "core/clock.h"
 #include "core/confirmer.h"
-#include "core/fileSaveChooser.h"
+#include "support/scriptedAnswers.h"
 #include "support/testHttpServer.h"
 #include "support/testPictures.h"
 
@@ -23,18 +23,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-class ScriptedChooser final : public FileSaveChooser
-{
-public:
-    QCoro::Task<std::optional<QString>> chooseSaveFile(FileSaveRequest request) override
-    {
-        asked.append(request);
-        co_return answer;
-    }
-    std::optional<QString> answer;
-    QList<FileSaveRequest> asked;
-};
 
 class ScriptedConfirmer final : public Confirmer
 {
@@ -269,7 +257,7 @@ void TestAccountStatementPdf::saveChoices()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old statement");
     }
-    ScriptedChooser chooser;
+    ScriptedFileChooser chooser;
     if (!chosen.isEmpty())
         chooser.answer = dir.filePath(chosen);
     ScriptedConfirmer confirmer;
@@ -299,7 +287,7 @@ void TestAccountStatementPdf::saveChoices()
 void TestAccountStatementPdf::failedWrite()
 {
     QTemporaryDir dir;
-    ScriptedChooser chooser;
+    ScriptedFileChooser chooser;
     chooser.answer = dir.filePath(QStringLiteral("no-such-folder/ekstre.pdf"));
     ScriptedConfirmer confirmer;
     const StatementSaveResult result = awaitTask(

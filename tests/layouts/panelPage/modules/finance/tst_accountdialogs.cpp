@@ -3,7 +3,8 @@
 // refusal, a dialog closed while its request runs, and the type and values an edit keeps.
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -15,34 +16,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 using namespace korvane;
 using namespace korvane::test;
 
 namespace {
 
-struct DialogFixture : AccountScreenFixture
+struct DialogFixture : ModuleTestFixture
 {
-    DialogFixture()
-    {
-        server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
-        showWindow();
-    }
+    DialogFixture() : ModuleTestFixture(kAllAccountRights) { showHost(); }
 
     AccountFormDialog *openCreate()
     {
-        dialog = new AccountCreateDialog(*panel, &window);
-        dialog->setConfirmer(&confirmer);
-        dialog->open();
+        dialog = openDialog<AccountCreateDialog>();
         return dialog;
     }
 
     AccountFormDialog *openEdit(const Json &row)
     {
-        dialog = new AccountEditDialog(*panel, row, &window);
-        dialog->setConfirmer(&confirmer);
-        dialog->open();
+        dialog = openDialog<AccountEditDialog>(row);
         return dialog;
     }
 
@@ -253,9 +246,7 @@ void TestAccountDialogs::offlineCreateShowsLocalRow()
 {
     DialogFixture f;
     f.panel->accounts.assign({accountRow("a1", "Bora", "C-1", 10)});
-    auto *layout = new QVBoxLayout(&f.window);
-    auto *module = new AccountModule(*f.panel, Json::object(), &f.window);
-    layout->addWidget(module);
+    auto *module = f.showOnPage(new AccountModule(*f.panel, Json::object()), f.host.size());
     f.goOffline();
     f.openCreate();
     f.type(f.dialog->codeField(), QStringLiteral("CR-0100"));
@@ -400,12 +391,8 @@ void TestAccountDialogs::otherKeysSentBack()
 void TestAccountDialogs::screenshot()
 {
     DialogFixture f;
-    f.window.resize(1280, 820);
-    f.openEdit(fullRow());
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    QTest::qWait(50);
-    const QString path = saveShot(f.dialog, QStringLiteral("account-edit"));
-    QVERIFY(!QImage(path).isNull());
+    f.host.resize(1280, 820);
+    QVERIFY(shootInBothThemes(QStringLiteral("account-edit"), [&] { return f.openEdit(fullRow()); }));
 }
 
 QTEST_MAIN(TestAccountDialogs)

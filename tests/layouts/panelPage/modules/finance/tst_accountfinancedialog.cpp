@@ -4,13 +4,15 @@
 // dialog that ignores late answers, and a look at it.
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "cli/panelCli/panelAccountFinance.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace korvane;
@@ -52,9 +54,9 @@ Json balanceData(double balance, const char *side)
                 {"creditTotal", 3750.5}};
 }
 
-struct FinanceFixture : AccountScreenFixture
+struct FinanceFixture : ModuleTestFixture
 {
-    FinanceFixture() { showWindow(); }
+    FinanceFixture() : ModuleTestFixture(kAllAccountRights) { showHost(); }
 
     void serve(const Json &balance, const Json &movements)
     {
@@ -64,7 +66,7 @@ struct FinanceFixture : AccountScreenFixture
 
     AccountFinanceDialog *open(const Json &account)
     {
-        dialog = new AccountFinanceDialog(*panel, account, &window);
+        dialog = new AccountFinanceDialog(*panel, account, &host);
         dialog->open();
         return dialog;
     }
@@ -492,20 +494,16 @@ void TestAccountFinanceDialog::closesOnlyByItsButton()
 void TestAccountFinanceDialog::screenshot_data()
 {
     QTest::addColumn<int>("tab");
-    QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("narrow");
-    QTest::newRow("overview") << 0 << false << false;
-    QTest::newRow("movements") << 1 << false << false;
-    QTest::newRow("overview, dark") << 0 << true << false;
-    QTest::newRow("movements, narrow window, long name") << 1 << false << true;
+    QTest::newRow("overview") << 0 << false;
+    QTest::newRow("movements") << 1 << false;
+    QTest::newRow("movements, narrow window, long name") << 1 << true;
 }
 
 void TestAccountFinanceDialog::screenshot()
 {
     QFETCH(int, tab);
-    QFETCH(bool, dark);
     QFETCH(bool, narrow);
-    applyTheme(*qApp, themeFor(dark));
     FinanceFixture f;
     Json movements = page(0, 0, 57, true);
     Json opening = movement(1, 12000, "OPENING");
@@ -530,7 +528,7 @@ void TestAccountFinanceDialog::screenshot()
                         "muhasebe müdürünün onayı ile ve cari temsilcisinin bilgisi dahilinde oluşturulmuştur.";
     }
     f.serve(balanceData(8100.75, "RECEIVABLE"), movements);
-    f.window.resize(narrow ? QSize(900, 700) : QSize(1280, 860));
+    f.host.resize(narrow ? QSize(900, 700) : QSize(1280, 860));
     f.open(account);
     QVERIFY(waitUntil([&] { return f.loaded(); }));
     f.dialog->changeTab(tab);
@@ -548,9 +546,7 @@ void TestAccountFinanceDialog::screenshot()
     const QString name = narrow ? QStringLiteral("account-finance-narrow")
                          : tab  ? QStringLiteral("account-finance-movements")
                                 : QStringLiteral("account-finance");
-    const QString path = saveShot(f.dialog, dark ? name + QStringLiteral("-dark") : name);
-    applyTheme(*qApp, themeFor(false));
-    QVERIFY(!QImage(path).isNull());
+    QVERIFY(shootInBothThemes(f.dialog, name));
 }
 
 QTEST_MAIN(TestAccountFinanceDialog)

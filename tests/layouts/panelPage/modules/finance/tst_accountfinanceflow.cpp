@@ -5,25 +5,23 @@
 // the file chooser and read back by a PDF reader.
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
-#include "core/datePicker.h"
-#include "core/fileSaveChooser.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
-#include "support/testPictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -37,25 +35,6 @@ const QString kMovementsRoute = QStringLiteral("/companies/c1/accounts/a1/moveme
 const QString kCollectionsRoute = QStringLiteral("/companies/c1/accounts/a1/collections");
 const QString kStatementRoute = QStringLiteral("/companies/c1/accounts/a1/statement");
 
-class ScriptedChooser final : public FileSaveChooser
-{
-public:
-    QCoro::Task<std::optional<QString>> chooseSaveFile(FileSaveRequest request) override
-    {
-        asked.append(request);
-        co_return answer;
-    }
-    std::optional<QString> answer;
-    QList<FileSaveRequest> asked;
-};
-
-class ScriptedDatePicker final : public DatePicker
-{
-public:
-    QCoro::Task<std::optional<QDate>> pick(DatePickRequest) override { co_return answer; }
-    std::optional<QDate> answer;
-};
-
 Json invoiceMovement()
 {
     return Json{{"id", "m1"}, {"movementType", "SALES_INVOICE"}, {"movementDate", "2026-02-01T10:00:00Z"},
@@ -68,9 +47,9 @@ Json collectionMovement()
                 {"baseCreditAmount", 1250.5}, {"balanceDelta", -1250.5}};
 }
 
-struct FlowFixture : AccountScreenFixture
+struct FlowFixture : ModuleTestFixture
 {
-    FlowFixture()
+    FlowFixture() : ModuleTestFixture(kAllAccountRights)
     {
         installAccountStatementView();
         AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
@@ -98,26 +77,10 @@ struct FlowFixture : AccountScreenFixture
         AccountFinanceExtensions::instance().openCashMovement = nullptr;
     }
 
-    AccountModule *openModule()
+    AccountModule *openAccounts()
     {
-        auto *layout = new QVBoxLayout(&window);
-        module = new AccountModule(*panel, *panel->moduleByKey(QStringLiteral("cari")), &window);
-        layout->addWidget(module);
-        showWindow();
+        module = showOnPage(new AccountModule(*panel, *panel->moduleByKey(QStringLiteral("cari"))), host.size());
         return module;
-    }
-
-    template <typename T>
-    T *visible()
-    {
-        T *found = nullptr;
-        waitUntil([&] {
-            for (T *candidate : window.findChildren<T *>())
-                if (candidate->isVisible())
-                    found = candidate;
-            return found != nullptr;
-        }, 3000);
-        return found;
     }
 
     double accountsBalance() const
@@ -125,7 +88,7 @@ struct FlowFixture : AccountScreenFixture
         return panelReadNumber(jsonMember(panel->accounts.get().front(), "balance")).value_or(-1);
     }
 
-    ScriptedChooser chooser;
+    ScriptedFileChooser chooser;
     RecordingConfirmer replaceConfirmer; // asked before a file is replaced
     ScriptedDatePicker picker;
     QPointer<AccountModule> module;
@@ -160,11 +123,11 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QFETCH(QString, noticeMessage);
     FlowFixture f;
     f.panel->accounts.assign({accountRow("a1", "Demir Yapı", "CR-0007", 5000)});
-    f.openModule();
+    f.openAccounts();
 
     // The row's "Bakiye ve Hareketler" opens the finance dialog on the account.
     f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
-    QPointer<AccountFinanceDialog> finance = f.visible<AccountFinanceDialog>();
+    QPointer<AccountFinanceDialog> finance = f.awaitDialog<AccountFinanceDialog>();
     QVERIFY(finance);
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     QCOMPARE(f.readsOf(kBalanceRoute), 1);
@@ -187,7 +150,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
 
     // "Tahsilat Al" opens the cash dialog over the finance dialog.
     finance->collectionButton()->click();
-    QPointer<AccountCashMovementDialog> cash = f.visible<AccountCashMovementDialog>();
+    QPointer<AccountCashMovementDialog> cash = f.awaitDialog<AccountCashMovementDialog>();
     QVERIFY(cash);
     cash->setDatePicker(&f.picker);
     f.picker.answer = QDate(2025, 3, 14);

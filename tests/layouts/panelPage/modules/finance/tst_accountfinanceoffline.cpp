@@ -5,7 +5,8 @@
 // balance answer shows the same projected balance every time.
 #include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "cli/panelCli/panelAccountFinance.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 
@@ -118,8 +119,8 @@ void TestAccountFinanceOffline::serverFigureClearsBase()
 
 void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
 {
-    AccountScreenFixture f;
-    f.showWindow();
+    ModuleTestFixture f(kAllAccountRights);
+    f.showHost();
     // Online, the balance read passes through a failure: the dialog showed the account row and
     // read the movements from the start, which the cache keeps; no balance answer is cached.
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Bakımda")));
@@ -127,7 +128,7 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     const Json row = accountRow("a1", "Demir Yapı", "CR-0007", 5000);
     f.panel->accounts.assign({row});
     const auto openAndRead = [&](const Json &account) {
-        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(*f.panel, account, &f.window);
+        QPointer<AccountFinanceDialog> dialog = new AccountFinanceDialog(*f.panel, account, &f.host);
         dialog->open();
         const bool loaded = waitUntil([&] { return dialog && !dialog->state().loading; });
         const Json balance = dialog ? dialog->state().balance : Json();

@@ -9,16 +9,11 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -51,7 +45,10 @@ const Json kJournals = Json::parse(R"([
    "description":"Hatalı kasa kaydı","debitTotal":500,"creditTotal":500}
 ])");
 
-using CentreFixture = AccountingScreenFixture;
+struct CentreFixture : ModuleTestFixture
+{
+    CentreFixture() { clock.set(kFifthOfMarch); }
+};
 
 const QStringList kManage = {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage")};
 
@@ -101,14 +98,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestAccountingModule::cleanup()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            widget->deleteLater();
-    }
-    QTest::qWait(10);
-}
+void TestAccountingModule::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 
 void TestAccountingModule::chartAccess_data()
 {
@@ -596,56 +586,36 @@ void TestAccountingModule::tabsAndModuleSwitch()
     module.findChild<QToolButton *>(QStringLiteral("accountingRefresh"))->click();
     QVERIFY(waitUntil([&] { return f.server.requests().size() == 3; }));
 
-    // The module switch shows this screen for "muhasebe".
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(QStringLiteral("AccountingModule"));
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(PanelModuleScreenContext{*f.panel, Json::object(), PanelFrameKind::simple},
-                                               nullptr));
-    QVERIFY(qobject_cast<AccountingModule *>(screen.get()));
+    QVERIFY(f.switchShows<AccountingModule>(QStringLiteral("muhasebe")));
 }
 
 void TestAccountingModule::screenshots()
 {
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        CentreFixture f;
-        f.grant(kManage);
-        f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
-        f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 980);
-        auto *module = new AccountingModule(*f.panel);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        column->addWidget(module);
-        page.setWidget(margin);
-        page.show();
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(&page, QStringLiteral("accounting-chart-") + look));
-        module->tabButton(QStringLiteral("journals"))->click();
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(&page, QStringLiteral("accounting-journals-") + look));
+    CentreFixture f;
+    f.grant(kManage);
+    f.panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
+    f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
+    auto *module = f.openModule<AccountingModule>(QStringLiteral("muhasebe"), QSize(1180, 980));
+    QVERIFY(module);
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("accounting-chart")));
+    module->tabButton(QStringLiteral("journals"))->click();
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("accounting-journals")));
 
-        auto *dialog = new ManualJournalDialog(*f.panel, &page);
+    QVERIFY(shootInBothThemes(QStringLiteral("accounting-manual-journal"), [&] {
+        auto *dialog = new ManualJournalDialog(*f.panel, f.page());
         dialog->open();
         fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
         QTest::qWait(100);
         // The totals sit at the end of the form.
         if (auto *scroll = dialog->findChild<QScrollArea *>())
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        QTest::qWait(50);
-        QVERIFY(saveTestPicture(dialog, QStringLiteral("accounting-manual-journal-") + look));
-        dialog->close();
-        auto *account = new AccountingAccountDialog(*f.panel, kChart[1], &page);
+        return dialog;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("accounting-account-dialog"), [&] {
+        auto *account = new AccountingAccountDialog(*f.panel, kChart[1], f.page());
         account->open();
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(account, QStringLiteral("accounting-account-dialog-") + look));
-        account->close();
-    }
-    applyTheme(*qApp, themeFor(false));
+        return account;
+    }));
 }
 
 QTEST_MAIN(TestAccountingModule)

@@ -4,16 +4,16 @@
 // saved, cancelled, failed or saved with its balance column left out, and a look at it.
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
-#include "core/fileSaveChooser.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
-#include "support/testPictures.h"
 
 #include <QCalendarWidget>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -25,18 +25,6 @@ namespace {
 const QString kBalanceRoute = QStringLiteral("/companies/c1/accounts/a1/balance");
 const QString kMovementsRoute = QStringLiteral("/companies/c1/accounts/a1/movements");
 const QString kStatementRoute = QStringLiteral("/companies/c1/accounts/a1/statement");
-
-class ScriptedChooser final : public FileSaveChooser
-{
-public:
-    QCoro::Task<std::optional<QString>> chooseSaveFile(FileSaveRequest request) override
-    {
-        asked.append(request);
-        co_return answer;
-    }
-    std::optional<QString> answer;
-    QList<FileSaveRequest> asked;
-};
 
 Json statementData(int count = 2)
 {
@@ -57,9 +45,9 @@ Json statementData(int count = 2)
     return data;
 }
 
-struct StatementFixture : AccountScreenFixture
+struct StatementFixture : ModuleTestFixture
 {
-    StatementFixture()
+    StatementFixture() : ModuleTestFixture(kAllAccountRights)
     {
         installAccountStatementView();
         AccountStatementServices &services = AccountStatementServices::instance();
@@ -74,7 +62,7 @@ struct StatementFixture : AccountScreenFixture
         };
         server.on("GET", apiRoute(kBalanceRoute), envelopeOk(Json{{"balance", 700}, {"balanceSide", "RECEIVABLE"}}));
         server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
-        showWindow();
+        showHost();
     }
     ~StatementFixture() { AccountStatementServices::instance() = AccountStatementServices(); }
 
@@ -82,7 +70,7 @@ struct StatementFixture : AccountScreenFixture
     {
         Json row = accountRow("a1", "Demir Yapı", "CR-0007", 700);
         row["telephone"] = "0212 555 00 00";
-        dialog = new AccountFinanceDialog(*panel, row, &window);
+        dialog = new AccountFinanceDialog(*panel, row, &host);
         dialog->open();
         waitUntil([&] { return !dialog->state().loading; });
         return dialog;
@@ -92,8 +80,7 @@ struct StatementFixture : AccountScreenFixture
     QPushButton *button(const char *name) const { return dialog->body()->findChild<QPushButton *>(QLatin1String(name)); }
     QString labelText(const char *name) const { return labelTexts(dialog->body(), QLatin1String(name)).join(u'|'); }
 
-    ScriptedChooser chooser;
-    RecordingConfirmer confirmer;
+    ScriptedFileChooser chooser;
     std::optional<AccountStatementPeriod> nextPeriod;
     std::optional<AccountStatementPeriod> shownPeriod;
     std::pair<QDate, QDate> bounds;
@@ -318,13 +305,11 @@ void TestAccountStatementView::screenshot()
     f.open();
     f.dialog->changeTab(2);
     QVERIFY(waitUntil([&] { return f.prepared(); }));
-    QApplication::processEvents();
-    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("statement-tab")));
-    auto *picker = new AccountStatementPeriodDialog(&f.window, QDate(2021, 1, 1), QDate(2027, 12, 31),
+    QVERIFY(shootInBothThemes(f.dialog, QStringLiteral("statement-tab")));
+    auto *picker = new AccountStatementPeriodDialog(&f.host, QDate(2021, 1, 1), QDate(2027, 12, 31),
                                                     AccountStatementPeriod{QDate(2025, 3, 1), QDate(2025, 3, 31)});
     picker->open();
-    QApplication::processEvents();
-    QVERIFY(saveTestPicture(picker, QStringLiteral("statement-period")));
+    QVERIFY(shootInBothThemes(picker, QStringLiteral("statement-period")));
     // Moving the start past the end takes the end along.
     picker->startCalendar()->setSelectedDate(QDate(2025, 4, 10));
     QCOMPARE(picker->period().to, QDate(2025, 4, 10));

@@ -5,11 +5,11 @@
 // from the finance dialog: a movement kept offline closes it and the finance view reloads.
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelTextField.h"
-#include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/panelShell.h"
@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -34,29 +35,16 @@ const QString kBranches = QStringLiteral("/companies/c1/branches");
 const QString kBalanceRoute = QStringLiteral("/companies/c1/accounts/a1/balance");
 const QString kMovementsRoute = QStringLiteral("/companies/c1/accounts/a1/movements");
 
-// Answers with the day it was given (none: cancelled) and keeps what it was asked.
-class ScriptedDatePicker final : public DatePicker
-{
-public:
-    QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) override
-    {
-        asked.append(request);
-        co_return answer;
-    }
-    QList<DatePickRequest> asked;
-    std::optional<QDate> answer;
-};
-
 Json account(const char *type = "CUSTOMER")
 {
     return accountRow("a1", "Demir Yapı", "CR-0007", 5000, type);
 }
 
-struct CashFixture : AccountScreenFixture
+struct CashFixture : ModuleTestFixture
 {
-    CashFixture()
+    CashFixture() : ModuleTestFixture(kAllAccountRights)
     {
-        showWindow();
+        showHost();
         setAccess(true, {});
     }
     ~CashFixture()
@@ -78,10 +66,10 @@ struct CashFixture : AccountScreenFixture
     // Opens the dialog the way the finance dialog does; the answer comes when it closes.
     QCoro::Task<bool> open(bool collection, const Json &row = account())
     {
-        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(&window, row, collection);
+        QCoro::Task<bool> answer = AccountCashMovementDialog::ask(&host, row, collection);
         // A dialog closed before may still wait for its deletion: the open one is the new one.
         dialog = nullptr;
-        for (AccountCashMovementDialog *candidate : window.findChildren<AccountCashMovementDialog *>())
+        for (AccountCashMovementDialog *candidate : host.findChildren<AccountCashMovementDialog *>())
             if (candidate->isVisible())
                 dialog = candidate;
         if (dialog)
@@ -389,7 +377,7 @@ void TestCashMovementDialog::limitedUserBranches()
     QFETCH(ScriptedAnswer, branchAnswer);
     CashFixture f;
     if (mayReadBranches)
-        f.setRights(kAllAccountRights + QStringList{QStringLiteral("branch.read")});
+        f.grant(kAllAccountRights + QStringList{QStringLiteral("branch.read")});
     f.setAccess(false, {QStringLiteral("x7"), QStringLiteral("x9")});
     branchAnswer.holdTag = QStringLiteral("branches");
     f.server.on("GET", apiRoute(kBranches), branchAnswer);
@@ -423,7 +411,7 @@ void TestCashMovementDialog::limitedUserBranches()
 void TestCashMovementDialog::unlimitedUserBranches()
 {
     CashFixture f;
-    f.setRights(kAllAccountRights + QStringList{QStringLiteral("branch.read")});
+    f.grant(kAllAccountRights + QStringList{QStringLiteral("branch.read")});
     // The workspace has not read its branches yet: the dialog reads them.
     f.server.on("GET", apiRoute(kBranches),
                 envelopeOk(Json{{"items", Json::array({Json{{"id", "b1"}, {"name", "Merkez"}},
@@ -618,8 +606,7 @@ void TestCashMovementDialog::calendarDialog()
     calendar->calendar()->setSelectedDate(QDate(2019, 6, 1));
     QCOMPARE(calendar->selectedDate(), QDate(2021, 1, 1));
     calendar->calendar()->setSelectedDate(QDate(2026, 2, 27));
-    const QString path = saveShot(calendar, QStringLiteral("cash-date-picker"));
-    QVERIFY(!QImage(path).isNull());
+    QVERIFY(shootInBothThemes(calendar, QStringLiteral("cash-date-picker")));
     calendar->confirmButton()->click();
     QVERIFY(waitUntil([&] { return f.dialog->paymentDate() == QDate(2026, 2, 27); }));
     QCOMPARE(f.dialog->dateButton()->text(), QStringLiteral("27.02.2026"));
@@ -651,7 +638,7 @@ void TestCashMovementDialog::keptOfflineReloadsFinance()
     // The shell installs the dialog into the finance dialog's header.
     PanelShell::instance();
     QVERIFY(AccountFinanceExtensions::instance().openCashMovement);
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account(), &f.window);
+    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account(), &f.host);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int readsBefore = f.readsOf(kBalanceRoute);
@@ -683,7 +670,7 @@ void TestCashMovementDialog::cancelDoesNotReload()
     f.server.on("GET", apiRoute(kBalanceRoute), envelopeOk(Json{{"balance", 0}, {"balanceSide", "CLOSED"}}));
     f.server.on("GET", apiRoute(kMovementsRoute), envelopeOk(Json{{"items", Json::array()}}));
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
-    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account("SUPPLIER"), &f.window);
+    QPointer<AccountFinanceDialog> finance = new AccountFinanceDialog(*f.panel, account("SUPPLIER"), &f.host);
     finance->open();
     QVERIFY(waitUntil([&] { return !finance->state().loading; }));
     const int reads = f.readsOf(kBalanceRoute);
@@ -710,23 +697,20 @@ void TestCashMovementDialog::screenshot_data()
 {
     QTest::addColumn<bool>("collection");
     QTest::addColumn<bool>("limited");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("collection") << true << false << false;
-    QTest::newRow("payment, limited, dark") << false << true << true;
+    QTest::newRow("collection") << true << false;
+    QTest::newRow("payment, limited") << false << true;
 }
 
 void TestCashMovementDialog::screenshot()
 {
     QFETCH(bool, collection);
     QFETCH(bool, limited);
-    QFETCH(bool, dark);
-    applyTheme(*qApp, themeFor(dark));
     CashFixture f;
     if (limited)
         f.setAccess(false, {QStringLiteral("x7"), QStringLiteral("x9")});
     else
         f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
-    f.window.resize(1280, 860);
+    f.host.resize(1280, 860);
     QCoro::Task<bool> answer = f.open(collection, account(collection ? "CUSTOMER" : "SUPPLIER"));
     QVERIFY(f.dialog);
     f.type(f.dialog->amountField(), QStringLiteral("1250,50"));
@@ -737,9 +721,7 @@ void TestCashMovementDialog::screenshot()
     f.type(f.dialog->referenceField(), QStringLiteral("DK-2026-0045"));
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     const QString name = collection ? QStringLiteral("cash-collection") : QStringLiteral("cash-payment");
-    const QString path = saveShot(f.dialog, dark ? name + QStringLiteral("-dark") : name);
-    applyTheme(*qApp, themeFor(false));
-    QVERIFY(!QImage(path).isNull());
+    QVERIFY(shootInBothThemes(f.dialog, name));
     f.dialog->cancelButton()->click();
     QVERIFY(!awaitTask(std::move(answer)));
 }

@@ -5,25 +5,16 @@
 #include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "core/datePicker.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -54,23 +45,11 @@ const Json kAccounts = Json::parse(R"([
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
-class AnsweringDatePicker final : public DatePicker
+struct Fixture : ModuleTestFixture
 {
-public:
-    QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) override
+    Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
     {
-        asked.append(request.initial);
-        co_return answer;
-    }
-    std::optional<QDate> answer;
-    QList<QDate> asked;
-};
-
-struct Fixture : AccountingScreenFixture
-{
-    Fixture(const QStringList &rights = kManager)
-    {
-        grant(rights);
+        clock.set(kFifthOfMarch);
         panel->chequeBills.assign(listOf(kRows));
         panel->accounts.assign(listOf(kAccounts));
     }
@@ -128,14 +107,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestChequeBillModule::cleanup()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            widget->deleteLater();
-    }
-    QTest::qWait(10);
-}
+void TestChequeBillModule::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 
 void TestChequeBillModule::cardsByRight_data()
 {
@@ -299,7 +271,7 @@ void TestChequeBillModule::createRefusals()
         dialog->chooseAccount(QStringLiteral("a1"));
     dialog->serialField()->setText(serial);
     dialog->amountField()->setText(amount);
-    AnsweringDatePicker picker;
+    ScriptedDatePicker picker;
     dialog->setDatePicker(&picker);
     if (due.isValid()) {
         picker.answer = due;
@@ -332,12 +304,12 @@ void TestChequeBillModule::createSaved()
     Q_EMIT dialog->directionCombo()->activated(1);
     dialog->chooseBranch(QStringLiteral("b1"));
     // The same day picked in both: accepted.
-    AnsweringDatePicker picker;
+    ScriptedDatePicker picker;
     dialog->setDatePicker(&picker);
     picker.answer = QDate(2026, 3, 10);
     awaitTask(dialog->pickIssueDate());
     awaitTask(dialog->pickDueDate());
-    QCOMPARE(picker.asked, (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 4, 4)}));
+    QCOMPARE(picker.offeredDays(), (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 4, 4)}));
 
     dialog->saveButton()->click();
 
@@ -406,7 +378,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
     ChequeBillModule screen(*f.panel, &f.host);
     ChequeBillCard *card = screen.cards().front();
     card->editButton()->click();
-    QPointer<ChequeBillEditDialog> dialog = AccountingScreenFixture::shownDialog<ChequeBillEditDialog>();
+    QPointer<ChequeBillEditDialog> dialog = ModuleTestFixture::shownDialog<ChequeBillEditDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Çek / Senet Düzenle"));
     QVERIFY(!dialog->accountCombo() && !dialog->typeCombo() && !dialog->directionCombo() && !dialog->branchCombo());
@@ -442,7 +414,7 @@ void TestChequeBillModule::statusDialog()
     f.server.on("POST", apiRoute(kCheques + QStringLiteral("/cb1/status")), envelopeOk(Json{{"id", "cb1"}}));
     ChequeBillModule screen(*f.panel, &f.host);
     screen.cards().front()->statusButton()->click();
-    QPointer<ChequeBillStatusDialog> dialog = AccountingScreenFixture::shownDialog<ChequeBillStatusDialog>();
+    QPointer<ChequeBillStatusDialog> dialog = ModuleTestFixture::shownDialog<ChequeBillStatusDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->currentLabel()->text(), QStringLiteral("Mevcut durum: Portföyde"));
     QStringList offered;
@@ -522,14 +494,14 @@ void TestChequeBillModule::history()
     screen.show();
     screen.cards().front()->historyButton()->click();
 
-    QVERIFY(waitUntil([&] { return AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>() != nullptr; }));
-    ChequeBillHistoryDialog *dialog = AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>();
+    QVERIFY(waitUntil([&] { return ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>() != nullptr; }));
+    ChequeBillHistoryDialog *dialog = ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>();
     QCOMPARE(dialog->rows(), (std::vector<ChequeBillHistoryRow>{
                                  {QStringLiteral("Kayıt oluşturuldu"), QStringLiteral("01.03.2026")},
                                  {QStringLiteral("Alındı → Portföyde"), QStringLiteral("02.03.2026 • Kasaya alındı")}}));
     QVERIFY(!dialog->emptyLabel());
     dialog->closeButton()->click();
-    QVERIFY(waitUntil([&] { return AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>() == nullptr; }));
+    QVERIFY(waitUntil([&] { return ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>() == nullptr; }));
 }
 
 void TestChequeBillModule::historyOfOfflineRecordRefused()
@@ -543,63 +515,41 @@ void TestChequeBillModule::historyOfOfflineRecordRefused()
                              QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "
                                             "hareket geçmişi açılabilir.")}}));
     QCOMPARE(f.server.requests().size(), 0);
-    QVERIFY(!AccountingScreenFixture::shownDialog<ChequeBillHistoryDialog>());
+    QVERIFY(!ModuleTestFixture::shownDialog<ChequeBillHistoryDialog>());
 }
 
 void TestChequeBillModule::shellShowsTheScreen()
 {
     Fixture f;
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
-    const QString identity = panelModuleScreenIdentity(QStringLiteral("ceksenet"), PanelFrameKind::simple);
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-    QVERIFY(qobject_cast<ChequeBillModule *>(screen.get()));
+    QVERIFY(f.switchShows<ChequeBillModule>(QStringLiteral("ceksenet")));
 }
 
 void TestChequeBillModule::screenshots()
 {
-    const auto shoot = [](QWidget *widget, const QString &name) {
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(widget, name));
-    };
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        Fixture f;
-        f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 1300);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        auto *screen = new ChequeBillModule(*f.panel);
-        column->addWidget(screen);
-        page.setWidget(margin);
-        page.show();
-        shoot(&page, QStringLiteral("cheques") + look);
-        page.resize(640, 1300);
-        shoot(&page, QStringLiteral("cheques-narrow") + look);
-        page.resize(1180, 1300);
-        QPointer<ChequeBillEditDialog> create = screen->openCreate();
+    Fixture f;
+    f.panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
+    auto *screen = f.openModule<ChequeBillModule>(QStringLiteral("ceksenet"), QSize(1180, 1300));
+    QVERIFY(screen);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("cheques"), QSize(640, 1300)));
+    QVERIFY(shootInBothThemes(QStringLiteral("cheque-create"), [&] {
+        ChequeBillEditDialog *create = screen->openCreate();
         fillValidCreate(create);
-        shoot(create, QStringLiteral("cheque-create") + look);
-        create->reject();
-        QPointer<ChequeBillStatusDialog> status = screen->openStatus(kRows[0]);
+        return create;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("cheque-status"), [&] {
+        ChequeBillStatusDialog *status = screen->openStatus(kRows[0]);
         status->chooseStatus(QStringLiteral("BOUNCED"));
-        shoot(status, QStringLiteral("cheque-status") + look);
-        status->reject();
+        return status;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("cheque-history"), [&] {
         auto *history = new ChequeBillHistoryDialog(
             listOf(Json::parse(R"([{"eventType":"CREATED","createdAt":"2026-03-01T08:00:00Z"},
               {"eventType":"STATUS_CHANGED","fromStatus":"RECEIVED","toStatus":"PORTFOLIO",
                "createdAt":"2026-03-02T08:00:00Z","note":"Kasaya alındı"}])")),
             screen);
         history->open();
-        shoot(history, QStringLiteral("cheque-history") + look);
-        history->reject();
-    }
-    applyTheme(*qApp, themeFor(false));
+        return history;
+    }));
 }
 
 QTEST_MAIN(TestChequeBillModule)

@@ -4,22 +4,13 @@
 // the shell's entry for "maliyet".
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelTextField.h"
-#include "core/datePicker.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -47,24 +38,11 @@ const Json kAnalysis = Json::parse(R"({"productCode":"TNR-12","productName":"Ton
   "method":"BOM_ESTIMATE","quantity":8,"unitCost":612.5,"inventoryValue":4900,
   "details":{"bomMaterialCost":1225,"bomOutputQuantity":2,"purchasePrice":650,"currencyCode":"TRY"}})");
 
-// Answers with the day it was given (none: cancelled) and keeps what it was asked.
-class ScriptedDatePicker final : public DatePicker
+struct CostFixture : ModuleTestFixture
 {
-public:
-    QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) override
+    CostFixture() : ModuleTestFixture({QStringLiteral("accounting.cost.read")})
     {
-        asked.append(request);
-        co_return answer;
-    }
-    QList<DatePickRequest> asked;
-    std::optional<QDate> answer;
-};
-
-struct CostFixture : AccountingScreenFixture
-{
-    CostFixture()
-    {
-        grant({QStringLiteral("accounting.cost.read")});
+        clock.set(kFifthOfMarch);
         panel->inventoryValuation.set(kValuation);
     }
 
@@ -392,42 +370,21 @@ void TestCostAnalysisModule::failedCostKeepsTheRows()
 void TestCostAnalysisModule::shellShowsTheScreen()
 {
     CostFixture f;
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
-    const QString identity = panelModuleScreenIdentity(QStringLiteral("maliyet"), PanelFrameKind::simple);
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-    QVERIFY(qobject_cast<CostAnalysisModule *>(screen.get()));
+    QVERIFY(f.switchShows<CostAnalysisModule>(QStringLiteral("maliyet")));
 }
 
 void TestCostAnalysisModule::screenshots()
 {
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        CostFixture f;
-        f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p2")), envelopeOk(kAnalysis));
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 1100);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        auto *screen = new CostAnalysisModule(*f.panel);
-        column->addWidget(screen);
-        page.setWidget(margin);
-        page.show();
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(&page, QStringLiteral("cost-valuation") + look));
-        screen->valuationList()->tap(1);
-        QVERIFY(waitUntil([&] { return screen->productPanel() != nullptr; }));
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(margin, QStringLiteral("cost-product") + look));
-        page.resize(700, 1100);
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(margin, QStringLiteral("cost-narrow") + look));
-    }
-    applyTheme(*qApp, themeFor(false));
+    CostFixture f;
+    f.server.on("GET", apiRoute(kProducts + QStringLiteral("/p2")), envelopeOk(kAnalysis));
+    auto *screen = f.openModule<CostAnalysisModule>(QStringLiteral("maliyet"), QSize(1180, 1100));
+    QVERIFY(screen);
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("cost-valuation")));
+    screen->valuationList()->tap(1);
+    QVERIFY(waitUntil([&] { return screen->productPanel() != nullptr; }));
+    QVERIFY(shootInBothThemes(f.pageContent(), QStringLiteral("cost-product")));
+    f.host.resize(700, 1100);
+    QVERIFY(shootInBothThemes(f.pageContent(), QStringLiteral("cost-narrow")));
 }
 
 QTEST_MAIN(TestCostAnalysisModule)

@@ -4,7 +4,8 @@
 // module switch.
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
@@ -14,35 +15,26 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/panelActiveModule.h"
-#include "layouts/panelPage/createDialogRegistry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
 
 namespace {
 
-// The screen inside the fixture's window, as the module switch would show it.
-struct ModuleFixture : AccountScreenFixture
+// The screen on the fixture's page, as the module switch shows it.
+struct ModuleFixture : ModuleTestFixture
 {
-    explicit ModuleFixture(const QStringList &rights = kAllAccountRights) : AccountScreenFixture(rights)
-    {
-        server.on("GET", apiRoute(kAccountsRoute), envelopeOk(Json{{"items", Json::array()}}));
-        server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts/*/**")),
-                  envelopeOk(Json{{"items", Json::array()}}));
-    }
+    explicit ModuleFixture(const QStringList &rights = kAllAccountRights) : ModuleTestFixture(rights) {}
 
     AccountModule *open()
     {
-        auto *layout = new QVBoxLayout(&window);
-        module = new AccountModule(*panel, *panel->moduleByKey(QStringLiteral("cari")), &window);
-        layout->addWidget(module);
-        showWindow();
+        module = openModule<AccountModule>(QStringLiteral("cari"), host.size());
         return module;
     }
 
@@ -69,19 +61,6 @@ QStringList values(const AccountChoiceField *field)
     for (int i = 0; i < field->comboBox()->count(); ++i)
         list.append(field->comboBox()->itemData(i).toString());
     return list;
-}
-
-template <typename T>
-T *openDialog(QWidget &window)
-{
-    T *found = nullptr;
-    waitUntil([&] {
-        for (T *dialog : window.findChildren<T *>())
-            if (dialog->isVisible())
-                found = dialog;
-        return found != nullptr;
-    }, 2000);
-    return found;
 }
 
 } // namespace
@@ -124,7 +103,7 @@ void TestCurrentAccountsModule::registeredForCari()
     // The header comes from the catalogue entry.
     QVERIFY(labelTexts(screen->header(), QString()).contains(QStringLiteral("Cari Hesaplar")));
     // The chooser's "new account" opens this screen's create dialog.
-    QVERIFY(CreateDialogRegistry::has(CreateDialogKind::Account));
+    QVERIFY(f.openFromCreateRegistry<AccountCreateDialog>(CreateDialogKind::Account));
 }
 
 void TestCurrentAccountsModule::filtersSent_data()
@@ -156,7 +135,7 @@ void TestCurrentAccountsModule::filtersSent()
     // Choosing sends nothing; the button does.
     QCOMPARE(f.readsOf(kAccountsRoute), 0);
     if (!ledgerAtApply) {
-        f.setRights({kRead});
+        f.grant({kRead});
         QCOMPARE(f.module->sortField()->value(), QStringLiteral("accountName:asc"));
     }
     QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
@@ -228,7 +207,7 @@ void TestCurrentAccountsModule::readOnlyUser()
     QCOMPARE(textAt(f.panel->recentEntities.get().front(), "id"), QStringLiteral("a1"));
     QCOMPARE(textAt(f.panel->recentEntities.get().front(), "moduleKey"), QStringLiteral("cari"));
     QTest::qWait(50);
-    QVERIFY(f.window.findChildren<QDialog *>().isEmpty());
+    QVERIFY(f.host.findChildren<QDialog *>().isEmpty());
 }
 
 void TestCurrentAccountsModule::openByRight_data()
@@ -252,7 +231,7 @@ void TestCurrentAccountsModule::openByRight()
                                                               : QStringList{"Düzenle"};
     QCOMPARE(f.module->table()->rowMenuEntries(row).mid(2), actions);
     f.module->openRow(row);
-    QDialog *opened = openDialog<QDialog>(f.window);
+    QDialog *opened = f.awaitDialog<QDialog>();
     QVERIFY(opened);
     QCOMPARE(opened->objectName(), dialog);
     QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
@@ -265,14 +244,14 @@ void TestCurrentAccountsModule::financeAction()
     f.panel->accounts.assign({accountRow("a1", "Ada", "C-1", 10)});
     f.open();
     f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Bakiye ve Hareketler"));
-    AccountFinanceDialog *dialog = openDialog<AccountFinanceDialog>(f.window);
+    AccountFinanceDialog *dialog = f.awaitDialog<AccountFinanceDialog>();
     QVERIFY(dialog);
     // The record was remembered before the dialog opened.
     QCOMPARE(f.panel->recentEntities.size(), std::size_t(1));
     dialog->reject();
     // "Düzenle" opens the edit dialog and remembers nothing more.
     f.module->table()->runRowMenuEntry(f.panel->accounts.get().front(), QStringLiteral("Düzenle"));
-    QVERIFY(openDialog<AccountEditDialog>(f.window));
+    QVERIFY(f.awaitDialog<AccountEditDialog>());
     QCOMPARE(f.panel->recentEntities.size(), std::size_t(1));
 }
 
@@ -302,7 +281,7 @@ void TestCurrentAccountsModule::balanceSortNeedsLedger()
     const SmartTableModel *model = f.module->table()->model();
     const auto balanceSortable = [&] { return model->visibleColumn(f.column(QStringLiteral("balance"))).sortable; };
     QVERIFY(!balanceSortable());
-    f.setRights(kAllAccountRights);
+    f.grant(kAllAccountRights);
     QVERIFY(balanceSortable());
     QCOMPARE(values(f.module->sortField()).size(), 6);
     QVERIFY(!f.module->createButton()->isHidden());
@@ -331,7 +310,7 @@ void TestCurrentAccountsModule::filterBreakpoint()
     auto *card = f.module->findChild<QWidget *>(QStringLiteral("accountFilterCard"));
     QVERIFY(card);
     // The card's padding is 16 on each side.
-    f.window.resize(1179 + 32 + 2, 900);
+    f.host.resize(1179 + 32 + 2, 900);
     QVERIFY(waitUntil([&] { return card->width() - 32 == 1179 || card->width() - 32 < 1179; }));
     card->resize(1179 + 32, card->height());
     QVERIFY(!f.module->filtersInOneRow());
@@ -341,18 +320,14 @@ void TestCurrentAccountsModule::filterBreakpoint()
 
 void TestCurrentAccountsModule::screenshot_data()
 {
-    QTest::addColumn<bool>("dark");
     QTest::addColumn<bool>("filtering");
-    QTest::newRow("light") << false << false;
-    QTest::newRow("dark") << true << false;
-    QTest::newRow("light, filtering") << false << true;
+    QTest::newRow("list") << false;
+    QTest::newRow("filtering") << true;
 }
 
 void TestCurrentAccountsModule::screenshot()
 {
-    QFETCH(bool, dark);
     QFETCH(bool, filtering);
-    applyTheme(*qApp, themeFor(dark));
     ModuleFixture f;
     Json supplier = accountRow("a2", "Bora Gıda Tedarik A.Ş.", "TD-0007", "-250", "SUPPLIER");
     supplier["identifierNumber"] = "4820012345";
@@ -367,7 +342,7 @@ void TestCurrentAccountsModule::screenshot()
     Json euro = accountRow("a4", "Delta Export GmbH", "CR-0042", 980, "BOTH");
     euro["currencyCode"] = "EUR";
     f.panel->accounts.assign({customer, supplier, passive, euro, accountRow("a5", "Ege Lojistik", "TD-0011")});
-    f.window.resize(1360, 860);
+    f.host.resize(1360, 860);
     f.open();
     if (filtering) {
         // The button while a reload runs: spinner and text side by side.
@@ -377,18 +352,12 @@ void TestCurrentAccountsModule::screenshot()
         f.server.on("GET", apiRoute(kAccountsRoute), held);
         QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("shot")) == 1; }));
-        QTest::qWait(50);
     }
-    const QString name = filtering ? QStringLiteral("accounts-filtering")
-                         : dark    ? QStringLiteral("accounts-dark")
-                                   : QStringLiteral("accounts");
-    const QString path = saveShot(&f.window, name);
-    QVERIFY(!QImage(path).isNull());
+    QVERIFY(shootInBothThemes(&f.host, filtering ? QStringLiteral("accounts-filtering") : QStringLiteral("accounts")));
     if (filtering) {
         f.server.releaseAll();
         QVERIFY(waitUntil([&] { return !f.module->filtering(); }));
     }
-    applyTheme(*qApp, themeFor(false));
 }
 
 QTEST_MAIN(TestCurrentAccountsModule)

@@ -7,23 +7,15 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
-#include "core/datePicker.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -51,23 +43,11 @@ const Json kLedger = Json::parse(R"({"account":{"code":"120","name":"Alıcılar"
 const char *const kReportNames[] = {"financial-summary", "profit-loss", "balance-sheet",
                                     "trial-balance",     "vat-summary", "cash-flow"};
 
-class RecordingDatePicker final : public DatePicker
+struct ReportsFixture : ModuleTestFixture
 {
-public:
-    QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) override
+    ReportsFixture() : ModuleTestFixture(kReportReader)
     {
-        asked.append(request);
-        co_return answer;
-    }
-    QList<DatePickRequest> asked;
-    std::optional<QDate> answer;
-};
-
-struct ReportsFixture : AccountingScreenFixture
-{
-    ReportsFixture()
-    {
-        grant(kReportReader);
+        clock.set(kFifthOfMarch);
         panel->accountingChart.assign(std::vector<Json>(kChart.begin(), kChart.end()));
     }
 
@@ -180,7 +160,7 @@ void TestFinancialReportsModule::filtersLoadNothing()
 {
     ReportsFixture f;
     f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"branchName", "İzmir"}}});
-    RecordingDatePicker picker;
+    ScriptedDatePicker picker;
     picker.answer = QDate(2026, 2, 1);
     auto screen = f.shownScreen();
     screen->setDatePicker(&picker);
@@ -340,7 +320,7 @@ void TestFinancialReportsModule::pickerStart()
     QFETCH(QString, text);
     QFETCH(QDate, initial);
     ReportsFixture f;
-    RecordingDatePicker picker;
+    ScriptedDatePicker picker;
     auto screen = f.shownScreen();
     screen->setDatePicker(&picker);
     screen->startField()->setText(text);
@@ -435,19 +415,12 @@ void TestFinancialReportsModule::views()
 void TestFinancialReportsModule::shellOpensBothEntries()
 {
     ReportsFixture f;
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
-    for (const QString &key : {QStringLiteral("karzarar"), QStringLiteral("nakit")}) {
-        const QString identity = panelModuleScreenIdentity(key, PanelFrameKind::simple);
-        const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-        QVERIFY2(factory, qPrintable(key));
-        std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-        QVERIFY(qobject_cast<FinancialReportsModule *>(screen.get()));
-    }
+    QVERIFY(f.switchShows<FinancialReportsModule>(QStringLiteral("karzarar")));
+    QVERIFY(f.switchShows<FinancialReportsModule>(QStringLiteral("nakit")));
 }
 
 void TestFinancialReportsModule::screenshots()
 {
-    applyTheme(*qApp, themeFor(false));
     ReportsFixture f;
     f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez Şube"}}});
     const auto answer = [&f](const char *name, const char *json) {
@@ -481,20 +454,11 @@ void TestFinancialReportsModule::screenshots()
         {"dueDate":"2026-04-05","scheduledReceivables":9400,"scheduledPayables":15800}]}})");
     f.server.on("GET", apiRoute(kReports + QStringLiteral("general-ledger/a120")), envelopeOk(kLedger));
 
-    QScrollArea page;
-    page.setWidgetResizable(true);
-    page.resize(1180, 1000);
-    auto *margin = new QWidget;
-    auto *column = new QVBoxLayout(margin);
-    column->setContentsMargins(24, 24, 24, 24);
-    auto *screen = new FinancialReportsModule(*f.panel);
-    column->addWidget(screen);
-    page.setWidget(margin);
-    page.show();
+    auto *screen = f.openModule<FinancialReportsModule>(QStringLiteral("karzarar"), QSize(1180, 1000));
+    QVERIFY(screen);
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6 && !f.panel->financialReportsLoading.get(); }));
     const auto shoot = [&](const QString &name) {
-        QTest::qWait(120);
-        QVERIFY(saveTestPicture(margin, QStringLiteral("financial-") + name));
+        QVERIFY(shootInBothThemes(f.pageContent(), QStringLiteral("financial-") + name));
     };
     for (const FinancialReportTab &tab : financialReportTabs()) {
         f.panel->financialReportTab.set(tab.key);
@@ -508,7 +472,7 @@ void TestFinancialReportsModule::screenshots()
     f.panel->financialReportTab.set(QStringLiteral("vat"));
     f.panel->reportVatSummary.set(Json::object());
     shoot(QStringLiteral("empty"));
-    page.resize(720, 1000);
+    f.host.resize(720, 1000);
     f.panel->financialReportTab.set(QStringLiteral("summary"));
     shoot(QStringLiteral("summary-narrow"));
 }

@@ -8,24 +8,15 @@
 #include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "core/textPrompter.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -64,7 +55,10 @@ const Json kWarehouses = Json::parse(R"([
   {"id":"w2","code":"ANK","name":"Ankara Depo","branchId":"b2"}
 ])");
 
-using ScreenFixture = AccountingScreenFixture;
+struct ScreenFixture : ModuleTestFixture
+{
+    ScreenFixture() { clock.set(kFifthOfMarch); }
+};
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
@@ -116,14 +110,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestPurchaseAccountingModule::cleanup()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            widget->deleteLater();
-    }
-    QTest::qWait(10);
-}
+void TestPurchaseAccountingModule::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 
 // ---- Periods ----
 
@@ -716,81 +703,59 @@ void TestPurchaseAccountingModule::shellShowsBothScreens()
 {
     ScreenFixture f;
     f.grant({QStringLiteral("accounting.read")});
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
 
     // "alis" opens the purchase documents screen.
-    const QString identity = panelModuleScreenIdentity(QStringLiteral("alis"), PanelFrameKind::simple);
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-    QVERIFY(qobject_cast<PurchaseAccountingModule *>(screen.get()));
+    QVERIFY(f.switchShows<PurchaseAccountingModule>(QStringLiteral("alis")));
 
     // The accounting centre's "Dönemler" tab is this periods view, not the placeholder.
-    const PanelModuleScreenFactory *centre = PanelShell::instance().screens.factory(QStringLiteral("AccountingModule"));
-    QVERIFY(centre);
     f.panel->accountingTab.set(QStringLiteral("periods"));
-    std::unique_ptr<QWidget> accounting((*centre)(context, nullptr));
-    QVERIFY(qobject_cast<AccountingPeriodView *>(static_cast<AccountingModule *>(accounting.get())->tabView()));
+    std::unique_ptr<AccountingModule> accounting = f.screenFromSwitch<AccountingModule>(QStringLiteral("muhasebe"));
+    QVERIFY(accounting);
+    QVERIFY(qobject_cast<AccountingPeriodView *>(accounting->tabView()));
 }
 
 void TestPurchaseAccountingModule::screenshots()
 {
-    const auto shoot = [](QWidget *widget, const QString &name) {
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(widget, name));
-    };
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        ScreenFixture f;
-        f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage"),
-                 QStringLiteral("accounting.purchase.manage")});
-        f.panel->accountingPeriods.assign(listOf(kPeriods));
-        f.panel->accountingPurchases.assign(listOf(kDocuments));
-        f.panel->accounts.assign(listOf(kAccounts));
-        f.panel->products.assign(listOf(kProductsList));
-        f.panel->warehouses.assign(listOf(kWarehouses));
-        Json withLines = kDocuments[0];
-        withLines["note"] = "Mart ayı kırtasiye alımı";
-        withLines["lines"] = Json::parse(R"([
-          {"productCode":"KGT","productName":"A4 Fotokopi Kağıdı","quantity":3,"unitCode":"PAKET","unitPrice":10.5,
-           "lineTotal":37.8},
-          {"description":"Zımba teli","quantity":1,"unitCode":"ADET","unitPrice":0.333,"lineTotal":0.37}])");
-        f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(withLines));
+    ScreenFixture f;
+    f.grant({QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage"),
+             QStringLiteral("accounting.purchase.manage")});
+    f.panel->accountingPeriods.assign(listOf(kPeriods));
+    f.panel->accountingPurchases.assign(listOf(kDocuments));
+    f.panel->accounts.assign(listOf(kAccounts));
+    f.panel->products.assign(listOf(kProductsList));
+    f.panel->warehouses.assign(listOf(kWarehouses));
+    Json withLines = kDocuments[0];
+    withLines["note"] = "Mart ayı kırtasiye alımı";
+    withLines["lines"] = Json::parse(R"([
+      {"productCode":"KGT","productName":"A4 Fotokopi Kağıdı","quantity":3,"unitCode":"PAKET","unitPrice":10.5,
+       "lineTotal":37.8},
+      {"description":"Zımba teli","quantity":1,"unitCode":"ADET","unitPrice":0.333,"lineTotal":0.37}])");
+    f.server.on("GET", apiRoute(kPurchases + QStringLiteral("/pu1")), envelopeOk(withLines));
 
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 900);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        auto *periods = new AccountingPeriodView(*f.panel, f.prompter);
-        column->addWidget(periods);
-        page.setWidget(margin);
-        page.show();
-        shoot(&page, QStringLiteral("periods") + look);
-        QPointer<AccountingPeriodDialog> periodDialog = periods->openNewPeriod();
-        shoot(periodDialog, QStringLiteral("period-dialog") + look);
-        periodDialog->reject();
-        delete periods;
+    auto *periods = f.showOnPage(new AccountingPeriodView(*f.panel, f.prompter));
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("periods")));
+    QVERIFY(shootInBothThemes(QStringLiteral("period-dialog"), [&] { return periods->openNewPeriod(); }));
+    delete periods;
 
-        auto *screen = new PurchaseAccountingModule(*f.panel);
-        column->addWidget(screen);
-        shoot(&page, QStringLiteral("purchases") + look);
-        QPointer<PurchaseCreateDialog> create = screen->openCreate();
+    auto *screen = f.openModule<PurchaseAccountingModule>(QStringLiteral("alis"));
+    QVERIFY(screen);
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("purchases")));
+    QVERIFY(shootInBothThemes(QStringLiteral("purchase-create"), [&] {
+        PurchaseCreateDialog *create = screen->openCreate();
         fillValidDraft(create);
         create->addLine();
         create->chooseProduct(1, QStringLiteral("p-stock"));
         create->line(1).unitPrice->setText(QStringLiteral("0.333"));
         create->line(1).vatRate->setText(QStringLiteral("10"));
-        shoot(create, QStringLiteral("purchase-create") + look);
-        create->reject();
+        return create;
+    }));
+    bool loaded = true;
+    QVERIFY(shootInBothThemes(QStringLiteral("purchase-detail"), [&] {
         QPointer<PurchaseDetailDialog> detail = screen->openDetail(QStringLiteral("pu1"));
-        QVERIFY(waitUntil([&] { return detail && !detail->loading(); }));
-        shoot(detail, QStringLiteral("purchase-detail") + look);
-        detail->reject();
-    }
-    applyTheme(*qApp, themeFor(false));
+        loaded = waitUntil([&] { return detail && !detail->loading(); }) && loaded;
+        return detail.data();
+    }));
+    QVERIFY(loaded);
 }
 
 QTEST_MAIN(TestPurchaseAccountingModule)

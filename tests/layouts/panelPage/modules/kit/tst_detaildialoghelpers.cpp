@@ -3,7 +3,7 @@
 // row built from what a status offers, a section's fields, and the prompter a test can swap in.
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +11,16 @@
 
 using namespace korvane;
 using namespace korvane::test;
+
+namespace {
+
+// The accounting screens' room: the module fixture on the morning their dates were written for.
+struct AccountingScreenFixture : ModuleTestFixture
+{
+    AccountingScreenFixture() { clock.set(kFifthOfMarch); }
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 

@@ -4,7 +4,7 @@
 // test server sent.
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -22,6 +22,16 @@
 
 using namespace korvane;
 using namespace korvane::test;
+
+namespace {
+
+// The accounting screens' room: the module fixture on the morning their dates were written for.
+struct AccountingScreenFixture : ModuleTestFixture
+{
+    AccountingScreenFixture() { clock.set(kFifthOfMarch); }
+};
+
+} // namespace
 
 namespace {
 

@@ -3,25 +3,17 @@
 // while reads run, a failed read keeping the list, and the shell's registration.
 #include "layouts/panelPage/modules/people/auditLogModule.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 #include "support/testTimeZone.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -42,18 +34,13 @@ const Json kEvents = Json::parse(R"([
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
-struct Fixture : AccountingScreenFixture
+struct Fixture : ModuleTestFixture
 {
-    Fixture() { grant({QStringLiteral("audit.read")}); }
+    Fixture() : ModuleTestFixture({QStringLiteral("audit.read")}) {}
     // A started read stores its answer in the offline cache: it ends first.
     ~Fixture() { QTest::qWait(80); }
 
-    void serveEvents(const Json &events, const QString &holdTag = {})
-    {
-        ScriptedAnswer answer = envelopeOk(Json{{"items", events}});
-        answer.holdTag = holdTag;
-        server.on("GET", apiRoute(kAudit), answer);
-    }
+    void serveEvents(const Json &events, const QString &holdTag = {}) { serveList(kAudit, events, holdTag); }
 
     QStringList auditRequests() const
     {
@@ -277,47 +264,22 @@ void TestAuditLogModule::emptyWithoutEvents()
 void TestAuditLogModule::shellShowsTheScreen()
 {
     Fixture f;
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
-    const QString identity = panelModuleScreenIdentity(QStringLiteral("log"), PanelFrameKind::simple);
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-    QVERIFY(qobject_cast<AuditLogModule *>(screen.get()));
+    QVERIFY(f.switchShows<AuditLogModule>(QStringLiteral("log")));
 }
 
 void TestAuditLogModule::screenshots()
 {
-    const auto shoot = [](QWidget *widget, const QString &name) {
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(widget, name));
-    };
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        Fixture f;
-        f.panel->auditEvents.assign(listOf(kEvents));
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 800);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        auto *screen = new AuditLogModule(*f.panel);
-        column->addWidget(screen);
-        page.setWidget(margin);
-        page.show();
-        shoot(&page, QStringLiteral("audit") + look);
-        page.resize(620, 900);
-        shoot(&page, QStringLiteral("audit-narrow") + look);
-        page.resize(1180, 800);
-        screen->searchField()->setText(QStringLiteral("olmayan"));
-        f.panel->auditEvents.assign({});
-        shoot(&page, QStringLiteral("audit-empty") + look);
-        f.panel->auditLoading.set(true);
-        shoot(&page, QStringLiteral("audit-loading") + look);
-        f.panel->auditLoading.set(false);
-    }
-    applyTheme(*qApp, themeFor(false));
+    Fixture f;
+    f.panel->auditEvents.assign(listOf(kEvents));
+    auto *screen = f.openModule<AuditLogModule>(QStringLiteral("log"), QSize(1180, 800));
+    QVERIFY(screen);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("audit"), QSize(620, 900)));
+    screen->searchField()->setText(QStringLiteral("olmayan"));
+    f.panel->auditEvents.assign({});
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("audit-empty")));
+    f.panel->auditLoading.set(true);
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("audit-loading")));
+    f.panel->auditLoading.set(false);
 }
 
 QTEST_MAIN(TestAuditLogModule)

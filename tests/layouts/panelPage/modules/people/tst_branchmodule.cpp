@@ -4,25 +4,17 @@
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -44,11 +36,11 @@ const Json kRows = Json::parse(R"([
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
-struct Fixture : AccountingScreenFixture
+struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
+        : ModuleTestFixture(rights, allBranches)
     {
-        grant(rights, allBranches);
         panel->branches.assign(listOf(kRows));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
@@ -92,14 +84,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestBranchModule::cleanup()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            widget->deleteLater();
-    }
-    QTest::qWait(10);
-}
+void TestBranchModule::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 
 void TestBranchModule::buttonsByRightAndScope_data()
 {
@@ -206,7 +191,7 @@ void TestBranchModule::editStartsFromRecord()
     Fixture f;
     BranchManagementModule screen(*f.panel, &f.host);
     screen.cards().front()->editButton()->click();
-    QPointer<BranchEditDialog> dialog = AccountingScreenFixture::shownDialog<BranchEditDialog>();
+    QPointer<BranchEditDialog> dialog = ModuleTestFixture::shownDialog<BranchEditDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Şubeyi Düzenle"));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Değişiklikleri Kaydet"));
@@ -264,7 +249,7 @@ void TestBranchModule::createSendsCleanBody()
     BranchManagementModule screen(*f.panel, &f.host);
     screen.createButton()->click();
     QPointer<BranchEditDialog> dialog;
-    QVERIFY(waitUntil([&] { return (dialog = AccountingScreenFixture::shownDialog<BranchEditDialog>()) != nullptr; }));
+    QVERIFY(waitUntil([&] { return (dialog = ModuleTestFixture::shownDialog<BranchEditDialog>()) != nullptr; }));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Yeni Şube"));
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Şubeyi Oluştur"));
     QCOMPARE(dialog->countryField()->text(), QStringLiteral("TR"));
@@ -296,7 +281,7 @@ void TestBranchModule::limitedUserEditSendsNoHeadOfficeMark()
     f.server.on("PATCH", apiRoute(kBranches + QStringLiteral("/b1")), envelopeOk(Json{{"id", "b1"}}));
     BranchManagementModule screen(*f.panel, &f.host);
     screen.cards().front()->editButton()->click();
-    QPointer<BranchEditDialog> dialog = AccountingScreenFixture::shownDialog<BranchEditDialog>();
+    QPointer<BranchEditDialog> dialog = ModuleTestFixture::shownDialog<BranchEditDialog>();
     QVERIFY(dialog);
     QVERIFY(!dialog->headOfficeBox()->isEnabled());
     QCOMPARE(dialog->headOfficeLine()->text(),
@@ -419,45 +404,18 @@ void TestBranchModule::narrowFormStacksFields()
 void TestBranchModule::shellShowsTheScreen()
 {
     Fixture f;
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
-    const QString identity = panelModuleScreenIdentity(QStringLiteral("sube"), PanelFrameKind::simple);
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-    QVERIFY(qobject_cast<BranchManagementModule *>(screen.get()));
+    QVERIFY(f.switchShows<BranchManagementModule>(QStringLiteral("sube")));
 }
 
 void TestBranchModule::screenshots()
 {
-    const auto shoot = [](QWidget *widget, const QString &name) {
-        QTest::qWait(100);
-        QVERIFY(saveTestPicture(widget, name));
-    };
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        Fixture f;
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 800);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        auto *screen = new BranchManagementModule(*f.panel);
-        column->addWidget(screen);
-        page.setWidget(margin);
-        page.show();
-        shoot(&page, QStringLiteral("branches") + look);
-        page.resize(560, 900);
-        shoot(&page, QStringLiteral("branches-narrow") + look);
-        page.resize(1180, 800);
-        QPointer<BranchEditDialog> edit = screen->openEdit(kRows[0]);
-        shoot(edit, QStringLiteral("branch-edit") + look);
-        edit->reject();
-        f.panel->branches.assign({});
-        shoot(&page, QStringLiteral("branches-empty") + look);
-    }
-    applyTheme(*qApp, themeFor(false));
+    Fixture f;
+    auto *screen = f.openModule<BranchManagementModule>(QStringLiteral("sube"), QSize(1180, 800));
+    QVERIFY(screen);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("branches"), QSize(560, 900)));
+    QVERIFY(shootInBothThemes(QStringLiteral("branch-edit"), [&] { return screen->openEdit(kRows[0]); }));
+    f.panel->branches.assign({});
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("branches-empty")));
 }
 
 QTEST_MAIN(TestBranchModule)

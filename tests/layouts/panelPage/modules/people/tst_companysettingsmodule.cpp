@@ -4,24 +4,16 @@
 // change set it sends, its lock while saving, the offline save, and the shell's registration.
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/panelCli/panelChangesSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/panelModuleIdentity.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -39,11 +31,11 @@ const Json kRecord = Json::parse(R"({"id":"c1","legalName":"Örnek Ticaret ve Sa
   "establishmentDate":"2020-01-15T00:00:00.000Z","defaultCurrencyCode":"TRY","timezone":"Europe/Istanbul",
   "branchCount":3,"memberCount":7,"updatedAt":"2026-03-01T08:00:00Z"})");
 
-struct Fixture : AccountingScreenFixture
+struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager, bool allBranches = true)
+        : ModuleTestFixture(rights, allBranches)
     {
-        grant(rights, allBranches);
         panel->companyDetail.set(kRecord);
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
@@ -83,14 +75,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestCompanySettingsModule::cleanup()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            widget->deleteLater();
-    }
-    QTest::qWait(10);
-}
+void TestCompanySettingsModule::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 
 void TestCompanySettingsModule::editButtonByRightAndScope_data()
 {
@@ -192,7 +177,7 @@ void TestCompanySettingsModule::formStartsFromRecord()
     CompanySettingsModule screen(*f.panel, &f.host);
     screen.editButton()->click();
     QPointer<CompanyEditDialog> dialog;
-    QVERIFY(waitUntil([&] { return (dialog = AccountingScreenFixture::shownDialog<CompanyEditDialog>()) != nullptr; }));
+    QVERIFY(waitUntil([&] { return (dialog = ModuleTestFixture::shownDialog<CompanyEditDialog>()) != nullptr; }));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Firma Bilgilerini Düzenle"));
     QCOMPARE(dialog->legalNameField()->text(), QStringLiteral("Örnek Ticaret ve Sanayi Anonim Şirketi"));
     QCOMPARE(dialog->mersisNoField()->text(), QStringLiteral("0123456789012345"));
@@ -377,47 +362,20 @@ void TestCompanySettingsModule::narrowLayoutsStack()
 void TestCompanySettingsModule::shellShowsTheScreen()
 {
     Fixture f;
-    const PanelModuleScreenContext context{*f.panel, Json::object(), PanelFrameKind::simple};
-    const QString identity = panelModuleScreenIdentity(QStringLiteral("firma"), PanelFrameKind::simple);
-    const PanelModuleScreenFactory *factory = PanelShell::instance().screens.factory(identity);
-    QVERIFY(factory);
-    std::unique_ptr<QWidget> screen((*factory)(context, nullptr));
-    QVERIFY(qobject_cast<CompanySettingsModule *>(screen.get()));
+    QVERIFY(f.switchShows<CompanySettingsModule>(QStringLiteral("firma")));
 }
 
 void TestCompanySettingsModule::screenshots()
 {
-    const auto shoot = [](QWidget *widget, const QString &name) {
-        QTest::qWait(150);
-        QVERIFY(saveTestPicture(widget, name));
-    };
-    for (const bool dark : {false, true}) {
-        applyTheme(*qApp, themeFor(dark));
-        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        Fixture f;
-        f.panel->activeModuleKey.set(QStringLiteral("firma"));
-        QScrollArea page;
-        page.setWidgetResizable(true);
-        page.resize(1180, 820);
-        auto *margin = new QWidget;
-        auto *column = new QVBoxLayout(margin);
-        column->setContentsMargins(24, 24, 24, 24);
-        auto *screen = new CompanySettingsModule(*f.panel);
-        column->addWidget(screen);
-        page.setWidget(margin);
-        page.show();
-        shoot(&page, QStringLiteral("company") + look);
-        page.resize(620, 1000);
-        shoot(&page, QStringLiteral("company-narrow") + look);
-        page.resize(1180, 820);
-        QPointer<CompanyEditDialog> edit = screen->openEdit();
-        shoot(edit, QStringLiteral("company-edit") + look);
-        edit->reject();
-        f.panel->companyDetail.set(Json::object());
-        f.panel->currentCompany.set(Json::object());
-        shoot(&page, QStringLiteral("company-empty") + look);
-    }
-    applyTheme(*qApp, themeFor(false));
+    Fixture f;
+    f.panel->activeModuleKey.set(QStringLiteral("firma"));
+    auto *screen = f.openModule<CompanySettingsModule>(QStringLiteral("firma"), QSize(1180, 820));
+    QVERIFY(screen);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("company"), QSize(620, 1000)));
+    QVERIFY(shootInBothThemes(QStringLiteral("company-edit"), [&] { return screen->openEdit(); }));
+    f.panel->companyDetail.set(Json::object());
+    f.panel->currentCompany.set(Json::object());
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("company-empty")));
 }
 
 QTEST_MAIN(TestCompanySettingsModule)

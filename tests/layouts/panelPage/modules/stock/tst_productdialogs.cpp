@@ -4,16 +4,15 @@
 // chooser's way in.
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 
-#include "layouts/panelPage/modules/accountTestSupport.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/createDialogRegistry.h"
-#include "layouts/panelPage/panelShell.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -23,28 +22,23 @@ namespace {
 const QString kProductsRoute = QStringLiteral("/companies/c1/products");
 const QString kProductRoute = QStringLiteral("/companies/c1/products/p1");
 
-struct DialogFixture : AccountScreenFixture
+struct DialogFixture : ModuleTestFixture
 {
-    DialogFixture() : AccountScreenFixture({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.product.create"),
-                                            QStringLiteral("inventory.product.update")})
+    DialogFixture() : ModuleTestFixture({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.product.create"),
+                                         QStringLiteral("inventory.product.update")})
     {
-        server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
-        showWindow();
+        showHost();
     }
 
     ProductFormDialog *openCreate()
     {
-        dialog = new ProductCreateDialog(*panel, &window);
-        dialog->setConfirmer(&confirmer);
-        dialog->open();
+        dialog = openDialog<ProductCreateDialog>();
         return dialog;
     }
 
     ProductFormDialog *openEdit(const Json &row)
     {
-        dialog = new ProductEditDialog(*panel, row, &window);
-        dialog->setConfirmer(&confirmer);
-        dialog->open();
+        dialog = openDialog<ProductEditDialog>(row);
         return dialog;
     }
 
@@ -392,31 +386,17 @@ void TestProductDialogs::editWithoutId()
 void TestProductDialogs::chooserOpensCreate()
 {
     DialogFixture f;
-    PanelShell::instance();
-    QVERIFY(CreateDialogRegistry::has(CreateDialogKind::Product));
-    QVERIFY(CreateDialogRegistry::open(CreateDialogKind::Product, &f.window));
-    ProductCreateDialog *opened = nullptr;
-    QVERIFY(waitUntil([&] {
-        opened = f.window.findChild<ProductCreateDialog *>();
-        return opened && opened->isVisible();
-    }));
+    ProductCreateDialog *opened = f.openFromCreateRegistry<ProductCreateDialog>(CreateDialogKind::Product);
+    QVERIFY(opened);
     opened->reject();
 }
 
 void TestProductDialogs::screenshots()
 {
     DialogFixture f;
-    f.window.resize(1280, 820);
-    f.openCreate();
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    QTest::qWait(50);
-    QVERIFY(!QImage(saveShot(f.dialog, QStringLiteral("product-create"))).isNull());
-    f.dialog->reject();
-    QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
-    f.openEdit(productRow());
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    QTest::qWait(50);
-    QVERIFY(!QImage(saveShot(f.dialog, QStringLiteral("product-edit"))).isNull());
+    f.host.resize(1280, 820);
+    QVERIFY(shootInBothThemes(QStringLiteral("product-create"), [&] { return f.openCreate(); }));
+    QVERIFY(shootInBothThemes(QStringLiteral("product-edit"), [&] { return f.openEdit(productRow()); }));
 }
 
 QTEST_MAIN(TestProductDialogs)

@@ -4,16 +4,10 @@
 // the chooser's way in through the create-dialog registry.
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/registry/controllerRegistry.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/noticeComponent/korvaneNotice.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/createDialogRegistry.h"
-#include "layouts/panelPage/panelShell.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,12 +38,12 @@ const QString kEntryHint = QStringLiteral("Giriş hareketlerinde miktarı poziti
 
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
-struct MovementFixture : AccountingScreenFixture
+struct MovementFixture : ModuleTestFixture
 {
     MovementFixture()
+        : ModuleTestFixture({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.stock.read"),
+                             QStringLiteral("inventory.stock.manage")})
     {
-        grant({QStringLiteral("inventory.product.read"), QStringLiteral("inventory.stock.read"),
-               QStringLiteral("inventory.stock.manage")});
         panel->products.assign(listOf(kProducts));
         panel->warehouses.assign(listOf(kWarehouses));
     }
@@ -373,18 +367,12 @@ void TestStockMovementDialog::clickBesideCard()
 void TestStockMovementDialog::chooserOpensItThroughRegistry()
 {
     MovementFixture f;
-    ControllerRegistry::instance().putUnowned<PanelController>(*f.panel);
-    PanelShell::instance(); // installs every registration
-
     QCOMPARE(CreateDialogRegistry::dialogName(CreateDialogKind::StockMovement), QStringLiteral("StockMovementDialog"));
-    QVERIFY(CreateDialogRegistry::open(CreateDialogKind::StockMovement, &f.host));
-
-    f.dialog = AccountingScreenFixture::shownDialog<StockMovementDialog>();
+    f.dialog = f.openFromCreateRegistry<StockMovementDialog>(CreateDialogKind::StockMovement);
     QVERIFY(f.dialog);
     QCOMPARE(f.dialog->form().productId, std::optional<QString>(QStringLiteral("p1")));
     QCOMPARE(f.dialog->form().movementType, QStringLiteral("OPENING"));
     QVERIFY(!f.dialog->closesOnOutsideClick());
-    ControllerRegistry::instance().remove<PanelController>();
 }
 
 void TestStockMovementDialog::screenshots()
@@ -392,27 +380,27 @@ void TestStockMovementDialog::screenshots()
     MovementFixture f;
     f.server.on("POST", apiRoute(kMovements),
                 envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Merkez Depo için stok yetersiz.")));
-    StockMovementDialog *dialog = f.open({QStringLiteral("p1"), QStringLiteral("w1"), QStringLiteral("SALE")});
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    f.type(dialog->quantityField(), QStringLiteral("12,5"));
-    f.type(dialog->unitCostField(), QStringLiteral("18,40"));
-    dialog->noteField()->setText(QStringLiteral("Mart sayımı sonrası mağaza çıkışı"));
-    QTest::qWait(100);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-movement-filled-light")));
+    const auto filled = [&] {
+        StockMovementDialog *dialog = f.open({QStringLiteral("p1"), QStringLiteral("w1"), QStringLiteral("SALE")});
+        QTest::qWaitForWindowExposed(dialog);
+        f.type(dialog->quantityField(), QStringLiteral("12,5"));
+        f.type(dialog->unitCostField(), QStringLiteral("18,40"));
+        dialog->noteField()->setText(QStringLiteral("Mart sayımı sonrası mağaza çıkışı"));
+        return dialog;
+    };
+    QVERIFY(shootInBothThemes(QStringLiteral("stock-movement-filled"), filled));
 
-    dialog->saveButton()->click();
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && dialog->saveButton()->isEnabled(); }));
     // The recorded refusal drawn by the real notice over the dialog, as the user sees it.
-    const Notice refusal = f.notifier.notices.front();
-    QCOMPARE(refusal.type, NoticeType::Error);
-    KorvaneNotice::setHost(dialog);
-    KorvaneNotice::instance().setAnimationMs(0);
-    KorvaneNotice::error(refusal.title, refusal.message);
-    QVERIFY(waitUntil([] { return KorvaneNotice::instance().card() != nullptr; }));
-    QTest::qWait(150);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-movement-refused-light")));
-    KorvaneNotice::instance().clear();
-    KorvaneNotice::setHost(nullptr);
+    bool refused = true;
+    QVERIFY(shootInBothThemes(QStringLiteral("stock-movement-refused"), [&] {
+        StockMovementDialog *dialog = filled();
+        refused = f.drawNoticeAfter(dialog, [&] { dialog->saveButton()->click(); })
+                  && waitUntil([&] { return dialog->saveButton()->isEnabled(); }) && refused;
+        return dialog;
+    }));
+    QVERIFY(refused);
+    QCOMPARE(f.notifier.notices.value(0).type, NoticeType::Error);
+    forgetDrawnNotices();
 }
 
 QTEST_MAIN(TestStockMovementDialog)

@@ -4,14 +4,9 @@
 // transfer runs, a refusal by the server, a transfer kept offline, and the opening rule.
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "cli/registry/controllerRegistry.h"
-#include "colors/themeApplier.h"
-#include "components/noticeComponent/korvaneNotice.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelTextField.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,11 +45,10 @@ const Json kBalanceRows = Json::parse(R"([
   {"warehouseId":"w2","productId":"p1","quantity":2,"reservedQuantity":0,"availableQuantity":2,"unitName":"ADET"}
 ])");
 
-struct TransferFixture : AccountingScreenFixture
+struct TransferFixture : ModuleTestFixture
 {
-    TransferFixture()
+    TransferFixture() : ModuleTestFixture({QStringLiteral("inventory.stock.read"), QStringLiteral("inventory.transfer.manage")})
     {
-        grant({QStringLiteral("inventory.stock.read"), QStringLiteral("inventory.transfer.manage")});
         panel->products.assign(listOf(kProducts));
         panel->warehouses.assign(listOf(kWarehouses));
         server.on("GET", apiRoute(kBalances), envelopeOk(Json{{"items", kBalanceRows}}));
@@ -378,7 +372,6 @@ void TestStockTransferDialog::openingRule()
     QFETCH(bool, opens);
     TransferFixture f;
     f.panel->warehouses.assign(listOf(qPrintable(warehouses)));
-    ControllerRegistry::instance().putUnowned<PanelController>(*f.panel);
 
     f.dialog = StockTransferDialog::openFor(&f.host);
 
@@ -389,34 +382,33 @@ void TestStockTransferDialog::openingRule()
                                  QStringLiteral("Depolar arası transfer için en az bir stok ürünü ve iki aktif depo "
                                                 "gereklidir.")}}));
     }
-    ControllerRegistry::instance().remove<PanelController>();
 }
 
 void TestStockTransferDialog::screenshots()
 {
     TransferFixture f;
-    StockTransferDialog *dialog = f.open();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    f.type(dialog->quantityField(), QStringLiteral("3,5"));
-    f.type(dialog->unitCostField(), QStringLiteral("18,40"));
-    dialog->referenceField()->setText(QStringLiteral("TRF-2026-014"));
-    dialog->noteField()->setText(QStringLiteral("Ankara şubesinin haftalık ihtiyacı"));
-    QTest::qWait(100);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-transfer-preview-light")));
+    const auto filled = [&] {
+        StockTransferDialog *dialog = f.open();
+        QTest::qWaitForWindowExposed(dialog);
+        f.type(dialog->quantityField(), QStringLiteral("3,5"));
+        f.type(dialog->unitCostField(), QStringLiteral("18,40"));
+        dialog->referenceField()->setText(QStringLiteral("TRF-2026-014"));
+        dialog->noteField()->setText(QStringLiteral("Ankara şubesinin haftalık ihtiyacı"));
+        return dialog;
+    };
+    QVERIFY(shootInBothThemes(QStringLiteral("stock-transfer-preview"), filled));
 
-    f.type(dialog->quantityField(), QStringLiteral("7"));
-    dialog->saveButton()->click();
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    const Notice refusal = f.notifier.notices.front();
-    QCOMPARE(refusal.title, QStringLiteral("Yetersiz Kullanılabilir Stok"));
-    KorvaneNotice::setHost(dialog);
-    KorvaneNotice::instance().setAnimationMs(0);
-    KorvaneNotice::warning(refusal.title, refusal.message);
-    QVERIFY(waitUntil([] { return KorvaneNotice::instance().card() != nullptr; }));
-    QTest::qWait(150);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("stock-transfer-refused-light")));
-    KorvaneNotice::instance().clear();
-    KorvaneNotice::setHost(nullptr);
+    // The recorded refusal drawn by the real notice over the dialog, as the user sees it.
+    bool refused = true;
+    QVERIFY(shootInBothThemes(QStringLiteral("stock-transfer-refused"), [&] {
+        StockTransferDialog *dialog = filled();
+        f.type(dialog->quantityField(), QStringLiteral("7"));
+        refused = f.drawNoticeAfter(dialog, [&] { dialog->saveButton()->click(); }) && refused;
+        return dialog;
+    }));
+    QVERIFY(refused);
+    QCOMPARE(f.notifier.notices.value(0).title, QStringLiteral("Yetersiz Kullanılabilir Stok"));
+    forgetDrawnNotices();
 }
 
 QTEST_MAIN(TestStockTransferDialog)

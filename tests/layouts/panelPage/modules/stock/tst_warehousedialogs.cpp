@@ -4,12 +4,9 @@
 // card and a dialog closed while its request runs.
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelTextField.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,19 +33,17 @@ std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.beg
 
 QString dumped(const Json &value) { return QString::fromStdString(value.dump()); }
 
-struct DialogFixture : AccountingScreenFixture
+struct DialogFixture : ModuleTestFixture
 {
     WarehouseFormDialog *openCreate()
     {
-        dialog = new WarehouseCreateDialog(*panel, &host);
-        dialog->open();
+        dialog = openDialog<WarehouseCreateDialog>();
         return dialog;
     }
 
     WarehouseFormDialog *openEdit(const Json &record)
     {
-        dialog = new WarehouseEditDialog(*panel, record, &host);
-        dialog->open();
+        dialog = openDialog<WarehouseEditDialog>(record);
         return dialog;
     }
 
@@ -104,14 +99,7 @@ private Q_SLOTS:
 
 void TestWarehouseDialogs::initTestCase() { applyTheme(*qApp, themeFor(false)); }
 
-void TestWarehouseDialogs::cleanup()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            widget->deleteLater();
-    }
-    QTest::qWait(10);
-}
+void TestWarehouseDialogs::cleanup() { ModuleTestFixture::closeLeftDialogs(); }
 
 void TestWarehouseDialogs::startingValues()
 {
@@ -464,15 +452,8 @@ void TestWarehouseDialogs::screenshots()
 {
     DialogFixture f;
     f.panel->branches.assign(listOf(kBranches));
-    f.openCreate();
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    QTest::qWait(50);
-    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-create")));
-    f.dialog->close();
-    f.openEdit(boundRecord());
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    QTest::qWait(50);
-    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-edit")));
+    QVERIFY(shootInBothThemes(QStringLiteral("warehouse-create"), [&] { return f.openCreate(); }));
+    QVERIFY(shootInBothThemes(QStringLiteral("warehouse-edit"), [&] { return f.openEdit(boundRecord()); }));
 }
 
 QTEST_MAIN(TestWarehouseDialogs)

@@ -5,12 +5,9 @@
 // dialog closed while its read runs.
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
 
-#include "layouts/panelPage/modules/accountingTestSupport.h"
-#include "colors/themeApplier.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelCard.h"
-#include "support/testPictures.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -63,7 +60,7 @@ QStringList shownNames(const WarehouseStockDialog *dialog) {
   return names;
 }
 
-struct StockDialogFixture : AccountingScreenFixture {
+struct StockDialogFixture : ModuleTestFixture {
   WarehouseStockDialog *open(const Json &warehouse = kWarehouse) {
     dialog = new WarehouseStockDialog(*panel, warehouse, &host);
     dialog->open();
@@ -111,11 +108,7 @@ void TestWarehouseStockDialog::initTestCase() {
 }
 
 void TestWarehouseStockDialog::cleanup() {
-  for (QWidget *widget : QApplication::topLevelWidgets()) {
-    if (qobject_cast<QDialog *>(widget))
-      widget->deleteLater();
-  }
-  QTest::qWait(10);
+  ModuleTestFixture::closeLeftDialogs();
 }
 
 void TestWarehouseStockDialog::firstReadWithProducts() {
@@ -351,19 +344,25 @@ void TestWarehouseStockDialog::screenshots() {
   StockDialogFixture f;
   f.panel->products.assign(listOf(kProductList));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
+  f.server.on("GET", apiRoute(kBalances), envelopeOk(page(kRows)));
   f.server.on("GET", apiRoute(kBalances), envelopeOk(page(Json::array())));
-  f.open();
-  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-  QVERIFY(waitUntil([&] { return f.read(); }));
-  QTest::qWait(50);
-  QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-stock")));
-  f.dialog->close();
-  QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
-  f.open(Json::parse(R"({"id":"w2","name":"Sahil Depo"})"));
-  QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-  QVERIFY(waitUntil([&] { return f.read() && f.balanceReads() == 2; }));
-  QTest::qWait(50);
-  QVERIFY(saveTestPicture(f.dialog, QStringLiteral("warehouse-stock-empty")));
+  // Each theme opens the dialog anew: each must have read its page.
+  bool read = true;
+  const auto shown = [&](const Json &warehouse) {
+    const int readsBefore = f.balanceReads();
+    f.open(warehouse);
+    read = waitUntil([&] {
+             return f.read() && f.balanceReads() > readsBefore;
+           }) && read;
+    return f.dialog.data();
+  };
+  QVERIFY(shootInBothThemes(QStringLiteral("warehouse-stock"),
+                            [&] { return shown(kWarehouse); }));
+  QVERIFY(shootInBothThemes(QStringLiteral("warehouse-stock-empty"), [&] {
+    return shown(Json::parse(R"({"id":"w2","name":"Sahil Depo"})"));
+  }));
+  QVERIFY(read);
+  QCOMPARE(f.balanceReads(), 4);
 }
 
 QTEST_MAIN(TestWarehouseStockDialog)

@@ -1,12 +1,12 @@
 // The digital tool screen: refused addresses, the loading → error sequence of the embedded
-// view, the move between tools, the tool area's height and the hand-over to the browser.
-#include "cli/panelCli/panelLoadingSupport.h"
-#include "colors/themaColor.h"
-#include "colors/themeApplier.h"
-#include "components/panelComponent/panelStates.h"
+// view, the move between tools, the tool area's height, the hand-over to the browser and the
+// module switch's entries.
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
+
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
-#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,10 +44,10 @@ const std::string kQrRoot = "https://subqr." KORVANE_WEB_DOMAIN "/";
 
 struct ToolHost
 {
-    ToolHost(LoadingFixture &f, const Json &entry, QSize size = {1000, 1000})
+    ToolHost(ModuleTestFixture &f, const Json &entry, QSize size = {1000, 1000})
     {
         window.resize(size);
-        screen = new DigitalToolModule(f.workspace, entry, &window);
+        screen = new DigitalToolModule(*f.panel, entry, &window);
         auto *column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(screen);
@@ -79,6 +79,7 @@ private Q_SLOTS:
     void narrowToolbarEndsInAnEllipsis();
     void themeSwitchRecoloursTheToolCard_data();
     void themeSwitchRecoloursTheToolCard();
+    void shellShowsTheTools();
 };
 
 void TestDigitalToolsModule::untrustedAddressOffersNothing_data()
@@ -95,8 +96,8 @@ void TestDigitalToolsModule::untrustedAddressOffersNothing_data()
 void TestDigitalToolsModule::untrustedAddressOffersNothing()
 {
     QFETCH(Json, address);
-    LoadingFixture f;
-    ToolHost host(f, withAddress(entryOf(f.workspace, "subqr"), address));
+    ModuleTestFixture f;
+    ToolHost host(f, withAddress(entryOf(*f.panel, "subqr"), address));
 
     QVERIFY(!host.screen->trusted());
     auto *refused = host.screen->findChild<PanelEmpty *>(QStringLiteral("digitalToolUntrusted"));
@@ -112,10 +113,10 @@ void TestDigitalToolsModule::untrustedAddressOffersNothing()
 
 void TestDigitalToolsModule::loadingEndsInTheErrorBanner()
 {
-    LoadingFixture f;
+    ModuleTestFixture f;
     QWidget window;
     window.resize(1000, 1000);
-    auto *screen = new DigitalToolModule(f.workspace, entryOf(f.workspace, "subqr"), &window);
+    auto *screen = new DigitalToolModule(*f.panel, entryOf(*f.panel, "subqr"), &window);
     // Before the first frame: the cover and no banner, and the reload waits.
     QVERIFY(screen->loading());
     QVERIFY(!screen->hasError());
@@ -133,8 +134,8 @@ void TestDigitalToolsModule::loadingEndsInTheErrorBanner()
 
 void TestDigitalToolsModule::reloadRepeatsTheSequence()
 {
-    LoadingFixture f;
-    ToolHost host(f, entryOf(f.workspace, "subspeed"));
+    ModuleTestFixture f;
+    ToolHost host(f, entryOf(*f.panel, "subspeed"));
     QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
     host.screen->reloadButton()->click();
     QCOMPARE(host.screen->reloadCount(), 1);
@@ -155,10 +156,10 @@ void TestDigitalToolsModule::reloadRepeatsTheSequence()
 
 void TestDigitalToolsModule::movingToAnotherToolStartsAgain()
 {
-    LoadingFixture f;
-    ToolHost host(f, entryOf(f.workspace, "subqr"));
+    ModuleTestFixture f;
+    ToolHost host(f, entryOf(*f.panel, "subqr"));
     QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
-    host.screen->setModuleEntry(entryOf(f.workspace, "subspeed"));
+    host.screen->setModuleEntry(entryOf(*f.panel, "subspeed"));
     QVERIFY(host.screen->loading());
     QVERIFY(!host.screen->hasError());
     QCOMPARE(host.screen->hostLabel()->text(), QStringLiteral("subspeed." KORVANE_WEB_DOMAIN));
@@ -167,7 +168,7 @@ void TestDigitalToolsModule::movingToAnotherToolStartsAgain()
 
     // The same address again changes nothing.
     const int count = host.screen->reloadCount();
-    host.screen->setModuleEntry(entryOf(f.workspace, "subspeed"));
+    host.screen->setModuleEntry(entryOf(*f.panel, "subspeed"));
     QCOMPARE(host.screen->reloadCount(), count);
     QVERIFY(host.screen->hasError());
 }
@@ -189,22 +190,15 @@ void TestDigitalToolsModule::toolAreaHeight()
     QFETCH(QSize, window);
     QFETCH(int, height);
     QFETCH(bool, compact);
-    LoadingFixture f;
-    ToolHost host(f, entryOf(f.workspace, "subcheck"), window);
+    ModuleTestFixture f;
+    ToolHost host(f, entryOf(*f.panel, "subcheck"), window);
     QCOMPARE(host.screen->compact(), compact);
     QCOMPARE(host.screen->toolArea()->height(), height);
     const QByteArray tag = QTest::currentDataTag();
     if (tag == "middle" || compact) {
         QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
-        for (const bool dark : {false, true}) {
-            applyTheme(*qApp, themeFor(dark));
-            settle();
-            QVERIFY(saveTestPicture(&host.window, QStringLiteral("digital-tool-%1-%2")
-                                                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                                           compact ? QStringLiteral("narrow") : QStringLiteral("wide"))));
-        }
-        applyTheme(*qApp, themeFor(false));
-        settle();
+        QVERIFY(shootInBothThemes(&host.window, compact ? QStringLiteral("digital-tool-narrow")
+                                                        : QStringLiteral("digital-tool-wide")));
     }
 }
 
@@ -222,13 +216,13 @@ void TestDigitalToolsModule::openButtonHandsTheAddressToTheBrowser()
 {
     QFETCH(bool, waitForError);
     QFETCH(bool, platformOpens);
-    LoadingFixture f;
+    ModuleTestFixture f;
     f.opener.answer = platformOpens;
-    const Json entry = entryOf(f.workspace, "subqr");
+    const Json entry = entryOf(*f.panel, "subqr");
     QCOMPARE(jsonText(entry["toolUrl"]), kQrRoot);
     QWidget window;
     window.resize(1000, 900);
-    auto *screen = new DigitalToolModule(f.workspace, entry, &window);
+    auto *screen = new DigitalToolModule(*f.panel, entry, &window);
     (new QVBoxLayout(&window))->addWidget(screen);
     if (waitForError) {
         window.show();
@@ -256,8 +250,8 @@ void TestDigitalToolsModule::narrowToolbarEndsInAnEllipsis()
 {
     QFETCH(int, width);
     QFETCH(bool, cut);
-    LoadingFixture f;
-    ToolHost host(f, entryOf(f.workspace, "subcheck"), QSize(width, 900));
+    ModuleTestFixture f;
+    ToolHost host(f, entryOf(*f.panel, "subcheck"), QSize(width, 900));
     const QString fullHost = QStringLiteral("subcheck." KORVANE_WEB_DOMAIN);
 
     auto *hostLabel = qobject_cast<DashboardElidedLabel *>(host.screen->hostLabel());
@@ -289,8 +283,8 @@ void TestDigitalToolsModule::themeSwitchRecoloursTheToolCard()
 {
     QFETCH(bool, darkFirst);
     applyTheme(*qApp, themeFor(darkFirst));
-    LoadingFixture f;
-    ToolHost host(f, entryOf(f.workspace, "subqr"));
+    ModuleTestFixture f;
+    ToolHost host(f, entryOf(*f.panel, "subqr"));
     QVERIFY(waitUntil([&] { return host.screen->hasError(); }));
     applyTheme(*qApp, themeFor(!darkFirst));
     settle();
@@ -310,6 +304,13 @@ void TestDigitalToolsModule::themeSwitchRecoloursTheToolCard()
     QVERIFY(bannerText);
     applyTheme(*qApp, themeFor(false));
     settle();
+}
+
+void TestDigitalToolsModule::shellShowsTheTools()
+{
+    ModuleTestFixture f;
+    for (const QString &key : {QStringLiteral("subcheck"), QStringLiteral("subqr"), QStringLiteral("subspeed")})
+        QVERIFY2(f.switchShows<DigitalToolModule>(key), qPrintable(key));
 }
 
 QTEST_MAIN(TestDigitalToolsModule)

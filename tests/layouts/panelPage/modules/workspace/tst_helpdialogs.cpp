@@ -1,12 +1,11 @@
-// The setup guide, context help and shortcut dialogs and the help centre screen, offscreen,
-// against a workspace controller whose lists are filled by hand.
+// The setup guide, context help and shortcut dialogs and the help centre screen with its place in
+// the module switch, offscreen, against a workspace controller whose lists are filled by hand.
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 #include "layouts/panelPage/modules/workspace/helpCenterModule.h"
 #include "layouts/panelPage/modules/workspace/setupGuideDialog.h"
 
-#include "cli/panelCli/panelWorkspaceTestSupport.h"
-#include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelStates.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,27 +40,26 @@ QPushButton *buttonNamed(QWidget *root, const QString &label)
     return nullptr;
 }
 
-QStringList labelTexts(QWidget *root, const QString &objectName)
-{
-    QStringList list;
-    for (const QLabel *label : root->findChildren<QLabel *>(objectName))
-        list.append(label->text());
-    return list;
-}
-
-struct Fixture
+struct Fixture : ModuleTestFixture
 {
     Fixture()
     {
-        ControllerRegistry::instance().putUnowned<PanelController>(*f.panel);
-        window.resize(1100, 820);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        host.resize(1100, 820);
+        showHost();
     }
-    ~Fixture() { ControllerRegistry::instance().clear(); }
 
-    WorkspaceFixture f;
-    QWidget window;
+    // The company is in use with these permissions, without asking the server.
+    void useCompany(const QString &companyId, const QStringList &granted)
+    {
+        panel->currentCompany.set(flatCompany(companyId, QStringLiteral("Firma ") + companyId));
+        grant(granted);
+    }
+
+    // A user interface preference as the workspace stored it for user "u1".
+    QString storedText(const QString &name) const
+    {
+        return storage.peek(QStringLiteral("korvane_ui_v1_u1_") + name).value_or(QStringLiteral("<none>"));
+    }
 };
 
 } // namespace
@@ -82,16 +80,17 @@ private Q_SLOTS:
     void helpCentreSearch();
     void helpCentreCards();
     void helpCentreChecks();
+    void shellShowsTheHelpCentre();
 };
 
 void TestHelpDialogs::guideFullWithOptionalOpen()
 {
     Fixture x;
-    x.f.useCompany(QStringLiteral("c1"), kEveryStep);
-    for (auto *list : {&x.f.panel->branches, &x.f.panel->warehouses, &x.f.panel->accounts, &x.f.panel->products,
-                       &x.f.panel->invoices, &x.f.panel->members})
+    x.useCompany(QStringLiteral("c1"), kEveryStep);
+    for (auto *list : {&x.panel->branches, &x.panel->warehouses, &x.panel->accounts, &x.panel->products,
+                       &x.panel->invoices, &x.panel->members})
         list->assign(rows(1));
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     QVERIFY(guide);
     QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%100"));
     QCOMPARE(guide->progressBar()->value(), guide->progressBar()->maximum());
@@ -107,16 +106,16 @@ void TestHelpDialogs::guideFullWithOptionalOpen()
 void TestHelpDialogs::guideCountsOnlyPermittedSteps()
 {
     Fixture x;
-    x.f.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    x.useCompany(QStringLiteral("c1"), {"crm.account.read", "inventory.product.read"});
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     QCOMPARE(guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep")).size(), 2);
     QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%0"));
-    x.f.panel->accounts.assign(rows(2)); // the open guide follows the lists
+    x.panel->accounts.assign(rows(2)); // the open guide follows the lists
     QTRY_COMPARE(guide->percentLabel()->text(), QStringLiteral("%50"));
     guide->reject();
 
-    x.f.useCompany(QStringLiteral("c1"), {"company.member.read"});
-    guide = openSetupGuideDialog(&x.window);
+    x.useCompany(QStringLiteral("c1"), {"company.member.read"});
+    guide = openSetupGuideDialog(&x.host);
     QCOMPARE(guide->percentLabel()->text(), QStringLiteral("%0"));
     guide->reject();
 }
@@ -124,12 +123,12 @@ void TestHelpDialogs::guideCountsOnlyPermittedSteps()
 void TestHelpDialogs::guideRefreshWaitsForPreparation()
 {
     Fixture x;
-    x.f.useCompany(QStringLiteral("c1"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    x.useCompany(QStringLiteral("c1"), kEveryStep);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     QVERIFY(guide->refreshButton()->isEnabled());
-    x.f.panel->setupGuidePreparing.set(true);
+    x.panel->setupGuidePreparing.set(true);
     QTRY_VERIFY(!guide->refreshButton()->isEnabled());
-    x.f.panel->setupGuidePreparing.set(false);
+    x.panel->setupGuidePreparing.set(false);
     QTRY_VERIFY(guide->refreshButton()->isEnabled());
     guide->reject();
 }
@@ -137,29 +136,29 @@ void TestHelpDialogs::guideRefreshWaitsForPreparation()
 void TestHelpDialogs::guideOpensModuleAfterClosing()
 {
     Fixture x;
-    x.f.useCompany(QStringLiteral("c1"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    x.useCompany(QStringLiteral("c1"), kEveryStep);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     const QList<QFrame *> steps = guide->stepList()->findChildren<QFrame *>(QStringLiteral("setupGuideStep"));
     QPushButton *open = buttonNamed(steps[3], QStringLiteral("Aç")); // the current account step
     QVERIFY(open);
-    const QString before = x.f.panel->activeModuleKey.get();
+    const QString before = x.panel->activeModuleKey.get();
     open->click();
     // Closed at once; the module switches only in the next turn of the event loop.
     QVERIFY(!guide || !guide->isVisible());
-    QCOMPARE(x.f.panel->activeModuleKey.get(), before);
-    QTRY_COMPARE(x.f.panel->activeModuleKey.get(), QStringLiteral("cari"));
+    QCOMPARE(x.panel->activeModuleKey.get(), before);
+    QTRY_COMPARE(x.panel->activeModuleKey.get(), QStringLiteral("cari"));
 }
 
 void TestHelpDialogs::guideHidesPerCompany()
 {
     Fixture x;
-    x.f.useCompany(QStringLiteral("A"), kEveryStep);
-    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.window);
+    x.useCompany(QStringLiteral("A"), kEveryStep);
+    QPointer<SetupGuideDialog> guide = openSetupGuideDialog(&x.host);
     buttonNamed(guide, QStringLiteral("Ana Sayfada Gizle"))->click();
     QTRY_VERIFY(!guide || !guide->isVisible());
-    QVERIFY(x.f.panel->setupGuideDismissed.get());
-    QCOMPARE(x.f.storedText(QStringLiteral("setup_A")), QStringLiteral("1"));
-    QCOMPARE(x.f.storedText(QStringLiteral("setup_B")), QStringLiteral("<none>"));
+    QVERIFY(x.panel->setupGuideDismissed.get());
+    QCOMPARE(x.storedText(QStringLiteral("setup_A")), QStringLiteral("1"));
+    QCOMPARE(x.storedText(QStringLiteral("setup_B")), QStringLiteral("<none>"));
 }
 
 void TestHelpDialogs::contextHelp_data()
@@ -176,9 +175,9 @@ void TestHelpDialogs::contextHelp()
     QFETCH(QString, key);
     QFETCH(bool, impactBox);
     Fixture x;
-    x.f.useCompany(QStringLiteral("c1"), x.f.everyPermission());
-    x.f.panel->activeModuleKey.set(key);
-    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.window);
+    x.useCompany(QStringLiteral("c1"), everyModulePermission(*x.panel));
+    x.panel->activeModuleKey.set(key);
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.host);
     QVERIFY(help);
     QCOMPARE(help->findChild<QWidget *>(QStringLiteral("contextHelpImpact")) != nullptr, impactBox);
     const QString firstStep = labelTexts(help, QStringLiteral("contextHelpFirstStep")).value(0);
@@ -189,20 +188,20 @@ void TestHelpDialogs::contextHelp()
 void TestHelpDialogs::contextHelpOpensHelpCentre()
 {
     Fixture x;
-    x.f.useCompany(QStringLiteral("c1"), x.f.everyPermission());
+    x.useCompany(QStringLiteral("c1"), everyModulePermission(*x.panel));
     // A module without its own entry gets the general sentence.
-    ContextHelpDialog unknown(*x.f.panel, Json{{"key", "bilinmeyen"}}, &x.window);
+    ContextHelpDialog unknown(*x.panel, Json{{"key", "bilinmeyen"}}, &x.host);
     QCOMPARE(labelTexts(&unknown, QStringLiteral("contextHelpFirstStep")),
              QStringList{"Ekrandaki açıklamayı okuyun ve en üstteki ana işlemden başlayın."});
     QCOMPARE(unknown.windowTitle(), QStringLiteral("Korvane"));
 
-    x.f.panel->activeModuleKey.set(QStringLiteral("yardim"));
-    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.window);
-    x.f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+    x.panel->activeModuleKey.set(QStringLiteral("yardim"));
+    QPointer<ContextHelpDialog> help = openContextHelpDialog(&x.host);
+    x.panel->activeModuleKey.set(QStringLiteral("dashboard"));
     buttonNamed(help, QStringLiteral("Yardım Merkezini Aç"))->click();
     QVERIFY(!help || !help->isVisible());
-    QCOMPARE(x.f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
-    QTRY_COMPARE(x.f.panel->activeModuleKey.get(), QStringLiteral("yardim"));
+    QCOMPARE(x.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QTRY_COMPARE(x.panel->activeModuleKey.get(), QStringLiteral("yardim"));
 }
 
 void TestHelpDialogs::shortcuts()
@@ -217,7 +216,7 @@ void TestHelpDialogs::shortcuts()
 
 void TestHelpDialogs::helpCentreSearch()
 {
-    WorkspaceFixture f;
+    ModuleTestFixture f;
     HelpCenterModule screen(*f.panel);
     screen.resize(1000, 800);
     screen.show();
@@ -243,7 +242,7 @@ void TestHelpDialogs::helpCentreSearch()
 
 void TestHelpDialogs::helpCentreCards()
 {
-    WorkspaceFixture f;
+    ModuleTestFixture f;
     HelpCenterModule screen(*f.panel);
     screen.show();
     screen.searchField()->setText(QStringLiteral("Cari hesap nedir"));
@@ -259,7 +258,7 @@ void TestHelpDialogs::helpCentreCards()
 
 void TestHelpDialogs::helpCentreChecks()
 {
-    WorkspaceFixture f;
+    ModuleTestFixture f;
     HelpCenterModule screen(*f.panel);
     screen.show();
     QVERIFY(screen.pilotChecks()->findChildren<QWidget *>(QStringLiteral("pilotCheckRow")).isEmpty());
@@ -274,6 +273,12 @@ void TestHelpDialogs::helpCentreChecks()
         levels.append(sign->property("level").toString());
     QCOMPARE(levels, (QStringList{"PASS", "ERROR", "INFO"}));
     QVERIFY(screen.checkButton()->isEnabled());
+}
+
+void TestHelpDialogs::shellShowsTheHelpCentre()
+{
+    ModuleTestFixture f;
+    QVERIFY(f.switchShows<HelpCenterModule>(QStringLiteral("yardim")));
 }
 
 QTEST_MAIN(TestHelpDialogs)

@@ -1,16 +1,9 @@
 // The header badge and the synchronisation centre over a real outbox.
-#include "cli/apiCli/apiController.h"
-#include "core/secureStorage.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
-#include "services/offline/offlineTestSupport.h"
-#include "support/testHttpServer.h"
+
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 
 #include <QLabel>
-#include "colors/darkThema.h"
-#include "colors/themeApplier.h"
-#include "support/testPictures.h"
-
-#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,23 +14,11 @@ using namespace korvane::test;
 
 namespace {
 
-struct Fixture
+struct Fixture : ModuleTestFixture
 {
-    TestHttpServer server;
-    InMemorySecureStorage storage;
-    QTemporaryDir appData;
-    std::unique_ptr<ApiController> api;
-
-    Fixture()
-    {
-        if (!server.listen() || !appData.isValid())
-            qFatal("fixture did not start");
-        api = std::make_unique<ApiController>(storage, server.baseUrl() + "/api/v1/korvane", appDataIn(appData.path()));
-        api->setAccessToken(QStringLiteral("t"));
-    }
     void queueOffline(int count, const char *collection = "products")
     {
-        server.stopListening();
+        goOffline();
         for (int i = 0; i < count; ++i)
             awaitTask(api->post(QStringLiteral("/companies/c1/") + collection, {.body = Json{{"n", i}}}));
         server.resumeListening();
@@ -152,19 +133,22 @@ void TestOfflineSyncDialog::screenshot()
 {
     Fixture f;
     f.queueOffline(3, "accounts");
-    f.server.on("POST", QStringLiteral("/api/v1/korvane/companies/c1/accounts"), envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş"));
+    f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")),
+                envelopeFail(409, "RECORD_VERSION_CONFLICT", "Kayıt değişmiş"));
     awaitTask(f.api->syncPendingOfflineMutations());
     f.queueOffline(2);
-    applyTheme(*qApp, DarkTheme::themeData());
-    OfflineSyncDialog dialog(*f.api, nullptr);
-    QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
-    QVERIFY(loaded.wait());
-    dialog.resize(720, 560);
+    bool loaded = true;
+    QVERIFY(shootInBothThemes(QStringLiteral("offline-sync-dialog"), [&] {
+        auto *dialog = new OfflineSyncDialog(*f.api, nullptr);
+        QSignalSpy rows(dialog, &OfflineSyncDialog::rowsLoaded);
+        loaded = rows.wait() && loaded;
+        dialog->resize(720, 560);
+        return dialog;
+    }));
+    QVERIFY(loaded);
     OfflineSyncBadge badge(*f.api);
     badge.resize(240, 44);
-    QVERIFY(saveTestPicture(&dialog, QStringLiteral("offline-sync-dialog")));
-    QVERIFY(saveTestPicture(&badge, QStringLiteral("offline-sync-badge")));
-    QVERIFY(!dialog.grab().isNull());
+    QVERIFY(shootInBothThemes(&badge, QStringLiteral("offline-sync-badge")));
 }
 
 QTEST_MAIN(TestOfflineSyncDialog)

@@ -3,11 +3,8 @@
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
-#include "cli/panelCli/panelTestSupport.h"
-#include "cli/registry/controllerRegistry.h"
-#include "colors/themeApplier.h"
 #include "components/panelComponent/panelCard.h"
-#include "support/testPictures.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,27 +57,22 @@ ScriptedAnswer accountsAnswer(const QStringList &names, const QString &holdTag =
 
 const QString kAccountsRoute = QStringLiteral("/companies/c1/accounts");
 
-// A signed-in workspace with company "c1", the given rights and a window to open the palette on.
-struct PaletteFixture
+// The palette opened over the fixture's window.
+struct PaletteFixture : ModuleTestFixture
 {
-    explicit PaletteFixture(const QStringList &rights = kAllReads)
+    explicit PaletteFixture(const QStringList &rights = kAllReads) : ModuleTestFixture(rights)
     {
-        f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
-        f.panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
-        f.panel->profile.set(Json{{"user", {{"id", "u1"}}}});
-        ControllerRegistry::instance().putUnowned<PanelController>(*f.panel);
-        window.resize(1100, 820);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Deneme")));
+        host.resize(1100, 820);
+        showHost();
     }
-    ~PaletteFixture() { ControllerRegistry::instance().clear(); }
 
     QuickCommandDialog *open(const QString &initialQuery = {})
     {
-        dialog = openQuickCommandDialog(&window, initialQuery);
+        dialog = openQuickCommandDialog(&host, initialQuery);
         return dialog;
     }
-    int accountReads() const { return f.server.countTo("GET", apiRoute(kAccountsRoute)); }
+    int accountReads() const { return readsOf(kAccountsRoute); }
     QStringList shownTitles() const
     {
         QStringList list;
@@ -97,8 +89,6 @@ struct PaletteFixture
         return list;
     }
 
-    PanelFixture f;
-    QWidget window;
     QPointer<QuickCommandDialog> dialog;
 };
 
@@ -129,7 +119,6 @@ private Q_SLOTS:
     void enterOpensTheFirstRecord();
     void enterWithoutRecordsOpensTheFirstEntry();
     void presetQuerySearchesAtOnce();
-    void screenshot_data();
     void screenshot();
 };
 
@@ -147,8 +136,8 @@ void TestQuickCommand::cleanup()
 void TestQuickCommand::entriesInOrder()
 {
     PaletteFixture p;
-    p.f.panel->recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.f.panel));
+    p.panel->recentModuleKeys.assign({QStringLiteral("stok"), QStringLiteral("dashboard"), QStringLiteral("cari")});
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
     QVERIFY(entries.size() > 13);
     QCOMPARE(text(entries[0], "group"), QStringLiteral("Son Kullanılan"));
     QCOMPARE(text(entries[0], "moduleKey"), QStringLiteral("stok"));
@@ -173,7 +162,7 @@ void TestQuickCommand::entriesInOrder()
 void TestQuickCommand::entriesNeedTheirModule()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    const QStringList offered = titles(quickCommandEntries(quickCommandState(*p.f.panel)));
+    const QStringList offered = titles(quickCommandEntries(quickCommandState(*p.panel)));
     QVERIFY(!offered.contains(QStringLiteral("Yeni satış faturası hazırlamak")));
     QVERIFY(!offered.contains(QStringLiteral("Ürün veya hizmet kartı oluşturmak")));
     QVERIFY(offered.contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
@@ -202,7 +191,7 @@ void TestQuickCommand::matching()
     QFETCH(QStringList, mustHave);
     QFETCH(QStringList, mustLack);
     PaletteFixture p;
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.f.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
     const QStringList found = titles(matchQuickCommandEntries(entries, query));
     for (const QString &title : mustHave)
         QVERIFY2(found.contains(title), qPrintable(title));
@@ -215,7 +204,7 @@ void TestQuickCommand::matching()
 void TestQuickCommand::resultList()
 {
     PaletteFixture p;
-    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.f.panel));
+    const std::vector<Json> entries = quickCommandEntries(quickCommandState(*p.panel));
     std::vector<Json> remembered;
     for (int i = 0; i < 8; ++i)
         remembered.push_back(Json{{"id", toStd(QString::number(i))}, {"title", "Kayıt"}, {"moduleKey", "cari"}});
@@ -278,8 +267,8 @@ void TestQuickCommand::entityIcons()
 void TestQuickCommand::oneCharacterSendsNoRequest()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
-    p.f.panel->searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
+    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
+    p.panel->searchResults.assign({Json{{"id", "old"}, {"title", "Eski Sonuç"}, {"type", "Cari"}, {"moduleKey", "cari"}}});
     QuickCommandDialog *dialog = p.open();
     QVERIFY(p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QTest::keyClicks(dialog->searchField(), QStringLiteral("m"));
@@ -287,7 +276,7 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
     QTest::qWait(QuickCommandDialog::kDebounceMs + 150);
     QCOMPARE(p.accountReads(), 0);
     // Earlier record results are cleared; local entries follow the keystroke.
-    QVERIFY(p.f.panel->searchResults.empty());
+    QVERIFY(p.panel->searchResults.empty());
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sonuç")));
     QVERIFY(p.shownTitles().contains(QStringLiteral("Müşteri / tedarikçi eklemek")));
     QCOMPARE(p.sectionHeadings(), QStringList{QStringLiteral("MODÜL / İŞLEM SONUÇLARI")});
@@ -296,7 +285,7 @@ void TestQuickCommand::oneCharacterSendsNoRequest()
 void TestQuickCommand::closingWithinThePauseSendsNothing()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
+    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
     QuickCommandDialog *dialog = p.open();
     QElapsedTimer clock;
     clock.start();
@@ -313,20 +302,20 @@ void TestQuickCommand::closingWithinThePauseSendsNothing()
 void TestQuickCommand::searchRunsAfterThePause()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}, QStringLiteral("held")));
+    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}, QStringLiteral("held")));
     QuickCommandDialog *dialog = p.open();
     QElapsedTimer clock;
     clock.start();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
     QTRY_COMPARE(p.accountReads(), 1);
     QVERIFY2(clock.elapsed() >= QuickCommandDialog::kDebounceMs - 20, qPrintable(QString::number(clock.elapsed())));
-    const RecordedRequest request = p.f.server.requestsTo("GET", apiRoute(kAccountsRoute)).first();
+    const RecordedRequest request = p.server.requestsTo("GET", apiRoute(kAccountsRoute)).first();
     QCOMPARE(request.rawQuery, QByteArray("q=ab&limit=8&offset=0"));
     // While it runs the field shows progress instead of the clear button.
     QVERIFY(dialog->spinner()->isVisible());
     QVERIFY(!dialog->clearAction()->isVisible());
-    p.f.server.release(QStringLiteral("held"));
-    QTRY_VERIFY(!p.f.panel->searching.get());
+    p.server.release(QStringLiteral("held"));
+    QTRY_VERIFY(!p.panel->searching.get());
     QVERIFY(!dialog->spinner()->isVisible());
     QVERIFY(dialog->clearAction()->isVisible());
     QCOMPARE(p.shownTitles().first(), QStringLiteral("ABC Mobilya"));
@@ -334,43 +323,43 @@ void TestQuickCommand::searchRunsAfterThePause()
     // Closing clears the controller's search for the next reader.
     dialog->reject();
     QTRY_VERIFY(!p.dialog);
-    QVERIFY(p.f.panel->searchResults.empty());
+    QVERIFY(p.panel->searchResults.empty());
 }
 
 void TestQuickCommand::lateAnswerOfAnOlderQueryIsIgnored()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Eski Sorgu Carisi")}, QStringLiteral("old")));
-    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Yeni Sorgu Carisi")}));
+    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Eski Sorgu Carisi")}, QStringLiteral("old")));
+    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("Yeni Sorgu Carisi")}));
     QuickCommandDialog *dialog = p.open();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
     QTRY_COMPARE(p.accountReads(), 1);
     QTest::keyClicks(dialog->searchField(), QStringLiteral("c"));
     QTRY_COMPARE(p.accountReads(), 2);
     QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("Yeni Sorgu Carisi")));
-    p.f.server.release(QStringLiteral("old"));
-    QTRY_COMPARE(p.f.server.heldCount(QStringLiteral("old")), 0);
+    p.server.release(QStringLiteral("old"));
+    QTRY_COMPARE(p.server.heldCount(QStringLiteral("old")), 0);
     QTest::qWait(150);
-    QCOMPARE(titles(p.f.panel->searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
+    QCOMPARE(titles(p.panel->searchResults.get()), QStringList{QStringLiteral("Yeni Sorgu Carisi")});
     QVERIFY(!p.shownTitles().contains(QStringLiteral("Eski Sorgu Carisi")));
-    QVERIFY(!p.f.panel->searching.get());
+    QVERIFY(!p.panel->searching.get());
 }
 
 void TestQuickCommand::enterOpensTheFirstRecord()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.f.server.on("GET", apiRoute(kAccountsRoute),
+    p.server.on("GET", apiRoute(kAccountsRoute),
                   accountsAnswer({QStringLiteral("ABC Mobilya"), QStringLiteral("ABD Gıda")}));
     QuickCommandDialog *dialog = p.open();
     QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
-    QTRY_COMPARE(p.f.panel->searchResults.size(), std::size_t(2));
+    QTRY_COMPARE(p.panel->searchResults.size(), std::size_t(2));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    QTRY_COMPARE(p.f.panel->activeModuleKey.get(), QStringLiteral("cari"));
-    QTRY_VERIFY(!p.f.panel->recentEntities.empty());
-    QCOMPARE(text(p.f.panel->recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
-    QCOMPARE(text(p.f.panel->recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
-    QCOMPARE(p.f.panel->modulesLoaded, QStringList{QStringLiteral("cari")});
+    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("cari"));
+    QTRY_VERIFY(!p.panel->recentEntities.empty());
+    QCOMPARE(text(p.panel->recentEntities.get().front(), "title"), QStringLiteral("ABC Mobilya"));
+    QCOMPARE(text(p.panel->recentEntities.get().front(), "companyId"), QStringLiteral("c1"));
+    QCOMPARE(p.panel->modulesLoaded, QStringList{QStringLiteral("cari")});
 }
 
 void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
@@ -382,18 +371,18 @@ void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTest::qWait(50);
     QVERIFY(p.dialog && p.dialog->isVisible());
-    QCOMPARE(p.f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+    QCOMPARE(p.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
     dialog->searchField()->setText(QStringLiteral("ü"));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
     // "Yeni satış faturası hazırlamak" is the first entry with a "ü" (in "müşteri").
-    QTRY_COMPARE(p.f.panel->activeModuleKey.get(), QStringLiteral("fatura"));
+    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("fatura"));
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
 {
     PaletteFixture p({QStringLiteral("crm.account.read")});
-    p.f.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
+    p.server.on("GET", apiRoute(kAccountsRoute), accountsAnswer({QStringLiteral("ABC Mobilya")}));
     QuickCommandDialog *dialog = p.open(QStringLiteral("ABC"));
     QCOMPARE(dialog->searchField()->text(), QStringLiteral("ABC"));
     QVERIFY(!dialog->searchPending()); // no pause to wait for
@@ -401,37 +390,34 @@ void TestQuickCommand::presetQuerySearchesAtOnce()
     QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("ABC Mobilya")));
 }
 
-void TestQuickCommand::screenshot_data()
-{
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-}
-
-// Leaves the pictures "quick-command-<theme>-{start,records}" to look at: the palette as it
+// Leaves the pictures "quick-command-{start,records}-<theme>" to look at: the palette as it
 // opens (recent module, remembered records, everyday tasks) and with record results.
 void TestQuickCommand::screenshot()
 {
-    QFETCH(bool, dark);
-    applyTheme(*qApp, themeFor(dark));
     PaletteFixture p;
-    p.f.panel->recentModuleKeys.assign({QStringLiteral("cari")});
-    p.f.panel->recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
-                                           {"title", "Masa Ayağı 70 cm"}, {"subtitle", "URN-0042 • 8690000000421"}}});
-    p.f.server.on("GET", apiRoute(kAccountsRoute),
-                  accountsAnswer({QStringLiteral("ABC Mobilya Sanayi"), QStringLiteral("ABC Yapı Market")}));
-    p.f.server.onAny(envelopeOk(Json{{"items", Json::array()}}));
-    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-    QuickCommandDialog *dialog = p.open();
-    QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("Masa Ayağı 70 cm")));
-    QCOMPARE(p.sectionHeadings(), (QStringList{QStringLiteral("SON AÇILAN KAYITLAR"),
-                                               QStringLiteral("HIZLI İŞLEMLER VE MODÜLLER")}));
-    QTest::qWait(50);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-%1-start").arg(theme)));
-    QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
-    QTRY_VERIFY(p.shownTitles().contains(QStringLiteral("ABC Yapı Market")));
-    QTest::qWait(50);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("quick-command-%1-records").arg(theme)));
+    p.panel->recentModuleKeys.assign({QStringLiteral("cari")});
+    p.panel->recentEntities.assign({Json{{"id", "p9"}, {"type", "Ürün"}, {"moduleKey", "stok"}, {"companyId", "c1"},
+                                         {"title", "Masa Ayağı 70 cm"}, {"subtitle", "URN-0042 • 8690000000421"}}});
+    p.server.on("GET", apiRoute(kAccountsRoute),
+                accountsAnswer({QStringLiteral("ABC Mobilya Sanayi"), QStringLiteral("ABC Yapı Market")}));
+    // Each theme opens the palette anew: what it shows must have come up both times.
+    bool shown = true;
+    QStringList headings;
+    QVERIFY(shootInBothThemes(QStringLiteral("quick-command-start"), [&] {
+        QuickCommandDialog *dialog = p.open();
+        shown = waitUntil([&] { return p.shownTitles().contains(QStringLiteral("Masa Ayağı 70 cm")); }) && shown;
+        headings = p.sectionHeadings();
+        return dialog;
+    }));
+    QVERIFY(shown);
+    QCOMPARE(headings, (QStringList{QStringLiteral("SON AÇILAN KAYITLAR"), QStringLiteral("HIZLI İŞLEMLER VE MODÜLLER")}));
+    QVERIFY(shootInBothThemes(QStringLiteral("quick-command-records"), [&] {
+        QuickCommandDialog *dialog = p.open();
+        QTest::keyClicks(dialog->searchField(), QStringLiteral("ab"));
+        shown = waitUntil([&] { return p.shownTitles().contains(QStringLiteral("ABC Yapı Market")); }) && shown;
+        return dialog;
+    }));
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(TestQuickCommand)
