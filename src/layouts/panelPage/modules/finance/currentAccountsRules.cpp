@@ -235,17 +235,6 @@ QString accountFormSignature(const AccountForm &form)
         .join(kUnitSeparator);
 }
 
-bool accountCreateDirty(const AccountForm &form)
-{
-    if (form.accountType != QLatin1String("CUSTOMER"))
-        return true;
-    for (const QString *text : {&form.code, &form.name, &form.identifier, &form.taxOffice, &form.phone, &form.email}) {
-        if (!text->trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
 std::optional<AccountFormProblem> accountFormProblem(const AccountForm &form)
 {
     if (form.code.trimmed().isEmpty())

@@ -104,8 +104,6 @@ std::vector<AccountChoice> accountTypeChoices(const QString &current);
 
 // Trimmed texts and the type, joined with the unit separator (31).
 QString accountFormSignature(const AccountForm &form);
-// The create dialog holds something worth asking about.
-bool accountCreateDirty(const AccountForm &form);
 
 enum class AccountFormField { Code, Name };
 struct AccountFormProblem

@@ -93,13 +93,6 @@ QString productFormSignature(const ProductForm &form)
         .join(kUnitSeparator);
 }
 
-bool productCreateDirty(const ProductForm &form)
-{
-    return productTypeOf(form.productType) != kStock || !form.code.trimmed().isEmpty()
-           || !form.name.trimmed().isEmpty() || !form.barcode.trimmed().isEmpty()
-           || form.price.trimmed() != QLatin1String("0") || form.vatRate.trimmed() != QLatin1String("20");
-}
-
 std::optional<ProductFormProblem> productFormProblem(const ProductForm &form)
 {
     if (form.code.trimmed().isEmpty())

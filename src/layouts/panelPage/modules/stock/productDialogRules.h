@@ -51,8 +51,6 @@ double productVatRateValue(const ProductForm &form);
 
 // The trimmed code, name, barcode, price and VAT texts and the type, joined by U+001F.
 QString productFormSignature(const ProductForm &form);
-// The create dialog holds something worth asking about before it is thrown away.
-bool productCreateDirty(const ProductForm &form);
 
 enum class ProductFormField { Code, Name };
 struct ProductFormProblem

@@ -46,8 +46,6 @@ private Q_SLOTS:
     void typeChoices();
     void signature_data();
     void signature();
-    void createDirty_data();
-    void createDirty();
     void problems_data();
     void problems();
     void bodies();
@@ -291,27 +289,6 @@ void TestCurrentAccountsRules::signature()
     now.accountType = type;
     QCOMPARE(accountFormSignature(now) == accountFormSignature(start), same);
     QCOMPARE(accountFormSignature(start).count(QChar(31)), 6);
-}
-
-void TestCurrentAccountsRules::createDirty_data()
-{
-    QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("type");
-    QTest::addColumn<bool>("dirty");
-    QTest::newRow("untouched") << QString() << QStringLiteral("CUSTOMER") << false;
-    QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral("CUSTOMER") << false;
-    QTest::newRow("only the type changed") << QString() << QStringLiteral("SUPPLIER") << true;
-    QTest::newRow("some text") << QStringLiteral("a@b.co") << QStringLiteral("CUSTOMER") << true;
-}
-
-void TestCurrentAccountsRules::createDirty()
-{
-    QFETCH(QString, email);
-    QFETCH(QString, type);
-    QFETCH(bool, dirty);
-    AccountForm f = form(QString(), QString(), type);
-    f.email = email;
-    QCOMPARE(accountCreateDirty(f), dirty);
 }
 
 void TestCurrentAccountsRules::problems_data()

@@ -37,8 +37,6 @@ private Q_SLOTS:
     void startValues();
     void readNumber_data();
     void readNumber();
-    void createDirty_data();
-    void createDirty();
     void signature_data();
     void signature();
     void problem_data();
@@ -133,31 +131,6 @@ void TestProductDialogRules::readNumber()
     QFETCH(double, vat);
     QCOMPARE(productPriceValue(form({}, {}, {}, text, {})), price);
     QCOMPARE(productVatRateValue(form({}, {}, {}, {}, text)), vat);
-}
-
-void TestProductDialogRules::createDirty_data()
-{
-    QTest::addColumn<ProductForm>("form");
-    QTest::addColumn<bool>("dirty");
-    QTest::newRow("untouched") << ProductForm() << false;
-    QTest::newRow("only blanks typed") << form(QStringLiteral("  "), QStringLiteral(" "), QStringLiteral(" "),
-                                              QStringLiteral(" 0 "), QStringLiteral("20 "))
-                                       << false;
-    QTest::newRow("a code") << form(QStringLiteral("U"), {}) << true;
-    QTest::newRow("a name") << form({}, QStringLiteral("Vida")) << true;
-    QTest::newRow("a barcode") << form({}, {}, QStringLiteral("869")) << true;
-    QTest::newRow("price cleared") << form({}, {}, {}, QString()) << true;
-    QTest::newRow("price 0,00 is a change of text") << form({}, {}, {}, QStringLiteral("0,00")) << true;
-    QTest::newRow("VAT changed") << form({}, {}, {}, QStringLiteral("0"), QStringLiteral("10")) << true;
-    QTest::newRow("type changed") << form({}, {}, {}, QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("EXPENSE"))
-                                  << true;
-}
-
-void TestProductDialogRules::createDirty()
-{
-    QFETCH(ProductForm, form);
-    QFETCH(bool, dirty);
-    QCOMPARE(productCreateDirty(form), dirty);
 }
 
 void TestProductDialogRules::signature_data()
