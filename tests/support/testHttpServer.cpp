@@ -290,9 +290,9 @@ bool TestHttpServer::listen()
 {
     if (m_server->isListening())
         return true;
-    if (!m_server->listen(QHostAddress::LocalHost, 0))
+    if (!m_loopback.listen(*m_server))
         return false;
-    m_port = m_server->serverPort();
+    m_port = m_loopback.port();
     return true;
 }
 
@@ -303,7 +303,7 @@ QString TestHttpServer::baseUrl() const
 
 void TestHttpServer::stopListening()
 {
-    m_server->close();
+    m_loopback.stop(*m_server);
     dropAllConnections();
 }
 
@@ -313,7 +313,7 @@ bool TestHttpServer::resumeListening()
         return true;
     if (m_port == 0)
         return listen();
-    return m_server->listen(QHostAddress::LocalHost, m_port);
+    return m_loopback.resume(*m_server);
 }
 
 bool TestHttpServer::isListening() const

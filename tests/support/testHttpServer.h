@@ -5,6 +5,7 @@
 // event loop (awaitTask, waitUntil, QTest::qWait, QSignalSpy::wait).
 
 #include "core/json.h"
+#include "loopbackPort.h"
 
 #include <QByteArray>
 #include <QList>
@@ -88,7 +89,8 @@ public:
     quint16 port() const { return m_port; }
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
-    // Closes the listening socket and every open connection: new connections are refused.
+    // Stops listening and closes every open connection: new connections are refused, and the
+    // port stays this server's until it listens again.
     void stopListening();
     // Listens again on the same port.
     bool resumeListening();
@@ -175,6 +177,7 @@ private:
     void dropAllConnections();
 
     QTcpServer *m_server = nullptr;
+    devserver::LoopbackPort m_loopback;
     quint16 m_port = 0;
     std::map<quint64, ConnectionPtr> m_connections;
     quint64 m_nextConnId = 1;

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -577,6 +578,9 @@ void TestServerTest::stopListeningRefusesAndResumeServesOnSamePort()
     QCOMPARE(fetch(*m_nam, *m_server, "GET", "/ping").error, QNetworkReply::ConnectionRefusedError);
     QNetworkAccessManager freshClient;
     QCOMPARE(fetch(freshClient, *m_server, "GET", "/ping").error, QNetworkReply::ConnectionRefusedError);
+    // The port stays this server's meanwhile: no other server can listen on it.
+    QTcpServer other;
+    QVERIFY(!other.listen(QHostAddress::LocalHost, port));
 
     QVERIFY(m_server->resumeListening());
     QCOMPARE(m_server->port(), port);

@@ -224,7 +224,16 @@ bool HttpListener::listen(const QHostAddress &address, quint16 port)
 {
     if (m_server->isListening())
         return true;
+    if (address == QHostAddress(QHostAddress::LocalHost))
+        return m_loopback.listen(*m_server, port);
     return m_server->listen(address, port);
+}
+
+bool HttpListener::resume()
+{
+    if (m_server->isListening())
+        return true;
+    return m_loopback.port() != 0 ? m_loopback.resume(*m_server) : false;
 }
 
 quint16 HttpListener::port() const
@@ -244,7 +253,7 @@ QString HttpListener::errorString() const
 
 void HttpListener::close()
 {
-    m_server->close();
+    m_loopback.stop(*m_server);
     dropAll();
 }
 

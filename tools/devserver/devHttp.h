@@ -3,6 +3,8 @@
 // A small HTTP/1.1 layer for the development server: Content-Length bodies, keep-alive,
 // pipelining; no chunked requests, no TLS. Handlers answer synchronously on the caller's thread.
 
+#include "loopbackPort.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -73,8 +75,10 @@ public:
     quint16 port() const;
     bool isListening() const;
     QString errorString() const;
-    // Stops accepting and drops every open connection.
+    // Stops accepting and drops every open connection. A loopback port stays ours until
+    // `resume` listens on it again.
     void close();
+    bool resume();
 
 private:
     struct Connection
@@ -89,6 +93,7 @@ private:
 
     Handler m_handler;
     QTcpServer *m_server = nullptr;
+    LoopbackPort m_loopback;
     std::map<quint64, Connection> m_connections;
     quint64 m_nextId = 1;
 };

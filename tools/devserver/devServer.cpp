@@ -171,7 +171,7 @@ void DevServer::stopListening()
 
 bool DevServer::resumeListening()
 {
-    return m_listener->listen(QHostAddress::LocalHost, m_port);
+    return m_listener->resume();
 }
 
 bool DevServer::isListening() const
