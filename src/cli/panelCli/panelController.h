@@ -342,6 +342,11 @@ public:
     // newer read owns the list and the flag.
     QCoro::Task<void> readListInto(QString path, QueryMap query, ObservableList<Json> *list, const char *preferredKey,
                                    ListFailure onFailure, Observable<bool> *loading = nullptr);
+    // The same newest-read guard for reads that fill a field themselves (several pages, a map):
+    // `beginRead` before the request gives the read its turn, and its answer may change the field
+    // (and its loading flag) only while `isNewestRead` holds; an older answer is dropped whole.
+    quint64 beginRead(const ObservableBase &field);
+    bool isNewestRead(const ObservableBase &field, quint64 turn) const;
     // What the latest answered read of a list said beyond its rows, set before the list changes
     // so that its observers see it when they rebuild. Both false before the first answer.
     // More rows on the server than the read brought: the screen says it shows only the first ones.
@@ -449,15 +454,15 @@ private:
     Notifier &m_notifier;
     Confirmer &m_confirmer;
     std::map<QString, ModuleLoader> m_moduleLoaders;
-    // Per list: how many reads it has started (only the latest one's answer is kept) and what
-    // that answer said beyond the rows.
+    // Per list (or field read by beginRead): how many reads it has started (only the latest one's
+    // answer is kept) and what that answer said beyond the rows.
     struct ListRead
     {
         quint64 turn = 0;
         bool hasMore = false;
         bool failed = false;
     };
-    std::map<const ObservableList<Json> *, ListRead> m_listReads;
+    std::map<const ObservableBase *, ListRead> m_listReads;
     UrlOpener *m_urlOpener = nullptr;
     std::shared_ptr<PanelPreferenceStore> m_preferenceStore; // made on first use
 };

@@ -82,11 +82,11 @@ QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, Ob
                                                 Observable<bool> *loading)
 {
     const QPointer<PanelController> self(this);
-    const quint64 turn = ++m_listReads[list].turn;
+    const quint64 turn = beginRead(*list);
     if (loading)
         loading->set(true);
     const ApiResult answer = co_await api.get(std::move(path), std::move(query));
-    if (!self || m_listReads[list].turn != turn)
+    if (!self || !isNewestRead(*list, turn))
         co_return;
     // Recorded before anything changes: the loading flag and the list both wake the screens.
     ListRead &read = m_listReads[list];
@@ -108,6 +108,14 @@ QCoro::Task<void> PanelController::readListInto(QString path, QueryMap query, Ob
         list->clear();
     if (onFailure != ListFailure::EmptySilently)
         showApiError(answer);
+}
+
+quint64 PanelController::beginRead(const ObservableBase &field) { return ++m_listReads[&field].turn; }
+
+bool PanelController::isNewestRead(const ObservableBase &field, quint64 turn) const
+{
+    const auto it = m_listReads.find(&field);
+    return it != m_listReads.end() && it->second.turn == turn;
 }
 
 bool PanelController::listHasMore(const ObservableList<Json> &list) const

@@ -31,12 +31,14 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::loadProductCost(QString pro
     if (productId.trimmed().isEmpty())
         co_return std::nullopt;
     const QPointer<PanelController> self(&p);
-    costLoading.set(true);
+    const quint64 turn = p.beginRead(productCost);
+    setProductCostLoading(true);
     const QString path = productCostPath(p, productId);
     const ApiResult result = co_await p.api.get(path);
-    if (!self)
+    // The product tapped last (or a valuation read since) owns the panel.
+    if (!self || !p.isNewestRead(productCost, turn))
         co_return std::nullopt;
-    costLoading.set(false);
+    setProductCostLoading(false);
     if (!result.success()) {
         productCost.set(Json::object());
         p.showApiError(result);

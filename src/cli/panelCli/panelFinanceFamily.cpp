@@ -189,7 +189,11 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
         co_return;
     const QPointer<PanelController> self(&p);
-    costLoading.set(true);
+    const quint64 turn = p.beginRead(inventoryValuation);
+    // The cost panel is emptied for the new valuation: a product's cost still on its way is dropped.
+    p.beginRead(productCost);
+    m_productCostLoading = false;
+    setValuationLoading(true);
     productCost.set(Json::object());
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("costing"),
                                                             QStringLiteral("inventory-valuation")});
@@ -200,11 +204,12 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("500")}, {QStringLiteral("offset"), QString::number(offset)}};
         PanelController::addTrimmed(query, QStringLiteral("asOf"), asOf);
         const ApiResult page = co_await p.api.get(path, std::move(query));
-        if (!self)
+        // A later valuation (another date) owns the figures and the flag.
+        if (!self || !p.isNewestRead(inventoryValuation, turn))
             co_return;
         if (!page.success()) {
             // A valuation missing pages would understate the stock's value: show none at all.
-            costLoading.set(false);
+            setValuationLoading(false);
             inventoryValuation.set(Json::object());
             p.showApiError(page);
             co_return;
@@ -233,7 +238,19 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     lastPage["totalInventoryValue"] = total;
     lastPage["pagination"] = std::move(pagination);
     inventoryValuation.set(std::move(lastPage));
-    costLoading.set(false);
+    setValuationLoading(false);
+}
+
+void PanelFinanceFamily::setValuationLoading(bool loading)
+{
+    m_valuationLoading = loading;
+    costLoading.set(m_valuationLoading || m_productCostLoading);
+}
+
+void PanelFinanceFamily::setProductCostLoading(bool loading)
+{
+    m_productCostLoading = loading;
+    costLoading.set(m_valuationLoading || m_productCostLoading);
 }
 
 QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrumentType, QString direction,
@@ -241,6 +258,7 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
 {
     PanelController &p = panel();
     const QPointer<PanelController> self(&p);
+    const quint64 turn = p.beginRead(chequeBills);
     chequeBillsLoading.set(true);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("cheque-bills")});
     std::vector<Json> rows;
@@ -254,7 +272,8 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
         PanelController::addTrimmed(query, QStringLiteral("direction"), direction);
         PanelController::addTrimmed(query, QStringLiteral("status"), status);
         const ApiResult page = co_await p.api.get(path, std::move(query));
-        if (!self)
+        // A later read (another filter, the reload after a change) owns the list and the flag.
+        if (!self || !p.isNewestRead(chequeBills, turn))
             co_return;
         if (!page.success()) {
             p.showApiError(page);

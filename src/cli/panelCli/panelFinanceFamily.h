@@ -164,6 +164,13 @@ protected:
     // after a newer request is dropped, so the figures on screen are those of the last filters.
     quint64 m_financialReportsRead = 0;
     quint64 m_generalLedgerRead = 0;
+
+private:
+    // `costLoading` is true while the newest valuation read or the newest product cost read runs.
+    void setValuationLoading(bool loading);
+    void setProductCostLoading(bool loading);
+    bool m_valuationLoading = false;
+    bool m_productCostLoading = false;
 };
 
 } // namespace korvane

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void createQueuedOfflineIsListedAtOnce();
     void statusQueuedOfflineChangesTheCachedRow();
     void recordMadeOfflineIsMovedUnderItsLocalId();
+    void olderReadLandingLastIsDropped_data();
+    void olderReadLandingLastIsDropped();
 };
 
 void TestPanelChequeBills::historyRead_data()
@@ -318,6 +320,42 @@ void TestPanelChequeBills::recordMadeOfflineIsMovedUnderItsLocalId()
     QCOMPARE(paths.size(), 2);
     // Kept under the local identifier, as it is, so the replay can put the server's in its place.
     QCOMPARE(paths.back(), QStringLiteral("POST ") + kCheques + u'/' + localId + QStringLiteral("/status"));
+}
+
+// The list read again before the first read ended (another filter, the reload after a change):
+// the first read's answer, landing last, neither replaces the newer rows nor ends the loading.
+void TestPanelChequeBills::olderReadLandingLastIsDropped_data()
+{
+    QTest::addColumn<int>("olderPages"); // its last page is the one held back
+    QTest::newRow("one page") << 1;
+    QTest::newRow("its second page") << 2;
+}
+
+void TestPanelChequeBills::olderReadLandingLastIsDropped()
+{
+    QFETCH(int, olderPages);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    if (olderPages == 2)
+        f.server.on("GET", apiRoute(kCheques),
+                    envelopeOk(Json{{"items", Json::array({kRows[0]})},
+                                    {"pagination", {{"hasMore", true}, {"nextOffset", 1}}}}));
+    ScriptedAnswer older = envelopeOk(Json{{"items", Json::array({kRows[0]})}});
+    older.holdTag = QStringLiteral("older");
+    f.server.on("GET", apiRoute(kCheques), older);
+    f.server.on("GET", apiRoute(kCheques), envelopeOk(Json{{"items", Json::array({kRows[1]})}}));
+
+    QCoro::Task<void> first = f.panel->loadChequeBills(QStringLiteral("A-1"));
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
+    awaitTask(f.panel->loadChequeBills(QStringLiteral("S-7")));
+    QCOMPARE(f.panel->chequeBills.size(), std::size_t(1));
+    QVERIFY(!f.panel->chequeBillsLoading.get());
+
+    f.server.release(QStringLiteral("older"));
+    awaitTask(std::move(first));
+    QCOMPARE(f.panel->chequeBills.size(), std::size_t(1));
+    QCOMPARE(textAt(f.panel->chequeBills.get().front(), "id"), QStringLiteral("cb2"));
+    QVERIFY(!f.panel->chequeBillsLoading.get());
 }
 
 QTEST_GUILESS_MAIN(TestPanelChequeBills)

@@ -19,6 +19,8 @@ const Json kAnalysis = Json::parse(R"({"productId":"p/1","productCode":"ABC","pr
 
 void grantCost(ChangesFixture &f) { f.panel->permissions.assign({QStringLiteral("accounting.cost.read")}); }
 
+QCoro::Task<void> readCost(PanelController &panel, QString productId) { co_await panel.loadProductCost(productId); }
+
 // Gives a request that should not come the time to show that it did not.
 void settle() { QTest::qWait(150); }
 
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void costReadOfNoProductSendsNothing();
     void costLoadingWhileRead();
     void costReadFailureEmpties();
+    void olderAnswerLandingLastIsDropped_data();
+    void olderAnswerLandingLastIsDropped();
     void snapshot_data();
     void snapshot();
     void snapshotRefused();
@@ -132,6 +136,59 @@ void TestPanelCostAnalysis::costReadFailureEmpties()
     QVERIFY(!f.panel->costLoading.get());
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
+}
+
+// Two reads of the same figures overlap (a second row tapped, another valuation date, a
+// valuation started while a product's cost is read): the older answer, landing last, changes
+// neither the figures the newer read put on screen nor the loading flag.
+void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped_data()
+{
+    QTest::addColumn<QString>("older"); // "cost" or "valuation"
+    QTest::addColumn<QString>("newer");
+    QTest::addColumn<Json>("cost");      // productCost at the end
+    QTest::addColumn<Json>("valuation"); // its items at the end; null: not read
+
+    const Json newerItems = Json::array({Json{{"productId", "p2"}, {"inventoryValue", 7}}});
+    QTest::newRow("a second product tapped") << "cost" << "cost" << Json{{"productCode", "P2"}} << Json();
+    QTest::newRow("another valuation date") << "valuation" << "valuation" << Json::object() << newerItems;
+    QTest::newRow("a valuation started while a cost is read") << "cost" << "valuation" << Json::object()
+                                                              << newerItems;
+}
+
+void TestPanelCostAnalysis::olderAnswerLandingLastIsDropped()
+{
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    QFETCH(Json, cost);
+    QFETCH(Json, valuation);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    grantCost(f);
+    const QString valuationRoute = apiRoute(QStringLiteral("/companies/c1/accounting/costing/inventory-valuation"));
+    const QString costRoute = apiRoute(kProducts + QStringLiteral("/*"));
+    ScriptedAnswer held = older == QLatin1String("cost")
+                              ? envelopeOk(Json{{"productCode", "P1"}})
+                              : envelopeOk(Json{{"items", Json::array({Json{{"productId", "p1"}, {"inventoryValue", 3}}})}});
+    held.holdTag = QStringLiteral("older");
+    f.server.on("GET", older == QLatin1String("cost") ? costRoute : valuationRoute, held);
+    f.server.on("GET", costRoute, envelopeOk(Json{{"productCode", "P2"}}));
+    f.server.on("GET", valuationRoute, envelopeOk(Json{{"items", valuation.is_null() ? Json::array() : valuation}}));
+    const auto start = [&f](const QString &kind, const QString &which) {
+        return kind == QLatin1String("cost") ? readCost(*f.panel, which) : f.panel->loadInventoryValuation(which);
+    };
+
+    QCoro::Task<void> first = start(older, older == QLatin1String("cost") ? QStringLiteral("p1") : QStringLiteral("2026-01-01"));
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("older")) == 1; }));
+    awaitTask(start(newer, newer == QLatin1String("cost") ? QStringLiteral("p2") : QStringLiteral("2026-03-01")));
+    QVERIFY(!f.panel->costLoading.get());
+
+    f.server.release(QStringLiteral("older"));
+    awaitTask(std::move(first));
+    QCOMPARE_JSON(f.panel->productCost.get(), cost);
+    if (!valuation.is_null())
+        QCOMPARE_JSON(jsonMember(f.panel->inventoryValuation.get(), "items"), valuation);
+    QVERIFY(!f.panel->costLoading.get());
+    QVERIFY(f.notifier.notices.isEmpty());
 }
 
 void TestPanelCostAnalysis::snapshot_data()
