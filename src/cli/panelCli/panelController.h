@@ -396,6 +396,10 @@ public:
     // Marker beside a record changed offline: the `updatedAt` the server last gave it, kept
     // because the local change overwrites `updatedAt` with this computer's time.
     static constexpr const char *kServerVersionKey = "_serverUpdatedAt";
+    // The version a change of `record` is checked against (`expectedUpdatedAt`): the server's, kept
+    // beside the record once a local change overwrote `updatedAt`; none for a record only this
+    // computer knows, or one without a version.
+    static std::optional<QString> _recordServerVersion(const Json &record);
     static bool _isOfflineQueued(const ApiResult &result);
     // `id`, the body, `extra`, the markers, then `createdAt` and `updatedAt` (now, UTC).
     static Json _pendingLocalRecord(const Json &body, const ApiResult &result, const Json &extra = Json::object());

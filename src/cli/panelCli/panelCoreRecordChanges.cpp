@@ -357,14 +357,21 @@ Json PanelController::_withExpectedUpdatedAt(const Json &body, const std::option
     return copy;
 }
 
-std::optional<QString> PanelController::_entityUpdatedAt(const ObservableList<Json> &list, const QString &id)
+std::optional<QString> PanelController::_recordServerVersion(const Json &record)
 {
     // A record that only this computer knows has no version on the server to be checked against.
+    if (!record.is_object() || isOfflineLocalEntityId(idOf(record)))
+        return std::nullopt;
+    return versionText(serverVersionOf(record));
+}
+
+std::optional<QString> PanelController::_entityUpdatedAt(const ObservableList<Json> &list, const QString &id)
+{
     if (isOfflineLocalEntityId(id))
         return std::nullopt;
     for (const Json &row : list.get()) {
         if (row.is_object() && idOf(row) == id)
-            return versionText(serverVersionOf(row));
+            return _recordServerVersion(row);
     }
     return std::nullopt;
 }

@@ -113,6 +113,16 @@ std::vector<AccountChoice> cashPaymentMethodChoices()
     return {{QStringLiteral("CASH"), QStringLiteral("Nakit")}, {QStringLiteral("BANK"), QStringLiteral("Banka")}};
 }
 
+std::optional<CashMovementProblem> cashRateProblem(const QString &currency, const QString &typedRate)
+{
+    if (currency == kLira)
+        return std::nullopt;
+    const std::optional<double> rate = cashReadDecimal(typedRate);
+    if (rate && *rate > 0)
+        return std::nullopt;
+    return CashMovementProblem{QStringLiteral("Kuru Kontrol Edin"), QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.")};
+}
+
 std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches)
 {
     const std::optional<double> amount = cashReadDecimal(form.amount);
@@ -123,12 +133,8 @@ std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &f
     if (currency.size() != 3)
         return CashMovementProblem{QStringLiteral("Para Birimini Kontrol Edin"),
                                    QStringLiteral("Para birimi üç harfli kod olmalıdır. Örnek: TRY, USD, EUR.")};
-    if (currency != kLira) {
-        const std::optional<double> rate = cashReadDecimal(form.rate);
-        if (!rate || *rate <= 0)
-            return CashMovementProblem{QStringLiteral("Kuru Kontrol Edin"),
-                                       QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.")};
-    }
+    if (std::optional<CashMovementProblem> rate = cashRateProblem(currency, form.rate))
+        return rate;
     if (!allBranches && form.branchId.trimmed().isEmpty())
         return CashMovementProblem{QStringLiteral("Şube Seçin"),
                                    QStringLiteral("Bu işlem için yetkili olduğunuz bir şubeyi seçmeniz gerekiyor.")};

@@ -83,6 +83,10 @@ struct CashMovementProblem
     bool operator==(const CashMovementProblem &) const = default;
 };
 
+// The rate of an amount in `currency` (as it is sent): none for the lira; else "Kuru Kontrol
+// Edin" unless the typed rate reads as a number above 0. The cheque form checks its rate so too.
+std::optional<CashMovementProblem> cashRateProblem(const QString &currency, const QString &typedRate);
+
 // The first failed check, in the order amount, currency, rate, branch; none when the form may go.
 std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches);
 

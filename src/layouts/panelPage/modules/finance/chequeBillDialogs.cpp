@@ -151,8 +151,16 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
         currency.inputFormatters = PanelInputFilters{panelLengthLimit(3)};
         m_currency = new PanelTextField(currency, content);
         m_currency->setObjectName(QStringLiteral("chequeBillCurrency"));
+        PanelTextFieldOptions rate;
+        rate.label = QStringLiteral("Kur (TRY Karşılığı)");
+        rate.hint = QStringLiteral("1");
+        rate.keyboardType = PanelKeyboardType::number;
+        rate.inputFormatters = PanelInputFilters{panelKeepCharacters(QStringLiteral("0123456789.,"))};
+        m_rate = new PanelTextField(rate, content);
+        m_rate->setObjectName(QStringLiteral("chequeBillRate"));
         money->addWidget(m_amount, 2, Qt::AlignBottom);
         money->addWidget(m_currency, 1, Qt::AlignBottom);
+        money->addWidget(m_rate, 1, Qt::AlignBottom);
         form->addLayout(money);
     }
 
@@ -182,6 +190,9 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
     if (m_amount) {
         m_amount->setText(m_start.amount);
         m_currency->setText(m_start.currency);
+        m_rate->setText(m_start.rate);
+        currencyEdited(m_start.currency);
+        connect(m_currency, &PanelTextField::textChanged, this, &ChequeBillEditDialog::currencyEdited);
     }
     m_drawer->setText(m_start.drawer);
     m_bank->setText(m_start.bank);
@@ -234,6 +245,15 @@ void ChequeBillEditDialog::chooseBranch(const std::optional<QString> &id)
     m_start.branchId = accountingComboValue(m_branch);
 }
 
+void ChequeBillEditDialog::currencyEdited(const QString &text)
+{
+    // A lira record is worth its amount: the rate is 1 and not asked for.
+    const bool editable = chequeBillRateEditable(text);
+    if (!editable)
+        m_rate->setText(QStringLiteral("1"));
+    m_rate->setEnabled(editable);
+}
+
 void ChequeBillEditDialog::refreshDates()
 {
     m_issueButton->setText(QStringLiteral("Düzenleme: ") + dayText(m_start.issueDate));
@@ -283,6 +303,7 @@ ChequeBillDraft ChequeBillEditDialog::draft() const
     if (m_amount) {
         draft.amount = m_amount->text();
         draft.currency = m_currency->text();
+        draft.rate = m_rate->text();
     }
     draft.drawer = m_drawer->text();
     draft.bank = m_bank->text();
@@ -294,7 +315,7 @@ ChequeBillDraft ChequeBillEditDialog::draft() const
 QStringList ChequeBillEditDialog::formState() const
 {
     const ChequeBillDraft d = draft();
-    return {d.serial, d.document, d.amount, d.currency, d.drawer, d.bank, d.bankBranch, d.description,
+    return {d.serial, d.document, d.amount, d.currency, d.rate, d.drawer, d.bank, d.bankBranch, d.description,
             d.instrumentType, d.direction, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
             d.issueDate.toString(Qt::ISODate), d.dueDate.toString(Qt::ISODate)};
 }
@@ -308,6 +329,8 @@ QWidget *ChequeBillEditDialog::problemField(ChequeBillField field) const
         return m_account;
     case ChequeBillField::Amount:
         return m_amount;
+    case ChequeBillField::Rate:
+        return m_rate;
     case ChequeBillField::DueDate:
         break;
     }
@@ -326,8 +349,8 @@ QCoro::Task<bool> ChequeBillEditDialog::send()
 {
     PanelController &panel = controller();
     const ChequeBillDraft current = draft();
-    Json body = creating() ? chequeBillCreateBody(current)
-                           : chequeBillUpdateBody(current, *m_record, panel.api.isOffline.get());
+    Json body = creating() ? chequeBillCreateBody(current) : chequeBillUpdateBody(current, *m_record);
+    // An edit keeps its record's id, blank or not: the controller sends an edit without one nowhere.
     const std::optional<QString> id =
         creating() ? std::nullopt : std::optional<QString>(toQString(jsonText(jsonMember(*m_record, "id"))));
     co_return co_await panel.saveChequeBill(std::move(body), id);
@@ -405,8 +428,7 @@ QCoro::Task<void> ChequeBillStatusDialog::save()
     if (m_busy || m_status.isEmpty())
         co_return;
     setBusy(true);
-    const std::optional<QString> expected =
-        chequeBillExpectedUpdatedAt(m_record, m_controller.api.isOffline.get());
+    const std::optional<QString> expected = chequeBillExpectedUpdatedAt(m_record);
     const QString id = toQString(jsonText(jsonMember(m_record, "id")));
     const QPointer<ChequeBillStatusDialog> self(this);
     const bool changed = co_await m_controller.changeChequeBillStatus(id, m_status, expected, m_noteField->text());

@@ -61,6 +61,7 @@ public:
     QPushButton *dueButton() const { return m_dueButton; }
     PanelTextField *amountField() const { return m_amount; }
     PanelTextField *currencyField() const { return m_currency; }
+    PanelTextField *rateField() const { return m_rate; }
     PanelTextField *drawerField() const { return m_drawer; }
     PanelTextField *bankField() const { return m_bank; }
     PanelTextField *bankBranchField() const { return m_bankBranch; }
@@ -77,6 +78,7 @@ private:
     void fillAccounts();
     void fillBranches();
     void refreshDates();
+    void currencyEdited(const QString &text);
     QWidget *problemField(ChequeBillField field) const;
 
     std::optional<Json> m_record;
@@ -93,6 +95,7 @@ private:
     QPushButton *m_dueButton = nullptr;
     PanelTextField *m_amount = nullptr;
     PanelTextField *m_currency = nullptr;
+    PanelTextField *m_rate = nullptr;
     PanelTextField *m_drawer = nullptr;
     PanelTextField *m_bank = nullptr;
     PanelTextField *m_bankBranch = nullptr;

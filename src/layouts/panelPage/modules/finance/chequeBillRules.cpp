@@ -1,5 +1,9 @@
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/finance/cashMovementRules.h"
+
 #include <cmath>
 
 namespace korvane {
@@ -346,6 +350,7 @@ ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDa
     draft.document = textOf(source, "documentNo");
     draft.amount = textOf(source, "amount");
     draft.currency = orDefault("currencyCode", QStringLiteral("TRY"));
+    draft.rate = orDefault("currencyRate", QStringLiteral("1"));
     draft.drawer = textOf(source, "drawer");
     draft.bank = textOf(source, "bankName");
     draft.bankBranch = textOf(source, "bankBranchName");
@@ -360,6 +365,17 @@ ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDa
     return draft;
 }
 
+QString chequeBillCurrency(const QString &typed)
+{
+    const QString code = panelUpper(typed.trimmed());
+    return code.isEmpty() ? QStringLiteral("TRY") : code;
+}
+
+bool chequeBillRateEditable(const QString &typedCurrency)
+{
+    return chequeBillCurrency(typedCurrency) != QLatin1String("TRY");
+}
+
 std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating)
 {
     const QString missing = QStringLiteral("Eksik Bilgi");
@@ -372,9 +388,13 @@ std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &d
         const std::optional<double> amount = chequeBillAmount(draft.amount);
         if (!amount || *amount <= 0)
             return ChequeBillRefusal{{missing, QStringLiteral("Geçerli bir tutar girin.")}, ChequeBillField::Amount};
+        // Its value in the company's books is the amount times this rate.
+        if (const std::optional<CashMovementProblem> rate = cashRateProblem(chequeBillCurrency(draft.currency), draft.rate))
+            return ChequeBillRefusal{{rate->title, rate->message}, ChequeBillField::Rate};
     }
-    // Whole date-times: a default issue time later today puts a due date of today before it.
-    if (draft.dueDate < draft.issueDate)
+    // Calendar days: the default issue date carries the time the form opened, so comparing times
+    // would refuse a due date of today.
+    if (draft.dueDate.date() < draft.issueDate.date())
         return ChequeBillRefusal{{QStringLiteral("Tarihleri Kontrol Edin"),
                                   QStringLiteral("Vade tarihi düzenleme tarihinden önce olamaz.")},
                                  ChequeBillField::DueDate};
@@ -383,7 +403,7 @@ std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &d
 
 Json chequeBillCreateBody(const ChequeBillDraft &draft)
 {
-    const QString currency = draft.currency.trimmed().toUpper();
+    const QString currency = chequeBillCurrency(draft.currency);
     Json body = Json::object();
     body["branchId"] = draft.branchId ? Json(toStd(*draft.branchId)) : Json(nullptr);
     body["accountId"] = toStd(draft.accountId.value_or(QString()));
@@ -395,8 +415,11 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
     body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
     body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
     body["amount"] = chequeBillAmount(draft.amount).value_or(0);
-    body["currencyCode"] = toStd(currency.isEmpty() ? QStringLiteral("TRY") : currency);
-    body["currencyRate"] = 1;
+    body["currencyCode"] = toStd(currency);
+    if (chequeBillRateEditable(currency))
+        body["currencyRate"] = cashReadDecimal(draft.rate).value_or(0);
+    else
+        body["currencyRate"] = 1;
     body["drawer"] = textOrNull(draft.drawer);
     body["bankName"] = textOrNull(draft.bank);
     body["bankBranchName"] = textOrNull(draft.bankBranch);
@@ -404,7 +427,7 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
     return body;
 }
 
-Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record, bool offline)
+Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record)
 {
     Json body = Json::object();
     body["serialNo"] = toStd(draft.serial.trimmed());
@@ -415,20 +438,16 @@ Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record, bool
     body["bankName"] = textOrNull(draft.bank);
     body["bankBranchName"] = textOrNull(draft.bankBranch);
     body["description"] = textOrNull(draft.description);
-    if (const std::optional<QString> expected = chequeBillExpectedUpdatedAt(record, offline); expected)
+    if (const std::optional<QString> expected = chequeBillExpectedUpdatedAt(record); expected)
         body["expectedUpdatedAt"] = toStd(*expected);
     return body;
 }
 
-std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record, bool offline)
+std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record)
 {
-    // A queued change is replayed later, when the record's stamp may already have moved on.
-    if (offline)
-        return std::nullopt;
-    const QString stamp = textOf(record, "updatedAt");
-    if (stamp.isEmpty())
-        return std::nullopt;
-    return stamp;
+    // Sent offline too: a change replayed later must not overwrite one another device made
+    // meanwhile (the replay moves the version on after each earlier change of this computer).
+    return PanelController::_recordServerVersion(record);
 }
 
 std::vector<AccountingChoice> chequeBillAccountChoices(const std::vector<Json> &accounts)

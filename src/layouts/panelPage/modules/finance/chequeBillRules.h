@@ -111,6 +111,7 @@ struct ChequeBillDraft
     QString document;
     QString amount;
     QString currency = QStringLiteral("TRY");
+    QString rate = QStringLiteral("1"); // Turkish lira for one unit of the currency
     QString drawer;
     QString bank;
     QString bankBranch;
@@ -125,19 +126,28 @@ struct ChequeBillDraft
 };
 // The form's start: the record's values, or the defaults (issued now, due in 30 days) for none.
 ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDateTime &now);
+// The currency as it is sent: trimmed, in capitals, "TRY" when blank.
+QString chequeBillCurrency(const QString &typed);
+// The rate is asked for only for another currency than the lira.
+bool chequeBillRateEditable(const QString &typedCurrency);
 // A refusal of the form and the input it is about.
-enum class ChequeBillField { Serial, Account, Amount, DueDate };
+enum class ChequeBillField { Serial, Account, Amount, Rate, DueDate };
 struct ChequeBillRefusal : AccountingWarning
 {
     ChequeBillField field = ChequeBillField::Serial;
 };
-// The first problem, in the order the form checks them; none when it may be sent.
+// The first problem, in the order the form checks them; none when it may be sent. A new record
+// in another currency than the lira needs a readable rate above 0; the due day may be the issue
+// day (calendar days are compared, not times of day).
 std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &draft, bool creating);
+// `currencyRate` is 1 for the lira, else the typed rate.
 Json chequeBillCreateBody(const ChequeBillDraft &draft);
-// `expectedUpdatedAt` goes only online and only when the record carries one.
-Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record, bool offline);
-// What the status change hands over as the record's last change: none offline or without one.
-std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record, bool offline);
+// `expectedUpdatedAt` goes whenever the record holds a server version, online or kept for later.
+Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record);
+// The version an edit or a status change is checked against: the one the server last gave the
+// record, also after a change kept on this computer overwrote its `updatedAt`; none for a record
+// only this computer knows, or one without a version.
+std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record);
 
 std::vector<AccountingChoice> chequeBillAccountChoices(const std::vector<Json> &accounts);
 // "Firma geneli" (no value) first.

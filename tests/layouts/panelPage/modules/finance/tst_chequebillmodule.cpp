@@ -100,7 +100,8 @@ private Q_SLOTS:
     void editShowsOnlyDescriptiveFields();
     void statusDialog();
     void statusLockedWhileApplying();
-    void statusOfflineQueuedWithoutStamp();
+    void statusOfflineQueuedWithStamp();
+    void offlineChangesKeepTheServerVersion();
     void history();
     void historyOfOfflineRecordRefused();
     void shellShowsTheScreen();
@@ -239,20 +240,25 @@ void TestChequeBillModule::createRefusals_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<bool>("account");
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<QDate>("due"); // picked; invalid: the default
+    QTest::addColumn<QString>("currency"); // empty: as the form opens (TRY)
+    QTest::addColumn<QString>("rate");     // typed after the currency
+    QTest::addColumn<QDate>("due");        // picked; invalid: the default
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
 
     const QString missing = QStringLiteral("Eksik Bilgi");
-    QTest::newRow("blank serial") << QStringLiteral("  ") << true << QStringLiteral("10") << QDate() << missing
-                                  << QStringLiteral("Seri / belge numarası zorunludur.");
-    QTest::newRow("no account") << QStringLiteral("A") << false << QStringLiteral("10") << QDate() << missing
-                                << QStringLiteral("Cari hesap seçmelisiniz.");
+    QTest::newRow("blank serial") << QStringLiteral("  ") << true << QStringLiteral("10") << QString() << QString()
+                                  << QDate() << missing << QStringLiteral("Seri / belge numarası zorunludur.");
+    QTest::newRow("no account") << QStringLiteral("A") << false << QStringLiteral("10") << QString() << QString()
+                                << QDate() << missing << QStringLiteral("Cari hesap seçmelisiniz.");
     QTest::newRow("thousands point and decimal comma")
-        << QStringLiteral("A") << true << QStringLiteral("1.234,50") << QDate() << missing
+        << QStringLiteral("A") << true << QStringLiteral("1.234,50") << QString() << QString() << QDate() << missing
         << QStringLiteral("Geçerli bir tutar girin.");
-    QTest::newRow("today as due, issue still now")
-        << QStringLiteral("A") << true << QStringLiteral("10") << QDate(2026, 3, 5)
+    QTest::newRow("dollars with the rate emptied")
+        << QStringLiteral("A") << true << QStringLiteral("10") << QStringLiteral("USD") << QString() << QDate()
+        << QStringLiteral("Kuru Kontrol Edin") << QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.");
+    QTest::newRow("due the day before the issue day")
+        << QStringLiteral("A") << true << QStringLiteral("10") << QString() << QString() << QDate(2026, 3, 4)
         << QStringLiteral("Tarihleri Kontrol Edin") << QStringLiteral("Vade tarihi düzenleme tarihinden önce olamaz.");
 }
 
@@ -261,6 +267,8 @@ void TestChequeBillModule::createRefusals()
     QFETCH(QString, serial);
     QFETCH(bool, account);
     QFETCH(QString, amount);
+    QFETCH(QString, currency);
+    QFETCH(QString, rate);
     QFETCH(QDate, due);
     QFETCH(QString, title);
     QFETCH(QString, message);
@@ -271,12 +279,16 @@ void TestChequeBillModule::createRefusals()
         dialog->chooseAccount(QStringLiteral("a1"));
     dialog->serialField()->setText(serial);
     dialog->amountField()->setText(amount);
+    if (!currency.isEmpty()) {
+        dialog->currencyField()->setText(currency);
+        dialog->rateField()->setText(rate);
+    }
     ScriptedDatePicker picker;
     dialog->setDatePicker(&picker);
     if (due.isValid()) {
         picker.answer = due;
         awaitTask(dialog->pickDueDate());
-        QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 05.03.2026"));
+        QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: ") + due.toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     dialog->saveButton()->click();
@@ -299,17 +311,21 @@ void TestChequeBillModule::createSaved()
     QCOMPARE(dialog->branchCombo()->currentText(), QStringLiteral("Firma geneli"));
     QVERIFY(dialog->accountNote()->isVisibleTo(dialog));
     fillValidCreate(dialog);
+    // The lira's rate is 1 and not asked for; another currency asks for its own.
+    QCOMPARE(dialog->rateField()->text(), QStringLiteral("1"));
+    QVERIFY(!dialog->rateField()->isEnabled());
     dialog->currencyField()->setText(QStringLiteral("usd"));
+    QVERIFY(dialog->rateField()->isEnabled());
+    dialog->rateField()->setText(QStringLiteral("32,75"));
     dialog->directionCombo()->setCurrentIndex(1);
     Q_EMIT dialog->directionCombo()->activated(1);
     dialog->chooseBranch(QStringLiteral("b1"));
-    // The same day picked in both: accepted.
+    // Today picked as the due day while the issue date keeps the time the form opened: accepted.
     ScriptedDatePicker picker;
     dialog->setDatePicker(&picker);
-    picker.answer = QDate(2026, 3, 10);
-    awaitTask(dialog->pickIssueDate());
+    picker.answer = QDate(2026, 3, 5);
     awaitTask(dialog->pickDueDate());
-    QCOMPARE(picker.offeredDays(), (QList<QDate>{QDate(2026, 3, 5), QDate(2026, 4, 4)}));
+    QCOMPARE(picker.offeredDays(), (QList<QDate>{QDate(2026, 4, 4)}));
 
     dialog->saveButton()->click();
 
@@ -317,8 +333,8 @@ void TestChequeBillModule::createSaved()
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(QString::fromUtf8(f.changes().front().body),
              QStringLiteral(R"({"branchId":"b1","accountId":"a1","instrumentType":"CHEQUE","direction":"GIVEN",)"
-                            R"("status":"GIVEN","serialNo":"TR-9","documentNo":null,"issueDate":"2026-03-10",)"
-                            R"("dueDate":"2026-03-10","amount":1234.5,"currencyCode":"USD","currencyRate":1,)"
+                            R"("status":"GIVEN","serialNo":"TR-9","documentNo":null,"issueDate":"2026-03-05",)"
+                            R"("dueDate":"2026-03-05","amount":1234.5,"currencyCode":"USD","currencyRate":32.75,)"
                             R"("drawer":null,"bankName":null,"bankBranchName":null,"description":null})"));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Çek / Senet Kaydedildi"));
 }
@@ -366,7 +382,8 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields_data()
 {
     QTest::addColumn<bool>("offline");
     QTest::newRow("online sends the stamp") << false;
-    QTest::newRow("offline sends none") << true;
+    // Kept for later, it is still checked against the version it was made on.
+    QTest::newRow("offline sends it too") << true;
 }
 
 void TestChequeBillModule::editShowsOnlyDescriptiveFields()
@@ -382,7 +399,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Çek / Senet Düzenle"));
     QVERIFY(!dialog->accountCombo() && !dialog->typeCombo() && !dialog->directionCombo() && !dialog->branchCombo());
-    QVERIFY(!dialog->amountField() && !dialog->currencyField() && !dialog->accountNote());
+    QVERIFY(!dialog->amountField() && !dialog->currencyField() && !dialog->rateField() && !dialog->accountNote());
     QCOMPARE(dialog->serialField()->text(), QStringLiteral("TR-445566"));
     QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 01.03.2026"));
     dialog->serialField()->setText(QStringLiteral("   "));
@@ -402,9 +419,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
     QString expected = QStringLiteral(R"({"serialNo":"TR-445567","documentNo":"D-12","issueDate":)");
     expected += QStringLiteral(R"("2026-02-01","dueDate":"2026-03-01","drawer":null,"bankName":"Ziraat Bankası",)"
                                R"("bankBranchName":"Kadıköy","description":"Mart tahsilatı")");
-    if (!offline)
-        expected += QStringLiteral(R"(,"expectedUpdatedAt":"2026-03-01T08:00:00Z")");
-    expected += u'}';
+    expected += QStringLiteral(R"(,"expectedUpdatedAt":"2026-03-01T08:00:00Z"})");
     QCOMPARE(sent, expected);
 }
 
@@ -465,7 +480,7 @@ void TestChequeBillModule::statusLockedWhileApplying()
     QCOMPARE(QString::fromUtf8(f.changes().front().body), QStringLiteral(R"({"status":"PAID","note":"Ödeme yapıldı"})"));
 }
 
-void TestChequeBillModule::statusOfflineQueuedWithoutStamp()
+void TestChequeBillModule::statusOfflineQueuedWithStamp()
 {
     Fixture f;
     f.api->isOffline.set(true);
@@ -476,10 +491,42 @@ void TestChequeBillModule::statusOfflineQueuedWithoutStamp()
 
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
     QCOMPARE(f.changes().size(), 0);
+    // Replayed later, it must not overwrite a change another device made meanwhile.
     QCOMPARE(QString::fromStdString(f.firstOutboxBody().dump()),
-             QStringLiteral(R"({"status":"BANK_COLLECTION","note":null})"));
+             QStringLiteral(R"({"status":"BANK_COLLECTION","note":null,"expectedUpdatedAt":"2026-03-01T08:00:00Z"})"));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, QStringLiteral("Durum Güncellendi"),
                                                  QStringLiteral("Durum değişikliği çevrimdışı kuyruğa alındı.")}));
+}
+
+void TestChequeBillModule::offlineChangesKeepTheServerVersion()
+{
+    Fixture f;
+    f.serveList(kCheques, kRows);
+    awaitTask(f.panel->loadChequeBills());
+    f.goOffline();
+    ChequeBillModule screen(*f.panel, &f.host);
+    const auto cb1 = [&f]() -> Json {
+        for (const Json &row : f.panel->chequeBills.get())
+            if (textAt(row, "id") == QLatin1String("cb1"))
+                return row;
+        return Json();
+    };
+    // A first change kept on this computer: the cached list shows it with this computer's time.
+    QPointer<ChequeBillStatusDialog> status = screen.openStatus(cb1());
+    status->applyButton()->click();
+    QVERIFY(waitUntil([&] { return textAt(cb1(), "status") == QLatin1String("BANK_COLLECTION"); }));
+    QVERIFY(textAt(cb1(), "updatedAt") != QLatin1String("2026-03-01T08:00:00Z"));
+
+    // A second change of the same record is still checked against the server's version.
+    QPointer<ChequeBillEditDialog> edit = screen.openEdit(cb1());
+    edit->serialField()->setText(QStringLiteral("TR-445567"));
+    edit->saveButton()->click();
+    QVERIFY(waitUntil([&] { return !edit || !edit->isVisible(); }));
+
+    const std::vector<Json> bodies = f.outboxBodies();
+    QCOMPARE(bodies.size(), std::size_t(2));
+    for (const Json &body : bodies)
+        QCOMPARE(textAt(body, "expectedUpdatedAt"), QStringLiteral("2026-03-01T08:00:00Z"));
 }
 
 void TestChequeBillModule::history()
@@ -534,6 +581,13 @@ void TestChequeBillModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("cheque-create"), [&] {
         ChequeBillEditDialog *create = screen->openCreate();
         fillValidCreate(create);
+        return create;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("cheque-create-usd"), [&] {
+        ChequeBillEditDialog *create = screen->openCreate();
+        fillValidCreate(create);
+        create->currencyField()->setText(QStringLiteral("USD"));
+        create->rateField()->setText(QStringLiteral("32,75"));
         return create;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("cheque-status"), [&] {

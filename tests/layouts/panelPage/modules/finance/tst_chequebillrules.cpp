@@ -424,11 +424,27 @@ void TestChequeBillRules::draftProblem_data()
     QTest::newRow("letters") << "amount=yüz" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
     QTest::newRow("infinite") << "amount=inf" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
     QTest::newRow("edit mode ignores the amount") << "amount=abc;account=" << false << QString() << QString();
-    QTest::newRow("due today before today's default issue time")
-        << "due=2026-03-05" << true << QStringLiteral("Tarihleri Kontrol Edin") << dates;
+    // Calendar days are compared: the default issue date carries the time the form opened (09:30).
+    QTest::newRow("due today, issued today at its default time") << "due=2026-03-05" << true << QString() << QString();
     QTest::newRow("same day picked in both") << "issue=2026-03-05;due=2026-03-05" << true << QString() << QString();
+    QTest::newRow("due the day before, late in that day") << "dueAt=2026-03-04T23:59" << true
+                                                          << QStringLiteral("Tarihleri Kontrol Edin") << dates;
     QTest::newRow("due before issue") << "issue=2026-03-10;due=2026-03-09" << false
                                       << QStringLiteral("Tarihleri Kontrol Edin") << dates;
+    const QString rate = QStringLiteral("Kuru Kontrol Edin");
+    const QString rateText = QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.");
+    QTest::newRow("foreign currency without a rate") << "currency=USD;rate=" << true << rate << rateText;
+    QTest::newRow("foreign currency, rate with a thousands point")
+        << "currency=eur;rate=1.234,5" << true << rate << rateText;
+    QTest::newRow("foreign currency, rate 0") << "currency=EUR;rate=0" << true << rate << rateText;
+    QTest::newRow("foreign currency, comma rate") << "currency=EUR;rate=35,25" << true << QString() << QString();
+    QTest::newRow("amount before the rate") << "currency=USD;rate=;amount=0" << true << missing
+                                            << QStringLiteral("Geçerli bir tutar girin.");
+    QTest::newRow("rate before the dates") << "currency=USD;rate=x;dueAt=2026-03-01T10:00" << true << rate
+                                           << rateText;
+    QTest::newRow("the lira needs no rate") << "currency= try ;rate=abc" << true << QString() << QString();
+    QTest::newRow("blank currency is the lira") << "currency=  ;rate=" << true << QString() << QString();
+    QTest::newRow("edit mode sends no rate") << "currency=USD;rate=" << false << QString() << QString();
 }
 
 void TestChequeBillRules::draftProblem()
@@ -451,6 +467,12 @@ void TestChequeBillRules::draftProblem()
             draft.issueDate = QDateTime(QDate::fromString(value, Qt::ISODate), QTime(0, 0)); // a picked day
         else if (key == QLatin1String("due"))
             draft.dueDate = QDateTime(QDate::fromString(value, Qt::ISODate), QTime(0, 0));
+        else if (key == QLatin1String("dueAt"))
+            draft.dueDate = QDateTime::fromString(value, Qt::ISODate);
+        else if (key == QLatin1String("currency"))
+            draft.currency = value;
+        else if (key == QLatin1String("rate"))
+            draft.rate = value;
     }
     const std::optional<AccountingWarning> problem = chequeBillDraftProblem(draft, creating);
     if (title.isEmpty()) {
@@ -476,6 +498,8 @@ void TestChequeBillRules::refusedField_data()
                                              << int(ChequeBillField::Amount);
     QTest::newRow("due day") << QStringLiteral("A1") << true << QStringLiteral("5") << -1
                              << int(ChequeBillField::DueDate);
+    QTest::newRow("rate before the dates") << QStringLiteral("A1") << true << QStringLiteral("rate") << -1
+                                           << int(ChequeBillField::Rate);
 }
 
 void TestChequeBillRules::refusedField()
@@ -490,6 +514,12 @@ void TestChequeBillRules::refusedField()
     if (!account)
         draft.accountId.reset();
     draft.amount = amount;
+    if (amount == QLatin1String("rate")) {
+        // A dollar cheque whose rate is left empty.
+        draft.amount = QStringLiteral("5");
+        draft.currency = QStringLiteral("USD");
+        draft.rate.clear();
+    }
     draft.dueDate = draft.issueDate.addDays(dueDays);
     const std::optional<ChequeBillRefusal> problem = chequeBillDraftProblem(draft, true);
     QVERIFY(problem);
@@ -500,20 +530,27 @@ void TestChequeBillRules::createBody_data()
 {
     QTest::addColumn<QString>("direction");
     QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("received, blank currency, comma amount")
-        << "RECEIVED" << "  " << "1234,50"
+    QTest::newRow("received, blank currency, comma amount: rate 1 whatever was typed")
+        << "RECEIVED" << "  " << "35" << "1234,50"
         << R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE","direction":"RECEIVED","status":"RECEIVED",)"
            R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05","dueDate":"2026-04-04","amount":1234.5,)"
            R"("currencyCode":"TRY","currencyRate":1,"drawer":null,"bankName":null,"bankBranchName":null,)"
            R"("description":null})";
-    QTest::newRow("given, lower-case two-letter code")
-        << "GIVEN" << " us " << "10"
+    QTest::newRow("given in dollars: the typed rate")
+        << "GIVEN" << " usd " << " 32,75 " << "10"
         << R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE","direction":"GIVEN","status":"GIVEN",)"
            R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05","dueDate":"2026-04-04","amount":10.0,)"
-           R"("currencyCode":"US","currencyRate":1,"drawer":null,"bankName":null,"bankBranchName":null,)"
+           R"("currencyCode":"USD","currencyRate":32.75,"drawer":null,"bankName":null,"bankBranchName":null,)"
+           R"("description":null})";
+    QTest::newRow("lower-case two-letter code is sent upper-cased with its rate")
+        << "GIVEN" << " us " << "1" << "10"
+        << R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE","direction":"GIVEN","status":"GIVEN",)"
+           R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05","dueDate":"2026-04-04","amount":10.0,)"
+           R"("currencyCode":"US","currencyRate":1.0,"drawer":null,"bankName":null,"bankBranchName":null,)"
            R"("description":null})";
 }
 
@@ -521,12 +558,14 @@ void TestChequeBillRules::createBody()
 {
     QFETCH(QString, direction);
     QFETCH(QString, currency);
+    QFETCH(QString, rate);
     QFETCH(QString, amount);
     QFETCH(QString, body);
     ChequeBillDraft draft = validDraft();
     draft.serial = QStringLiteral("  A-1 ");
     draft.direction = direction;
     draft.currency = currency;
+    draft.rate = rate;
     draft.amount = amount;
     draft.document = QStringLiteral("   ");
     QCOMPARE(dumped(chequeBillCreateBody(draft)), body);
@@ -548,26 +587,29 @@ void TestChequeBillRules::createBody()
 void TestChequeBillRules::updateBody_data()
 {
     QTest::addColumn<QByteArray>("record");
-    QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("expected"); // empty: no key
 
-    QTest::newRow("online with a stamp") << QByteArray(R"({"updatedAt":"2026-03-04T10:00:00Z"})") << false
-                                         << QStringLiteral("2026-03-04T10:00:00Z");
-    QTest::newRow("offline with a stamp") << QByteArray(R"({"updatedAt":"2026-03-04T10:00:00Z"})") << true
-                                          << QString();
-    QTest::newRow("online without a stamp") << QByteArray(R"({})") << false << QString();
-    QTest::newRow("online with an empty stamp") << QByteArray(R"({"updatedAt":""})") << false << QString();
+    // Online or kept for later alike: a replay must not overwrite another device's change.
+    QTest::newRow("the server's stamp") << QByteArray(R"({"id":"cb1","updatedAt":"2026-03-04T10:00:00Z"})")
+                                        << QStringLiteral("2026-03-04T10:00:00Z");
+    QTest::newRow("changed on this computer: the server's stamp kept beside it")
+        << QByteArray(R"({"id":"cb1","updatedAt":"2026-03-05T09:00:00.000Z","_offlinePending":true,)"
+                      R"("_serverUpdatedAt":"2026-03-04T10:00:00Z"})")
+        << QStringLiteral("2026-03-04T10:00:00Z");
+    QTest::newRow("made on this computer: no server version")
+        << QByteArray(R"({"id":"offline:m1","updatedAt":"2026-03-05T09:00:00.000Z"})") << QString();
+    QTest::newRow("without a stamp") << QByteArray(R"({"id":"cb1"})") << QString();
+    QTest::newRow("with an empty stamp") << QByteArray(R"({"id":"cb1","updatedAt":""})") << QString();
 }
 
 void TestChequeBillRules::updateBody()
 {
     QFETCH(QByteArray, record);
-    QFETCH(bool, offline);
     QFETCH(QString, expected);
     const Json source = Json::parse(record.toStdString());
     ChequeBillDraft draft = validDraft();
     draft.bank = QStringLiteral(" Ziraat ");
-    const Json body = chequeBillUpdateBody(draft, source, offline);
+    const Json body = chequeBillUpdateBody(draft, source);
     QString keys;
     for (const auto &[key, value] : body.items())
         keys += QString::fromStdString(key) + u',';
@@ -575,7 +617,7 @@ void TestChequeBillRules::updateBody()
                        + (expected.isEmpty() ? QString() : QStringLiteral("expectedUpdatedAt,")));
     QCOMPARE(dumped(body["bankName"]), dumped(Json("Ziraat")));
     QCOMPARE(dumped(body["drawer"]), dumped(Json(nullptr)));
-    QCOMPARE(chequeBillExpectedUpdatedAt(source, offline),
+    QCOMPARE(chequeBillExpectedUpdatedAt(source),
              expected.isEmpty() ? std::nullopt : std::optional<QString>(expected));
 }
 
