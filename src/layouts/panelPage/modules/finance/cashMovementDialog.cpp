@@ -282,7 +282,7 @@ void AccountCashMovementDialog::refreshBranches()
     const bool all = controller().hasAllBranchAccess();
     const std::vector<CashBranchOption> options = branchOptions();
     if (!m_branchesLoading)
-        m_branchId = cashInitialBranch(options, all, m_branchId);
+        m_branchId = cashInitialBranch(options, all, controller().allowedBranchIds(), m_branchId);
     m_branchSection->setVisible(cashBranchSectionShown(m_branchesLoading, options, all));
     m_branchProgress->setVisible(m_branchesLoading);
     m_branch->setVisible(!m_branchesLoading);
@@ -326,11 +326,12 @@ void AccountCashMovementDialog::showPaymentDate() { m_date->setText(dayText(m_pa
 
 QWidget *AccountCashMovementDialog::problemField(const CashMovementProblem &problem) const
 {
-    if (problem.title == QLatin1String("Tutarı Kontrol Edin"))
+    // UTF-8 literals: a Latin-1 view of "Tutarı" would never equal the title.
+    if (problem.title == QStringLiteral("Tutarı Kontrol Edin"))
         return m_amount;
-    if (problem.title == QLatin1String("Para Birimini Kontrol Edin"))
+    if (problem.title == QStringLiteral("Para Birimini Kontrol Edin"))
         return m_currency;
-    if (problem.title == QLatin1String("Kuru Kontrol Edin"))
+    if (problem.title == QStringLiteral("Kuru Kontrol Edin"))
         return m_rate;
     return m_branch->comboBox();
 }

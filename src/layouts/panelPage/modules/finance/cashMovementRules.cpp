@@ -81,10 +81,19 @@ std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branche
     return options;
 }
 
-QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches, const QString &current)
+QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches,
+                          const QStringList &allowedIds, const QString &current)
 {
     if (allBranches || !current.trimmed().isEmpty() || options.empty())
         return current;
+    // An allowed branch the list does not hold cannot be shown, so it is not chosen unseen.
+    for (const QString &allowed : allowedIds) {
+        const QString id = allowed.trimmed();
+        for (const CashBranchOption &option : options) {
+            if (!id.isEmpty() && option.id == id)
+                return id;
+        }
+    }
     return options.front().id;
 }
 

@@ -51,8 +51,10 @@ struct CashBranchOption
 // of the allowed branches in the list, one "Yetkili Şube N" entry per allowed identifier.
 std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branches, bool allBranches,
                                                 const QStringList &allowedIds);
-// Limited access books on a branch: the first option is chosen when none is; "" otherwise.
-QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches, const QString &current);
+// Limited access books on a branch: when none is chosen, the first allowed branch identifier
+// (the access list's order, not the branch list's) among the options; "" with every branch open.
+QString cashInitialBranch(const std::vector<CashBranchOption> &options, bool allBranches,
+                          const QStringList &allowedIds, const QString &current);
 bool cashBranchSectionShown(bool loading, const std::vector<CashBranchOption> &options, bool allBranches);
 // "Şube (İsteğe Bağlı)" with every branch open to the user, else "Şube".
 QString cashBranchLabel(bool allBranches);

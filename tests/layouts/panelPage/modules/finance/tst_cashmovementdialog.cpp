@@ -149,6 +149,7 @@ private Q_SLOTS:
     void limitedUserBranches_data();
     void limitedUserBranches();
     void unlimitedUserBranches();
+    void limitedUserStartsOnTheFirstAllowedBranch();
     void declinedConfirmation();
     void refusedByServer();
     void lockedWhileSending();
@@ -321,12 +322,23 @@ void TestCashMovementDialog::refusedInput()
     f.confirmer.answers = {true};
     QCoro::Task<bool> answer = f.open(true);
     QVERIFY(f.dialog);
+    const auto holdsFocus = [](PanelTextField *field) {
+        return waitUntil([field] { return QApplication::focusWidget() == field->input(); });
+    };
+    // The amount field takes the focus when the dialog opens; the save starts from the note.
+    QVERIFY(holdsFocus(f.dialog->amountField()));
     f.type(f.dialog->amountField(), amount);
     f.type(f.dialog->currencyField(), currency);
     f.type(f.dialog->rateField(), rate);
+    f.dialog->noteField()->input()->setFocus();
+    QVERIFY(holdsFocus(f.dialog->noteField()));
     f.dialog->saveButton()->click();
     QTest::qWait(50);
     QCOMPARE(f.warnings(), (QList<Notice>{{NoticeType::Warning, title, message}}));
+    // The field the warning is about takes the focus.
+    QVERIFY(holdsFocus(title == QStringLiteral("Tutarı Kontrol Edin")          ? f.dialog->amountField()
+                       : title == QStringLiteral("Para Birimini Kontrol Edin") ? f.dialog->currencyField()
+                                                                               : f.dialog->rateField()));
     // Nothing asked, nothing sent; the dialog keeps what was typed.
     QVERIFY(f.confirmer.asked.isEmpty());
     QCOMPARE(f.posts(kCollections).size(), 0);
@@ -436,6 +448,21 @@ void TestCashMovementDialog::unlimitedUserBranches()
     QVERIFY(!f.dialog->branchSection()->isVisibleTo(f.dialog));
     f.dialog->cancelButton()->click();
     QVERIFY(!awaitTask(std::move(again)));
+}
+
+void TestCashMovementDialog::limitedUserStartsOnTheFirstAllowedBranch()
+{
+    CashFixture f;
+    // Allowed Ankara before Merkez; the workspace lists Merkez first.
+    f.setAccess(false, {QStringLiteral("b2"), QStringLiteral("b1")});
+    f.panel->branches.assign({Json{{"id", "b1"}, {"name", "Merkez"}}, Json{{"id", "b2"}, {"name", "Ankara"}}});
+    QCoro::Task<bool> answer = f.open(true);
+    QVERIFY(f.dialog);
+    QCOMPARE(CashFixture::entries(f.dialog->branchField()), (QStringList{"Merkez", "Ankara"}));
+    QCOMPARE(f.dialog->branchId(), QStringLiteral("b2"));
+    QCOMPARE(f.dialog->branchField()->comboBox()->currentText(), QStringLiteral("Ankara"));
+    f.dialog->cancelButton()->click();
+    QVERIFY(!awaitTask(std::move(answer)));
 }
 
 void TestCashMovementDialog::declinedConfirmation()

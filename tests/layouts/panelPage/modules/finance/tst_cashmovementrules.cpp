@@ -176,8 +176,11 @@ void TestCashMovementRules::branchOptions_data()
                             R"({"id":"b3","code":"IZM"},{"id":"b4"},{"name":"Kimliksiz"},{"id":"  "}])";
     QTest::newRow("all branches: every named one") << list << true << QStringList()
                                                    << "b1=Merkez | b2=Ankara | b3=IZM | b4=Şube" << "" << true;
-    QTest::newRow("limited: the allowed ones in list order") << list << false << QStringList{"b3", " b2"}
-                                                             << "b2=Ankara | b3=IZM" << "b2" << true;
+    // Offered in the list's order, chosen by the access list's order.
+    QTest::newRow("limited: the allowed ones in list order, the first allowed chosen")
+        << list << false << QStringList{"b3", " b2"} << "b2=Ankara | b3=IZM" << "b3" << true;
+    QTest::newRow("limited: the first allowed not listed, the next allowed chosen")
+        << list << false << QStringList{"x7", "b4", "b1"} << "b1=Merkez | b4=Şube" << "b4" << true;
     QTest::newRow("limited, list not read") << QByteArray("[]") << false << QStringList{"x7", "x9"}
                                             << "x7=Yetkili Şube 1 | x9=Yetkili Şube 2" << "x7" << true;
     QTest::newRow("limited, none of them listed") << list << false << QStringList{"x7"} << "x7=Yetkili Şube 1"
@@ -198,7 +201,7 @@ void TestCashMovementRules::branchOptions()
     const std::vector<Json> rows(parsed.begin(), parsed.end());
     const std::vector<CashBranchOption> found = cashBranchOptions(rows, allBranches, allowed);
     QCOMPARE(optionsText(found), options);
-    QCOMPARE(cashInitialBranch(found, allBranches, QString()), initial);
+    QCOMPARE(cashInitialBranch(found, allBranches, allowed, QString()), initial);
     QCOMPARE(cashBranchSectionShown(false, found, allBranches), sectionShown);
     // While the list is read, the section shows its progress bar.
     QVERIFY(cashBranchSectionShown(true, found, allBranches));
@@ -218,7 +221,7 @@ void TestCashMovementRules::branchChoices()
     QCOMPARE(cashBranchLabel(true), QStringLiteral("Şube (İsteğe Bağlı)"));
     QCOMPARE(cashBranchLabel(false), QStringLiteral("Şube"));
     // A branch already chosen stays chosen.
-    QCOMPARE(cashInitialBranch(options, false, QStringLiteral("b2")), QStringLiteral("b2"));
+    QCOMPARE(cashInitialBranch(options, false, {QStringLiteral("b1")}, QStringLiteral("b2")), QStringLiteral("b2"));
 }
 
 void TestCashMovementRules::confirmation_data()
