@@ -93,6 +93,16 @@ std::optional<double> panelReadNumber(const Json &value)
     return number;
 }
 
+std::optional<double> panelReadTypedNumber(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    // "0.500" is no thousands grouping: a group never starts with 0.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    if (grouped.match(text).hasMatch())
+        return std::nullopt;
+    return panelReadNumber(Json(text.toStdString()));
+}
+
 std::optional<QDateTime> panelReadDateTime(const Json &value)
 {
     if (!value.is_string())

@@ -22,6 +22,10 @@ QString panelLower(const QString &text);
 // A number as the server or a user wrote it: a JSON number, or a text with "," or "." as the
 // decimal separator ("1234,56"). A text with both separators ("1.234,56") does not read.
 std::optional<double> panelReadNumber(const Json &value);
+// A number typed into a form field: panelReadNumber of the trimmed text, except that points that
+// group the digits in threes ("1.500", "12.345.678") are a thousands separator here, where "."
+// would read them as a decimal point (1.5 for fifteen hundred): such a text does not read.
+std::optional<double> panelReadTypedNumber(const QString &typed);
 
 // An ISO-8601 date or date-time ("2025-03-15", "2025-03-15T21:30:00.123Z", "...+03:00",
 // "20250315"). A text without a zone is local time; a date alone is local midnight.

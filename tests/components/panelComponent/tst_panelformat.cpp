@@ -28,6 +28,8 @@ private Q_SLOTS:
     void number();
     void readNumber_data();
     void readNumber();
+    void readTypedNumber_data();
+    void readTypedNumber();
     void date_data();
     void date();
     void dateOnly_data();
@@ -147,6 +149,40 @@ void TestPanelFormat::readNumber()
     QFETCH(bool, reads);
     QFETCH(double, expected);
     const std::optional<double> number = panelReadNumber(json(value));
+    QCOMPARE(number.has_value(), reads);
+    if (reads)
+        QCOMPARE(*number, expected);
+}
+
+// What a user types: "." groups thousands in Turkish, so "1.500" is fifteen hundred and must not
+// read as 1.5; a point that cannot be a grouping stays a decimal point.
+void TestPanelFormat::readTypedNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("decimal comma") << " 1234,56 " << true << 1234.56;
+    QTest::newRow("decimal point") << "12.5" << true << 12.5;
+    QTest::newRow("two decimals after a point") << "1.50" << true << 1.5;
+    QTest::newRow("four decimals after a point") << "1.5000" << true << 1.5;
+    QTest::newRow("three decimals after a comma") << "1,500" << true << 1.5;
+    QTest::newRow("a group never starts with 0") << "0.500" << true << 0.5;
+    QTest::newRow("negative") << "-3,25" << true << -3.25;
+    QTest::newRow("thousands point") << "1.500" << false << 0.0;
+    QTest::newRow("thousands point, negative") << "-12.500" << false << 0.0;
+    QTest::newRow("two thousands points") << "1.234.567" << false << 0.0;
+    QTest::newRow("thousands and decimals") << "1.234,56" << false << 0.0;
+    QTest::newRow("blank") << "  " << false << 0.0;
+    QTest::newRow("word") << "bin" << false << 0.0;
+}
+
+void TestPanelFormat::readTypedNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, reads);
+    QFETCH(double, expected);
+    const std::optional<double> number = panelReadTypedNumber(typed);
     QCOMPARE(number.has_value(), reads);
     if (reads)
         QCOMPARE(*number, expected);

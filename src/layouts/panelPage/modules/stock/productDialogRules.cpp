@@ -71,16 +71,7 @@ ProductForm productFormFor(const Json &product)
     return form;
 }
 
-std::optional<double> productReadNumber(const QString &text)
-{
-    QString normalized = text.trimmed();
-    normalized.replace(u',', u'.');
-    bool ok = false;
-    const double value = normalized.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+std::optional<double> productReadNumber(const QString &text) { return panelReadTypedNumber(text); }
 
 double productPriceValue(const ProductForm &form) { return productReadNumber(form.price).value_or(0.0); }
 
@@ -101,6 +92,13 @@ std::optional<ProductFormProblem> productFormProblem(const ProductForm &form)
     if (form.name.trimmed().isEmpty())
         return ProductFormProblem{ProductFormField::Name, QStringLiteral("Eksik Bilgi"),
                                   QStringLiteral("Ürün adı zorunludur.")};
+    if (!form.price.trimmed().isEmpty() && !productReadNumber(form.price))
+        return ProductFormProblem{ProductFormField::Price, QStringLiteral("Satış Fiyatını Kontrol Edin"),
+                                  QStringLiteral("Satış fiyatı sayı olarak okunamadı. Ondalık için virgül kullanın, "
+                                                 "binlik ayırıcı yazmayın. Örnek: 1250,50")};
+    if (!form.vatRate.trimmed().isEmpty() && !productReadNumber(form.vatRate))
+        return ProductFormProblem{ProductFormField::VatRate, QStringLiteral("KDV Oranını Kontrol Edin"),
+                                  QStringLiteral("KDV oranı sayı olarak okunamadı. Örnek: 20 veya 0,5")};
     return std::nullopt;
 }
 

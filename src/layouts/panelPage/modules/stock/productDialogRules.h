@@ -42,17 +42,17 @@ struct ProductForm
 ProductForm productFormFor(const Json &product);
 
 // A typed number: every "," read as "."; none when the text does not read as a finite number
-// (a thousands point as in "1.234,56" does not).
+// (a thousands point, as in "1.234,56" or "1.500", does not).
 std::optional<double> productReadNumber(const QString &text);
-// The price sent: unreadable counts as 0.
+// The price sent: blank counts as 0 (a text that does not read is refused before sending).
 double productPriceValue(const ProductForm &form);
-// The VAT rate sent: unreadable (or blank) counts as 20.
+// The VAT rate sent: blank counts as 20.
 double productVatRateValue(const ProductForm &form);
 
 // The trimmed code, name, barcode, price and VAT texts and the type, joined by U+001F.
 QString productFormSignature(const ProductForm &form);
 
-enum class ProductFormField { Code, Name };
+enum class ProductFormField { Code, Name, Price, VatRate };
 struct ProductFormProblem
 {
     ProductFormField field;
@@ -60,7 +60,8 @@ struct ProductFormProblem
     QString message;
     bool operator==(const ProductFormProblem &) const = default;
 };
-// The code first, then the name; both trimmed.
+// The code first, then the name (both trimmed), then a price and a VAT rate that are typed but
+// do not read as numbers: never sent as a guessed 0 or 20.
 std::optional<ProductFormProblem> productFormProblem(const ProductForm &form);
 
 // POST body: code, name, type, one piece ("C62" / "ADET"), the barcode only when given, the

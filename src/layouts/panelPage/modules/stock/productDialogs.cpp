@@ -125,7 +125,21 @@ std::optional<FormProblem> ProductFormDialog::formProblem() const
     const std::optional<ProductFormProblem> problem = productFormProblem(form());
     if (!problem)
         return std::nullopt;
-    PanelTextField *field = problem->field == ProductFormField::Code ? m_code : m_name;
+    PanelTextField *field = nullptr;
+    switch (problem->field) {
+    case ProductFormField::Code:
+        field = m_code;
+        break;
+    case ProductFormField::Name:
+        field = m_name;
+        break;
+    case ProductFormField::Price:
+        field = m_price;
+        break;
+    case ProductFormField::VatRate:
+        field = m_vatRate;
+        break;
+    }
     return FormProblem{problem->title, problem->message, field};
 }
 

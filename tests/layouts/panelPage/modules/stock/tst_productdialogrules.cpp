@@ -115,6 +115,9 @@ void TestProductDialogRules::readNumber_data()
     QTest::newRow("decimal comma") << QStringLiteral("12,5") << 12.5 << 12.5;
     QTest::newRow("decimal point") << QStringLiteral("12.5") << 12.5 << 12.5;
     QTest::newRow("thousands point does not read") << QStringLiteral("1.234,56") << 0.0 << 20.0;
+    QTest::newRow("a thousands point alone does not read either") << QStringLiteral("1.500") << 0.0 << 20.0;
+    QTest::newRow("a leading zero is a decimal point") << QStringLiteral("0.500") << 0.5 << 0.5;
+    QTest::newRow("three decimals after a comma") << QStringLiteral("1,500") << 1.5 << 1.5;
     QTest::newRow("two commas do not read") << QStringLiteral("1,234,56") << 0.0 << 20.0;
     QTest::newRow("cleared") << QString() << 0.0 << 20.0;
     QTest::newRow("blanks around") << QStringLiteral(" 8 ") << 8.0 << 8.0;
@@ -174,28 +177,49 @@ void TestProductDialogRules::problem_data()
 {
     QTest::addColumn<ProductForm>("form");
     QTest::addColumn<int>("field"); // -1: none
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("both missing: the code first") << form({}, {}) << int(ProductFormField::Code)
+    const QString missing = QStringLiteral("Eksik Bilgi");
+    const QString price = QStringLiteral("Satış Fiyatını Kontrol Edin");
+    const QString priceText = QStringLiteral("Satış fiyatı sayı olarak okunamadı. Ondalık için virgül kullanın, binlik "
+                                             "ayırıcı yazmayın. Örnek: 1250,50");
+    const QString vat = QStringLiteral("KDV Oranını Kontrol Edin");
+    const QString vatText = QStringLiteral("KDV oranı sayı olarak okunamadı. Örnek: 20 veya 0,5");
+    const QString code = QStringLiteral("U-1");
+    const QString name = QStringLiteral("Vida");
+    QTest::newRow("both missing: the code first") << form({}, {}) << int(ProductFormField::Code) << missing
                                                   << QStringLiteral("Ürün kodu zorunludur.");
-    QTest::newRow("blank code") << form(QStringLiteral("   "), QStringLiteral("Vida")) << int(ProductFormField::Code)
+    QTest::newRow("blank code") << form(QStringLiteral("   "), name) << int(ProductFormField::Code) << missing
                                 << QStringLiteral("Ürün kodu zorunludur.");
-    QTest::newRow("blank name") << form(QStringLiteral("U-1"), QStringLiteral(" ")) << int(ProductFormField::Name)
-                                << QStringLiteral("Ürün adı zorunludur.");
-    QTest::newRow("complete, numbers unread") << form(QStringLiteral("U-1"), QStringLiteral("Vida"), {}, QStringLiteral("x"),
-                                                      QString())
-                                              << -1 << QString();
+    QTest::newRow("blank name before an unread price") << form(code, QStringLiteral(" "), {}, QStringLiteral("x"))
+                                                       << int(ProductFormField::Name) << missing
+                                                       << QStringLiteral("Ürün adı zorunludur.");
+    QTest::newRow("blank price and VAT take their fallbacks") << form(code, name, {}, QStringLiteral(" "), QString())
+                                                              << -1 << QString() << QString();
+    // What does not read is never sent as a guessed 0 or 20.
+    QTest::newRow("price in words") << form(code, name, {}, QStringLiteral("on iki")) << int(ProductFormField::Price)
+                                    << price << priceText;
+    QTest::newRow("price with a thousands point") << form(code, name, {}, QStringLiteral("1.500"))
+                                                  << int(ProductFormField::Price) << price << priceText;
+    QTest::newRow("price with both separators") << form(code, name, {}, QStringLiteral("1.234,56"))
+                                                << int(ProductFormField::Price) << price << priceText;
+    QTest::newRow("price before VAT") << form(code, name, {}, QStringLiteral("x"), QStringLiteral("y"))
+                                      << int(ProductFormField::Price) << price << priceText;
+    QTest::newRow("VAT that does not read") << form(code, name, {}, QStringLiteral("12,5"), QStringLiteral("%20"))
+                                            << int(ProductFormField::VatRate) << vat << vatText;
 }
 
 void TestProductDialogRules::problem()
 {
     QFETCH(ProductForm, form);
     QFETCH(int, field);
+    QFETCH(QString, title);
     QFETCH(QString, message);
     const std::optional<ProductFormProblem> found = productFormProblem(form);
     QCOMPARE(found.has_value(), field >= 0);
     if (found) {
         QCOMPARE(int(found->field), field);
-        QCOMPARE(found->title, QStringLiteral("Eksik Bilgi"));
+        QCOMPARE(found->title, title);
         QCOMPARE(found->message, message);
     }
 }
@@ -215,8 +239,8 @@ void TestProductDialogRules::createBody_data()
         << QStringLiteral("EUR")
         << QByteArray(R"({"productCode":"U","productName":"V","productType":"INCOME","unitCode":"C62","unitName":"ADET",)"
                       R"("barcode":"869","salesPrice":12.5,"salesCurrencyCode":"EUR","salesVatRate":10,"salesVatStatus":"HARIC"})");
-    QTest::newRow("grouped price as 0, cleared VAT as 20, no currency as TRY")
-        << form(QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("  "), QStringLiteral("1.234,56"), QString())
+    QTest::newRow("cleared price as 0, cleared VAT as 20, no currency as TRY")
+        << form(QStringLiteral("U"), QStringLiteral("V"), QStringLiteral("  "), QString(), QString())
         << QString()
         << QByteArray(R"({"productCode":"U","productName":"V","productType":"STOCK","unitCode":"C62","unitName":"ADET",)"
                       R"("salesPrice":0,"salesCurrencyCode":"TRY","salesVatRate":20,"salesVatStatus":"HARIC"})");

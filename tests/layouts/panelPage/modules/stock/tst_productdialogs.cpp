@@ -140,29 +140,42 @@ void TestProductDialogs::missingField_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("no code (Ctrl+S)") << QString() << QStringLiteral("Vida") << QStringLiteral("Ürün kodu zorunludur.")
-                                      << QStringLiteral("productCodeField");
-    QTest::newRow("blank name") << QStringLiteral("URN-1") << QStringLiteral("   ") << QStringLiteral("Ürün adı zorunludur.")
-                                << QStringLiteral("productNameField");
+    const QString missing = QStringLiteral("Eksik Bilgi");
+    QTest::newRow("no code (Ctrl+S)") << QString() << QStringLiteral("Vida") << QStringLiteral("0") << missing
+                                      << QStringLiteral("Ürün kodu zorunludur.") << QStringLiteral("productCodeField");
+    QTest::newRow("blank name") << QStringLiteral("URN-1") << QStringLiteral("   ") << QStringLiteral("0") << missing
+                                << QStringLiteral("Ürün adı zorunludur.") << QStringLiteral("productNameField");
+    // Fifteen hundred typed with a thousands point is never taken for 1.5, nor sent as 0.
+    QTest::newRow("price with a thousands point")
+        << QStringLiteral("URN-1") << QStringLiteral("Vida") << QStringLiteral("1.500")
+        << QStringLiteral("Satış Fiyatını Kontrol Edin")
+        << QStringLiteral("Satış fiyatı sayı olarak okunamadı. Ondalık için virgül kullanın, binlik ayırıcı "
+                          "yazmayın. Örnek: 1250,50")
+        << QStringLiteral("productPriceField");
 }
 
 void TestProductDialogs::missingField()
 {
     QFETCH(QString, code);
     QFETCH(QString, name);
+    QFETCH(QString, price);
+    QFETCH(QString, title);
     QFETCH(QString, message);
     QFETCH(QString, focused);
     DialogFixture f;
     f.openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     f.type(f.dialog->nameField(), name);
+    f.type(f.dialog->priceField(), price);
     f.type(f.dialog->codeField(), code);
     f.dialog->barcodeField()->lineEdit()->setFocus();
     QTest::keyClick(f.dialog->barcodeField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("Eksik Bilgi"), message}}));
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, title, message}}));
     QVERIFY(waitUntil([&] {
         return QApplication::focusWidget() && QApplication::focusWidget()->parentWidget()
                && QApplication::focusWidget()->parentWidget()->objectName() == focused;
@@ -268,14 +281,14 @@ void TestProductDialogs::editBody()
     f.server.on("PATCH", apiRoute(kProductRoute), envelopeOk(productRow()));
     f.openEdit(productRow());
     f.type(f.dialog->barcodeField(), QString());
-    f.type(f.dialog->priceField(), QStringLiteral("1.234,56"));
+    f.type(f.dialog->priceField(), QStringLiteral("1234,56"));
     QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
     QCOMPARE(f.patches().size(), 1);
-    // A cleared barcode is cleared on the card; a grouped price does not read and goes as 0.
+    // A cleared barcode is cleared on the card.
     QCOMPARE_JSON(f.patches().front().json(),
                   parsed(R"({"productCode":"URN-1","productName":"Vida","productType":"INCOME","barcode":null,)"
-                         R"("salesPrice":0,"salesVatRate":10,"expectedUpdatedAt":"2026-03-01T09:00:00.000Z"})"));
+                         R"("salesPrice":1234.56,"salesVatRate":10,"expectedUpdatedAt":"2026-03-01T09:00:00.000Z"})"));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Ürün Güncellendi"));
 }
 

@@ -187,9 +187,9 @@ void TestStockMovementDialog::savesSignedBody_data()
     QTest::newRow("adjustment keeps -2,5")
         << "ADJUSTMENT" << "-2,5" << "" << ""
         << R"({"warehouseId":"w1","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":-2.5})";
-    QTest::newRow("unreadable cost goes as null")
-        << "OPENING" << "10" << "1.250,00" << ""
-        << R"({"warehouseId":"w1","productId":"p1","movementType":"OPENING","quantityDelta":10.0,"unitCost":null})";
+    QTest::newRow("three decimals after a comma")
+        << "OPENING" << "1,500" << "" << ""
+        << R"({"warehouseId":"w1","productId":"p1","movementType":"OPENING","quantityDelta":1.5})";
 }
 
 void TestStockMovementDialog::savesSignedBody()
@@ -223,32 +223,47 @@ void TestStockMovementDialog::refusedBeforeSending_data()
 {
     QTest::addColumn<bool>("noProducts");
     QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("quantity 0") << false << "0";
-    QTest::newRow("quantity 0,0") << false << "0,0";
-    QTest::newRow("quantity empty") << false << "";
-    QTest::newRow("quantity with thousands point") << false << "1.234,5";
-    QTest::newRow("no product listed, none preset") << true << "1";
+    const QString missing = QStringLiteral("Eksik Bilgi");
+    const QString required = QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.");
+    const QString quantity = QStringLiteral("Miktarı Kontrol Edin");
+    const QString unread = QStringLiteral("Miktar sayı olarak okunamadı. Ondalık için virgül kullanın, binlik ayırıcı "
+                                          "yazmayın. Örnek: 1500 veya 1,5");
+    QTest::newRow("quantity 0") << false << "0" << "" << missing << required;
+    QTest::newRow("quantity 0,0") << false << "0,0" << "" << missing << required;
+    QTest::newRow("quantity empty") << false << "" << "" << missing << required;
+    QTest::newRow("quantity with thousands point and comma") << false << "1.234,5" << "" << quantity << unread;
+    QTest::newRow("fifteen hundred with a thousands point") << false << "1.500" << "" << quantity << unread;
+    QTest::newRow("cost with a thousands point") << false << "10" << "1.250,00"
+                                                 << QStringLiteral("Birim Maliyeti Kontrol Edin")
+                                                 << QStringLiteral("Birim maliyet boş bırakılabilir ya da sayı olarak "
+                                                                   "yazılmalıdır. Örnek: 12,50");
+    QTest::newRow("no product listed, none preset") << true << "1" << "" << missing << required;
 }
 
 void TestStockMovementDialog::refusedBeforeSending()
 {
     QFETCH(bool, noProducts);
     QFETCH(QString, quantity);
+    QFETCH(QString, cost);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
     MovementFixture f;
     if (noProducts)
         f.panel->products.assign({});
     StockMovementDialog *dialog = f.open();
     QCOMPARE(dialog->productCombo()->currentIndex(), noProducts ? -1 : 0);
     f.type(dialog->quantityField(), quantity);
+    f.type(dialog->unitCostField(), cost);
 
     dialog->saveButton()->click();
     QTest::qWait(100);
 
     QVERIFY(dialog->isVisible());
-    QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
-                             QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")}}));
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, title, message}}));
     QCOMPARE(f.posts().size(), 0);
     QVERIFY(dialog->saveButton()->isEnabled());
 }

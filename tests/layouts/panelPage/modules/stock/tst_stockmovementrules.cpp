@@ -221,29 +221,46 @@ void TestStockMovementRules::refusal_data()
 {
     QTest::addColumn<QString>("breakWhat");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("unitCost");
+    QTest::addColumn<QString>("title"); // empty: accepted
 
-    QTest::newRow("valid") << "" << "1" << false;
-    QTest::newRow("decimal comma") << "" << "2,5" << false;
-    QTest::newRow("negative") << "" << "-5" << false;
-    QTest::newRow("zero") << "" << "0" << true;
-    QTest::newRow("zero with comma") << "" << "0,0" << true;
-    QTest::newRow("minus zero") << "" << "-0" << true;
-    QTest::newRow("empty") << "" << "" << true;
-    QTest::newRow("thousands separator") << "" << "1.234,5" << true;
-    QTest::newRow("only a minus") << "" << "-" << true;
-    QTest::newRow("no product") << "product" << "1" << true;
-    QTest::newRow("blank product id") << "blankProduct" << "1" << true;
-    QTest::newRow("no warehouse") << "warehouse" << "1" << true;
+    const QString missing = QStringLiteral("Eksik Bilgi");
+    const QString quantity = QStringLiteral("Miktarı Kontrol Edin");
+    const QString cost = QStringLiteral("Birim Maliyeti Kontrol Edin");
+    QTest::newRow("valid") << "" << "1" << "" << "";
+    QTest::newRow("decimal comma") << "" << "2,5" << "" << "";
+    QTest::newRow("three decimals after a comma") << "" << "1,500" << "" << "";
+    QTest::newRow("negative") << "" << "-5" << "" << "";
+    QTest::newRow("zero") << "" << "0" << "" << missing;
+    QTest::newRow("zero with comma") << "" << "0,0" << "" << missing;
+    QTest::newRow("minus zero") << "" << "-0" << "" << missing;
+    QTest::newRow("empty") << "" << "" << "" << missing;
+    QTest::newRow("blanks") << "" << "   " << "" << missing;
+    // Typed but not a number: said so, never read another way.
+    QTest::newRow("thousands point and comma") << "" << "1.234,5" << "" << quantity;
+    QTest::newRow("thousands point alone is not 1.5") << "" << "1.500" << "" << quantity;
+    QTest::newRow("two thousands points") << "" << "-1.500.000" << "" << quantity;
+    QTest::newRow("only a minus") << "" << "-" << "" << quantity;
+    QTest::newRow("words") << "" << "beş" << "" << quantity;
+    QTest::newRow("missing warehouse before an unread quantity") << "warehouse" << "1.500" << "" << missing;
+    QTest::newRow("no product") << "product" << "1" << "" << missing;
+    QTest::newRow("blank product id") << "blankProduct" << "1" << "" << missing;
+    QTest::newRow("no warehouse") << "warehouse" << "1" << "" << missing;
+    QTest::newRow("cost with a comma") << "" << "1" << "12,75" << "";
+    QTest::newRow("cost with a thousands point") << "" << "1" << "1.250,00" << cost;
+    QTest::newRow("cost in words") << "" << "1" << "on lira" << cost;
+    QTest::newRow("blank cost is left out") << "" << "1" << "   " << "";
 }
 
 void TestStockMovementRules::refusal()
 {
     QFETCH(QString, breakWhat);
     QFETCH(QString, quantity);
-    QFETCH(bool, refused);
+    QFETCH(QString, unitCost);
+    QFETCH(QString, title);
     StockMovementForm form = validForm();
     form.quantity = quantity;
+    form.unitCost = unitCost;
     if (breakWhat == QLatin1String("product"))
         form.productId.reset();
     else if (breakWhat == QLatin1String("blankProduct"))
@@ -252,13 +269,20 @@ void TestStockMovementRules::refusal()
         form.warehouseId.reset();
 
     const std::optional<AccountingWarning> problem = stockMovementProblem(form);
-    if (!refused) {
+    if (title.isEmpty()) {
         QCOMPARE(problem, std::nullopt);
         return;
     }
     QVERIFY(problem);
-    QCOMPARE(problem->title, QStringLiteral("Eksik Bilgi"));
-    QCOMPARE(problem->message, QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur."));
+    QCOMPARE(problem->title, title);
+    const QString message =
+        title == QStringLiteral("Eksik Bilgi")
+            ? QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")
+        : title == QStringLiteral("Miktarı Kontrol Edin")
+            ? QStringLiteral("Miktar sayı olarak okunamadı. Ondalık için virgül kullanın, binlik ayırıcı yazmayın. "
+                             "Örnek: 1500 veya 1,5")
+            : QStringLiteral("Birim maliyet boş bırakılabilir ya da sayı olarak yazılmalıdır. Örnek: 12,50");
+    QCOMPARE(problem->message, message);
 }
 
 void TestStockMovementRules::body_data()
@@ -275,9 +299,9 @@ void TestStockMovementRules::body_data()
     QTest::newRow("sale signed, cost with comma, note trimmed")
         << "SALE" << "5" << "12,75" << "  Mağaza satışı "
         << R"({"warehouseId":"w1","productId":"p1","movementType":"SALE","quantityDelta":-5.0,"unitCost":12.75,"note":"Mağaza satışı"})";
-    QTest::newRow("unreadable cost goes as null")
-        << "PURCHASE" << "-3" << "1.250,00" << ""
-        << R"({"warehouseId":"w1","productId":"p1","movementType":"PURCHASE","quantityDelta":3.0,"unitCost":null})";
+    QTest::newRow("purchase comes in, zero cost sent")
+        << "PURCHASE" << "-3" << "0" << ""
+        << R"({"warehouseId":"w1","productId":"p1","movementType":"PURCHASE","quantityDelta":3.0,"unitCost":0.0})";
     QTest::newRow("adjustment keeps the sign")
         << "ADJUSTMENT" << "-2,5" << "" << ""
         << R"({"warehouseId":"w1","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":-2.5})";
