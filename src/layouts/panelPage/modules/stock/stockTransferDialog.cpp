@@ -352,7 +352,9 @@ void StockTransferDialog::mousePressEvent(QMouseEvent *event)
 
 StockTransferLists StockTransferDialog::lists() const
 {
-    return {m_controller.products.get(), m_controller.warehouses.get(), m_controller.stockBalances.get()};
+    const auto read = m_sourceId ? m_sourceRows.find(*m_sourceId) : m_sourceRows.end();
+    return {m_controller.products.get(), m_controller.warehouses.get(), m_controller.stockBalances.get(),
+            read != m_sourceRows.end() ? read->second : kNoStockTransferRows};
 }
 
 void StockTransferDialog::fillChoices()
@@ -430,6 +432,7 @@ QCoro::Task<void> StockTransferDialog::loadBalances()
     if (!self || !isVisible())
         co_return;
     m_balancesLoading = false;
+    m_sourceRows.clear();
     refreshPreview();
 }
 
@@ -442,9 +445,27 @@ QCoro::Task<void> StockTransferDialog::submit()
         m_controller.showMessage(problem->title, problem->message);
         co_return;
     }
-    // Locked while the question is open: a second click must not ask twice.
+    // Locked while the source is read and the question is open: a second click must not ask twice.
     m_busy = true;
     const QPointer<StockTransferDialog> self(this);
+    if (stockTransferSourceUnknown(current, lists()) && !m_sourceRows.count(*current.sourceId)) {
+        // The held balances are one page over every warehouse: the source's own rows decide.
+        const bool showsLoading = !m_balancesLoading;
+        m_balancesLoading = true;
+        refreshPreview();
+        std::vector<Json> rows = co_await m_controller.getWarehouseStockBalances(*current.sourceId);
+        if (!self || !isVisible())
+            co_return;
+        m_sourceRows[*current.sourceId] = std::move(rows);
+        if (showsLoading)
+            m_balancesLoading = false;
+        refreshPreview();
+        if (const std::optional<AccountingWarning> problem = stockTransferProblem(current, lists())) {
+            m_busy = false;
+            m_controller.showMessage(problem->title, problem->message);
+            co_return;
+        }
+    }
     const bool confirmed = co_await m_controller.confirmAction(kStockTransferConfirmLabel,
                                                                stockTransferConfirmText(current, lists()),
                                                                kStockTransferConfirmTitle);

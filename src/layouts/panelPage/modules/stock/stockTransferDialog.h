@@ -12,6 +12,9 @@
 #include <QCoro/QCoroTask>
 #include <QFrame>
 
+#include <map>
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -103,6 +106,9 @@ private:
     std::optional<QString> m_targetId;
     bool m_busy = false;
     bool m_balancesLoading = false;
+    // A source warehouse's own balance rows (every page), read when the held rows leave its row
+    // out; dropped when the balances are read again.
+    std::map<QString, std::vector<Json>> m_sourceRows;
 
     QLabel *m_title = nullptr;
     QComboBox *m_product = nullptr;

@@ -183,12 +183,20 @@ std::optional<Json> stockTransferBalance(const StockTransferLists &lists, const 
     if (!warehouse || !productId)
         return std::nullopt;
     const QString wanted = idOf(*warehouse);
-    for (const Json &row : lists.balances) {
-        if (offlineIdText(jsonMember(row, "warehouseId")) == wanted
-            && offlineIdText(jsonMember(row, "productId")) == *productId)
-            return row;
+    // The held rows first: they carry the changes kept on this computer.
+    for (const std::vector<Json> *rows : {&lists.balances, &lists.sourceRows}) {
+        for (const Json &row : *rows) {
+            if (offlineIdText(jsonMember(row, "warehouseId")) == wanted
+                && offlineIdText(jsonMember(row, "productId")) == *productId)
+                return row;
+        }
     }
     return std::nullopt;
+}
+
+bool stockTransferSourceUnknown(const StockTransferForm &form, const StockTransferLists &lists)
+{
+    return form.productId && form.sourceId && !stockTransferBalance(lists, form.sourceId, form.productId);
 }
 
 QString stockTransferUnit(const std::optional<Json> &row, const StockTransferLists &lists,
@@ -249,7 +257,7 @@ std::optional<AccountingWarning> stockTransferProblem(const StockTransferForm &f
             return AccountingWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"),
                                      QStringLiteral("Birim maliyet boş bırakılabilir veya sıfırdan büyük/eşit olmalıdır.")};
     }
-    // Without a held row the server's own check decides.
+    // Without a row held or read for the source the server's own check decides.
     const std::optional<Json> row = stockTransferBalance(lists, form.sourceId, form.productId);
     if (row) {
         const double available = stockTransferQuantities(row).available;
@@ -271,14 +279,17 @@ QString stockTransferConfirmText(const StockTransferForm &form, const StockTrans
     const std::optional<Json> target = byId(active, form.targetId);
     const std::optional<Json> row = stockTransferBalance(lists, form.sourceId, form.productId);
     const double q = stockTransferReadNumber(form.quantity).value_or(0);
+    const QString availability =
+        row ? QStringLiteral("Kaynak depoda şu anda ") + number(stockTransferQuantities(row).available) + u' '
+                  + stockTransferUnit(row, lists, form.productId) + QStringLiteral(" kullanılabilir stok bulunuyor.")
+            : QStringLiteral("Kaynak depodaki kullanılabilir stok bilinmiyor; stok yetmezse transfer sunucu tarafından "
+                             "engellenir.");
     return (product ? productName(*product) : QStringLiteral("Seçili ürün")) + QStringLiteral(" ürününden ")
            + number(q) + QStringLiteral(" birim ")
            + (source ? warehouseName(*source) : QStringLiteral("Kaynak depo")) + QStringLiteral(" deposundan ")
-           + (target ? warehouseName(*target) : QStringLiteral("Hedef depo"))
-           + QStringLiteral(" deposuna aktarılacak. Kaynak depoda şu anda ")
-           + number(stockTransferQuantities(row).available) + u' ' + stockTransferUnit(row, lists, form.productId)
-           + QStringLiteral(" kullanılabilir stok bulunuyor. Bu işlem iki ayrı stok hareketi oluşturur ve depo "
-                            "bakiyelerini anında değiştirir.");
+           + (target ? warehouseName(*target) : QStringLiteral("Hedef depo")) + QStringLiteral(" deposuna aktarılacak. ")
+           + availability + QStringLiteral(" Bu işlem iki ayrı stok hareketi oluşturur ve depo bakiyelerini anında "
+                                           "değiştirir.");
 }
 
 StockTransferRequest stockTransferRequest(const StockTransferForm &form)

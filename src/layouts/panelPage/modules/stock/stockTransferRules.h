@@ -14,12 +14,17 @@
 
 namespace korvane {
 
-// The controller's held lists, read as they are at each use.
+inline const std::vector<Json> kNoStockTransferRows;
+
+// The controller's held lists, read as they are at each use, and the source warehouse's own
+// balance rows when the dialog has read them (every page): the held balances are only the first
+// page over all warehouses, which may leave the source's row out.
 struct StockTransferLists
 {
     const std::vector<Json> &products;
     const std::vector<Json> &warehouses;
     const std::vector<Json> &balances;
+    const std::vector<Json> &sourceRows = kNoStockTransferRows;
 };
 
 // Active products of type STOCK, in list order (a missing status counts as ACTIVE).
@@ -76,9 +81,13 @@ struct StockTransferQuantities
 };
 StockTransferQuantities stockTransferQuantities(const std::optional<Json> &row);
 
-// The balance row of the chosen product in an active warehouse; none when either is not found.
+// The balance row of the chosen product in an active warehouse, held or read for the source;
+// none when either is not found.
 std::optional<Json> stockTransferBalance(const StockTransferLists &lists, const std::optional<QString> &warehouseId,
                                          const std::optional<QString> &productId);
+// The source's availability is unknown: a product and a source are chosen, and no row of them is
+// held or was read. The dialog then reads the source's own rows before it checks and asks.
+bool stockTransferSourceUnknown(const StockTransferForm &form, const StockTransferLists &lists);
 // The row's unit, else the product's, else "birim".
 QString stockTransferUnit(const std::optional<Json> &row, const StockTransferLists &lists,
                           const std::optional<QString> &productId);
@@ -101,10 +110,13 @@ StockTransferCard stockTransferCard(StockTransferSide side, const StockTransferF
                                     const StockTransferLists &lists);
 
 // The first refusal of the form, in the order the user should fix them; none when it may go.
+// The available stock is checked only against a row held or read for the source.
 std::optional<AccountingWarning> stockTransferProblem(const StockTransferForm &form, const StockTransferLists &lists);
 
 inline const QString kStockTransferConfirmTitle = QStringLiteral("Depolar Arası Transfer");
 inline const QString kStockTransferConfirmLabel = QStringLiteral("Transferi Başlat");
+// With the source's row: how much it has available. Without one, that its availability is not
+// known and the server refuses a transfer it cannot cover (never "0 available").
 QString stockTransferConfirmText(const StockTransferForm &form, const StockTransferLists &lists);
 
 // The arguments of the transfer for a form that passed the checks; the texts go as typed

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void refusedBeforeSending_data();
     void refusedBeforeSending();
     void declinedConfirmationSendsNothing();
+    void sourceReadBeyondTheHeldPage_data();
+    void sourceReadBeyondTheHeldPage();
     void sendsAfterConfirmation_data();
     void sendsAfterConfirmation();
     void lockedWhileSending_data();
@@ -237,6 +239,57 @@ void TestStockTransferDialog::declinedConfirmationSendsNothing()
     dialog->saveButton()->click();
     QTest::qWait(50);
     QCOMPARE(f.confirmer.asked.size(), 2);
+}
+
+// The held balances (one page over every warehouse) leave the source's row out: the source's own
+// rows are read, every page, before the check; found nowhere, the question says the availability
+// is unknown instead of "0".
+void TestStockTransferDialog::sourceReadBeyondTheHeldPage_data()
+{
+    QTest::addColumn<bool>("onSecondPage");
+    QTest::newRow("the source's row on its second page") << true;
+    QTest::newRow("the source holds no row of the product") << false;
+}
+
+void TestStockTransferDialog::sourceReadBeyondTheHeldPage()
+{
+    QFETCH(bool, onSecondPage);
+    TransferFixture f;
+    f.server.clearRoutes();
+    const Json heldPage = Json::parse(R"([{"warehouseId":"w2","productId":"p1","quantity":2,"unitName":"ADET"}])");
+    f.server.on("GET", apiRoute(kBalances), envelopeOk(Json{{"items", heldPage}, {"pagination", {{"hasMore", true}}}}));
+    const Json otherProduct = Json::parse(R"([{"warehouseId":"w1","productId":"p9","quantity":40}])");
+    f.server.on("GET", apiRoute(kBalances),
+                envelopeOk(Json{{"items", otherProduct}, {"pagination", {{"hasMore", onSecondPage}, {"nextOffset", 200}}}}));
+    f.server.on("GET", apiRoute(kBalances),
+                envelopeOk(Json{{"items", Json::parse(R"([{"warehouseId":"w1","productId":"p1","quantity":3,
+                                   "reservedQuantity":1,"unitName":"ADET"}])")}}));
+    StockTransferDialog *dialog = f.open();
+    f.type(dialog->quantityField(), QStringLiteral("5"));
+    f.confirmer.answers = {false};
+
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !dialog->busy(); }));
+    QCOMPARE(f.readsOf(kBalances), onSecondPage ? 3 : 2);
+    QVERIFY(f.queryOf(kBalances, 1).contains(QStringLiteral("warehouseId=w1")));
+    QCOMPARE(f.posts().size(), 0);
+    if (onSecondPage) {
+        QVERIFY(f.queryOf(kBalances, 2).contains(QStringLiteral("offset=200")));
+        QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("Yetersiz Kullanılabilir Stok"),
+                                                     QStringLiteral("Kaynak depoda 2 ADET kullanılabilir stok var. 5 "
+                                                                    "birim transfer edilemez.")}}));
+        QVERIFY(f.confirmer.asked.isEmpty());
+        QCOMPARE(dialog->sourceCard()->shown().available, QStringLiteral("2 ADET"));
+    } else {
+        QCOMPARE(f.confirmer.asked.size(), 1);
+        QVERIFY2(f.confirmer.asked.front().message.contains(
+                     QStringLiteral("Kaynak depodaki kullanılabilir stok bilinmiyor; stok yetmezse transfer sunucu "
+                                    "tarafından engellenir.")),
+                 qPrintable(f.confirmer.asked.front().message));
+    }
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->saveButton()->isEnabled());
 }
 
 void TestStockTransferDialog::sendsAfterConfirmation_data()

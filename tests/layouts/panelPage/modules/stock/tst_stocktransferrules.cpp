@@ -71,6 +71,7 @@ private Q_SLOTS:
     void refusals();
     void confirmText_data();
     void confirmText();
+    void sourceRowsStandInForTheHeldPage();
     void request_data();
     void request();
 };
@@ -291,11 +292,12 @@ void TestStockTransferRules::confirmText_data()
         << "Vida M10 ürününden 2,5 birim Merkez Depo deposundan Ankara Depo deposuna aktarılacak. Kaynak depoda şu "
            "anda 7,5 KG kullanılabilir stok bulunuyor. Bu işlem iki ayrı stok hareketi oluşturur ve depo "
            "bakiyelerini anında değiştirir.";
-    QTest::newRow("no row: 0 and the product's unit")
+    // Without a row nothing is known of the source: never "0 available".
+    QTest::newRow("no row: unknown, the server decides")
         << "[]"
-        << "Vida M10 ürününden 2,5 birim Merkez Depo deposundan Ankara Depo deposuna aktarılacak. Kaynak depoda şu "
-           "anda 0 ADET kullanılabilir stok bulunuyor. Bu işlem iki ayrı stok hareketi oluşturur ve depo "
-           "bakiyelerini anında değiştirir.";
+        << "Vida M10 ürününden 2,5 birim Merkez Depo deposundan Ankara Depo deposuna aktarılacak. Kaynak depodaki "
+           "kullanılabilir stok bilinmiyor; stok yetmezse transfer sunucu tarafından engellenir. Bu işlem iki ayrı "
+           "stok hareketi oluşturur ve depo bakiyelerini anında değiştirir.";
 }
 
 void TestStockTransferRules::confirmText()
@@ -312,8 +314,39 @@ void TestStockTransferRules::confirmText()
     unknown.targetId = QStringLiteral("w3");
     QCOMPARE(stockTransferConfirmText(unknown, lists),
              QStringLiteral("Pul ürününden 2 birim Kaynak depo deposundan Hedef depo deposuna aktarılacak. Kaynak "
-                            "depoda şu anda 0 birim kullanılabilir stok bulunuyor. Bu işlem iki ayrı stok hareketi "
-                            "oluşturur ve depo bakiyelerini anında değiştirir."));
+                            "depodaki kullanılabilir stok bilinmiyor; stok yetmezse transfer sunucu tarafından "
+                            "engellenir. Bu işlem iki ayrı stok hareketi oluşturur ve depo bakiyelerini anında "
+                            "değiştirir."));
+}
+
+// The held balances are one page over all warehouses; the source's own rows, read by the dialog,
+// stand in for a row that page left out. A held row still comes first.
+void TestStockTransferRules::sourceRowsStandInForTheHeldPage()
+{
+    const std::vector<Json> held = rows(R"([{"warehouseId":"w2","productId":"p1","quantity":1}])");
+    const std::vector<Json> read = rows(R"([{"warehouseId":"w1","productId":"p0","quantity":50},
+        {"warehouseId":"w1","productId":"p1","quantity":4,"reservedQuantity":1,"unitName":"ADET"}])");
+    const StockTransferForm form = validForm(QStringLiteral("5"));
+    QVERIFY(stockTransferSourceUnknown(form, {kProducts, kWarehouses, held}));
+    QVERIFY(!stockTransferProblem(form, {kProducts, kWarehouses, held}));
+
+    const StockTransferLists withRead{kProducts, kWarehouses, held, read};
+    QVERIFY(!stockTransferSourceUnknown(form, withRead));
+    const std::optional<AccountingWarning> problem = stockTransferProblem(form, withRead);
+    QVERIFY(problem);
+    QCOMPARE(problem->message, QStringLiteral("Kaynak depoda 3 ADET kullanılabilir stok var. 5 birim transfer edilemez."));
+    QVERIFY(stockTransferConfirmText(form, withRead).contains(QStringLiteral("Kaynak depoda şu anda 3 ADET")));
+    QCOMPARE(stockTransferCard(StockTransferSide::Source, form, withRead).available, QStringLiteral("3 ADET"));
+
+    const std::vector<Json> heldSource = rows(R"([{"warehouseId":"w1","productId":"p1","quantity":9,"unitName":"ADET"}])");
+    QVERIFY(!stockTransferProblem(form, {kProducts, kWarehouses, heldSource, read}));
+    // Nothing of the chosen source: unknown, whatever other warehouses hold.
+    StockTransferForm other = form;
+    other.sourceId = QStringLiteral("w2");
+    other.targetId = QStringLiteral("w1");
+    QVERIFY(!stockTransferSourceUnknown(other, withRead));
+    other.productId = QStringLiteral("p3");
+    QVERIFY(stockTransferSourceUnknown(other, withRead));
 }
 
 void TestStockTransferRules::request_data()
