@@ -353,6 +353,9 @@ QCoro::Task<std::optional<QByteArray>> AccountStatementPdf::build(Json account, 
             } else if (!writer.newPage()) {
                 co_return std::nullopt;
             }
+            // Stored losslessly (Flate, as a PNG holds it): the PDF engine would otherwise keep a
+            // page as JPEG, and every figure of the statement would carry its artefacts.
+            painter.setRenderHint(QPainter::LosslessImageRendering);
             // The image fills the page exactly: no margins, stretched to the page's size.
             painter.drawImage(QRectF(0, 0, writer.width(), writer.height()), image);
         }

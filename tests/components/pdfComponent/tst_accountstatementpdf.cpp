@@ -129,6 +129,7 @@ private Q_SLOTS:
     void documentInfo();
     void lookAtPages();
     void renderedPageSize();
+    void pagesStoredLosslessly();
     void saveChoices_data();
     void saveChoices();
     void failedWrite();
@@ -219,6 +220,45 @@ void TestAccountStatementPdf::renderedPageSize()
     QVERIFY(saveTestPicture(page, QStringLiteral("statement-empty-page")));
     // The background is drawn edge to edge.
     QCOMPARE(page.pixelColor(2, 2), QColor::fromRgba(0xFFF5F7FB));
+}
+
+// Every page is kept as the picture drawn, pixel for pixel (Flate, as a PNG holds it): a JPEG
+// page would blur every figure of a financial document.
+void TestAccountStatementPdf::pagesStoredLosslessly()
+{
+    const Json map = statement(0);
+    const std::optional<QByteArray> bytes = awaitTask(
+        AccountStatementPdf::build(account(), QStringLiteral("Korvane Demo A.Ş."), QStringLiteral("Ada"), map));
+    QVERIFY(bytes);
+    QVERIFY(!bytes->contains("/DCTDecode"));
+    QVERIFY(bytes->contains("/Subtype /Image"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ekstre.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+    file.close();
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY(list.waitForFinished(20000));
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // A header, a rule, then one line per image: "page num type width height color comp bpc enc …".
+    QCOMPARE(lines.size(), 3);
+    const QStringList image = lines.at(2).simplified().split(u' ');
+    QCOMPARE(image.value(2), QStringLiteral("image"));
+    QCOMPARE(image.value(8), QStringLiteral("image")); // Flate; a JPEG page reads "jpeg"
+
+    QProcess extract;
+    extract.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, dir.filePath(QStringLiteral("page"))});
+    QVERIFY(extract.waitForFinished(20000));
+    const QImage stored(dir.filePath(QStringLiteral("page-000.png")));
+    const QImage drawn = AccountStatementPdf::renderPage(account(), QStringLiteral("Korvane Demo A.Ş."),
+                                                         QStringLiteral("Ada"), {}, 1, 1, map, m_clock.now());
+    QCOMPARE(stored.size(), drawn.size());
+    QVERIFY(stored.convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestAccountStatementPdf::saveChoices_data()
