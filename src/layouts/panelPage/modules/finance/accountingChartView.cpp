@@ -103,7 +103,8 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
 
 AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context)
     : PanelOverlayDialog(context, Shape{698, 720, 14, 20, false}), m_controller(controller),
-      m_editing(account.is_object()), m_initial(accountingAccountFormFrom(account))
+      m_editing(account.is_object()), m_account(m_editing ? account : Json(nullptr)),
+      m_initial(accountingAccountFormFrom(account))
 {
     setObjectName(QStringLiteral("accountingAccountDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -194,7 +195,7 @@ void AccountingAccountDialog::fillParents()
 {
     const QSignalBlocker blocker(m_parent);
     m_parent->clear();
-    for (const AccountingChoice &choice : accountingParentChoices(m_controller.accountingChart.get(), m_id))
+    for (const AccountingChoice &choice : accountingParentChoices(m_controller.accountingChart.get(), m_account))
         m_parent->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
     accountingSelectValue(m_parent, m_parentId);
 }

@@ -78,8 +78,9 @@ private:
     PanelController &m_controller;
     bool m_editing;
     QString m_id;
+    Json m_account; // the account changed (its stored parent stays offered); null for a new one
     AccountingAccountForm m_initial;
-    std::optional<QString> m_parentId; // kept even when the loaded chart does not hold it
+    std::optional<QString> m_parentId; // offered even when the loaded chart does not hold it
     bool m_busy = false;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;

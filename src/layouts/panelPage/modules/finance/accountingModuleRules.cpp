@@ -4,6 +4,7 @@
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -100,15 +101,26 @@ Json accountingAccountBody(const AccountingAccountForm &form, bool editing)
     return body;
 }
 
-std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const QString &editedId)
+std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const Json &edited)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Üst hesap yok"), std::nullopt}};
+    const QString editedId = idText(edited);
+    std::vector<AccountingChoice> rows;
     for (const Json &row : chart) {
         const QString id = idText(row);
         if (id.isEmpty() || (!editedId.isEmpty() && id == editedId))
             continue;
-        choices.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
+        rows.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
     }
+    std::vector<AccountingChoice> choices{{QStringLiteral("Üst hesap yok"), std::nullopt}};
+    const std::optional<QString> stored = accountingAccountFormFrom(edited).parentId;
+    const bool listed = std::any_of(rows.begin(), rows.end(), [&](const AccountingChoice &c) { return c.value == stored; });
+    if (stored && !listed) {
+        const QString code = panelMapValue(edited, {QStringLiteral("parentCode")},
+                                           panelMapValue(jsonMember(edited, "parent"), {QStringLiteral("code")}, *stored))
+                                 .trimmed();
+        choices.push_back({QStringLiteral("Listede olmayan hesap (%1)").arg(code), stored});
+    }
+    choices.insert(choices.end(), rows.begin(), rows.end());
     return choices;
 }
 

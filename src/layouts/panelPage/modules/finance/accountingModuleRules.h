@@ -77,8 +77,11 @@ std::optional<AccountingWarning> accountingAccountFormProblem(const AccountingAc
 // A new account sends every field; a change sends only what may change after creation
 // (`name`, `parentId`, `status`, `allowManualPosting`): code, type and balance are fixed.
 Json accountingAccountBody(const AccountingAccountForm &form, bool editing);
-// "Üst hesap yok" first, then every account but the edited one (code " • " name, by id).
-std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const QString &editedId);
+// "Üst hesap yok" first; then, when the edited account's stored parent is not among the loaded
+// rows (a filtered chart), "Listede olmayan hesap (code)" for it (its `parentCode`, else its id),
+// so that the parent the dialog shows is the one it sends; then every account but the edited one
+// (code " • " name, by id). `edited` is the account the dialog changes, null for a new one.
+std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const Json &edited);
 
 // ---- Manual journal ----
 

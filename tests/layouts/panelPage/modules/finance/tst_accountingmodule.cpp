@@ -79,6 +79,7 @@ private Q_SLOTS:
     void chartAccess();
     void chartCardsAndEmptyState();
     void chartFilterOnlyOnRequest();
+    void editDialogSendsOnlyChangeableKeys_data();
     void editDialogSendsOnlyChangeableKeys();
     void newAccountNeedsCodeAndName();
     void manualJournalStart();
@@ -176,8 +177,18 @@ void TestAccountingModule::chartFilterOnlyOnRequest()
     QCOMPARE(view.statusFilter()->currentText(), QStringLiteral("Tümü"));
 }
 
+void TestAccountingModule::editDialogSendsOnlyChangeableKeys_data()
+{
+    QTest::addColumn<bool>("dropParent");
+    QTest::addColumn<QString>("parent"); // as sent
+    QTest::newRow("the parent shown is the one sent") << false << QStringLiteral(R"("p-far")");
+    QTest::newRow("no parent chosen: none sent") << true << QStringLiteral("null");
+}
+
 void TestAccountingModule::editDialogSendsOnlyChangeableKeys()
 {
+    QFETCH(bool, dropParent);
+    QFETCH(QString, parent);
     CentreFixture f;
     f.grant(kManage);
     f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounting/chart/a9")), envelopeOk(Json{{"id", "a9"}}));
@@ -195,17 +206,24 @@ void TestAccountingModule::editDialogSendsOnlyChangeableKeys()
     QVERIFY(!dialog->codeField()->lineEdit()->isEnabled());
     QVERIFY(!dialog->typeCombo());
     QVERIFY(!dialog->balanceCombo());
-    QCOMPARE(dialog->parentCombo()->currentText(), QStringLiteral("Üst hesap yok"));
+    // The stored parent is offered and shown, so what is shown is what is sent.
+    QCOMPARE(dialog->parentCombo()->currentText(), QStringLiteral("Listede olmayan hesap (p-far)"));
+    QCOMPARE(dialog->parentCombo()->currentData().toString(), QStringLiteral("p-far"));
     QCOMPARE(dialog->parentCombo()->findData(QStringLiteral("a9")), -1); // never its own parent
-    QCOMPARE(dialog->parentCombo()->count(), 5);
+    QCOMPARE(dialog->parentCombo()->count(), 6);
     QVERIFY(dialog->manualPostingSwitch()->isChecked());
+    if (dropParent) {
+        dialog->parentCombo()->setCurrentIndex(0);
+        Q_EMIT dialog->parentCombo()->activated(0);
+    }
 
     typeInto(dialog->nameField(), QStringLiteral(" Yurt İçi Alıcılar "));
     dialog->saveButton()->click();
 
     QVERIFY(waitUntil([&] { return !f.changes().isEmpty(); }));
     QCOMPARE(QString::fromUtf8(f.changes().front().body),
-             QString::fromUtf8(R"({"name":"Yurt İçi Alıcılar","parentId":"p-far","status":"ACTIVE","allowManualPosting":true})"));
+             QString::fromUtf8(R"({"name":"Yurt İçi Alıcılar","parentId":)") + parent
+                 + QStringLiteral(R"(,"status":"ACTIVE","allowManualPosting":true})"));
     QVERIFY(waitUntil([&] { return !CentreFixture::shownDialog<AccountingAccountDialog>(); }));
 }
 
@@ -613,6 +631,14 @@ void TestAccountingModule::screenshots()
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("accounting-account-dialog"), [&] {
         auto *account = new AccountingAccountDialog(*f.panel, kChart[1], f.page());
+        account->open();
+        return account;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("accounting-account-dialog-unlisted-parent"), [&] {
+        Json unlisted = kChart[1];
+        unlisted["parentId"] = "p-far";
+        unlisted["parentCode"] = "100.99";
+        auto *account = new AccountingAccountDialog(*f.panel, unlisted, f.page());
         account->open();
         return account;
     }));

@@ -60,7 +60,8 @@ private Q_SLOTS:
     void accountFormProblem();
     void accountBodyKeys();
     void accountBodyKeepsUnloadedParent();
-    void parentChoicesLeaveOutTheEditedAccount();
+    void parentChoices_data();
+    void parentChoices();
     void journalNumber_data();
     void journalNumber();
     void journalCheckOrder_data();
@@ -225,28 +226,46 @@ void TestAccountingModuleRules::accountBodyKeys()
 
 void TestAccountingModuleRules::accountBodyKeepsUnloadedParent()
 {
-    // The parent is not among the loaded rows (a filtered chart): the dialog shows "Üst hesap yok"
-    // but the stored parent still goes out.
+    // The parent is not among the loaded rows (a filtered chart): it stays sent, and offered.
     const Json account = parsed(R"({"id":"a9","code":"120.01","name":"Alt","parentId":"p-far"})");
     const AccountingAccountForm form = accountingAccountFormFrom(account);
-    const std::vector<AccountingChoice> choices =
-        accountingParentChoices({parsed(R"({"id":"a9","code":"120.01","name":"Alt"})")}, QStringLiteral("a9"));
-    QCOMPARE(choices.size(), std::size_t(1));
     QCOMPARE(dumped(accountingAccountBody(form, true)),
              QStringLiteral(R"({"name":"Alt","parentId":"p-far","status":"ACTIVE","allowManualPosting":true})"));
 }
 
-void TestAccountingModuleRules::parentChoicesLeaveOutTheEditedAccount()
+void TestAccountingModuleRules::parentChoices_data()
 {
+    QTest::addColumn<QByteArray>("edited"); // null: a new account
+    QTest::addColumn<QStringList>("choices");
+
+    const QString none = QStringLiteral("Üst hesap yok=<none>");
+    const QString alicilar = QStringLiteral("120 • Alıcılar=5");
+    const QString yurtIci = QStringLiteral("120.01 • Yurt İçi=6");
+    QTest::newRow("a new account: every account with an id") << QByteArray("null")
+                                                             << QStringList{none, alicilar, yurtIci};
+    QTest::newRow("never its own parent") << QByteArray(R"({"id":"5","code":"120"})") << QStringList{none, yurtIci};
+    QTest::newRow("a loaded parent is offered once")
+        << QByteArray(R"({"id":"7","parentId":"6"})") << QStringList{none, alicilar, yurtIci};
+    QTest::newRow("a parent not loaded, by its id")
+        << QByteArray(R"({"id":"7","parentId":" p-far "})")
+        << QStringList{none, QStringLiteral("Listede olmayan hesap (p-far)=p-far"), alicilar, yurtIci};
+    QTest::newRow("a parent not loaded, by its code")
+        << QByteArray(R"({"id":"7","parentId":"p-far","parentCode":"100.99"})")
+        << QStringList{none, QStringLiteral("Listede olmayan hesap (100.99)=p-far"), alicilar, yurtIci};
+    QTest::newRow("a parent not loaded, by the code of its map")
+        << QByteArray(R"({"id":"7","parentId":"p-far","parent":{"id":"p-far","code":"100.98"}})")
+        << QStringList{none, QStringLiteral("Listede olmayan hesap (100.98)=p-far"), alicilar, yurtIci};
+}
+
+void TestAccountingModuleRules::parentChoices()
+{
+    QFETCH(QByteArray, edited);
+    QFETCH(QStringList, choices);
     const std::vector<Json> chart = {parsed(R"({"id":5,"code":"120","name":"Alıcılar"})"),
                                      parsed(R"({"id":"6","code":"120.01","name":"Yurt İçi"})"),
                                      parsed(R"({"code":"999","name":"Kimliksiz"})"),
                                      parsed(R"({"id":"","code":"998","name":"Boş"})")};
-    QCOMPARE(choiceLabels(accountingParentChoices(chart, QStringLiteral("5"))),
-             (QStringList{QStringLiteral("Üst hesap yok=<none>"), QStringLiteral("120.01 • Yurt İçi=6")}));
-    QCOMPARE(choiceLabels(accountingParentChoices(chart, QString())),
-             (QStringList{QStringLiteral("Üst hesap yok=<none>"), QStringLiteral("120 • Alıcılar=5"),
-                          QStringLiteral("120.01 • Yurt İçi=6")}));
+    QCOMPARE(choiceLabels(accountingParentChoices(chart, Json::parse(edited.toStdString()))), choices);
 }
 
 void TestAccountingModuleRules::journalNumber_data()
