@@ -191,6 +191,8 @@ public:
     QCoro::Task<void> forceLogout(QString message);
     QCoro::Task<void> logout();
     QCoro::Task<void> logoutAllDevices();
+    // PATCH "/auth/me"; on acceptance the profile takes the answer's user record, or the changes
+    // sent when the answer brings none (the change was made all the same).
     QCoro::Task<bool> updateProfile(Json changes);
     QCoro::Task<bool> changePassword(QString currentPassword, QString newPassword);
     // The created company, or none when nothing was created (or one creation already runs).

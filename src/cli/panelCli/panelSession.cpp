@@ -478,22 +478,24 @@ QCoro::Task<void> PanelController::logoutAllDevices()
 QCoro::Task<bool> PanelController::updateProfile(Json changes)
 {
     const QPointer<PanelController> self(this);
-    const ApiResult answer = co_await api.patch(QStringLiteral("/auth/me"), std::move(changes));
+    const ApiResult answer = co_await api.patch(QStringLiteral("/auth/me"), changes);
     if (!self)
         co_return false;
-    if (!answer.success() || !answer.data().is_object()) {
+    if (!answer.success()) {
         showApiError(answer);
         co_return false;
     }
 
-    // The profile keeps its shape: a nested user stays nested.
+    // Accepted: the server's user record, or, when the answer brings none, what was sent and
+    // accepted. The profile keeps its shape: a nested user stays nested.
+    const Json &accepted = answer.data().is_object() ? answer.data() : changes;
     Json next = profile.get();
     if (!next.is_object())
         next = Json::object();
     if (jsonMember(next, "user").is_object())
-        putTopLevel(next["user"], answer.data());
+        putTopLevel(next["user"], accepted);
     else
-        putTopLevel(next, answer.data());
+        putTopLevel(next, accepted);
     profile.set(std::move(next));
 
     const QString message = toQString(answer.message());

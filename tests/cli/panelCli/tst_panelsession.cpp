@@ -628,6 +628,10 @@ void TestPanelSession::updateProfile_data()
         << QByteArray(R"({"id":"u1","firstName":"Ali"})") << QByteArray(R"({"lastName":"Kaya"})")
         << QStringLiteral("Kaydedildi.") << QByteArray(R"({"id":"u1","firstName":"Ali","lastName":"Kaya"})")
         << QStringLiteral("Kaydedildi.");
+    // Accepted all the same: the profile takes what was sent.
+    QTest::newRow("an answer without data keeps the changes sent")
+        << QByteArray(R"({"user":{"id":"u1","firstName":"Ali","phone":"555"}})") << QByteArray("null") << QString()
+        << QByteArray(R"({"user":{"id":"u1","firstName":"Veli","phone":"555","lastName":"Kaya"}})") << fallback;
 }
 
 void TestPanelSession::updateProfile()

@@ -29,7 +29,8 @@ ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent) : QDi
     setModal(true);
 
     // Filled once: a change made elsewhere while the dialog is open does not show here.
-    const ProfileForm form = profileFormFor(controller.profile.get());
+    m_opened = controller.profile.get();
+    const ProfileForm form = profileFormFor(m_opened);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -192,7 +193,13 @@ QCoro::Task<void> ProfileDialog::save()
         co_return;
     }
     setSaving(true);
-    Json changes = profileChanges(m_firstName->text(), m_lastName->text(), m_username->text(), m_phone->text());
+    const ProfileForm opened = profileFormFor(m_opened);
+    ProfileForm typed = opened;
+    typed.firstName = m_firstName->text();
+    typed.lastName = m_lastName->text();
+    typed.username = m_username->text();
+    typed.phone = m_phone->text();
+    Json changes = profileChanges(typed, opened);
     const QPointer<ProfileDialog> self(this);
     const bool saved = co_await m_controller.updateProfile(std::move(changes));
     // Closed meanwhile: the controller has told the user; the dialog has nothing left to do.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json.h"
+
 #include <QCoro/QCoroTask>
 #include <QDialog>
 
@@ -40,6 +42,7 @@ private:
 
     PanelController &m_controller;
     bool m_saving = false;
+    Json m_opened; // the profile the fields were filled from: a cleared field is sent as cleared
     QWidget *m_firstBox = nullptr;
     QWidget *m_lastBox = nullptr;
     QScrollArea *m_scroll = nullptr;

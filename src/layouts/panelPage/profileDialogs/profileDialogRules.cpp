@@ -38,16 +38,19 @@ std::optional<FormProblem> profileProblem(const QString &firstName, const QStrin
     return std::nullopt;
 }
 
-Json profileChanges(const QString &firstName, const QString &lastName, const QString &username,
-                    const QString &phone)
+Json profileChanges(const ProfileForm &typed, const ProfileForm &opened)
 {
     Json changes = Json::object();
-    changes["firstName"] = firstName.trimmed().toStdString();
-    changes["lastName"] = lastName.trimmed().toStdString();
-    if (!username.trimmed().isEmpty())
-        changes["username"] = username.trimmed().toStdString();
-    if (!phone.trimmed().isEmpty())
-        changes["phone"] = phone.trimmed().toStdString();
+    changes["firstName"] = typed.firstName.trimmed().toStdString();
+    changes["lastName"] = typed.lastName.trimmed().toStdString();
+    const auto optional = [&changes](const char *key, const QString &now, const QString &before) {
+        if (!now.trimmed().isEmpty())
+            changes[key] = now.trimmed().toStdString();
+        else if (!before.trimmed().isEmpty())
+            changes[key] = nullptr;
+    };
+    optional("username", typed.username, opened.username);
+    optional("phone", typed.phone, opened.phone);
     return changes;
 }
 

@@ -35,10 +35,11 @@ ProfileForm profileFormFor(const Json &profile);
 // Why the profile may not be saved; the first name is checked before the last name, both trimmed.
 std::optional<FormProblem> profileProblem(const QString &firstName, const QString &lastName);
 
-// PATCH body: first and last name always, username and phone only when not blank, all trimmed.
-// Leaving an optional field empty keeps the value stored on the server.
-Json profileChanges(const QString &firstName, const QString &lastName, const QString &username,
-                    const QString &phone);
+// PATCH body from the typed form and the one the dialog opened with: first and last name always,
+// username and phone when not blank, all trimmed. An optional field that held a value and was
+// cleared goes as null, which clears it on the server (as a product's cleared barcode does); one
+// that was empty and stays empty is left out.
+Json profileChanges(const ProfileForm &typed, const ProfileForm &opened);
 
 // Why the password may not be changed; passwords are taken as typed, in this order: current
 // present, new long enough, repetition equal, new differs from current.

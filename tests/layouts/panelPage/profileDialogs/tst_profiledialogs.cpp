@@ -106,8 +106,8 @@ private Q_SLOTS:
     void profileRefusalSendsNothing_data();
     void profileRefusalSendsNothing();
     void profileSaveSendsTheChangesAndCloses();
-    void clearedOptionalFieldsAreNotSent();
-    void profileAnswerWithoutDataKeepsTheDialogOpen();
+    void clearedOptionalFieldsAreSentCleared();
+    void profileAnswerWithoutDataIsAccepted();
     void profileAnswerAfterCloseIsIgnored();
     void nameFieldsShareARowWhenWide();
     void openForFindsTheRegisteredController();
@@ -170,20 +170,36 @@ void TestProfileDialogs::profileProblem()
 
 void TestProfileDialogs::profileChanges_data()
 {
-    QTest::addColumn<QStringList>("fields"); // first, last, username, phone
+    QTest::addColumn<QStringList>("fields"); // first, last, username, phone as typed
+    QTest::addColumn<QStringList>("opened"); // username and phone when the dialog opened
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("all four, trimmed") << QStringList{" Ali ", " Veli ", " ali ", " 555 "}
+    QTest::newRow("all four, trimmed") << QStringList{" Ali ", " Veli ", " ali ", " 555 "} << QStringList{"", ""}
                                        << R"({"firstName":"Ali","lastName":"Veli","username":"ali","phone":"555"})";
-    QTest::newRow("optional ones blank") << QStringList{"Ali", "Veli", "  ", ""}
-                                         << R"({"firstName":"Ali","lastName":"Veli"})";
+    QTest::newRow("optional ones empty and left empty") << QStringList{"Ali", "Veli", "  ", ""} << QStringList{"", " "}
+                                                        << R"({"firstName":"Ali","lastName":"Veli"})";
+    // Cleared is a change: it goes, and clears the stored value, rather than being reported saved.
+    QTest::newRow("stored ones cleared go as null")
+        << QStringList{"Ali", "Veli", "  ", ""} << QStringList{"ali", "555"}
+        << R"({"firstName":"Ali","lastName":"Veli","username":null,"phone":null})";
+    QTest::newRow("one kept, one cleared") << QStringList{"Ali", "Veli", "ali", ""} << QStringList{"ali", "555"}
+                                           << R"({"firstName":"Ali","lastName":"Veli","username":"ali","phone":null})";
 }
 
 void TestProfileDialogs::profileChanges()
 {
     QFETCH(QStringList, fields);
+    QFETCH(QStringList, opened);
     QFETCH(QString, body);
-    QCOMPARE(dumped(korvane::profileChanges(fields[0], fields[1], fields[2], fields[3])), body);
+    ProfileForm typed;
+    typed.firstName = fields[0];
+    typed.lastName = fields[1];
+    typed.username = fields[2];
+    typed.phone = fields[3];
+    ProfileForm before;
+    before.username = opened[0];
+    before.phone = opened[1];
+    QCOMPARE(dumped(korvane::profileChanges(typed, before)), body);
 }
 
 void TestProfileDialogs::passwordChangeProblem_data()
@@ -296,33 +312,40 @@ void TestProfileDialogs::profileSaveSendsTheChangesAndCloses()
     QCOMPARE(f.panel->userName(), QStringLiteral("Ali Veli Can"));
 }
 
-void TestProfileDialogs::clearedOptionalFieldsAreNotSent()
+void TestProfileDialogs::clearedOptionalFieldsAreSentCleared()
 {
     DialogFixture f;
-    f.services.server.on("PATCH", kMePath, envelopeOk(Json::object()));
+    f.services.server.on("PATCH", kMePath,
+                         envelopeOk(Json{{"firstName", "Ayşe"}, {"lastName", "Kaya"}, {"username", nullptr},
+                                         {"phone", nullptr}}));
     QPointer<ProfileDialog> dialog = f.openProfile();
     DialogFixture::edit(dialog, QStringLiteral("profileUsername"))->clear();
     DialogFixture::retype(dialog, QStringLiteral("profilePhone"), QStringLiteral("   "));
     DialogFixture::button(dialog, QStringLiteral("profileSave"))->click();
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(dumped(f.services.server.requests().first().json()), QStringLiteral(R"({"firstName":"Ayşe","lastName":"Kaya"})"));
+    // What "Profil Güncellendi" reports is what was sent: both cleared.
+    QCOMPARE(dumped(f.services.server.requests().first().json()),
+             QStringLiteral(R"({"firstName":"Ayşe","lastName":"Kaya","username":null,"phone":null})"));
+    QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Profil Güncellendi"));
+    const ProfileForm stored = profileFormFor(f.panel->profile.get());
+    QCOMPARE(stored.username, QString());
+    QCOMPARE(stored.phone, QString());
 }
 
-void TestProfileDialogs::profileAnswerWithoutDataKeepsTheDialogOpen()
+void TestProfileDialogs::profileAnswerWithoutDataIsAccepted()
 {
     DialogFixture f;
     f.services.server.on("PATCH", kMePath, envelopeOk(nullptr, QStringLiteral("Tamam")));
-    ProfileDialog *dialog = f.openProfile();
-    DialogFixture::retype(dialog, QStringLiteral("profileUsername"), QStringLiteral("yeni"));
+    QPointer<ProfileDialog> dialog = f.openProfile();
+    DialogFixture::retype(dialog, QStringLiteral("profileUsername"), QStringLiteral(" yeni "));
     DialogFixture::button(dialog, QStringLiteral("profileSave"))->click();
 
-    QTRY_VERIFY(!dialog->saving());
-    QVERIFY(dialog->isVisible());
-    QCOMPARE(f.notifier.notices.size(), 1);
-    QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
-    QCOMPARE(DialogFixture::edit(dialog, QStringLiteral("profileUsername"))->text(), QStringLiteral("yeni"));
-    QVERIFY(DialogFixture::button(dialog, QStringLiteral("profileSave"))->isEnabled());
-    QCOMPARE(DialogFixture::button(dialog, QStringLiteral("profileSave"))->text(), QStringLiteral("Profili Kaydet"));
+    // The server made the change: it is no error, and the profile holds what was sent.
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, QStringLiteral("Profil Güncellendi"),
+                                                 QStringLiteral("Tamam")}}));
+    QCOMPARE(profileFormFor(f.panel->profile.get()).username, QStringLiteral("yeni"));
+    QCOMPARE(f.panel->userName(), QStringLiteral("Ayşe Kaya"));
 }
 
 void TestProfileDialogs::profileAnswerAfterCloseIsIgnored()
