@@ -67,6 +67,7 @@ FormDialogOptions editOptions(bool creating)
     options.saveName = QStringLiteral("chequeBillSave");
     options.cancelName = QStringLiteral("chequeBillCancel");
     options.styleSheet = accountingStyleSheet;
+    options.cancelAsks = false; // "Vazgeç" closes the dialog without result
     return options;
 }
 

@@ -147,9 +147,11 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
 
     m_discardAsker = std::make_unique<ChosenConfirmer>(this, &m_confirmer);
     PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
     keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return isDirty(); };
+    if (m_options.keyboardShortcuts) {
+        keys.onSave = [this] { save(); };
+        keys.isDirty = [this] { return isDirty(); };
+    }
     keys.confirmer = m_discardAsker.get();
     m_scope = new PanelFormKeyboardScope(this, std::move(keys));
 }

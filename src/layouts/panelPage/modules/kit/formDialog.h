@@ -2,7 +2,8 @@
 
 // The base of the module form dialogs: a titled card with the fields in a scroll area and
 // "Vazgeç" and the save button under them. It knows the values the form opened with (changed
-// means dirty), asks "Kaydedilmemiş Değişiklikler" before Escape or "Vazgeç" drops a change,
+// means dirty), asks "Kaydedilmemiş Değişiklikler" before Escape or "Vazgeç" drops a change
+// (each can be turned off),
 // checks the form before sending and focuses the first field in question, and locks the form
 // while its one controller operation runs: it closes when that answered true (saved, or kept
 // in the outbox) and stays open and usable on false. Opened with open(), deleted on close.
@@ -76,6 +77,9 @@ struct FormDialogOptions
     std::function<QString(const QWidget *dialog)> styleSheet;
     OutsideClick outsideClick = OutsideClick::Closes;
     bool cancelAsks = true; // false: "Vazgeç" closes at once even when changed; Escape still asks
+    // false: no Ctrl+S, and Escape closes at once, with no discard question (still not while the
+    // request runs), for the forms whose screens have no keyboard shortcuts.
+    bool keyboardShortcuts = true;
     bool lockTexts = true;  // false: the text fields stay editable while the request runs
 };
 

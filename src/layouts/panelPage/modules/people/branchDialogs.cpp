@@ -45,6 +45,7 @@ FormDialogOptions editOptions(bool creating)
     options.saveName = QStringLiteral("branchSave");
     options.cancelName = QStringLiteral("branchCancel");
     options.styleSheet = accountingStyleSheet;
+    options.cancelAsks = false; // "Vazgeç" closes the dialog
     return options;
 }
 

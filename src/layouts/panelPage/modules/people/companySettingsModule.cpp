@@ -114,6 +114,9 @@ FormDialogOptions editOptions()
     options.cancelName = QStringLiteral("companyCancel");
     options.styleSheet = accountingStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    // "Vazgeç" closes; the dialog has no keyboard shortcuts.
+    options.cancelAsks = false;
+    options.keyboardShortcuts = false;
     return options;
 }
 

@@ -32,6 +32,9 @@ FormDialogOptions formOptions(bool create)
     options.saveName = QStringLiteral("warehouseFormSave");
     options.cancelName = QStringLiteral("warehouseFormCancel");
     options.styleSheet = accountingStyleSheet;
+    // Neither dialog has keyboard shortcuts or a discard question.
+    options.cancelAsks = false;
+    options.keyboardShortcuts = false;
     // A click beside a new warehouse leaves it alone; "Vazgeç" closes it.
     options.outsideClick =
         create ? FormDialogOptions::OutsideClick::Ignored : FormDialogOptions::OutsideClick::Closes;

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void createLockedWhileSaving();
     void editShowsOnlyDescriptiveFields_data();
     void editShowsOnlyDescriptiveFields();
+    void cancelClosesAChangedForm();
     void statusDialog();
     void statusLockedWhileApplying();
     void statusOfflineQueuedWithStamp();
@@ -421,6 +422,21 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
                                R"("bankBranchName":"Kadıköy","description":"Mart tahsilatı")");
     expected += QStringLiteral(R"(,"expectedUpdatedAt":"2026-03-01T08:00:00Z"})");
     QCOMPARE(sent, expected);
+}
+
+// "Vazgeç" closes the dialog without result, changed or not, without the discard question.
+void TestChequeBillModule::cancelClosesAChangedForm()
+{
+    Fixture f;
+    ChequeBillModule screen(*f.panel, &f.host);
+    QPointer<ChequeBillEditDialog> dialog = screen.openEdit(kRows[0]);
+    dialog->setConfirmer(&f.confirmer);
+    dialog->serialField()->setText(QStringLiteral("TR-445567"));
+    QVERIFY(dialog->isDirty());
+    dialog->cancelButton()->click();
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QVERIFY(f.confirmer.asked.isEmpty());
+    QCOMPARE(f.changes().size(), 0);
 }
 
 void TestChequeBillModule::statusDialog()

@@ -40,6 +40,7 @@ struct ProbeSetup
     OutsideClick outsideClick = OutsideClick::Closes;
     bool cancelAsks = true;
     bool lockTexts = true;
+    bool keyboardShortcuts = true;
 };
 
 class ProbeDialog final : public FormDialog
@@ -100,6 +101,7 @@ private:
         options.outsideClick = setup.outsideClick;
         options.cancelAsks = setup.cancelAsks;
         options.lockTexts = setup.lockTexts;
+        options.keyboardShortcuts = setup.keyboardShortcuts;
         return options;
     }
 
@@ -168,6 +170,7 @@ private Q_SLOTS:
     void leaving();
     void lockedWhileSaving_data();
     void lockedWhileSaving();
+    void withoutShortcuts();
     void firstInvalidFieldFocused_data();
     void firstInvalidFieldFocused();
     void answer_data();
@@ -200,6 +203,34 @@ void TestFormDialog::leaving_data()
     QTest::newRow("Vazgeç that does not ask, dirty") << false << QStringLiteral("Cem") << false << 0 << false << true;
     QTest::newRow("Esc where Vazgeç does not ask, dirty") << true << QStringLiteral("Cem") << false << 0 << true
                                                          << false;
+}
+
+// A form whose screen has no keyboard shortcuts: Ctrl+S does nothing, and Escape closes even a
+// changed form without the question, though never while the request runs.
+void TestFormDialog::withoutShortcuts()
+{
+    ProbeSetup setup;
+    setup.cancelAsks = false;
+    setup.keyboardShortcuts = false;
+    {
+        Fixture f(setup);
+        Fixture::type(f.dialog->first(), QStringLiteral("Cem"));
+        QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(30);
+        QCOMPARE(f.sends, 0);
+        QVERIFY(f.notifier.notices.isEmpty());
+        QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return f.closed(); }));
+        QVERIFY(f.discard.asked.isEmpty());
+    }
+    Fixture f(setup);
+    Fixture::type(f.dialog->second(), QStringLiteral("Cem"));
+    QVERIFY(f.startSaving());
+    QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
+    QTest::qWait(30);
+    QVERIFY(!f.closed());
+    Q_EMIT f.gate.answered(true);
+    QVERIFY(waitUntil([&] { return f.closed(); }));
 }
 
 void TestFormDialog::leaving()

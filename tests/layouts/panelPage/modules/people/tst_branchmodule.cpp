@@ -79,6 +79,7 @@ private Q_SLOTS:
     void savingLocksTheForm();
     void createKeptOfflineShowsFirst();
     void recordWithoutIdStaysOpen();
+    void cancelClosesAChangedForm();
     void narrowFormStacksFields();
     void shellShowsTheScreen();
     void screenshots();
@@ -416,6 +417,21 @@ void TestBranchModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("branch-edit"), [&] { return screen->openEdit(kRows[0]); }));
     f.panel->branches.assign({});
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("branches-empty")));
+}
+
+// "Vazgeç" closes the dialog, changed or not, without the discard question.
+void TestBranchModule::cancelClosesAChangedForm()
+{
+    Fixture f;
+    BranchManagementModule screen(*f.panel, &f.host);
+    QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[0]);
+    dialog->setConfirmer(&f.confirmer);
+    dialog->nameField()->setText(QStringLiteral("Yeni Ad"));
+    QVERIFY(dialog->isDirty());
+    dialog->cancelButton()->click();
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QVERIFY(f.confirmer.asked.isEmpty());
+    QCOMPARE(f.changes().size(), 0);
 }
 
 QTEST_MAIN(TestBranchModule)

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -57,6 +58,8 @@ class TestCompanySettingsModule : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void editHasNoShortcutsNorDiscardQuestion_data();
+    void editHasNoShortcutsNorDiscardQuestion();
     void cleanup();
     void editButtonByRightAndScope_data();
     void editButtonByRightAndScope();
@@ -376,6 +379,40 @@ void TestCompanySettingsModule::screenshots()
     f.panel->companyDetail.set(Json::object());
     f.panel->currentCompany.set(Json::object());
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("company-empty")));
+}
+
+void TestCompanySettingsModule::editHasNoShortcutsNorDiscardQuestion_data()
+{
+    QTest::addColumn<bool>("byEscape"); // else "Vazgeç"
+    QTest::newRow("Vazgeç") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// "Vazgeç" closes the dialog, and it has no keyboard shortcuts: Ctrl+S sends nothing and a
+// changed form closes without the discard question.
+void TestCompanySettingsModule::editHasNoShortcutsNorDiscardQuestion()
+{
+    QFETCH(bool, byEscape);
+    Fixture f;
+    CompanySettingsModule screen(*f.panel, &f.host);
+    QPointer<CompanyEditDialog> dialog = screen.openEdit();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->setConfirmer(&f.confirmer);
+    dialog->phoneField()->setText(QStringLiteral("0212 111 11 11"));
+    QVERIFY(dialog->isDirty());
+    dialog->phoneField()->lineEdit()->setFocus();
+    QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(30);
+    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(f.notifier.notices.isEmpty());
+
+    if (byEscape)
+        QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_Escape);
+    else
+        dialog->cancelButton()->click();
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    QVERIFY(f.confirmer.asked.isEmpty());
+    QCOMPARE(f.changes().size(), 0);
 }
 
 QTEST_MAIN(TestCompanySettingsModule)

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void clickBesideCard_data();
     void clickBesideCard();
     void closedWhileSaving();
+    void noShortcutsNorDiscardQuestion_data();
+    void noShortcutsNorDiscardQuestion();
     void screenshots();
 };
 
@@ -361,6 +363,46 @@ void TestWarehouseDialogs::lockedWhileSaving()
     QCOMPARE(f.changes().size(), 1);
     f.server.release(QStringLiteral("save"));
     QVERIFY(waitUntil([&] { return f.closed(); }));
+}
+
+void TestWarehouseDialogs::noShortcutsNorDiscardQuestion_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("byEscape"); // else "Vazgeç"
+    QTest::newRow("create, Vazgeç") << false << false;
+    QTest::newRow("create, Escape") << false << true;
+    QTest::newRow("edit, Vazgeç") << true << false;
+    QTest::newRow("edit, Escape") << true << true;
+}
+
+// Neither dialog has keyboard shortcuts or a discard question: Ctrl+S sends nothing, and a
+// changed form closes at once.
+void TestWarehouseDialogs::noShortcutsNorDiscardQuestion()
+{
+    QFETCH(bool, edit);
+    QFETCH(bool, byEscape);
+    DialogFixture f;
+    if (edit)
+        f.openEdit(boundRecord());
+    else
+        f.openCreate();
+    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+    f.dialog->setConfirmer(&f.confirmer);
+    f.type(f.dialog->codeField(), QStringLiteral("D-09"));
+    f.type(f.dialog->nameField(), QStringLiteral("Yeni Ad"));
+    QVERIFY(f.dialog->isDirty());
+    QTest::keyClick(f.dialog->nameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(30);
+    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(f.notifier.notices.isEmpty());
+
+    if (byEscape)
+        QTest::keyClick(f.dialog->nameField()->lineEdit(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(f.dialog->cancelButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return f.closed(); }));
+    QVERIFY(f.confirmer.asked.isEmpty());
+    QCOMPARE(f.changes().size(), 0);
 }
 
 void TestWarehouseDialogs::serverRefusalKeepsInputs()
