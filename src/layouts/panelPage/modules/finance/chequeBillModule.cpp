@@ -208,6 +208,11 @@ ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
         QStringLiteral("chequeBillRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Çek / Senet"),
         accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"), [this] { openCreate(); });
     m_refresh = headerActions.refresh;
+    // Named on this screen, not only read out: "Yenile" beside its icon.
+    m_refresh->setText(QStringLiteral("Yenile"));
+    m_refresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_refresh->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 700; }")
+                                 .arg(QColor::fromRgba(tone::blue500).name()));
     connect(m_refresh, &QToolButton::clicked, this, &ChequeBillModule::refresh);
     m_create = headerActions.primary;
     showWhenAllowed(m_create, [this] { return canManage(); });

@@ -125,6 +125,9 @@ void TestChequeBillModule::cardsByRight()
     ChequeBillModule screen(*f.panel, &f.host);
 
     QCOMPARE(screen.createButton()->isVisibleTo(&screen), manage);
+    // "Yenile" is a labelled button for everyone.
+    QCOMPARE(screen.refreshButton()->text(), QStringLiteral("Yenile"));
+    QCOMPARE(screen.refreshButton()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     const std::vector<ChequeBillCard *> cards = screen.cards();
     QCOMPARE(cards.size(), std::size_t(4));
     QCOMPARE(badgeTexts(cards[0]), (QStringList{"Portföyde!", "VADESİ GEÇTİ!"}));
