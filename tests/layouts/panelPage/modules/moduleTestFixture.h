@@ -184,6 +184,19 @@ struct ModuleTestFixture : ChangesFixture
 
     int readsOf(const QString &route) const { return server.countTo("GET", apiRoute(route)); }
 
+    // "Vazgeç" on a form dialog holding a change: true when it closed without the discard
+    // question and sent nothing.
+    template <typename Dialog>
+    bool cancelClosesWithoutQuestion(const QPointer<Dialog> &dialog)
+    {
+        dialog->setConfirmer(&confirmer);
+        if (!dialog->isDirty())
+            return false;
+        dialog->cancelButton()->click();
+        return waitUntil([&] { return !dialog || !dialog->isVisible(); }) && confirmer.asked.isEmpty()
+               && changes().isEmpty();
+    }
+
     // The decoded query of the n-th read of a route, "key=value" in order.
     QStringList queryOf(const QString &route, int index = 0) const
     {

@@ -433,13 +433,8 @@ void TestChequeBillModule::cancelClosesAChangedForm()
     Fixture f;
     ChequeBillModule screen(*f.panel, &f.host);
     QPointer<ChequeBillEditDialog> dialog = screen.openEdit(kRows[0]);
-    dialog->setConfirmer(&f.confirmer);
     dialog->serialField()->setText(QStringLiteral("TR-445567"));
-    QVERIFY(dialog->isDirty());
-    dialog->cancelButton()->click();
-    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
-    QVERIFY(f.confirmer.asked.isEmpty());
-    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(f.cancelClosesWithoutQuestion(dialog));
 }
 
 void TestChequeBillModule::statusDialog()

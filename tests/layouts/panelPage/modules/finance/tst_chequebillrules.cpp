@@ -532,26 +532,14 @@ void TestChequeBillRules::createBody_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("sent"); // amount, code and rate as the body writes them
 
     QTest::newRow("received, blank currency, comma amount: rate 1 whatever was typed")
-        << "RECEIVED" << "  " << "35" << "1234,50"
-        << R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE","direction":"RECEIVED","status":"RECEIVED",)"
-           R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05","dueDate":"2026-04-04","amount":1234.5,)"
-           R"("currencyCode":"TRY","currencyRate":1,"drawer":null,"bankName":null,"bankBranchName":null,)"
-           R"("description":null})";
+        << "RECEIVED" << "  " << "35" << "1234,50" << R"("amount":1234.5,"currencyCode":"TRY","currencyRate":1)";
     QTest::newRow("given in dollars: the typed rate")
-        << "GIVEN" << " usd " << " 32,75 " << "10"
-        << R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE","direction":"GIVEN","status":"GIVEN",)"
-           R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05","dueDate":"2026-04-04","amount":10.0,)"
-           R"("currencyCode":"USD","currencyRate":32.75,"drawer":null,"bankName":null,"bankBranchName":null,)"
-           R"("description":null})";
+        << "GIVEN" << " usd " << " 32,75 " << "10" << R"("amount":10.0,"currencyCode":"USD","currencyRate":32.75)";
     QTest::newRow("lower-case two-letter code is sent upper-cased with its rate")
-        << "GIVEN" << " us " << "1" << "10"
-        << R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE","direction":"GIVEN","status":"GIVEN",)"
-           R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05","dueDate":"2026-04-04","amount":10.0,)"
-           R"("currencyCode":"US","currencyRate":1.0,"drawer":null,"bankName":null,"bankBranchName":null,)"
-           R"("description":null})";
+        << "GIVEN" << " us " << "1" << "10" << R"("amount":10.0,"currencyCode":"US","currencyRate":1.0)";
 }
 
 void TestChequeBillRules::createBody()
@@ -560,7 +548,13 @@ void TestChequeBillRules::createBody()
     QFETCH(QString, currency);
     QFETCH(QString, rate);
     QFETCH(QString, amount);
-    QFETCH(QString, body);
+    QFETCH(QString, sent);
+    const QString body = QStringLiteral(R"({"branchId":null,"accountId":"a1","instrumentType":"CHEQUE",)")
+                         + QStringLiteral(R"("direction":"%1","status":"%1",)").arg(direction)
+                         + QStringLiteral(R"("serialNo":"A-1","documentNo":null,"issueDate":"2026-03-05",)"
+                                          R"("dueDate":"2026-04-04",)")
+                         + sent
+                         + QStringLiteral(R"(,"drawer":null,"bankName":null,"bankBranchName":null,"description":null})");
     ChequeBillDraft draft = validDraft();
     draft.serial = QStringLiteral("  A-1 ");
     draft.direction = direction;

@@ -425,13 +425,8 @@ void TestBranchModule::cancelClosesAChangedForm()
     Fixture f;
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openEdit(kRows[0]);
-    dialog->setConfirmer(&f.confirmer);
     dialog->nameField()->setText(QStringLiteral("Yeni Ad"));
-    QVERIFY(dialog->isDirty());
-    dialog->cancelButton()->click();
-    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
-    QVERIFY(f.confirmer.asked.isEmpty());
-    QCOMPARE(f.changes().size(), 0);
+    QVERIFY(f.cancelClosesWithoutQuestion(dialog));
 }
 
 QTEST_MAIN(TestBranchModule)

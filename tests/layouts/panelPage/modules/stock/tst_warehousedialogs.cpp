@@ -47,6 +47,16 @@ struct DialogFixture : ModuleTestFixture
         return dialog;
     }
 
+    // The edit dialog of the bound record, or the create dialog; shown.
+    bool openEither(bool edit)
+    {
+        if (edit)
+            openEdit(boundRecord());
+        else
+            openCreate();
+        return QTest::qWaitForWindowExposed(dialog);
+    }
+
     void type(PanelTextField *field, const QString &text)
     {
         // Inserted as an edit by the user: key clicks cannot carry "İ" or "ş".
@@ -382,11 +392,7 @@ void TestWarehouseDialogs::noShortcutsNorDiscardQuestion()
     QFETCH(bool, edit);
     QFETCH(bool, byEscape);
     DialogFixture f;
-    if (edit)
-        f.openEdit(boundRecord());
-    else
-        f.openCreate();
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+    QVERIFY(f.openEither(edit));
     f.dialog->setConfirmer(&f.confirmer);
     f.type(f.dialog->codeField(), QStringLiteral("D-09"));
     f.type(f.dialog->nameField(), QStringLiteral("Yeni Ad"));
@@ -460,11 +466,7 @@ void TestWarehouseDialogs::clickBesideCard()
     QFETCH(bool, edit);
     QFETCH(bool, closes);
     DialogFixture f;
-    if (edit)
-        f.openEdit(boundRecord());
-    else
-        f.openCreate();
-    QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
+    QVERIFY(f.openEither(edit));
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::qWait(20);
     QCOMPARE(f.closed(), closes);
