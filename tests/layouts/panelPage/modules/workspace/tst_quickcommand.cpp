@@ -151,7 +151,7 @@ void TestQuickCommand::entriesInOrder()
     int stok = 0;
     for (const Json &entry : entries) {
         QVERIFY(text(entry, "moduleKey") != QLatin1String("dashboard"));
-        if (text(entry, "group") == QLatin1String("Modül"))
+        if (text(entry, "group") == QStringLiteral("Modül"))
             QVERIFY(text(entry, "moduleKey") != QLatin1String("stok") && text(entry, "moduleKey") != QLatin1String("cari"));
         if (text(entry, "moduleKey") == QLatin1String("stok"))
             ++stok;
