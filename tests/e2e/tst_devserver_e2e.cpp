@@ -111,15 +111,18 @@ struct AppRun
     bool noticeSeen(const QString &title) const { return noticeCount(title) > 0; }
 
     // The demo user through the sign-in page: typed into the fields, sent with the button.
-    bool signInThroughThePage()
+    bool signInThroughThePage() { return signInThroughThePage(server.demoCredentials()); }
+    bool signInThroughThePage(const devserver::DemoCredentials &user)
     {
         auto *email = find<QLineEdit>(QStringLiteral("loginEmail"));
         auto *password = find<QLineEdit>(QStringLiteral("loginPassword"));
         auto *submit = find<DarkButton>(QStringLiteral("loginSubmit"));
         if (!email || !password || !submit || window->currentPageKind() != PageKind::Login)
             return false;
-        QTest::keyClicks(email, server.demoCredentials().email);
-        QTest::keyClicks(password, server.demoCredentials().password);
+        email->clear();
+        password->clear();
+        QTest::keyClicks(email, user.email);
+        QTest::keyClicks(password, user.password);
         QTest::mouseClick(submit, Qt::LeftButton, {}, submit->faceRect().center());
         return waitUntil([this] { return window->currentPageKind() == PageKind::Panel; }, 10000)
                && waitUntil([this] {
@@ -191,6 +194,7 @@ private Q_SLOTS:
     void demoSignInShowsTheStoredData_data();
     void demoSignInShowsTheStoredData();
     void accountKeptOfflineReachesTheServerOnce();
+    void secondUserGetsNothingOfTheFirst();
 
 private:
     QTemporaryDir m_appData;
@@ -331,6 +335,63 @@ void TestDevServerE2e::accountKeptOfflineReachesTheServerOnce()
     if (centre)
         centre->close();
     run.shot(QStringLiteral("accounts-after-sync"));
+}
+
+void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
+{
+    const QString code = QStringLiteral("E2E-ILK-KULLANICI");
+    AppRun run;
+    QCOMPARE(run.server.demoUsers().size(), std::size_t(2));
+    const devserver::DemoCredentials second = run.server.demoUsers().at(1);
+    QVERIFY(run.signInThroughThePage());
+    run.api().setSyncIntervalMs(24 * 3600 * 1000); // only the passes this test starts
+
+    // The first user keeps an account on this computer while the server is away, then signs out.
+    run.server.stopListening();
+    Json body = Json::object();
+    body["accountCode"] = code.toStdString();
+    body["accountName"] = "İlk Kullanıcının Carisi";
+    body["accountType"] = "CUSTOMER";
+    QVERIFY(awaitTask(run.panelPage()->controller().createAccount(body)));
+    QVERIFY(run.noticeSeen(QStringLiteral("Cari Yerelde Oluşturuldu")));
+    QCOMPARE(run.api().pendingCount.get(), 1);
+    run.panelPage()->controller().logout();
+    QVERIFY(waitUntil([&] { return run.window->currentPageKind() == PageKind::Login; }, 10000));
+    QVERIFY(waitUntil([&] { return run.api().pendingCount.get() == 0; }));
+
+    // The second user of the same company signs in: nothing waits, nothing is wrong.
+    QVERIFY(run.server.resumeListening());
+    QVERIFY(run.signInThroughThePage(second));
+    PanelController &panel = run.panelPage()->controller();
+    QCOMPARE(panel.userName(), QStringLiteral("Ece Kaya"));
+    QCOMPARE(run.api().pendingCount.get(), 0);
+    QCOMPARE(run.api().conflictCount.get(), 0);
+    auto *badge = run.find<OfflineSyncBadge>(QStringLiteral("offlineSyncBadge"));
+    QVERIFY(badge && !badge->isVisible());
+
+    // Online and then from this computer's copy, the list holds no trace of the first user's account.
+    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
+    QVERIFY(run.tableRowsWithCode(code).empty());
+    run.server.stopListening();
+    awaitTask(panel.loadAccounts());
+    QVERIFY(run.api().isOffline.get());
+    QVERIFY(!panel.accounts.get().empty());
+    QVERIFY(run.tableRowsWithCode(code).empty());
+    run.shot(QStringLiteral("second-user-offline-accounts"));
+
+    // A pass under the second user's session sends nothing of the first user's.
+    QVERIFY(run.server.resumeListening());
+    QVERIFY(awaitTask(run.api().syncPendingOfflineMutations()).ok());
+    QCOMPARE(run.storedWithCode(code), 0);
+
+    // The first user's account waited for her and goes with her next session.
+    panel.logout();
+    QVERIFY(waitUntil([&] { return run.window->currentPageKind() == PageKind::Login; }, 10000));
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(waitUntil([&] { return run.api().pendingCount.get() == 1 || run.storedWithCode(code) == 1; }));
+    awaitTask(run.api().syncPendingOfflineMutations());
+    QVERIFY(waitUntil([&] { return run.storedWithCode(code) == 1; }, 10000));
 }
 
 QTEST_MAIN(TestDevServerE2e)

@@ -109,12 +109,13 @@ bool DevServer::loadSeed(const Json &seed, QString *error)
             *error = QStringLiteral("the seed has no users");
         return false;
     }
+    m_demoUsers.clear();
     for (const Json &user : users) {
         if (!m_auth.addUser(user, error))
             return false;
+        m_demoUsers.push_back({text(jsonMember(user, "email")).trimmed().toLower(), text(jsonMember(user, "password"))});
     }
-    m_demo.email = text(jsonMember(users.front(), "email")).trimmed().toLower();
-    m_demo.password = text(jsonMember(users.front(), "password"));
+    m_demo = m_demoUsers.front();
 
     if (jsonMember(seed, "permissions").is_array())
         m_permissions = seed["permissions"];
@@ -131,9 +132,13 @@ bool DevServer::loadSeed(const Json &seed, QString *error)
         }
         company.membership = Json::object();
         for (const auto &[key, value] : jsonMember(entry, "membership").items()) {
-            if (key == "userId")
+            // One member, or several who share the company and its data.
+            if (key == "userId" && value.is_array()) {
+                for (const Json &member : value)
+                    company.memberIds.append(text(member));
+            } else if (key == "userId") {
                 company.memberIds.append(text(value));
-            else
+            } else
                 company.membership[key] = value;
         }
         if (!company.membership.contains("id"))

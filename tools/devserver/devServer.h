@@ -56,6 +56,8 @@ public:
     bool isListening() const;
 
     const DemoCredentials &demoCredentials() const { return m_demo; }
+    // Every seed user's sign-in, the first one (demoCredentials) first.
+    const std::vector<DemoCredentials> &demoUsers() const { return m_demoUsers; }
     QString demoCompanyId() const;
 
     // What the store holds, for tests and the start-up summary.
@@ -107,6 +109,7 @@ private:
     Json m_permissions = Json::array();
     Json m_defaults = Json::object();
     DemoCredentials m_demo;
+    std::vector<DemoCredentials> m_demoUsers;
     std::map<QString, StoredAnswer> m_idempotent; // "<user id>\n<key>" -> first answer
 };
 

@@ -70,11 +70,11 @@ int main(int argc, char *argv[])
         });
     }
 
-    const DemoCredentials &demo = server.demoCredentials();
     out() << "Korvane development server (data in memory only)\n"
-          << "  API root:     " << server.apiRoot() << '\n'
-          << "  Demo sign-in: " << demo.email << " / " << demo.password << '\n'
-          << "  Company:      " << server.demoCompanyId() << " (" << count(server, "accounts") << " accounts, "
+          << "  API root:     " << server.apiRoot() << '\n';
+    for (const DemoCredentials &demo : server.demoUsers())
+        out() << "  Demo sign-in: " << demo.email << " / " << demo.password << '\n';
+    out() << "  Company:      " << server.demoCompanyId() << " (" << count(server, "accounts") << " accounts, "
           << count(server, "products") << " products, " << count(server, "warehouses") << " warehouses, "
           << count(server, "invoices") << " invoices)\n"
           << "listening on " << server.apiRoot() << Qt::endl;

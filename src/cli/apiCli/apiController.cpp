@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrlQuery>
@@ -139,9 +140,26 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     call.queueable = auth && !replay && isQueueableChange(method, call.relPath);
     if (options.idempotency || call.queueable || replay)
         call.key = options.idempotencyKey.isEmpty() ? createIdempotencyKey() : options.idempotencyKey;
+    const QString owner = offlineUserKey();
 
     // A queueable change is in the outbox before it leaves, so no failure can lose it.
+    bool waitsForCreation = false;
     if (call.queueable) {
+        // A record created offline whose creation has been delivered is named by the server's
+        // identifier from the first attempt on (a list not yet read again still shows the local one).
+        QueryMap query;
+        for (const auto &[name, value] : QUrlQuery(address).queryItems(QUrl::FullyDecoded))
+            query.emplace_back(name, value);
+        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, query, options.body);
+        if (resolved.changed) {
+            address = buildUri(resolved.path, resolved.query);
+            options.body = resolved.body;
+            call.address = address;
+            call.relPath = relativePath(address);
+            call.cacheKey = cacheKeyFor(address);
+            call.options = options;
+        }
+        waitsForCreation = resolved.stillLocal;
         const QString standing = co_await enqueueMutation(call);
         if (standing.isEmpty()) {
             // The outbox could not keep it: send it as a plain keyed call, so that a failure is
@@ -155,6 +173,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
                     startSyncWithoutWaiting();
                 co_return queuedAnswerFor(call, standing);
             }
+            // The server does not know the record yet: the change waits for its creation, and a
+            // pass sends it with the server's identifier.
+            if (waitsForCreation)
+                co_return queuedAnswerFor(call, call.key);
         }
     }
 
@@ -171,6 +193,17 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_return errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0);
         }
     }
+
+    // While the first attempt is on its way a pass leaves the row alone: replaying it meanwhile
+    // would only meet the server's "request in progress".
+    const QPointer<ApiController> self(this);
+    const bool firstAttempt = call.queueable;
+    if (firstAttempt)
+        m_firstAttempts.insert(call.key);
+    const auto attemptOver = qScopeGuard([self, firstAttempt, key = call.key] {
+        if (self && firstAttempt)
+            self->m_firstAttempts.remove(key);
+    });
 
     Exchange exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
     if (!exchange.answer)
@@ -197,9 +230,13 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 
     if (answer.success()) {
         isOffline.set(false);
-        if (method == QLatin1String("GET"))
+        // An answer that arrives after another user signed in is not kept under that user.
+        if (method == QLatin1String("GET") && offlineUserKey() == owner)
             co_await cacheResponse(call.cacheKey, call.relPath, answer);
         if (call.queueable) {
+            // The version this change produced: a change kept on this computer against the same
+            // version is checked against it when a pass replays it.
+            co_await rememberDeliveredVersion(call.relPath, options.body, answer);
             co_await markMutationSynced(call.key, answer);
             co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();
@@ -220,14 +257,18 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         const QString text = QString::fromStdString(userMessage(answer));
         if (transient) {
             co_await markMutationRetry(call.key, text);
-            isOffline.set(true);
+            // "Request in progress" came from a server that answers: nothing says it is away.
+            if (answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
+                isOffline.set(true);
             co_await refreshOfflineState();
             co_return queuedAnswerFor(call, call.key);
         }
+        // A conflict waits for the user in the synchronisation centre; any other refusal was shown
+        // by the form that sent it and leaves the queue.
         if (isSyncConflict(answer))
             co_await markMutationConflict(call.key, text, answer);
         else
-            co_await markMutationFailed(call.key, text, answer);
+            co_await markMutationDiscarded(call.key, text);
         co_await refreshOfflineState();
     }
     co_return answer;

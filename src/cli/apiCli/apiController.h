@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -167,6 +168,8 @@ private:
 
     QCoro::Task<bool> refreshSessionInternal();
     QCoro::Task<ApiResult> sessionCall(QString path, Json body);
+    // Offline rows belong to the user a sign-in or refresh answer names, from that answer on.
+    void adoptSignedInUser(const Json &data, bool unknownResets);
 
     QCoro::Task<ApiResult> handleTransportFailure(const Call &call, const Exchange &exchange);
 
@@ -182,13 +185,32 @@ private:
     QCoro::Task<void> markMutationSynced(QString mutationId, ApiResult answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
-    QCoro::Task<void> markMutationFailed(QString mutationId, QString errorText, ApiResult answer);
+    QCoro::Task<void> markMutationDiscarded(QString mutationId, QString errorText);
     void startBackgroundRefresh(QString method, QUrl address);
     QCoro::Task<void> refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address);
     void startSyncWithoutWaiting();
     QCoro::Task<StoreStatus> runSyncPass();
     QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
                                                        ApiResult answer);
+    QCoro::Task<void> endOrphanedMutations();
+
+    // A change with the local identifiers it names replaced by the server's where those are known.
+    struct ResolvedChange
+    {
+        QString path;
+        QueryMap query;
+        Json body;
+        bool changed = false;    // something was replaced
+        bool stillLocal = false; // a local identifier whose server identifier is not known yet
+        QString error;           // the store could not be read
+    };
+    QCoro::Task<ResolvedChange> resolveLocalIds(QString path, QueryMap query, Json body);
+    // A change kept on this computer was checked against the version the list showed when it was
+    // made; when a change of this computer's own to the record has been delivered since (in an
+    // earlier pass, or before a restart), it is checked against the version that delivery produced.
+    QCoro::Task<void> useDeliveredVersion(QString recordPath, Json &body);
+    // Kept for the record when `body` was checked against a version and the answer names the new one.
+    QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer);
 
     SecureStorage &m_storage;
     QString m_apiRoot;
@@ -201,6 +223,8 @@ private:
     std::unique_ptr<OfflineStore> m_offlineStore;
     bool m_offlineReady = false;
     bool m_syncing = false;
+    // Outbox rows whose first attempt is on its way: a pass leaves them to it.
+    QSet<QString> m_firstAttempts;
     int m_syncIntervalMs = 12'000;
 };
 

@@ -3,11 +3,14 @@
 #include "cli/apiCli/apiController.h"
 
 #include "services/offline/offlinePathRules.h"
+#include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
 
 #include <QLoggingCategory>
 #include <QUrlQuery>
+
+#include <map>
 
 namespace korvane {
 
@@ -22,6 +25,9 @@ void ApiController::setOfflineUserKey(QString userKey)
     if (userKey == m_offlineStore->userKey())
         return;
     m_offlineStore->setUserKey(userKey);
+    // A store not opened yet has nothing to count; offline support opens it and reads the key.
+    if (!m_offlineStore->isOpen())
+        return;
     // Remembered for the next start, so that an offline start reads the last user's rows
     // before the profile has been loaded again.
     [](QPointer<ApiController> self, QString key) -> QCoro::Task<void> {
@@ -70,6 +76,9 @@ ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutati
 
 QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString cacheKey, QString relPath)
 {
+    // Whose profile, companies or access this would be is not known: none is shown.
+    if (offlineUserKey().isEmpty() && isOfflineIdentityPath(relPath))
+        co_return std::nullopt;
     StoreResult<std::optional<ApiResult>> cached = co_await m_offlineStore->readCachedResponse(cacheKey, relPath);
     if (!cached.ok()) {
         // An unreadable cache is no cache: the caller then reports the failure it had.
@@ -81,6 +90,8 @@ QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString 
 
 QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, ApiResult answer)
 {
+    if (offlineUserKey().isEmpty() && isOfflineIdentityPath(relPath))
+        co_return;
     const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, std::move(answer));
     if (!written.ok())
         qCWarning(lcOffline) << "cache write failed:" << written.error;
@@ -107,9 +118,9 @@ QCoro::Task<void> ApiController::markMutationConflict(QString mutationId, QStrin
         qCWarning(lcOffline) << "outbox update failed:" << marked.error;
 }
 
-QCoro::Task<void> ApiController::markMutationFailed(QString mutationId, QString errorText, ApiResult)
+QCoro::Task<void> ApiController::markMutationDiscarded(QString mutationId, QString errorText)
 {
-    const StoreStatus marked = co_await m_offlineStore->markMutationFailed(mutationId, errorText);
+    const StoreStatus marked = co_await m_offlineStore->markMutationDiscarded(mutationId, errorText);
     if (!marked.ok())
         qCWarning(lcOffline) << "outbox update failed:" << marked.error;
 }
@@ -126,6 +137,75 @@ QCoro::Task<void> ApiController::refreshOfflineState()
         qCWarning(lcOffline) << "outbox count failed:" << pending.error << problems.error;
 }
 
+QCoro::Task<void> ApiController::endOrphanedMutations()
+{
+    const StoreResult<int> ended = co_await m_offlineStore->endOrphanedMutations();
+    if (!ended.ok())
+        qCWarning(lcOffline) << "waiting changes not settled:" << ended.error;
+}
+
+QCoro::Task<ApiController::ResolvedChange> ApiController::resolveLocalIds(QString path, QueryMap query, Json body)
+{
+    ResolvedChange resolved;
+    resolved.path = path;
+    resolved.query = query;
+    resolved.body = body;
+    const QStringList localIds = offlineLocalIdsIn(path, query, body);
+    if (localIds.isEmpty())
+        co_return resolved;
+
+    std::map<QString, QString> known;
+    for (const QString &localId : localIds) {
+        const StoreResult<std::optional<QString>> serverId = co_await m_offlineStore->resolveLocalEntityId(localId);
+        if (!serverId.ok()) {
+            resolved.error = serverId.error;
+            resolved.stillLocal = true;
+            co_return resolved;
+        }
+        if (serverId.value && !serverId.value->isEmpty())
+            known.emplace(localId, *serverId.value);
+    }
+    const LocalIdResolver resolve = [&known](const QString &localId) -> std::optional<QString> {
+        const auto it = known.find(localId);
+        return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
+    };
+    resolved.path = resolveStringReferences(path, resolve);
+    resolved.query.clear();
+    for (const auto &[name, value] : query) {
+        const QString text = resolveStringReferences(value, resolve);
+        resolved.query.emplace_back(name, text);
+        resolved.stillLocal = resolved.stillLocal || text.startsWith(QLatin1String("offline:"));
+    }
+    resolved.body = body.is_null() ? body : resolveJsonReferences(body, resolve);
+    resolved.stillLocal = resolved.stillLocal || resolved.path.contains(QLatin1String("offline:"))
+                          || !collectOfflineLocalIds(resolved.body).empty();
+    resolved.changed = !known.empty();
+    co_return resolved;
+}
+
+QCoro::Task<void> ApiController::useDeliveredVersion(QString recordPath, Json &body)
+{
+    const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
+    if (expected.isEmpty())
+        co_return;
+    const StoreResult<std::optional<QString>> newer = co_await m_offlineStore->deliveredVersion(recordPath, expected);
+    if (!newer.ok())
+        qCWarning(lcOffline) << "delivered version not read:" << newer.error;
+    else if (newer.value)
+        body["expectedUpdatedAt"] = newer.value->toStdString();
+}
+
+QCoro::Task<void> ApiController::rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer)
+{
+    const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
+    const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));
+    if (expected.isEmpty() || current.isEmpty())
+        co_return;
+    const StoreStatus saved = co_await m_offlineStore->saveDeliveredVersion(recordPath, expected, current);
+    if (!saved.ok())
+        qCWarning(lcOffline) << "delivered version not kept:" << saved.error;
+}
+
 void ApiController::startBackgroundRefresh(QString method, QUrl address)
 {
     Q_UNUSED(method); // only GETs are served from the cache
@@ -135,6 +215,7 @@ void ApiController::startBackgroundRefresh(QString method, QUrl address)
 QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address)
 {
     QPointer<ApiController> self(this);
+    const QString owner = offlineUserKey();
     const Json noBody = nullptr;
     const QString noKey;
     const QString method = QStringLiteral("GET");
@@ -150,7 +231,7 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
             co_return;
     }
     // Failures are swallowed: the caller already has the cached answer, later reads get the fresh one.
-    if (!exchange.answer || !exchange.answer->success())
+    if (!exchange.answer || !exchange.answer->success() || offlineUserKey() != owner)
         co_return;
     const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer);
     if (!self)

@@ -2,6 +2,7 @@
 #include "cli/apiCli/apiController.h"
 
 #include "cli/apiCli/sessionCodes.h"
+#include "cli/panelCli/panelIdentity.h"
 #include "core/secureStorage.h"
 
 namespace korvane {
@@ -53,6 +54,7 @@ QCoro::Task<bool> ApiController::refreshSessionInternal()
     const ApiResult answer = co_await sessionCall(QStringLiteral("/auth/refresh"), std::move(body));
     m_lastRefreshFailure = answer;
     if (answer.success()) {
+        adoptSignedInUser(answer.data(), false);
         co_await saveAuthentication(answer.data());
         m_lastRefreshFailure.reset();
         co_return true;
@@ -74,8 +76,18 @@ QCoro::Task<void> ApiController::saveAuthentication(Json data)
         co_await m_storage.write(kRefreshTokenKey, QString::fromStdString(*refresh));
 }
 
+void ApiController::adoptSignedInUser(const Json &data, bool unknownResets)
+{
+    // The same identity the workspace files preferences under, read from the answer's user.
+    const bool named = jsonMember(data, "user").is_object();
+    if (named || unknownResets)
+        setOfflineUserKey(named ? uiPreferenceIdentity(data) : QString());
+}
+
 QCoro::Task<void> ApiController::clearSession()
 {
+    // The next user's session must not read or send this user's offline rows.
+    setOfflineUserKey(QString());
     m_accessToken.reset();
     co_await m_storage.remove(kRefreshTokenKey);
     co_await m_storage.remove(kCompanyIdKey);
@@ -96,8 +108,11 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
     body["email"] = trimmedLower(email);
     body["password"] = password.toStdString();
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/login"), std::move(body));
-    if (answer.success())
+    if (answer.success()) {
+        // Before the token is held: no call of this session runs under the previous owner.
+        adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
+    }
     co_return answer;
 }
 
@@ -112,8 +127,10 @@ QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstN
     if (!phone.trimmed().isEmpty())
         body["phone"] = trimmed(phone);
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
-    if (answer.success())
+    if (answer.success()) {
+        adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
+    }
     co_return answer;
 }
 

@@ -11,10 +11,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
-
-#include <map>
 
 namespace korvane {
 
@@ -25,42 +22,6 @@ const QString kDeviceIdKey = QStringLiteral("device_id");
 const QString kLastSyncKey = QStringLiteral("last_sync_at");
 const QString kWaitingForServerId =
     QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
-
-// A row with its local identifiers replaced by the server's where they are known.
-struct ResolvedRow
-{
-    QString path;
-    QueryMap query;
-    Json body;
-    bool stillLocal = false;
-};
-
-// What a delivered change to one record was checked against, and the version it produced.
-struct DeliveredVersion
-{
-    QString expected;
-    QString current;
-};
-
-// Every "offline:…" text in the row, looked up once each.
-QStringList localIdsOf(const OfflineMutationRecord &row)
-{
-    static const QRegularExpression pattern(QStringLiteral("offline:[A-Za-z0-9._:-]+"));
-    QStringList ids;
-    const auto collect = [&ids](const QString &text) {
-        auto it = pattern.globalMatch(text);
-        while (it.hasNext())
-            ids << it.next().captured(0);
-    };
-    collect(row.path);
-    for (const auto &[name, value] : row.query)
-        collect(value);
-    if (row.body)
-        for (const QString &text : collectOfflineLocalIds(*row.body))
-            collect(text);
-    ids.removeDuplicates();
-    return ids;
-}
 
 // The server's identifier of the record a delivered creation made; none for any other change.
 std::optional<OfflineEntityMapping> createdEntityMapping(const QString &method, const QString &mutationId,
@@ -163,6 +124,10 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
     co_await refreshOfflineState();
     if (!self || pendingCount.get() == 0)
         co_return StoreStatus{};
+    // Changes whose record will never reach the server are ended before anything is sent.
+    co_await endOrphanedMutations();
+    if (!self)
+        co_return StoreStatus{};
 
     bool authenticated = m_accessToken && !m_accessToken->isEmpty();
     if (!authenticated)
@@ -182,37 +147,18 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_return StoreStatus{rows.error};
 
     bool delivered = false;
-    // Changes kept one after another on this computer for the same record were all checked
-    // against the version the server gave before the first of them. Once an earlier one is
-    // delivered, the server's new version is what the later ones were really made on; a change
-    // checked against any other version (someone else's edit came between) keeps its own.
-    std::map<QString, DeliveredVersion> deliveredVersions;
     for (const OfflineMutationRecord &row : rows.value) {
+        // Its first attempt is still on its way: the answer to that attempt decides the row.
+        if (m_firstAttempts.contains(row.mutationId))
+            continue;
         // Creations replayed earlier in this pass have their server identifiers by now.
-        std::map<QString, QString> known;
-        for (const QString &localId : localIdsOf(row)) {
-            const StoreResult<std::optional<QString>> serverId = co_await m_offlineStore->resolveLocalEntityId(localId);
-            if (!self)
-                co_return StoreStatus{};
-            if (!serverId.ok())
-                co_return StoreStatus{serverId.error};
-            if (serverId.value && !serverId.value->isEmpty())
-                known.emplace(localId, *serverId.value);
-        }
-        const LocalIdResolver resolve = [&known](const QString &localId) -> std::optional<QString> {
-            const auto it = known.find(localId);
-            return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
-        };
-        ResolvedRow resolved;
-        resolved.path = resolveStringReferences(row.path, resolve);
-        for (const auto &[name, value] : row.query) {
-            const QString text = resolveStringReferences(value, resolve);
-            resolved.query.emplace_back(name, text);
-            resolved.stillLocal = resolved.stillLocal || text.startsWith(QLatin1String("offline:"));
-        }
-        resolved.body = row.body ? resolveJsonReferences(*row.body, resolve) : Json(nullptr);
-        resolved.stillLocal = resolved.stillLocal || resolved.path.contains(QLatin1String("offline:"))
-                              || !collectOfflineLocalIds(resolved.body).empty();
+        // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
+        const Json body = row.body.value_or(Json(nullptr));
+        ResolvedChange resolved = co_await resolveLocalIds(row.path, row.query, body);
+        if (!self)
+            co_return StoreStatus{};
+        if (!resolved.error.isEmpty())
+            co_return StoreStatus{resolved.error};
         if (resolved.stillLocal) {
             const StoreStatus marked = co_await m_offlineStore->markMutationRetry(row.mutationId, kWaitingForServerId);
             if (!self)
@@ -222,11 +168,11 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             continue;
         }
 
-        const QString expected = QString::fromStdString(jsonText(jsonMember(resolved.body, "expectedUpdatedAt")));
-        const auto earlier = deliveredVersions.find(resolved.path);
-        if (!expected.isEmpty() && earlier != deliveredVersions.end() && earlier->second.expected == expected)
-            resolved.body["expectedUpdatedAt"] = earlier->second.current.toStdString();
-
+        // Remembered as made: the version the change was checked against when it was kept.
+        const Json asKept = resolved.body;
+        co_await useDeliveredVersion(resolved.path, resolved.body);
+        if (!self)
+            co_return StoreStatus{};
         SendOptions replay;
         replay.body = std::move(resolved.body);
         replay.idempotency = true;
@@ -247,15 +193,15 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self)
                 isOffline.set(false);
             delivered = true;
-            const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));
-            if (!expected.isEmpty() && !current.isEmpty())
-                deliveredVersions[resolved.path] = DeliveredVersion{expected, current};
+            if (self && marked.ok())
+                co_await rememberDeliveredVersion(resolved.path, asKept, answer);
         } else if (requiresLogin(answer)) {
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
             stop = true;
         } else if (isTransientError(answer)) {
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
-            if (self)
+            // "Request in progress" came from a server that answers: nothing says it is away.
+            if (self && answer.codeText() != "IDEMPOTENCY_REQUEST_IN_PROGRESS")
                 isOffline.set(true);
             stop = true;
         } else if (isSyncConflict(answer)) {
@@ -270,6 +216,10 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         if (stop)
             break;
     }
+    // A creation refused in this pass takes the changes that waited for it along.
+    co_await endOrphanedMutations();
+    if (!self)
+        co_return StoreStatus{};
 
     if (delivered) {
         const QDateTime now = Clock::instance().now();
@@ -332,6 +282,10 @@ QCoro::Task<void> ApiController::discardOfflineMutation(QString mutationId)
         co_return;
     if (!discarded.ok())
         qCWarning(lcSync) << "discard failed:" << discarded.error;
+    // A discarded creation will never give its record a server identifier.
+    co_await endOrphanedMutations();
+    if (!self)
+        co_return;
     co_await refreshOfflineState();
 }
 

@@ -47,9 +47,8 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         const QVariantList params{change.owner, OfflineStore::kDedupeCandidates};
         const SqlResult candidates = db.exec(
             QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
-                           "WHERE m.status IN %2 AND %3 ORDER BY %4 DESC, m.rowid DESC LIMIT ?")
-                .arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                     offlinesql::timeOrder(QStringLiteral("m.created_at"))),
+                           "WHERE m.status IN %2 AND %3 ORDER BY m.rowid DESC LIMIT ?")
+                .arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
             params);
         if (!candidates.ok())
             return candidates;
@@ -200,33 +199,31 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, Ap
     co_return status;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::markMutationRetry(QString mutationId, QString errorText)
+OfflineStore::StatusChange OfflineStore::outcomeOfWaiting(QString mutationId, const char *status, QString errorText)
 {
     StatusChange change;
     change.mutationId = std::move(mutationId);
-    change.status = QString::fromLatin1(OfflineMutationStatus::Retry);
+    change.status = QString::fromLatin1(status);
     change.error = std::move(errorText);
     change.allowedFrom = offlinesql::kWaiting;
+    return change;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::markMutationRetry(QString mutationId, QString errorText)
+{
+    StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Retry, std::move(errorText));
     co_return co_await setMutationStatus(std::move(change));
 }
 
 QCoro::Task<StoreStatus> OfflineStore::markMutationConflict(QString mutationId, QString errorText)
 {
-    StatusChange change;
-    change.mutationId = std::move(mutationId);
-    change.status = QString::fromLatin1(OfflineMutationStatus::Conflict);
-    change.error = std::move(errorText);
-    change.allowedFrom = offlinesql::kWaiting;
+    StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Conflict, std::move(errorText));
     co_return co_await setMutationStatus(std::move(change));
 }
 
 QCoro::Task<StoreStatus> OfflineStore::markMutationFailed(QString mutationId, QString errorText)
 {
-    StatusChange change;
-    change.mutationId = std::move(mutationId);
-    change.status = QString::fromLatin1(OfflineMutationStatus::Failed);
-    change.error = std::move(errorText);
-    change.allowedFrom = offlinesql::kWaiting;
+    StatusChange change = outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Failed, std::move(errorText));
     co_return co_await setMutationStatus(std::move(change));
 }
 
@@ -238,6 +235,13 @@ QCoro::Task<StoreStatus> OfflineStore::discardMutation(QString mutationId)
     change.error = QString::fromUtf8(kDiscardNote);
     change.incrementAttempt = false;
     change.allowedFrom = offlinesql::kProblem;
+    co_return co_await setMutationStatus(std::move(change));
+}
+
+QCoro::Task<StoreStatus> OfflineStore::markMutationDiscarded(QString mutationId, QString errorText)
+{
+    StatusChange change =
+        outcomeOfWaiting(std::move(mutationId), OfflineMutationStatus::Discarded, std::move(errorText));
     co_return co_await setMutationStatus(std::move(change));
 }
 
@@ -262,28 +266,12 @@ QCoro::Task<StoreResult<int>> OfflineStore::pendingCount() { co_return co_await 
 
 QCoro::Task<StoreResult<int>> OfflineStore::conflictCount() { co_return co_await countWithStatus(offlinesql::kProblem); }
 
-QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendingMutations()
-{
-    const QVariantList params{m_userKey, kPendingBatch};
-    const SqlResult rows = co_await exec(
-        QStringLiteral("SELECT %1 %2 WHERE m.status IN %3 AND %4 ORDER BY %5 ASC, m.rowid ASC LIMIT ?")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                 offlinesql::timeOrder(QStringLiteral("m.created_at"))),
-        params);
-    StoreResult<std::vector<OfflineMutationRecord>> result;
-    result.error = rows.error;
-    for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
-        result.value.push_back(mutationFromResultRow(rows, i));
-    co_return result;
-}
-
 QCoro::Task<StoreResult<std::vector<Json>>> OfflineStore::recentMutations(int limit)
 {
     const QVariantList params{m_userKey, limit};
     const SqlResult rows = co_await exec(
-        QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY %4 DESC, m.rowid DESC LIMIT ?")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy,
-                 offlinesql::timeOrder(QStringLiteral("m.created_at"))),
+        QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY m.rowid DESC LIMIT ?")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kOwnedBy),
         params);
     StoreResult<std::vector<Json>> result;
     result.error = rows.error;

@@ -35,4 +35,13 @@ bool isOfflineSafeMutationPath(const QString &method, const QString &relPath)
            && relPath.startsWith(QLatin1String("/companies/")) && !isOfflineProviderSensitivePath(relPath);
 }
 
+bool isOfflineIdentityPath(const QString &relPath)
+{
+    static const QRegularExpression access(QStringLiteral("^/companies/[^/]+/access$"));
+    QString path = relPath;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path == QLatin1String("/auth/me") || path == QLatin1String("/companies") || access.match(path).hasMatch();
+}
+
 } // namespace korvane

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -40,6 +42,12 @@ const char *const kCreateOwnerTables[] = {
     "CREATE TABLE IF NOT EXISTS offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
 };
+
+// The server's version of each record after this computer's last delivered change to it; beside
+// the given tables, added to files of any version without touching their rows.
+const char *const kCreateDeliveredVersions =
+    "CREATE TABLE IF NOT EXISTS offline_delivered_versions (record_path TEXT PRIMARY KEY, "
+    "expected_updated_at TEXT NOT NULL, server_updated_at TEXT NOT NULL, updated_at TEXT NOT NULL)";
 
 // Runs on the worker thread right after the file is opened.
 SqlResult prepareSchema(SqliteConnection &db)
@@ -84,6 +92,8 @@ SqlResult prepareSchema(SqliteConnection &db)
         if (!created.ok())
             return created;
     }
+    if (SqlResult created = db.exec(QString::fromLatin1(kCreateDeliveredVersions)); !created.ok())
+        return created;
     // The prune after every cache write looks for the oldest answers in this order: with the
     // index it reads them first instead of sorting all 1,200 rows each time. (A file that has no
     // cache table yet, written by another version, is left without it.)
@@ -246,12 +256,22 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     const QVariantList byKey{cacheKey, m_userKey};
     SqlResult row = co_await exec(select + QStringLiteral("c.cache_key = ?") + owned, byKey);
     if (row.ok() && row.rows.empty()) {
-        // Another filter, page or search of the same list gets the newest answer of its path.
+        // Another page or order of the same list gets the newest answer of its path; another
+        // filter or search does not (warehouse W2's stock is not W1's): it has no cached answer.
         const QVariantList byPath{requestPath, m_userKey};
-        row = co_await exec(select + QStringLiteral("c.request_path = ?") + owned
-                                + QStringLiteral(" ORDER BY %1 DESC, c.rowid DESC LIMIT 1")
-                                      .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
-                            byPath);
+        SqlResult samePath = co_await exec(select + QStringLiteral("c.request_path = ?") + owned
+                                               + QStringLiteral(" ORDER BY %1 DESC, c.rowid DESC")
+                                                     .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+                                           byPath);
+        const QString wanted = offlineCacheKeyWithoutPaging(cacheKey);
+        const auto match = std::find_if(samePath.rows.begin(), samePath.rows.end(), [&](const QVariantList &r) {
+            return offlineCacheKeyWithoutPaging(r.value(0).toString()) == wanted;
+        });
+        if (match != samePath.rows.end())
+            samePath.rows = {*match};
+        else
+            samePath.rows.clear();
+        row = std::move(samePath);
     }
     if (!row.ok()) {
         result.error = row.error;
@@ -377,6 +397,33 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::resolveLocalEntit
     const QVariantList params{id};
     const SqlResult row = co_await exec(
         QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), params);
+    result.error = row.error;
+    if (row.ok() && !row.rows.empty())
+        result.value = row.first().toString();
+    co_return result;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion)
+{
+    StoreStatus status;
+    if (recordPath.isEmpty() || expected.isEmpty() || serverVersion.isEmpty())
+        co_return status;
+    const QVariantList params{recordPath, expected, serverVersion, offlineNow()};
+    const SqlResult written = co_await exec(
+        QStringLiteral("INSERT OR REPLACE INTO offline_delivered_versions "
+                       "(record_path, expected_updated_at, server_updated_at, updated_at) VALUES (?, ?, ?, ?)"),
+        params);
+    status.error = written.error;
+    co_return status;
+}
+
+QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::deliveredVersion(QString recordPath, QString expected)
+{
+    StoreResult<std::optional<QString>> result;
+    const QVariantList params{recordPath, expected};
+    const SqlResult row = co_await exec(QStringLiteral("SELECT server_updated_at FROM offline_delivered_versions "
+                                                       "WHERE record_path = ? AND expected_updated_at = ?"),
+                                        params);
     result.error = row.error;
     if (row.ok() && !row.rows.empty())
         result.value = row.first().toString();

@@ -86,11 +86,20 @@ public:
     QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationFailed(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> discardMutation(QString mutationId);
+    // A first attempt the server refused while the user watched: the form has shown the error,
+    // so the row leaves the queue (DISCARDED, with the server's text) instead of waiting as a problem.
+    QCoro::Task<StoreStatus> markMutationDiscarded(QString mutationId, QString errorText);
     // Rows PENDING or RETRY / CONFLICT or FAILED.
     QCoro::Task<StoreResult<int>> pendingCount();
     QCoro::Task<StoreResult<int>> conflictCount();
-    // At most 50 rows PENDING or RETRY, oldest first.
+    // At most 50 rows PENDING or RETRY in the order they were written, without the rows that name
+    // a record created offline whose server identifier is not known and whose creation does not
+    // come earlier in the same batch: such rows can only wait, and must not fill the batch.
     QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> pendingMutations();
+    // Waiting rows that name a record created offline whose creation will never give a server
+    // identifier (refused, in conflict, discarded, or gone) end FAILED with a text of their own,
+    // so the user can remove them. Returns how many ended.
+    QCoro::Task<StoreResult<int>> endOrphanedMutations();
     // The newest `limit` rows of every status, newest first, each as a map of its columns.
     QCoro::Task<StoreResult<std::vector<Json>>> recentMutations(int limit);
     static OfflineMutationRecord mutationFromRow(const Json &row);
@@ -102,6 +111,13 @@ public:
                                                QString serverEntityId);
     // A non-local identifier comes back as it is; a local one gives its server identifier or none.
     QCoro::Task<StoreResult<std::optional<QString>>> resolveLocalEntityId(QString id);
+
+    // Versions of records this computer changed: a change checked against `expected` was delivered
+    // to `recordPath` and the server answered with `serverVersion`. Kept across passes and runs, so
+    // a later change made offline against the same `expected` is checked against the new version.
+    QCoro::Task<StoreStatus> saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion);
+    // The server's version after the delivered change when it was checked against `expected`; none otherwise.
+    QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected);
 
 private:
     struct StatusChange
@@ -118,6 +134,8 @@ private:
     QCoro::Task<StoreStatus> openDatabase();
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
     QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
+    // A row still waiting for delivery leaves for `status` with the error text of the outcome.
+    static StatusChange outcomeOfWaiting(QString mutationId, const char *status, QString errorText);
     // The UPDATE of one status change, as statement and bound values.
     static std::pair<QString, QVariantList> statusStatement(const StatusChange &change);
     QCoro::Task<StoreResult<int>> countWithStatus(QString statusList);

@@ -39,9 +39,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // Started before the copy below (tasks run until their first wait): the worker reads the
     // rows while this thread copies the cached answer.
     QCoro::Task<SqlResult> reading = exec(
-        QStringLiteral("SELECT %1 %2 WHERE %3 AND %4 ORDER BY %5 ASC, m.rowid ASC LIMIT ?")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, condition, offlinesql::kOwnedBy,
-                 offlinesql::timeOrder(QStringLiteral("m.created_at"))),
+        QStringLiteral("SELECT %1 %2 WHERE %3 AND %4 ORDER BY m.rowid ASC LIMIT ?")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, condition, offlinesql::kOwnedBy),
         params);
     if (source)
         envelope = ApiResult(*source);

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "services/offline/offlineActionProjection.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrlQuery>
 
@@ -231,6 +232,26 @@ QString normalizeOfflineCacheKey(const QUrl &url)
     return key;
 }
 
+QString offlineCacheKeyWithoutPaging(const QString &cacheKey)
+{
+    // Names are compared in their form-encoded spelling, which for these is the plain one.
+    static const std::array<QLatin1String, 9> paging = {
+        QLatin1String("limit"),  QLatin1String("offset"), QLatin1String("page"),
+        QLatin1String("pageSize"), QLatin1String("perPage"), QLatin1String("sortBy"),
+        QLatin1String("sortDir"), QLatin1String("sortOrder"), QLatin1String("sort")};
+    const qsizetype question = cacheKey.indexOf(u'?');
+    if (question < 0)
+        return cacheKey;
+    QStringList kept;
+    for (const QString &pair : cacheKey.mid(question + 1).split(u'&', Qt::SkipEmptyParts)) {
+        const QString name = pair.section(u'=', 0, 0);
+        if (std::none_of(paging.begin(), paging.end(), [&](QLatin1String p) { return name == p; }))
+            kept.append(pair);
+    }
+    const QString path = cacheKey.left(question);
+    return kept.isEmpty() ? path : path + u'?' + kept.join(u'&');
+}
+
 QString relativeApiPath(const QUrl &url, const QString &apiRoot)
 {
     QString rootPath = QUrl(apiRoot).path(QUrl::FullyEncoded);
@@ -404,6 +425,31 @@ std::vector<QString> collectOfflineLocalIds(const Json &value)
     std::vector<QString> out;
     collectLocalIds(value, out);
     return out;
+}
+
+QStringList offlineLocalIdsIn(const QString &path, const OfflineQuery &query, const Json &body)
+{
+    static const QRegularExpression pattern(QStringLiteral("offline:[A-Za-z0-9._:-]+"));
+    QStringList ids;
+    const auto collect = [&ids](const QString &text) {
+        if (!text.contains(QLatin1String("offline:")))
+            return;
+        auto it = pattern.globalMatch(text);
+        while (it.hasNext())
+            ids << it.next().captured(0);
+    };
+    collect(path);
+    for (const auto &[name, value] : query)
+        collect(value);
+    for (const QString &text : collectOfflineLocalIds(body))
+        collect(text);
+    ids.removeDuplicates();
+    return ids;
+}
+
+QString offlineCreatingMutationId(const QString &localId)
+{
+    return isOfflineLocalEntityId(localId) ? localId.mid(8) : QString();
 }
 
 } // namespace korvane

@@ -2,9 +2,11 @@
 
 #include "core/apiResult.h"
 #include "core/json.h"
+#include "services/offline/offlineModels.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -29,6 +31,9 @@ std::optional<QDateTime> parseOfflineTime(const QString &text);
 QString normalizeOfflineCacheKey(const QUrl &url);
 // The URL's path less the API root's path ("/companies/c1/accounts"); never the query.
 QString relativeApiPath(const QUrl &url, const QString &apiRoot = QStringLiteral(KORVANE_API_ROOT));
+// The cache key less its paging and sorting parameters (limit, offset, page, sortBy…): two reads
+// of one list that differ only in these show the same records, whatever else they filter on.
+QString offlineCacheKeyWithoutPaging(const QString &cacheKey);
 // Letters, digits and "-._~" kept, a space as "+", every other byte of the UTF-8 form as %XX.
 QString offlineFormEncode(const QString &text);
 
@@ -73,5 +78,10 @@ bool isOfflineLocalEntityId(const QString &id);
 // Every text that begins with "offline:" in list elements and map values at any depth, in the
 // order met; map keys are not searched.
 std::vector<QString> collectOfflineLocalIds(const Json &value);
+// Every local identifier a change names, once each, in the order met: in its path, its query
+// values and the texts of its body that begin with "offline:".
+QStringList offlineLocalIdsIn(const QString &path, const OfflineQuery &query, const Json &body);
+// The outbox row whose creation gave this local identifier ("offline:<mutation id>").
+QString offlineCreatingMutationId(const QString &localId);
 
 } // namespace korvane

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <csignal>
 #include <cstdio>
@@ -47,6 +48,18 @@ ScriptedAnswer held(ScriptedAnswer answer, const char *tag)
 {
     answer.holdTag = QString::fromLatin1(tag);
     return answer;
+}
+
+// A sign-in answer naming its user.
+Json signedIn(const char *userId, const char *accessToken)
+{
+    Json authentication = Json::object();
+    authentication["accessToken"] = accessToken;
+    authentication["refreshToken"] = std::string("refresh-") + userId;
+    Json data = Json::object();
+    data["user"] = Json{{"id", userId}};
+    data["authentication"] = std::move(authentication);
+    return data;
 }
 
 struct Fixture
@@ -118,6 +131,11 @@ private Q_SLOTS:
     void storeFailureIsNeverReportedAsQueued_data();
     void storeFailureIsNeverReportedAsQueued();
     void otherUsersRowsAndAnswersAreHeld();
+    void signOutHandsNothingToTheNextUser();
+    void unknownUserKeepsNoIdentityAnswers_data();
+    void unknownUserKeepsNoIdentityAnswers();
+    void offlineReadOfAnotherFilter_data();
+    void offlineReadOfAnotherFilter();
     void killedProcessKeepsTheChange_data();
     void killedProcessKeepsTheChange();
 };
@@ -258,14 +276,21 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt_data()
     QTest::addColumn<ScriptedAnswer>("reply");
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("queued");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("problems"); // what the badge counts as "işlemde sorun var"
     QTest::newRow("503: retried, answered as queued")
-        << rawAnswer(503, "<html>down</html>", "text/html") << "RETRY" << true;
-    QTest::newRow("429: retried") << envelopeFail(429, "RATE_LIMITED", "Yavaş") << "RETRY" << true;
-    QTest::newRow("idempotency in progress: retried")
-        << envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor") << "RETRY" << true;
-    QTest::newRow("409: conflict") << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "CONFLICT" << false;
-    QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false;
-    QTest::newRow("422: failed") << envelopeFail(422, "VALIDATION_ERROR", "Ad zorunlu") << "FAILED" << false;
+        << rawAnswer(503, "<html>down</html>", "text/html") << "RETRY" << true << true << 0;
+    QTest::newRow("429: retried") << envelopeFail(429, "RATE_LIMITED", "Yavaş") << "RETRY" << true << true << 0;
+    // The server answered: it is there, only still busy with the same key.
+    QTest::newRow("idempotency in progress: retried, still online")
+        << envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor") << "RETRY" << true << false << 0;
+    QTest::newRow("409: conflict") << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "CONFLICT" << false << false << 1;
+    QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false << false << 1;
+    // The form showed the refusal; nothing is left for the synchronisation centre.
+    QTest::newRow("422: shown by the form, not a sync problem")
+        << envelopeFail(422, "VALIDATION_ERROR", "Ad zorunlu") << "DISCARDED" << false << false << 0;
+    QTest::newRow("403: shown by the form, not a sync problem")
+        << envelopeFail(403, "COMPANY_ACCESS_DENIED", "Yetki yok") << "DISCARDED" << false << false << 0;
 }
 
 void TestApiControllerOffline::outcomesOfTheFirstAttempt()
@@ -273,6 +298,8 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt()
     QFETCH(ScriptedAnswer, reply);
     QFETCH(QString, status);
     QFETCH(bool, queued);
+    QFETCH(bool, offline);
+    QFETCH(int, problems);
     Fixture f;
     f.server.on("POST", f.path(kAccounts), reply);
     const ApiResult answer = awaitTask(f.api->post(kAccounts, {.body = accountBody()}));
@@ -287,10 +314,10 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt()
 
     QCOMPARE(answer.codeText(), queued ? std::string("OFFLINE_QUEUED") : serverAnswer.codeText());
     QCOMPARE(answer.statusCode(), queued ? 202 : reply.status);
-    QCOMPARE(f.api->isOffline.get(), queued);
+    QCOMPARE(f.api->isOffline.get(), offline);
     QCOMPARE(f.rows("status, attempt_count, last_error"), (std::vector<QStringList>{{status, "1", userText}}));
     QCOMPARE(f.api->pendingCount.get(), queued ? 1 : 0);
-    QCOMPARE(f.api->conflictCount.get(), queued ? 0 : 1);
+    QCOMPARE(f.api->conflictCount.get(), problems);
 }
 
 void TestApiControllerOffline::sameChangeTwiceIsSentOnce()
@@ -365,6 +392,118 @@ void TestApiControllerOffline::otherUsersRowsAndAnswersAreHeld()
     f.api->setOfflineUserKey(QStringLiteral("ayse"));
     QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 1; }));
     QVERIFY(awaitTask(f.api->get(kAccounts)).offline());
+}
+
+void TestApiControllerOffline::signOutHandsNothingToTheNextUser()
+{
+    Fixture f;
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    f.server.on("POST", f.path("/auth/login"), envelopeOk(signedIn("ayse", "token-ayse")));
+    f.server.on("POST", f.path("/auth/login"), envelopeOk(signedIn("mehmet", "token-mehmet")));
+    f.server.on("POST", f.path("/auth/login"), envelopeOk(signedIn("ayse", "token-ayse-2")));
+    f.server.on("POST", f.path("/auth/logout"), envelopeOk());
+    f.server.on("GET", f.path("/auth/me"), envelopeOk(Json{{"user", Json{{"id", "ayse"}, {"firstName", "Ayşe"}}}}));
+    f.server.on("GET", f.path("/auth/me"), envelopeFail(503, "", "x"));
+    f.server.on("POST", f.path(kAccounts), envelopeOk(Json{{"id", "a1"}}, {}, 201));
+
+    // Ayşe reads her profile and keeps a change on this computer, then signs out.
+    QVERIFY(awaitTask(f.api->login("ayse@firma.com", "parola-ayse-123")).success());
+    QVERIFY(awaitTask(f.api->get(QStringLiteral("/auth/me"))).success());
+    f.server.stopListening();
+    QCOMPARE(awaitTask(f.api->post(kAccounts, {.body = accountBody()})).statusCode(), 202);
+    f.server.resumeListening();
+    awaitTask(f.api->logout());
+
+    // Mehmet signs in; his profile cannot be read.
+    QVERIFY(awaitTask(f.api->login("mehmet@firma.com", "parola-mehmet-123")).success());
+    const ApiResult me = awaitTask(f.api->get(QStringLiteral("/auth/me")));
+    QVERIFY(!me.success());
+    QVERIFY(!me.offline()); // not Ayşe's profile from the cache
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; }));
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.server.countTo("POST", f.path(kAccounts)), 0);
+    QCOMPARE(f.rows("status")[0][0], QStringLiteral("RETRY"));
+
+    // Her change waited for her.
+    awaitTask(f.api->logout());
+    QVERIFY(awaitTask(f.api->login("ayse@firma.com", "parola-ayse-123")).success());
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 1; }));
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    const QList<RecordedRequest> sent = f.server.requestsTo("POST", f.path(kAccounts));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.front().header("Authorization"), QByteArray("Bearer token-ayse-2"));
+    QCOMPARE(f.rows("status")[0][0], QStringLiteral("SYNCED"));
+}
+
+void TestApiControllerOffline::unknownUserKeepsNoIdentityAnswers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("profile") << "/auth/me" << false;
+    QTest::newRow("companies") << "/companies" << false;
+    QTest::newRow("access") << "/companies/c1/access" << false;
+    QTest::newRow("a list of the company") << "/companies/c1/accounts" << true;
+}
+
+void TestApiControllerOffline::unknownUserKeepsNoIdentityAnswers()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, kept);
+    Fixture f;
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    // Signed in by an answer that does not say who the user is.
+    f.server.on("POST", f.path("/auth/login"), envelopeOk(Json{{"authentication", Json{{"accessToken", "t"}}}}));
+    QVERIFY(awaitTask(f.api->login("x@firma.com", "parola-xyz-1234")).success());
+    QCOMPARE(f.api->offlineUserKey(), QString());
+
+    f.server.on("GET", f.path(path), envelopeOk(Json{{"user", Json{{"id", "u1"}}}}));
+    QVERIFY(awaitTask(f.api->get(path)).success());
+    RawDatabase db(f.file());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_http_cache WHERE request_path = ?", {path}),
+             kept ? QStringLiteral("1") : QStringLiteral("0"));
+
+    // Nor is one left by an earlier version of the program served.
+    QVERIFY(db.run(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache VALUES ('%1', '%2', "
+                                  "'{\"success\":true,\"data\":{\"user\":{\"id\":\"eski\"}}}', '2026-03-01T10:00:00.000000Z')")
+                       .arg(f.api->buildUri(path).path(), path)));
+    f.server.stopListening();
+    const ApiResult offline = awaitTask(f.api->get(path));
+    QCOMPARE(offline.success(), kept);
+    QCOMPARE(offline.offline(), kept);
+}
+
+void TestApiControllerOffline::offlineReadOfAnotherFilter_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("same warehouse, other page size") << "warehouseId=W1&limit=100&offset=0" << true;
+    QTest::newRow("same warehouse, sorted") << "warehouseId=W1&limit=200&offset=0&sortBy=productName" << true;
+    QTest::newRow("another warehouse") << "warehouseId=W2&limit=200&offset=0" << false;
+    QTest::newRow("every warehouse") << "limit=200&offset=0" << false;
+    QTest::newRow("same warehouse, searched") << "warehouseId=W1&limit=200&offset=0&q=vida" << false;
+}
+
+void TestApiControllerOffline::offlineReadOfAnotherFilter()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, served);
+    Fixture f;
+    const QString balances = QStringLiteral("/companies/c1/stock/balances");
+    f.server.on("GET", f.path(balances),
+                envelopeOk(Json{{"items", Json::array({Json{{"productId", "p1"}, {"warehouseId", "W1"}, {"quantity", 7}}})}}));
+    QVERIFY(awaitTask(f.api->get(balances, {{"warehouseId", "W1"}, {"limit", "200"}, {"offset", "0"}})).success());
+
+    QueryMap asked;
+    for (const auto &[name, value] : QUrlQuery(query).queryItems())
+        asked.emplace_back(name, value);
+    f.server.stopListening();
+    const ApiResult read = awaitTask(f.api->get(balances, asked));
+    QCOMPARE(read.success(), served);
+    QVERIFY(read.offline() == served);
+    if (served)
+        QCOMPARE_JSON(read.data()["items"][0]["warehouseId"], Json("W1"));
+    else
+        QCOMPARE(read.codeText(), std::string("NETWORK_ERROR")); // the screen's own offline state
 }
 
 void TestApiControllerOffline::killedProcessKeepsTheChange_data()

@@ -85,8 +85,8 @@ void TestApiControllerProjection::changesMadeOfflineShowInCachedLists()
              202);
     QVERIFY(f.api->isOffline.get());
 
-    // Another page of the list gets the same changes.
-    const ApiResult accounts = awaitTask(f.api->get(kAccounts, {{"limit", "100"}, {"offset", "0"}, {"q", "a"}}));
+    // The list read in pages of another size gets the same changes.
+    const ApiResult accounts = awaitTask(f.api->get(kAccounts, {{"limit", "50"}, {"offset", "0"}}));
     QVERIFY(accounts.success());
     QVERIFY(accounts.offline());
     QVERIFY(accounts.offlineCacheUpdatedAt().has_value());

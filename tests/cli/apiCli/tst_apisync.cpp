@@ -23,7 +23,6 @@ using korvane::devserver::HttpRequest;
 namespace {
 
 const QString kRoot = QStringLiteral("/api/v1/korvane");
-const QString kWaiting = QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
 
 struct Fixture
 {
@@ -76,6 +75,23 @@ Json created(const char *id)
     return data;
 }
 
+QString localIdOf(const ApiResult &queued) { return QString::fromStdString(jsonText(queued.data()["id"])); }
+QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }
+
+// An account as the server answers an edit of it: its id and the version it now has.
+Json version(const char *updatedAt)
+{
+    Json data = created("a1");
+    data["updatedAt"] = updatedAt;
+    return data;
+}
+
+const char *const kRead = "2026-03-01T10:00:00.000Z";      // the version the user's list showed
+const char *const kFirstEdit = "2026-03-04T10:00:01.000Z";  // the server's after the first edit
+const char *const kSecondEdit = "2026-03-04T10:00:02.000Z"; // and after the second
+const QString kCreationLost =
+    QStringLiteral("Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
+
 } // namespace
 
 class TestApiSync : public QObject
@@ -86,7 +102,16 @@ private Q_SLOTS:
     void deviceIdIsKeptAcrossStarts();
     void lastUserIsKeptAcrossStarts();
     void createThenChangeOfTheLocalRecord();
-    void refusedCreateKeepsLaterChangeWaiting();
+    void localIdOfTheFirstAttempt_data();
+    void localIdOfTheFirstAttempt();
+    void lostCreationEndsItsDependants_data();
+    void lostCreationEndsItsDependants();
+    void waitingChangesNeverFillTheBatch();
+    void deliveredVersionOutlivesThePass_data();
+    void deliveredVersionOutlivesThePass();
+    void clockSetBackKeepsTheOrder();
+    void firstAttemptInFlightIsLeftToIt();
+    void requestInProgressIsNotOffline();
     void outcomes_data();
     void outcomes();
     void sixtyRowsTakeTwoPasses();
@@ -167,25 +192,219 @@ void TestApiSync::createThenChangeOfTheLocalRecord()
     QVERIFY(!f.api->isOffline.get());
 }
 
-void TestApiSync::refusedCreateKeepsLaterChangeWaiting()
+void TestApiSync::localIdOfTheFirstAttempt_data()
+{
+    QTest::addColumn<bool>("creationDelivered");
+    QTest::newRow("creation delivered: sent under the server's id") << true;
+    QTest::newRow("creation still waiting: kept, not sent") << false;
+}
+
+void TestApiSync::localIdOfTheFirstAttempt()
+{
+    QFETCH(bool, creationDelivered);
+    Fixture f;
+    QString localId;
+    f.whileOffline([&] {
+        localId = localIdOf(awaitTask(f.api->post(QStringLiteral("/companies/c1/invoices"), {.body = Json{{"no", "F-1"}}})));
+    });
+    if (creationDelivered) {
+        f.server.on("POST", f.path("/companies/c1/invoices"), envelopeOk(created("srv-1"), {}, 201));
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+        f.server.clearRequests();
+    }
+    // Online as far as the client knows, and the invoice list on screen not read again yet.
+    f.api->isOffline.set(false);
+    f.server.on("POST", f.path("/companies/c1/invoices/*/post"), envelopeOk());
+    const ApiResult posted = awaitTask(
+        f.api->post(QStringLiteral("/companies/c1/invoices/%1/post").arg(localId), {.body = Json::object()}));
+
+    const auto rows = f.rows(QStringLiteral("status"));
+    if (creationDelivered) {
+        QVERIFY(posted.success());
+        QCOMPARE(posted.codeText(), std::string());
+        QCOMPARE(f.server.requests().size(), 1);
+        QCOMPARE(f.server.requests().front().rawPath, f.path("/companies/c1/invoices/srv-1/post").toUtf8());
+        QCOMPARE(rows[1][0], QStringLiteral("SYNCED"));
+    } else {
+        QCOMPARE(posted.codeText(), std::string("OFFLINE_QUEUED"));
+        QCOMPARE(f.server.requests().size(), 0);
+        QCOMPARE(rows[1][0], QStringLiteral("PENDING"));
+        QCOMPARE(f.api->pendingCount.get(), 2);
+    }
+}
+
+void TestApiSync::lostCreationEndsItsDependants_data()
+{
+    QTest::addColumn<ScriptedAnswer>("creationAnswer");
+    QTest::addColumn<bool>("discardCreation");
+    QTest::addColumn<QString>("creationStatus");
+
+    QTest::newRow("creation refused") << envelopeFail(422, "VALIDATION_ERROR", "Eksik") << false << "FAILED";
+    QTest::newRow("creation in conflict") << envelopeFail(409, "RECORD_CONFLICT", "Var") << false << "CONFLICT";
+    QTest::newRow("creation discarded") << envelopeFail(409, "RECORD_CONFLICT", "Var") << true << "DISCARDED";
+}
+
+void TestApiSync::lostCreationEndsItsDependants()
+{
+    QFETCH(ScriptedAnswer, creationAnswer);
+    QFETCH(bool, discardCreation);
+    QFETCH(QString, creationStatus);
+    Fixture f;
+    f.whileOffline([&] {
+        const QString localId = localIdOf(f.queueCreate("Yılmaz"));
+        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts/%1/archive").arg(localId), {.body = Json::object()}));
+    });
+    f.server.on("POST", f.path("/companies/c1/accounts"), creationAnswer);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    if (discardCreation)
+        awaitTask(f.api->discardOfflineMutation(f.rows(QStringLiteral("mutation_id"))[0][0]));
+
+    const auto rows = f.rows(QStringLiteral("status, last_error"));
+    QCOMPARE(rows[0][0], creationStatus);
+    for (int i = 1; i <= 2; ++i)
+        QCOMPARE(rows[i], QStringList({QStringLiteral("FAILED"), kCreationLost}));
+    // Nothing waits any more: the badge counts problems the user can remove.
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QCOMPARE(f.api->conflictCount.get(), discardCreation ? 2 : 3);
+    QCOMPARE(f.server.requests().size(), 1);
+
+    awaitTask(f.api->discardOfflineMutation(f.rows(QStringLiteral("mutation_id"))[1][0]));
+    QCOMPARE(f.rows(QStringLiteral("status"))[1][0], QStringLiteral("DISCARDED"));
+    QCOMPARE(f.api->conflictCount.get(), discardCreation ? 1 : 2);
+}
+
+void TestApiSync::waitingChangesNeverFillTheBatch()
 {
     Fixture f;
     f.whileOffline([&] {
-        const ApiResult queued = f.queueCreate("Yılmaz");
-        const QString localId = QString::fromStdString(jsonText(queued.data()["id"]));
-        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+        const QString localId = localIdOf(f.queueCreate("Yılmaz"));
+        for (int i = 0; i < 55; ++i)
+            awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"n", i}}));
+        awaitTask(f.api->post(QStringLiteral("/companies/c1/products"), {.body = Json{{"name", "Vida"}}}));
     });
     f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(422, "VALIDATION_ERROR", "Eksik"));
-    for (int pass = 0; pass < 2; ++pass) {
-        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
-        const auto rows = f.rows(QStringLiteral("status, last_error"));
-        QCOMPARE(rows[0][0], QStringLiteral("FAILED"));
-        QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
-    }
-    // The change that waits for an identifier never reaches the server.
+    f.server.on("POST", f.path("/companies/c1/products"), envelopeOk(created("p1")));
+
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    // The change behind the 55 that can never go is delivered.
+    QCOMPARE(f.server.countTo("POST", f.path("/companies/c1/products")), 1);
     QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/**")), 0);
-    QCOMPARE(f.api->syncRevision.get(), 0);
-    QCOMPARE(f.api->conflictCount.get(), 1);
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QCOMPARE(f.api->conflictCount.get(), 56);
+}
+
+void TestApiSync::deliveredVersionOutlivesThePass_data()
+{
+    QTest::addColumn<int>("before");       // changes queued before the two edits
+    QTest::addColumn<bool>("failBetween"); // the second edit first meets a 503
+    QTest::addColumn<bool>("restart");     // the application starts again between the passes
+
+    QTest::newRow("503 between the two edits") << 0 << true << false;
+    QTest::newRow("the two edits on both sides of the 50-row batch") << 49 << false << false;
+    QTest::newRow("a restart between the passes") << 0 << true << true;
+}
+
+void TestApiSync::deliveredVersionOutlivesThePass()
+{
+    QFETCH(int, before);
+    QFETCH(bool, failBetween);
+    QFETCH(bool, restart);
+    Fixture f;
+    const QString account = QStringLiteral("/companies/c1/accounts/a1");
+    f.whileOffline([&] {
+        for (int i = 0; i < before; ++i)
+            awaitTask(f.api->post(QStringLiteral("/companies/c1/products"), {.body = Json{{"n", i}}}));
+        // Both edits were made on this computer against the version the list showed.
+        awaitTask(f.api->patch(account, Json{{"phone", "0555"}, {"expectedUpdatedAt", kRead}}));
+        awaitTask(f.api->patch(account, Json{{"email", "a@b.c"}, {"expectedUpdatedAt", kRead}}));
+    });
+    f.server.on("POST", f.path("/companies/c1/products"), envelopeOk(created("p")));
+    f.server.on("PATCH", f.path(account), envelopeOk(version(kFirstEdit)));
+    if (failBetween)
+        f.server.on("PATCH", f.path(account), envelopeFail(503, "", "x"));
+    f.server.on("PATCH", f.path(account), envelopeOk(version(kSecondEdit)));
+
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.api->pendingCount.get(), 1);
+    if (restart)
+        f.api = f.makeClient(f.server.baseUrl() + kRoot);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    const QList<RecordedRequest> edits = f.server.requestsTo("PATCH", f.path(account));
+    QCOMPARE(textOf(edits.first().json()["expectedUpdatedAt"]), QString::fromLatin1(kRead));
+    // The second edit is checked against what the first one made, not taken for someone else's.
+    QCOMPARE(textOf(edits.last().json()["expectedUpdatedAt"]), QString::fromLatin1(kFirstEdit));
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QCOMPARE(f.api->conflictCount.get(), 0);
+}
+
+void TestApiSync::clockSetBackKeepsTheOrder()
+{
+    MicroClock clock(1'772'618'400'000'000); // 4 Mar 2026 10:00 UTC
+    ClockScope scope(&clock);
+    Fixture f;
+    const QString account = QStringLiteral("/companies/c1/accounts/a1");
+    f.server.on("GET", f.path("/companies/c1/accounts"),
+                envelopeOk(Json{{"items", Json::array({Json{{"id", "a1"}, {"accountName", "İlk"}}})}}));
+    QVERIFY(awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts"))).success());
+    f.whileOffline([&] {
+        awaitTask(f.api->patch(account, Json{{"accountName", "Birinci"}}));
+        clock.advanceSeconds(-3600); // the computer's clock is put back an hour
+        awaitTask(f.api->patch(account, Json{{"accountName", "İkinci"}}));
+    });
+
+    // Laid over the cached list and replayed in the order they were made.
+    f.server.stopListening();
+    const ApiResult shown = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
+    QCOMPARE(textOf(shown.data()["items"][0]["accountName"]), QStringLiteral("İkinci"));
+    f.server.resumeListening();
+    f.server.clearRequests();
+    f.server.on("PATCH", f.path(account), envelopeOk(created("a1")));
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    const QList<RecordedRequest> edits = f.server.requestsTo("PATCH", f.path(account));
+    QCOMPARE(edits.size(), 2);
+    QCOMPARE(textOf(edits[0].json()["accountName"]), QStringLiteral("Birinci"));
+    QCOMPARE(textOf(edits[1].json()["accountName"]), QStringLiteral("İkinci"));
+}
+
+void TestApiSync::firstAttemptInFlightIsLeftToIt()
+{
+    Fixture f;
+    ScriptedAnswer first = envelopeOk(created("a1"), {}, 201);
+    first.holdTag = QStringLiteral("first");
+    f.server.on("POST", f.path("/companies/c1/accounts"), first);
+    // What the server says to the same key while the first request is still being made.
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
+
+    auto sending = f.api->post(QStringLiteral("/companies/c1/accounts"), {.body = Json{{"name", "Yılmaz"}}});
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("first")) == 1; }));
+    QCOMPARE(f.api->pendingCount.get(), 1);
+    // The 12-second timer's pass comes while the answer is on its way.
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.server.requests().size(), 1);
+    QVERIFY(!f.api->isOffline.get());
+
+    f.server.releaseAll();
+    QVERIFY(awaitTask(std::move(sending)).success());
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
+    QCOMPARE(f.server.requests().size(), 1);
+}
+
+void TestApiSync::requestInProgressIsNotOffline()
+{
+    Fixture f;
+    // A first attempt that met a passing server error waits for the pass; the client is back online.
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(503, "", "x"));
+    QCOMPARE(f.queueCreate("Yılmaz").codeText(), std::string("OFFLINE_QUEUED"));
+    f.api->isOffline.set(false);
+
+    f.server.clearRoutes();
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("RETRY"));
+    QVERIFY(!f.api->isOffline.get());
 }
 
 void TestApiSync::outcomes_data()
@@ -335,6 +554,9 @@ static int runPassChild(int argc, char *argv[])
     InMemorySecureStorage storage;
     ApiController api(storage, root, appDataIn(appData));
     api.setAccessToken(QString::fromLocal8Bit(argv[4]));
+    // As at start-up: the signed-in user's rows are the ones the pass takes.
+    api.setSyncIntervalMs(24 * 3600 * 1000);
+    awaitTask(api.initializeOfflineSupport());
     std::puts("ready");
     std::fflush(stdout);
     awaitTask(api.syncPendingOfflineMutations());
@@ -354,6 +576,8 @@ void TestApiSync::killedPassReplaysWithTheSameKey()
 
     Fixture f;
     f.api = f.makeClient(dev.apiRoot());
+    f.api->setSyncIntervalMs(24 * 3600 * 1000); // only the passes this test runs
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
     const ApiResult signedIn = awaitTask(f.api->login(dev.demoCredentials().email, dev.demoCredentials().password));
     QVERIFY(signedIn.success());
     dev.stopListening();

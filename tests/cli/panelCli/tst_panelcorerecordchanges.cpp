@@ -347,6 +347,13 @@ void TestPanelCoreRecordChanges::updateSendsServerVersion()
     QVERIFY(awaitTask(f.panel->updateAccount(id, Json::parse(changes.toStdString()))));
 
     const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(QStringLiteral("/**")));
+    // A record only this computer knows: the change waits in the outbox for its creation.
+    if (id.startsWith(QLatin1String("offline:"))) {
+        QCOMPARE(patches.size(), 0);
+        QCOMPARE(f.outboxBodies().size(), size_t(1));
+        QCOMPARE_JSON(f.outboxBodies().front(), Json::parse(sent.toStdString()));
+        return;
+    }
     QCOMPARE(patches.size(), 1);
     QCOMPARE(QString::fromLatin1(patches.front().rawPath), apiRoute(path));
     QCOMPARE_JSON(patches.front().json(), Json::parse(sent.toStdString()));

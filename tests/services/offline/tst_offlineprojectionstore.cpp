@@ -386,8 +386,8 @@ void TestOfflineProjectionStore::atMostSixHundredOldestRows()
     RawDatabase db(f.file());
     QVERIFY(db.run("BEGIN"));
     for (int i = 0; i < 601; ++i) {
-        // Created one second apart, written newest first: the order comes from the times.
-        const int n = 600 - i;
+        // Created one second apart and written in that order: the 600 written first take part.
+        const int n = i;
         const QString created = offlineTimestamp(kT0 + qint64(n) * 1'000'000);
         QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
                                       "idempotency_key, created_at, updated_at) VALUES ('m%1', 'POST', '%2', '{}', NULL, "

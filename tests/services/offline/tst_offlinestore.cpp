@@ -130,7 +130,7 @@ private Q_SLOTS:
     void foldingKeepsTheUsersIntent_data();
     void foldingKeepsTheUsersIntent();
     void equalTimesKeepCreationOrder();
-    void shortTimeFormsSortByTime();
+    void insertionOrderWhateverTheTimes();
     void outcomesAndCounts();
     void deliveryMarksAndMapsInOneCommit_data();
     void deliveryMarksAndMapsInOneCommit();
@@ -176,7 +176,8 @@ void TestOfflineStore::newFileGetsTheSchema()
     QStringList names;
     for (const auto &row : objects)
         names << row.join(u':');
-    QCOMPARE(names, QStringList({"table:offline_entity_map", "table:offline_http_cache", "table:offline_http_cache_owner",
+    QCOMPARE(names, QStringList({"table:offline_delivered_versions", "table:offline_entity_map",
+                                 "table:offline_http_cache", "table:offline_http_cache_owner",
                                  "table:offline_meta", "table:offline_outbox", "table:offline_outbox_owner",
                                  "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
                                  "index:ix_offline_outbox_status_date"}));
@@ -200,6 +201,7 @@ void TestOfflineStore::versionOneFileGainsTheEntityMap()
     RawDatabase db(f.file());
     QCOMPARE(db.scalar("PRAGMA user_version"), QStringLiteral("2"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'offline_entity_map'"), QStringLiteral("1"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'offline_delivered_versions'"), QStringLiteral("1"));
     QCOMPARE(db.scalar("SELECT value FROM offline_meta WHERE key = 'device_id'"), QStringLiteral("windows-1-2"));
     QCOMPARE(awaitTask(f.store->readMeta("device_id")).value, std::optional<QString>("windows-1-2"));
 }
@@ -410,14 +412,17 @@ void TestOfflineStore::cacheReadFallsBackToThePath()
     QCOMPARE_JSON(exact.value->data()["items"][0]["name"], Json("old"));
     QCOMPARE(exact.value->offlineCacheUpdatedAt(), std::optional<std::string>(offlineTimestamp(kT0).toStdString()));
 
-    const auto filtered = awaitTask(f.store->readCachedResponse(plain + "?q=x", path));
-    QVERIFY(filtered.value);
-    QCOMPARE_JSON(filtered.value->data()["items"][0]["name"], Json("newest"));
-    QVERIFY(filtered.value->offline());
-    QCOMPARE(filtered.value->message(), std::string("Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve "
-                                                    "bekleyen yerel işlemlerden gösteriliyor."));
-    QCOMPARE(filtered.value->requestId(), std::optional<std::string>("r1")); // the rest as it came
-    QVERIFY(filtered.value->success());
+    // Another page of the same list: the newest answer of the path.
+    const auto paged = awaitTask(f.store->readCachedResponse(plain + "?limit=5&offset=5", path));
+    QVERIFY(paged.value);
+    QCOMPARE_JSON(paged.value->data()["items"][0]["name"], Json("newest"));
+    QVERIFY(paged.value->offline());
+    QCOMPARE(paged.value->message(), std::string("Çevrimdışı mod: Bu veri bilgisayardaki son Korvane kopyasından ve "
+                                                 "bekleyen yerel işlemlerden gösteriliyor."));
+    QCOMPARE(paged.value->requestId(), std::optional<std::string>("r1")); // the rest as it came
+    QVERIFY(paged.value->success());
+    // Another search of it: no list of other records stands in.
+    QCOMPARE(awaitTask(f.store->readCachedResponse(plain + "?q=x", path)).value, std::nullopt);
 
     QCOMPARE(awaitTask(f.store->readCachedResponse("/api/v1/korvane/other", "/other")).value, std::nullopt);
 }
@@ -640,18 +645,20 @@ void TestOfflineStore::equalTimesKeepCreationOrder()
     QCOMPARE(idsOf(awaitTask(f.store->recentMutations(2)).value), QStringList({"b", "a"}));
 }
 
-void TestOfflineStore::shortTimeFormsSortByTime()
+void TestOfflineStore::insertionOrderWhateverTheTimes()
 {
     Fixture f;
     f.clock.advanceMicros(456); // …07.123456Z
-    f.enqueue("later", QStringLiteral("/companies/c1/accounts"));
-    // A row written with three fraction digits, 456 µs earlier, and stored after it.
+    f.enqueue("first", QStringLiteral("/companies/c1/accounts"));
+    // Written after it with an earlier time: a clock put back, or three fraction digits.
     QVERIFY(RawDatabase(f.file()).run(
         "INSERT INTO offline_outbox (mutation_id, method, path, query_json, idempotency_key, status, attempt_count, "
-        "created_at, updated_at) VALUES ('earlier', 'POST', '/companies/c1/accounts', '{}', 'earlier', 'PENDING', 0, "
+        "created_at, updated_at) VALUES ('second', 'POST', '/companies/c1/accounts', '{}', 'second', 'PENDING', 0, "
         "'2025-03-04T05:06:07.123Z', '2025-03-04T05:06:07.123Z')"));
-    QCOMPARE(idsOf(awaitTask(f.store->pendingMutations()).value), QStringList({"earlier", "later"}));
-    QCOMPARE(idsOf(awaitTask(f.store->recentMutations(10)).value), QStringList({"later", "earlier"}));
+    f.clock.advanceSeconds(-3600);
+    f.enqueue("third", QStringLiteral("/companies/c1/accounts"));
+    QCOMPARE(idsOf(awaitTask(f.store->pendingMutations()).value), QStringList({"first", "second", "third"}));
+    QCOMPARE(idsOf(awaitTask(f.store->recentMutations(10)).value), QStringList({"third", "second", "first"}));
 }
 
 void TestOfflineStore::outcomesAndCounts()

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void centreListsTheNewest80();
     void discardTurnsAProblemIntoRemoved();
     void syncNowTwiceStartsOnePass();
+    void changeOfARefusedCreationCanBeRemoved();
     void screenshot();
 };
 
@@ -127,6 +128,36 @@ void TestOfflineSyncDialog::syncNowTwiceStartsOnePass()
     QCOMPARE(f.server.requests().size(), 1);
     QVERIFY(labelText(&dialog, "offlineLastSyncChip").startsWith(QLatin1String("Son sync ")));
     QCOMPARE(labelText(&dialog, "offlineRowSubtitle"), QStringLiteral("Senkronize"));
+}
+
+void TestOfflineSyncDialog::changeOfARefusedCreationCanBeRemoved()
+{
+    Fixture f;
+    f.goOffline();
+    const ApiResult created = awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts"), {.body = Json{{"accountName", "Yılmaz"}}}));
+    const QString localId = QString::fromStdString(jsonText(created.data()["id"]));
+    awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+    f.server.resumeListening();
+    f.server.on("POST", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeFail(422, "VALIDATION_ERROR", "Cari adı zorunlu"));
+    awaitTask(f.api->syncPendingOfflineMutations());
+
+    OfflineSyncDialog dialog(*f.api, nullptr);
+    QSignalSpy loaded(&dialog, &OfflineSyncDialog::rowsLoaded);
+    QVERIFY(loaded.wait());
+    dialog.resize(720, 420);
+    QVERIFY(shootInBothThemes(&dialog, QStringLiteral("offline-sync-dialog-lost-creation")));
+    QCOMPARE(labelText(&dialog, "offlineProblemChip"), QStringLiteral("2 sorun"));
+    QCOMPARE(labelText(&dialog, "offlinePendingChip"), QStringLiteral("0 bekleyen"));
+    // Newest first: the change that waited for the refused account.
+    QCOMPARE(labelText(&dialog, "offlineRowSubtitle"),
+             QStringLiteral("Hata · Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu "
+                            "için gönderilmedi."));
+    QCOMPARE(dialog.findChildren<QToolButton *>("offlineDiscard").size(), 2);
+    dialog.findChild<QToolButton *>("offlineDiscard")->click();
+    QVERIFY(loaded.wait());
+    QCOMPARE(labelText(&dialog, "offlineRowSubtitle"),
+             QStringLiteral("Kaldırıldı · Kullanıcı tarafından yerel kuyruktan kaldırıldı."));
+    QCOMPARE(labelText(&dialog, "offlineProblemChip"), QStringLiteral("1 sorun"));
 }
 
 void TestOfflineSyncDialog::screenshot()

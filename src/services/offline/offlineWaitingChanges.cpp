@@ -1,0 +1,197 @@
+// Changes that name a record created offline: which of them a pass may take, and the end of
+// those whose record will never reach the server.
+#include "services/offline/offlineStore.h"
+
+#include "core/clock.h"
+#include "services/offline/offlineSql.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/sqliteWorker.h"
+
+#include <set>
+
+namespace korvane {
+
+namespace {
+
+const char *const kCreationLost =
+    "Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.";
+// Rows read at a time: the usual batch is read in one go, like before any row could be passed over.
+constexpr int kPageRows = OfflineStore::kPendingBatch;
+
+bool namesLocalRecord(const QVariantList &texts)
+{
+    for (const QVariant &text : texts)
+        if (text.toString().contains(QLatin1String("offline:")))
+            return true;
+    return false;
+}
+
+// The local identifiers a stored row names, read from its columns as stored.
+QStringList localIdsOfRow(const QString &path, const QVariant &queryJson, const QVariant &bodyJson)
+{
+    OfflineQuery query;
+    if (const std::optional<Json> decoded = parseJson(queryJson.toString().toUtf8()); decoded && decoded->is_object())
+        for (auto it = decoded->begin(); it != decoded->end(); ++it)
+            query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
+    Json body = nullptr;
+    if (!bodyJson.isNull())
+        if (std::optional<Json> decoded = parseJson(bodyJson.toString().toUtf8()); decoded && decoded->is_object())
+            body = std::move(*decoded);
+    return offlineLocalIdsIn(path, query, body);
+}
+
+// The server identifier of a local one is known.
+std::optional<bool> isMapped(SqliteConnection &db, const QString &localId, QString *error)
+{
+    const SqlResult row =
+        db.exec(QStringLiteral("SELECT 1 FROM offline_entity_map WHERE local_entity_id = ?"), {localId});
+    if (!row.ok()) {
+        *error = row.error;
+        return std::nullopt;
+    }
+    return !row.rows.empty();
+}
+
+// Runs on the worker thread: the oldest waiting rows of `owner`, page by page, until 50 are taken.
+SqlResult replayBatch(SqliteConnection &db, const QString &owner)
+{
+    SqlResult batch;
+    std::set<QString> taken;
+    qint64 after = 0;
+    for (;;) {
+        const SqlResult page = db.exec(
+            QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE m.status IN %3 AND %4 AND m.rowid > ? "
+                           "ORDER BY m.rowid ASC LIMIT ?")
+                .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
+            {owner, after, kPageRows});
+        if (!page.ok())
+            return page;
+        batch.columns = page.columns;
+        const qsizetype rowId = page.columns.indexOf(QLatin1String("row_id"));
+        const qsizetype id = page.columns.indexOf(QLatin1String("mutation_id"));
+        const qsizetype path = page.columns.indexOf(QLatin1String("path"));
+        const qsizetype query = page.columns.indexOf(QLatin1String("query_json"));
+        const qsizetype body = page.columns.indexOf(QLatin1String("body_json"));
+        for (const QVariantList &row : page.rows) {
+            after = row.value(rowId).toLongLong();
+            bool ready = true;
+            if (namesLocalRecord({row.value(path), row.value(query), row.value(body)})) {
+                const QStringList localIds = localIdsOfRow(row.value(path).toString(), row.value(query), row.value(body));
+                for (const QString &localId : localIds) {
+                    // Its creation comes first in this batch: the pass delivers it before this row.
+                    if (taken.count(offlineCreatingMutationId(localId)))
+                        continue;
+                    QString error;
+                    const std::optional<bool> mapped = isMapped(db, localId, &error);
+                    if (!mapped)
+                        return SqlResult::failure(error);
+                    if (!*mapped) {
+                        ready = false;
+                        break;
+                    }
+                }
+            }
+            if (!ready)
+                continue;
+            batch.rows.push_back(row);
+            taken.insert(row.value(id).toString());
+            if (batch.rows.size() == size_t(OfflineStore::kPendingBatch))
+                return batch;
+        }
+        if (page.rows.size() < size_t(kPageRows))
+            return batch;
+    }
+}
+
+// Runs on the worker thread inside one transaction. A row whose own creation ended this way
+// ends too, so chains of records created offline end together (each round reaches one link).
+SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &now)
+{
+    SqlResult ended;
+    for (int round = 0; round < 16; ++round) {
+        const SqlResult waiting = db.exec(
+            QStringLiteral("SELECT mutation_id, path, query_json, body_json FROM offline_outbox WHERE status IN %1 "
+                           "AND (path LIKE '%offline:%' OR query_json LIKE '%offline:%' OR body_json LIKE '%offline:%') "
+                           "ORDER BY rowid")
+                .arg(offlinesql::kWaiting));
+        if (!waiting.ok())
+            return waiting;
+        qint64 endedThisRound = 0;
+        for (const QVariantList &row : waiting.rows) {
+            bool orphan = false;
+            for (const QString &localId : localIdsOfRow(row.value(1).toString(), row.value(2), row.value(3))) {
+                QString error;
+                const std::optional<bool> mapped = isMapped(db, localId, &error);
+                if (!mapped)
+                    return SqlResult::failure(error);
+                if (*mapped)
+                    continue;
+                const SqlResult creation =
+                    db.exec(QStringLiteral("SELECT status FROM offline_outbox WHERE mutation_id = ?"),
+                            {offlineCreatingMutationId(localId)});
+                if (!creation.ok())
+                    return creation;
+                // Delivered without an identifier, refused, in conflict, discarded or never
+                // written: no server identifier will ever come for this local one.
+                const QString status = creation.first().toString();
+                const bool stillComing = status == QLatin1String("PENDING") || status == QLatin1String("RETRY");
+                if (creation.rows.empty() || !stillComing) {
+                    orphan = true;
+                    break;
+                }
+            }
+            if (!orphan)
+                continue;
+            const SqlResult marked = db.exec(
+                QStringLiteral("UPDATE offline_outbox SET status = 'FAILED', last_error = ?, updated_at = ? "
+                               "WHERE mutation_id = ? AND status IN %1")
+                    .arg(offlinesql::kWaiting),
+                {text, now, row.value(0)});
+            if (!marked.ok())
+                return marked;
+            endedThisRound += marked.changes;
+        }
+        ended.changes += endedThisRound;
+        if (endedThisRound == 0)
+            break;
+    }
+    return ended;
+}
+
+} // namespace
+
+QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendingMutations()
+{
+    StoreResult<std::vector<OfflineMutationRecord>> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const QString owner = m_userKey;
+    const SqliteWorker::Job pick = [owner](SqliteConnection &db) { return replayBatch(db, owner); };
+    const SqlResult rows = co_await m_worker->run(pick);
+    result.error = rows.error;
+    for (size_t i = 0; rows.ok() && i < rows.rows.size(); ++i)
+        result.value.push_back(mutationFromResultRow(rows, i));
+    co_return result;
+}
+
+QCoro::Task<StoreResult<int>> OfflineStore::endOrphanedMutations()
+{
+    StoreResult<int> result;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const QString text = QString::fromUtf8(kCreationLost);
+    const QString now = offlineNow();
+    const SqliteWorker::Job end = [text, now](SqliteConnection &db) { return endOrphans(db, text, now); };
+    const SqlResult ended = co_await m_worker->transaction(end);
+    result.error = ended.error;
+    result.value = int(ended.changes);
+    co_return result;
+}
+
+} // namespace korvane
