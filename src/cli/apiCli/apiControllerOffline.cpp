@@ -79,9 +79,11 @@ QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString 
     co_return std::move(cached.value);
 }
 
-QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, ApiResult answer)
+QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer)
 {
-    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, std::move(answer));
+    // By reference: the store encodes the answer before its first wait, and a copy of a large
+    // list would cost the UI thread as much as its parse.
+    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, answer);
     if (!written.ok())
         qCWarning(lcOffline) << "cache write failed:" << written.error;
 }
