@@ -87,6 +87,8 @@ private Q_SLOTS:
     void lastUserIsKeptAcrossStarts();
     void createThenChangeOfTheLocalRecord();
     void refusedCreateKeepsLaterChangeWaiting();
+    void unreadableAnswerToACreation_data();
+    void unreadableAnswerToACreation();
     void outcomes_data();
     void outcomes();
     void sixtyRowsTakeTwoPasses();
@@ -186,6 +188,58 @@ void TestApiSync::refusedCreateKeepsLaterChangeWaiting()
     QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/**")), 0);
     QCOMPARE(f.api->syncRevision.get(), 0);
     QCOMPARE(f.api->conflictCount.get(), 1);
+}
+
+void TestApiSync::unreadableAnswerToACreation_data()
+{
+    QTest::addColumn<int>("unreadablePasses"); // passes whose answer to the creation cannot be read
+    QTest::addColumn<QStringList>("creationAfter"); // status and last error after each pass
+    QTest::addColumn<bool>("changeSent");
+
+    const QString retry = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
+    const QString failed = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi. "
+                                          "Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
+    QTest::newRow("read on the next pass: the change follows")
+        << 1 << QStringList{"RETRY", retry, "SYNCED", QString()} << true;
+    QTest::newRow("never readable: given up after three passes")
+        << 3 << QStringList{"RETRY", retry, "RETRY", retry, "FAILED", failed} << false;
+}
+
+void TestApiSync::unreadableAnswerToACreation()
+{
+    QFETCH(int, unreadablePasses);
+    QFETCH(QStringList, creationAfter);
+    QFETCH(bool, changeSent);
+
+    Fixture f;
+    f.whileOffline([&] {
+        const ApiResult queued = f.queueCreate("Yılmaz");
+        const QString localId = QString::fromStdString(jsonText(queued.data()["id"]));
+        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+    });
+    // The server made the record each time but its answer arrived cut short; an idempotent
+    // server answers the same key again with its stored answer.
+    for (int i = 0; i < unreadablePasses; ++i)
+        f.server.on("POST", f.path("/companies/c1/accounts"), rawAnswer(201, R"({"success":true,"data":{"id":"srv)"));
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(created("srv-1"), {}, 201));
+    f.server.on("PATCH", f.path("/companies/c1/accounts/srv-1"), envelopeOk(created("srv-1")));
+
+    for (int pass = 0; pass * 2 < creationAfter.size(); ++pass) {
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+        const auto rows = f.rows(QStringLiteral("status, last_error"));
+        QCOMPARE(rows[0], creationAfter.mid(pass * 2, 2));
+        if (rows[0][0] != QLatin1String("SYNCED"))
+            QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
+    }
+    // Asked again under the key of the first attempt each time.
+    const auto creations = f.server.requestsTo("POST", f.path("/companies/c1/accounts"));
+    QCOMPARE(creations.size(), creationAfter.size() / 2);
+    for (const RecordedRequest &r : creations)
+        QCOMPARE(r.header("Idempotency-Key"), creations.first().header("Idempotency-Key"));
+    QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/srv-1")), changeSent ? 1 : 0);
+    QCOMPARE(f.rows(QStringLiteral("status"))[1][0], changeSent ? QStringLiteral("SYNCED") : QStringLiteral("RETRY"));
+    QCOMPARE(f.api->conflictCount.get(), changeSent ? 0 : 1);
+    QVERIFY(!f.api->isOffline.get());
 }
 
 void TestApiSync::outcomes_data()
