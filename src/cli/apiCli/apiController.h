@@ -109,6 +109,8 @@ public:
     // The offline database, cache and outbox; opened by its first operation.
     OfflineStore &offlineStore() { return *m_offlineStore; }
     QString offlineDatabasePath() const;
+    // Where an unreadable offline database was kept when a new one replaced it at start; once.
+    std::optional<QString> takeSetAsideOfflineDatabase();
     // The signed-in user, told by whoever knows it: cached answers and outbox rows of other users
     // are neither served nor counted nor replayed. "" while unknown.
     void setOfflineUserKey(QString userKey);

@@ -17,6 +17,8 @@ Q_LOGGING_CATEGORY(lcOffline, "korvane.offline")
 
 QString ApiController::offlineDatabasePath() const { return m_offlineStore->databasePath(); }
 
+std::optional<QString> ApiController::takeSetAsideOfflineDatabase() { return m_offlineStore->takeSetAsidePath(); }
+
 void ApiController::setOfflineUserKey(QString userKey)
 {
     if (userKey == m_offlineStore->userKey())
