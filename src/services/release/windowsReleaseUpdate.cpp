@@ -96,9 +96,14 @@ QString WindowsReleaseService::_powershellQuote(const QString &text)
 
 QString WindowsReleaseService::_updaterRoot() const
 {
+    return updaterRootFor(environment());
+}
+
+QString WindowsReleaseService::updaterRootFor(const Environment &environment)
+{
     const QChar sep = releasePlatform::pathSeparator();
     const QString below = QStringLiteral("Korvane") + sep + QStringLiteral("Updater");
-    const QString local = environment().value(QStringLiteral("LOCALAPPDATA")).value_or(QString()).trimmed();
+    const QString local = environment.value(QStringLiteral("LOCALAPPDATA")).value_or(QString()).trimmed();
     const QString base = local.isEmpty() ? releasePlatform::fallbackUpdaterBase() : local;
     return _join(QDir::toNativeSeparators(base), below);
 }
