@@ -232,7 +232,9 @@ void TestMyApp::unreadableOfflineDatabaseIsSetAside()
     ApiController *api = ControllerRegistry::instance().find<ApiController>();
     QVERIFY(api);
     api->setAccessToken(QStringLiteral("t"));
-    const ApiResult queued = awaitTask(api->post(QStringLiteral("/companies/c1/accounts"), {.body = Json{{"name", "Yılmaz"}}}));
+    ApiController::PostOptions account;
+    account.body = Json{{"name", "Yılmaz"}};
+    const ApiResult queued = awaitTask(api->post(QStringLiteral("/companies/c1/accounts"), account));
     QCOMPARE(queued.codeText(), std::string("OFFLINE_QUEUED"));
     QCOMPARE(RawDatabase(file).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")), QStringLiteral("1"));
     QCOMPARE(api->pendingCount.get(), 1);
