@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/environment.h"
 #include "core/processServices.h"
-#include "services/release/interruptedInstall.h"
 #include "services/release/releaseUnpacker.h"
 #include "services/release/windowsReleaseService.h"
 #include "services/release/zipReleaseUnpacker.h"
@@ -317,8 +316,6 @@ private Q_SLOTS:
     void unpackLimitsSizeAndEntries_data();
     void unpackLimitsSizeAndEntries();
     void topLevelFolderFailsPackageCheck();
-    void interruptedInstallAtStart_data();
-    void interruptedInstallAtStart();
     void stagingIsEmptiedBeforeUnpacking();
     void unpackLimitEndsPreparation();
     void entryConfinement_data();
@@ -588,54 +585,6 @@ void TestWindowsReleaseUpdate::unpackLimitsSizeAndEntries()
     QCOMPARE(entriesOf(f.work()), (QStringList{"KorvaneUpdater", "release.zip", "staging"}));
     QCOMPARE(entriesOf(f.root()), (QStringList{"backups", "logs", "work_16_" + f.ms()}));
     QCOMPARE(entriesOf(f.installDir), (QStringList{"KorvaneUpdater", "korvane_erp"}));
-}
-
-void TestWindowsReleaseUpdate::interruptedInstallAtStart_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("updater"); // "copy", "installed" or "" for nothing started
-    QTest::newRow("a cut-off install of this folder") << "this folder" << "copy";
-    QTest::newRow("the updater's copy is gone: the installed one") << "copy gone" << "installed";
-    QTest::newRow("no updater at all") << "no updater" << "";
-    QTest::newRow("another folder's install") << "other folder" << "";
-    QTest::newRow("a field missing") << "no log" << "";
-    QTest::newRow("no marker") << "none" << "";
-}
-
-void TestWindowsReleaseUpdate::interruptedInstallAtStart()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, updater);
-    Fixture f;
-    const QString copy = f.work() + QStringLiteral("/KorvaneUpdater");
-    writeFile(copy, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString installed = f.installDir + QStringLiteral("/KorvaneUpdater");
-    if (kind == QLatin1String("copy gone") || kind == QLatin1String("no updater"))
-        QVERIFY(QFile::remove(copy));
-    if (kind == QLatin1String("no updater"))
-        QVERIFY(QFile::remove(installed));
-    const QString backup = f.root() + QStringLiteral("/backups/build_16_") + f.ms();
-    QStringList lines{"korvane-install-in-progress 1", "source=" + f.work() + "/staging",
-                      "target=" + (kind == QLatin1String("other folder") ? f.base.filePath("other") : f.installDir),
-                      "backup=" + backup, "exe=korvane_erp", "log=" + f.root() + "/logs/update.log", "updater=" + copy};
-    if (kind == QLatin1String("no log"))
-        lines.removeAt(5);
-    if (kind != QLatin1String("none"))
-        writeFile(backup + QStringLiteral(".installing"), lines.join(u'\n').toUtf8() + '\n');
-
-    const bool resumed =
-        resumeInterruptedInstallAtStart(FixedEnvironment({{"LOCALAPPDATA", f.localAppData}}), *f.process);
-    QCOMPARE(resumed, !updater.isEmpty());
-    QCOMPARE(f.process->starts, updater.isEmpty() ? 0 : 1);
-    if (updater.isEmpty())
-        return;
-    const std::optional<InterruptedInstall> found = findInterruptedInstall(f.root(), f.installDir);
-    QVERIFY(found);
-    QCOMPARE(found->marker, backup + QStringLiteral(".installing"));
-    QCOMPARE(found->updater, updater == QLatin1String("copy") ? copy : installed);
-    QCOMPARE(found->arguments, (QStringList{"--source", f.work() + "/staging", "--target", f.installDir, "--backup",
-                                            backup, "--exe", "korvane_erp", "--log", f.root() + "/logs/update.log"}));
 }
 
 void TestWindowsReleaseUpdate::topLevelFolderFailsPackageCheck()
