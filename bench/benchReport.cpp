@@ -51,7 +51,10 @@ std::string padded(const std::string &text, size_t width)
 const std::vector<Figure> &figures()
 {
     static const std::vector<Figure> all = {
-        {"sqlite.bare", "Bare SQLite INSERT+COMMIT (DELETE, FULL)", Unit::Milliseconds, {}, "sqlite.bare", {}},
+        {"sqlite.bare", "Bare SQLite INSERT+COMMIT (store's settings)", Unit::Milliseconds, {}, "sqlite.bare", {}},
+        {"sqlite.bare.delete_extra", "  same, DELETE journal, synchronous=EXTRA", Unit::Milliseconds, {}, "sqlite.bare", {}},
+        {"sqlite.bare.wal_full", "  same, WAL journal, synchronous=FULL", Unit::Milliseconds, {}, "sqlite.bare", {}},
+        {"sqlite.bare.delete_full", "  same, DELETE, FULL (no power-cut safety)", Unit::Milliseconds, {}, "sqlite.bare", {}},
         {"outbox.enqueue", "Outbox enqueue, queueable create", Unit::Milliseconds, {}, "sqlite.bare", 1.5},
         {"outbox.enqueue_action", "Outbox enqueue, action (folding check)", Unit::Milliseconds, {}, "sqlite.bare", {}},
         {"cache.read.50", "readCachedResponse 1,000 rec + 50 pending", Unit::Milliseconds, {}, {}, {}},

@@ -6,6 +6,7 @@
 
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/offlineTestSupport.h"
 #include "support/testHttpServer.h"
@@ -24,24 +25,25 @@ namespace {
 using test::awaitTask;
 
 // The physical limit: one row of the outbox's shape written with BEGIN IMMEDIATE, INSERT,
-// COMMIT on a connection with the store's journal and synchronous settings, statement
-// prepared once.
+// COMMIT on a connection with the store's journal and synchronous settings (or the ones given,
+// to compare durable settings), statement prepared once.
 class BareSqlite
 {
 public:
-    explicit BareSqlite(const QString &file)
+    explicit BareSqlite(const QString &file, const char *journalMode = kLocalStoreDurability.journalMode,
+                        const char *synchronous = kLocalStoreDurability.synchronous)
     {
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK)
             return;
-        const char *setup =
-            "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+        const QByteArray setup =
+            QByteArray(journalMode) + ";" + synchronous + ";"
             "CREATE TABLE outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
             "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
             "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
             "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT);"
             "CREATE INDEX ix_outbox_status_date ON outbox(status, created_at);";
-        m_ok = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) == SQLITE_OK
+        m_ok = sqlite3_exec(m_db, setup.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
                && sqlite3_prepare_v2(m_db,
                                      "INSERT INTO outbox (mutation_id, method, path, query_json, body_json, "
                                      "idempotency_key, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -84,12 +86,12 @@ public:
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK)
             return;
-        const char *setup =
-            "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"
+        const QByteArray setup =
+            QByteArray(kLocalStoreDurability.journalMode) + ";" + kLocalStoreDurability.synchronous + ";"
             "CREATE TABLE cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
             "response_json TEXT NOT NULL, updated_at TEXT NOT NULL);"
             "CREATE INDEX ix_cache_path ON cache(request_path, updated_at DESC);";
-        m_ok = sqlite3_exec(m_db, setup, nullptr, nullptr, nullptr) == SQLITE_OK
+        m_ok = sqlite3_exec(m_db, setup.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
                && sqlite3_prepare_v2(m_db,
                                      "INSERT INTO cache (cache_key, request_path, response_json, updated_at) "
                                      "VALUES (?, ?, ?, ?)",
@@ -206,7 +208,26 @@ void outboxEnqueue(benchmark::State &state)
     QTemporaryDir folder;
     OfflineStore store(test::appDataIn(folder.path()));
     BareSqlite bare(folder.filePath(QStringLiteral("bare.db")));
-    if (!folder.isValid() || !bare.ok() || !awaitTask(store.initialize()).ok()) {
+    // The settings that keep a commit through a power cut, and the one the store had before,
+    // measured at the same moments: the store takes the cheaper durable one.
+    struct Setting
+    {
+        const char *figure;
+        BareSqlite db;
+    };
+    Setting settings[] = {
+        {"sqlite.bare.delete_extra",
+         BareSqlite(folder.filePath(QStringLiteral("delete-extra.db")), "PRAGMA journal_mode = DELETE",
+                    "PRAGMA synchronous = EXTRA")},
+        {"sqlite.bare.wal_full",
+         BareSqlite(folder.filePath(QStringLiteral("wal-full.db")), "PRAGMA journal_mode = WAL",
+                    "PRAGMA synchronous = FULL")},
+        {"sqlite.bare.delete_full",
+         BareSqlite(folder.filePath(QStringLiteral("delete-full.db")), "PRAGMA journal_mode = DELETE",
+                    "PRAGMA synchronous = FULL")},
+    };
+    const bool settingsOpen = std::all_of(std::begin(settings), std::end(settings), [](const Setting &s) { return s.db.ok(); });
+    if (!folder.isValid() || !bare.ok() || !settingsOpen || !awaitTask(store.initialize()).ok()) {
         state.SkipWithError("store or bare database did not open");
         return;
     }
@@ -227,6 +248,16 @@ void outboxEnqueue(benchmark::State &state)
         const bool bareOk = bare.insertCommit(freshId("b", index).toUtf8(), kAccountsPath.toUtf8(), bodyText,
                                               offlineNow().toUtf8());
         addSample("sqlite.bare", msSince(start));
+        for (Setting &setting : settings) {
+            start = Clock::now();
+            const bool written = setting.db.insertCommit(freshId("s", index).toUtf8(), kAccountsPath.toUtf8(), bodyText,
+                                                         offlineNow().toUtf8());
+            addSample(setting.figure, msSince(start));
+            if (!written) {
+                state.SkipWithError("a bare write failed");
+                return;
+            }
+        }
 
         start = Clock::now();
         const bool createOk = enqueue(store, QStringLiteral("POST"), kAccountsPath, body, freshId("c", index));

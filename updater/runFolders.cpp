@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ bool isReusableBackupFolder(const RunParameters &p)
 
 } // namespace
 
-bool checkRunFolders(const RunParameters &p, PathStyle style, UpdaterLog &log)
+bool checkRunFolders(const RunParameters &p, PathStyle style, UpdaterLog &log, bool interruptedInstall)
 {
     if (!isSafeInstallFolder(p.target, style) || !pathsDiffer(p.source, p.target, style)
         || !pathsDiffer(p.backup, p.target, style) || !pathsDiffer(p.source, p.backup, style))
@@ -67,7 +68,7 @@ bool checkRunFolders(const RunParameters &p, PathStyle style, UpdaterLog &log)
     }
     // A wrong --target (a home or documents folder) would be wiped: it must be the
     // application's own folder.
-    if (!isInstalledExecutablePresent(p)) {
+    if (!interruptedInstall && !isInstalledExecutablePresent(p)) {
         log.line("Kurulum klasöründe uygulama dosyası bulunamadı: " + installedExecutable(p));
         return false;
     }
@@ -115,8 +116,29 @@ std::string installedExecutable(const RunParameters &p)
 
 bool backupInstallation(const RunParameters &p, PathStyle style, UpdaterLog &log)
 {
-    removeOldBackup(pathFromUtf8(p.backup));
-    return copyTree(pathFromUtf8(p.target), pathFromUtf8(p.backup), log, style);
+    // Whenever a run is cut off, the backup folder is empty or holds the executable, so the next
+    // run still takes it for an earlier backup it may replace: the executable is removed last
+    // and copied first.
+    const fs::path backup = pathFromUtf8(p.backup);
+    const fs::path exe = pathFromUtf8(p.exe);
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(backup, ec))) {
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(backup, ec), end; !ec && it != end; it.increment(ec))
+            entries.push_back(it->path());
+        for (const fs::path &entry : entries)
+            if (!sameName(utf8FromPath(entry.filename()), p.exe, style))
+                removeEntry(entry);
+    }
+    removeOldBackup(backup);
+    const fs::path installed = pathFromUtf8(p.target) / exe;
+    if (!ensureFolder(backup, log))
+        return false;
+    if (!copyFileReplacing(installed, backup / exe)) {
+        log.line("Dosya kopyalanamadı: " + utf8FromPath(installed));
+        return false;
+    }
+    return copyTree(pathFromUtf8(p.target), backup, log, style);
 }
 
 bool installRelease(const RunParameters &p, PathStyle style, UpdaterLog &log)

@@ -10,7 +10,10 @@ namespace korvane::updater {
 // rules and the pairwise comparison of the texts, it requires absolute folders, a plain
 // executable name, an install folder that really holds the application, folders that do
 // not lie inside one another, and a backup folder that is new, empty or an earlier backup.
-bool checkRunFolders(const RunParameters &parameters, PathStyle style, UpdaterLog &log);
+// `interruptedInstall`: an install of this folder was cut off, and the executable may be gone
+// from it; the marker of that install vouches for the folder instead.
+bool checkRunFolders(const RunParameters &parameters, PathStyle style, UpdaterLog &log,
+                     bool interruptedInstall = false);
 
 // The prepared release holds the executable as a regular file and a "data" folder.
 bool isPackageComplete(const RunParameters &parameters);

@@ -1,6 +1,8 @@
 #include "runOrder.h"
 
 #include "argumentQuoting.h"
+#include "folderOperations.h"
+#include "installMarker.h"
 #include "pathConversion.h"
 #include "runFolders.h"
 #include "updaterLog.h"
@@ -27,8 +29,11 @@ public:
     int steps()
     {
         m_log.line("KorvaneUpdater başlatıldı.");
+        // An install of this folder that was cut off (the updater killed, the power gone) left
+        // its marker beside its backup: the folder may hold part of each version.
+        const std::vector<InstallMarker> interrupted = interruptedInstalls(m_p.backup, m_p.target, m_style);
 
-        if (!checkRunFolders(m_p, m_style, m_log))
+        if (!checkRunFolders(m_p, m_style, m_log, !interrupted.empty()))
             return reportError(UpdaterExitCode::UnsafeFolders);
 
         if (!m_platform.canWriteFolder(m_p.target)) {
@@ -43,14 +48,28 @@ public:
         if (!pid)
             return reportError(UpdaterExitCode::InvalidProcessId);
 
+        // The whole old version goes back before anything else, whatever this run then does.
+        bool waited = false;
+        if (!interrupted.empty()) {
+            if (!waitForApplicationExit(*pid))
+                return reportError(UpdaterExitCode::ApplicationStillRunning);
+            waited = true;
+            if (!putBackInterruptedInstall(interrupted))
+                return reportError(UpdaterExitCode::InstallAndRollbackFailed);
+        }
+
         if (!isPackageComplete(m_p))
             return reportError(UpdaterExitCode::IncompletePackage);
 
-        if (!waitForApplicationExit(*pid))
+        if (!waited && !waitForApplicationExit(*pid))
             return reportError(UpdaterExitCode::ApplicationStillRunning);
 
         m_log.line("Mevcut Korvane sürümü yedekleniyor: " + m_p.backup);
         if (!backupInstallation(m_p, m_style, m_log))
+            return reportError(UpdaterExitCode::BackupFailed);
+        // From here until the folder holds one whole version again, a cut-off run is put right
+        // by the next start.
+        if (!writeInstallMarker(installMarkerFor(m_p, m_platform.ownExecutablePath()), m_log))
             return reportError(UpdaterExitCode::BackupFailed);
 
         m_log.line("Yeni release kuruluyor...");
@@ -66,6 +85,7 @@ public:
                                      UpdaterExitCode::VerifyAndRollbackFailed);
         }
 
+        removeInstallMarker(m_p.backup);
         m_log.line("Güncelleme başarıyla uygulandı.");
         if (!startApplicationUnlessHandedOver())
             return reportError(UpdaterExitCode::StartFailed);
@@ -83,11 +103,37 @@ private:
 
     int rollBackAndReport(UpdaterExitCode restored, UpdaterExitCode lost)
     {
+        // A failed rollback keeps the marker: the next start tries again from the backup.
         if (!rollBack(m_p, m_style, m_log))
             return reportError(lost);
+        removeInstallMarker(m_p.backup);
         // The old version is back; its start does not change the outcome.
         startApplicationUnlessHandedOver();
         return reportError(restored);
+    }
+
+    // Puts back the backup of the newest cut-off install of this folder. False when that failed;
+    // a backup that cannot be used (gone, or without the executable) is passed over.
+    bool putBackInterruptedInstall(const std::vector<InstallMarker> &markers)
+    {
+        const InstallMarker &latest = markers.front();
+        m_log.line("Yarım kalan kurulum bulundu; önceki sürüm geri yükleniyor: " + latest.backup);
+        RunParameters restore = m_p;
+        restore.backup = latest.backup;
+        restore.exe = latest.exe;
+        const bool usable = isAbsolutePath(latest.backup, m_style) && pathsDiffer(latest.backup, m_p.target, m_style)
+                            && isPlainFileName(latest.exe, m_style)
+                            && isRegularFile(pathFromUtf8(latest.backup) / pathFromUtf8(latest.exe));
+        if (!usable) {
+            m_log.line("Yarım kalan kurulumun yedeği kullanılamıyor: " + latest.backup);
+        } else {
+            if (!rollBack(restore, m_style, m_log))
+                return false;
+            m_log.line("Yarım kalan kurulum geri alındı.");
+        }
+        for (const InstallMarker &marker : markers)
+            removeInstallMarker(marker.backup);
+        return true;
     }
 
     // The elevated copy does the whole update; this instance keeps the user's own rights and

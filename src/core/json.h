@@ -23,7 +23,16 @@ std::optional<std::string> jsonTextOrNone(const Json &value);
 // Member lookup that never throws: null when `object` is not an object or lacks the key.
 const Json &jsonMember(const Json &object, std::string_view key);
 
-// Parses JSON text; none when it is not valid JSON.
+// Arrays and objects nested deeper than this are refused before a tree is built: copying or
+// comparing a tree recurses once per level, and a deep enough answer overflows the stack.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Whether no array or object in the JSON text lies more than `limit` levels deep. A scan of the
+// text alone (brackets inside strings do not count); text that is not JSON may pass and is then
+// refused by the parser.
+bool jsonNestingWithin(std::string_view text, int limit = kMaxJsonDepth);
+
+// Parses JSON text; none when it is not valid JSON or nests deeper than kMaxJsonDepth.
 std::optional<Json> parseJson(const QByteArray &text);
 
 inline QString toQString(const std::string &text) { return QString::fromStdString(text); }

@@ -5,11 +5,14 @@
 #include "cli/registry/controllerRegistry.h"
 #include "cli/startup/startupRules.h"
 #include "colors/themeApplier.h"
+#include "core/environment.h"
+#include "core/processServices.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "layouts/forgotPasswordPage/resetPasswordPage.h"
 #include "layouts/loginRegisterPage/loginPage.h"
 #include "layouts/mainWindow.h"
 #include "layouts/panelPage/panelPage.h"
+#include "services/release/interruptedInstall.h"
 
 #include <QApplication>
 
@@ -20,6 +23,13 @@ namespace korvane {
 QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage, QString apiRoot,
                                    std::unique_ptr<MainWindow> *window)
 {
+    // An update whose install was cut off is finished first: the updater puts the old version
+    // back, installs the new one and starts the program again, so this one only hands over.
+    if (resumeInterruptedInstallAtStart(*Environment::system(), *ProcessServices::system())) {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        co_return;
+    }
+
     ControllerRegistry &registry = ControllerRegistry::instance();
     auto &theme = registry.putPermanent(std::make_unique<DarkLightController>(*storage));
     auto &api = registry.putPermanent(std::make_unique<ApiController>(*storage, apiRoot));
@@ -55,6 +65,10 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     confirmer->emplace(created.get());
     created->replaceAll(firstPage(sessionRestored, resetToken), resetToken);
     created->show();
+    if (const std::optional<QString> kept = api.takeSetAsideOfflineDatabase()) {
+        const StartupNotice notice = unreadableOfflineDatabaseNotice(*kept);
+        created->showNotice(NoticeType::Warning, notice.title, notice.message);
+    }
     *window = std::move(created);
 }
 

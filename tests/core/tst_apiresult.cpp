@@ -86,6 +86,17 @@ void TestApiResult::parseResponse_data()
         << "7" << QByteArray("null");
     QTest::newRow("scalar body") << 200 << QByteArray("application/json") << QByteArray("5.0") << true << none
                                  << "İşlem başarılı." << QByteArray("5.0");
+    // Nesting is limited before a tree is built; the limit is 512 levels.
+    const QByteArray deepest = QByteArray(512, '[') + QByteArray(512, ']');
+    QTest::newRow("512 levels are read") << 200 << QByteArray("application/json") << deepest << true << none
+                                         << "İşlem başarılı." << deepest;
+    QTest::newRow("513 levels: a server fault, not a success")
+        << 200 << QByteArray("application/json") << QByteArray(513, '[') + QByteArray(513, ']') << false
+        << "SERVER_ERROR" << "Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin." << QByteArray("null");
+    const QByteArray inText = R"({"data":"\")" + QByteArray(600, '[') + R"(\\"})";
+    QTest::newRow("brackets inside a text do not nest")
+        << 200 << QByteArray("application/json") << inText << true << none << "İşlem başarılı."
+        << QByteArray::fromStdString(Json::parse(inText.toStdString())["data"].dump());
 }
 
 void TestApiResult::parseResponse()

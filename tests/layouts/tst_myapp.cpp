@@ -7,14 +7,55 @@
 #include "core/secureStorage.h"
 #include "layouts/forgotPasswordPage/resetPasswordPage.h"
 #include "layouts/mainWindow.h"
+#include "components/noticeComponent/korvaneNotice.h"
 #include "layouts/myApp.h"
+#include "services/offline/offlineTestSupport.h"
 #include "support/testHttpServer.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 using namespace korvane;
 using namespace korvane::test;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+int noticesTitled(const QString &title)
+{
+    QList<KorvaneNoticeEntry> entries = KorvaneNotice::instance().queued();
+    if (const auto current = KorvaneNotice::instance().current())
+        entries.prepend(*current);
+    int count = 0;
+    for (const KorvaneNoticeEntry &entry : entries)
+        count += entry.title == title;
+    return count;
+}
+
+} // namespace
 
 class TestMyApp : public QObject
 {
@@ -32,6 +73,7 @@ private Q_SLOTS:
     void replacingTheHistoryReleasesPageControllers();
     void savedLightThemeFromTheFirstFrame_data();
     void savedLightThemeFromTheFirstFrame();
+    void unreadableOfflineDatabaseIsSetAside();
 };
 
 void TestMyApp::firstScreen_data()
@@ -141,6 +183,71 @@ void TestMyApp::savedLightThemeFromTheFirstFrame()
     awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
     QCOMPARE(ThemaColor::isDark(window.get()), dark);
     QCOMPARE(ThemaColor::isDark(window->currentPage()), dark);
+}
+
+void TestMyApp::unreadableOfflineDatabaseIsSetAside()
+{
+    QTemporaryDir appData;
+    QVERIFY(appData.isValid());
+    const ScopedVariable appDataVariable("APPDATA", QFile::encodeName(appData.path()));
+    const QString folder = appData.path() + QStringLiteral("/Korvane/ERP");
+    const QString file = folder + QStringLiteral("/korvane_offline_v1.db");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray damaged = QByteArray("\x13 damaged offline store \xff").repeated(300);
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+    }
+    KorvaneNotice::instance().clear();
+    const QString title = QStringLiteral("Bekleyen İşlemler Okunamadı");
+
+    TestHttpServer server;
+    QVERIFY(server.listen());
+    server.stopListening(); // changes made now are kept on this computer
+    InMemorySecureStorage storage;
+    storage.put(QStringLiteral("korvane_theme"), QStringLiteral("light"));
+    std::unique_ptr<MainWindow> window;
+    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    QVERIFY(window && window->isVisible());
+
+    // The file is kept beside the new one, as it was, and the user is told where.
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("korvane_offline_v1.damaged-*.db")});
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(folder + u'/' + kept.first());
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), damaged);
+    QCOMPARE(noticesTitled(title), 1);
+    const auto entries = KorvaneNotice::instance().queued();
+    const auto notice = std::find_if(entries.begin(), entries.end(), [&](const KorvaneNoticeEntry &e) { return e.title == title; });
+    QVERIFY(notice != entries.end());
+    QVERIFY2(notice->message.contains(QDir::toNativeSeparators(keptFile.fileName())), qPrintable(notice->message));
+    QCOMPARE(notice->type, NoticeType::Warning);
+    window->resize(1100, 720);
+    KorvaneNotice::instance().setAnimationMs(0);
+    QTRY_VERIFY(KorvaneNotice::instance().current() && KorvaneNotice::instance().current()->title == title);
+    saveTestPicture(window.get(), QStringLiteral("unreadable-offline-database-light"));
+
+    // New changes are kept in the new store.
+    ApiController *api = ControllerRegistry::instance().find<ApiController>();
+    QVERIFY(api);
+    api->setAccessToken(QStringLiteral("t"));
+    ApiController::PostOptions account;
+    account.body = Json{{"name", "Yılmaz"}};
+    const ApiResult queued = awaitTask(api->post(QStringLiteral("/companies/c1/accounts"), account));
+    QCOMPARE(queued.codeText(), std::string("OFFLINE_QUEUED"));
+    QCOMPARE(RawDatabase(file).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")), QStringLiteral("1"));
+    QCOMPARE(api->pendingCount.get(), 1);
+
+    // The next start finds a store it can read: nothing more to tell.
+    window.reset();
+    ControllerRegistry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    KorvaneNotice::instance().clear();
+    awaitTask(startApplication({QStringLiteral("korvane_erp")}, &storage, server.baseUrl() + "/api/v1/korvane", &window));
+    QCOMPARE(noticesTitled(title), 0);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("korvane_offline_v1.damaged-*.db")}).size(), 1);
+    QCOMPARE(ControllerRegistry::instance().find<ApiController>()->pendingCount.get(), 1);
 }
 
 QTEST_MAIN(TestMyApp)

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void applicationThatDoesNotEnd();
+    void interruptedInstallIsPutBackFirst_data();
+    void interruptedInstallIsPutBackFirst();
 
 private:
     QString path(const QString &relative) const { return m_dir->path() + '/' + relative; }
@@ -510,6 +512,60 @@ void TestUpdaterProcess::applicationThatDoesNotEnd()
     QCOMPARE(tree(path("install")), m_oldTree);
     QVERIFY(!QFileInfo::exists(path("updater/backups")));
     QCOMPARE(m_running.first()->state(), QProcess::Running);
+}
+
+void TestUpdaterProcess::interruptedInstallIsPutBackFirst_data()
+{
+    QTest::addColumn<bool>("backupKept");
+    QTest::newRow("its backup is whole: put back first") << true;
+    QTest::newRow("its backup is gone: passed over") << false;
+}
+
+void TestUpdaterProcess::interruptedInstallIsPutBackFirst()
+{
+    QFETCH(bool, backupKept);
+    // An earlier run was cut off half-way through installing: its backup holds the old version,
+    // the install folder part of each, and the marker beside the backup says so.
+    const QString backup = backupKept ? m_options.value("--backup") : path("updater/backups/build_1_0");
+    if (backupKept) {
+        for (auto it = m_oldTree.cbegin(); it != m_oldTree.cend(); ++it)
+            if (it.value() != "<dir>")
+                writeFile(backup + '/' + it.key(), readFile(path("install/") + it.key()));
+        QFile::setPermissions(backup + '/' + kAppName, QFile::permissions(path("install/") + kAppName));
+        QVERIFY(QFile::remove(path("install/") + kAppName));
+    }
+    QVERIFY(QFile::remove(path("install/data/settings.ini")));
+    writeFile(path("install/data/new.txt"), "ne");
+    const QStringList marker{"korvane-install-in-progress 1", "source=" + m_options.value("--source"),
+                             "target=" + m_options.value("--target"), "backup=" + backup, "exe=" + kAppName,
+                             "log=" + m_options.value("--log"), "updater=" + QStringLiteral(KORVANE_UPDATER_PATH)};
+    writeFile(backup + ".installing", marker.join('\n').toUtf8() + '\n');
+
+    const RunResult result = runUpdater(arguments());
+    QCOMPARE(result.exitCode, 0);
+    QStringList expected{"KorvaneUpdater başlatıldı.", "Ana Korvane süreci zaten kapalı veya erişilemiyor; devam ediliyor.",
+                         "Yarım kalan kurulum bulundu; önceki sürüm geri yükleniyor: " + backup};
+    if (backupKept)
+        expected << "Installer bakım dosyası korunuyor: Uninstall" << "Installer bakım dosyası korunuyor: unins000.dat"
+                 << "Yarım kalan kurulum geri alındı.";
+    else
+        expected << "Yarım kalan kurulumun yedeği kullanılamıyor: " + backup;
+    expected << "Mevcut Korvane sürümü yedekleniyor: " + m_options.value("--backup") << "Yeni release kuruluyor..."
+             << "Installer bakım dosyası korunuyor: Uninstall" << "Installer bakım dosyası korunuyor: unins000.dat"
+             << "Güncelleme başarıyla uygulandı." << "Korvane yeniden başlatıldı.";
+    QCOMPARE(withKeptEntriesSorted(logTexts()), withKeptEntriesSorted(expected));
+
+    // The old version was whole again before it was backed up; the new one is installed.
+    if (backupKept)
+        QCOMPARE(tree(m_options.value("--backup")), m_oldTree);
+    QMap<QString, QString> expectedInstall = tree(path("work/staging"));
+    expectedInstall.insert("unins000.dat", m_oldTree.value("unins000.dat"));
+    expectedInstall.insert("Uninstall", "<dir>");
+    expectedInstall.insert("Uninstall/readme.txt", m_oldTree.value("Uninstall/readme.txt"));
+    QCOMPARE(tree(path("install")), expectedInstall);
+    QCOMPARE(QDir(path("updater/backups")).entryList({"*.installing*"}, QDir::Files), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(records(path("started.txt")).size(), 1, 5000);
+    QCOMPARE(records(path("started.txt"))[0].version, QStringLiteral("2.0"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterProcess)

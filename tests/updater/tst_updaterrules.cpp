@@ -1,5 +1,6 @@
 #include "argumentQuoting.h"
 #include "installFolderRules.h"
+#include "installMarker.h"
 #include "logLine.h"
 #include "pathRules.h"
 #include "processId.h"
@@ -43,6 +44,8 @@ class TestUpdaterRules : public QObject
 private Q_SLOTS:
     void parseOptions_data();
     void parseOptions();
+    void installMarker_data();
+    void installMarker();
     void runParametersComplete_data();
     void runParametersComplete();
     void logLine_data();
@@ -68,6 +71,47 @@ private Q_SLOTS:
     void waitLimit_data();
     void waitLimit();
 };
+
+void TestUpdaterRules::installMarker_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readBack");
+    QTest::newRow("written and read back") << "whole" << true;
+    QTest::newRow("a value with a line break is not written") << "line break" << false;
+    QTest::newRow("another first line") << "other format" << false;
+    QTest::newRow("a field missing") << "no backup" << false;
+}
+
+void TestUpdaterRules::installMarker()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readBack);
+    const InstallMarker marker{"/w/work_2_1/staging", "/opt/Kor vane's/ğüşİ", "/w/backups/build_2_1", "app",
+                               "/w/logs/update = 1.log", "/w/work_2_1/KorvaneUpdater"};
+    QCOMPARE(installMarkerPath(marker.backup), std::string("/w/backups/build_2_1.installing"));
+    if (kind == QLatin1String("line break")) {
+        InstallMarker broken = marker;
+        broken.target += "\n/etc";
+        QVERIFY(!installMarkerText(broken));
+        return;
+    }
+    std::string text = *installMarkerText(marker);
+    if (kind == QLatin1String("other format"))
+        text.replace(0, text.find('\n'), "korvane-install-in-progress 2");
+    else if (kind == QLatin1String("no backup"))
+        text.erase(text.find("backup="), text.find('\n', text.find("backup=")) + 1 - text.find("backup="));
+    const std::optional<InstallMarker> read = parseInstallMarker(text);
+    QCOMPARE(read.has_value(), readBack);
+    if (readBack) {
+        QCOMPARE(QString::fromStdString(text).section('\n', 0, 0), QStringLiteral("korvane-install-in-progress 1"));
+        QCOMPARE(read->target, marker.target);
+        QCOMPARE(read->source, marker.source);
+        QCOMPARE(read->backup, marker.backup);
+        QCOMPARE(read->exe, marker.exe);
+        QCOMPARE(read->log, marker.log);
+        QCOMPARE(read->updater, marker.updater);
+    }
+}
 
 void TestUpdaterRules::parseOptions_data()
 {

@@ -3,6 +3,7 @@
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "core/clock.h"
+#include "core/offThread.h"
 #include "core/secureStorage.h"
 #include "services/offline/offlineStore.h"
 
@@ -58,6 +59,77 @@ std::optional<std::string> decodeBody(const QByteArray &contentType, const QByte
     if (decoder.hasError())
         return std::nullopt;
     return text.toStdString();
+}
+
+// An answer as the client reads it, and whether its body could not be read.
+struct ReadAnswer
+{
+    ApiResult result;
+    bool bodyUnreadable = false;
+};
+
+// The API result of an answer's decoded body. `serverFault`: the body is one the client refuses
+// to take in (too large, nested too deep); it is answered as a failed server answer without a
+// code is, with SERVER_ERROR and the client's text, whatever the status.
+ApiResult resultFrom(int status, Json value, bool serverFault)
+{
+    if (!value.is_object()) {
+        Json wrapped = Json::object();
+        wrapped["data"] = std::move(value);
+        value = std::move(wrapped);
+    }
+
+    const Json &successValue = jsonMember(value, "success");
+    const bool success = !serverFault && status >= 200 && status <= 299
+                         && !(successValue.is_boolean() && !successValue.get<bool>());
+    Json code = jsonMember(value, "code").is_null() ? Json(nullptr) : Json(jsonText(value["code"]));
+    Json message = jsonMember(value, "message").is_null()
+                       ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
+                       : Json(jsonText(value["message"]));
+    if (serverFault || (!success && status >= 500 && jsonText(code).empty())) {
+        code = "SERVER_ERROR";
+        message = kServerErrorMessage;
+    }
+    // Moved, not copied: `data` may be a large list.
+    const auto member = [&value](const char *key) {
+        const auto it = value.find(key);
+        return it == value.end() ? Json(nullptr) : std::move(*it);
+    };
+
+    Json map = Json::object();
+    map["success"] = success;
+    map["statusCode"] = status;
+    map["message"] = std::move(message);
+    map["code"] = std::move(code);
+    map["requestId"] = jsonTextOrNone(jsonMember(value, "requestId")) ? Json(jsonText(value["requestId"])) : Json(nullptr);
+    map["details"] = member("details");
+    map["data"] = member("data");
+    ApiResult result(std::move(map));
+    result.set("requiresLogin", requiresLogin(result));
+    return result;
+}
+
+ReadAnswer readAnswer(int status, const QByteArray &contentType, const QByteArray &body)
+{
+    if (body.size() > ApiController::kMaxAnswerBytes)
+        return ReadAnswer{resultFrom(status, Json::object(), true), true};
+    Json value = Json::object();
+    bool unreadable = false;
+    if (const auto text = decodeBody(contentType, body)) {
+        if (!text->empty()) {
+            // Refused before a tree is built: copying one thousands of levels deep overflows the stack.
+            if (!jsonNestingWithin(*text))
+                return ReadAnswer{resultFrom(status, Json::object(), true), true};
+            value = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+            if (value.is_discarded()) {
+                value = Json::object();
+                unreadable = true;
+            }
+        }
+    } else {
+        unreadable = true;
+    }
+    return ReadAnswer{resultFrom(status, std::move(value), false), unreadable};
 }
 
 } // namespace
@@ -230,6 +302,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
 
     if (answer.success()) {
         isOffline.set(false);
+        if (replay && exchange.bodyUnreadable)
+            m_unreadableReplayKeys.insert(call.key);
         // An answer that arrives after another user signed in is not kept under that user.
         if (method == QLatin1String("GET") && offlineUserKey() == owner)
             co_await cacheResponse(call.cacheKey, call.relPath, answer);
@@ -337,6 +411,24 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         *timedOut = true;
         reply->abort();
     });
+    // An answer over the size limit is cut off as soon as its length is known or its bytes pass
+    // the limit: it is never held whole.
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto cutOff = [reply, tooLarge] {
+        if (*tooLarge)
+            return;
+        *tooLarge = true;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutOff] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kMaxAnswerBytes)
+            cutOff();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [cutOff](qint64 received, qint64) {
+        if (received > kMaxAnswerBytes)
+            cutOff();
+    });
 
     co_await qCoro(reply).waitForFinished();
     reply->deleteLater();
@@ -348,52 +440,30 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
                           || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
     if (*timedOut)
         co_return Exchange{.timedOut = true};
+    if (*tooLarge)
+        co_return Exchange{.answer = resultFrom(status.isValid() ? status.toInt() : 0, Json::object(), true)};
     if (!status.isValid() || noAnswer)
         co_return Exchange{.failureText = reply->errorString()};
 
-    co_return Exchange{.answer = parseResponse(status.toInt(),
-                                               reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                                               reply->readAll())};
+    const int httpStatus = status.toInt();
+    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    QByteArray answerBody = reply->readAll();
+    if (answerBody.size() < kParseOffThreadBytes) {
+        ReadAnswer read = readAnswer(httpStatus, contentType, answerBody);
+        co_return Exchange{.answer = std::move(read.result), .bodyUnreadable = read.bodyUnreadable};
+    }
+    // A large answer is decoded and parsed on a pool thread so the window keeps painting; the
+    // result comes back behind a pointer, never copied on this thread.
+    auto parse = [httpStatus, contentType, answerBody = std::move(answerBody)] {
+        return std::make_shared<ReadAnswer>(readAnswer(httpStatus, contentType, answerBody));
+    };
+    const std::shared_ptr<ReadAnswer> read = co_await runOffThread(std::move(parse));
+    co_return Exchange{.answer = std::move(read->result), .bodyUnreadable = read->bodyUnreadable};
 }
 
 ApiResult ApiController::parseResponse(int status, const QByteArray &contentType, const QByteArray &body)
 {
-    Json value = Json::object();
-    if (const auto text = decodeBody(contentType, body)) {
-        if (!text->empty()) {
-            value = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-            if (value.is_discarded())
-                value = Json::object();
-        }
-    }
-    if (!value.is_object()) {
-        Json wrapped = Json::object();
-        wrapped["data"] = std::move(value);
-        value = std::move(wrapped);
-    }
-
-    const Json &successValue = jsonMember(value, "success");
-    const bool success = status >= 200 && status <= 299 && !(successValue.is_boolean() && !successValue.get<bool>());
-    Json code = jsonMember(value, "code").is_null() ? Json(nullptr) : Json(jsonText(value["code"]));
-    Json message = jsonMember(value, "message").is_null()
-                       ? Json(success ? "İşlem başarılı." : "İşlem tamamlanamadı.")
-                       : Json(jsonText(value["message"]));
-    if (!success && status >= 500 && jsonText(code).empty()) {
-        code = "SERVER_ERROR";
-        message = kServerErrorMessage;
-    }
-
-    Json map = Json::object();
-    map["success"] = success;
-    map["statusCode"] = status;
-    map["message"] = std::move(message);
-    map["code"] = std::move(code);
-    map["requestId"] = jsonTextOrNone(jsonMember(value, "requestId")) ? Json(jsonText(value["requestId"])) : Json(nullptr);
-    map["details"] = jsonMember(value, "details");
-    map["data"] = jsonMember(value, "data");
-    ApiResult result(std::move(map));
-    result.set("requiresLogin", requiresLogin(result));
-    return result;
+    return readAnswer(status, contentType, body).result;
 }
 
 std::vector<Json> ApiController::dataList(const Json &data, const std::vector<std::string> &keys)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,6 +55,11 @@ class ApiController : public QObject
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 20'000;
+    // An answer larger than this is cut off and answered as an unreadable server answer
+    // (SERVER_ERROR), as is one nested deeper than kMaxJsonDepth.
+    static constexpr qint64 kMaxAnswerBytes = 32LL * 1024 * 1024;
+    // Answers from this size on are decoded and parsed off the UI thread.
+    static constexpr qsizetype kParseOffThreadBytes = 64 * 1024;
 
     explicit ApiController(SecureStorage &storage, QString apiRoot = QStringLiteral(KORVANE_API_ROOT),
                            QObject *parent = nullptr);
@@ -103,6 +109,8 @@ public:
     // The offline database, cache and outbox; opened by its first operation.
     OfflineStore &offlineStore() { return *m_offlineStore; }
     QString offlineDatabasePath() const;
+    // Where an unreadable offline database was kept when a new one replaced it at start; once.
+    std::optional<QString> takeSetAsideOfflineDatabase();
     // The signed-in user, told by whoever knows it: cached answers and outbox rows of other users
     // are neither served nor counted nor replayed. "" while unknown.
     void setOfflineUserKey(QString userKey);
@@ -149,6 +157,7 @@ private:
         std::optional<ApiResult> answer;
         bool timedOut = false;
         QString failureText;
+        bool bodyUnreadable = false; // an answer came, but its body was not JSON
     };
     QCoro::Task<Exchange> performHttpRequest(bool auth, Json body, QString method, QUrl address,
                                              QString idempotencyKey, std::optional<int> timeoutMs);
@@ -181,7 +190,7 @@ private:
     QCoro::Task<QString> enqueueMutation(const Call &call);
     ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
-    QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, ApiResult answer);
+    QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer);
     QCoro::Task<void> markMutationSynced(QString mutationId, ApiResult answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
@@ -226,6 +235,11 @@ private:
     // Outbox rows whose first attempt is on its way: a pass leaves them to it.
     QSet<QString> m_firstAttempts;
     int m_syncIntervalMs = 12'000;
+    // Keys of replays whose success answer had a body that could not be read; the
+    // synchronisation pass takes each out right after its replay.
+    QSet<QString> m_unreadableReplayKeys;
+    // Creations delivered with such an answer, by mutation id: how often in this run.
+    std::map<QString, int> m_unreadableCreationAnswers;
 };
 
 } // namespace korvane

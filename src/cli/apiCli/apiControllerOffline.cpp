@@ -20,6 +20,8 @@ Q_LOGGING_CATEGORY(lcOffline, "korvane.offline")
 
 QString ApiController::offlineDatabasePath() const { return m_offlineStore->databasePath(); }
 
+std::optional<QString> ApiController::takeSetAsideOfflineDatabase() { return m_offlineStore->takeSetAsidePath(); }
+
 void ApiController::setOfflineUserKey(QString userKey)
 {
     if (userKey == m_offlineStore->userKey())
@@ -88,11 +90,13 @@ QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString 
     co_return std::move(cached.value);
 }
 
-QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, ApiResult answer)
+QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer)
 {
     if (offlineUserKey().isEmpty() && isOfflineIdentityPath(relPath))
         co_return;
-    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, std::move(answer));
+    // By reference: the store encodes the answer before its first wait, and a copy of a large
+    // list would cost the UI thread as much as its parse.
+    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, answer);
     if (!written.ok())
         qCWarning(lcOffline) << "cache write failed:" << written.error;
 }

@@ -22,6 +22,12 @@ const QString kDeviceIdKey = QStringLiteral("device_id");
 const QString kLastSyncKey = QStringLiteral("last_sync_at");
 const QString kWaitingForServerId =
     QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
+const QString kUnreadableCreationRetry =
+    QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
+const QString kUnreadableCreationFailed = QStringLiteral(
+    "Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi. Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
+// Passes in one run that ask again for the answer of a delivered creation before it is given up.
+constexpr int kUnreadableCreationTries = 3;
 
 // The server's identifier of the record a delivered creation made; none for any other change.
 std::optional<OfflineEntityMapping> createdEntityMapping(const QString &method, const QString &mutationId,
@@ -184,11 +190,28 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             co_return StoreStatus{};
 
         const QString text = QString::fromStdString(userMessage(answer));
+        const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey);
         StoreStatus marked;
         bool stop = false;
-        if (answer.success()) {
+        std::optional<OfflineEntityMapping> created =
+            answer.success() ? createdEntityMapping(row.method, row.mutationId, row.path, answer) : std::nullopt;
+        if (answer.success() && unreadable && !created && offlineMutationLikelyCreatesEntity(row.method, row.path)) {
+            // Delivered, but the new record's server identifier was in no readable answer: synced
+            // so, the changes made to it on this computer could never be sent. The same key asks
+            // the server for its answer again on the next pass; after a few tries the row is given
+            // up and shows in the synchronisation centre.
+            const int tries = ++m_unreadableCreationAnswers[row.mutationId];
+            if (tries < kUnreadableCreationTries) {
+                marked = co_await m_offlineStore->markMutationRetry(row.mutationId, kUnreadableCreationRetry);
+            } else {
+                m_unreadableCreationAnswers.erase(row.mutationId);
+                marked = co_await m_offlineStore->markMutationFailed(row.mutationId, kUnreadableCreationFailed);
+            }
+            if (self)
+                isOffline.set(false);
+        } else if (answer.success()) {
             // Marked and mapped in one commit: a pass costs one durable write per change.
-            std::optional<OfflineEntityMapping> created = createdEntityMapping(row.method, row.mutationId, row.path, answer);
+            m_unreadableCreationAnswers.erase(row.mutationId);
             marked = co_await m_offlineStore->markMutationSynced(row.mutationId, answer, std::move(created));
             if (self)
                 isOffline.set(false);

@@ -42,4 +42,13 @@ PageKind firstPage(bool sessionRestored, const QString &resetToken)
     return sessionRestored ? PageKind::Panel : PageKind::Login;
 }
 
+StartupNotice unreadableOfflineDatabaseNotice(const QString &keptPath)
+{
+    return StartupNotice{
+        QStringLiteral("Bekleyen İşlemler Okunamadı"),
+        QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; içinde bekleyen işlemler "
+                       "gönderilemeyecek. Dosya şurada saklandı: %1. Yeni işlemler yeni bir veritabanında tutuluyor.")
+            .arg(keptPath)};
+}
+
 } // namespace korvane

@@ -15,6 +15,17 @@ QString readResetTokenFromUrl(const QString &location);
 // carries a fragment is taken as the start-up location.
 QString startupLocationFromArguments(const QStringList &arguments);
 
+// A notice the start-up shows over the first screen.
+struct StartupNotice
+{
+    QString title;
+    QString message;
+};
+
+// The offline database could not be read at start and was kept under `keptPath`: the changes
+// waiting in it cannot be sent, and the user learns where the file is.
+StartupNotice unreadableOfflineDatabaseNotice(const QString &keptPath);
+
 // The first screen: the reset page for a token, the workspace for a (possibly unchecked)
 // restored session, otherwise the sign-in page.
 PageKind firstPage(bool sessionRestored, const QString &resetToken);

@@ -2,8 +2,10 @@
 // The outbox operations are in offlineOutbox.cpp.
 #include "services/offline/offlineStore.h"
 
+#include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineSql.h"
+#include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
@@ -50,21 +52,23 @@ const char *const kCreateDeliveredVersions =
     "expected_updated_at TEXT NOT NULL, server_updated_at TEXT NOT NULL, updated_at TEXT NOT NULL)";
 
 // Runs on the worker thread right after the file is opened.
-SqlResult prepareSchema(SqliteConnection &db)
+SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
 {
-    // Durability: the rollback journal (DELETE) with synchronous=FULL makes every COMMIT wait
-    // until the journal and the database are on disk, so a committed outbox row survives the
-    // process being killed (and a power cut) right after. WAL would do as well on a local disk,
-    // but its shared-memory index does not work when APPDATA is redirected to a network share.
-    for (const char *pragma : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"}) {
-        SqlResult set = db.exec(QString::fromLatin1(pragma));
-        if (!set.ok())
-            return set;
-    }
     SqlResult versionRow = db.exec(QStringLiteral("PRAGMA user_version"));
     if (!versionRow.ok())
         return versionRow;
     const qint64 version = versionRow.first().toLongLong();
+    // Before anything is written: a file that is no store is set aside as it was found.
+    SqlResult content = checkStoreContent(db, version);
+    if (!content.ok())
+        return content;
+    // Every COMMIT waits until the committed row is on disk, so it survives the process being
+    // killed and a power cut right after (StoreDurability says which settings, and why).
+    for (const char *pragma : {durability.journalMode, durability.synchronous}) {
+        SqlResult set = db.exec(QString::fromLatin1(pragma));
+        if (!set.ok())
+            return set;
+    }
     // A file of a newer program is left as it is: writing 2 into it would make that program
     // run its own upgrades a second time.
     if (version == 0 || version == 1) {
@@ -144,12 +148,26 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
     const QString folder = databaseFolder(*m_environment);
     const QString file = QDir(folder).filePath(databaseFileName());
     m_databasePath = QDir::toNativeSeparators(file);
-    if (!QDir().mkpath(folder)) {
+    if (!makeOwnerOnlyFolder(folder)) {
         StoreStatus failed;
         failed.error = QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
         co_return failed;
     }
-    const SqlResult opened = co_await m_worker->open(file, &prepareSchema);
+    prepareOwnerOnlyFile(file);
+    const StoreDurability durability = storeDurabilityFor(folder);
+    const SqliteWorker::Job prepare = [durability](SqliteConnection &db) { return prepareSchema(db, durability); };
+    SqlResult opened = co_await m_worker->open(file, prepare);
+    if (isUnreadableContent(opened)) {
+        // Its queued changes cannot be read back: the file is kept for whoever can, and a new
+        // store takes its place so that changes made from now on are kept again. (The worker
+        // closed the file before answering.)
+        if (const std::optional<QString> kept = setStoreFileAside(file, Clock::instance().nowUtc())) {
+            qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error), qPrintable(*kept));
+            m_setAsidePath = QDir::toNativeSeparators(*kept);
+            prepareOwnerOnlyFile(file);
+            opened = co_await m_worker->open(file, prepare);
+        }
+    }
     StoreStatus status;
     status.error = opened.error;
     co_return status;

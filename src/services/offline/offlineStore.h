@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -56,6 +57,9 @@ public:
     bool isOpen() const;
     // The file's full path; "" until the first initialize computed it.
     const QString &databasePath() const { return m_databasePath; }
+    // Where a file found unreadable at opening was kept before a new store took its place;
+    // handed out once, so that the user is told once.
+    std::optional<QString> takeSetAsidePath() { return std::exchange(m_setAsidePath, std::nullopt); }
 
     // Whose rows the following operations read and write.
     void setUserKey(QString userKey) { m_userKey = std::move(userKey); }
@@ -211,6 +215,7 @@ private:
     std::unique_ptr<SqliteWorker> m_worker;
     std::optional<SharedTask<StoreStatus>> m_opening;
     QString m_databasePath;
+    std::optional<QString> m_setAsidePath;
     QString m_userKey;
 };
 

@@ -34,6 +34,11 @@ QString lastError(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+SqlResult failureOf(sqlite3 *db)
+{
+    return SqlResult::failure(lastError(db), sqlite3_errcode(db) & 0xff);
+}
+
 int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -143,13 +148,13 @@ SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
         return SqlResult::failure(QString::fromUtf8(kNotOpen));
     sqlite3_stmt *const stmt = prepared(sql);
     if (!stmt)
-        return SqlResult::failure(sqlite3_errcode(m_db) == SQLITE_OK ? QStringLiteral("empty statement")
-                                                                     : lastError(m_db));
+        return sqlite3_errcode(m_db) == SQLITE_OK ? SqlResult::failure(QStringLiteral("empty statement"))
+                                                  : failureOf(m_db);
     const StatementReset reset{stmt};
 
     for (qsizetype i = 0; i < params.size(); ++i)
         if (bindValue(stmt, int(i) + 1, params.at(i)) != SQLITE_OK)
-            return SqlResult::failure(lastError(m_db));
+            return failureOf(m_db);
 
     SqlResult result;
     const int columnCount = sqlite3_column_count(stmt);
@@ -164,7 +169,7 @@ SqlResult SqliteConnection::exec(const QString &sql, const QVariantList &params)
         result.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        return SqlResult::failure(lastError(m_db));
+        return failureOf(m_db);
     result.changes = sqlite3_changes64(m_db);
     return result;
 }
@@ -214,7 +219,7 @@ SqlResult openConnection(std::unique_ptr<SqliteConnection> &slot, const QString 
         const QString text = db ? lastError(db) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db)
             sqlite3_close_v2(db);
-        return SqlResult::failure(text);
+        return SqlResult::failure(text, rc & 0xff);
     }
     // Another process (a second instance, a test reading the file) may briefly hold the lock.
     sqlite3_busy_timeout(db, 5000);

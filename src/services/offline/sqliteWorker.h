@@ -27,16 +27,18 @@ struct SqlResult
     QStringList columns;
     std::vector<QVariantList> rows;
     qint64 changes = 0;
+    int code = 0; // SQLite's primary result code of a failure that SQLite reported; 0 otherwise
 
     bool ok() const { return error.isEmpty(); }
     // The value of `column` in row `row`; invalid when either does not exist.
     QVariant value(qsizetype row, const QString &column) const;
     QVariant first() const { return rows.empty() || rows.front().isEmpty() ? QVariant() : rows.front().front(); }
 
-    static SqlResult failure(QString text)
+    static SqlResult failure(QString text, int code = 0)
     {
         SqlResult result;
         result.error = std::move(text);
+        result.code = code;
         return result;
     }
 };

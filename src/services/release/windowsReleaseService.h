@@ -131,6 +131,7 @@ public:
 
     // Preparation steps, reachable for tests.
     QString _updaterRoot() const;
+    static QString updaterRootFor(const Environment &environment);
     static bool _canWriteInstallDirectory(const QString &folder);
     // A failure to list the root comes back as its text; failures on single entries are skipped.
     static std::optional<QString> _pruneOldUpdaterFiles(const QString &root);

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/environment.h"
+#include "core/offThread.h"
 #include "core/processServices.h"
 #include "services/release/releasePlatform.h"
 #include "services/release/releaseUnpacker.h"
@@ -14,11 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <exception>
-#include <type_traits>
 
 namespace korvane {
 
@@ -57,21 +55,6 @@ WindowsUpdateLaunchResult failed(const char *message)
 WindowsUpdateLaunchResult preparationFailed(const QString &why)
 {
     return outcome(false, QString::fromUtf8(kPreparationFailed) + why);
-}
-
-// Runs blocking file work on a pool thread and resumes on the caller's thread with its result.
-template <typename Job>
-QCoro::Task<std::invoke_result_t<Job>> offThread(Job job)
-{
-    using Result = std::invoke_result_t<Job>;
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, job = std::move(job)]() mutable {
-        promise->addResult(job());
-        promise->finish();
-    });
-    co_return co_await qCoro(future).waitForFinished();
 }
 
 // The application's executable inside a release and the updater beside it.
@@ -113,9 +96,14 @@ QString WindowsReleaseService::_powershellQuote(const QString &text)
 
 QString WindowsReleaseService::_updaterRoot() const
 {
+    return updaterRootFor(environment());
+}
+
+QString WindowsReleaseService::updaterRootFor(const Environment &environment)
+{
     const QChar sep = releasePlatform::pathSeparator();
     const QString below = QStringLiteral("Korvane") + sep + QStringLiteral("Updater");
-    const QString local = environment().value(QStringLiteral("LOCALAPPDATA")).value_or(QString()).trimmed();
+    const QString local = environment.value(QStringLiteral("LOCALAPPDATA")).value_or(QString()).trimmed();
     const QString base = local.isEmpty() ? releasePlatform::fallbackUpdaterBase() : local;
     return _join(QDir::toNativeSeparators(base), below);
 }
@@ -255,7 +243,7 @@ QCoro::Task<WindowsUpdateLaunchResult> WindowsReleaseService::runPreparation(Win
     if (!makeFolder(root))
         co_return preparationFailed(QStringLiteral("Klasör oluşturulamadı: ") + root);
     auto prune = [root] { return _pruneOldUpdaterFiles(root); };
-    const std::optional<QString> pruneFailure = co_await offThread(std::move(prune));
+    const std::optional<QString> pruneFailure = co_await runOffThread(std::move(prune));
     if (!self)
         co_return preparationFailed(gone);
     if (pruneFailure)

@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct Entry
     QString target;
     bool directory = false;
     std::optional<quint32> unixMode; // permission bits, when the archive recorded them
+    qint64 size = 0;                 // unpacked size as the archive records it
+};
+
+// Bytes written so far against what the archive said and what the limits allow.
+struct WrittenBytes
+{
+    qint64 total = 0;
+    qint64 limit = 0;
 };
 
 struct ZipCloser
@@ -69,14 +78,20 @@ QFileDevice::Permissions permissionsFrom(quint32 mode)
     return p;
 }
 
-// Reads every entry's name and type and decides where it goes; nothing is written yet.
-std::optional<std::vector<Entry>> planEntries(zip_t *archive, const QString &root, QString *reason)
+// Reads every entry's name, type and size and decides where it goes; nothing is written yet.
+std::optional<std::vector<Entry>> planEntries(zip_t *archive, const QString &root, const UnpackLimits &limits,
+                                              QString *reason)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
         *reason = QStringLiteral("unreadable entry list");
         return std::nullopt;
     }
+    if (count > limits.maxEntries) {
+        *reason = QStringLiteral("%1 entries, more than %2").arg(count).arg(limits.maxEntries);
+        return std::nullopt;
+    }
+    qint64 totalBytes = 0;
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -111,6 +126,20 @@ std::optional<std::vector<Entry>> planEntries(zip_t *archive, const QString &roo
                 entry.directory = true;
             entry.unixMode = mode & 0777;
         }
+        if (!entry.directory) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            if (zip_stat_index(archive, entry.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+                *reason = QStringLiteral("entry without a readable size: %1").arg(entry.name);
+                return std::nullopt;
+            }
+            entry.size = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limits.maxTotalBytes) + 1));
+            totalBytes += entry.size;
+            if (totalBytes > limits.maxTotalBytes) {
+                *reason = QStringLiteral("unpacks to more than %1 bytes").arg(limits.maxTotalBytes);
+                return std::nullopt;
+            }
+        }
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -125,7 +154,7 @@ bool makeFolderWithin(const QString &root, const QString &folder)
     return liesWithin(root, QFileInfo(folder).canonicalFilePath());
 }
 
-UnpackResult writeEntry(zip_t *archive, const QString &root, const Entry &entry,
+UnpackResult writeEntry(zip_t *archive, const QString &root, const Entry &entry, WrittenBytes &written,
                         const std::function<bool()> &cancelled)
 {
     if (entry.directory) {
@@ -145,6 +174,7 @@ UnpackResult writeEntry(zip_t *archive, const QString &root, const Entry &entry,
         return failure(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_strerror(archive))));
 
     QByteArray block(kBlockBytes, Qt::Uninitialized);
+    qint64 entryBytes = 0;
     while (true) {
         if (cancelled())
             return failure(QStringLiteral("cancelled"));
@@ -153,6 +183,10 @@ UnpackResult writeEntry(zip_t *archive, const QString &root, const Entry &entry,
             return failure(QStringLiteral("%1: %2").arg(entry.name, QString::fromUtf8(zip_file_strerror(in.get()))));
         if (read == 0)
             break;
+        entryBytes += read;
+        written.total += read;
+        if (entryBytes > entry.size || written.total > written.limit)
+            return failure(QStringLiteral("%1: more bytes than the archive records").arg(entry.name));
         if (out.write(block.constData(), read) != read)
             return failure(QStringLiteral("%1: %2").arg(entry.name, out.errorString()));
     }
@@ -162,6 +196,18 @@ UnpackResult writeEntry(zip_t *archive, const QString &root, const Entry &entry,
     if (entry.unixMode)
         out.setPermissions(permissionsFrom(*entry.unixMode));
     return UnpackResult{.ok = true};
+}
+
+// Removes what the folder holds, not the folder itself.
+void emptyFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace
@@ -189,7 +235,7 @@ std::optional<QString> confinedEntryPath(const QString &root, const QString &ent
 }
 
 UnpackResult ZipReleaseUnpacker::unpack(const QString &archivePath, const QString &destination,
-                                        const std::function<bool()> &cancelled)
+                                        const std::function<bool()> &cancelled, UnpackLimits limits)
 {
     const QString root = QFileInfo(destination).canonicalFilePath();
     if (root.isEmpty() || !QFileInfo(root).isDir())
@@ -207,13 +253,17 @@ UnpackResult ZipReleaseUnpacker::unpack(const QString &archivePath, const QStrin
     }
 
     QString reason;
-    const std::optional<std::vector<Entry>> entries = planEntries(archive.get(), root, &reason);
+    const std::optional<std::vector<Entry>> entries = planEntries(archive.get(), root, limits, &reason);
     if (!entries)
         return failure(reason);
+    WrittenBytes written{.limit = limits.maxTotalBytes};
     for (const Entry &entry : *entries) {
-        UnpackResult written = writeEntry(archive.get(), root, entry, cancelled);
-        if (!written.ok)
-            return written;
+        UnpackResult result = writeEntry(archive.get(), root, entry, written, cancelled);
+        if (!result.ok) {
+            // Nothing half-unpacked stays behind, however much was written before.
+            emptyFolder(root);
+            return result;
+        }
     }
     return UnpackResult{.ok = true};
 }
@@ -224,9 +274,9 @@ QFuture<UnpackResult> ZipReleaseUnpacker::start(const QString &archive, const QS
     QFuture<UnpackResult> future = promise->future();
     promise->start();
     // The job owns copies of everything it touches: the caller may stop waiting and go away.
-    QThreadPool::globalInstance()->start([promise, archive, destination] {
+    QThreadPool::globalInstance()->start([promise, archive, destination, limits = m_limits] {
         const auto cancelled = [promise] { return promise->isCanceled(); };
-        promise->addResult(unpack(archive, destination, cancelled));
+        promise->addResult(unpack(archive, destination, cancelled, limits));
         promise->finish();
     });
     return future;

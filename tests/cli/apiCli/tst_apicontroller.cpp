@@ -3,8 +3,12 @@
 #include "core/secureStorage.h"
 #include "support/testHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <ctime>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -43,6 +47,45 @@ struct Fixture
     QString path(const char *p) const { return kRoot + QLatin1String(p); }
 };
 
+// The longest stretch the UI thread spent in one turn of its event loop while it ran: timer ticks
+// 1 ms apart record the CPU time this thread used between two ticks (a machine busy with other
+// work does not count against it) and the wall time.
+class UiThreadStallProbe
+{
+public:
+    UiThreadStallProbe()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_wall.start();
+        m_lastCpu = threadCpuMs();
+        m_timer.start();
+    }
+    double longestCpuMs() const { return m_longestCpu; }
+    qint64 longestWallMs() const { return m_longestWall; }
+
+private:
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    }
+    void tick()
+    {
+        const double cpu = threadCpuMs();
+        m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+        m_lastCpu = cpu;
+        m_longestWall = std::max(m_longestWall, m_wall.restart());
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_wall;
+    double m_lastCpu = 0;
+    double m_longestCpu = 0;
+    qint64 m_longestWall = 0;
+};
+
 } // namespace
 
 class TestApiController : public QObject
@@ -60,6 +103,9 @@ private Q_SLOTS:
     void timeoutCoversWholeAnswer();
     void refusedConnectionIsNetworkError();
     void droppedAnswerIsNetworkError();
+    void answerTooDeepOrTooLarge_data();
+    void answerTooDeepOrTooLarge();
+    void largeAnswerIsReadOffTheUiThread();
     void unsupportedMethodSendsNothing();
     void offlineFlagFollowsExchanges();
     void providerSensitiveGetWithoutAnswer();
@@ -234,6 +280,67 @@ void TestApiController::droppedAnswerIsNetworkError()
 
     QCOMPARE(awaitTask(f.api->get(QStringLiteral("/cut"))).codeText(), std::string("NETWORK_ERROR"));
     QCOMPARE(awaitTask(f.api->get(QStringLiteral("/closed"))).codeText(), std::string("NETWORK_ERROR"));
+}
+
+void TestApiController::answerTooDeepOrTooLarge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("nested 100,000 levels") << "deep";
+    QTest::newRow("over 32 MB, length given") << "long";
+    QTest::newRow("over 32 MB in chunks, no length") << "chunked";
+}
+
+void TestApiController::answerTooDeepOrTooLarge()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    ScriptedAnswer answer;
+    if (kind == QLatin1String("deep")) {
+        // Valid JSON of 200 KB: copying its tree would recurse 100,000 times.
+        answer = rawAnswer(200, QByteArray(100'000, '[') + QByteArray(100'000, ']'), "application/json");
+    } else {
+        const QByteArray pad(ApiController::kMaxAnswerBytes, 'x');
+        const QByteArray body = R"({"success":true,"data":")" + pad + R"("})";
+        answer = rawAnswer(200, body, "application/json");
+        if (kind == QLatin1String("chunked")) {
+            answer.headers.append({QByteArray("Transfer-Encoding"), QByteArray("chunked")});
+            answer.body = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+        }
+    }
+    f.server.on("GET", f.path("/companies/c1/accounts"), answer);
+
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
+    QVERIFY(!r.success());
+    QCOMPARE(r.statusCode(), 200);
+    QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
+    QCOMPARE(QString::fromStdString(r.message()),
+             QStringLiteral("Korvane servisinde geçici bir sorun oluştu. Lütfen tekrar deneyin."));
+    QVERIFY(r.data().is_null());
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiController::largeAnswerIsReadOffTheUiThread()
+{
+    Fixture f;
+    Json items = Json::array();
+    for (int i = 0; i < 200'000; ++i)
+        items.push_back(Json{{"id", "acc-" + std::to_string(i)}, {"name", "Müşteri " + std::to_string(i)},
+                             {"balance", i * 1.5}, {"city", "İstanbul"}});
+    const QByteArray body = QByteArray::fromStdString(Json{{"success", true}, {"data", {{"items", items}}}}.dump());
+    QVERIFY(body.size() > 15'000'000 && body.size() < ApiController::kMaxAnswerBytes);
+    f.server.on("GET", f.path("/companies/c1/accounts"), rawAnswer(200, body, "application/json"));
+
+    std::optional<UiThreadStallProbe> probe(std::in_place);
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
+    const double longestCpu = probe->longestCpuMs();
+    const qint64 longestWall = probe->longestWallMs();
+    probe.reset();
+
+    QVERIFY(r.success());
+    QCOMPARE(r.data()["items"].size(), size_t(200'000));
+    qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall", body.size() / 1e6, longestCpu,
+          static_cast<long long>(longestWall));
+    QVERIFY2(longestCpu < 100.0, qPrintable(QStringLiteral("UI thread busy %1 ms in one turn").arg(longestCpu)));
 }
 
 void TestApiController::unsupportedMethodSendsNothing()

@@ -89,6 +89,7 @@ Json version(const char *updatedAt)
 const char *const kRead = "2026-03-01T10:00:00.000Z";      // the version the user's list showed
 const char *const kFirstEdit = "2026-03-04T10:00:01.000Z";  // the server's after the first edit
 const char *const kSecondEdit = "2026-03-04T10:00:02.000Z"; // and after the second
+const QString kWaiting = QStringLiteral("Bu işlem daha önce çevrimdışı oluşturulan bir kaydın sunucu kimliğini bekliyor.");
 const QString kCreationLost =
     QStringLiteral("Bu işlem, çevrimdışı oluşturulan ve sunucuya aktarılamayan bir kayda bağlı olduğu için gönderilmedi.");
 
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void clockSetBackKeepsTheOrder();
     void firstAttemptInFlightIsLeftToIt();
     void requestInProgressIsNotOffline();
+    void unreadableAnswerToACreation_data();
+    void unreadableAnswerToACreation();
     void outcomes_data();
     void outcomes();
     void sixtyRowsTakeTwoPasses();
@@ -404,6 +407,61 @@ void TestApiSync::requestInProgressIsNotOffline()
     f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor"));
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("RETRY"));
+    QVERIFY(!f.api->isOffline.get());
+}
+
+void TestApiSync::unreadableAnswerToACreation_data()
+{
+    QTest::addColumn<int>("unreadablePasses"); // passes whose answer to the creation cannot be read
+    QTest::addColumn<QStringList>("creationAfter"); // status and last error after each pass
+    QTest::addColumn<bool>("changeSent");
+
+    const QString retry = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği için işlem yeniden sorulacak.");
+    const QString failed = QStringLiteral("Sunucunun yanıtı okunamadı; kaydın sunucu kimliği öğrenilemedi. "
+                                          "Kaydı kontrol edip bu işlemi kaldırabilirsiniz.");
+    QTest::newRow("read on the next pass: the change follows")
+        << 1 << QStringList{"RETRY", retry, "SYNCED", QString()} << true;
+    QTest::newRow("never readable: given up after three passes")
+        << 3 << QStringList{"RETRY", retry, "RETRY", retry, "FAILED", failed} << false;
+}
+
+void TestApiSync::unreadableAnswerToACreation()
+{
+    QFETCH(int, unreadablePasses);
+    QFETCH(QStringList, creationAfter);
+    QFETCH(bool, changeSent);
+
+    Fixture f;
+    f.whileOffline([&] {
+        const ApiResult queued = f.queueCreate("Yılmaz");
+        const QString localId = QString::fromStdString(jsonText(queued.data()["id"]));
+        awaitTask(f.api->patch(QStringLiteral("/companies/c1/accounts/") + localId, Json{{"phone", "0555"}}));
+    });
+    // The server made the record each time but its answer arrived cut short; an idempotent
+    // server answers the same key again with its stored answer.
+    for (int i = 0; i < unreadablePasses; ++i)
+        f.server.on("POST", f.path("/companies/c1/accounts"), rawAnswer(201, R"({"success":true,"data":{"id":"srv)"));
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(created("srv-1"), {}, 201));
+    f.server.on("PATCH", f.path("/companies/c1/accounts/srv-1"), envelopeOk(created("srv-1")));
+
+    for (int pass = 0; pass * 2 < creationAfter.size(); ++pass) {
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+        const auto rows = f.rows(QStringLiteral("status, last_error"));
+        QCOMPARE(rows[0], creationAfter.mid(pass * 2, 2));
+        // The change waits while its creation may still get its id, and ends with it.
+        if (rows[0][0] == QLatin1String("RETRY"))
+            QCOMPARE(rows[1], QStringList({QStringLiteral("RETRY"), kWaiting}));
+        else if (rows[0][0] == QLatin1String("FAILED"))
+            QCOMPARE(rows[1], QStringList({QStringLiteral("FAILED"), kCreationLost}));
+    }
+    // Asked again under the key of the first attempt each time.
+    const auto creations = f.server.requestsTo("POST", f.path("/companies/c1/accounts"));
+    QCOMPARE(creations.size(), creationAfter.size() / 2);
+    for (const RecordedRequest &r : creations)
+        QCOMPARE(r.header("Idempotency-Key"), creations.first().header("Idempotency-Key"));
+    QCOMPARE(f.server.countTo("PATCH", f.path("/companies/c1/accounts/srv-1")), changeSent ? 1 : 0);
+    QCOMPARE(f.rows(QStringLiteral("status"))[1][0], changeSent ? QStringLiteral("SYNCED") : QStringLiteral("FAILED"));
+    QCOMPARE(f.api->conflictCount.get(), changeSent ? 0 : 2);
     QVERIFY(!f.api->isOffline.get());
 }
 

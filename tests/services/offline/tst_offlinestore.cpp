@@ -170,7 +170,8 @@ void TestOfflineStore::newFileGetsTheSchema()
 
     RawDatabase db(f.file());
     QCOMPARE(db.scalar("PRAGMA user_version"), QStringLiteral("2"));
-    QCOMPARE(db.scalar("PRAGMA journal_mode"), QStringLiteral("delete"));
+    // A committed row survives a power cut: the write-ahead log, synced at every commit.
+    QCOMPARE(db.scalar("PRAGMA journal_mode"), QStringLiteral("wal"));
     const auto objects = db.query(
         "SELECT type, name FROM sqlite_master WHERE name LIKE 'offline%' OR name LIKE 'ix_%' ORDER BY type DESC, name");
     QStringList names;

@@ -19,6 +19,7 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <filesystem>
 
 using namespace korvane;
@@ -37,12 +38,58 @@ const QStringList kProgress{
 };
 
 // One archive entry; `unixMode` set puts Unix type and permission bits into the entry.
+// `zeros` > 0: the content is that many zero bytes, made while the archive is written (a
+// compression bomb without holding its bytes).
 struct ZipEntry
 {
     QString name;
     QByteArray content;
     quint32 unixMode = 0;
+    qint64 zeros = 0;
 };
+
+// A libzip source of `size` zero bytes.
+struct ZeroSource
+{
+    zip_uint64_t size = 0;
+    zip_uint64_t offset = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t zeroSource(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *zeros = static_cast<ZeroSource *>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        zeros->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min(length, zeros->size - zeros->offset);
+        std::memset(data, 0, n);
+        zeros->offset += n;
+        return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *stat = static_cast<zip_stat_t *>(data);
+        zip_stat_init(stat);
+        stat->size = zeros->size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&zeros->error, data, length);
+    case ZIP_SOURCE_FREE:
+        delete zeros;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
 
 QByteArray makeZip(const QList<ZipEntry> &entries)
 {
@@ -59,8 +106,11 @@ QByteArray makeZip(const QList<ZipEntry> &entries)
             index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
             // libzip keeps the buffer until the archive is closed; entries outlive this loop.
-            zip_source_t *source = zip_source_buffer(archive, entry.content.constData(),
-                                                     static_cast<zip_uint64_t>(entry.content.size()), 0);
+            zip_source_t *source = entry.zeros > 0
+                                       ? zip_source_function(archive, zeroSource,
+                                                             new ZeroSource{zip_uint64_t(entry.zeros)})
+                                       : zip_source_buffer(archive, entry.content.constData(),
+                                                           static_cast<zip_uint64_t>(entry.content.size()), 0);
             index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
         }
         if (index < 0)
@@ -74,6 +124,25 @@ QByteArray makeZip(const QList<ZipEntry> &entries)
     QFile file(dir.filePath(QStringLiteral("a.zip")));
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// The archive with the unpacked size of entry `name` recorded as `size`, in its local and its
+// central header alike: an archive that lies about what it unpacks to.
+QByteArray withRecordedSize(QByteArray zip, const QByteArray &name, quint32 size)
+{
+    const auto patch = [&zip, &name, size](const QByteArray &signature, int sizeAt, int nameLengthAt, int nameAt) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4)) {
+            const auto *bytes = reinterpret_cast<const uchar *>(zip.constData() + at);
+            const int nameLength = bytes[nameLengthAt] | bytes[nameLengthAt + 1] << 8;
+            if (zip.mid(at + nameAt, nameLength) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = char((size >> (8 * i)) & 0xff);
+        }
+    };
+    patch(QByteArray("PK\x03\x04"), 22, 26, 30);
+    patch(QByteArray("PK\x01\x02"), 24, 28, 46);
+    return zip;
 }
 
 QList<ZipEntry> goodRelease()
@@ -244,6 +313,8 @@ private Q_SLOTS:
 
     void unpackRefusesEscapingEntries_data();
     void unpackRefusesEscapingEntries();
+    void unpackLimitsSizeAndEntries_data();
+    void unpackLimitsSizeAndEntries();
     void topLevelFolderFailsPackageCheck();
     void stagingIsEmptiedBeforeUnpacking();
     void unpackLimitEndsPreparation();
@@ -453,6 +524,67 @@ void TestWindowsReleaseUpdate::unpackRefusesEscapingEntries()
     QCOMPARE(entriesOf(f.work()), (QStringList{"KorvaneUpdater", "release.zip", "staging"}));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/korvane-escape-test")));
     QVERIFY(!f.service->isBusy());
+}
+
+void TestWindowsReleaseUpdate::unpackLimitsSizeAndEntries_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("limitsOfTheProgram"); // else 1 MiB and 100 entries
+    QTest::addColumn<bool>("unpacked");
+    QTest::newRow("600 MB of zeros in a small archive") << "bomb" << true << false;
+    QTest::newRow("one entry past the size") << "one large" << false << false;
+    QTest::newRow("entries adding up past the size") << "adding up" << false << false;
+    QTest::newRow("more files than allowed") << "files" << false << false;
+    QTest::newRow("more folders than allowed") << "folders" << false << false;
+    QTest::newRow("recorded size smaller than the content") << "lying size" << false << false;
+    QTest::newRow("right at both limits") << "at the limits" << false << true;
+}
+
+void TestWindowsReleaseUpdate::unpackLimitsSizeAndEntries()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, limitsOfTheProgram);
+    QFETCH(bool, unpacked);
+    constexpr qint64 kMiB = 1024 * 1024;
+    QList<ZipEntry> entries = goodRelease(); // 3 entries, 16 bytes
+    if (kind == QLatin1String("bomb")) {
+        entries.append(ZipEntry{QStringLiteral("data/zeros.bin"), {}, 0100644, 600 * kMiB});
+    } else if (kind == QLatin1String("one large")) {
+        entries.append(ZipEntry{QStringLiteral("data/zeros.bin"), {}, 0100644, 2 * kMiB});
+    } else if (kind == QLatin1String("adding up")) {
+        for (int i = 0; i < 3; ++i)
+            entries.append(ZipEntry{QStringLiteral("data/part%1.bin").arg(i), {}, 0100644, 400 * 1024});
+    } else if (kind == QLatin1String("files")) {
+        for (int i = 0; i < 98; ++i)
+            entries.append(ZipEntry{QStringLiteral("data/f%1.txt").arg(i), "x", 0100644});
+    } else if (kind == QLatin1String("folders")) {
+        for (int i = 0; i < 98; ++i)
+            entries.append(ZipEntry{QStringLiteral("data/d%1/").arg(i), {}, 0040755});
+    } else if (kind == QLatin1String("lying size")) {
+        entries.append(ZipEntry{QStringLiteral("data/zeros.bin"), {}, 0100644, 2 * kMiB});
+    } else {
+        entries.append(ZipEntry{QStringLiteral("data/zeros.bin"), {}, 0100644, kMiB - 16});
+        for (int i = 0; i < 96; ++i)
+            entries.append(ZipEntry{QStringLiteral("data/e%1.txt").arg(i), {}, 0100644});
+    }
+    QByteArray zip = makeZip(entries);
+    if (kind == QLatin1String("lying size"))
+        zip = withRecordedSize(zip, "data/zeros.bin", 1000);
+    QVERIFY2(zip.size() < 2 * kMiB, "the archive itself is small");
+
+    Fixture f(limitsOfTheProgram ? std::make_shared<ZipReleaseUnpacker>()
+                                 : std::make_shared<ZipReleaseUnpacker>(UnpackLimits{.maxTotalBytes = kMiB, .maxEntries = 100}));
+    const WindowsUpdateLaunchResult result = f.prepare(f.offer(zip));
+    QCOMPARE(result.ok, unpacked);
+    QCOMPARE(f.process->starts, unpacked ? 1 : 0);
+    if (unpacked)
+        return;
+    QCOMPARE(result.message, QStringLiteral("Windows release ZIP açılamadı."));
+    // Nothing was written, in the staging folder or beside it.
+    QCOMPARE(entriesOf(f.work() + QStringLiteral("/staging")), QStringList());
+    QCOMPARE(entriesOf(f.work()), (QStringList{"KorvaneUpdater", "release.zip", "staging"}));
+    QCOMPARE(entriesOf(f.root()), (QStringList{"backups", "logs", "work_16_" + f.ms()}));
+    QCOMPARE(entriesOf(f.installDir), (QStringList{"KorvaneUpdater", "korvane_erp"}));
 }
 
 void TestWindowsReleaseUpdate::topLevelFolderFailsPackageCheck()

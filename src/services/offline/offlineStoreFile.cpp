@@ -1,0 +1,152 @@
+#include "services/offline/offlineStoreFile.h"
+
+#include "services/offline/sqliteWorker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace korvane {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// What SQLite keeps beside the file; a journal left behind would be played into the next
+// file of the same name.
+const char *const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// The tables a store of this version always has, with the columns the program reads.
+const char *const kStoreTables[] = {
+    "SELECT cache_key, request_path, response_json, updated_at FROM offline_http_cache LIMIT 0",
+    "SELECT mutation_id, method, path, query_json, body_json, idempotency_key, status, attempt_count, "
+    "last_error, response_json, created_at, updated_at, synced_at FROM offline_outbox LIMIT 0",
+    "SELECT key, value, updated_at FROM offline_meta LIMIT 0",
+    "SELECT local_entity_id, server_entity_id, mutation_id, resource_path, resolved_at FROM offline_entity_map LIMIT 0",
+};
+
+// The tables whose rows cannot be had again from the server: their pages must read back.
+const char *const kKeptTables[] = {"offline_outbox", "offline_meta", "offline_entity_map"};
+
+SqlResult notAStore(const QString &why)
+{
+    return SqlResult::failure(why, SQLITE_NOTADB);
+}
+
+} // namespace
+
+bool isNetworkFileSystem(const QByteArray &fileSystemType, const QString &rootPath)
+{
+    // A UNC root (\\server\share) is a share whatever its file system says.
+    if (rootPath.startsWith(QLatin1String("//")) || rootPath.startsWith(QLatin1String("\\\\")))
+        return true;
+    static const QByteArray networkTypes[] = {"nfs", "nfs4", "cifs", "smb", "smb2", "smb3", "smbfs",
+                                              "9p", "afs", "ncpfs", "fuse.sshfs", "webdav", "davfs"};
+    const QByteArray type = fileSystemType.toLower();
+    return std::find(std::begin(networkTypes), std::end(networkTypes), type) != std::end(networkTypes);
+}
+
+StoreDurability storeDurabilityFor(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return isNetworkFileSystem(storage.fileSystemType(), storage.rootPath()) ? kNetworkStoreDurability
+                                                                             : kLocalStoreDurability;
+}
+
+bool makeOwnerOnlyFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, kOwnerOnlyFolder);
+    return true;
+}
+
+void prepareOwnerOnlyFile(const QString &file)
+{
+    QFile database(file);
+    if (database.exists()) {
+        if (database.permissions() != (database.permissions() & kOwnerOnlyFile))
+            database.setPermissions(kOwnerOnlyFile);
+        return;
+    }
+    // Created empty here with its permissions from the start; SQLite writes the schema into it.
+    // A failure is left to SQLite's own opening to report.
+    if (database.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile))
+        database.close();
+}
+
+SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
+{
+    if (version == 0) {
+        const SqlResult objects = db.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        if (!objects.ok())
+            return objects;
+        if (objects.first().toLongLong() > 0)
+            return notAStore(QStringLiteral("Korvane offline veritabanı değil: başka bir programın tabloları var."));
+        return objects;
+    }
+    if (version > 2)
+        return {};
+    if (version == 2) {
+        for (const char *statement : kStoreTables) {
+            const SqlResult read = db.exec(QString::fromLatin1(statement));
+            if (!read.ok())
+                return read.code == SQLITE_ERROR ? notAStore(QStringLiteral("Korvane offline tabloları eksik: ") + read.error)
+                                                 : read;
+        }
+    }
+    for (const char *table : kKeptTables) {
+        const SqlResult present = db.exec(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {QString::fromLatin1(table)});
+        if (!present.ok())
+            return present;
+        if (present.first().toLongLong() == 0)
+            continue;
+        const SqlResult check = db.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(QString::fromLatin1(table)));
+        if (!check.ok())
+            return check;
+        if (check.rows.size() != 1 || check.first().toString() != QLatin1String("ok"))
+            return SqlResult::failure(QStringLiteral("%1 okunamıyor: %2").arg(QString::fromLatin1(table), check.first().toString()),
+                                      SQLITE_CORRUPT);
+    }
+    return {};
+}
+
+bool isUnreadableContent(const SqlResult &opening)
+{
+    return !opening.ok() && (opening.code == SQLITE_NOTADB || opening.code == SQLITE_CORRUPT);
+}
+
+std::optional<QString> setStoreFileAside(const QString &file, const QDateTime &nowUtc)
+{
+    const QFileInfo info(file);
+    const QString stamp = nowUtc.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept;
+    for (int n = 1;; ++n) {
+        const QString suffix = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
+        kept = info.dir().filePath(QStringLiteral("%1.damaged-%2%3.%4")
+                                       .arg(info.completeBaseName(), stamp, suffix, info.suffix()));
+        if (!QFileInfo::exists(kept))
+            break;
+    }
+    if (!QFile::rename(file, kept))
+        return std::nullopt;
+    for (const char *companion : kCompanions) {
+        const QString beside = file + QLatin1String(companion);
+        if (QFileInfo::exists(beside) && !QFile::rename(beside, kept + QLatin1String(companion)))
+            QFile::remove(beside);
+    }
+    return kept;
+}
+
+} // namespace korvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+class SqliteConnection;
+struct SqlResult;
+
+// The database file as a file: who may read it, whether its content is a store at all, and
+// setting aside one that is not.
+
+// How every commit reaches the disk: a committed row must survive the process being killed and
+// a power cut right after its commit.
+struct StoreDurability
+{
+    const char *journalMode;
+    const char *synchronous;
+};
+// WAL with synchronous=FULL syncs the log at each commit: about a third of the cost of the
+// rollback journal with EXTRA (bench/RESULTS.md), the cheaper of the two that hold.
+inline constexpr StoreDurability kLocalStoreDurability{"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"};
+// WAL's shared-memory index cannot be trusted on a network folder (a redirected APPDATA): there
+// the rollback journal, with EXTRA so that the folder is synced after the journal is deleted.
+inline constexpr StoreDurability kNetworkStoreDurability{"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = EXTRA"};
+
+// Whether a folder with this file system type and root lies on another computer.
+bool isNetworkFileSystem(const QByteArray &fileSystemType, const QString &rootPath);
+// The durability for a database in `folder`, by the file system it lies on.
+StoreDurability storeDurabilityFor(const QString &folder);
+
+// Creates the folder with its parents; one made here is the user's alone.
+bool makeOwnerOnlyFolder(const QString &folder);
+// Makes sure the database file exists and only its owner may read or write it (SQLite gives its
+// journal the file's permissions). A new file is created so; an older one is tightened.
+void prepareOwnerOnlyFile(const QString &file);
+
+// Right after opening: a file whose content is no store of this program — another program's
+// database (version 0 with tables of its own), a store of this version without its tables, or
+// outbox, meta or entity map pages that do not read back — fails with SQLITE_NOTADB or
+// SQLITE_CORRUPT. Stores of version 1 and of a newer program are taken as they are.
+SqlResult checkStoreContent(SqliteConnection &db, qint64 version);
+
+// The failure of an opening says the file's content cannot be read (not a database, damaged),
+// not that the file could not be reached (locked, no permission, disk full).
+bool isUnreadableContent(const SqlResult &opening);
+
+// Moves the file, with any journal beside it, to a name that carries the time, in the same
+// folder ("korvane_offline_v1.damaged-20260304-100000.db"); the path it is kept under, or none
+// when it could not be moved.
+std::optional<QString> setStoreFileAside(const QString &file, const QDateTime &nowUtc);
+
+} // namespace korvane

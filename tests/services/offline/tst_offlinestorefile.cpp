@@ -1,0 +1,172 @@
+// The offline database as a file: who may read it, how its commits reach the disk, and a file
+// that is no store set aside for a new one.
+#include "services/offline/offlineStoreFile.h"
+
+#include "offlineTestSupport.h"
+#include "services/offline/offlineStore.h"
+#include "support/testHttpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+// 2025-03-04T05:06:07.123Z
+const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
+
+struct Fixture
+{
+    QTemporaryDir appData;
+    MicroClock clock{kT0};
+    ClockScope clockScope{&clock};
+    std::unique_ptr<OfflineStore> store;
+
+    Fixture()
+    {
+        if (!appData.isValid())
+            qFatal("no temporary folder");
+        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
+    }
+    QString file() const { return databaseFileIn(appData.path()); }
+
+    QString enqueue(const QString &id, const QString &path, Json body = Json::object())
+    {
+        const StoreResult<QString> result =
+            awaitTask(store->enqueueMutation(body, id, QStringLiteral("POST"), id, path, {}));
+        if (!result.ok())
+            qFatal("enqueue failed: %s", qPrintable(result.error));
+        return result.value;
+    }
+    int rowCount() const { return RawDatabase(file()).scalar(QStringLiteral("SELECT COUNT(*) FROM offline_outbox")).toInt(); }
+};
+
+} // namespace
+
+class TestOfflineStoreFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unreadableFileIsSetAside_data();
+    void unreadableFileIsSetAside();
+    void storeFilesAreTheOwnersAlone();
+    void durabilityByFileSystem_data();
+    void durabilityByFileSystem();
+};
+
+void TestOfflineStoreFile::unreadableFileIsSetAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text, not a database") << "text";
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("a store of this version without its outbox") << "no outbox";
+    QTest::newRow("outbox pages damaged") << "damaged";
+}
+
+void TestOfflineStoreFile::unreadableFileIsSetAside()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
+    if (kind == QLatin1String("text")) {
+        QFile text(f.file());
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("not a database\n").repeated(400));
+    } else if (kind == QLatin1String("foreign")) {
+        QVERIFY(RawDatabase(f.file()).run("CREATE TABLE orders (id INTEGER PRIMARY KEY, total REAL);"
+                                          "INSERT INTO orders VALUES (1, 9.5);"));
+    } else if (kind == QLatin1String("no outbox")) {
+        QVERIFY(RawDatabase(f.file()).run("CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, "
+                                          "updated_at TEXT NOT NULL); PRAGMA user_version = 2;"));
+    } else {
+        for (int i = 0; i < 300; ++i)
+            f.enqueue(QStringLiteral("m%1").arg(i), QStringLiteral("/companies/c1/accounts"),
+                      Json{{"name", std::string(600, char('a' + i % 26))}});
+        f.store.reset();
+        QFile file(f.file());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        QVERIFY(size > 100'000);
+        // The schema page stays; the pages after it are overwritten.
+        file.seek(8192);
+        file.write(QByteArray(size - 16384, char(0x5a)));
+        file.close();
+        f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    }
+    QFile original(f.file());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    const QString kept = QFileInfo(f.file()).path() + QStringLiteral("/korvane_offline_v1.damaged-20250304-050607.db");
+    QCOMPARE(f.store->takeSetAsidePath(), std::optional<QString>(QDir::toNativeSeparators(kept)));
+    QCOMPARE(f.store->takeSetAsidePath(), std::nullopt); // told once
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), before);
+
+    // A new store in its place keeps new changes.
+    RawDatabase db(f.file());
+    QCOMPARE(db.scalar("PRAGMA user_version"), QStringLiteral("2"));
+    QCOMPARE(f.enqueue(QStringLiteral("new"), QStringLiteral("/companies/c1/accounts")), QStringLiteral("new"));
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, 1);
+    QCOMPARE(f.rowCount(), 1);
+}
+
+void TestOfflineStoreFile::storeFilesAreTheOwnersAlone()
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    {
+        Fixture f;
+        QVERIFY(awaitTask(f.store->initialize()).ok());
+        f.enqueue(QStringLiteral("m1"), QStringLiteral("/companies/c1/accounts"));
+        // The write-ahead log and its index hold the same rows.
+        for (const QString &file : {f.file(), f.file() + QStringLiteral("-wal"), f.file() + QStringLiteral("-shm")}) {
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+            QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
+        }
+        QCOMPARE(QFileInfo(QFileInfo(f.file()).path()).permissions() & others, QFileDevice::Permissions());
+    }
+    {
+        // A file an earlier version left readable to everyone is closed to others when opened.
+        Fixture f;
+        QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
+        QVERIFY(RawDatabase(f.file()).run("PRAGMA user_version = 0;"));
+        QVERIFY(QFile::setPermissions(f.file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(awaitTask(f.store->initialize()).ok());
+        QCOMPARE(QFileInfo(f.file()).permissions() & others, QFileDevice::Permissions());
+    }
+}
+
+void TestOfflineStoreFile::durabilityByFileSystem_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("network");
+    QTest::newRow("local disk") << QByteArray("ext4") << "/" << false;
+    QTest::newRow("Windows disk") << QByteArray("NTFS") << "C:/" << false;
+    QTest::newRow("redirected to a share") << QByteArray("NTFS") << "//server/profiles/" << true;
+    QTest::newRow("share, backslashes") << QByteArray("") << "\\\\server\\profiles\\" << true;
+    QTest::newRow("SMB mount") << QByteArray("cifs") << "/mnt/home" << true;
+    QTest::newRow("NFS mount") << QByteArray("NFS4") << "/home" << true;
+}
+
+void TestOfflineStoreFile::durabilityByFileSystem()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QString, root);
+    QFETCH(bool, network);
+    QCOMPARE(isNetworkFileSystem(type, root), network);
+}
+
+QTEST_GUILESS_MAIN(TestOfflineStoreFile)
+#include "tst_offlinestorefile.moc"
