@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/environment.h"
+#include "services/offline/offlineStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,23 @@ struct ClockScope
 {
     explicit ClockScope(Clock *clock) { Clock::setInstance(clock); }
     ~ClockScope() { Clock::setInstance(nullptr); }
+};
+
+// A store in a temporary APPDATA, with its own clock starting at `start` (microseconds).
+struct StoreFixture
+{
+    QTemporaryDir appData;
+    MicroClock clock;
+    ClockScope clockScope{&clock};
+    std::unique_ptr<OfflineStore> store;
+
+    explicit StoreFixture(qint64 start) : clock(start)
+    {
+        if (!appData.isValid())
+            qFatal("no temporary folder");
+        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
+    }
+    QString file() const { return databaseFileIn(appData.path()); }
 };
 
 // Its own sqlite3 connection to the file: what another process would find there.

@@ -82,20 +82,9 @@ Json recordWith(const Json &data, const char *id)
     return findEntityInData(data, QString::fromLatin1(id)).value_or(Json());
 }
 
-struct Fixture
+struct Fixture : StoreFixture
 {
-    QTemporaryDir appData;
-    MicroClock clock{kT0};
-    ClockScope clockScope{&clock};
-    std::unique_ptr<OfflineStore> store;
-
-    Fixture()
-    {
-        if (!appData.isValid())
-            qFatal("no temporary folder");
-        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
-    }
-    QString file() const { return databaseFileIn(appData.path()); }
+    Fixture() : StoreFixture(kT0) {}
 
     // Stored as the server's answer to a GET of the path (with an optional query in the key).
     void cache(const QString &path, const Json &data, const QString &query = {})

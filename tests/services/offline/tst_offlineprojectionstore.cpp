@@ -47,20 +47,9 @@ ApiResult answerWith(Json data)
     return ApiResult(map);
 }
 
-struct Fixture
+struct Fixture : StoreFixture
 {
-    QTemporaryDir appData;
-    MicroClock clock{kT0};
-    ClockScope clockScope{&clock};
-    std::unique_ptr<OfflineStore> store;
-
-    Fixture()
-    {
-        if (!appData.isValid())
-            qFatal("no temporary folder");
-        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
-    }
-    QString file() const { return databaseFileIn(appData.path()); }
+    Fixture() : StoreFixture(kT0) {}
 
     // Every change a second after the one before: creation order is beyond doubt.
     void enqueue(const QString &id, const QString &path, Json body = Json::object(), const QString &method = "POST")

@@ -29,20 +29,9 @@ const QString kStart = QStringLiteral("/companies/c1/work-orders/w1/start");
 // 2025-03-04T05:06:07.123Z
 const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
 
-struct Fixture
+struct Fixture : StoreFixture
 {
-    QTemporaryDir appData;
-    MicroClock clock{kT0};
-    ClockScope clockScope{&clock};
-    std::unique_ptr<OfflineStore> store;
-
-    Fixture()
-    {
-        if (!appData.isValid())
-            qFatal("no temporary folder");
-        store = std::make_unique<OfflineStore>(appDataIn(appData.path()));
-    }
-    QString file() const { return databaseFileIn(appData.path()); }
+    Fixture() : StoreFixture(kT0) {}
 
     QString enqueue(const QString &id, const QString &path, Json body = Json::object(),
                     const QString &method = QStringLiteral("POST"))
