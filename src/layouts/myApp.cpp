@@ -8,6 +8,7 @@
 #include "core/environment.h"
 #include "core/processServices.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/wheelGuard.h"
 #include "layouts/forgotPasswordPage/resetPasswordPage.h"
 #include "layouts/loginRegisterPage/loginPage.h"
 #include "layouts/mainWindow.h"
@@ -43,6 +44,7 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     // The theme is applied before the first frame and follows every switch.
     auto *binder = new ThemeBinder(*qApp, theme, qApp);
     Q_UNUSED(binder);
+    WheelGuard::install(*qApp);
     co_await theme.loadTheme();
 
     const QString resetToken = readResetTokenFromUrl(startupLocationFromArguments(arguments));
