@@ -210,7 +210,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self)
                 isOffline.set(false);
         } else if (answer.success()) {
-            // Marked and mapped in one commit: a pass costs one durable write per change.
+            // Marked and mapped in one commit; a change checked against a version also keeps the
+            // version it produced, in a write of its own.
             m_unreadableCreationAnswers.erase(row.mutationId);
             marked = co_await m_offlineStore->markMutationSynced(row.mutationId, answer, std::move(created));
             if (self)
