@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -195,6 +196,8 @@ private Q_SLOTS:
     void demoSignInShowsTheStoredData();
     void accountKeptOfflineReachesTheServerOnce();
     void secondUserGetsNothingOfTheFirst();
+    void serverRestartEndsTheSessionAndTheChangeWaits_data();
+    void serverRestartEndsTheSessionAndTheChangeWaits();
 
 private:
     QTemporaryDir m_appData;
@@ -392,6 +395,68 @@ void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
     QVERIFY(waitUntil([&] { return run.api().pendingCount.get() == 1 || run.storedWithCode(code) == 1; }));
     awaitTask(run.api().syncPendingOfflineMutations());
     QVERIFY(waitUntil([&] { return run.storedWithCode(code) == 1; }, 10000));
+}
+
+void TestDevServerE2e::serverRestartEndsTheSessionAndTheChangeWaits_data()
+{
+    QTest::addColumn<bool>("fromTheCentre"); // else a module refresh meets the server first
+
+    QTest::newRow("Şimdi Senkronize Et") << true;
+    QTest::newRow("module refresh") << false;
+}
+
+// The server is restarted while a change waits and has lost every session: the workspace ends
+// with "Oturum Sona Erdi" as soon as the server answers, never claims "İnternet yok" meanwhile,
+// and the change goes out once the same user has signed in again.
+void TestDevServerE2e::serverRestartEndsTheSessionAndTheChangeWaits()
+{
+    QFETCH(bool, fromTheCentre);
+    const QString code = QStringLiteral("E2E-YENIDEN");
+
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    run.api().setSyncIntervalMs(24 * 3600 * 1000); // only the passes this test starts
+    PanelController &panel = run.panelPage()->controller();
+    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
+
+    run.server.stopListening();
+    Json body = Json::object();
+    body["accountCode"] = code.toStdString();
+    body["accountName"] = "Yeniden Başlatma Deneme";
+    body["accountType"] = "CUSTOMER";
+    QVERIFY(awaitTask(panel.createAccount(body)));
+    QVERIFY(run.noticeSeen(QStringLiteral("Cari Yerelde Oluşturuldu")));
+    auto *badge = run.find<OfflineSyncBadge>(QStringLiteral("offlineSyncBadge"));
+    QVERIFY(badge);
+    QCOMPARE(badge->text(), QStringLiteral("İnternet yok · 1 işlem bekliyor"));
+
+    run.server.forgetSessions();
+    QVERIFY(run.server.resumeListening());
+    if (fromTheCentre) {
+        QTest::mouseClick(badge, Qt::LeftButton);
+        QPointer<OfflineSyncDialog> centre;
+        QVERIFY(waitUntil([&] { return (centre = run.find<OfflineSyncDialog>()) != nullptr; }));
+        auto *syncNow = centre->findChild<QPushButton *>(QStringLiteral("offlineSyncNow"));
+        QVERIFY(waitUntil([&] { return syncNow->isEnabled(); }));
+        QTest::mouseClick(syncNow, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(run.find<AccountModule>()->refreshButton(), Qt::LeftButton);
+    }
+    QVERIFY(waitUntil([&] { return run.window->currentPageKind() == PageKind::Login; }, 10000));
+    QVERIFY(waitUntil([&] { return run.noticeSeen(QStringLiteral("Oturum Sona Erdi")); }));
+    QCOMPARE(run.noticeCount(QStringLiteral("Oturum Sona Erdi")), 1);
+    QVERIFY(!run.api().isOffline.get());
+    QCOMPARE(run.storedWithCode(code), 0);
+    run.shot(QStringLiteral("session-ended-after-restart"));
+
+    // The same user again: the change kept for her goes out, once.
+    QVERIFY(run.signInThroughThePage());
+    awaitTask(run.api().syncPendingOfflineMutations());
+    QVERIFY(waitUntil([&] { return run.storedWithCode(code) == 1 && run.api().pendingCount.get() == 0; }, 10000));
+    QVERIFY(!run.api().isOffline.get());
+    awaitTask(run.api().syncPendingOfflineMutations());
+    QCOMPARE(run.storedWithCode(code), 1);
 }
 
 QTEST_MAIN(TestDevServerE2e)

@@ -160,6 +160,13 @@ Json AuthStore::issueTokens(const QString &sessionId)
     return data;
 }
 
+void AuthStore::forgetSessions()
+{
+    m_sessions.clear();
+    m_refreshIndex.clear();
+    m_accessGrants.clear();
+}
+
 void AuthStore::revokeSession(const QString &sessionId)
 {
     const auto it = m_sessions.find(sessionId);

@@ -58,6 +58,9 @@ public:
 
     std::optional<Json> profile(const QString &userId) const;
 
+    // Every session and token is gone, as after a restart; users stay.
+    void forgetSessions();
+
 private:
     struct User
     {

@@ -184,6 +184,11 @@ bool DevServer::isListening() const
     return m_listener->isListening();
 }
 
+void DevServer::forgetSessions()
+{
+    m_auth.forgetSessions();
+}
+
 QString DevServer::demoCompanyId() const
 {
     return m_companies.empty() ? QString() : text(jsonMember(m_companies.front().company, "id"));

@@ -54,6 +54,9 @@ public:
     void stopListening();
     bool resumeListening();
     bool isListening() const;
+    // As a restart of a server that keeps its data but not its sessions: every token held by a
+    // client is refused; records and remembered idempotent answers stay.
+    void forgetSessions();
 
     const DemoCredentials &demoCredentials() const { return m_demo; }
     // Every seed user's sign-in, the first one (demoCredentials) first.

@@ -281,6 +281,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     if (!exchange.answer)
         co_return co_await handleTransportFailure(call, exchange);
     ApiResult answer = std::move(*exchange.answer);
+    // Whatever it says, an answer that is not a transient failure shows the server is there: a
+    // refused session is not a missing connection.
+    if (!isTransientError(answer))
+        isOffline.set(false);
 
     if (answer.statusCode() == 401 && auth && tryRefresh) {
         if (sessionMustEndImmediately(answer.codeText())) {

@@ -141,6 +141,14 @@ public:
     QCoro::Task<StoreStatus> initializeOfflineSupport();
     bool offlineReady() const { return m_offlineReady; }
     bool syncing() const { return m_syncing; }
+
+signals:
+    // A call that runs on its own (a synchronisation pass, the refresh of a cached read) met an
+    // answer that needs a new sign-in; the session is already cleared and no screen shows that
+    // answer. Said once per signed-in user; the user's queued changes wait for the next sign-in.
+    void signInRequired(QString message);
+
+public:
     // One pass over the outbox, oldest first; a call while a pass runs returns at once.
     QCoro::Task<StoreStatus> syncPendingOfflineMutations();
     QCoro::Task<void> refreshOfflineState();
@@ -179,6 +187,8 @@ private:
     QCoro::Task<ApiResult> sessionCall(QString path, Json body);
     // Offline rows belong to the user a sign-in or refresh answer names, from that answer on.
     void adoptSignedInUser(const Json &data, bool unknownResets);
+    // Says signInRequired for a call that ran on its own for `owner`, once per signed-in user.
+    void askForSignIn(const QString &owner, const ApiResult &answer);
 
     QCoro::Task<ApiResult> handleTransportFailure(const Call &call, const Exchange &exchange);
 
@@ -228,6 +238,7 @@ private:
     QString m_deviceId;
     QPointer<QTimer> m_syncTimer;
     std::optional<ApiResult> m_lastRefreshFailure;
+    QString m_signInAskedOf; // the user the last signInRequired was about
     std::optional<SharedTask<bool>> m_refreshInFlight;
     std::unique_ptr<OfflineStore> m_offlineStore;
     bool m_offlineReady = false;

@@ -1,6 +1,7 @@
 // The offline side of the request pipeline: the outbox, the response cache, the counters and
 // the background refresh of answers served from the cache.
 #include "cli/apiCli/apiController.h"
+#include "cli/apiCli/sessionCodes.h"
 
 #include "services/offline/offlinePathRules.h"
 #include "services/offline/offlineServerIds.h"
@@ -24,6 +25,9 @@ std::optional<QString> ApiController::takeSetAsideOfflineDatabase() { return m_o
 
 void ApiController::setOfflineUserKey(QString userKey)
 {
+    // A user named again has signed in (or refreshed) since the last ask.
+    if (!userKey.isEmpty())
+        m_signInAskedOf.clear();
     if (userKey == m_offlineStore->userKey())
         return;
     m_offlineStore->setUserKey(userKey);
@@ -226,10 +230,18 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
     Exchange exchange = co_await performHttpRequest(true, noBody, method, address, noKey, std::nullopt);
     if (!self)
         co_return;
+    // Any answer that is not a transient failure shows the server is there.
+    if (exchange.answer && !isTransientError(*exchange.answer))
+        isOffline.set(false);
     if (exchange.answer && exchange.answer->statusCode() == 401) {
         const bool refreshed = co_await refreshSession();
-        if (!self || !refreshed)
+        if (!self)
             co_return;
+        if (!refreshed) {
+            if (m_lastRefreshFailure && requiresLogin(*m_lastRefreshFailure))
+                askForSignIn(owner, *m_lastRefreshFailure);
+            co_return;
+        }
         exchange = co_await performHttpRequest(true, noBody, method, address, noKey, std::nullopt);
         if (!self)
             co_return;

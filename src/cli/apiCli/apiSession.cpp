@@ -1,6 +1,7 @@
 // The session half of the REST client: tokens, restore, the shared refresh and the auth calls.
 #include "cli/apiCli/apiController.h"
 
+#include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelIdentity.h"
 #include "core/secureStorage.h"
@@ -82,6 +83,15 @@ void ApiController::adoptSignedInUser(const Json &data, bool unknownResets)
     const bool named = jsonMember(data, "user").is_object();
     if (named || unknownResets)
         setOfflineUserKey(named ? uiPreferenceIdentity(data) : QString());
+}
+
+void ApiController::askForSignIn(const QString &owner, const ApiResult &answer)
+{
+    // Nobody was signed in, or this user was told already: the workspace has gone or is going.
+    if (owner.isEmpty() || owner == m_signInAskedOf)
+        return;
+    m_signInAskedOf = owner;
+    emit signInRequired(QString::fromStdString(userMessage(answer)));
 }
 
 QCoro::Task<void> ApiController::clearSession()

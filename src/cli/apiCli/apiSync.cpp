@@ -135,6 +135,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
     if (!self)
         co_return StoreStatus{};
 
+    // The user whose changes these are: an answer that ends the session ends it for them.
+    const QString owner = offlineUserKey();
     bool authenticated = m_accessToken && !m_accessToken->isEmpty();
     if (!authenticated)
         authenticated = co_await refreshSession();
@@ -143,6 +145,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
     if (!authenticated) {
         if (m_lastRefreshFailure && isTransientError(*m_lastRefreshFailure))
             isOffline.set(true);
+        else if (m_lastRefreshFailure && requiresLogin(*m_lastRefreshFailure))
+            askForSignIn(owner, *m_lastRefreshFailure);
         co_return StoreStatus{};
     }
 
@@ -220,7 +224,10 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self && marked.ok())
                 co_await rememberDeliveredVersion(resolved.path, asKept, answer);
         } else if (requiresLogin(answer)) {
+            // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
+            if (self)
+                askForSignIn(owner, answer);
             stop = true;
         } else if (isTransientError(answer)) {
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);

@@ -38,6 +38,9 @@ void PanelController::onInit()
     // Fires on every later change of the counter, never for the value it has now.
     offlineSyncWorker = connect(&api.syncRevision, &ObservableBase::changed, this,
                                 [this] { onSyncRevisionChanged(); });
+    // A background call found the session gone: the workspace ends as for any such answer.
+    signInWatcher = connect(&api, &ApiController::signInRequired, this,
+                            [this](const QString &message) { forceLogout(message); });
     loadSession(); // runs on its own; the page shows sessionLoading meanwhile
 }
 
@@ -46,6 +49,9 @@ void PanelController::onClose()
     if (offlineSyncWorker)
         disconnect(offlineSyncWorker);
     offlineSyncWorker = {};
+    if (signInWatcher)
+        disconnect(signInWatcher);
+    signInWatcher = {};
 }
 
 void PanelController::onSyncRevisionChanged()

@@ -107,6 +107,7 @@ public:
 
     // ---- Life cycle, sidebar, setup guide and last-operation banner ----
     QMetaObject::Connection offlineSyncWorker; // the watcher on api.syncRevision, from onInit to onClose
+    QMetaObject::Connection signInWatcher;     // ends the session when a background call asks for a sign-in
     ObservableList<QString> collapsedSidebarCategories;
     Observable<bool> setupGuideDismissed{false};
     Observable<bool> setupGuidePrepared{false};
@@ -458,6 +459,7 @@ private:
 
     Navigator &m_navigator;
     Notifier &m_notifier;
+    bool m_sessionEnded = false; // forceLogout ran; a new loadSession starts a session again
     Confirmer &m_confirmer;
     std::map<QString, ModuleLoader> m_moduleLoaders;
     // Per list (or field read by beginRead): how many reads it has started (only the latest one's

@@ -62,6 +62,7 @@ void putTopLevel(Json &target, const Json &changes)
 QCoro::Task<void> PanelController::loadSession()
 {
     const QPointer<PanelController> self(this);
+    m_sessionEnded = false;
     sessionLoading.set(true);
     sessionError.set(QString());
 
@@ -419,6 +420,10 @@ QStringList PanelController::allowedBranchIds() const
 
 QCoro::Task<void> PanelController::forceLogout(QString message)
 {
+    // Several failed calls of one moment end the session once: one sign-in page, one notice.
+    if (m_sessionEnded)
+        co_return;
+    m_sessionEnded = true;
     const QPointer<PanelController> self(this);
     Navigator &navigator = m_navigator;
     Notifier &notifier = m_notifier;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void unreadableAnswerToACreation();
     void outcomes_data();
     void outcomes();
+    void sessionLostWhileChangesWait_data();
+    void sessionLostWhileChangesWait();
     void sixtyRowsTakeTwoPasses();
     void onePassAtATime();
     void timerStartsPasses();
@@ -478,8 +481,9 @@ void TestApiSync::outcomes_data()
         << QVariant::fromValue(envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "x")) << "RETRY" << false << true;
     QTest::newRow("server error retries and stops")
         << QVariant::fromValue(envelopeFail(503, "", "x")) << "RETRY" << false << true;
+    // The server answered: a refused session is not a missing connection.
     QTest::newRow("sign-in required retries and stops")
-        << QVariant::fromValue(envelopeFail(401, "SESSION_REVOKED", "x")) << "RETRY" << false << true;
+        << QVariant::fromValue(envelopeFail(401, "SESSION_REVOKED", "x")) << "RETRY" << false << false;
     QTest::newRow("refusal fails, pass goes on")
         << QVariant::fromValue(envelopeFail(400, "BAD_INPUT", "x")) << "FAILED" << true << false;
 }
@@ -506,6 +510,68 @@ void TestApiSync::outcomes()
     QCOMPARE(rows[1][0], secondSent ? QStringLiteral("SYNCED") : QStringLiteral("PENDING"));
     QCOMPARE(f.api->isOffline.get(), offlineAfter);
     QCOMPARE(f.api->syncRevision.get(), secondSent ? 1 : 0);
+}
+
+void TestApiSync::sessionLostWhileChangesWait_data()
+{
+    QTest::addColumn<bool>("holdsAccessToken");
+    QTest::addColumn<bool>("cachedRead"); // the first to meet the server is a cached read's refresh
+
+    QTest::newRow("pass, access token refused") << true << false;
+    QTest::newRow("pass, no access token") << false << false;
+    QTest::newRow("cached read's refresh") << true << true;
+}
+
+// A server that lost its sessions (a restart) answers, but no longer knows the user: the workspace
+// is asked for a new sign-in once, the client is not offline, and the change waits for the user.
+void TestApiSync::sessionLostWhileChangesWait()
+{
+    QFETCH(bool, holdsAccessToken);
+    QFETCH(bool, cachedRead);
+
+    Fixture f;
+    f.api->setOfflineUserKey(QStringLiteral("u1"));
+    f.storage.put(QStringLiteral("korvane_refresh_token"), QStringLiteral("refresh-1"));
+    f.server.on("GET", f.path("/companies/c1/accounts"), envelopeOk(Json::array()));
+    QVERIFY(awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts"))).success());
+    f.whileOffline([&] { f.queueCreate("a"); });
+    QCOMPARE(f.api->pendingCount.get(), 1);
+    if (!holdsAccessToken)
+        f.api->setAccessToken(std::nullopt);
+    f.server.clearRoutes();
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "x"));
+    f.server.on("GET", f.path("/companies/c1/accounts"), envelopeFail(401, "INVALID_ACCESS_TOKEN", "x"));
+    f.server.on("POST", f.path("/auth/refresh"), envelopeFail(401, "INVALID_REFRESH_TOKEN", "Oturum bilgisi geçersiz."));
+    QSignalSpy asked(f.api.get(), &ApiController::signInRequired);
+
+    if (cachedRead) {
+        // Offline, the read is answered from the copy and refreshed behind it.
+        QVERIFY(f.api->isOffline.get());
+        QVERIFY(awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts"))).success());
+        QVERIFY(asked.wait(5000));
+    } else {
+        QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    }
+    // A second pass finds nobody signed in: no second ask, nothing sent.
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().first().toString(),
+             QStringLiteral("Oturum süreniz sona erdi. Devam etmek için tekrar giriş yapın."));
+    QVERIFY(!f.api->isOffline.get());
+    QVERIFY(!f.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
+    QCOMPARE(f.server.countTo("POST", f.path("/companies/c1/accounts")), cachedRead || !holdsAccessToken ? 0 : 1);
+    const auto rows = f.rows(QStringLiteral("status"));
+    QCOMPARE(rows.size(), std::size_t(1));
+    QVERIFY(rows[0][0] == QStringLiteral("RETRY") || rows[0][0] == QStringLiteral("PENDING"));
+
+    // The same user signs in again: the change goes out.
+    f.api->setOfflineUserKey(QStringLiteral("u1"));
+    f.api->setAccessToken(QStringLiteral("token-2"));
+    f.server.clearRoutes();
+    f.server.on("POST", f.path("/companies/c1/accounts"), envelopeOk(created("a1")));
+    f.server.clearRequests();
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
 }
 
 void TestApiSync::sixtyRowsTakeTwoPasses()
@@ -677,6 +743,7 @@ void TestApiSync::killedPassReplaysWithTheSameKey()
 
     // The next pass sends the interrupted row again with its key; the server answers with the
     // record it already made.
+    f.server.clearRequests();
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
     QCOMPARE(dev.records(company, QStringLiteral("accounts")).size(), before + 1);
