@@ -2,6 +2,7 @@
 // from the catalogue, the user's access and the workspace preferences, never cached.
 #include "cli/panelCli/panelController.h"
 
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ const QString kDashboard = QStringLiteral("dashboard");
 QString keyOf(const Json &entry) { return toQString(jsonText(jsonMember(entry, "key"))); }
 QString lowerText(const Json &entry, std::string_view key)
 {
-    return toQString(jsonText(jsonMember(entry, key))).toLower();
+    return panelSearchLower(toQString(jsonText(jsonMember(entry, key))));
 }
 
 QStringList listOf(const std::vector<QString> &items) { return QStringList(items.cbegin(), items.cend()); }
@@ -49,11 +50,11 @@ std::vector<Json> PanelController::customizedSidebarModules() const
 
 std::vector<Json> PanelController::filteredModules() const
 {
-    const QString query = sidebarSearchQuery.get().trimmed().toLower();
+    const QString query = panelSearchLower(sidebarSearchQuery.get().trimmed());
     if (query.isEmpty())
         return customizedSidebarModules();
     // A search looks through everything the user may open, hidden modules too, in catalogue
-    // order. Both sides are only lower-cased, not folded to ASCII.
+    // order. Both sides are lower-cased by the Turkish rule, not folded to ASCII.
     std::vector<Json> found;
     for (const Json &entry : visibleModules())
         if (lowerText(entry, "title").contains(query) || lowerText(entry, "category").contains(query) ||

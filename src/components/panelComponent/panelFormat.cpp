@@ -73,6 +73,20 @@ QString panelLower(const QString &text)
     return out;
 }
 
+QString panelSearchLower(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() == 0x0130)
+            c = QLatin1Char('i');
+        else if (c == QLatin1Char('I'))
+            c = QChar(0x0131);
+        else
+            c = c.toLower();
+    }
+    return out;
+}
+
 std::optional<double> panelReadNumber(const Json &value)
 {
     if (value.is_number()) {

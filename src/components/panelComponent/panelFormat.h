@@ -18,6 +18,9 @@ namespace korvane {
 // "i" and "ı" go up to "I", "İ" goes down to "i".
 QString panelUpper(const QString &text);
 QString panelLower(const QString &text);
+// What every workspace search compares: lower case by the Turkish rule, one character to one
+// ("İ" → "i", "I" → "ı"); no other letter is folded ("Ç" → "ç", never "c").
+QString panelSearchLower(const QString &text);
 
 // A number as the server or a user wrote it: a JSON number, or a text with "," or "." as the
 // decimal separator ("1234,56"). A text with both separators ("1.234,56") does not read.

@@ -45,6 +45,9 @@ void TestPanelModuleLists::sidebarSearch_data()
     // Only lower-cased, not folded: "odeme" finds none of the modules that speak of "ödeme".
     QTest::newRow("no folding") << "odeme" << QStringList{};
     QTest::newRow("Turkish letters as typed") << "ödeme" << QStringList{"cari", "avans"};
+    // Lower case by the Turkish rule: "İ" is "i", so "İşlem Geçmişi" is found as typed.
+    QTest::newRow("dotted capital in a title") << "işlem geç" << QStringList{"log"};
+    QTest::newRow("query in capitals") << "İŞLEM GEÇ" << QStringList{"log"};
     QTest::newRow("nothing") << "qwertz" << QStringList{};
 }
 

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void mapValue();
     void codeTexts_data();
     void codeTexts();
+    void searchLower_data();
+    void searchLower();
     void badgeTone_data();
     void badgeTone();
     void iban_data();
@@ -305,6 +307,25 @@ void TestPanelFormat::codeTexts_data()
     QTest::newRow("movement") << "movement" << R"("sales_invoice")" << "Satış Faturası";
     QTest::newRow("unknown movement") << "movement" << R"("TRANSFER")" << "Cari Hareketi";
     QTest::newRow("missing movement") << "movement" << "null" << "Cari Hareketi";
+}
+
+void TestPanelFormat::searchLower_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("dotted capital") << "İŞLEM Geçmişi" << "işlem geçmişi";
+    QTest::newRow("dotless capital") << "IŞIK" << "ışık";
+    QTest::newRow("no ASCII folding") << "ÇAĞRI Ödeme" << "çağrı ödeme";
+    QTest::newRow("one to one, spaces kept") << " İstanbul " << " istanbul ";
+    QTest::newRow("other letters") << "SANAL POS 3" << "sanal pos 3";
+}
+
+void TestPanelFormat::searchLower()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(panelSearchLower(text), expected);
+    QCOMPARE(panelSearchLower(text).size(), text.size());
 }
 
 void TestPanelFormat::codeTexts()

@@ -105,13 +105,13 @@ std::vector<Json> costValuationItems(const Json &valuation, const QString &searc
     const Json &items = jsonMember(valuation, "items");
     if (!items.is_array())
         return shown;
-    const QString needle = panelLower(search.trimmed());
+    const QString needle = panelSearchLower(search.trimmed());
     for (const Json &item : items) {
         if (!item.is_object())
             continue;
         if (!needle.isEmpty()) {
-            const QString code = panelLower(toQString(jsonText(jsonMember(item, "productCode"))));
-            const QString name = panelLower(toQString(jsonText(jsonMember(item, "productName"))));
+            const QString code = panelSearchLower(toQString(jsonText(jsonMember(item, "productCode"))));
+            const QString name = panelSearchLower(toQString(jsonText(jsonMember(item, "productName"))));
             if (!code.contains(needle) && !name.contains(needle))
                 continue;
         }

@@ -124,7 +124,7 @@ warehouseStockLines(const std::vector<Json> &rows,
 }
 
 QString warehouseStockQuery(const QString &search) {
-  return panelLower(search.trimmed());
+  return panelSearchLower(search.trimmed());
 }
 
 bool warehouseStockMatches(const WarehouseStockLine &line,
@@ -134,7 +134,7 @@ bool warehouseStockMatches(const WarehouseStockLine &line,
   const QString barcode =
       line.barcode.isEmpty() ? QStringLiteral("-") : line.barcode;
   const QString text =
-      panelLower(line.productCode + QLatin1Char(' ') + line.productName +
+      panelSearchLower(line.productCode + QLatin1Char(' ') + line.productName +
                  QLatin1Char(' ') + barcode);
   return text.contains(query);
 }

@@ -1,5 +1,7 @@
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 
+#include "components/panelComponent/panelFormat.h"
+
 #include <cmath>
 
 namespace korvane {
@@ -17,8 +19,7 @@ QStringList helpCategories()
 
 QString helpSearchText(const QString &text)
 {
-    // QString::toLower applies the unconditional special casing, so "İ" grows a combining dot.
-    return text.trimmed().toLower();
+    return panelSearchLower(text.trimmed());
 }
 
 std::vector<int> filterHelpArticles(const QString &query, const QString &category)
@@ -31,10 +32,10 @@ std::vector<int> filterHelpArticles(const QString &query, const QString &categor
         const HelpArticle &article = articles[size_t(i)];
         if (!anyGroup && article.category != category)
             continue;
-        bool match = needle.isEmpty() || article.title.toLower().contains(needle)
-                     || article.summary.toLower().contains(needle);
+        bool match = needle.isEmpty() || panelSearchLower(article.title).contains(needle)
+                     || panelSearchLower(article.summary).contains(needle);
         for (int s = 0; !match && s < article.steps.size(); ++s)
-            match = article.steps[s].toLower().contains(needle);
+            match = panelSearchLower(article.steps[s]).contains(needle);
         if (match)
             found.push_back(i);
     }

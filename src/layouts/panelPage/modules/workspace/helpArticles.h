@@ -28,8 +28,7 @@ QString helpAllCategories();
 // "Tümü", then each article group once, in the order of its first article.
 QStringList helpCategories();
 
-// Trimmed and lower-cased by the language-neutral Unicode mapping ("İ" becomes "i" plus the
-// combining dot above); Turkish letters are not folded.
+// Trimmed and lower-cased by the workspace's search rule (panelSearchLower).
 QString helpSearchText(const QString &text);
 
 // Indexes into helpArticles() of the articles in `category` (or any with "Tümü") whose title,

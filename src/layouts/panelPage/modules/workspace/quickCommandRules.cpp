@@ -111,12 +111,12 @@ std::vector<Json> quickCommandEntries(const QuickCommandState &state)
 
 std::vector<Json> matchQuickCommandEntries(const std::vector<Json> &entries, const QString &query)
 {
-    const QString needle = panelLower(query.trimmed());
+    const QString needle = panelSearchLower(query.trimmed());
     if (needle.isEmpty())
         return entries;
     std::vector<Json> matching;
     for (const Json &candidate : entries) {
-        const QString haystack = panelLower(QStringList{text(candidate, "title"), text(candidate, "subtitle"),
+        const QString haystack = panelSearchLower(QStringList{text(candidate, "title"), text(candidate, "subtitle"),
                                                         text(candidate, "keywords"), text(candidate, "group")}
                                                 .join(u' '));
         if (haystack.contains(needle))

@@ -1,5 +1,5 @@
 // The help centre's fixed articles and their search: which articles a query and a subject
-// group find (by article number), the lower-casing that keeps "İ" apart from "i", and the
+// group find (by article number), the Turkish lower-casing ("İ" is "i", "I" is "ı"), and the
 // small rules of the guide's percentage and the check rows' marks.
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 
@@ -60,10 +60,10 @@ void TestHelpArticles::filter_data()
     QTest::newRow("group alone") << QString() << "Muhasebe" << Numbers{14, 15, 16, 17};
     QTest::newRow("defter") << "defter" << "Tümü" << Numbers{16};
     QTest::newRow("mizan") << "mizan" << "Tümü" << Numbers{15, 16};
-    QTest::newRow("capital MİZAN finds nothing") << "MİZAN" << "Tümü" << Numbers{};
-    QTest::newRow("plain capital MIZAN lower-cases") << "  MIZAN " << "Tümü" << Numbers{15, 16};
+    QTest::newRow("capital MİZAN is mizan") << "  MİZAN " << "Tümü" << Numbers{15, 16};
+    QTest::newRow("dotless capital MIZAN is mızan") << "MIZAN" << "Tümü" << Numbers{};
     QTest::newRow("iş emri in steps") << "iş emri" << "Tümü" << Numbers{5, 6, 7, 13, 22};
-    QTest::newRow("İş emri with dotted capital") << "İş emri" << "Tümü" << Numbers{22};
+    QTest::newRow("İş emri with dotted capital") << "İş emri" << "Tümü" << Numbers{5, 6, 7, 13, 22};
     QTest::newRow("lira sign only in a note") << "₺" << "Tümü" << Numbers{};
     QTest::newRow("amount only in a note") << "6.000" << "Tümü" << Numbers{};
     QTest::newRow("stok within Üretim") << "stok" << "Üretim" << Numbers{13, 22, 23, 24, 25};
