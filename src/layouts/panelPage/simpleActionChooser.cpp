@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -98,6 +99,12 @@ void HugeChoiceButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(accent(lit ? 0.55 : 0.28), 1.2));
     painter.setBrush(accent(isDown() ? 0.14 : 0.08));
     painter.drawRoundedRect(card, 19, 19);
+    if (hasFocus()) {
+        // The keyboard's place, unmistakable next to the hover tint: a solid ring in the accent.
+        painter.setPen(QPen(accent(), 2.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 18, 18);
+    }
 
     const QRectF square(17, (height() - kSquare) / 2.0, kSquare, kSquare);
     painter.setPen(Qt::NoPen);
@@ -108,6 +115,16 @@ void HugeChoiceButton::paintEvent(QPaintEvent *)
                                  iconSize, iconSize));
     workspaceGlyph(WorkspaceGlyph::ArrowForward, accent())
         .paint(&painter, QRect(width() - 17 - kArrow, (height() - kArrow) / 2, kArrow, kArrow));
+}
+
+void HugeChoiceButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 // ---- The chooser ----

@@ -29,6 +29,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Enter and Return choose, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_title;

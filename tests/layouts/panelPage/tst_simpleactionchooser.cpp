@@ -136,6 +136,8 @@ private Q_SLOTS:
 
     void withoutCompanyListsTheTools();
     void stepsAndBack();
+    void keyboardChooses_data();
+    void keyboardChooses();
     void everythingOpensTheQuickCommand();
     void invoiceWithOnlyPassiveAccountsWarns();
     void createDialogOpensAfterTheModuleLoaded();
@@ -254,6 +256,27 @@ void TestSimpleActionChooser::stepsAndBack()
     QTRY_VERIFY(!c.dialog);
     QTest::qWait(20);
     QCOMPARE(c.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
+}
+
+void TestSimpleActionChooser::keyboardChooses_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestSimpleActionChooser::keyboardChooses()
+{
+    QFETCH(int, key);
+    ChooserFixture c({QStringLiteral("crm.account.read")});
+    HugeChoiceButton *look = c.button(QStringLiteral("BİR ŞEYE BAKACAĞIM"));
+    QApplication::setActiveWindow(c.dialog->window());
+    look->setFocus(Qt::TabFocusReason);
+    if (look->hasFocus())
+        QVERIFY(test::saveTestPicture(c.dialog->card(), QStringLiteral("chooser-keyboard-focus")));
+    QTest::keyClick(look, Qt::Key(key));
+    QCOMPARE(c.dialog->headingTitle()->text(), QStringLiteral("Neye bakacaksın?"));
 }
 
 void TestSimpleActionChooser::everythingOpensTheQuickCommand()
