@@ -1,5 +1,6 @@
 #include "cli/panelCli/panelSalesFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
@@ -78,6 +79,34 @@ QCoro::Task<void> PanelSalesFamily::loadInvoices()
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices")});
     QueryMap query = firstPage(QStringLiteral("50"));
     co_await p.readListInto(path, std::move(query), &p.invoices, "items", ListFailure::EmptyAndShow);
+}
+
+QCoro::Task<ApiResult> PanelSalesFamily::getInvoice(QString id)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices"), id});
+    ApiResult answer = co_await p.api.get(path);
+    if (self && !answer.success())
+        p.showApiError(answer);
+    co_return answer;
+}
+
+QCoro::Task<bool> PanelSalesFamily::createInvoice(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices")});
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Fatura Taslağı Oluşturuldu");
+    change.successText = QStringLiteral("Fatura taslağı oluşturuldu.");
+    change.answerMessageFirst = true;
+    // Both started side by side, neither awaited: a failed reload tells of itself.
+    change.reload = [this] {
+        loadInvoices();
+        panel().loadDashboard();
+    };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<void> PanelSalesFamily::loadDespatches(QString q, QString status)

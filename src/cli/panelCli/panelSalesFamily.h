@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
 
@@ -46,6 +47,13 @@ public:
     // Dealer orders
     ObservableList<Json> b2bOrders;
     Observable<bool> b2bLoading{false};
+
+    // ---- Invoice drafts ----
+    // GET one invoice; a failure is shown and returned all the same.
+    QCoro::Task<ApiResult> getInvoice(QString id);
+    // POST a new draft (kept in the outbox while offline); on success "Fatura Taslağı
+    // Oluşturuldu" with the server's message, then the invoices and the dashboard are read again.
+    QCoro::Task<bool> createInvoice(Json body);
 
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     QCoro::Task<void> loadInvoices();

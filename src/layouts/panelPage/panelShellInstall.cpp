@@ -14,6 +14,8 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingModule.h"
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
+#include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
+#include "layouts/panelPage/modules/sales/invoiceModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -75,6 +77,12 @@ void installPanelShell(PanelShell &shell)
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ChequeBillModule(context.controller, parent);
                              });
+    shell.screens.setFactory(QStringLiteral("InvoiceModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new InvoiceModule(context.controller, parent);
+                             });
+    CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice,
+                                         [](QWidget *context) { InvoiceCreateDialog::openFor(context); });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);
     });

@@ -150,7 +150,8 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
     keys.onCancel = [this] { reject(); };
     if (m_options.keyboardShortcuts) {
         keys.onSave = [this] { save(); };
-        keys.isDirty = [this] { return isDirty(); };
+        if (m_options.escapeAsks)
+            keys.isDirty = [this] { return isDirty(); };
     }
     keys.confirmer = m_discardAsker.get();
     m_scope = new PanelFormKeyboardScope(this, std::move(keys));
@@ -211,7 +212,7 @@ void FormDialog::showSaveBusy(bool busy)
         return;
     }
     m_save->setEnabled(!busy);
-    m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : m_options.saveText);
+    m_save->setText(busy ? m_options.busyText : m_options.saveText);
     m_save->setIcon(busy ? QIcon() : m_options.saveIcon);
     m_spinner->move(14, (m_save->height() - kSpinnerSize) / 2);
     m_spinner->setVisible(busy);

@@ -69,6 +69,7 @@ struct FormDialogOptions
     int fitHeight = 0;        // > 0: the scroll area takes its content's height up to this
     SaveLook saveLook = SaveLook::Filled;
     QString saveText;
+    QString busyText = QStringLiteral("Kaydediliyor..."); // the filled save button's text while busy
     QIcon saveIcon;
     QString saveToolTip;
     QString saveName;
@@ -77,6 +78,7 @@ struct FormDialogOptions
     std::function<QString(const QWidget *dialog)> styleSheet;
     OutsideClick outsideClick = OutsideClick::Closes;
     bool cancelAsks = true; // false: "Vazgeç" closes at once even when changed; Escape still asks
+    bool escapeAsks = true; // false: Escape too closes at once even when changed (Ctrl+S stays)
     // false: no Ctrl+S, and Escape closes at once, with no discard question (still not while the
     // request runs), for the forms whose screens have no keyboard shortcuts.
     bool keyboardShortcuts = true;

@@ -1,0 +1,125 @@
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+
+#include <QRegularExpression>
+
+namespace korvane {
+
+namespace {
+
+// Only the ASCII digits count: a date typed in other digits is left as it was typed.
+const QRegularExpression &isoStart()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}"));
+    return pattern;
+}
+
+const QRegularExpression &dayMonthYear()
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"));
+    return pattern;
+}
+
+QString warehouseLabel(const Json &warehouse)
+{
+    return panelMapValue(warehouse, {QStringLiteral("warehouseName"), QStringLiteral("name"), QStringLiteral("code")});
+}
+
+} // namespace
+
+QString panelEdocApiDate(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    if (isoStart().match(text).hasMatch())
+        return text.left(10);
+    const QRegularExpressionMatch day = dayMonthYear().match(text);
+    if (day.hasMatch()) {
+        const QChar zero = QLatin1Char('0');
+        return day.captured(3) + u'-' + day.captured(2).rightJustified(2, zero) + u'-'
+               + day.captured(1).rightJustified(2, zero);
+    }
+    return text;
+}
+
+QString edocSnapshotName(const Json &record)
+{
+    const Json &snapshot = jsonMember(record, "accountSnapshot");
+    if (!snapshot.is_object())
+        return QStringLiteral("-");
+    return panelMapValue(snapshot, {QStringLiteral("accountName"), QStringLiteral("shortName"), QStringLiteral("name")});
+}
+
+QString edocAccountLabel(const Json &account)
+{
+    const QString code = panelMapValue(account, {QStringLiteral("accountCode"), QStringLiteral("code")}, QString());
+    const QString name =
+        panelMapValue(account, {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")});
+    if (!code.isEmpty() && code != QLatin1String("-"))
+        return code + QStringLiteral(" • ") + name;
+    return name;
+}
+
+bool edocIsActiveRecord(const Json &record)
+{
+    return panelMapValue(record, {QStringLiteral("status")}, QStringLiteral("ACTIVE")) == QLatin1String("ACTIVE");
+}
+
+std::vector<Json> edocActiveRecords(const std::vector<Json> &records)
+{
+    std::vector<Json> active;
+    for (const Json &record : records) {
+        if (edocIsActiveRecord(record))
+            active.push_back(record);
+    }
+    return active;
+}
+
+QString edocRecordId(const Json &record) { return panelValue(jsonMember(record, "id"), QString()); }
+
+std::vector<AccountingChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &))
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &record : records) {
+        const QString id = edocRecordId(record);
+        if (!id.isEmpty())
+            choices.push_back({label(record), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> edocAccountChoices(const std::vector<Json> &accounts)
+{
+    return edocChoicesOf(edocActiveRecords(accounts), &edocAccountLabel);
+}
+
+QString edocBranchLabel(const Json &branch)
+{
+    return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName"), QStringLiteral("code")});
+}
+
+std::vector<AccountingChoice> edocBranchChoices(const std::vector<Json> &branches)
+{
+    return edocChoicesOf(branches, &edocBranchLabel);
+}
+
+std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    return edocChoicesOf(warehouses, &warehouseLabel);
+}
+
+std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choices,
+                                       const std::optional<QString> &chosen)
+{
+    if (!chosen)
+        return std::nullopt;
+    for (const AccountingChoice &choice : choices) {
+        if (choice.value == chosen)
+            return chosen;
+    }
+    return std::nullopt;
+}
+
+} // namespace korvane

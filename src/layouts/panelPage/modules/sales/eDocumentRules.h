@@ -1,0 +1,57 @@
+#pragma once
+
+// What the e-document screens share, apart from the widgets: the typed date in the API's form,
+// the account a document was made for, the label of an account in a choice, which records count
+// as active, and the choices of accounts, branches and warehouses of the document editors (the
+// invoice dialogs, despatch notes, self-employment receipts and reconciliations).
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// A typed date as the API takes it: "2024-03-05" and anything that begins so (a timestamp gives
+// its date), "5.3.2024" or "05.03.2024" turned round; anything else comes back trimmed and
+// unchecked ("5/3/2024", "5.3.24", and 31.2.2024 gives "2024-02-31"). Blank gives "".
+QString panelEdocApiDate(const QString &typed);
+
+// The account as the document recorded it: its `accountSnapshot` map's accountName, shortName or
+// name; "-" without a snapshot map, even when the record names an account id.
+QString edocSnapshotName(const Json &record);
+
+// "code • name" for an account with a code (one of "-" counts as none), else the name alone
+// (accountName, name, shortName; "-" without any).
+QString edocAccountLabel(const Json &account);
+
+// A record without a status is active; otherwise its status must be "ACTIVE" exactly, so
+// "PASSIVE", "ARCHIVED" and "active" are not.
+bool edocIsActiveRecord(const Json &record);
+// The active records, in the loaded order.
+std::vector<Json> edocActiveRecords(const std::vector<Json> &records);
+
+// The record's `id` as text; "" when it has none.
+QString edocRecordId(const Json &record);
+
+// One choice per record that has an id, labelled by `label`, in the loaded order.
+std::vector<AccountingChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &));
+
+// The account choice of the document editors: the active accounts that have an id, labelled by
+// edocAccountLabel, in the loaded order.
+std::vector<AccountingChoice> edocAccountChoices(const std::vector<Json> &accounts);
+// A branch item: name, branchName or code ("-" without any), standing for its id.
+QString edocBranchLabel(const Json &branch);
+std::vector<AccountingChoice> edocBranchChoices(const std::vector<Json> &branches);
+// Every warehouse with an id, whatever its status: warehouseName, name or code ("-").
+std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &warehouses);
+
+// What a choice field shows of the editor's chosen value: the value when some choice stands for
+// it, else none (the editor keeps its value and sends it unless the user picks another).
+std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choices,
+                                       const std::optional<QString> &chosen);
+
+} // namespace korvane

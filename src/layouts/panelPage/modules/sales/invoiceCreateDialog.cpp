@@ -1,0 +1,318 @@
+#include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+QString comboValueOr(const QComboBox *combo, const QString &fallback)
+{
+    return accountingComboValue(combo).value_or(fallback);
+}
+
+void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const QString &value)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker quiet(combo);
+    accountingSelectValue(combo, value);
+}
+
+FormDialogOptions createOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("invoiceCreateDialog");
+    options.title = QStringLiteral("Yeni Fatura Taslağı");
+    options.shape = formDialogShape(720, 860);
+    options.contentMinWidth = 600;
+    options.formRightMargin = 8;
+    options.fitHeight = 660; // the lines grow the dialog until it scrolls
+    options.saveText = QStringLiteral("Taslağı Oluştur");
+    options.busyText = QStringLiteral("Oluşturuluyor...");
+    options.saveIcon = accountingGlyph(AccountingGlyph::PostAdd, Qt::white);
+    options.saveName = QStringLiteral("invoiceCreateSave");
+    options.cancelName = QStringLiteral("invoiceCreateCancel");
+    options.styleSheet = accountingStyleSheet;
+    // A draft is quick to type again: neither "Vazgeç" nor Escape asks before dropping it.
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    return options;
+}
+
+} // namespace
+
+// ---- Header fields ----
+
+InvoiceHeaderFields::InvoiceHeaderFields(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("invoiceHeaderFields"));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(accountingDropdown(QStringLiteral("Belge Tipi"), invoiceDocumentTypeChoices(), &m_documentType, this),
+                    0, 0, Qt::AlignBottom);
+    grid->addWidget(accountingDropdown(QStringLiteral("Profil"), {}, &m_profile, this), 0, 1, Qt::AlignBottom);
+    grid->addWidget(accountingDropdown(QStringLiteral("Fatura Tipi"), {}, &m_invoiceType, this), 1, 0, Qt::AlignBottom);
+    m_prefix = accountingTextField(QStringLiteral("Belge Prefix"),
+                                   QStringLiteral("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"),
+                                   "invoicePrefix", this);
+    grid->addWidget(m_prefix, 1, 1, Qt::AlignBottom);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    m_documentType->setObjectName(QStringLiteral("invoiceDocumentType"));
+    m_profile->setObjectName(QStringLiteral("invoiceProfile"));
+    m_invoiceType->setObjectName(QStringLiteral("invoiceType"));
+
+    connect(m_documentType, &QComboBox::activated, this,
+            [this] { Q_EMIT documentTypeChanged(comboValueOr(m_documentType, QStringLiteral("EFATURA"))); });
+    connect(m_profile, &QComboBox::activated, this,
+            [this] { Q_EMIT profileChanged(comboValueOr(m_profile, QStringLiteral("TEMELFATURA"))); });
+    connect(m_invoiceType, &QComboBox::activated, this,
+            [this] { Q_EMIT invoiceTypeChanged(comboValueOr(m_invoiceType, QStringLiteral("SATIS"))); });
+}
+
+void InvoiceHeaderFields::showHeader(const InvoiceHeader &header)
+{
+    showChoices(m_documentType, invoiceDocumentTypeChoices(), header.documentType);
+    showChoices(m_profile, invoiceProfileChoices(header.documentType, header.profile), header.profile);
+    showChoices(m_invoiceType, invoiceTypeChoices(header.invoiceType), header.invoiceType);
+}
+
+// ---- Dialog ----
+
+InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, createOptions(), context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    form->addWidget(accountingDropdown(QStringLiteral("Cari"), {}, &m_account, content));
+    m_account->setObjectName(QStringLiteral("invoiceAccount"));
+    m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
+    m_account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_account->setMinimumContentsLength(20);
+
+    m_headerFields = new InvoiceHeaderFields(content);
+    form->addWidget(m_headerFields);
+
+    auto *linesHead = new QHBoxLayout;
+    QLabel *heading = accountingText(QStringLiteral("Fatura Satırları"), 15, QFont::ExtraBold, false, content);
+    heading->setObjectName(QStringLiteral("invoiceLinesHeading"));
+    linesHead->addWidget(heading, 1);
+    m_addLine = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+                                QStringLiteral("Satır Ekle"), content);
+    m_addLine->setObjectName(QStringLiteral("invoiceAddLine"));
+    m_addLine->setProperty("panelButton", QStringLiteral("text"));
+    m_addLine->setAutoDefault(false);
+    m_addLine->setCursor(Qt::PointingHandCursor);
+    linesHead->addWidget(m_addLine);
+    form->addLayout(linesHead);
+
+    m_linesBox = new QWidget(content);
+    auto *lines = new QVBoxLayout(m_linesBox);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(10);
+    form->addWidget(m_linesBox);
+
+    m_note = accountingTextField(QStringLiteral("Fatura Notu"), QStringLiteral("Opsiyonel not"), "invoiceNote", content, 2);
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    // The first active account is chosen and one line is there when the dialog opens.
+    const std::vector<AccountingChoice> accounts = invoiceAccountChoices(controller.accounts.get());
+    if (!accounts.empty())
+        m_accountId = accounts.front().value;
+    fillAccounts();
+    m_headerFields->showHeader(m_header);
+    addLine();
+
+    connect(m_account, &QComboBox::activated, this, [this] {
+        if (const std::optional<QString> id = accountingComboValue(m_account))
+            chooseAccount(*id);
+    });
+    connect(m_headerFields, &InvoiceHeaderFields::documentTypeChanged, this, &InvoiceCreateDialog::changeDocumentType);
+    connect(m_headerFields, &InvoiceHeaderFields::profileChanged, this, &InvoiceCreateDialog::changeProfile);
+    connect(m_headerFields, &InvoiceHeaderFields::invoiceTypeChanged, this, &InvoiceCreateDialog::changeInvoiceType);
+    connect(m_addLine, &QPushButton::clicked, this, &InvoiceCreateDialog::addLine);
+    // The lists may arrive or change while the dialog is open.
+    connect(&controller.accounts, &ObservableBase::changed, this, &InvoiceCreateDialog::fillAccounts);
+    connect(&controller.products, &ObservableBase::changed, this, &InvoiceCreateDialog::fillProducts);
+    markClean();
+}
+
+InvoiceCreateDialog::~InvoiceCreateDialog() = default;
+
+InvoiceCreateDialog *InvoiceCreateDialog::openFor(QWidget *context)
+{
+    return openWorkspaceDialog<InvoiceCreateDialog>(context);
+}
+
+std::vector<Json> InvoiceCreateDialog::activeProducts() const { return edocActiveRecords(controller().products.get()); }
+
+InvoiceDraftInput InvoiceCreateDialog::input() const
+{
+    InvoiceDraftInput input;
+    input.accountId = m_accountId;
+    input.header = m_header;
+    input.prefix = m_headerFields->prefixField()->text();
+    input.note = m_note->text();
+    input.currencyCode = controller().currentCurrencyCode();
+    for (const InvoiceLineEditor *editor : m_lines)
+        input.lines.push_back(editor->line());
+    return input;
+}
+
+void InvoiceCreateDialog::chooseAccount(const QString &id)
+{
+    m_accountId = id;
+    fillAccounts();
+}
+
+void InvoiceCreateDialog::changeDocumentType(const QString &documentType)
+{
+    m_header = invoiceHeaderWithDocumentType(m_header, documentType);
+    m_headerFields->showHeader(m_header);
+}
+
+void InvoiceCreateDialog::changeProfile(const QString &profile)
+{
+    m_header = invoiceHeaderWithProfile(m_header, profile);
+    m_headerFields->showHeader(m_header);
+}
+
+void InvoiceCreateDialog::changeInvoiceType(const QString &invoiceType)
+{
+    m_header = invoiceHeaderWithInvoiceType(m_header, invoiceType);
+    m_headerFields->showHeader(m_header);
+}
+
+void InvoiceCreateDialog::addLine()
+{
+    const std::vector<Json> products = activeProducts();
+    appendEditor(invoiceNewLine(products, invoiceFirstProductId(products)));
+}
+
+void InvoiceCreateDialog::appendEditor(const InvoiceLineInput &line)
+{
+    auto *editor = new InvoiceLineEditor(line, activeProducts(), false, m_linesBox);
+    m_linesBox->layout()->addWidget(editor);
+    editor->show(); // at once, not when the layout gets round to it: the dialog may be open
+    m_lines.push_back(editor);
+    connect(editor, &InvoiceLineEditor::modeChanged, this,
+            [this, editor](bool manual) { setLineMode(indexOf(editor), manual); });
+    connect(editor, &InvoiceLineEditor::productChosen, this,
+            [this, editor](const std::optional<QString> &id) { setProduct(indexOf(editor), id); });
+    connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { removeLine(indexOf(editor)); });
+    refreshRemovable();
+    fitContent();
+}
+
+void InvoiceCreateDialog::removeLine(int index)
+{
+    if (index < 0 || index >= lineCount() || lineCount() <= 1)
+        return;
+    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
+    m_lines.erase(m_lines.begin() + index);
+    editor->hide();
+    // Its remove button may have sent the signal that led here.
+    editor->deleteLater();
+    refreshRemovable();
+    fitContent();
+}
+
+void InvoiceCreateDialog::setLineMode(int index, bool manual)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
+    editor->setLine(invoiceLineWithMode(editor->line(), manual, activeProducts()));
+    fitContent();
+}
+
+void InvoiceCreateDialog::setProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
+    editor->setLine(invoiceLineWithProduct(editor->line(), productId, activeProducts()));
+}
+
+void InvoiceCreateDialog::refreshRemovable()
+{
+    for (InvoiceLineEditor *editor : m_lines)
+        editor->setRemovable(m_lines.size() > 1);
+}
+
+int InvoiceCreateDialog::indexOf(const InvoiceLineEditor *editor) const
+{
+    const auto found = std::find(m_lines.cbegin(), m_lines.cend(), editor);
+    return found == m_lines.cend() ? -1 : int(found - m_lines.cbegin());
+}
+
+void InvoiceCreateDialog::fillAccounts()
+{
+    const std::vector<AccountingChoice> choices = invoiceAccountChoices(controller().accounts.get());
+    accountingFillChoices(m_account, choices);
+    const QSignalBlocker quiet(m_account);
+    // An account no longer offered shows no choice; the dialog keeps it until another is picked.
+    const std::optional<QString> shown = edocShownChoice(choices, m_accountId);
+    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+}
+
+void InvoiceCreateDialog::fillProducts()
+{
+    const std::vector<Json> products = activeProducts();
+    for (InvoiceLineEditor *editor : m_lines)
+        editor->setProducts(products);
+}
+
+QStringList InvoiceCreateDialog::formState() const
+{
+    const InvoiceDraftInput now = input();
+    QStringList state{now.accountId.value_or(QString()), now.header.documentType, now.header.profile,
+                      now.header.invoiceType, now.prefix, now.note};
+    for (const InvoiceLineInput &line : now.lines)
+        state << line.productId.value_or(QString()) << (line.manual ? QStringLiteral("manual") : QString()) << line.code
+              << line.name << line.unit << line.quantity << line.unitPrice << line.discount << line.vatRate;
+    return state;
+}
+
+std::optional<FormProblem> InvoiceCreateDialog::formProblem() const
+{
+    const std::optional<InvoiceDraftProblem> problem = invoiceDraftProblem(input());
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    if (problem->line >= 0 && problem->line < lineCount())
+        shown.field = m_lines[std::size_t(problem->line)]->fieldFor(problem->field);
+    else if (!m_accountId)
+        shown.field = m_account;
+    return shown;
+}
+
+QCoro::Task<bool> InvoiceCreateDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = invoiceDraftBody(input());
+    co_return co_await panel.createInvoice(std::move(body));
+}
+
+} // namespace korvane

@@ -1,0 +1,197 @@
+#include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+const QString kLineTitle = QStringLiteral("Satır Hatası");
+
+// A figure as the user typed it: 2,5 goes out as 2.5, and 100 as 100, not 100.0.
+Json figureJson(double value)
+{
+    if (std::trunc(value) == value && std::fabs(value) < 9e15)
+        return Json(static_cast<long long>(value));
+    return Json(value);
+}
+
+bool rateInRange(const std::optional<double> &rate) { return rate && *rate >= 0 && *rate <= 100; }
+
+// A blank discount is no discount; a blank VAT rate says nothing and is refused.
+std::optional<double> discountOf(const InvoiceLineInput &line)
+{
+    return line.discount.trimmed().isEmpty() ? std::optional<double>(0.0) : invoiceReadNumber(line.discount);
+}
+
+InvoiceDraftProblem lineProblem(int index, InvoiceLineField field, const QString &message)
+{
+    return {{kLineTitle, message}, index, field};
+}
+
+std::optional<InvoiceDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
+{
+    const QString general = QStringLiteral("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, "
+                                           "birim fiyat geçerli olmalıdır.");
+    const std::optional<double> quantity = invoiceReadNumber(line.quantity);
+    if (!quantity || *quantity <= 0)
+        return lineProblem(index, InvoiceLineField::Quantity, general);
+    const std::optional<double> price = invoiceReadNumber(line.unitPrice);
+    if (!price || *price < 0)
+        return lineProblem(index, InvoiceLineField::UnitPrice, general);
+    if (!line.manual && (!line.productId || line.productId->isEmpty()))
+        return lineProblem(index, InvoiceLineField::Product, general);
+    if (line.manual && line.name.trimmed().isEmpty())
+        return lineProblem(index, InvoiceLineField::Name, general);
+    if (line.manual && line.unit.trimmed().isEmpty())
+        return lineProblem(index, InvoiceLineField::Unit, general);
+    // "%18" must not go out as the default 20 % VAT: a rate that does not read is refused.
+    const QString rates = QStringLiteral("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
+    if (!rateInRange(discountOf(line)))
+        return lineProblem(index, InvoiceLineField::Discount, rates);
+    if (!rateInRange(invoiceReadNumber(line.vatRate)))
+        return lineProblem(index, InvoiceLineField::VatRate, rates);
+    return std::nullopt;
+}
+
+Json lineBody(const InvoiceLineInput &line)
+{
+    Json body = Json::object();
+    if (!line.manual) {
+        body["productId"] = toStd(line.productId.value_or(QString()));
+    } else {
+        const QString code = line.code.trimmed();
+        if (!code.isEmpty())
+            body["productCode"] = toStd(code);
+        body["productName"] = toStd(line.name.trimmed());
+        const std::string unit = toStd(line.unit.trimmed());
+        body["unitCode"] = unit;
+        body["unitName"] = unit;
+    }
+    body["quantity"] = figureJson(invoiceReadNumber(line.quantity).value_or(0));
+    body["unitPrice"] = figureJson(invoiceReadNumber(line.unitPrice).value_or(0));
+    body["discountRate"] = figureJson(discountOf(line).value_or(0));
+    body["vatRate"] = figureJson(invoiceReadNumber(line.vatRate).value_or(0));
+    return body;
+}
+
+// What a line takes from its product card.
+void fillFromProduct(InvoiceLineInput &line, const Json &product)
+{
+    line.code = panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
+    line.name = panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
+    line.unit = panelMapValue(product, {QStringLiteral("unitCode"), QStringLiteral("unitName")}, QString());
+    line.unitPrice = panelNumber(jsonMember(product, "salesPrice"), QStringLiteral("0"));
+    line.vatRate = panelNumber(jsonMember(product, "salesVatRate"), QStringLiteral("20"));
+}
+
+} // namespace
+
+std::optional<double> invoiceReadNumber(const QString &typed) { return panelReadNumber(Json(toStd(typed))); }
+
+std::optional<Json> invoiceFindProduct(const std::vector<Json> &products, const std::optional<QString> &id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const Json &product : products) {
+        if (edocRecordId(product) == *id)
+            return product;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> invoiceFirstProductId(const std::vector<Json> &products)
+{
+    if (products.empty())
+        return std::nullopt;
+    return edocRecordId(products.front());
+}
+
+InvoiceLineInput invoiceNewLine(const std::vector<Json> &products, const std::optional<QString> &productId)
+{
+    InvoiceLineInput line;
+    line.productId = productId;
+    line.manual = !productId;
+    if (const std::optional<Json> product = invoiceFindProduct(products, productId))
+        fillFromProduct(line, *product);
+    return line;
+}
+
+InvoiceLineInput invoiceLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
+                                        const std::vector<Json> &products)
+{
+    line.productId = productId;
+    line.manual = false;
+    if (const std::optional<Json> product = invoiceFindProduct(products, productId))
+        fillFromProduct(line, *product);
+    return line;
+}
+
+InvoiceLineInput invoiceLineWithMode(InvoiceLineInput line, bool manual, const std::vector<Json> &products)
+{
+    if (!manual)
+        return invoiceLineWithProduct(std::move(line), invoiceFirstProductId(products), products);
+    line.manual = true;
+    line.productId.reset();
+    return line;
+}
+
+QString invoiceProductLabel(const Json &product)
+{
+    return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
+           + QStringLiteral(" • ")
+           + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")}, QString())
+           + QStringLiteral(" • Toplam stok: ") + panelNumber(jsonMember(product, "totalStockQuantity"));
+}
+
+std::vector<AccountingChoice> invoiceProductChoices(const std::vector<Json> &products)
+{
+    return edocChoicesOf(products, &invoiceProductLabel);
+}
+
+std::vector<AccountingChoice> invoiceAccountChoices(const std::vector<Json> &accounts)
+{
+    return edocChoicesOf(edocActiveRecords(accounts), [](const Json &account) {
+        return panelMapValue(account, {QStringLiteral("accountName"), QStringLiteral("name")});
+    });
+}
+
+std::optional<InvoiceDraftProblem> invoiceDraftProblem(const InvoiceDraftInput &input)
+{
+    if (!input.accountId || input.accountId->isEmpty() || input.lines.empty())
+        return InvoiceDraftProblem{
+            {QStringLiteral("Eksik Bilgi"), QStringLiteral("Cari ve en az bir fatura satırı zorunludur.")}};
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        if (std::optional<InvoiceDraftProblem> problem = problemOfLine(input.lines[i], int(i)))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Json invoiceDraftBody(const InvoiceDraftInput &input)
+{
+    Json body = Json::object();
+    body["accountId"] = toStd(input.accountId.value_or(QString()));
+    body["currencyCode"] = toStd(input.currencyCode);
+    body["currencyRate"] = 1;
+    body["documentType"] = toStd(input.header.documentType);
+    body["invoiceType"] = toStd(input.header.invoiceType);
+    body["profile"] = toStd(input.header.profile);
+    const QString prefix = input.prefix.trimmed();
+    if (!prefix.isEmpty())
+        body["prefix"] = toStd(prefix);
+    if (input.header.documentType == QLatin1String("EARSIVFATURA"))
+        body["senderType"] = "ELEKTRONIK";
+    const QString note = input.note.trimmed();
+    body["notes"] = note.isEmpty() ? Json::array() : Json::array({toStd(note)});
+    Json lines = Json::array();
+    for (const InvoiceLineInput &line : input.lines)
+        lines.push_back(lineBody(line));
+    body["lines"] = std::move(lines);
+    return body;
+}
+
+} // namespace korvane

@@ -1,0 +1,206 @@
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// A choice chip: filled while selected, outlined otherwise.
+QPushButton *chip(const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCheckable(true);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void showChip(QPushButton *button, bool selected)
+{
+    button->setChecked(selected);
+    button->setProperty("panelButton", selected ? QStringLiteral("filled") : QStringLiteral("outlined"));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+QWidget *row(QWidget *parent, QHBoxLayout **layout)
+{
+    auto *box = new QWidget(parent);
+    *layout = new QHBoxLayout(box);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(10);
+    return box;
+}
+
+} // namespace
+
+InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineInput &line, std::vector<Json> products, bool removable,
+                                     QWidget *parent)
+    : PanelCard(nullptr, {14, 12, 14, 14}, 16, parent), m_products(std::move(products))
+{
+    setObjectName(QStringLiteral("invoiceLineEditor"));
+    QVBoxLayout *column = cardColumn(this);
+    column->setSpacing(10);
+
+    QHBoxLayout *chips = nullptr;
+    column->addWidget(row(this, &chips));
+    m_productChip = chip(QStringLiteral("Ürün Kartından Seç"), "invoiceLineProductMode", this);
+    m_manualChip = chip(QStringLiteral("Elle Ürün Gir"), "invoiceLineManualMode", this);
+    chips->addWidget(m_productChip);
+    chips->addWidget(m_manualChip);
+    chips->addStretch(1);
+    m_remove = new QToolButton(this);
+    m_remove->setObjectName(QStringLiteral("invoiceLineRemove"));
+    m_remove->setProperty("panelButton", QStringLiteral("close"));
+    m_remove->setToolTip(QStringLiteral("Satırı Kaldır"));
+    m_remove->setAccessibleName(QStringLiteral("Satırı Kaldır"));
+    m_remove->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(parent ? parent : this)));
+    m_remove->setIconSize(QSize(18, 18));
+    m_remove->setCursor(Qt::PointingHandCursor);
+    chips->addWidget(m_remove);
+
+    // Hand entry: code, name and unit in the ratio 2 : 4 : 2, and what such a line is not.
+    m_manualBox = new QWidget(this);
+    auto *manual = new QVBoxLayout(m_manualBox);
+    manual->setContentsMargins(0, 0, 0, 0);
+    manual->setSpacing(6);
+    QHBoxLayout *texts = nullptr;
+    manual->addWidget(row(m_manualBox, &texts));
+    m_code = accountingTextField(QStringLiteral("Ürün Kodu"), QStringLiteral("Opsiyonel"), "invoiceLineCode", m_manualBox);
+    m_name = accountingTextField(QStringLiteral("Ürün / Hizmet Adı"), QStringLiteral("Örn. Özel Montaj Hizmeti"),
+                                 "invoiceLineName", m_manualBox);
+    m_unit = accountingTextField(QStringLiteral("Birim"), QStringLiteral("ADET"), "invoiceLineUnit", m_manualBox);
+    texts->addWidget(m_code, 2, Qt::AlignBottom);
+    texts->addWidget(m_name, 4, Qt::AlignBottom);
+    texts->addWidget(m_unit, 2, Qt::AlignBottom);
+    m_manualNote = accountingText(QStringLiteral("Elle girilen satır ürün kartı veya stok kaydı oluşturmaz; yalnız bu "
+                                                 "faturada kullanılır."),
+                                  12, QFont::Normal, true, m_manualBox);
+    m_manualNote->setObjectName(QStringLiteral("invoiceLineManualNote"));
+    m_manualNote->setWordWrap(true);
+    manual->addWidget(m_manualNote);
+    column->addWidget(m_manualBox);
+
+    m_productBox = accountingDropdown(QStringLiteral("Ürün Kartı"), {}, &m_product, this);
+    m_product->setObjectName(QStringLiteral("invoiceLineProduct"));
+    m_product->setPlaceholderText(QStringLiteral("Ürün kartı seçin"));
+    // Long labels are cut, not allowed to widen the dialog.
+    m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_product->setMinimumContentsLength(20);
+    column->addWidget(m_productBox);
+
+    QHBoxLayout *figures = nullptr;
+    column->addWidget(row(this, &figures));
+    m_quantity = accountingTextField(QStringLiteral("Miktar"), QStringLiteral("1"), "invoiceLineQuantity", this, 1,
+                                     PanelKeyboardType::number);
+    m_unitPrice = accountingTextField(QStringLiteral("Birim Fiyat"), QStringLiteral("0,00"), "invoiceLineUnitPrice", this,
+                                      1, PanelKeyboardType::number);
+    m_discount = accountingTextField(QStringLiteral("İskonto %"), QStringLiteral("0"), "invoiceLineDiscount", this, 1,
+                                     PanelKeyboardType::number);
+    m_vat = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
+                                PanelKeyboardType::number);
+    for (PanelTextField *field : {m_quantity, m_unitPrice, m_discount, m_vat})
+        figures->addWidget(field, 1, Qt::AlignBottom);
+
+    setLine(line);
+    setRemovable(removable);
+
+    connect(m_productChip, &QPushButton::clicked, this, [this] {
+        showChip(m_productChip, !m_manual); // the dialog decides; until then the chips show the line
+        Q_EMIT modeChanged(false);
+    });
+    connect(m_manualChip, &QPushButton::clicked, this, [this] {
+        showChip(m_manualChip, m_manual);
+        Q_EMIT modeChanged(true);
+    });
+    connect(m_remove, &QToolButton::clicked, this, &InvoiceLineEditor::removeRequested);
+    connect(m_product, &QComboBox::activated, this, [this] { Q_EMIT productChosen(accountingComboValue(m_product)); });
+    for (PanelTextField *field : {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat})
+        connect(field, &PanelTextField::textChanged, this, &InvoiceLineEditor::edited);
+}
+
+InvoiceLineInput InvoiceLineEditor::line() const
+{
+    InvoiceLineInput line;
+    line.productId = m_productId;
+    line.manual = m_manual;
+    line.code = m_code->text();
+    line.name = m_name->text();
+    line.unit = m_unit->text();
+    line.quantity = m_quantity->text();
+    line.unitPrice = m_unitPrice->text();
+    line.discount = m_discount->text();
+    line.vatRate = m_vat->text();
+    return line;
+}
+
+void InvoiceLineEditor::setLine(const InvoiceLineInput &line)
+{
+    m_productId = line.productId;
+    m_manual = line.manual;
+    const QSignalBlocker quiet(this); // one change, not one per field
+    m_code->setText(line.code);
+    m_name->setText(line.name);
+    m_unit->setText(line.unit);
+    m_quantity->setText(line.quantity);
+    m_unitPrice->setText(line.unitPrice);
+    m_discount->setText(line.discount);
+    m_vat->setText(line.vatRate);
+    fillProducts();
+    showMode();
+}
+
+void InvoiceLineEditor::setProducts(std::vector<Json> products)
+{
+    m_products = std::move(products);
+    fillProducts();
+}
+
+void InvoiceLineEditor::setRemovable(bool removable) { m_remove->setVisible(removable); }
+
+QWidget *InvoiceLineEditor::fieldFor(InvoiceLineField field) const
+{
+    switch (field) {
+    case InvoiceLineField::Product: return m_product;
+    case InvoiceLineField::Name: return m_name;
+    case InvoiceLineField::Unit: return m_unit;
+    case InvoiceLineField::Quantity: return m_quantity;
+    case InvoiceLineField::UnitPrice: return m_unitPrice;
+    case InvoiceLineField::Discount: return m_discount;
+    case InvoiceLineField::VatRate: return m_vat;
+    case InvoiceLineField::None: break;
+    }
+    return nullptr;
+}
+
+void InvoiceLineEditor::showMode()
+{
+    showChip(m_productChip, !m_manual);
+    showChip(m_manualChip, m_manual);
+    m_manualBox->setVisible(m_manual);
+    m_productBox->setVisible(!m_manual);
+}
+
+void InvoiceLineEditor::fillProducts()
+{
+    accountingFillChoices(m_product, invoiceProductChoices(m_products));
+    const QSignalBlocker quiet(m_product);
+    // A product that is not offered shows no selection (not the first entry).
+    m_product->setCurrentIndex(m_productId ? m_product->findData(*m_productId) : -1);
+}
+
+} // namespace korvane

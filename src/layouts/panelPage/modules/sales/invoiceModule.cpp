@@ -1,0 +1,149 @@
+#include "layouts/panelPage/modules/sales/invoiceModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
+#include "layouts/panelPage/modules/sales/invoiceDetailDialog.h"
+#include "layouts/panelPage/modules/sales/invoiceRules.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+namespace korvane {
+
+namespace {
+
+const QString kEmptyTitle = QStringLiteral("Fatura bulunamadı");
+const QString kEmptyMessage =
+    QStringLiteral("Cari ve ürün kartlarından yeni e-fatura veya e-arşiv taslağı oluşturabilirsiniz.");
+
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+ModuleListOptions invoiceListOptions()
+{
+    ModuleListOptions options = moduleListOptions(QStringLiteral("invoiceModule"),
+                                                  workspaceGlyph(WorkspaceGlyph::Receipt, accent()), kEmptyTitle,
+                                                  kEmptyMessage);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("invoiceEmpty");
+    return options;
+}
+
+} // namespace
+
+InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, invoiceListOptions(), parent)
+{
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("invoiceRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Fatura"),
+        workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white), QStringLiteral("invoiceCreate"),
+        [this] { startNewDraft(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadInvoices(); });
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return canCreate(); });
+    // The catalogue entry's icon, title and description; the screen's own only where it lacks them.
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("fatura")}, QStringLiteral("E-Fatura / E-Arşiv"),
+                                          QStringLiteral("GİB uyumlu e-fatura ve e-arşiv taslak, gönderim ve durum "
+                                                         "süreçleri."),
+                                          WorkspaceGlyph::Receipt, QStringLiteral("invoiceModuleHeader"), true),
+                         actions.box);
+
+    SmartDataTableOptions options;
+    options.tableKey = QStringLiteral("invoices");
+    options.columns = invoiceListColumns();
+    options.searchHint = QStringLiteral("Fatura no, cari veya durum...");
+    options.emptyTitle = kEmptyTitle;
+    options.emptyMessage = kEmptyMessage;
+    options.lockedColumnKey = QStringLiteral("documentNo");
+    options.maxHeight = 560;
+    const QPointer<InvoiceModule> self(this);
+    options.onOpen = [self](const Json &row) {
+        if (self)
+            self->openRow(row);
+    };
+    SmartTableAction detail;
+    detail.label = QStringLiteral("Detayı Aç");
+    detail.icon = workspaceGlyph(WorkspaceGlyph::Open, ThemaColor::textSecondary(this));
+    detail.onSelected = [self](Json row) -> QCoro::Task<void> {
+        if (self)
+            co_await self->openDetail(std::move(row));
+    };
+    options.actions = {detail};
+    m_table = new SmartDataTable(std::move(options), this);
+    m_table->setObjectName(QStringLiteral("invoiceTable"));
+    setTable(m_table);
+
+    connect(&controller.invoices, &ObservableBase::changed, this, &InvoiceModule::rebuild);
+    rebuild();
+}
+
+InvoiceModule::~InvoiceModule() = default;
+
+bool InvoiceModule::canCreate() const
+{
+    return controller().hasPermission(QStringLiteral("edoc.invoice.create"))
+           && controller().hasPermission(QStringLiteral("crm.account.read"));
+}
+
+void InvoiceModule::rebuild()
+{
+    // The table keeps the user's own search, sort and filters across new rows.
+    m_table->setRows(controller().invoices.get());
+    showTable(readOf(controller().invoices), controller().invoices.get().size());
+}
+
+QCoro::Task<void> InvoiceModule::openRow(Json row)
+{
+    const QPointer<InvoiceModule> self(this);
+    Json ref = invoiceEntityRef(row);
+    co_await controller().rememberRecentEntity(std::move(ref));
+    if (!self)
+        co_return;
+    co_await openDetail(std::move(row));
+}
+
+QCoro::Task<void> InvoiceModule::openDetail(Json row)
+{
+    const QString id = invoiceRowId(row);
+    if (id == QLatin1String("-"))
+        co_return;
+    const QPointer<InvoiceModule> self(this);
+    const ApiResult answer = co_await controller().getInvoice(id);
+    // A failure was shown by the read; an answer without a record opens nothing.
+    if (!self || !answer.success() || !answer.data().is_object())
+        co_return;
+    auto *dialog = new InvoiceDetailDialog(answer.data(), this);
+    dialog->open();
+}
+
+QCoro::Task<void> InvoiceModule::startNewDraft()
+{
+    const QPointer<InvoiceModule> self(this);
+    PanelController &panel = controller();
+    const QPointer<PanelController> alive(&panel);
+    if (panel.accounts.empty())
+        co_await panel.loadAccounts();
+    if (!self || !alive)
+        co_return;
+    if (panel.hasPermission(QStringLiteral("inventory.product.read")) && panel.products.empty())
+        co_await panel.loadProducts();
+    if (!self || !alive)
+        co_return;
+    if (edocActiveRecords(panel.accounts.get()).empty()) {
+        panel.showMessage(QStringLiteral("Fatura Hazırlanamadı"),
+                          QStringLiteral("Fatura oluşturmak için en az bir aktif cari hesap gereklidir."));
+        co_return;
+    }
+    auto *dialog = new InvoiceCreateDialog(panel, this);
+    dialog->open();
+}
+
+} // namespace korvane

@@ -1,0 +1,52 @@
+#pragma once
+
+// "E-Fatura / E-Arşiv", the entry screen of "fatura": the company's first 50 e-invoice and
+// e-archive invoices in the smart table, a row opened in the detail dialog, and the door to a new
+// draft. The rows are the workspace controller's `invoices`; the server numbers, totals and sends.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+
+#include <QCoro/QCoroTask>
+
+class QToolButton;
+
+namespace korvane {
+
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class SmartDataTable;
+
+class InvoiceModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit InvoiceModule(PanelController &controller, QWidget *parent = nullptr);
+    ~InvoiceModule() override;
+
+    // Opening a row: remembered as a recent record, then read and shown in the detail dialog.
+    QCoro::Task<void> openRow(Json row);
+    // "Detayı Aç": read and shown, nothing remembered.
+    QCoro::Task<void> openDetail(Json row);
+    // "Yeni Fatura": accounts (and, with the right, products) loaded when there are none yet,
+    // then the draft dialog, or a warning when no account is active.
+    QCoro::Task<void> startNewDraft();
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; } // hidden without both rights
+    SmartDataTable *table() const { return m_table; }
+
+private:
+    void rebuild();
+    bool canCreate() const;
+
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    SmartDataTable *m_table = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,139 @@
+// The helpers every e-document screen shares: the typed date in the API's form, which records
+// count as active, an account's label and the account a document recorded, and the choices of
+// the document editors with the rule that a chosen value not offered shows as no choice.
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include <QTest>
+
+using namespace korvane;
+
+Q_DECLARE_METATYPE(Json)
+
+class TestEDocumentRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void apiDate_data();
+    void apiDate();
+    void activeRecord_data();
+    void activeRecord();
+    void accountLabel_data();
+    void accountLabel();
+    void snapshotName_data();
+    void snapshotName();
+    void editorChoices();
+    void shownChoice();
+};
+
+void TestEDocumentRules::apiDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("day.month.year turned round") << "5.3.2024" << "2024-03-05";
+    QTest::newRow("padded day.month.year") << "05.03.2024" << "2024-03-05";
+    QTest::newRow("timestamp gives its date") << "2024-03-05T10:15:00Z" << "2024-03-05";
+    QTest::newRow("blanks around are trimmed") << "  5.3.2024 " << "2024-03-05";
+    QTest::newRow("no calendar check") << "31.2.2024" << "2024-02-31";
+    QTest::newRow("slashes unchanged") << "5/3/2024" << "5/3/2024";
+    QTest::newRow("two-digit year unchanged") << "5.3.24" << "5.3.24";
+    QTest::newRow("three-digit day unchanged") << "105.3.2024" << "105.3.2024";
+    QTest::newRow("other digits unchanged") << QString::fromUtf8("٥.٣.٢٠٢٤") << QString::fromUtf8("٥.٣.٢٠٢٤");
+    QTest::newRow("blank") << "   " << "";
+}
+
+void TestEDocumentRules::apiDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QCOMPARE(panelEdocApiDate(typed), sent);
+}
+
+void TestEDocumentRules::activeRecord_data()
+{
+    QTest::addColumn<Json>("record");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("no status") << Json{{"id", "a1"}} << true;
+    QTest::newRow("null status") << Json{{"status", nullptr}} << true;
+    QTest::newRow("blank status") << Json{{"status", "  "}} << true;
+    QTest::newRow("ACTIVE") << Json{{"status", "ACTIVE"}} << true;
+    QTest::newRow("PASSIVE") << Json{{"status", "PASSIVE"}} << false;
+    QTest::newRow("ARCHIVED") << Json{{"status", "ARCHIVED"}} << false;
+    QTest::newRow("lower-case active") << Json{{"status", "active"}} << false;
+}
+
+void TestEDocumentRules::activeRecord()
+{
+    QFETCH(Json, record);
+    QFETCH(bool, active);
+    QCOMPARE(edocIsActiveRecord(record), active);
+}
+
+void TestEDocumentRules::accountLabel_data()
+{
+    QTest::addColumn<Json>("account");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("code and name") << Json{{"accountCode", "120.01"}, {"accountName", "Ada Ltd"}}
+                                   << QString::fromUtf8("120.01 • Ada Ltd");
+    QTest::newRow("code key, short name") << Json{{"code", "C-7"}, {"shortName", "Ada"}} << QString::fromUtf8("C-7 • Ada");
+    QTest::newRow("no code") << Json{{"name", "Ada Ltd"}} << "Ada Ltd";
+    QTest::newRow("code of a dash") << Json{{"accountCode", "-"}, {"accountName", "Ada Ltd"}} << "Ada Ltd";
+    QTest::newRow("code without a name") << Json{{"accountCode", "120.01"}} << QString::fromUtf8("120.01 • -");
+    QTest::newRow("nothing") << Json::object() << "-";
+}
+
+void TestEDocumentRules::accountLabel()
+{
+    QFETCH(Json, account);
+    QFETCH(QString, label);
+    QCOMPARE(edocAccountLabel(account), label);
+}
+
+void TestEDocumentRules::snapshotName_data()
+{
+    QTest::addColumn<Json>("record");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("snapshot's account name")
+        << Json{{"accountSnapshot", {{"accountName", "Ada Ltd"}, {"shortName", "Ada"}}}} << "Ada Ltd";
+    QTest::newRow("short name before name") << Json{{"accountSnapshot", {{"name", "N"}, {"shortName", "S"}}}} << "S";
+    QTest::newRow("an account id is not a snapshot") << Json{{"accountId", "a1"}} << "-";
+    QTest::newRow("snapshot not a map") << Json{{"accountSnapshot", "Ada"}} << "-";
+}
+
+void TestEDocumentRules::snapshotName()
+{
+    QFETCH(Json, record);
+    QFETCH(QString, name);
+    QCOMPARE(edocSnapshotName(record), name);
+}
+
+void TestEDocumentRules::editorChoices()
+{
+    const std::vector<Json> accounts = {Json{{"id", "a1"}, {"accountCode", "120"}, {"accountName", "Ada"}},
+                                        Json{{"id", "a2"}, {"status", "PASSIVE"}, {"accountName", "Eski"}},
+                                        Json{{"accountName", "Kimliksiz"}}, Json{{"id", 7}, {"name", "Sayısal"}}};
+    QCOMPARE(edocAccountChoices(accounts),
+             (std::vector<AccountingChoice>{{QString::fromUtf8("120 • Ada"), QStringLiteral("a1")},
+                                            {QString::fromUtf8("Sayısal"), QStringLiteral("7")}}));
+    const std::vector<Json> warehouses = {Json{{"id", "w1"}, {"warehouseName", "Ana Depo"}, {"status", "PASSIVE"}},
+                                          Json{{"id", ""}, {"name", "Boş"}}, Json{{"id", "w3"}, {"code", "D3"}}};
+    QCOMPARE(edocWarehouseChoices(warehouses),
+             (std::vector<AccountingChoice>{{QStringLiteral("Ana Depo"), QStringLiteral("w1")},
+                                            {QStringLiteral("D3"), QStringLiteral("w3")}}));
+    const std::vector<Json> branches = {Json{{"id", "b1"}, {"branchName", "Merkez"}}, Json{{"id", "b2"}}};
+    QCOMPARE(edocBranchChoices(branches),
+             (std::vector<AccountingChoice>{{QStringLiteral("Merkez"), QStringLiteral("b1")},
+                                            {QStringLiteral("-"), QStringLiteral("b2")}}));
+}
+
+void TestEDocumentRules::shownChoice()
+{
+    const std::vector<AccountingChoice> offered = {{QStringLiteral("Ada"), QStringLiteral("a1")}};
+    QCOMPARE(edocShownChoice(offered, QStringLiteral("a1")), std::optional<QString>(QStringLiteral("a1")));
+    // Not loaded, or no longer active: no choice shows, the editor keeps its own.
+    QVERIFY(!edocShownChoice(offered, QStringLiteral("a9")));
+    QVERIFY(!edocShownChoice(offered, std::nullopt));
+}
+
+QTEST_APPLESS_MAIN(TestEDocumentRules)
+#include "tst_edocumentrules.moc"
