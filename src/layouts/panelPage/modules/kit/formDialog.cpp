@@ -150,7 +150,8 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
     keys.onCancel = [this] { reject(); };
     if (m_options.keyboardShortcuts) {
         keys.onSave = [this] { save(); };
-        keys.isDirty = [this] { return isDirty(); };
+        if (m_options.escapeAsks)
+            keys.isDirty = [this] { return isDirty(); };
     }
     keys.confirmer = m_discardAsker.get();
     m_scope = new PanelFormKeyboardScope(this, std::move(keys));
@@ -169,7 +170,10 @@ QCoro::Task<void> FormDialog::save()
     if (m_busy || m_submitting || !canSend())
         co_return;
     if (const std::optional<FormProblem> problem = formProblem()) {
-        m_controller.showMessage(problem->title, problem->message);
+        if (problem->asError)
+            m_controller.showError(problem->title, problem->message);
+        else
+            m_controller.showMessage(problem->title, problem->message);
         focusField(problem->field);
         co_return;
     }

@@ -48,6 +48,7 @@ struct FormProblem
     QString title = QStringLiteral("Eksik Bilgi");
     QString message;
     QWidget *field = nullptr;
+    bool asError = false; // an error notice rather than a warning
 };
 
 struct FormDialogOptions
@@ -80,6 +81,8 @@ struct FormDialogOptions
     // false: no Ctrl+S, and Escape closes at once, with no discard question (still not while the
     // request runs), for the forms whose screens have no keyboard shortcuts.
     bool keyboardShortcuts = true;
+    // false: Escape closes at once even when changed (not while the request runs); Ctrl+S stays.
+    bool escapeAsks = true;
     bool lockTexts = true;  // false: the text fields stay editable while the request runs
 };
 
