@@ -42,16 +42,6 @@ QCoro::Task<bool> run(ChangesFixture &f, Operation operation, QString id, Json b
     co_return co_await f.panel->punchHrAttendance(std::move(body));
 }
 
-std::optional<RecordedRequest> lastChange(const ChangesFixture &f)
-{
-    const QList<RecordedRequest> requests = f.server.requests();
-    for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
-        if (it->method != "GET")
-            return *it;
-    }
-    return std::nullopt;
-}
-
 // The reload is started, not awaited: it has been asked and has ended.
 bool reloaded(ChangesFixture &f, const QString &line)
 {
@@ -151,9 +141,9 @@ void TestPanelHr::accepted()
 
     QVERIFY(awaitTask(run(f, operation, id, body)));
 
+    // The change goes first; the reload follows it.
     QCOMPARE(f.requestLines().front(), line);
-    const std::optional<RecordedRequest> change = lastChange(f);
-    QVERIFY(change);
+    const std::optional<RecordedRequest> change = f.server.requests().front();
     QCOMPARE(change->body, QByteArray::fromStdString(body.dump()));
     // Every one of them may be kept offline: it goes with a key and says who sends it.
     QVERIFY(!change->header("Idempotency-Key").isEmpty());

@@ -108,29 +108,24 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent) : QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(6);
-    m_refresh = moduleRefreshButton(QStringLiteral("hrRefresh"), "accountingAction", QStringLiteral("Yenile"), accent(),
-                                    actions);
+    // The kit's refresh and primary action, and the punch beside them for the attendance view.
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("hrRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Personel"),
+        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("hrEmployeeCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &HrPdksModule::refresh);
-    actionRow->addWidget(m_refresh);
-    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Personel"), [this] { openCreate(); },
-                                      workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), {}, actions);
-    m_create->setObjectName(QStringLiteral("hrEmployeeCreate"));
-    actionRow->addWidget(m_create);
+    m_create = actions.primary;
     m_punch = new PanelPrimaryButton(QStringLiteral("Giriş / Çıkış Kaydet"), [this] { openPunch(); },
-                                     workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), {}, actions);
+                                     workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), {}, actions.box);
     m_punch->setObjectName(QStringLiteral("hrPunchCreate"));
-    actionRow->addWidget(m_punch);
+    actions.box->layout()->addWidget(m_punch);
     m_header = moduleHeader(controller,
                             moduleHeaderSpec({QStringLiteral("pdks")}, QStringLiteral("PDKS & Personel Devam Takibi"),
                                              QStringLiteral("Çalışan kartlarını, günlük giriş/çıkış saatlerini, "
                                                             "gerçekleşen çalışma süresini ve fazla mesai bilgisini "
                                                             "tek yerden takip edin."),
                                              WorkspaceGlyph::Clock, QStringLiteral("hrPdksHeader")),
-                            actions, this);
+                            actions.box, this);
     column->addWidget(m_header);
 
     m_tabs = new SystemOpsTabs(kEmployeesTab,
