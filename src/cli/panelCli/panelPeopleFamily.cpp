@@ -1,5 +1,6 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
@@ -14,6 +15,11 @@ using ListFailure = PanelController::ListFailure;
 using CoreRead = PanelController::CoreRead;
 
 const QString kEmployeeRead = QStringLiteral("hr.employee.read");
+
+QString hrEmployeesPath(const PanelController &p)
+{
+    return companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("employees")});
+}
 
 } // namespace
 
@@ -128,7 +134,7 @@ QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
 QCoro::Task<void> PanelPeopleFamily::loadHrEmployees(QString status, QString q)
 {
     PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("employees")});
+    const QString path = hrEmployeesPath(p);
     QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
     PanelController::addTrimmed(query, QStringLiteral("status"), status);
     PanelController::addTrimmed(query, QStringLiteral("q"), q);
@@ -141,6 +147,48 @@ QCoro::Task<void> PanelPeopleFamily::loadHrAttendance()
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("attendance")});
     QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
     co_await p.readListInto(path, std::move(query), &hrAttendance, "items", ListFailure::KeepAndShow, &hrLoading);
+}
+
+QCoro::Task<bool> PanelPeopleFamily::createHrEmployee(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = hrEmployeesPath(p);
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Personel Oluşturuldu");
+    change.successText = QStringLiteral("Çalışan kartı İK kayıtlarına eklendi.");
+    // Unfiltered: the new card must be listed whatever the screen's filter holds; offline the
+    // cache lays it over the list under its local id.
+    change.reload = [this] { loadHrEmployees(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::updateHrEmployee(QString id, Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.method = PanelChange::Method::Patch;
+    change.recordId = id;
+    change.path = hrEmployeesPath(p) + u'/' + pathSegment(id);
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Personel Güncellendi");
+    change.successText = QStringLiteral("Çalışan bilgileri güncellendi.");
+    change.reload = [this] { loadHrEmployees(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::punchHrAttendance(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(),
+                              {QStringLiteral("hr"), QStringLiteral("attendance"), QStringLiteral("punch")});
+    const bool checkOut = jsonText(jsonMember(body, "eventType")) == "CHECK_OUT";
+    change.successTitle = checkOut ? QStringLiteral("Çıkış Kaydedildi") : QStringLiteral("Giriş Kaydedildi");
+    change.successText = QStringLiteral("PDKS hareketi başarıyla kayıt altına alındı.");
+    change.body = std::move(body);
+    change.reload = [this] { loadHrAttendance(); };
+    co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadHrAdvances()

@@ -81,6 +81,14 @@ public:
     // A failure empties the list without a notice.
     QCoro::Task<void> loadRoles();
 
+    // ---- Human-resources changes (true when saved or kept in the outbox) ----
+    // A new employee card; the employee list is read again without filters.
+    QCoro::Task<bool> createHrEmployee(Json body);
+    // The whole card again under its id; a blank id sends nothing.
+    QCoro::Task<bool> updateHrEmployee(QString id, Json body);
+    // A check-in or check-out; the attendance list is read again.
+    QCoro::Task<bool> punchHrAttendance(Json body);
+
 protected:
     PanelPeopleFamily() = default;
     ~PanelPeopleFamily() = default;

@@ -19,6 +19,7 @@
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
+#include "layouts/panelPage/modules/people/hrPdksModule.h"
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
@@ -112,6 +113,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("CompanySettingsModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new CompanySettingsModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HrPdksModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HrPdksModule(context.controller, parent);
                              });
 }
 

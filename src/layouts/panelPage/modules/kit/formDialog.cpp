@@ -170,7 +170,10 @@ QCoro::Task<void> FormDialog::save()
     if (m_busy || m_submitting || !canSend())
         co_return;
     if (const std::optional<FormProblem> problem = formProblem()) {
-        m_controller.showMessage(problem->title, problem->message);
+        if (problem->asError)
+            m_controller.showError(problem->title, problem->message);
+        else
+            m_controller.showMessage(problem->title, problem->message);
         focusField(problem->field);
         co_return;
     }

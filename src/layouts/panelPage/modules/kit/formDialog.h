@@ -48,6 +48,7 @@ struct FormProblem
     QString title = QStringLiteral("Eksik Bilgi");
     QString message;
     QWidget *field = nullptr;
+    bool asError = false; // an error notice rather than a warning
 };
 
 struct FormDialogOptions

@@ -1,5 +1,7 @@
 #include "layouts/panelPage/modules/people/hrDateRules.h"
 
+#include <QRegularExpression>
+
 namespace korvane {
 
 QString hrApiDate(const QDateTime &value)
@@ -11,6 +13,21 @@ QString hrApiDate(const QDateTime &value)
         .arg(day.year(), 4, 10, QLatin1Char('0'))
         .arg(day.month(), 2, 10, QLatin1Char('0'))
         .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString hrNormalizeApiDate(const QString &typed)
+{
+    static const QRegularExpression kIso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    static const QRegularExpression kDayFirst(
+        QStringLiteral("^([0-9]{1,2})[./-]([0-9]{1,2})[./-]([0-9]{4})$"));
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || kIso.match(text).hasMatch())
+        return text;
+    const QRegularExpressionMatch day = kDayFirst.match(text);
+    if (!day.hasMatch())
+        return text;
+    const auto padded = [](const QString &part) { return part.rightJustified(2, QLatin1Char('0')); };
+    return day.captured(3) + u'-' + padded(day.captured(2)) + u'-' + padded(day.captured(1));
 }
 
 } // namespace korvane

@@ -66,6 +66,14 @@ QPushButton *SystemOpsTabs::selectedChip() const
     return nullptr;
 }
 
+void SystemOpsTabs::setSelectedKey(const QString &key)
+{
+    m_selectedKey = key;
+    for (QPushButton *chip : m_chips)
+        chip->setChecked(chip->property("tabKey").toString() == key);
+    restyle();
+}
+
 void SystemOpsTabs::changeEvent(QEvent *event)
 {
     PanelCard::changeEvent(event);
@@ -76,11 +84,14 @@ void SystemOpsTabs::changeEvent(QEvent *event)
 void SystemOpsTabs::restyle()
 {
     m_restyling = true;
+    // Tall enough for the radius: Qt draws square corners when it exceeds half the height.
     const QString selected = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %2; "
-                                            "border-radius: 15px; padding: 6px 14px; font-weight: 700; }")
+                                            "border-radius: 15px; padding: 6px 14px; min-height: 18px; "
+                                            "font-weight: 700; }")
                                  .arg(tinted(accent(), 0.14).name(QColor::HexArgb), accent().name());
     const QString plain = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
-                                         "border-radius: 15px; padding: 6px 14px; font-weight: 600; }"
+                                         "border-radius: 15px; padding: 6px 14px; min-height: 18px; "
+                                         "font-weight: 600; }"
                                          "QPushButton:hover { border-color: %3; }")
                               .arg(ThemaColor::textPrimary(this).name(), ThemaColor::border(this).name(),
                                    accent().name());

@@ -29,6 +29,8 @@ public:
                   QWidget *parent = nullptr);
 
     const std::vector<QPushButton *> &chips() const { return m_chips; }
+    // The screen's new selected key, for a screen that keeps its tabs rather than building them again.
+    void setSelectedKey(const QString &key);
     // Null when no tab has the selected key.
     QPushButton *selectedChip() const;
 

@@ -41,13 +41,16 @@ struct ProbeSetup
     bool cancelAsks = true;
     bool lockTexts = true;
     bool keyboardShortcuts = true;
+    bool escapeAsks = true;
+    bool problemsAsErrors = false;
 };
 
 class ProbeDialog final : public FormDialog
 {
 public:
     ProbeDialog(PanelController &controller, Gate &gate, int &sends, ProbeSetup setup, QWidget *context)
-        : FormDialog(controller, optionsFor(setup), context), m_gate(&gate), m_sends(&sends)
+        : FormDialog(controller, optionsFor(setup), context), m_gate(&gate), m_sends(&sends),
+          m_problemsAsErrors(setup.problemsAsErrors)
     {
         m_first = field(QStringLiteral("probeFirst"), QStringLiteral("Birinci"));
         m_second = field(QStringLiteral("probeSecond"), QStringLiteral("İkinci"));
@@ -74,9 +77,11 @@ protected:
     std::optional<FormProblem> formProblem() const override
     {
         if (m_first->text().trimmed().isEmpty())
-            return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Birinci zorunludur."), m_first};
+            return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Birinci zorunludur."), m_first,
+                               m_problemsAsErrors};
         if (m_second->text().trimmed().isEmpty())
-            return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("İkinci zorunludur."), m_second};
+            return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("İkinci zorunludur."), m_second,
+                               m_problemsAsErrors};
         return std::nullopt;
     }
 
@@ -102,6 +107,7 @@ private:
         options.cancelAsks = setup.cancelAsks;
         options.lockTexts = setup.lockTexts;
         options.keyboardShortcuts = setup.keyboardShortcuts;
+        options.escapeAsks = setup.escapeAsks;
         return options;
     }
 
@@ -117,6 +123,7 @@ private:
 
     Gate *m_gate;
     int *m_sends;
+    bool m_problemsAsErrors = false;
     PanelTextField *m_first = nullptr;
     PanelTextField *m_second = nullptr;
     QComboBox *m_choice = nullptr;
@@ -171,6 +178,8 @@ private Q_SLOTS:
     void lockedWhileSaving_data();
     void lockedWhileSaving();
     void withoutShortcuts();
+    void escapeWithoutQuestion();
+    void problemAsError();
     void firstInvalidFieldFocused_data();
     void firstInvalidFieldFocused();
     void answer_data();
@@ -231,6 +240,51 @@ void TestFormDialog::withoutShortcuts()
     QVERIFY(!f.closed());
     Q_EMIT f.gate.answered(true);
     QVERIFY(waitUntil([&] { return f.closed(); }));
+}
+
+// Shortcuts without the discard question: Ctrl+S saves, Escape closes a changed form at once,
+// but never while the request runs.
+void TestFormDialog::escapeWithoutQuestion()
+{
+    ProbeSetup setup;
+    setup.cancelAsks = false;
+    setup.escapeAsks = false;
+    {
+        Fixture f(setup);
+        Fixture::type(f.dialog->first(), QStringLiteral("Cem"));
+        QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return f.closed(); }));
+        QVERIFY(f.discard.asked.isEmpty());
+        QCOMPARE(f.sends, 0);
+    }
+    Fixture f(setup);
+    Fixture::type(f.dialog->first(), QStringLiteral("Cem"));
+    QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(waitUntil([&] { return f.sends == 1 && f.dialog->saving(); }));
+    QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
+    QTest::qWait(30);
+    QVERIFY(!f.closed());
+    Q_EMIT f.gate.answered(true);
+    QVERIFY(waitUntil([&] { return f.closed(); }));
+    QVERIFY(f.discard.asked.isEmpty());
+}
+
+// A form may report its problem as an error notice; the field still gets the focus.
+void TestFormDialog::problemAsError()
+{
+    ProbeSetup setup;
+    setup.problemsAsErrors = true;
+    Fixture f(setup);
+    Fixture::type(f.dialog->second(), QString());
+    f.dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
+    QCOMPARE(f.notifier.notices,
+             (QList<Notice>{{NoticeType::Error, QStringLiteral("Eksik Bilgi"), QStringLiteral("İkinci zorunludur.")}}));
+    QVERIFY(waitUntil([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus->parentWidget() && focus->parentWidget()->objectName() == QLatin1String("probeSecond");
+    }));
+    QCOMPARE(f.sends, 0);
 }
 
 void TestFormDialog::leaving()

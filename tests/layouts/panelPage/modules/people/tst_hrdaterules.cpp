@@ -14,6 +14,8 @@ class TestHrDateRules : public QObject
 private Q_SLOTS:
     void ownCalendarDay_data();
     void ownCalendarDay();
+    void typedDate_data();
+    void typedDate();
 };
 
 void TestHrDateRules::ownCalendarDay_data()
@@ -40,6 +42,33 @@ void TestHrDateRules::ownCalendarDay()
     QFETCH(QDateTime, value);
     QFETCH(QString, expected);
     QCOMPARE(hrApiDate(value), expected);
+}
+
+// A date typed day first goes as year-month-day; anything else goes as typed, for the server to
+// judge.
+void TestHrDateRules::typedDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("blanks around") << " 5.3.2024 " << "2024-03-05";
+    QTest::newRow("slashes, two digits") << "05/03/2024" << "2024-03-05";
+    QTest::newRow("hyphens") << "5-3-2024" << "2024-03-05";
+    QTest::newRow("mixed separators") << "5.3/2024" << "2024-03-05";
+    QTest::newRow("already year first") << "2024-03-05" << "2024-03-05";
+    QTest::newRow("year first, unpadded: unchanged") << "2024-3-5" << "2024-3-5";
+    QTest::newRow("two-digit year: unchanged") << "5.3.24" << "5.3.24";
+    QTest::newRow("no calendar check") << "31.02.2024" << "2024-02-31";
+    QTest::newRow("three-digit day: unchanged") << "105.3.2024" << "105.3.2024";
+    QTest::newRow("text after the date: unchanged, trimmed") << " 5.3.2024 x " << "5.3.2024 x";
+    QTest::newRow("blank") << "   " << "";
+}
+
+void TestHrDateRules::typedDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QCOMPARE(hrNormalizeApiDate(typed), expected);
 }
 
 QTEST_GUILESS_MAIN(TestHrDateRules)

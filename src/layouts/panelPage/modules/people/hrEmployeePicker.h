@@ -1,0 +1,36 @@
+#pragma once
+
+// The employee choice of the HR dialogs (punches, advances, expenses, commissions, performance):
+// "Personel *" over the active cards of the workspace controller's employee list as last loaded,
+// nothing chosen at first. It follows the list while open and keeps its choice when the chosen
+// card is still offered.
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+
+namespace korvane {
+
+class PanelController;
+
+class HrEmployeePicker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HrEmployeePicker(PanelController &controller, QWidget *parent = nullptr);
+
+    // The chosen card's `id`; none until the user chooses.
+    std::optional<QString> chosenId() const { return m_chosen; }
+    QComboBox *combo() const { return m_combo; }
+
+private:
+    void refill();
+
+    PanelController &m_controller;
+    QComboBox *m_combo = nullptr;
+    std::optional<QString> m_chosen;
+};
+
+} // namespace korvane

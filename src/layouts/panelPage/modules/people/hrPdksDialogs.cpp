@@ -1,0 +1,220 @@
+#include "layouts/panelPage/modules/people/hrPdksDialogs.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/people/hrEmployeePicker.h"
+#include "layouts/panelPage/modules/people/hrRules.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// Pairs sit side by side from this width of the form; the three fields of the first row too.
+constexpr int kPairBreakpoint = 520;
+constexpr int kGap = 12;
+
+PanelTextField *textField(const char *name, const QString &label, QWidget *parent, const QString &hint = {},
+                          bool required = false, bool enabled = true, int lines = 1)
+{
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.required = required;
+    options.enabled = enabled;
+    options.maxLines = lines;
+    return accountField(QString::fromLatin1(name), options, parent);
+}
+
+PanelResponsiveFields *row(std::vector<QWidget *> fields, QWidget *parent)
+{
+    return new PanelResponsiveFields(std::move(fields), kPairBreakpoint, kGap, parent);
+}
+
+// Both forms: "Kaydet", no discard question, Ctrl+S saves, a click beside closes only when idle.
+FormDialogOptions hrFormOptions(const QString &objectName, const QString &title, int width, const QString &saveName,
+                                const QString &cancelName)
+{
+    FormDialogOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.shape = formDialogShape(width, 760);
+    options.contentMinWidth = 280;
+    options.formRightMargin = 8;
+    options.fitHeight = 600;
+    options.saveText = QStringLiteral("Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = saveName;
+    options.cancelName = cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    return options;
+}
+
+} // namespace
+
+// ---- Employee ----
+
+HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Json> card, QWidget *context)
+    : FormDialog(controller,
+                 hrFormOptions(QStringLiteral("hrEmployeeDialog"),
+                               card ? QStringLiteral("Personeli Düzenle") : QStringLiteral("Yeni Personel"), 640,
+                               QStringLiteral("hrEmployeeSave"), QStringLiteral("hrEmployeeCancel")),
+                 context),
+      m_card(std::move(card))
+{
+    const HrEmployeeDraft start = hrEmployeeDraftFrom(m_card);
+    m_branchId = start.branchId;
+    m_status = start.status;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    // The personnel number is given once, at creation.
+    m_personnelNo = textField("hrPersonnelNo", QStringLiteral("Personel No"), content, {}, true, creating());
+    m_firstName = textField("hrFirstName", QStringLiteral("Ad"), content, {}, true);
+    m_lastName = textField("hrLastName", QStringLiteral("Soyad"), content, {}, true);
+    m_firstRow = row({m_personnelNo, m_firstName, m_lastName}, content);
+    form->addWidget(m_firstRow);
+    m_department = textField("hrDepartment", QStringLiteral("Departman"), content);
+    m_title = textField("hrTitle", QStringLiteral("Unvan"), content);
+    form->addWidget(row({m_department, m_title}, content));
+    m_email = textField("hrEmail", QStringLiteral("E-posta"), content);
+    m_phone = textField("hrPhone", QStringLiteral("Telefon"), content);
+    form->addWidget(row({m_email, m_phone}, content));
+    m_hireDate = textField("hrHireDate", QStringLiteral("İşe Giriş"), content, QStringLiteral("GG.AA.YYYY"));
+    m_leaveDate = textField("hrLeaveDate", QStringLiteral("Ayrılış"), content, QStringLiteral("GG.AA.YYYY"));
+    form->addWidget(row({m_hireDate, m_leaveDate}, content));
+
+    QWidget *branch = accountingDropdown(QStringLiteral("Şube"), hrBranchChoices(controller.branches.get()),
+                                         &m_branchCombo, content);
+    m_branchCombo->setObjectName(QStringLiteral("hrBranch"));
+    accountingSelectValue(m_branchCombo, m_branchId);
+    connect(m_branchCombo, &QComboBox::activated, this,
+            [this] { m_branchId = accountingComboValue(m_branchCombo); });
+    QWidget *status = accountingDropdown(QStringLiteral("Durum"), hrEmployeeStatusChoices(), &m_statusCombo, content);
+    m_statusCombo->setObjectName(QStringLiteral("hrStatus"));
+    // A status outside the four stays as it came; the combo then shows none.
+    m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
+    connect(m_statusCombo, &QComboBox::activated, this,
+            [this] { m_status = accountingComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE")); });
+    form->addWidget(row({branch, status}, content));
+    form->addStretch(1);
+
+    m_personnelNo->setText(start.personnelNo);
+    m_firstName->setText(start.firstName);
+    m_lastName->setText(start.lastName);
+    m_department->setText(start.department);
+    m_title->setText(start.title);
+    m_email->setText(start.email);
+    m_phone->setText(start.phone);
+    m_hireDate->setText(start.hireDate);
+    m_leaveDate->setText(start.leaveDate);
+    markClean();
+}
+
+HrEmployeeDialog::~HrEmployeeDialog() = default;
+
+HrEmployeeDraft HrEmployeeDialog::draft() const
+{
+    HrEmployeeDraft draft;
+    draft.personnelNo = m_personnelNo->text();
+    draft.firstName = m_firstName->text();
+    draft.lastName = m_lastName->text();
+    draft.title = m_title->text();
+    draft.department = m_department->text();
+    draft.email = m_email->text();
+    draft.phone = m_phone->text();
+    draft.hireDate = m_hireDate->text();
+    draft.leaveDate = m_leaveDate->text();
+    draft.branchId = m_branchId;
+    draft.status = m_status;
+    return draft;
+}
+
+QStringList HrEmployeeDialog::formState() const
+{
+    const HrEmployeeDraft d = draft();
+    return {d.personnelNo, d.firstName, d.lastName, d.title, d.department, d.email, d.phone,
+            d.hireDate,    d.leaveDate, d.branchId.value_or(QString()), d.status};
+}
+
+// An edit goes to the card's id; a card without one is never sent (its path names the list).
+bool HrEmployeeDialog::canSend() const { return creating() || !hrEmployeeId(*m_card).isEmpty(); }
+
+std::optional<FormProblem> HrEmployeeDialog::formProblem() const
+{
+    const std::optional<HrEmployeeField> missing = hrEmployeeDraftProblem(draft(), creating());
+    if (!missing)
+        return std::nullopt;
+    PanelTextField *field = *missing == HrEmployeeField::PersonnelNo ? m_personnelNo
+                            : *missing == HrEmployeeField::FirstName ? m_firstName
+                                                                     : m_lastName;
+    return FormProblem{QStringLiteral("Eksik Bilgi"), hrEmployeeMissingText(), field, true};
+}
+
+QCoro::Task<bool> HrEmployeeDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = hrEmployeeRequestBody(draft(), creating());
+    if (creating())
+        co_return co_await panel.createHrEmployee(std::move(body));
+    co_return co_await panel.updateHrEmployee(hrEmployeeId(*m_card), std::move(body));
+}
+
+// ---- Punch ----
+
+HrPunchDialog::HrPunchDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 hrFormOptions(QStringLiteral("hrPunchDialog"), QStringLiteral("Giriş / Çıkış Kaydı"), 480,
+                               QStringLiteral("hrPunchSave"), QStringLiteral("hrPunchCancel")),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    m_employee = new HrEmployeePicker(controller, content);
+    form->addWidget(m_employee);
+    form->addWidget(accountingDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &m_eventCombo, content));
+    m_eventCombo->setObjectName(QStringLiteral("hrPunchEvent"));
+    m_note = textField("hrPunchNote", QStringLiteral("Not"), content, {}, false, true, 2);
+    form->addWidget(m_note);
+    form->addStretch(1);
+    markClean();
+}
+
+HrPunchDialog::~HrPunchDialog() = default;
+
+QString HrPunchDialog::eventType() const
+{
+    return accountingComboValue(m_eventCombo).value_or(QStringLiteral("CHECK_IN"));
+}
+
+QStringList HrPunchDialog::formState() const
+{
+    return {m_employee->chosenId().value_or(QString()), eventType(), m_note->text()};
+}
+
+std::optional<FormProblem> HrPunchDialog::formProblem() const
+{
+    if (m_employee->chosenId())
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Personel Seçilmedi"), QStringLiteral("Giriş/çıkış kaydı için personel seçmelisiniz."),
+                       m_employee->combo(), true};
+}
+
+QCoro::Task<bool> HrPunchDialog::send()
+{
+    PanelController &panel = controller();
+    // The moment of saving: the user cannot enter another time.
+    Json body = hrPunchRequestBody(*m_employee->chosenId(), eventType(), m_note->text(), Clock::instance().now());
+    co_return co_await panel.punchHrAttendance(std::move(body));
+}
+
+} // namespace korvane

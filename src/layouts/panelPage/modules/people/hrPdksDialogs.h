@@ -1,0 +1,97 @@
+#pragma once
+
+// The two forms of the attendance screen: an employee card created or edited, and a check-in or
+// check-out punch. Each validates, builds its body and calls one operation of the workspace
+// controller; it closes when the change was saved or kept on this computer and stays open with its
+// input otherwise. Neither asks about unsaved changes: Escape and "Vazgeç" close at once (not while
+// saving) and Ctrl+S saves.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/people/hrPdksRules.h"
+
+#include <optional>
+
+class QComboBox;
+
+namespace korvane {
+
+class HrEmployeePicker;
+class PanelResponsiveFields;
+class PanelTextField;
+
+class HrEmployeeDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    // No card: create mode.
+    HrEmployeeDialog(PanelController &controller, std::optional<Json> card, QWidget *context);
+    ~HrEmployeeDialog() override;
+
+    bool creating() const { return !m_card; }
+    HrEmployeeDraft draft() const;
+
+    // ---- What tests look at ----
+    PanelTextField *personnelNoField() const { return m_personnelNo; }
+    PanelTextField *firstNameField() const { return m_firstName; }
+    PanelTextField *lastNameField() const { return m_lastName; }
+    PanelTextField *departmentField() const { return m_department; }
+    PanelTextField *titleField() const { return m_title; }
+    PanelTextField *emailField() const { return m_email; }
+    PanelTextField *phoneField() const { return m_phone; }
+    PanelTextField *hireDateField() const { return m_hireDate; }
+    PanelTextField *leaveDateField() const { return m_leaveDate; }
+    QComboBox *branchCombo() const { return m_branchCombo; }
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    PanelResponsiveFields *firstRow() const { return m_firstRow; }
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    std::optional<Json> m_card;
+    std::optional<QString> m_branchId; // the card's own until the picker is changed
+    QString m_status;
+    PanelTextField *m_personnelNo = nullptr;
+    PanelTextField *m_firstName = nullptr;
+    PanelTextField *m_lastName = nullptr;
+    PanelTextField *m_department = nullptr;
+    PanelTextField *m_title = nullptr;
+    PanelTextField *m_email = nullptr;
+    PanelTextField *m_phone = nullptr;
+    PanelTextField *m_hireDate = nullptr;
+    PanelTextField *m_leaveDate = nullptr;
+    QComboBox *m_branchCombo = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    PanelResponsiveFields *m_firstRow = nullptr;
+};
+
+class HrPunchDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    HrPunchDialog(PanelController &controller, QWidget *context);
+    ~HrPunchDialog() override;
+
+    // ---- What tests look at ----
+    HrEmployeePicker *employeePicker() const { return m_employee; }
+    QComboBox *eventCombo() const { return m_eventCombo; }
+    PanelTextField *noteField() const { return m_note; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    QString eventType() const;
+
+    HrEmployeePicker *m_employee = nullptr;
+    QComboBox *m_eventCombo = nullptr;
+    PanelTextField *m_note = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,124 @@
+#pragma once
+
+// "PDKS & Personel Devam Takibi", the entry screen of "pdks": the company's employee cards in a
+// smart table with a server-side filter, and their attendance days as cards, one view at a time
+// under two chips. The lists are the workspace controller's `hrEmployees` and `hrAttendance` with
+// the one HR loading flag; the module loader fills them, the screen reads, filters and opens the
+// two forms.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/people/hrPdksRules.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class HrEmployeeDialog;
+class HrPunchDialog;
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelStatusBadge;
+class PanelTextField;
+class SmartDataTable;
+class SystemOpsTabs;
+
+// One attendance day: the name and the day with the status badge, the first check-in and the last
+// check-out, and the worked and overtime minutes.
+class HrAttendanceCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit HrAttendanceCard(const Json &record, QWidget *parent = nullptr);
+
+    const HrAttendanceTexts &texts() const { return m_texts; }
+    PanelStatusBadge *badge() const { return m_badge; }
+
+private:
+    HrAttendanceTexts m_texts;
+    PanelStatusBadge *m_badge = nullptr;
+};
+
+// The attendance view: its loading and empty states, or one card a record in list order. The
+// records cannot be opened, searched or filtered.
+class HrAttendanceList : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit HrAttendanceList(PanelController &controller, QWidget *parent = nullptr);
+
+    std::vector<HrAttendanceCard *> cards() const { return cardsOf<HrAttendanceCard>(); }
+
+private:
+    void rebuild();
+};
+
+class HrPdksModule : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class View { Employees, Attendance };
+
+    explicit HrPdksModule(PanelController &controller, QWidget *parent = nullptr);
+    ~HrPdksModule() override;
+
+    View view() const { return m_view; }
+    // A chip: the view shows and its list is read again; the employees without the filter card's
+    // values, which stay as they are.
+    void choose(View view);
+    // "Yenile", "Filtrele" and Enter in the search: the view's list read again, the employees with
+    // the filter card's status and search.
+    void refresh();
+    // A table row opened: remembered as a recent record, then edited by whoever may.
+    void openRow(const Json &card);
+    HrEmployeeDialog *openCreate();
+    HrEmployeeDialog *openEdit(const Json &card);
+    HrPunchDialog *openPunch();
+
+    // ---- What tests look at ----
+    PanelController &controller() const { return m_controller; }
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelPrimaryButton *punchButton() const { return m_punch; }
+    SystemOpsTabs *tabs() const { return m_tabs; }
+    PanelCard *filterCard() const { return m_filterCard; }
+    PanelTextField *searchField() const { return m_search; }
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    QPushButton *filterButton() const { return m_filter; }
+    ModuleListScreen *employeeList() const { return m_employees; }
+    SmartDataTable *table() const { return m_table; }
+    HrAttendanceList *attendanceList() const { return m_attendance; }
+
+private:
+    QWidget *buildFilters();
+    void showView();
+    void rebuildEmployees();
+    bool canManageEmployees() const;
+
+    PanelController &m_controller;
+    View m_view = View::Employees;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    PanelPrimaryButton *m_punch = nullptr;
+    SystemOpsTabs *m_tabs = nullptr;
+    PanelCard *m_filterCard = nullptr;
+    PanelTextField *m_search = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    QPushButton *m_filter = nullptr;
+    ModuleListScreen *m_employees = nullptr;
+    SmartDataTable *m_table = nullptr;
+    HrAttendanceList *m_attendance = nullptr;
+};
+
+} // namespace korvane

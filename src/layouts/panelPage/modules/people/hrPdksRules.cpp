@@ -1,0 +1,187 @@
+#include "layouts/panelPage/modules/people/hrPdksRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/people/hrRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+// A column shown from `shown`; sorted by that text, as the table does without a sort value.
+SmartTableColumn column(const QString &key, const QString &label, qreal width, bool filterable,
+                        std::function<QString(const Json &)> shown, SmartColumnKind kind = SmartColumnKind::Text)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.value = std::move(shown);
+    column.width = width;
+    column.filterable = filterable;
+    column.kind = kind;
+    return column;
+}
+
+Json nullable(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
+}
+
+Json dateOrNull(const QString &typed)
+{
+    return typed.trimmed().isEmpty() ? Json(nullptr) : Json(toStd(hrNormalizeApiDate(typed)));
+}
+
+} // namespace
+
+std::vector<SmartTableColumn> hrEmployeeColumns()
+{
+    return {
+        column(QStringLiteral("name"), QStringLiteral("Personel"), 230, false,
+               [](const Json &row) { return hrEmployeeName(row); }),
+        column(QStringLiteral("no"), QStringLiteral("Personel No"), 135, false,
+               [](const Json &row) { return panelValue(jsonMember(row, "personnelNo")); }),
+        column(QStringLiteral("department"), QStringLiteral("Departman"), 170, true,
+               [](const Json &row) { return panelValue(jsonMember(row, "department")); }),
+        column(QStringLiteral("title"), QStringLiteral("Unvan"), 170, false,
+               [](const Json &row) { return panelValue(jsonMember(row, "title")); }),
+        column(QStringLiteral("branch"), QStringLiteral("Şube"), 165, true,
+               [](const Json &row) { return panelValue(jsonMember(row, "branchName")); }),
+        column(QStringLiteral("hireDate"), QStringLiteral("İşe Giriş"), 130, false,
+               [](const Json &row) { return panelDateOnly(jsonMember(row, "hireDate")); }),
+        column(QStringLiteral("status"), QStringLiteral("Durum"), 125, true,
+               [](const Json &row) { return hrEmployeeStatusText(jsonMember(row, "status")); },
+               SmartColumnKind::Status),
+    };
+}
+
+QString hrEmployeeId(const Json &card)
+{
+    const QString id = textOf(card, "id");
+    return id.trimmed().isEmpty() ? QString() : id;
+}
+
+std::optional<Json> hrEmployeeEntityRef(const Json &card)
+{
+    const QString id = panelMapValue(card, {QStringLiteral("id"), QStringLiteral("employeeId")}, QString());
+    if (id.trimmed().isEmpty())
+        return std::nullopt;
+    Json ref = Json::object();
+    ref["moduleKey"] = "pdks";
+    ref["id"] = toStd(id);
+    ref["type"] = "Personel";
+    ref["title"] = toStd(hrEmployeeName(card));
+    ref["subtitle"] = toStd(panelValue(jsonMember(card, "personnelNo")));
+    return ref;
+}
+
+std::vector<AccountingChoice> hrStatusFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (AccountingChoice &choice : hrEmployeeStatusChoices())
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+HrEmployeeDraft hrEmployeeDraftFrom(const std::optional<Json> &card)
+{
+    HrEmployeeDraft draft;
+    if (!card)
+        return draft;
+    const auto text = [&](const char *key) { return panelValue(jsonMember(*card, key), QString()); };
+    draft.personnelNo = text("personnelNo");
+    draft.firstName = text("firstName");
+    draft.lastName = text("lastName");
+    draft.title = text("title");
+    draft.department = text("department");
+    draft.email = text("email");
+    draft.phone = text("phone");
+    draft.hireDate = panelDateOnly(jsonMember(*card, "hireDate"), QString());
+    draft.leaveDate = panelDateOnly(jsonMember(*card, "leaveDate"), QString());
+    const QString branch = textOf(*card, "branchId");
+    if (!branch.trimmed().isEmpty())
+        draft.branchId = branch;
+    const Json &status = jsonMember(*card, "status");
+    if (!status.is_null())
+        draft.status = toQString(jsonText(status));
+    return draft;
+}
+
+std::optional<HrEmployeeField> hrEmployeeDraftProblem(const HrEmployeeDraft &draft, bool creating)
+{
+    if (creating && draft.personnelNo.trimmed().isEmpty())
+        return HrEmployeeField::PersonnelNo;
+    if (draft.firstName.trimmed().isEmpty())
+        return HrEmployeeField::FirstName;
+    if (draft.lastName.trimmed().isEmpty())
+        return HrEmployeeField::LastName;
+    return std::nullopt;
+}
+
+QString hrEmployeeMissingText() { return QStringLiteral("Personel numarası, ad ve soyad zorunludur."); }
+
+Json hrEmployeeRequestBody(const HrEmployeeDraft &draft, bool creating)
+{
+    Json body = Json::object();
+    body["branchId"] = draft.branchId ? Json(toStd(*draft.branchId)) : Json(nullptr);
+    if (creating)
+        body["personnelNo"] = toStd(draft.personnelNo.trimmed());
+    body["firstName"] = toStd(draft.firstName.trimmed());
+    body["lastName"] = toStd(draft.lastName.trimmed());
+    body["title"] = nullable(draft.title);
+    body["department"] = nullable(draft.department);
+    body["email"] = nullable(draft.email);
+    body["phone"] = nullable(draft.phone);
+    body["hireDate"] = dateOrNull(draft.hireDate);
+    body["leaveDate"] = dateOrNull(draft.leaveDate);
+    body["status"] = toStd(draft.status);
+    return body;
+}
+
+std::vector<AccountingChoice> hrBranchChoices(const std::vector<Json> &branches)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Şube seçilmedi"), std::nullopt}};
+    for (const Json &branch : branches) {
+        if (panelUpper(panelValue(jsonMember(branch, "status"), QStringLiteral("ACTIVE"))) != QLatin1String("ACTIVE"))
+            continue;
+        choices.push_back({panelValue(jsonMember(branch, "name")), textOf(branch, "id")});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> hrPunchEventChoices()
+{
+    return {{QStringLiteral("İşe Giriş"), QStringLiteral("CHECK_IN")},
+            {QStringLiteral("İşten Çıkış"), QStringLiteral("CHECK_OUT")}};
+}
+
+Json hrPunchRequestBody(const QString &employeeId, const QString &eventType, const QString &note, const QDateTime &at)
+{
+    Json body = Json::object();
+    body["employeeId"] = toStd(employeeId);
+    body["eventType"] = toStd(eventType);
+    body["occurredAt"] = toStd(at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+    body["source"] = "WEB";
+    body["note"] = nullable(note);
+    return body;
+}
+
+HrAttendanceTexts hrAttendanceTexts(const Json &record)
+{
+    HrAttendanceTexts texts;
+    texts.heading = hrEmployeeName(record) + QStringLiteral(" • ") + panelDateOnly(jsonMember(record, "workDate"));
+    texts.badge = hrAttendanceStatusText(jsonMember(record, "status"));
+    texts.times = QStringLiteral("Giriş: ") + panelDate(jsonMember(record, "firstIn")) + QStringLiteral(" • Çıkış: ")
+                  + panelDate(jsonMember(record, "lastOut"));
+    if (textOf(record, "status") == QLatin1String("OPEN"))
+        texts.duration = QStringLiteral("Çalışma süresi çıkış kaydıyla kesinleşir.");
+    else
+        texts.duration = QStringLiteral("Çalışma: ") + hrMinutesText(jsonMember(record, "workedMinutes"))
+                         + QStringLiteral(" • Fazla mesai: ") + hrMinutesText(jsonMember(record, "overtimeMinutes"));
+    return texts;
+}
+
+} // namespace korvane

@@ -1,0 +1,41 @@
+#pragma once
+
+// What every human-resources screen reads the same way: an employee's name (also through a record
+// that refers to one), the labels of employee and attendance statuses, worked minutes as text,
+// and the employees a picker offers. The advance, expense, commission and performance screens use
+// them as the attendance screen does.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace korvane {
+
+// A record's nested `employee` map stands for the whole record when there is one (the record's
+// own names are then ignored); of that, first and last name joined, else the personnel number,
+// else "-".
+QString hrEmployeeName(const Json &record);
+
+// "ACTIVE" "Aktif", "PASSIVE" "Pasif", "LEFT" "İşten Ayrıldı", "ARCHIVED" "Arşivde", looked up in
+// capitals. Employees leave the company here, unlike company users ("Firmadan Ayrıldı"): this
+// table is not the shared status table. A code it lacks comes back as received; absent is "-".
+QString hrEmployeeStatusText(const Json &value);
+// "OPEN" "Çalışıyor", "CLOSED" "Çıkış Yapıldı", by the same rule.
+QString hrAttendanceStatusText(const Json &value);
+
+// Whole minutes as "2 sa 5 dk", "1 sa", "45 dk"; below one minute "0 dk". A number loses its
+// fraction; a text must be a whole number ("90.5" is not): otherwise "-".
+QString hrMinutesText(const Json &value);
+
+// The four employee statuses with their labels, in the order the forms offer them.
+std::vector<AccountingChoice> hrEmployeeStatusChoices();
+
+// The employees an HR picker offers: the cards whose `status` is exactly "ACTIVE", in list order,
+// each as "personnel no • name" standing for its `id`. A card without an id is left out: nothing
+// could be recorded for it.
+std::vector<AccountingChoice> hrActiveEmployeeChoices(const std::vector<Json> &employees);
+
+} // namespace korvane
