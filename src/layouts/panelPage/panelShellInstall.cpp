@@ -14,6 +14,8 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingModule.h"
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
+#include "layouts/panelPage/modules/stock/stockModule.h"
+#include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -74,6 +76,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("ChequeBillModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ChequeBillModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("StockModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new StockModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("WarehouseModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new WarehouseModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

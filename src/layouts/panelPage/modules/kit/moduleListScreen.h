@@ -46,6 +46,9 @@ struct ModuleListStates
     QString loadingName;
     QString errorTitle;
     QString errorMessage;
+    // A button under the empty state's texts (a rescan), only when both are given.
+    QString emptyActionLabel;
+    std::function<void()> onEmptyAction;
 };
 
 struct ModuleListOptions
@@ -146,6 +149,10 @@ private:
     ModuleListState m_state = ModuleListState::Empty;
     std::vector<std::pair<QPointer<QWidget>, std::function<bool()>>> m_allowed;
 };
+
+// The amber strip that says a list is not all there is; hidden until shown. Its text goes into
+// `*text` (named "moduleListTruncatedText").
+QFrame *moduleTruncatedStrip(QLabel **text, QWidget *parent);
 
 // A list's filter bar: a card named `objectName` whose content goes into `row` (a row of its
 // own unless the screen lays it out otherwise).
