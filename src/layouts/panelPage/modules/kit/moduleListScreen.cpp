@@ -284,6 +284,19 @@ ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyph
     return layout;
 }
 
+QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent)
+{
+    QLabel *chip = accountingText(text, 11, QFont::Bold, false, parent);
+    chip->setObjectName(objectName);
+    chip->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(%2,%3,%4,0.12); border-radius: 9px; "
+                                       "padding: 2px 9px;")
+                            .arg(color.name())
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue()));
+    return chip;
+}
+
 QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent)
 {
     auto *button = new QToolButton(parent);

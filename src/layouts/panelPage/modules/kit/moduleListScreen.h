@@ -173,6 +173,8 @@ struct ModuleCardLayout
 };
 ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
                                   const QString &title, const QString &titleName, int textSpacing = 5);
+// A card's status chip: `text` in `color` on a 12 % tint of it, after the title in `head`.
+QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent);
 // A card's icon action (detail, edit, reverse), read out as its tool tip.
 QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent);
 

@@ -37,6 +37,8 @@ FormDialogOptions bomOptions()
     options.shape = formDialogShape(ProductBomDialog::kContentWidth, 860);
     options.contentMinWidth = 520;
     options.formRightMargin = 8;
+    // The form grows with its lines up to this, then scrolls.
+    options.fitHeight = 640;
     options.saveText = productBomSaveText(false);
     options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("productBomSave");
@@ -474,6 +476,7 @@ void ProductBomDialog::refreshSummary()
         layout->addLayout(right);
         m_summaryLines->addWidget(row);
     }
+    fitContent();
 }
 
 QStringList ProductBomDialog::formState() const

@@ -77,14 +77,7 @@ ProductBomCard::ProductBomCard(const Json &entry, bool bomManage, QWidget *paren
                                                QStringLiteral("productBomCardTitle"));
     m_title = layout.title;
     const QColor chip = QColor::fromRgba(texts.active ? kGreen : kAmber);
-    m_status = accountingText(texts.statusText, 11, QFont::Bold, false, this);
-    m_status->setObjectName(QStringLiteral("productBomCardStatus"));
-    m_status->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(%2,%3,%4,0.12); border-radius: 9px; "
-                                           "padding: 2px 9px;")
-                                .arg(chip.name())
-                                .arg(chip.red())
-                                .arg(chip.green())
-                                .arg(chip.blue()));
+    m_status = moduleCardChip(texts.statusText, chip, QStringLiteral("productBomCardStatus"), this);
     layout.head->addWidget(m_status);
     layout.head->addStretch(1);
     m_product = accountingText(texts.productLine, 13, QFont::DemiBold, true, this);

@@ -231,6 +231,8 @@ StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, QWidget *par
     }
     m_menuButton->setMenu(m_menu);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    // The three dots say there is a menu; no arrow beside them.
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     layout.row->addWidget(m_menuButton, 0, Qt::AlignVCenter);
 }
 

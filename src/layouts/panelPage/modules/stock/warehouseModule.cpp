@@ -51,14 +51,7 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
                                                22, QColor::fromRgba(kBlue), warehouseCardName(warehouse),
                                                QStringLiteral("warehouseCardName"));
     const QColor chip = look.color ? QColor::fromRgba(look.color) : ThemaColor::textSecondary(this);
-    m_status = accountingText(look.label, 11, QFont::Bold, false, this);
-    m_status->setObjectName(QStringLiteral("warehouseCardStatus"));
-    m_status->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(%2,%3,%4,0.12); border-radius: 9px; "
-                                           "padding: 2px 9px;")
-                                .arg(chip.name())
-                                .arg(chip.red())
-                                .arg(chip.green())
-                                .arg(chip.blue()));
+    m_status = moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this);
     layout.head->addWidget(m_status);
     layout.head->addStretch(1);
     const bool stockRead = controller.hasPermission(kStockRead);
@@ -86,6 +79,8 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
         connect(m_menu, &QMenu::aboutToShow, this, &WarehouseCard::fillMenu);
         m_menuButton->setMenu(m_menu);
         m_menuButton->setPopupMode(QToolButton::InstantPopup);
+        // The three dots say there is a menu; no arrow beside them.
+        m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         layout.row->addWidget(m_menuButton, 0, Qt::AlignVCenter);
     }
     if (look.faded) {
