@@ -314,8 +314,16 @@ public:
     QCoro::Task<void> loadWarehouses();
     QCoro::Task<void> loadBranches();
     QCoro::Task<void> loadCompanyDetail();
+    // The balance rows of one warehouse as far as they were read; `complete` is false when the
+    // read stopped short of the server's last page (a failed page, the offset ceiling, a page
+    // that says "more" but brings nothing to go on with), so a screen never shows part as all.
+    struct WarehouseStockRead
+    {
+        std::vector<Json> rows;
+        bool complete = true;
+    };
     // Every balance row of one warehouse, 200 a page, no page at or past offset 5000.
-    QCoro::Task<std::vector<Json>> getWarehouseStockBalances(QString warehouseId);
+    QCoro::Task<WarehouseStockRead> getWarehouseStockBalances(QString warehouseId);
     // Virtual so that the session flow can be driven on its own.
     virtual QCoro::Task<void> primeOfflineCoreCache();
     virtual QCoro::Task<void> refreshAfterOfflineSync();

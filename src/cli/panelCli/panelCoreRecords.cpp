@@ -275,14 +275,14 @@ QCoro::Task<void> PanelController::loadCompanyDetail()
     showApiError(answer);
 }
 
-QCoro::Task<std::vector<Json>> PanelController::getWarehouseStockBalances(QString warehouseId)
+QCoro::Task<PanelController::WarehouseStockRead> PanelController::getWarehouseStockBalances(QString warehouseId)
 {
     // Pages start below this offset only: a server that keeps saying "more" cannot keep the
     // client reading.
     constexpr long long kOffsetCeiling = 5000;
     const QPointer<PanelController> self(this);
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
-    std::vector<Json> collected;
+    WarehouseStockRead read;
     long long offset = 0;
     bool more = true;
     while (more && offset < kOffsetCeiling) {
@@ -290,8 +290,10 @@ QCoro::Task<std::vector<Json>> PanelController::getWarehouseStockBalances(QStrin
                        {kLimit, QStringLiteral("200")},
                        {kOffset, QString::number(offset)}};
         const ApiResult page = co_await api.get(path, std::move(query));
-        if (!self)
-            co_return collected;
+        if (!self) {
+            read.complete = false;
+            co_return read;
+        }
         if (!page.success()) {
             showApiError(page);
             break;
@@ -299,7 +301,7 @@ QCoro::Task<std::vector<Json>> PanelController::getWarehouseStockBalances(QStrin
         std::vector<Json> rows = ApiController::dataList(page.data(), {"items"});
         const auto count = static_cast<long long>(rows.size());
         for (Json &row : rows)
-            collected.push_back(std::move(row));
+            read.rows.push_back(std::move(row));
         const Json &pagination = paginationOf(page.data());
         more = jsonMember(pagination, "hasMore") == Json(true);
         const long long next = decimalOffset(jsonMember(pagination, "nextOffset")).value_or(offset + count);
@@ -307,7 +309,9 @@ QCoro::Task<std::vector<Json>> PanelController::getWarehouseStockBalances(QStrin
             break;
         offset = next;
     }
-    co_return collected;
+    // Whatever ended the loop while the server still had rows, they were not read.
+    read.complete = !more;
+    co_return read;
 }
 
 QCoro::Task<void> PanelController::primeOfflineCoreCache()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
 
@@ -12,7 +13,8 @@ class PanelController;
 
 // The production, logistics and handheld part of the workspace controller: work orders and
 // shifts, material usage, subcontracting, quality inspections, routes, field service and
-// handheld terminals. Products, stock and warehouses are core records of the controller.
+// handheld terminals, and the product recipes. Products, stock and warehouses are core records
+// of the controller (its `productBoms` fields too: the company switch clears them with the rest).
 class PanelStockFamily
 {
 public:
@@ -48,6 +50,19 @@ public:
     QCoro::Task<void> loadFieldServiceJobs(QString status = QString(), QString priority = QString());
     QCoro::Task<void> loadHandheldDevices();
     QCoro::Task<void> loadHandheldSessions();
+
+    // ---- Product recipes (panelProductBoms.cpp) ----
+    // Every recipe of the company's active products into `productBoms`, read six products at a
+    // time; kept for the company until a forced scan. A product whose read fails adds nothing.
+    // Without a company or the product and recipe read rights the list is emptied.
+    QCoro::Task<void> loadProductBoms(bool force = false);
+    // The product's current recipe. A product that has none ("BOM_NOT_FOUND") answers success
+    // with `empty` true and an empty `data`, silently; any other failure is shown and returned.
+    QCoro::Task<ApiResult> loadProductBom(QString productId);
+    // PATCH the product's recipe when it exists, else POST it with an idempotency key; kept in
+    // the outbox while offline (told with the same title). Accepted or kept: the products, the
+    // dashboard and the recipes are read again and true comes back.
+    QCoro::Task<bool> saveProductBom(Json body, bool exists, QString productId);
 
 protected:
     PanelStockFamily() = default;

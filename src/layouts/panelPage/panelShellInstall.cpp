@@ -16,6 +16,8 @@
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceModule.h"
+#include "layouts/panelPage/modules/stock/stockModule.h"
+#include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -84,6 +86,14 @@ void installPanelShell(PanelShell &shell)
                              });
     CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice,
                                          [](QWidget *context) { InvoiceCreateDialog::openFor(context); });
+    shell.screens.setFactory(QStringLiteral("StockModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new StockModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("WarehouseModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new WarehouseModule(context.controller, parent);
+                             });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);
     });

@@ -267,20 +267,27 @@ void TestPanelCoreRecords::warehouseStockBalances_data()
     QTest::addColumn<QString>("lastOffset");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("notices");
+    QTest::addColumn<bool>("complete"); // the server's last page was read
 
     const ScriptedAnswer full = envelopeOk(page(numberedRows(0, 200, "b"), Json{{"hasMore", true}}));
     QTest::newRow("full pages without nextOffset stop below 5000") << QList<ScriptedAnswer>{full} << 25 << "4800"
-                                                                    << 5000 << 0;
+                                                                    << 5000 << 0 << false;
     QTest::newRow("third page fails")
-        << QList<ScriptedAnswer>{full, full, envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.")} << 3 << "400" << 400 << 1;
+        << QList<ScriptedAnswer>{full, full, envelopeFail(403, "FORBIDDEN", "Yetkiniz yok.")} << 3 << "400" << 400 << 1
+        << false;
+    QTest::newRow("first page fails") << QList<ScriptedAnswer>{envelopeFail(500, "SERVER_ERROR", "Hata.")} << 1 << "0"
+                                      << 0 << 1 << false;
     QTest::newRow("nextOffset that does not move on")
-        << QList<ScriptedAnswer>{envelopeOk(page(numberedRows(0, 200, "b"), moreAt(0)))} << 1 << "0" << 200 << 0;
+        << QList<ScriptedAnswer>{envelopeOk(page(numberedRows(0, 200, "b"), moreAt(0)))} << 1 << "0" << 200 << 0
+        << false;
     QTest::newRow("nextOffset followed")
         << QList<ScriptedAnswer>{envelopeOk(page(numberedRows(0, 200, "b"), moreAt(1000))),
                                  envelopeOk(page(numberedRows(0, 10, "c"), Json{{"hasMore", false}}))}
-        << 2 << "1000" << 210 << 0;
-    QTest::newRow("empty page ends") << QList<ScriptedAnswer>{envelopeOk(page(Json::array(), moreAt(200)))} << 1 << "0"
-                                     << 0 << 0;
+        << 2 << "1000" << 210 << 0 << true;
+    QTest::newRow("empty page that still says more") << QList<ScriptedAnswer>{envelopeOk(page(Json::array(), moreAt(200)))}
+                                                     << 1 << "0" << 0 << 0 << false;
+    QTest::newRow("one page without pagination") << QList<ScriptedAnswer>{envelopeOk(Json{{"items", numberedRows(0, 3, "d")}})}
+                                                 << 1 << "0" << 3 << 0 << true;
 }
 
 void TestPanelCoreRecords::warehouseStockBalances()
@@ -290,14 +297,17 @@ void TestPanelCoreRecords::warehouseStockBalances()
     QFETCH(QString, lastOffset);
     QFETCH(int, rows);
     QFETCH(int, notices);
+    QFETCH(bool, complete);
 
     LoadingFixture f;
     QVERIFY(f.listening);
     f.openCompany({});
     for (const ScriptedAnswer &answer : answers)
         f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/stock/balances")), answer);
-    const std::vector<Json> balances = awaitTask(f.workspace.getWarehouseStockBalances(QStringLiteral("w 1/2")));
-    QCOMPARE(int(balances.size()), rows);
+    const PanelController::WarehouseStockRead balances =
+        awaitTask(f.workspace.getWarehouseStockBalances(QStringLiteral("w 1/2")));
+    QCOMPARE(int(balances.rows.size()), rows);
+    QCOMPARE(balances.complete, complete);
     QCOMPARE(f.server.requests().size(), requests);
     QCOMPARE(offsetsOf(f.server.requests()).constLast(), lastOffset);
     QCOMPARE(f.requestLines().constFirst(),

@@ -199,6 +199,13 @@ QCoro::Task<void> FormDialog::save()
 
 QCoro::Task<void> FormDialog::cancel() { return m_scope->cancel(); }
 
+void FormDialog::setSaveText(const QString &text)
+{
+    m_options.saveText = text;
+    if (!m_busy)
+        m_save->setText(text);
+}
+
 void FormDialog::setBusy(bool busy)
 {
     m_busy = busy;

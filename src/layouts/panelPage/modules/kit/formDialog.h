@@ -104,6 +104,10 @@ public:
 
     // Who asks the discard question; a dialog when none is set.
     void setConfirmer(Confirmer *confirmer) { m_confirmer = confirmer; }
+    Confirmer *confirmer() const { return m_confirmer; }
+
+    // The save button's text from now on, for a form whose mode is known only after a read.
+    void setSaveText(const QString &text);
 
     QLabel *titleLabel() const { return m_title; }
     QPushButton *cancelButton() const { return m_cancel; }

@@ -18,10 +18,8 @@
 
 namespace korvane {
 
-namespace {
-
 // An amber strip in either theme: the list is not all there is.
-QFrame *truncatedStrip(QLabel **text, QWidget *parent)
+QFrame *moduleTruncatedStrip(QLabel **text, QWidget *parent)
 {
     auto *strip = new QFrame(parent);
     strip->setObjectName(QStringLiteral("moduleListTruncated"));
@@ -46,8 +44,6 @@ QFrame *truncatedStrip(QLabel **text, QWidget *parent)
     return strip;
 }
 
-} // namespace
-
 ModuleListOptions moduleListOptions(const QString &objectName, const QIcon &emptyIcon, const QString &emptyTitle,
                                     const QString &emptyMessage)
 {
@@ -71,7 +67,7 @@ ModuleListScreen::ModuleListScreen(PanelController &controller, ModuleListOption
     m_column->setSpacing(m_options.spacing);
 
     // Only one of the blocks below shows at a time; hidden ones take no room.
-    m_notice = truncatedStrip(&m_noticeText, this);
+    m_notice = moduleTruncatedStrip(&m_noticeText, this);
     m_column->addWidget(m_notice);
     const ModuleListStates &states = m_options.states;
     m_loading = new PanelLoadingState(states.loadingTitle, states.loadingMessage, this);
@@ -151,7 +147,7 @@ void ModuleListScreen::setEmptyTexts(const QString &title, const QString &messag
     const ModuleListStates &states = m_options.states;
     m_options.states.emptyTitle = title;
     m_options.states.emptyMessage = message;
-    m_empty = new PanelEmpty(states.emptyIcon, title, message, {}, {}, this);
+    m_empty = new PanelEmpty(states.emptyIcon, title, message, states.emptyActionLabel, states.onEmptyAction, this);
     m_empty->setObjectName(states.emptyName);
     m_empty->setVisible(shown);
     m_column->insertWidget(index, m_empty);
@@ -286,6 +282,19 @@ ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyph
     layout.texts->addLayout(layout.head);
     layout.row->addLayout(layout.texts, 1);
     return layout;
+}
+
+QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent)
+{
+    QLabel *chip = accountingText(text, 11, QFont::Bold, false, parent);
+    chip->setObjectName(objectName);
+    chip->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(%2,%3,%4,0.12); border-radius: 9px; "
+                                       "padding: 2px 9px;")
+                            .arg(color.name())
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue()));
+    return chip;
 }
 
 QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent)

@@ -46,6 +46,9 @@ struct ModuleListStates
     QString loadingName;
     QString errorTitle;
     QString errorMessage;
+    // A button under the empty state's texts (a rescan), only when both are given.
+    QString emptyActionLabel;
+    std::function<void()> onEmptyAction;
 };
 
 struct ModuleListOptions
@@ -147,6 +150,10 @@ private:
     std::vector<std::pair<QPointer<QWidget>, std::function<bool()>>> m_allowed;
 };
 
+// The amber strip that says a list is not all there is; hidden until shown. Its text goes into
+// `*text` (named "moduleListTruncatedText").
+QFrame *moduleTruncatedStrip(QLabel **text, QWidget *parent);
+
 // A list's filter bar: a card named `objectName` whose content goes into `row` (a row of its
 // own unless the screen lays it out otherwise).
 PanelCard *moduleFilterCard(const QString &objectName, QWidget *parent);
@@ -166,6 +173,8 @@ struct ModuleCardLayout
 };
 ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
                                   const QString &title, const QString &titleName, int textSpacing = 5);
+// A card's status chip: `text` in `color` on a 12 % tint of it, after the title in `head`.
+QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent);
 // A card's icon action (detail, edit, reverse), read out as its tool tip.
 QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent);
 

@@ -453,7 +453,7 @@ QCoro::Task<void> StockTransferDialog::submit()
         const bool showsLoading = !m_balancesLoading;
         m_balancesLoading = true;
         refreshPreview();
-        std::vector<Json> rows = co_await m_controller.getWarehouseStockBalances(*current.sourceId);
+        std::vector<Json> rows = (co_await m_controller.getWarehouseStockBalances(*current.sourceId)).rows;
         if (!self || !isVisible())
             co_return;
         m_sourceRows[*current.sourceId] = std::move(rows);

@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
 
 #include <QAbstractListModel>
@@ -275,6 +276,11 @@ WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
   }
   form->addLayout(metrics);
 
+  // Said under the counts, since they too cover only the rows read.
+  m_partial = moduleTruncatedStrip(&m_partialText, content);
+  m_partial->setObjectName(QStringLiteral("warehouseStockPartial"));
+  form->addWidget(m_partial);
+
   m_search = new QLineEdit(content);
   m_search->setObjectName(QStringLiteral("warehouseStockSearch"));
   m_search->setProperty("panelField", true);
@@ -410,6 +416,8 @@ WarehouseStockDialog::shownLines() const {
   return m_model->lines();
 }
 
+bool WarehouseStockDialog::partialShown() const { return !m_partial->isHidden(); }
+
 QWidget *WarehouseStockDialog::currentBody() const {
   QWidget *page = m_body->currentWidget();
   if (page == m_list)
@@ -429,6 +437,10 @@ void WarehouseStockDialog::render() {
     m_metricValues[i]->setText(metrics[i].value);
   const bool any = !shown.empty();
   m_model->setLines(std::move(shown));
+  const QString partial =
+      m_loading ? QString() : warehouseStockPartialText(m_complete, m_rows.size());
+  m_partialText->setText(partial);
+  m_partial->setVisible(!partial.isEmpty());
   if (m_loading && m_rows.empty())
     m_body->setCurrentIndex(0);
   else if (any)
@@ -455,18 +467,19 @@ QCoro::Task<void> WarehouseStockDialog::refresh() {
   const QPointer<PanelController> controller = m_controller;
   const std::optional<QString> id = warehouseStockId(m_warehouse);
   // The balances are read page by page while the products come in beside them.
-  std::optional<QCoro::Task<std::vector<Json>>> balances;
+  std::optional<QCoro::Task<PanelController::WarehouseStockRead>> balances;
   if (id)
     balances.emplace(controller->getWarehouseStockBalances(*id));
   if (controller->products.get().empty())
     co_await controller->loadProducts();
-  std::vector<Json> rows;
+  PanelController::WarehouseStockRead read;
   if (balances)
-    rows = co_await *balances;
+    read = co_await *balances;
   // Closed meanwhile: the answer is dropped.
   if (!self || !self->isVisible())
     co_return;
-  m_rows = std::move(rows);
+  m_rows = std::move(read.rows);
+  m_complete = read.complete;
   setLoading(false);
 }
 

@@ -3,7 +3,9 @@
 // "<depo> • Güncel Stok": every balance row of one warehouse, read page by page
 // through the workspace controller, with four counts, a search over code, name
 // and barcode, and one card a row. It only reads. The rows live in the dialog
-// while it is open, not in the controller.
+// while it is open, not in the controller. A read that stopped short (a failed
+// page, the offset ceiling) is said above the list: its rows and counts are not
+// the warehouse's whole stock.
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
@@ -14,6 +16,7 @@
 
 #include <vector>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -44,6 +47,11 @@ public:
   QCoro::Task<void> refresh();
 
   bool loading() const { return m_loading; }
+  // The last read reached the server's last page; otherwise the dialog says the rows and
+  // counts cover only what was read.
+  bool complete() const { return m_complete; }
+  QLabel *partialNotice() const { return m_partialText; }
+  bool partialShown() const;
   const std::vector<Json> &rows() const { return m_rows; }
   // The lines the list shows now: the rows that pass the search, in the
   // server's order.
@@ -75,12 +83,15 @@ private:
   Json m_warehouse;
   std::vector<Json> m_rows;
   bool m_loading = false;
+  bool m_complete = true;
 
   QLabel *m_title = nullptr;
   QLineEdit *m_search = nullptr;
   QToolButton *m_refresh = nullptr;
   PanelSpinner *m_spinner = nullptr;
   QToolButton *m_close = nullptr;
+  QFrame *m_partial = nullptr;
+  QLabel *m_partialText = nullptr;
   std::vector<QLabel *> m_metricValues;
   std::vector<QWidget *> m_metricBoxes;
   QStackedWidget *m_body = nullptr;

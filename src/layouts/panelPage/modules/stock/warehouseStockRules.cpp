@@ -183,4 +183,15 @@ quint32 warehouseStockAvailableColor(double available) {
   return available > 0 ? kGreen : kAmber;
 }
 
+QString warehouseStockPartialText(bool complete, std::size_t read) {
+  if (complete)
+    return {};
+  if (read == 0)
+    return QStringLiteral("Stok satırları okunamadı; liste ve sayılar bu deponun "
+                          "stokunu göstermiyor. Yenileyerek tekrar deneyin.");
+  return QStringLiteral("Yalnızca okunabilen ilk %1 stok satırı gösteriliyor; "
+                        "liste ve sayılar deponun tüm stokunu kapsamıyor.")
+      .arg(read);
+}
+
 } // namespace korvane

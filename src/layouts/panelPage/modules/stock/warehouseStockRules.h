@@ -85,6 +85,10 @@ QString warehouseStockQuantityText(double quantity, const QString &unit);
 // "Barkod yok" for a line without one.
 QString warehouseStockBarcodeText(const WarehouseStockLine &line);
 
+// What the dialog says over a read that did not reach the last page: the rows and the counts
+// cover only the `read` rows. "" for a complete read.
+QString warehouseStockPartialText(bool complete, std::size_t read);
+
 // Green while something is available, amber otherwise.
 quint32 warehouseStockAvailableColor(double available);
 

@@ -139,6 +139,7 @@ void TestWarehouseStockDialog::firstReadWithProducts() {
   QCOMPARE(f.dialog->currentBody(),
            static_cast<QWidget *>(f.dialog->listView()));
   QCOMPARE(f.dialog->listView()->model()->rowCount(), 3);
+  QVERIFY(!f.dialog->partialShown()); // the last page was read
   QVERIFY(f.changes().isEmpty());
   // Kept in the dialog only.
   QVERIFY(f.panel->stockBalances.empty());
@@ -267,13 +268,21 @@ void TestWarehouseStockDialog::loadingStateOnlyWithoutRows() {
 void TestWarehouseStockDialog::failedPage_data() {
   QTest::addColumn<bool>("firstFails");
   QTest::addColumn<int>("shown");
-  QTest::newRow("second page fails: the first stays") << false << 2;
-  QTest::newRow("first page fails: empty state") << true << 0;
+  QTest::addColumn<QString>("partial"); // what the dialog says of the rows
+  QTest::newRow("second page fails: the first stays")
+      << false << 2
+      << "Yalnızca okunabilen ilk 2 stok satırı gösteriliyor; liste ve "
+         "sayılar deponun tüm stokunu kapsamıyor.";
+  QTest::newRow("first page fails: empty state")
+      << true << 0
+      << "Stok satırları okunamadı; liste ve sayılar bu deponun stokunu "
+         "göstermiyor. Yenileyerek tekrar deneyin.";
 }
 
 void TestWarehouseStockDialog::failedPage() {
   QFETCH(bool, firstFails);
   QFETCH(int, shown);
+  QFETCH(QString, partial);
   StockDialogFixture f;
   f.panel->products.assign(listOf(kProductList));
   const ScriptedAnswer refused =
@@ -295,6 +304,10 @@ void TestWarehouseStockDialog::failedPage() {
   QCOMPARE(f.dialog->currentBody(),
            shown ? static_cast<QWidget *>(f.dialog->listView())
                  : f.dialog->emptyState());
+  // The rows and counts are what was read, never passed off as the whole.
+  QVERIFY(!f.dialog->complete());
+  QVERIFY(f.dialog->partialShown());
+  QCOMPARE(f.dialog->partialNotice()->text(), partial);
 }
 
 void TestWarehouseStockDialog::warehouseWithoutIdReadsNothing() {

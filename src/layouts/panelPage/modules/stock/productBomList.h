@@ -1,0 +1,65 @@
+#pragma once
+
+// The recipes tab: one card for every recipe saved on the company's active products, the current
+// one of each product marked and openable. The list is the workspace controller's scan; this
+// view asks for a rescan and opens the recipe dialog.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class PanelController;
+class ProductBomDialog;
+
+// Opens the recipe dialog for `product` over `context`; once it has closed, whatever it answered,
+// the recipes are scanned again.
+ProductBomDialog *openProductBomDialog(PanelController &controller, Json product, QWidget *context);
+
+class ProductBomCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    ProductBomCard(const Json &entry, bool bomManage, QWidget *parent = nullptr);
+
+    const Json &entry() const { return m_entry; }
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *statusChip() const { return m_status; }
+    QLabel *productLine() const { return m_product; }
+    QLabel *detailLine() const { return m_detail; }
+    QPushButton *openButton() const { return m_open; } // null when not offered
+
+Q_SIGNALS:
+    void openRequested();
+
+private:
+    Json m_entry;
+    QLabel *m_title = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_product = nullptr;
+    QLabel *m_detail = nullptr;
+    QPushButton *m_open = nullptr;
+};
+
+class ProductBomList : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit ProductBomList(PanelController &controller, QWidget *parent = nullptr);
+
+    ProductBomDialog *openRecipe(const Json &entry);
+
+    QPushButton *rescanButton() const { return m_rescan; } // "Reçeteleri Yenile", over the cards
+    std::vector<ProductBomCard *> cards() const { return cardsOf<ProductBomCard>(); }
+
+private:
+    void rebuild();
+
+    QPushButton *m_rescan = nullptr;
+};
+
+} // namespace korvane

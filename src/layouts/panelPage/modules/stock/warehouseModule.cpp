@@ -1,0 +1,212 @@
+#include "layouts/panelPage/modules/stock/warehouseModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/stock/stockTransferDialog.h"
+#include "layouts/panelPage/modules/stock/warehouseDialogs.h"
+#include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr QRgb kBlue = 0xFF3B82F6;
+const QString kStockRead = QStringLiteral("inventory.stock.read");
+const QString kStockManage = QStringLiteral("inventory.stock.manage");
+const QString kSync = QStringLiteral("inventory.warehouse.sync");
+
+ModuleListOptions warehouseListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("warehouseModule"), workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
+        QStringLiteral("Depo bulunamadı"), QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("warehouseEmpty");
+    return options;
+}
+
+} // namespace
+
+// ---- Card ----
+
+WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_controller(controller), m_warehouse(warehouse)
+{
+    setObjectName(QStringLiteral("warehouseCard"));
+    const QString status = warehouseCardStatus(warehouse);
+    const WarehouseStatusLook look = warehouseStatusLook(status);
+    ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Warehouse, QColor::fromRgba(kBlue)),
+                                               22, QColor::fromRgba(kBlue), warehouseCardName(warehouse),
+                                               QStringLiteral("warehouseCardName"));
+    const QColor chip = look.color ? QColor::fromRgba(look.color) : ThemaColor::textSecondary(this);
+    m_status = moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this);
+    layout.head->addWidget(m_status);
+    layout.head->addStretch(1);
+    const bool stockRead = controller.hasPermission(kStockRead);
+    m_detail = accountingText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
+                              QFont::Normal, true, this);
+    m_detail->setObjectName(QStringLiteral("warehouseCardDetail"));
+    m_detail->setWordWrap(true);
+    layout.texts->addWidget(m_detail);
+
+    if (stockRead) {
+        m_stock = new QPushButton(workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)),
+                                  QStringLiteral("Stokları Gör"), this);
+        m_stock->setObjectName(QStringLiteral("warehouseCardStock"));
+        m_stock->setProperty("panelButton", QStringLiteral("text"));
+        m_stock->setAutoDefault(false);
+        m_stock->setCursor(Qt::PointingHandCursor);
+        connect(m_stock, &QPushButton::clicked, this, &WarehouseCard::stockRequested);
+        layout.row->addWidget(m_stock, 0, Qt::AlignVCenter);
+    }
+    if (controller.hasAnyPermission({kStockManage, kSync})) {
+        m_menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
+                                        QStringLiteral("Depo İşlemleri"), QStringLiteral("warehouseCardMenu"), this);
+        m_menu = new QMenu(m_menuButton);
+        // Built as it opens: the rights and the status may have changed since the card was made.
+        connect(m_menu, &QMenu::aboutToShow, this, &WarehouseCard::fillMenu);
+        m_menuButton->setMenu(m_menu);
+        m_menuButton->setPopupMode(QToolButton::InstantPopup);
+        // The three dots say there is a menu; no arrow beside them.
+        m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+        layout.row->addWidget(m_menuButton, 0, Qt::AlignVCenter);
+    }
+    if (look.faded) {
+        m_faded = true;
+        auto *effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.62);
+        setGraphicsEffect(effect);
+    }
+}
+
+void WarehouseCard::fillMenu()
+{
+    m_menu->clear();
+    const std::vector<WarehouseMenuEntry> entries =
+        warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_controller.hasPermission(kStockManage),
+                             m_controller.hasPermission(kSync));
+    for (const WarehouseMenuEntry &entry : entries) {
+        if (entry.value.isEmpty()) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction *action = m_menu->addAction(entry.label);
+        action->setObjectName(QStringLiteral("warehouseMenu_") + entry.value);
+        connect(action, &QAction::triggered, this, [this, value = entry.value] { Q_EMIT entryChosen(value); });
+    }
+}
+
+QStringList WarehouseCard::menuEntries()
+{
+    QStringList labels;
+    if (!m_menu)
+        return labels;
+    fillMenu();
+    for (const QAction *action : m_menu->actions())
+        labels.append(action->isSeparator() ? QString() : action->text());
+    return labels;
+}
+
+// ---- Screen ----
+
+WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, warehouseListOptions(), parent)
+{
+    auto *actions = new QWidget(this);
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    m_refresh = moduleRefreshButton(QStringLiteral("warehouseRefresh"), "accountingAction", QStringLiteral("Yenile"),
+                                    QColor::fromRgba(kBlue), actions);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
+    row->addWidget(m_refresh);
+    m_transfer = new PanelPrimaryButton(QStringLiteral("Depo Transferi"), [this] { openTransfer(); },
+                                        workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white), QString(), actions);
+    m_transfer->setObjectName(QStringLiteral("warehouseTransfer"));
+    row->addWidget(m_transfer);
+    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Depo"), [this] { openCreate(); },
+                                      workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white), QString(), actions);
+    m_create->setObjectName(QStringLiteral("warehouseCreate"));
+    row->addWidget(m_create);
+    showWhenAllowed(m_transfer, [this] {
+        return this->controller().hasPermission(QStringLiteral("inventory.transfer.manage"))
+               && this->controller().hasPermission(QStringLiteral("inventory.product.read"));
+    });
+    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kStockManage); });
+    setHeader(moduleHeaderSpec({QStringLiteral("depo")}, QStringLiteral("Depolar"),
+                               QStringLiteral("Depo kartları, şube kapsamı ve MYS AltYapı Sağlayıcı senkronizasyonu."),
+                               WorkspaceGlyph::Warehouse, QStringLiteral("warehouseModuleHeader"), true),
+              actions);
+
+    connect(&controller.warehouses, &ObservableBase::changed, this, &WarehouseModule::rebuild);
+    connect(&controller.stockBalances, &ObservableBase::changed, this, &WarehouseModule::rebuild);
+    connect(&controller.products, &ObservableBase::changed, this, &WarehouseModule::rebuild);
+    connect(&controller.permissions, &ObservableBase::changed, this, &WarehouseModule::rebuild);
+    rebuild();
+}
+
+WarehouseModule::~WarehouseModule() = default;
+
+void WarehouseModule::rebuild()
+{
+    showCards(readOf(controller().warehouses), controller().warehouses.get(), [this](const Json &row) {
+        auto *card = new WarehouseCard(controller(), row, this);
+        connect(card, &WarehouseCard::stockRequested, this, [this, card] { openStock(card->warehouse()); });
+        connect(card, &WarehouseCard::entryChosen, this,
+                [this, card](const QString &value) { runEntry(card->warehouse(), value); });
+        return card;
+    });
+}
+
+QCoro::Task<void> WarehouseModule::runEntry(Json warehouse, QString value)
+{
+    const std::optional<QString> id = warehouseCardId(warehouse);
+    if (!id)
+        co_return;
+    if (value == QLatin1String("edit")) {
+        auto *dialog = new WarehouseEditDialog(controller(), warehouse, this);
+        dialog->open();
+        co_return;
+    }
+    if (value == QLatin1String("sync")) {
+        co_await controller().syncWarehouse(*id);
+        co_return;
+    }
+    const std::optional<WarehouseStatusQuestion> question =
+        warehouseStatusQuestion(value, warehouseCardName(warehouse));
+    if (!question)
+        co_return;
+    const QPointer<PanelController> panel(&controller());
+    const bool confirmed = co_await panel->confirmAction(question->confirmLabel, question->text, question->title);
+    if (!confirmed || !panel)
+        co_return;
+    co_await panel->changeWarehouseStatus(*id, question->newStatus);
+}
+
+void WarehouseModule::openTransfer() { StockTransferDialog::openFor(this); }
+
+void WarehouseModule::openCreate()
+{
+    auto *dialog = new WarehouseCreateDialog(controller(), this);
+    dialog->open();
+}
+
+void WarehouseModule::openStock(const Json &warehouse)
+{
+    auto *dialog = new WarehouseStockDialog(controller(), warehouse, this);
+    dialog->open();
+}
+
+} // namespace korvane

@@ -1,0 +1,83 @@
+#pragma once
+
+// "Depolar", the entry screen of "depo": one card per warehouse with its code, city, default
+// flag, status and number of stocked items, and every warehouse action: create and edit, status
+// changes (confirmed first), the provider sync, its current stock and the transfer. All data is
+// the workspace controller's; warehouses are never deleted.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/stock/warehouseModuleRules.h"
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class PanelPrimaryButton;
+
+class WarehouseCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    WarehouseCard(PanelController &controller, const Json &warehouse, QWidget *parent = nullptr);
+
+    const Json &warehouse() const { return m_warehouse; }
+    QLabel *statusChip() const { return m_status; }
+    QLabel *detailLine() const { return m_detail; }
+    bool faded() const { return m_faded; }
+    QPushButton *stockButton() const { return m_stock; }  // null without the stock read right
+    QToolButton *menuButton() const { return m_menuButton; } // null without manage or sync
+    // The menu's entries as it offers them now ("" for the divider), built as it opens.
+    QStringList menuEntries();
+
+Q_SIGNALS:
+    void stockRequested();
+    // The value of the chosen entry: "edit", "sync", "active", "passive", "archive".
+    void entryChosen(const QString &value);
+
+private:
+    void fillMenu();
+
+    PanelController &m_controller;
+    Json m_warehouse;
+    bool m_faded = false;
+    QLabel *m_status = nullptr;
+    QLabel *m_detail = nullptr;
+    QPushButton *m_stock = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QMenu *m_menu = nullptr;
+};
+
+class WarehouseModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit WarehouseModule(PanelController &controller, QWidget *parent = nullptr);
+    ~WarehouseModule() override;
+
+    // What choosing a menu entry of `warehouse`'s card does; nothing for a card without an id.
+    QCoro::Task<void> runEntry(Json warehouse, QString value);
+    void openTransfer();
+    void openCreate();
+    void openStock(const Json &warehouse);
+
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *transferButton() const { return m_transfer; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    std::vector<WarehouseCard *> cards() const { return cardsOf<WarehouseCard>(); }
+
+private:
+    void rebuild();
+
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_transfer = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+};
+
+} // namespace korvane

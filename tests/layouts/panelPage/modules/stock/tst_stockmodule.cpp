@@ -1,0 +1,381 @@
+// The stock screen against the workspace controller and the test server: tabs, header and row
+// actions for four kinds of user, the tab kept across a company switch, the refresh that never
+// reads recipes, opening a product row, a balance card's entry and exit, the recipe tab's scan
+// and its cards, the movement cards' direction, a movement kept offline, the pictures of the
+// four tabs, and how a new user reaches the screen.
+#include "layouts/panelPage/modules/stock/stockModule.h"
+
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/stock/productBomDialog.h"
+#include "layouts/panelPage/modules/stock/productBomList.h"
+#include "layouts/panelPage/modules/stock/productDialogs.h"
+#include "layouts/panelPage/modules/stock/stockMovementDialog.h"
+#include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "layouts/panelPage/simpleActionChooser.h"
+#include "components/panelComponent/panelTextField.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QStringList kEvery = {"inventory.product.read",  "inventory.product.create", "inventory.product.update",
+                            "inventory.stock.read",    "inventory.stock.manage",   "inventory.transfer.manage",
+                            "inventory.bom.read",      "inventory.bom.manage"};
+
+const Json kProducts = Json::parse(
+    R"([{"id":"p1","productCode":"KLM-01","productName":"Tükenmez Kalem","productType":"STOCK","unitName":"Adet",)"
+    R"("salesPrice":12.5,"status":"ACTIVE"},)"
+    R"({"id":"p2","code":"DNS","name":"Danışmanlık","type":"INCOME","price":1500},)"
+    R"({"id":"p3","productCode":"ZMB","productName":"Zımba","productType":"STOCK","status":"PASSIVE"}])");
+const Json kWarehouses = Json::parse(R"([{"id":"w1","name":"Merkez Depo"},{"id":"w2","name":"Şube Depo"}])");
+const Json kBalances = Json::parse(
+    R"([{"productId":"p1","warehouseId":"w1","productName":"Tükenmez Kalem","warehouseName":"Merkez Depo",)"
+    R"("unitName":"Adet","quantity":120,"availableQuantity":100},)"
+    R"({"productId":"p1","productName":"Kimliksiz Satır","warehouseName":"?","quantity":3}])");
+const Json kMovements = Json::parse(
+    R"([{"id":"m1","productName":"Tükenmez Kalem","warehouseName":"Merkez Depo","movementType":"PURCHASE",)"
+    R"("quantityDelta":50,"createdAt":"2026-03-01T09:00:00Z","unitCost":4.25,"note":"İlk alış"},)"
+    R"({"id":"m2","productName":"Tükenmez Kalem","warehouseName":"Merkez Depo","movementType":"ADJUSTMENT",)"
+    R"("quantity":-3,"createdAt":"2026-03-02T09:00:00Z"}])");
+
+std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
+
+struct StockFixture : ModuleTestFixture
+{
+    explicit StockFixture(const QStringList &rights = kEvery) : ModuleTestFixture(rights)
+    {
+        panel->products.assign(listOf(kProducts));
+        panel->warehouses.assign(listOf(kWarehouses));
+        panel->stockBalances.assign(listOf(kBalances));
+        panel->stockMovements.assign(listOf(kMovements));
+    }
+
+    StockModule *open()
+    {
+        screen = openModule<StockModule>(QStringLiteral("stok"));
+        return screen;
+    }
+
+    QStringList tabLabels() const
+    {
+        QStringList labels;
+        for (StockTabButton *tab : screen->shownTabs())
+            labels.append(tab->text());
+        return labels;
+    }
+
+    int bomReads() const { return readsOf(QStringLiteral("/companies/c1/products/*/boms")); }
+
+    StockModule *screen = nullptr;
+};
+
+} // namespace
+
+class TestStockModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { ModuleTestFixture::closeLeftDialogs(); }
+    void usersSeeTheirTabsAndActions_data();
+    void usersSeeTheirTabsAndActions();
+    void tabSurvivesACompanySwitch();
+    void refreshNeverReadsRecipes();
+    void openingAProductRow_data();
+    void openingAProductRow();
+    void balanceCardPresetsTheMovement_data();
+    void balanceCardPresetsTheMovement();
+    void recipeTabScansOnce();
+    void movementDirectionFollowsTheQuantity();
+    void movementKeptOfflineShowsFirst();
+    void headerMovementNeedsCards();
+    void reachable();
+    void pictures();
+};
+
+// One user a row: the tab the module loading leaves from a remembered one, the tabs and the
+// header, "Yeni Ürün", a product row's menu and the balance card's menu.
+void TestStockModule::usersSeeTheirTabsAndActions_data()
+{
+    QTest::addColumn<QStringList>("rights");
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<bool>("headerActions");
+    QTest::addColumn<QStringList>("rowMenu");
+    QTest::addColumn<bool>("balanceMenu");
+
+    QTest::newRow("product read only") << QStringList{"inventory.product.read"} << "balances" << "products"
+                                       << QStringList{"Ürünler"} << false << QStringList{"__open", "__copy"} << false;
+    QTest::newRow("stock read only") << QStringList{"inventory.stock.read"} << "products" << "balances"
+                                     << QStringList{"Stok Bakiye", "Hareketler"} << false << QStringList{} << false;
+    QTest::newRow("product and recipe read") << QStringList{"inventory.product.read", "inventory.bom.read"} << "recipes"
+                                             << "recipes" << QStringList{"Ürünler", "Reçeteler"} << false
+                                             << QStringList{"__open", "__copy"} << false;
+    QTest::newRow("every right") << kEvery << "movements" << "movements"
+                                 << QStringList{"Ürünler", "Reçeteler", "Stok Bakiye", "Hareketler"} << true
+                                 << QStringList{"__open", "__copy", "Düzenle", "Ürün Reçetesi"} << true;
+}
+
+void TestStockModule::usersSeeTheirTabsAndActions()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(QString, remembered);
+    QFETCH(QString, tab);
+    QFETCH(QStringList, tabs);
+    QFETCH(bool, headerActions);
+    QFETCH(QStringList, rowMenu);
+    QFETCH(bool, balanceMenu);
+
+    StockFixture f(rights);
+    f.panel->stockTab.set(remembered);
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.panel->stockTab.get(), tab);
+    QCOMPARE(f.bomReads(), 0); // the module loading reads no recipes
+    // What the reads left is replaced by the screen's rows.
+    f.panel->products.assign(listOf(kProducts));
+    f.panel->stockBalances.assign(listOf(kBalances));
+    f.open();
+    QCOMPARE(f.tabLabels(), tabs);
+    QVERIFY(f.screen->tabButton(tab)->selected());
+    QVERIFY(f.screen->shownBody());
+    QCOMPARE(f.screen->transferButton()->isVisibleTo(f.screen), headerActions);
+    QCOMPARE(f.screen->movementButton()->isVisibleTo(f.screen), headerActions);
+    QVERIFY(f.screen->refreshButton()->isVisibleTo(f.screen));
+    QCOMPARE(f.screen->productList()->createButton()->isVisibleTo(f.screen->productList()),
+             rights.contains("inventory.product.create"));
+    if (!rowMenu.isEmpty())
+        QCOMPARE(f.screen->productList()->table()->rowMenuEntries(kProducts[0]), rowMenu);
+    if (rights.contains("inventory.stock.read"))
+        QCOMPARE(f.screen->balanceList()->cards().front()->menuButton() != nullptr, balanceMenu);
+}
+
+void TestStockModule::tabSurvivesACompanySwitch()
+{
+    StockFixture f;
+    f.open();
+    f.screen->chooseTab(QStringLiteral("movements"));
+    f.panel->clearCompanyData();
+    f.grant(kEvery); // the next company's access
+    QCOMPARE(f.panel->stockTab.get(), QStringLiteral("movements"));
+    QCOMPARE(f.screen->shownBody(), static_cast<QWidget *>(f.screen->movementList()));
+    // The recipes remembered from another company show the empty list until chosen again.
+    f.screen->chooseTab(QStringLiteral("recipes"));
+    QVERIFY(waitUntil([&] { return !f.panel->productBomsLoading.get(); }));
+    f.panel->clearCompanyData();
+    f.grant(kEvery);
+    QCOMPARE(f.panel->stockTab.get(), QStringLiteral("recipes"));
+    QVERIFY(f.screen->recipeList()->emptyState());
+}
+
+void TestStockModule::refreshNeverReadsRecipes()
+{
+    StockFixture f;
+    f.panel->stockTab.set(QStringLiteral("recipes"));
+    f.panel->activeModuleKey.set(QStringLiteral("stok"));
+    f.open();
+    f.screen->refreshButton()->click();
+    QCOMPARE(f.panel->modulesLoaded, QStringList{"stok"});
+    awaitTask(f.panel->PanelController::loadActiveModule());
+    QCOMPARE(f.bomReads(), 0);
+    QCOMPARE(f.readsOf(QStringLiteral("/companies/c1/products")), 1);
+    QCOMPARE(f.readsOf(QStringLiteral("/companies/c1/warehouses")), 1);
+}
+
+void TestStockModule::openingAProductRow_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::newRow("with the update right") << true;
+    QTest::newRow("read only") << false;
+}
+
+void TestStockModule::openingAProductRow()
+{
+    QFETCH(bool, update);
+    QStringList rights{"inventory.product.read"};
+    if (update)
+        rights << "inventory.product.update";
+    StockFixture f(rights);
+    f.open();
+    ProductEditDialog *dialog = f.screen->productList()->openRow(kProducts[0]);
+    QCOMPARE(dialog != nullptr, update);
+    QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
+    const Json &ref = f.panel->recentEntities.get().front();
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "moduleKey"))), QStringLiteral("stok"));
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "type"))), QStringLiteral("Ürün"));
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "title"))), QStringLiteral("Tükenmez Kalem"));
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(ref, "subtitle"))), QStringLiteral("KLM-01"));
+}
+
+void TestStockModule::balanceCardPresetsTheMovement_data()
+{
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("type"); // "" when nothing opens
+    QTest::newRow("entry") << 0 << "in" << "PURCHASE";
+    QTest::newRow("exit") << 0 << "out" << "SALE";
+    QTest::newRow("row without warehouse") << 1 << "in" << "";
+}
+
+void TestStockModule::balanceCardPresetsTheMovement()
+{
+    QFETCH(int, card);
+    QFETCH(QString, choice);
+    QFETCH(QString, type);
+    StockFixture f;
+    f.panel->stockTab.set(QStringLiteral("balances"));
+    f.open();
+    StockBalanceCard *shown = f.screen->balanceList()->cards().at(std::size_t(card));
+    QCOMPARE(shown->menuButton()->toolTip(), QStringLiteral("Stok İşlemleri"));
+    shown->menu()->findChild<QAction *>(QStringLiteral("stockBalance_") + choice)->trigger();
+    auto *dialog = ModuleTestFixture::awaitDialog<StockMovementDialog>(type.isEmpty() ? 300 : 3000);
+    QCOMPARE(dialog != nullptr, !type.isEmpty());
+    if (!dialog)
+        return;
+    QCOMPARE(dialog->form().productId, std::optional<QString>(QStringLiteral("p1")));
+    QCOMPARE(dialog->form().warehouseId, std::optional<QString>(QStringLiteral("w1")));
+    QCOMPARE(dialog->form().movementType, type);
+}
+
+void TestStockModule::recipeTabScansOnce()
+{
+    StockFixture f;
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/boms")),
+                envelopeOk(Json{{"items", Json::parse(R"([{"bomName":"Güncel","bomCode":"R2"},{"bomName":"Eski"}])")}}));
+    f.open();
+    f.screen->tabButton(QStringLiteral("recipes"))->click();
+    QVERIFY(waitUntil([&] { return f.screen->recipeList()->cards().size() == 2; }));
+    QCOMPARE(f.bomReads(), 2); // p1 and p2; the passive p3 is not read
+    const std::vector<ProductBomCard *> cards = f.screen->recipeList()->cards();
+    QVERIFY(cards[0]->productLine()->text().endsWith(QStringLiteral(" • Güncel reçete")));
+    QVERIFY(cards[1]->productLine()->text().endsWith(QStringLiteral(" • Geçmiş reçete")));
+    QVERIFY(cards[0]->openButton());
+    QVERIFY(!cards[1]->openButton());
+
+    f.screen->tabButton(QStringLiteral("products"))->click();
+    f.screen->tabButton(QStringLiteral("recipes"))->click();
+    QCOMPARE(f.bomReads(), 2); // chosen again: the list in memory
+    f.screen->recipeList()->rescanButton()->click();
+    QVERIFY(waitUntil([&] { return f.bomReads() == 4 && !f.panel->productBomsLoading.get(); }));
+
+    // "Aç" opens the current recipe; closing it scans again.
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/products/p1/bom")), envelopeOk(Json{{"code", "R2"}}));
+    f.screen->recipeList()->cards().front()->openButton()->click();
+    auto *dialog = ModuleTestFixture::awaitDialog<ProductBomDialog>();
+    QVERIFY(dialog);
+    QVERIFY(waitUntil([&] { return dialog->stage() == ProductBomDialog::Stage::Ready; }));
+    dialog->reject();
+    QVERIFY(waitUntil([&] { return f.bomReads() == 6; }));
+}
+
+void TestStockModule::movementDirectionFollowsTheQuantity()
+{
+    StockFixture f;
+    f.panel->stockTab.set(QStringLiteral("movements"));
+    f.open();
+    const std::vector<StockMovementCard *> cards = f.screen->movementList()->cards();
+    QCOMPARE(cards.size(), std::size_t(2));
+    QVERIFY(cards[0]->property("entry").toBool());
+    QCOMPARE(cards[0]->texts().detail, QStringLiteral("Merkez Depo  •  01.03.2026 12:00  •  Birim Maliyet: 4,25"));
+    // Only a negative quantity given: an exit in amber, never a green entry.
+    QVERIFY(!cards[1]->property("entry").toBool());
+    QCOMPARE(cards[1]->quantityLabel()->text(), QStringLiteral("-3"));
+    QVERIFY(cards[1]->quantityLabel()->styleSheet().contains(QStringLiteral("#f59e0b")));
+}
+
+void TestStockModule::movementKeptOfflineShowsFirst()
+{
+    StockFixture f;
+    f.panel->stockTab.set(QStringLiteral("movements"));
+    f.open();
+    f.goOffline();
+    StockMovementDialog *dialog = f.screen->balanceList()->openMovement(kBalances[0], QStringLiteral("in"));
+    QVERIFY(dialog);
+    dialog->quantityField()->lineEdit()->clear();
+    dialog->quantityField()->lineEdit()->insert(QStringLiteral("5"));
+    awaitTask(dialog->save());
+    QVERIFY(waitUntil([&] { return f.screen->movementList()->cards().size() == 3; }));
+    const Json &first = f.panel->stockMovements.get().front();
+    QVERIFY(QString::fromStdString(jsonText(jsonMember(first, "id"))).startsWith(QStringLiteral("offline:")));
+    QCOMPARE(f.screen->movementList()->cards().front()->texts().title,
+             QStringLiteral("Tükenmez Kalem • Alış / Stok Girişi"));
+    QCOMPARE(jsonMember(f.panel->stockBalances.get().front(), "quantity").get<double>(), 125.0);
+    f.screen->chooseTab(QStringLiteral("balances"));
+    QCOMPARE(f.screen->balanceList()->cards().front()->texts().onHand, QStringLiteral("125 Adet"));
+}
+
+void TestStockModule::headerMovementNeedsCards()
+{
+    StockFixture f;
+    f.panel->warehouses.clear();
+    f.open();
+    QVERIFY(!f.screen->openMovement());
+    QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Önce Kartları Oluşturun"));
+    f.screen->openTransfer();
+    QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Transfer İçin Hazırlık Gerekli"));
+}
+
+// As a new user finds it: the module switch, the sidebar's list, the quick command, and the
+// chooser's product and movement choices, which leave this screen behind their dialog.
+void TestStockModule::reachable()
+{
+    StockFixture f;
+    QVERIFY(f.switchShows<StockModule>(QStringLiteral("stok")));
+    bool listed = false;
+    for (const Json &entry : f.panel->customizedSidebarModules())
+        listed = listed || jsonText(jsonMember(entry, "key")) == "stok";
+    QVERIFY(listed);
+    const std::vector<Json> found =
+        matchQuickCommandEntries(quickCommandEntries(quickCommandState(*f.panel)), QStringLiteral("stok"));
+    QVERIFY(!found.empty());
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(found.front(), "moduleKey"))), QStringLiteral("stok"));
+
+    PanelShell::instance();
+    for (const auto &[choice, dialogName] : {std::pair{QStringLiteral("new_product"), "productCreateDialog"},
+                                             std::pair{QStringLiteral("stock_movement"), "stockMovementDialog"}}) {
+        f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
+        awaitTask(runChooserChoice(QPointer<PanelController>(f.panel.get()), QPointer<QWidget>(&f.host), choice));
+        QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("stok"));
+        QVERIFY(f.switchShows<StockModule>(f.panel->activeModuleKey.get()));
+        QVERIFY(waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String(dialogName) && widget->isVisible())
+                    return true;
+            return false;
+        }));
+        ModuleTestFixture::closeLeftDialogs();
+    }
+}
+
+void TestStockModule::pictures()
+{
+    StockFixture f;
+    f.panel->productBoms.assign({Json{{"product", kProducts[0]},
+                                      {"bom", Json::parse(R"({"bomName":"Kalem montaj","bomCode":"R1","outputQuantity":10,)"
+                                                          R"("itemCount":3,"estimatedMaterialCost":42.5})")},
+                                      {"isCurrent", true}},
+                                 Json{{"product", kProducts[0]},
+                                      {"bom", Json::parse(R"({"bomName":"Eski montaj","status":"ARCHIVED"})")},
+                                      {"isCurrent", false}}});
+    f.panel->productBomsLoadedKey = QStringLiteral("c1");
+    f.open();
+    for (const QString &tab : {QStringLiteral("products"), QStringLiteral("recipes"), QStringLiteral("balances"),
+                               QStringLiteral("movements")}) {
+        f.screen->chooseTab(tab);
+        QVERIFY(shootInBothThemes(f.page(), QStringLiteral("stock-") + tab));
+    }
+}
+
+QTEST_MAIN(TestStockModule)
+#include "tst_stockmodule.moc"
