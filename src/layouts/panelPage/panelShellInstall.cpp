@@ -16,6 +16,7 @@
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceModule.h"
+#include "layouts/panelPage/modules/sales/despatchModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -83,6 +84,10 @@ void installPanelShell(PanelShell &shell)
                              });
     CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice,
                                          [](QWidget *context) { InvoiceCreateDialog::openFor(context); });
+    shell.screens.setFactory(QStringLiteral("DespatchModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new DespatchModule(context.controller, parent);
+                             });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);
     });
