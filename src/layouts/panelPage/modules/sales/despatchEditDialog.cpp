@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "colors/themaColor.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
@@ -9,12 +8,7 @@
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace korvane {
 
@@ -105,24 +99,14 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
                                  PanelKeyboardType::number);
     form->addWidget(new PanelResponsiveFields({m_issueDate, m_actualDate, m_currency, m_rate}, 720, 12, content));
 
-    auto *linesHead = new QHBoxLayout;
-    QLabel *heading = accountingText(QStringLiteral("İrsaliye Satırları"), 15, QFont::ExtraBold, false, content);
-    heading->setObjectName(QStringLiteral("despatchLinesHeading"));
-    linesHead->addWidget(heading, 1);
-    m_addLine = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                QStringLiteral("Satır Ekle"), content);
-    m_addLine->setObjectName(QStringLiteral("despatchAddLine"));
-    m_addLine->setProperty("panelButton", QStringLiteral("outlined"));
-    m_addLine->setAutoDefault(false);
-    m_addLine->setCursor(Qt::PointingHandCursor);
-    linesHead->addWidget(m_addLine);
-    form->addLayout(linesHead);
-
-    m_linesBox = new QWidget(content);
-    auto *lines = new QVBoxLayout(m_linesBox);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(10);
-    form->addWidget(m_linesBox);
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("İrsaliye Satırları");
+    lines.headingName = QStringLiteral("despatchLinesHeading");
+    lines.addName = QStringLiteral("despatchAddLine");
+    lines.addStyle = QStringLiteral("outlined");
+    lines.shape = despatchLineShape();
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
 
     m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel sevk notu"), "despatchNote", content, 3);
     form->addWidget(m_note);
@@ -134,7 +118,7 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     m_rate->setText(m_draft.rate);
     m_note->setText(m_draft.note);
     for (const InvoiceLineInput &line : m_draft.lines)
-        appendEditor(line);
+        m_lines->append(line, controller.products.get());
     fillChoices();
 
     connect(m_account, &QComboBox::activated, this, [this] {
@@ -147,7 +131,9 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
             [this] { m_draft.despatchType = accountingComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
             [this] { m_draft.profile = accountingComboValue(m_profile).value_or(m_draft.profile); });
-    connect(m_addLine, &QPushButton::clicked, this, &DespatchEditDialog::addLine);
+    connect(m_lines, &InvoiceLineList::addRequested, this, &DespatchEditDialog::addLine);
+    connect(m_lines, &InvoiceLineList::productChosen, this, &DespatchEditDialog::setProduct);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, &DespatchEditDialog::fitContent);
     // The lists may arrive or change while the editor is open.
     for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.warehouses,
                                                                         &controller.branches, &controller.products})
@@ -165,9 +151,7 @@ DespatchDraftInput DespatchEditDialog::input() const
     input.currency = m_currency->text();
     input.rate = m_rate->text();
     input.note = m_note->text();
-    input.lines.clear();
-    for (const InvoiceLineEditor *editor : m_lines)
-        input.lines.push_back(editor->line());
+    input.lines = m_lines->lines();
     return input;
 }
 
@@ -189,53 +173,22 @@ void DespatchEditDialog::chooseBranch(const std::optional<QString> &id)
     fillChoices();
 }
 
-void DespatchEditDialog::addLine() { appendEditor(despatchNewLine()); }
+int DespatchEditDialog::lineCount() const { return m_lines->count(); }
 
-void DespatchEditDialog::appendEditor(const InvoiceLineInput &line)
-{
-    auto *editor = new InvoiceLineEditor(despatchLineShape(), line, controller().products.get(), false, m_linesBox);
-    editor->setObjectName(QStringLiteral("despatchLineEditor"));
-    m_linesBox->layout()->addWidget(editor);
-    editor->show(); // at once, not when the layout gets round to it: the dialog may be open
-    m_lines.push_back(editor);
-    connect(editor, &InvoiceLineEditor::productChosen, this,
-            [this, editor](const std::optional<QString> &id) { setProduct(indexOf(editor), id); });
-    connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { removeLine(indexOf(editor)); });
-    refreshRemovable();
-    fitContent();
-}
+InvoiceLineEditor *DespatchEditDialog::lineEditor(int index) const { return m_lines->editor(index); }
 
-void DespatchEditDialog::removeLine(int index)
-{
-    if (index < 0 || index >= lineCount() || lineCount() <= 1)
-        return;
-    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
-    m_lines.erase(m_lines.begin() + index);
-    editor->hide();
-    // Its remove button may have sent the signal that led here.
-    editor->deleteLater();
-    refreshRemovable();
-    fitContent();
-}
+QPushButton *DespatchEditDialog::addLineButton() const { return m_lines->addButton(); }
+
+void DespatchEditDialog::addLine() { m_lines->append(despatchNewLine(), controller().products.get()); }
+
+void DespatchEditDialog::removeLine(int index) { m_lines->remove(index); }
 
 void DespatchEditDialog::setProduct(int index, const std::optional<QString> &productId)
 {
     if (index < 0 || index >= lineCount())
         return;
-    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
+    InvoiceLineEditor *editor = lineEditor(index);
     editor->setLine(despatchLineWithProduct(editor->line(), productId, controller().products.get()));
-}
-
-void DespatchEditDialog::refreshRemovable()
-{
-    for (InvoiceLineEditor *editor : m_lines)
-        editor->setRemovable(m_lines.size() > 1);
-}
-
-int DespatchEditDialog::indexOf(const InvoiceLineEditor *editor) const
-{
-    const auto found = std::find(m_lines.cbegin(), m_lines.cend(), editor);
-    return found == m_lines.cend() ? -1 : int(found - m_lines.cbegin());
 }
 
 void DespatchEditDialog::fillChoices()
@@ -256,8 +209,7 @@ void DespatchEditDialog::fillChoices()
     showChoices(m_branch, branches, edocShownChoice(branches, m_draft.branchId));
     showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
     showChoices(m_profile, despatchProfileChoices(), m_draft.profile);
-    for (InvoiceLineEditor *editor : m_lines)
-        editor->setProducts(panel.products.get());
+    m_lines->setProducts(panel.products.get());
 }
 
 QStringList DespatchEditDialog::formState() const
@@ -287,7 +239,7 @@ std::optional<FormProblem> DespatchEditDialog::formProblem() const
     case DespatchDraftField::Rate: shown.field = m_rate; break;
     case DespatchDraftField::Line:
         if (problem->line >= 0 && problem->line < lineCount())
-            shown.field = m_lines[std::size_t(problem->line)]->fieldFor(problem->lineField);
+            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
         break;
     }
     return shown;

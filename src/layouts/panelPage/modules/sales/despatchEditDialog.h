@@ -19,6 +19,7 @@ class QPushButton;
 namespace korvane {
 
 class InvoiceLineEditor;
+class InvoiceLineList;
 class PanelTextField;
 
 class DespatchEditDialog : public FormDialog
@@ -42,8 +43,8 @@ public:
     void setProduct(int index, const std::optional<QString> &productId);
 
     // ---- What tests look at ----
-    int lineCount() const { return int(m_lines.size()); }
-    InvoiceLineEditor *lineEditor(int index) const { return m_lines.at(std::size_t(index)); }
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
     QComboBox *accountCombo() const { return m_account; }
     QComboBox *warehouseCombo() const { return m_warehouse; }
     QComboBox *branchCombo() const { return m_branch; }
@@ -54,7 +55,7 @@ public:
     PanelTextField *currencyField() const { return m_currency; }
     PanelTextField *rateField() const { return m_rate; }
     PanelTextField *noteField() const { return m_note; }
-    QPushButton *addLineButton() const { return m_addLine; }
+    QPushButton *addLineButton() const;
 
 protected:
     QStringList formState() const override;
@@ -64,14 +65,10 @@ protected:
 
 private:
     void fillChoices();
-    void appendEditor(const InvoiceLineInput &line);
-    void refreshRemovable();
-    int indexOf(const InvoiceLineEditor *editor) const;
 
     bool m_editing = false;
     QString m_recordId;
     DespatchDraftInput m_draft; // the choices and the notes kept aside; the texts live in the fields
-    std::vector<InvoiceLineEditor *> m_lines;
     QComboBox *m_account = nullptr;
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_branch = nullptr;
@@ -81,8 +78,7 @@ private:
     PanelTextField *m_actualDate = nullptr;
     PanelTextField *m_currency = nullptr;
     PanelTextField *m_rate = nullptr;
-    QWidget *m_linesBox = nullptr;
-    QPushButton *m_addLine = nullptr;
+    InvoiceLineList *m_lines = nullptr;
     PanelTextField *m_note = nullptr;
 };
 

@@ -65,6 +65,8 @@ DespatchCard::DespatchCard(const Json &record, bool canManage, bool canSend, QWi
     m_menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
                                     QStringLiteral("E-İrsaliye İşlemleri"), QStringLiteral("despatchCardMenu"), this);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    // The dots say there is a menu; Qt's own arrow under them would say it twice.
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_menu = new QMenu(m_menuButton);
     m_menu->setObjectName(QStringLiteral("despatchCardMenuList"));
     for (const QString &key : m_entries) {

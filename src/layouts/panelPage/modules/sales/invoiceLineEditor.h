@@ -114,4 +114,46 @@ private:
     QLabel *m_manualNote = nullptr;
 };
 
+// A document's lines: a heading with "Satır Ekle" over one editor a line, each line removable
+// only while another remains. The dialog decides what a new line holds and what a product or
+// mode choice does to a line; the list tells it which line asked.
+class InvoiceLineList : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString heading;
+        QString headingName;
+        QString addName;
+        QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
+        InvoiceLineEditorShape shape;
+    };
+    explicit InvoiceLineList(Options options, QWidget *parent = nullptr);
+
+    int count() const { return int(m_editors.size()); }
+    InvoiceLineEditor *editor(int index) const { return m_editors.at(std::size_t(index)); }
+    std::vector<InvoiceLineInput> lines() const;
+    void append(const InvoiceLineInput &line, const std::vector<Json> &products);
+    void remove(int index); // only while more than one line remains
+    void setProducts(const std::vector<Json> &products);
+    QPushButton *addButton() const { return m_add; }
+
+Q_SIGNALS:
+    void addRequested();
+    void productChosen(int index, const std::optional<QString> &productId);
+    void modeChanged(int index, bool manual);
+    // A line came or went: the dialog fits its height again.
+    void linesChanged();
+
+private:
+    int indexOf(const InvoiceLineEditor *editor) const;
+    void refreshRemovable();
+
+    Options m_options;
+    std::vector<InvoiceLineEditor *> m_editors;
+    QPushButton *m_add = nullptr;
+    QVBoxLayout *m_column = nullptr;
+};
+
 } // namespace korvane
