@@ -109,6 +109,27 @@ QCoro::Task<bool> PanelSalesFamily::createInvoice(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
+QCoro::Task<bool> PanelSalesFamily::saveDespatch(Json body, std::optional<QString> id)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    if (id) {
+        change.method = PanelChange::Method::Patch;
+        change.path = companyPath(p.currentCompanyId(), {QStringLiteral("despatches"), *id});
+        change.recordId = id;
+        change.successTitle = QStringLiteral("E-İrsaliye Güncellendi");
+        change.successText = QStringLiteral("E-İrsaliye taslağı güncellendi.");
+    } else {
+        change.path = companyPath(p.currentCompanyId(), {QStringLiteral("despatches")});
+        change.successTitle = QStringLiteral("E-İrsaliye Oluşturuldu");
+        change.successText = QStringLiteral("E-İrsaliye taslağı oluşturuldu.");
+    }
+    change.body = std::move(body);
+    // Without the screen's filter: the saved draft must be on the page that comes back.
+    change.reload = [this] { loadDespatches(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
 QCoro::Task<void> PanelSalesFamily::loadDespatches(QString q, QString status)
 {
     PanelController &p = panel();

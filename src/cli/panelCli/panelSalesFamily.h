@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <optional>
+
 namespace korvane {
 
 class PanelController;
@@ -54,6 +56,42 @@ public:
     // POST a new draft (kept in the outbox while offline); on success "Fatura Taslağı
     // Oluşturuldu" with the server's message, then the invoices and the dashboard are read again.
     QCoro::Task<bool> createInvoice(Json body);
+
+    // ---- Despatch drafts ----
+    // POST a new draft, or PATCH "/despatches/{id}" with the whole body again; both may wait in
+    // the outbox. On success the notice and the unfiltered first page read again.
+    QCoro::Task<bool> saveDespatch(Json body, std::optional<QString> id = std::nullopt);
+
+    // ---- E-document operations, one document at a time (panelEdocOperations.cpp) ----
+    // The reads for editing: a copy of the answer's record; none, with the error shown, for a
+    // failure or an answer without a record map.
+    QCoro::Task<std::optional<Json>> getDespatch(QString id);
+    QCoro::Task<std::optional<Json>> getProfessionalReceipt(QString id);
+    QCoro::Task<std::optional<Json>> getReconciliation(QString id);
+    // Each change asks first where it has a confirmation (declined: false, nothing sent), goes
+    // through the one change path with its own idempotency key, and on success (or kept in the
+    // outbox) starts the unfiltered reloads of its kind. A blank id sends nothing.
+    QCoro::Task<bool> postDespatchStock(QString id, QString warehouseId); // no warehouse: the note's own
+    QCoro::Task<bool> reverseDespatchStock(QString id, QString reason);
+    QCoro::Task<bool> sendDespatch(QString id);
+    QCoro::Task<bool> syncDespatch(QString id);
+    QCoro::Task<bool> archiveDespatch(QString id);
+    QCoro::Task<bool> postProfessionalReceipt(QString id);
+    QCoro::Task<bool> reverseProfessionalReceipt(QString id, QString reason);
+    QCoro::Task<bool> sendProfessionalReceipt(QString id);
+    QCoro::Task<bool> syncProfessionalReceipt(QString id);
+    QCoro::Task<bool> archiveProfessionalReceipt(QString id);
+    QCoro::Task<bool> sendReconciliation(QString id);
+    // `status` as given ("ACCEPTED", "REJECTED"); a blank note goes as null.
+    QCoro::Task<bool> respondReconciliation(QString id, QString status, std::optional<QString> note = std::nullopt);
+    QCoro::Task<bool> archiveReconciliation(QString id);
+
+    // A preview-send answer lets the sending go on: no `data` map at all, or a map whose `ready`
+    // is true (a map without `ready` blocks).
+    static bool edocPreviewReady(const ApiResult &preview);
+    // Why a preview blocks: its blockers' messages in the provider's user-facing wording, each
+    // after "• ", one a line; the answer's own message when no blocker says anything.
+    static QString edocPreviewBlockers(const ApiResult &preview);
 
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     QCoro::Task<void> loadInvoices();

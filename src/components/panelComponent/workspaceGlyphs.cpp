@@ -142,6 +142,9 @@ QPainterPath glyph(WorkspaceGlyph kind)
     case WorkspaceGlyph::Warehouse:
         return line({{3, 20.5}, {3, 8.5}, {12, 3.5}, {21, 8.5}, {21, 20.5}}).united(box(7, 12, 10, 8.5, 1))
             .united(line({{7, 15}, {17, 15}}, 1.6)).united(line({{7, 17.8}, {17, 17.8}}, 1.6));
+    case WorkspaceGlyph::Truck:
+        return line({{2.5, 16.5}, {2.5, 6}, {14.5, 6}, {14.5, 16.5}}).united(line({{14.5, 9.5}, {18.5, 9.5}, {21.5, 13}, {21.5, 16.5}}))
+            .united(line({{9.5, 16.5}, {14.5, 16.5}}, 1.6)).united(ring(6.5, 17.5, 2)).united(ring(17.5, 17.5, 2));
     case WorkspaceGlyph::Cart:
         return line({{2.5, 4}, {5.5, 4}, {8, 15.5}, {18, 15.5}, {20.5, 7.5}, {6.5, 7.5}})
             .united(dot(9, 19.5, 1.7)).united(dot(17, 19.5, 1.7));
@@ -240,6 +243,7 @@ WorkspaceGlyph workspaceGlyphForName(const QString &materialName)
         {QStringLiteral("manage_accounts"), WorkspaceGlyph::People},
         {QStringLiteral("payments"), WorkspaceGlyph::Payments},
         {QStringLiteral("inventory"), WorkspaceGlyph::Box},
+        {QStringLiteral("local_shipping"), WorkspaceGlyph::Truck},
         {QStringLiteral("inventory_2"), WorkspaceGlyph::Box},
         {QStringLiteral("category"), WorkspaceGlyph::Box},
         {QStringLiteral("add_box"), WorkspaceGlyph::BoxAdd},

@@ -52,6 +52,7 @@ enum class WorkspaceGlyph {
     Bank,
     Heart,
     Inbox,
+    Truck,
     Module, // any module without a glyph of its own
 };
 

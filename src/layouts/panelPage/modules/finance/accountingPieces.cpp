@@ -233,7 +233,7 @@ void AccountingTintBadge::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tint(color, 0.12));
+    painter.setBrush(tint(color, tintStrength()));
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = m_radius < 0 ? box.height() / 2 : m_radius;
     painter.drawRoundedRect(box, radius, radius);

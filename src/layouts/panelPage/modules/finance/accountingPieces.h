@@ -69,6 +69,8 @@ public:
 
 protected:
     virtual QColor ink() const = 0;
+    // How strongly the fill takes the colour.
+    virtual qreal tintStrength() const { return 0.12; }
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -1,18 +1,145 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
 #include "cli/panelCli/panelController.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvane {
+
+namespace {
+
+constexpr int kFilterBreakpoint = 700;
+
+} // namespace
+
+QColor edocStatusColor(const QString &status, const QWidget *context)
+{
+    switch (edocStatusTone(status)) {
+    case EdocStatusTone::Done: return ThemaColor::success(context);
+    case EdocStatusTone::Posted: return QColor::fromRgba(tone::blue500);
+    case EdocStatusTone::Failed: return ThemaColor::error(context);
+    case EdocStatusTone::Closed: return ThemaColor::textSecondary(context);
+    case EdocStatusTone::Waiting: break;
+    }
+    return ThemaColor::warning(context);
+}
+
+// ---- Status chip ----
+
+EdocStatusBadge::EdocStatusBadge(const QString &status, QWidget *parent)
+    : AccountingTintBadge(panelEdocStatusText(status), QSize(16, 6), 8, parent), m_status(status)
+{
+    setObjectName(QStringLiteral("edocStatusBadge"));
+}
+
+QColor EdocStatusBadge::ink() const { return edocStatusColor(m_status, this); }
+
+// ---- Filter bar ----
+
+EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent) : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent)
+{
+    setObjectName(options.objectName);
+    // Laid out for the width it gets; the fields' own minimum must not hold it wide.
+    setMinimumWidth(240);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(12);
+    cardColumn(this)->addLayout(m_rows);
+
+    if (options.search) {
+        PanelTextFieldOptions search;
+        search.label = QStringLiteral("Ara");
+        search.hint = options.searchHint;
+        search.textInputAction = PanelTextAction::done;
+        search.onSubmitted = [this](const QString &) { Q_EMIT applyRequested(); };
+        m_search = new PanelTextField(search, this);
+        m_search->setObjectName(QStringLiteral("edocFilterSearch"));
+        if (QLineEdit *line = m_search->lineEdit())
+            line->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
+                            QLineEdit::LeadingPosition);
+    }
+    m_statusBox = accountingDropdown(QStringLiteral("Durum"), edocStatusFilterChoices(options.codes), &m_status, this);
+    m_status->setObjectName(QStringLiteral("edocFilterStatus"));
+    showStatus(options.status);
+    m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+                                  QStringLiteral("edocFilterApply"), this);
+    m_clear = moduleClearButton(QStringLiteral("edocFilterClear"), this);
+    for (QPushButton *button : {m_filter, m_clear})
+        button->setCursor(Qt::PointingHandCursor);
+
+    connect(m_status, &QComboBox::activated, this,
+            [this] { Q_EMIT statusChosen(accountingComboValue(m_status).value_or(QString())); });
+    connect(m_filter, &QPushButton::clicked, this, &EdocFilterBar::applyRequested);
+    connect(m_clear, &QPushButton::clicked, this, &EdocFilterBar::clearRequested);
+    arrange();
+}
+
+QString EdocFilterBar::searchText() const { return m_search ? m_search->text() : QString(); }
+
+void EdocFilterBar::showStatus(const QString &status)
+{
+    const QSignalBlocker quiet(m_status);
+    accountingSelectValue(m_status, status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+}
+
+void EdocFilterBar::clearSearch()
+{
+    if (m_search) {
+        const QSignalBlocker quiet(m_search);
+        m_search->setText(QString());
+    }
+}
+
+void EdocFilterBar::resizeEvent(QResizeEvent *event)
+{
+    PanelCard::resizeEvent(event);
+    arrange();
+}
+
+void EdocFilterBar::arrange()
+{
+    const bool wide = width() >= kFilterBreakpoint;
+    if (m_arranged && wide == m_wide)
+        return;
+    m_arranged = true;
+    m_wide = wide;
+    // A nested layout is its own item; the widgets stay with the bar.
+    while (QLayoutItem *item = m_rows->takeAt(0))
+        delete item;
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    if (!wide)
+        buttons->addStretch(1);
+    buttons->addWidget(m_filter);
+    buttons->addWidget(m_clear);
+    if (wide) {
+        // Search three shares, status two, then the buttons.
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        if (m_search)
+            row->addWidget(m_search, 3, Qt::AlignBottom);
+        row->addWidget(m_statusBox, 2, Qt::AlignBottom);
+        row->addLayout(buttons);
+        row->setAlignment(buttons, Qt::AlignBottom);
+        m_rows->addLayout(row);
+        return;
+    }
+    if (m_search)
+        m_rows->addWidget(m_search);
+    m_rows->addWidget(m_statusBox);
+    m_rows->addLayout(buttons);
+}
 
 WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidget *context)
     : PanelOverlayDialog(context, Shape{460, 320, 14, 20, false})

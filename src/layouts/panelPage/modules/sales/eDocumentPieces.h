@@ -1,20 +1,99 @@
 #pragma once
 
-// What the e-document screens share on screen: the small dialog that asks from which warehouse a
-// despatch note's goods leave.
+// What the e-document screens share on screen: the status chip of a document or posting, the
+// filter bar over each list, and the small dialog that asks from which warehouse a despatch
+// note's goods leave.
 
+#include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 
 #include <optional>
 
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 
 namespace korvane {
 
 class PanelController;
+class PanelTextField;
+
+// The colour of a status in `context`'s theme: the success, error and warning colours, blue for
+// posted, the secondary text for closed ones (edocStatusTone).
+QColor edocStatusColor(const QString &status, const QWidget *context);
+
+// The status label in its colour, small and bold, on a rounded chip of the same colour at 10 %.
+class EdocStatusBadge : public AccountingTintBadge
+{
+    Q_OBJECT
+public:
+    explicit EdocStatusBadge(const QString &status, QWidget *parent = nullptr);
+
+    QString status() const { return m_status; }
+    QColor color() const { return ink(); }
+
+protected:
+    QColor ink() const override;
+    qreal tintStrength() const override { return 0.10; }
+
+private:
+    QString m_status;
+};
+
+// The bar over an e-document list: "Ara" (only when the screen searches), "Durum" with "Tüm
+// Durumlar" and the given codes, "Filtrele" and "Temizle". One row from 700 px of its own width,
+// stacked below with the buttons at the right. Choosing a status only reports it; the screen
+// reads the list on "Filtrele", on Enter in the search and on "Temizle".
+class EdocFilterBar : public PanelCard
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString objectName;
+        bool search = false;
+        QString searchHint;
+        QString status; // "" for all
+        QStringList codes;
+    };
+    explicit EdocFilterBar(const Options &options, QWidget *parent = nullptr);
+
+    QString searchText() const;
+    // Shows another status ("" for all) without reporting it.
+    void showStatus(const QString &status);
+    // Empties the search (when there is one) without reporting anything.
+    void clearSearch();
+
+    bool inOneRow() const { return m_wide; }
+    PanelTextField *searchField() const { return m_search; } // null without a search
+    QComboBox *statusCombo() const { return m_status; }
+    QPushButton *filterButton() const { return m_filter; }
+    QPushButton *clearButton() const { return m_clear; }
+
+Q_SIGNALS:
+    void statusChosen(const QString &status);
+    void applyRequested();
+    void clearRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange();
+
+    QVBoxLayout *m_rows = nullptr;
+    PanelTextField *m_search = nullptr;
+    QWidget *m_statusBox = nullptr;
+    QComboBox *m_status = nullptr;
+    QPushButton *m_filter = nullptr;
+    QPushButton *m_clear = nullptr;
+    bool m_wide = false;
+    bool m_arranged = false;
+};
 
 // "Stok Çıkış Deposu": one choice "Depo" over every loaded warehouse that has an id, nothing
 // chosen at first; "Devam Et" only once one is chosen, "Vazgeç" (or a click beside it) gives none.

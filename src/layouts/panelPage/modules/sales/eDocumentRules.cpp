@@ -2,7 +2,10 @@
 
 #include "components/panelComponent/panelFormat.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace korvane {
 
@@ -120,6 +123,57 @@ std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choi
             return chosen;
     }
     return std::nullopt;
+}
+
+Json edocFigureJson(double value)
+{
+    if (std::trunc(value) == value && std::fabs(value) < 9e15)
+        return Json(static_cast<long long>(value));
+    return Json(value);
+}
+
+QString panelEdocStatusText(const QString &status)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("DRAFT"), QStringLiteral("Taslak")},
+        {QStringLiteral("POSTED"), QStringLiteral("İşlendi")},
+        {QStringLiteral("SENT"), QStringLiteral("Gönderildi")},
+        {QStringLiteral("DELIVERED"), QStringLiteral("Teslim Edildi")},
+        {QStringLiteral("CANCELLED"), QStringLiteral("İptal")},
+        {QStringLiteral("ARCHIVED"), QStringLiteral("Arşivde")},
+        {QStringLiteral("ERROR"), QStringLiteral("Kontrol Gerekli")},
+        {QStringLiteral("ACCEPTED"), QStringLiteral("Kabul Edildi")},
+        {QStringLiteral("REJECTED"), QStringLiteral("Reddedildi")},
+        {QStringLiteral("EXPIRED"), QStringLiteral("Süresi Doldu")},
+        {QStringLiteral("REVERSED"), QStringLiteral("Geri Alındı")},
+        {QStringLiteral("NOT_POSTED"), QStringLiteral("İşlenmedi")},
+        {QStringLiteral("PENDING"), QStringLiteral("İşlenmedi")},
+    };
+    if (status.isEmpty())
+        return QStringLiteral("-");
+    return labels.value(status.toUpper(), status);
+}
+
+EdocStatusTone edocStatusTone(const QString &status)
+{
+    const QString code = status.toUpper();
+    if (code == QLatin1String("SENT") || code == QLatin1String("DELIVERED") || code == QLatin1String("ACCEPTED"))
+        return EdocStatusTone::Done;
+    if (code == QLatin1String("POSTED"))
+        return EdocStatusTone::Posted;
+    if (code == QLatin1String("ERROR") || code == QLatin1String("REJECTED") || code == QLatin1String("CANCELLED"))
+        return EdocStatusTone::Failed;
+    if (code == QLatin1String("ARCHIVED") || code == QLatin1String("EXPIRED"))
+        return EdocStatusTone::Closed;
+    return EdocStatusTone::Waiting;
+}
+
+std::vector<AccountingChoice> edocStatusFilterChoices(const QStringList &codes)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (const QString &code : codes)
+        choices.push_back({panelEdocStatusText(code), code});
+    return choices;
 }
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -53,5 +54,23 @@ std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &ware
 // it, else none (the editor keeps its value and sends it unless the user picks another).
 std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choices,
                                        const std::optional<QString> &chosen);
+
+// A typed figure as a body sends it: 2,5 as 2.5, and 100 as 100, not 100.0.
+Json edocFigureJson(double value);
+
+// ---- Statuses of e-documents and their postings ----
+
+// The label of a document or posting status, compared upper-cased: "Taslak", "İşlendi",
+// "Gönderildi", … ; any other code as written, "-" for a blank one.
+QString panelEdocStatusText(const QString &status);
+
+// What a status tells at a glance: sent and accepted (the success colour), posted (blue), failed,
+// rejected or cancelled (the error colour), archived or expired (the secondary text), anything
+// else still waiting (amber).
+enum class EdocStatusTone { Done, Posted, Failed, Closed, Waiting };
+EdocStatusTone edocStatusTone(const QString &status);
+
+// The filter's "Durum": "Tüm Durumlar" (no value) first, then each code by its label.
+std::vector<AccountingChoice> edocStatusFilterChoices(const QStringList &codes);
 
 } // namespace korvane

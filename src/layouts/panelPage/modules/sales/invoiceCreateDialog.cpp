@@ -111,24 +111,12 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     m_headerFields = new InvoiceHeaderFields(content);
     form->addWidget(m_headerFields);
 
-    auto *linesHead = new QHBoxLayout;
-    QLabel *heading = accountingText(QStringLiteral("Fatura Satırları"), 15, QFont::ExtraBold, false, content);
-    heading->setObjectName(QStringLiteral("invoiceLinesHeading"));
-    linesHead->addWidget(heading, 1);
-    m_addLine = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                QStringLiteral("Satır Ekle"), content);
-    m_addLine->setObjectName(QStringLiteral("invoiceAddLine"));
-    m_addLine->setProperty("panelButton", QStringLiteral("text"));
-    m_addLine->setAutoDefault(false);
-    m_addLine->setCursor(Qt::PointingHandCursor);
-    linesHead->addWidget(m_addLine);
-    form->addLayout(linesHead);
-
-    m_linesBox = new QWidget(content);
-    auto *lines = new QVBoxLayout(m_linesBox);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(10);
-    form->addWidget(m_linesBox);
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("Fatura Satırları");
+    lines.headingName = QStringLiteral("invoiceLinesHeading");
+    lines.addName = QStringLiteral("invoiceAddLine");
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
 
     m_note = accountingTextField(QStringLiteral("Fatura Notu"), QStringLiteral("Opsiyonel not"), "invoiceNote", content, 2);
     form->addWidget(m_note);
@@ -149,7 +137,10 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     connect(m_headerFields, &InvoiceHeaderFields::documentTypeChanged, this, &InvoiceCreateDialog::changeDocumentType);
     connect(m_headerFields, &InvoiceHeaderFields::profileChanged, this, &InvoiceCreateDialog::changeProfile);
     connect(m_headerFields, &InvoiceHeaderFields::invoiceTypeChanged, this, &InvoiceCreateDialog::changeInvoiceType);
-    connect(m_addLine, &QPushButton::clicked, this, &InvoiceCreateDialog::addLine);
+    connect(m_lines, &InvoiceLineList::addRequested, this, &InvoiceCreateDialog::addLine);
+    connect(m_lines, &InvoiceLineList::modeChanged, this, &InvoiceCreateDialog::setLineMode);
+    connect(m_lines, &InvoiceLineList::productChosen, this, &InvoiceCreateDialog::setProduct);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, &InvoiceCreateDialog::fitContent);
     // The lists may arrive or change while the dialog is open.
     connect(&controller.accounts, &ObservableBase::changed, this, &InvoiceCreateDialog::fillAccounts);
     connect(&controller.products, &ObservableBase::changed, this, &InvoiceCreateDialog::fillProducts);
@@ -173,8 +164,7 @@ InvoiceDraftInput InvoiceCreateDialog::input() const
     input.prefix = m_headerFields->prefixField()->text();
     input.note = m_note->text();
     input.currencyCode = controller().currentCurrencyCode();
-    for (const InvoiceLineEditor *editor : m_lines)
-        input.lines.push_back(editor->line());
+    input.lines = m_lines->lines();
     return input;
 }
 
@@ -202,45 +192,25 @@ void InvoiceCreateDialog::changeInvoiceType(const QString &invoiceType)
     m_headerFields->showHeader(m_header);
 }
 
+int InvoiceCreateDialog::lineCount() const { return m_lines->count(); }
+
+InvoiceLineEditor *InvoiceCreateDialog::lineEditor(int index) const { return m_lines->editor(index); }
+
+QPushButton *InvoiceCreateDialog::addLineButton() const { return m_lines->addButton(); }
+
 void InvoiceCreateDialog::addLine()
 {
     const std::vector<Json> products = activeProducts();
-    appendEditor(invoiceNewLine(products, invoiceFirstProductId(products)));
+    m_lines->append(invoiceNewLine(products, invoiceFirstProductId(products)), products);
 }
 
-void InvoiceCreateDialog::appendEditor(const InvoiceLineInput &line)
-{
-    auto *editor = new InvoiceLineEditor(line, activeProducts(), false, m_linesBox);
-    m_linesBox->layout()->addWidget(editor);
-    editor->show(); // at once, not when the layout gets round to it: the dialog may be open
-    m_lines.push_back(editor);
-    connect(editor, &InvoiceLineEditor::modeChanged, this,
-            [this, editor](bool manual) { setLineMode(indexOf(editor), manual); });
-    connect(editor, &InvoiceLineEditor::productChosen, this,
-            [this, editor](const std::optional<QString> &id) { setProduct(indexOf(editor), id); });
-    connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { removeLine(indexOf(editor)); });
-    refreshRemovable();
-    fitContent();
-}
-
-void InvoiceCreateDialog::removeLine(int index)
-{
-    if (index < 0 || index >= lineCount() || lineCount() <= 1)
-        return;
-    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
-    m_lines.erase(m_lines.begin() + index);
-    editor->hide();
-    // Its remove button may have sent the signal that led here.
-    editor->deleteLater();
-    refreshRemovable();
-    fitContent();
-}
+void InvoiceCreateDialog::removeLine(int index) { m_lines->remove(index); }
 
 void InvoiceCreateDialog::setLineMode(int index, bool manual)
 {
     if (index < 0 || index >= lineCount())
         return;
-    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
+    InvoiceLineEditor *editor = lineEditor(index);
     editor->setLine(invoiceLineWithMode(editor->line(), manual, activeProducts()));
     fitContent();
 }
@@ -249,20 +219,8 @@ void InvoiceCreateDialog::setProduct(int index, const std::optional<QString> &pr
 {
     if (index < 0 || index >= lineCount())
         return;
-    InvoiceLineEditor *editor = m_lines[std::size_t(index)];
+    InvoiceLineEditor *editor = lineEditor(index);
     editor->setLine(invoiceLineWithProduct(editor->line(), productId, activeProducts()));
-}
-
-void InvoiceCreateDialog::refreshRemovable()
-{
-    for (InvoiceLineEditor *editor : m_lines)
-        editor->setRemovable(m_lines.size() > 1);
-}
-
-int InvoiceCreateDialog::indexOf(const InvoiceLineEditor *editor) const
-{
-    const auto found = std::find(m_lines.cbegin(), m_lines.cend(), editor);
-    return found == m_lines.cend() ? -1 : int(found - m_lines.cbegin());
 }
 
 void InvoiceCreateDialog::fillAccounts()
@@ -275,12 +233,7 @@ void InvoiceCreateDialog::fillAccounts()
     m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
 }
 
-void InvoiceCreateDialog::fillProducts()
-{
-    const std::vector<Json> products = activeProducts();
-    for (InvoiceLineEditor *editor : m_lines)
-        editor->setProducts(products);
-}
+void InvoiceCreateDialog::fillProducts() { m_lines->setProducts(activeProducts()); }
 
 QStringList InvoiceCreateDialog::formState() const
 {
@@ -302,7 +255,7 @@ std::optional<FormProblem> InvoiceCreateDialog::formProblem() const
     shown.title = problem->warning.title;
     shown.message = problem->warning.message;
     if (problem->line >= 0 && problem->line < lineCount())
-        shown.field = m_lines[std::size_t(problem->line)]->fieldFor(problem->field);
+        shown.field = lineEditor(problem->line)->fieldFor(problem->field);
     else if (!m_accountId)
         shown.field = m_account;
     return shown;

@@ -20,6 +20,7 @@ class QPushButton;
 namespace korvane {
 
 class InvoiceLineEditor;
+class InvoiceLineList;
 class PanelTextField;
 
 // "Belge Tipi" and "Profil", "Fatura Tipi" and "Belge Prefix": shows a header and reports each
@@ -74,12 +75,12 @@ public:
     void setProduct(int index, const std::optional<QString> &productId);
 
     // ---- What tests look at ----
-    int lineCount() const { return int(m_lines.size()); }
-    InvoiceLineEditor *lineEditor(int index) const { return m_lines.at(std::size_t(index)); }
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
     QComboBox *accountCombo() const { return m_account; }
     InvoiceHeaderFields *headerFields() const { return m_headerFields; }
     PanelTextField *noteField() const { return m_note; }
-    QPushButton *addLineButton() const { return m_addLine; }
+    QPushButton *addLineButton() const;
 
 protected:
     QStringList formState() const override;
@@ -90,17 +91,12 @@ private:
     std::vector<Json> activeProducts() const;
     void fillAccounts();
     void fillProducts();
-    void appendEditor(const InvoiceLineInput &line);
-    void refreshRemovable();
-    int indexOf(const InvoiceLineEditor *editor) const;
 
     InvoiceHeader m_header;
     std::optional<QString> m_accountId;
-    std::vector<InvoiceLineEditor *> m_lines;
     QComboBox *m_account = nullptr;
     InvoiceHeaderFields *m_headerFields = nullptr;
-    QWidget *m_linesBox = nullptr;
-    QPushButton *m_addLine = nullptr;
+    InvoiceLineList *m_lines = nullptr;
     PanelTextField *m_note = nullptr;
 };
 

@@ -11,14 +11,6 @@ namespace {
 
 const QString kLineTitle = QStringLiteral("Satır Hatası");
 
-// A figure as the user typed it: 2,5 goes out as 2.5, and 100 as 100, not 100.0.
-Json figureJson(double value)
-{
-    if (std::trunc(value) == value && std::fabs(value) < 9e15)
-        return Json(static_cast<long long>(value));
-    return Json(value);
-}
-
 bool rateInRange(const std::optional<double> &rate) { return rate && *rate >= 0 && *rate <= 100; }
 
 // A blank discount is no discount; a blank VAT rate says nothing and is refused.
@@ -71,10 +63,10 @@ Json lineBody(const InvoiceLineInput &line)
         body["unitCode"] = unit;
         body["unitName"] = unit;
     }
-    body["quantity"] = figureJson(invoiceReadNumber(line.quantity).value_or(0));
-    body["unitPrice"] = figureJson(invoiceReadNumber(line.unitPrice).value_or(0));
-    body["discountRate"] = figureJson(discountOf(line).value_or(0));
-    body["vatRate"] = figureJson(invoiceReadNumber(line.vatRate).value_or(0));
+    body["quantity"] = edocFigureJson(invoiceReadNumber(line.quantity).value_or(0));
+    body["unitPrice"] = edocFigureJson(invoiceReadNumber(line.unitPrice).value_or(0));
+    body["discountRate"] = edocFigureJson(discountOf(line).value_or(0));
+    body["vatRate"] = edocFigureJson(invoiceReadNumber(line.vatRate).value_or(0));
     return body;
 }
 

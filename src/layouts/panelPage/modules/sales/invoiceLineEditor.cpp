@@ -2,6 +2,7 @@
 
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
@@ -13,6 +14,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -50,71 +53,54 @@ QWidget *row(QWidget *parent, QHBoxLayout **layout)
 
 InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineInput &line, std::vector<Json> products, bool removable,
                                      QWidget *parent)
-    : PanelCard(nullptr, {14, 12, 14, 14}, 16, parent), m_products(std::move(products))
+    : InvoiceLineEditor(InvoiceLineEditorShape(), line, std::move(products), removable, parent)
+{
+}
+
+InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const InvoiceLineInput &line,
+                                     std::vector<Json> products, bool removable, QWidget *parent)
+    : PanelCard(nullptr, {14, 12, 14, 14}, 16, parent), m_shape(shape), m_products(std::move(products))
 {
     setObjectName(QStringLiteral("invoiceLineEditor"));
     QVBoxLayout *column = cardColumn(this);
     column->setSpacing(10);
 
-    QHBoxLayout *chips = nullptr;
-    column->addWidget(row(this, &chips));
     m_productChip = chip(QStringLiteral("Ürün Kartından Seç"), "invoiceLineProductMode", this);
     m_manualChip = chip(QStringLiteral("Elle Ürün Gir"), "invoiceLineManualMode", this);
-    chips->addWidget(m_productChip);
-    chips->addWidget(m_manualChip);
-    chips->addStretch(1);
     m_remove = new QToolButton(this);
     m_remove->setObjectName(QStringLiteral("invoiceLineRemove"));
     m_remove->setProperty("panelButton", QStringLiteral("close"));
-    m_remove->setToolTip(QStringLiteral("Satırı Kaldır"));
-    m_remove->setAccessibleName(QStringLiteral("Satırı Kaldır"));
+    m_remove->setToolTip(m_shape.removeToolTip);
+    m_remove->setAccessibleName(m_shape.removeToolTip);
     m_remove->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(parent ? parent : this)));
     m_remove->setIconSize(QSize(18, 18));
     m_remove->setCursor(Qt::PointingHandCursor);
-    chips->addWidget(m_remove);
 
-    // Hand entry: code, name and unit in the ratio 2 : 4 : 2, and what such a line is not.
-    m_manualBox = new QWidget(this);
-    auto *manual = new QVBoxLayout(m_manualBox);
-    manual->setContentsMargins(0, 0, 0, 0);
-    manual->setSpacing(6);
-    QHBoxLayout *texts = nullptr;
-    manual->addWidget(row(m_manualBox, &texts));
-    m_code = accountingTextField(QStringLiteral("Ürün Kodu"), QStringLiteral("Opsiyonel"), "invoiceLineCode", m_manualBox);
-    m_name = accountingTextField(QStringLiteral("Ürün / Hizmet Adı"), QStringLiteral("Örn. Özel Montaj Hizmeti"),
-                                 "invoiceLineName", m_manualBox);
-    m_unit = accountingTextField(QStringLiteral("Birim"), QStringLiteral("ADET"), "invoiceLineUnit", m_manualBox);
-    texts->addWidget(m_code, 2, Qt::AlignBottom);
-    texts->addWidget(m_name, 4, Qt::AlignBottom);
-    texts->addWidget(m_unit, 2, Qt::AlignBottom);
-    m_manualNote = accountingText(QStringLiteral("Elle girilen satır ürün kartı veya stok kaydı oluşturmaz; yalnız bu "
-                                                 "faturada kullanılır."),
-                                  12, QFont::Normal, true, m_manualBox);
-    m_manualNote->setObjectName(QStringLiteral("invoiceLineManualNote"));
-    m_manualNote->setWordWrap(true);
-    manual->addWidget(m_manualNote);
-    column->addWidget(m_manualBox);
-
-    m_productBox = accountingDropdown(QStringLiteral("Ürün Kartı"), {}, &m_product, this);
+    m_productBox = accountingDropdown(m_shape.productLabel, {}, &m_product, this);
     m_product->setObjectName(QStringLiteral("invoiceLineProduct"));
-    m_product->setPlaceholderText(QStringLiteral("Ürün kartı seçin"));
     // Long labels are cut, not allowed to widen the dialog.
     m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_product->setMinimumContentsLength(20);
-    column->addWidget(m_productBox);
 
-    QHBoxLayout *figures = nullptr;
-    column->addWidget(row(this, &figures));
-    m_quantity = accountingTextField(QStringLiteral("Miktar"), QStringLiteral("1"), "invoiceLineQuantity", this, 1,
+    // The invoice shows code, name and unit only for hand entry, in a box of their own.
+    QWidget *texts = this;
+    if (!m_shape.productChoice)
+        texts = m_manualBox = new QWidget(this);
+    m_code = accountingTextField(QStringLiteral("Ürün Kodu"), QStringLiteral("Opsiyonel"), "invoiceLineCode", texts);
+    m_name = accountingTextField(m_shape.nameLabel, m_shape.nameHint, "invoiceLineName", texts);
+    m_unit = accountingTextField(m_shape.unitLabel, m_shape.unitHint, "invoiceLineUnit", texts);
+    m_quantity = accountingTextField(m_shape.quantityLabel, QStringLiteral("1"), "invoiceLineQuantity", this, 1,
                                      PanelKeyboardType::number);
-    m_unitPrice = accountingTextField(QStringLiteral("Birim Fiyat"), QStringLiteral("0,00"), "invoiceLineUnitPrice", this,
-                                      1, PanelKeyboardType::number);
+    m_unitPrice = accountingTextField(m_shape.priceLabel, m_shape.priceHint, "invoiceLineUnitPrice", this, 1,
+                                      PanelKeyboardType::number);
     m_discount = accountingTextField(QStringLiteral("İskonto %"), QStringLiteral("0"), "invoiceLineDiscount", this, 1,
                                      PanelKeyboardType::number);
     m_vat = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
                                 PanelKeyboardType::number);
-    for (PanelTextField *field : {m_quantity, m_unitPrice, m_discount, m_vat})
-        figures->addWidget(field, 1, Qt::AlignBottom);
+    if (m_shape.productChoice)
+        layOutChoiceLine(column);
+    else
+        layOutInvoiceLine(column);
 
     setLine(line);
     setRemovable(removable);
@@ -131,6 +117,61 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineInput &line, std::vector<J
     connect(m_product, &QComboBox::activated, this, [this] { Q_EMIT productChosen(accountingComboValue(m_product)); });
     for (PanelTextField *field : {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat})
         connect(field, &PanelTextField::textChanged, this, &InvoiceLineEditor::edited);
+}
+
+void InvoiceLineEditor::layOutInvoiceLine(QVBoxLayout *column)
+{
+    QHBoxLayout *chips = nullptr;
+    column->addWidget(row(this, &chips));
+    chips->addWidget(m_productChip);
+    chips->addWidget(m_manualChip);
+    chips->addStretch(1);
+    chips->addWidget(m_remove);
+
+    // Hand entry: code, name and unit in the ratio 2 : 4 : 2, and what such a line is not.
+    auto *manual = new QVBoxLayout(m_manualBox);
+    manual->setContentsMargins(0, 0, 0, 0);
+    manual->setSpacing(6);
+    QHBoxLayout *texts = nullptr;
+    manual->addWidget(row(m_manualBox, &texts));
+    texts->addWidget(m_code, 2, Qt::AlignBottom);
+    texts->addWidget(m_name, 4, Qt::AlignBottom);
+    texts->addWidget(m_unit, 2, Qt::AlignBottom);
+    m_manualNote = accountingText(QStringLiteral("Elle girilen satır ürün kartı veya stok kaydı oluşturmaz; yalnız bu "
+                                                 "faturada kullanılır."),
+                                  12, QFont::Normal, true, m_manualBox);
+    m_manualNote->setObjectName(QStringLiteral("invoiceLineManualNote"));
+    m_manualNote->setWordWrap(true);
+    manual->addWidget(m_manualNote);
+    column->addWidget(m_manualBox);
+
+    m_product->setPlaceholderText(QStringLiteral("Ürün kartı seçin"));
+    column->addWidget(m_productBox);
+
+    QHBoxLayout *figures = nullptr;
+    column->addWidget(row(this, &figures));
+    for (PanelTextField *field : {m_quantity, m_unitPrice, m_discount, m_vat})
+        figures->addWidget(field, 1, Qt::AlignBottom);
+}
+
+void InvoiceLineEditor::layOutChoiceLine(QVBoxLayout *column)
+{
+    m_productChip->hide();
+    m_manualChip->hide();
+    QHBoxLayout *head = nullptr;
+    column->addWidget(row(this, &head));
+    head->addWidget(m_productBox, 1, Qt::AlignBottom);
+    head->addWidget(m_remove, 0, Qt::AlignBottom);
+
+    std::vector<QWidget *> inputs{m_code, m_name, m_unit, m_quantity, m_unitPrice};
+    if (m_shape.rates) {
+        inputs.push_back(m_discount);
+        inputs.push_back(m_vat);
+    } else {
+        m_discount->hide();
+        m_vat->hide();
+    }
+    column->addWidget(new PanelResponsiveFields(std::move(inputs), m_shape.rowBreakpoint, 10, this));
 }
 
 InvoiceLineInput InvoiceLineEditor::line() const
@@ -191,16 +232,99 @@ void InvoiceLineEditor::showMode()
 {
     showChip(m_productChip, !m_manual);
     showChip(m_manualChip, m_manual);
+    if (m_shape.productChoice)
+        return; // the choice and the texts are always there
     m_manualBox->setVisible(m_manual);
     m_productBox->setVisible(!m_manual);
 }
 
 void InvoiceLineEditor::fillProducts()
 {
-    accountingFillChoices(m_product, invoiceProductChoices(m_products));
+    accountingFillChoices(m_product, m_shape.choices(m_products));
     const QSignalBlocker quiet(m_product);
-    // A product that is not offered shows no selection (not the first entry).
-    m_product->setCurrentIndex(m_productId ? m_product->findData(*m_productId) : -1);
+    const int found = m_productId ? m_product->findData(*m_productId) : -1;
+    // A product that is not offered shows no selection (not the first entry), or, where the
+    // first entry stands for hand entry, that entry while the line keeps its product.
+    m_product->setCurrentIndex(found >= 0 || !m_shape.productChoice ? found : 0);
+}
+
+// ---- The lines of a document ----
+
+InvoiceLineList::InvoiceLineList(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    QHBoxLayout *head = nullptr;
+    column->addWidget(row(this, &head));
+    QLabel *heading = accountingText(m_options.heading, 15, QFont::ExtraBold, false, this);
+    heading->setObjectName(m_options.headingName);
+    head->addWidget(heading, 1);
+    m_add = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+                            QStringLiteral("Satır Ekle"), this);
+    m_add->setObjectName(m_options.addName);
+    m_add->setProperty("panelButton", m_options.addStyle);
+    m_add->setAutoDefault(false);
+    m_add->setCursor(Qt::PointingHandCursor);
+    head->addWidget(m_add);
+    m_column = new QVBoxLayout;
+    m_column->setSpacing(10);
+    column->addLayout(m_column);
+    connect(m_add, &QPushButton::clicked, this, &InvoiceLineList::addRequested);
+}
+
+std::vector<InvoiceLineInput> InvoiceLineList::lines() const
+{
+    std::vector<InvoiceLineInput> lines;
+    for (const InvoiceLineEditor *editor : m_editors)
+        lines.push_back(editor->line());
+    return lines;
+}
+
+void InvoiceLineList::append(const InvoiceLineInput &line, const std::vector<Json> &products)
+{
+    auto *editor = new InvoiceLineEditor(m_options.shape, line, products, false, this);
+    m_column->addWidget(editor);
+    editor->show(); // at once, not when the layout gets round to it: the dialog may be open
+    m_editors.push_back(editor);
+    connect(editor, &InvoiceLineEditor::modeChanged, this,
+            [this, editor](bool manual) { Q_EMIT modeChanged(indexOf(editor), manual); });
+    connect(editor, &InvoiceLineEditor::productChosen, this,
+            [this, editor](const std::optional<QString> &id) { Q_EMIT productChosen(indexOf(editor), id); });
+    connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { remove(indexOf(editor)); });
+    refreshRemovable();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLineList::remove(int index)
+{
+    if (index < 0 || index >= count() || count() <= 1)
+        return;
+    InvoiceLineEditor *editor = m_editors[std::size_t(index)];
+    m_editors.erase(m_editors.begin() + index);
+    editor->hide();
+    // Its remove button may have sent the signal that led here.
+    editor->deleteLater();
+    refreshRemovable();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLineList::setProducts(const std::vector<Json> &products)
+{
+    for (InvoiceLineEditor *editor : m_editors)
+        editor->setProducts(products);
+}
+
+int InvoiceLineList::indexOf(const InvoiceLineEditor *editor) const
+{
+    const auto found = std::find(m_editors.cbegin(), m_editors.cend(), editor);
+    return found == m_editors.cend() ? -1 : int(found - m_editors.cbegin());
+}
+
+void InvoiceLineList::refreshRemovable()
+{
+    for (InvoiceLineEditor *editor : m_editors)
+        editor->setRemovable(m_editors.size() > 1);
 }
 
 } // namespace korvane

@@ -4,7 +4,8 @@
 // typed by hand ("Elle Ürün Gir"), with its quantity, unit price, discount and VAT. The editor
 // holds the line as typed; the dialog around it decides what a mode change or a chosen product
 // does to it (invoiceLineWithMode, invoiceLineWithProduct) and hands the result back. The
-// invoice draft dialog uses it, and so can any document dialog whose lines take this shape.
+// invoice draft dialog uses it as it stands; other document dialogs give it their own shape
+// (the despatch note's lines: one optional product choice, no discount or VAT).
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
@@ -17,10 +18,33 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace korvane {
 
 class PanelTextField;
+
+// How a document's line looks: the invoice's by default.
+struct InvoiceLineEditorShape
+{
+    // One choice led by "Elle Ürün Gir" (no product) with the texts always shown and editable,
+    // instead of the two chips that show the texts only for hand entry.
+    bool productChoice = false;
+    QString productLabel = QStringLiteral("Ürün Kartı");
+    QString nameLabel = QStringLiteral("Ürün / Hizmet Adı");
+    QString nameHint = QStringLiteral("Örn. Özel Montaj Hizmeti");
+    QString unitLabel = QStringLiteral("Birim");
+    QString unitHint = QStringLiteral("ADET");
+    QString quantityLabel = QStringLiteral("Miktar");
+    QString priceLabel = QStringLiteral("Birim Fiyat");
+    QString priceHint = QStringLiteral("0,00");
+    QString removeToolTip = QStringLiteral("Satırı Kaldır");
+    bool rates = true; // discount and VAT
+    // The choices of the product field, for the loaded products.
+    std::vector<AccountingChoice> (*choices)(const std::vector<Json> &) = &invoiceProductChoices;
+    // With `productChoice`: the five inputs side by side from this width, else one under another.
+    int rowBreakpoint = 760;
+};
 
 class InvoiceLineEditor : public PanelCard
 {
@@ -28,6 +52,8 @@ class InvoiceLineEditor : public PanelCard
 public:
     InvoiceLineEditor(const InvoiceLineInput &line, std::vector<Json> products, bool removable,
                       QWidget *parent = nullptr);
+    InvoiceLineEditor(const InvoiceLineEditorShape &shape, const InvoiceLineInput &line, std::vector<Json> products,
+                      bool removable, QWidget *parent = nullptr);
 
     // The line as typed now, with its mode and chosen product.
     InvoiceLineInput line() const;
@@ -65,7 +91,10 @@ Q_SIGNALS:
 private:
     void showMode();
     void fillProducts();
+    void layOutInvoiceLine(QVBoxLayout *column);
+    void layOutChoiceLine(QVBoxLayout *column);
 
+    InvoiceLineEditorShape m_shape;
     std::vector<Json> m_products;
     std::optional<QString> m_productId;
     bool m_manual = true;
@@ -83,6 +112,48 @@ private:
     PanelTextField *m_discount = nullptr;
     PanelTextField *m_vat = nullptr;
     QLabel *m_manualNote = nullptr;
+};
+
+// A document's lines: a heading with "Satır Ekle" over one editor a line, each line removable
+// only while another remains. The dialog decides what a new line holds and what a product or
+// mode choice does to a line; the list tells it which line asked.
+class InvoiceLineList : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString heading;
+        QString headingName;
+        QString addName;
+        QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
+        InvoiceLineEditorShape shape;
+    };
+    explicit InvoiceLineList(Options options, QWidget *parent = nullptr);
+
+    int count() const { return int(m_editors.size()); }
+    InvoiceLineEditor *editor(int index) const { return m_editors.at(std::size_t(index)); }
+    std::vector<InvoiceLineInput> lines() const;
+    void append(const InvoiceLineInput &line, const std::vector<Json> &products);
+    void remove(int index); // only while more than one line remains
+    void setProducts(const std::vector<Json> &products);
+    QPushButton *addButton() const { return m_add; }
+
+Q_SIGNALS:
+    void addRequested();
+    void productChosen(int index, const std::optional<QString> &productId);
+    void modeChanged(int index, bool manual);
+    // A line came or went: the dialog fits its height again.
+    void linesChanged();
+
+private:
+    int indexOf(const InvoiceLineEditor *editor) const;
+    void refreshRemovable();
+
+    Options m_options;
+    std::vector<InvoiceLineEditor *> m_editors;
+    QPushButton *m_add = nullptr;
+    QVBoxLayout *m_column = nullptr;
 };
 
 } // namespace korvane

@@ -24,7 +24,11 @@ private Q_SLOTS:
     void snapshotName();
     void editorChoices();
     void shownChoice();
+    void statusText_data();
+    void statusText();
 };
+
+Q_DECLARE_METATYPE(EdocStatusTone)
 
 void TestEDocumentRules::apiDate_data()
 {
@@ -133,6 +137,42 @@ void TestEDocumentRules::shownChoice()
     // Not loaded, or no longer active: no choice shows, the editor keeps its own.
     QVERIFY(!edocShownChoice(offered, QStringLiteral("a9")));
     QVERIFY(!edocShownChoice(offered, std::nullopt));
+}
+
+void TestEDocumentRules::statusText_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<EdocStatusTone>("tone");
+    const auto row = [](const char *name, const char *status, const char *label, EdocStatusTone tone) {
+        QTest::newRow(name) << QString::fromUtf8(status) << QString::fromUtf8(label) << tone;
+    };
+    row("draft", "DRAFT", "Taslak", EdocStatusTone::Waiting);
+    row("posted is blue, not green", "POSTED", "İşlendi", EdocStatusTone::Posted);
+    row("sent", "SENT", "Gönderildi", EdocStatusTone::Done);
+    row("lower-case sent as SENT", "sent", "Gönderildi", EdocStatusTone::Done);
+    row("delivered", "DELIVERED", "Teslim Edildi", EdocStatusTone::Done);
+    row("accepted", "ACCEPTED", "Kabul Edildi", EdocStatusTone::Done);
+    row("cancelled shares the error colour", "CANCELLED", "İptal", EdocStatusTone::Failed);
+    row("error", "ERROR", "Kontrol Gerekli", EdocStatusTone::Failed);
+    row("rejected", "REJECTED", "Reddedildi", EdocStatusTone::Failed);
+    row("archived is grey", "ARCHIVED", "Arşivde", EdocStatusTone::Closed);
+    row("expired is grey", "EXPIRED", "Süresi Doldu", EdocStatusTone::Closed);
+    row("reversed", "REVERSED", "Geri Alındı", EdocStatusTone::Waiting);
+    row("not posted", "NOT_POSTED", "İşlenmedi", EdocStatusTone::Waiting);
+    row("pending", "PENDING", "İşlenmedi", EdocStatusTone::Waiting);
+    row("unknown code as itself, amber", "QUEUED", "QUEUED", EdocStatusTone::Waiting);
+    row("unknown lower-case code as written", "queued", "queued", EdocStatusTone::Waiting);
+    row("empty", "", "-", EdocStatusTone::Waiting);
+}
+
+void TestEDocumentRules::statusText()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, label);
+    QFETCH(EdocStatusTone, tone);
+    QCOMPARE(panelEdocStatusText(status), label);
+    QCOMPARE(edocStatusTone(status), tone);
 }
 
 QTEST_APPLESS_MAIN(TestEDocumentRules)

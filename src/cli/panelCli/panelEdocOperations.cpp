@@ -1,0 +1,320 @@
+// The operations on one e-document at a time, for the three kinds that go through the provider:
+// despatch notes, self-employment receipts and reconciliations. Reads for editing, postings and
+// their reversals, archiving, a reconciliation's answer, the provider's status refresh and the
+// two-step sending (a preview that may block, then the confirmed send).
+#include "cli/panelCli/panelSalesFamily.h"
+
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kDespatches = QStringLiteral("despatches");
+const QString kReceipts = QStringLiteral("professional-receipts");
+const QString kReconciliations = QStringLiteral("reconciliations");
+
+// The bodies are built outside the coroutines: GCC 12 refuses a string literal inside a braced
+// initializer in a coroutine body.
+Json flagBody(const char *flag)
+{
+    Json body = Json::object();
+    body[flag] = true;
+    return body;
+}
+
+Json reasonBody(const QString &reason) { return Json{{"confirmReverse", true}, {"reason", toStd(reason.trimmed())}}; }
+
+Json respondBody(const QString &status, const std::optional<QString> &note)
+{
+    const QString trimmed = note.value_or(QString()).trimmed();
+    return Json{{"status", toStd(status)}, {"note", trimmed.isEmpty() ? Json() : Json(toStd(trimmed))}};
+}
+
+Json archiveBody() { return Json{{"reason", nullptr}}; }
+
+// A change of one document: POST "<segment>/<id>/<action>" with its key (a null body goes without
+// one), the success notice and what is read again afterwards.
+PanelChange documentChange(PanelController &p, const QString &segment, const QString &id, const QString &action,
+                           Json body, const QString &title, const QString &text, std::function<void()> reload)
+{
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {segment, id, action});
+    change.recordId = id;
+    change.body = std::move(body);
+    change.successTitle = title;
+    change.successText = text;
+    change.reload = std::move(reload);
+    return change;
+}
+
+// What the confirmation and the success of one kind's sending say.
+struct SendingTexts
+{
+    QString confirmTitle;
+    QString confirmText;
+    QString successTitle;
+    QString successText;
+};
+
+QCoro::Task<std::optional<Json>> readDocument(PanelController &p, QString segment, QString id)
+{
+    const QPointer<PanelController> self(&p);
+    const QString path = companyPath(p.currentCompanyId(), {segment, id});
+    const ApiResult answer = co_await p.api.get(path);
+    if (!self)
+        co_return std::nullopt;
+    if (answer.success() && answer.data().is_object())
+        co_return Json(answer.data());
+    p.showApiError(answer);
+    co_return std::nullopt;
+}
+
+// The preview goes without a body and without a key: it changes nothing and is never kept for
+// later. Only a ready preview leads to the question and the real sending.
+QCoro::Task<bool> sendDocument(PanelController &p, QString segment, QString id, SendingTexts texts,
+                               std::function<void()> reload)
+{
+    if (panelRecordIdMissing(id))
+        co_return false;
+    const QPointer<PanelController> self(&p);
+    const QString previewPath = companyPath(p.currentCompanyId(), {segment, id, QStringLiteral("preview-send")});
+    ApiController::PostOptions options;
+    const ApiResult preview = co_await p.api.post(previewPath, options);
+    if (!self)
+        co_return false;
+    if (!preview.success()) {
+        p.showApiError(preview);
+        co_return false;
+    }
+    if (!PanelSalesFamily::edocPreviewReady(preview)) {
+        p.showMessage(QStringLiteral("Gönderime Hazır Değil"), PanelSalesFamily::edocPreviewBlockers(preview));
+        co_return false;
+    }
+    PanelChange change = documentChange(p, segment, id, QStringLiteral("send"), flagBody("confirmProviderWrite"),
+                                        texts.successTitle, texts.successText, std::move(reload));
+    PanelChangeConfirmation question;
+    question.confirmLabel = QStringLiteral("Gerçek Gönderimi Başlat");
+    question.message = texts.confirmText;
+    question.title = texts.confirmTitle;
+    change.confirmation = question;
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+
+} // namespace
+
+bool PanelSalesFamily::edocPreviewReady(const ApiResult &preview)
+{
+    const Json &data = preview.data();
+    if (!data.is_object())
+        return true;
+    const Json &ready = jsonMember(data, "ready");
+    return ready.is_boolean() && ready.get<bool>();
+}
+
+QString PanelSalesFamily::edocPreviewBlockers(const ApiResult &preview)
+{
+    QStringList lines;
+    const Json &blockers = jsonMember(preview.data(), "blockers");
+    if (blockers.is_array()) {
+        for (const Json &blocker : blockers) {
+            if (!blocker.is_object())
+                continue;
+            const QString message =
+                PanelController::userVisibleText(toQString(jsonText(jsonMember(blocker, "message")))).trimmed();
+            if (!message.isEmpty())
+                lines.append(QStringLiteral("• ") + message);
+        }
+    }
+    if (!lines.isEmpty())
+        return lines.join(u'\n');
+    return PanelController::apiResultMessage(preview);
+}
+
+// ---- Reads ----
+
+QCoro::Task<std::optional<Json>> PanelSalesFamily::getDespatch(QString id)
+{
+    return readDocument(panel(), kDespatches, std::move(id));
+}
+
+QCoro::Task<std::optional<Json>> PanelSalesFamily::getProfessionalReceipt(QString id)
+{
+    return readDocument(panel(), kReceipts, std::move(id));
+}
+
+QCoro::Task<std::optional<Json>> PanelSalesFamily::getReconciliation(QString id)
+{
+    return readDocument(panel(), kReconciliations, std::move(id));
+}
+
+// ---- Despatch notes ----
+
+QCoro::Task<bool> PanelSalesFamily::postDespatchStock(QString id, QString warehouseId)
+{
+    PanelController &p = panel();
+    Json body = flagBody("confirmStockPosting");
+    // Without one the server takes the note's own warehouse.
+    if (!warehouseId.trimmed().isEmpty())
+        body["warehouseId"] = toStd(warehouseId.trimmed());
+    PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("post-stock"), std::move(body),
+                                        QStringLiteral("Stok Çıkışı Tamamlandı"),
+                                        QStringLiteral("E-İrsaliye stok hareketine işlendi."), [this] {
+                                            loadDespatches();
+                                            panel().loadStockBalances();
+                                        });
+    PanelChangeConfirmation question;
+    question.confirmLabel = QStringLiteral("Stoktan Düş");
+    question.message =
+        QStringLiteral("Stok ürünleri seçilen depodan düşülecek ve işlem geçmişine stok çıkışı olarak kaydedilecektir.");
+    question.title = QStringLiteral("İrsaliyeyi Stoktan Düş");
+    change.confirmation = question;
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::reverseDespatchStock(QString id, QString reason)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("reverse-stock"), reasonBody(reason),
+                                        QStringLiteral("Stok Çıkışı Geri Alındı"),
+                                        QStringLiteral("İrsaliyenin stok etkisi ters hareketle geri alındı."), [this] {
+                                            loadDespatches();
+                                            panel().loadStockBalances();
+                                        });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::sendDespatch(QString id)
+{
+    SendingTexts texts;
+    texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
+    texts.confirmText = QStringLiteral("Bu işlem gerçek E-İrsaliye gönderimini başlatır. Belge bilgilerini kontrol "
+                                       "ettiğinizden emin olun.");
+    texts.successTitle = QStringLiteral("E-İrsaliye Gönderildi");
+    texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
+    co_return co_await sendDocument(panel(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); });
+}
+
+QCoro::Task<bool> PanelSalesFamily::syncDespatch(QString id)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("sync-status"), Json(),
+                                        QStringLiteral("Durum Güncellendi"),
+                                        QStringLiteral("E-İrsaliye gönderim durumu yenilendi."),
+                                        [this] { loadDespatches(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::archiveDespatch(QString id)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("archive"), archiveBody(),
+                                        QStringLiteral("E-İrsaliye Arşivlendi"),
+                                        QStringLiteral("Taslak belge arşive taşındı."), [this] { loadDespatches(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+// ---- Self-employment receipts ----
+
+QCoro::Task<bool> PanelSalesFamily::postProfessionalReceipt(QString id)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("post"), flagBody("confirmErpPosting"),
+                                        QStringLiteral("E-SMM İşlendi"),
+                                        QStringLiteral("Cari ve muhasebe kayıtları oluşturuldu."), [this] {
+                                            loadProfessionalReceipts();
+                                            panel().loadDashboard();
+                                        });
+    PanelChangeConfirmation question;
+    question.confirmLabel = QStringLiteral("İşletme Kayıtlarına İşle");
+    question.message =
+        QStringLiteral("Cari hareket ve muhasebe kayıtları oluşturulacaktır. Bu işlem mali kayıtları etkiler.");
+    question.title = QStringLiteral("E-SMM İşletme Kayıtlarına İşlensin mi?");
+    change.confirmation = question;
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::reverseProfessionalReceipt(QString id, QString reason)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("reverse-posting"), reasonBody(reason),
+                                        QStringLiteral("E-SMM İşletme Kaydı Geri Alındı"),
+                                        QStringLiteral("Cari ve muhasebe etkileri ters kayıtla geri alındı."), [this] {
+                                            loadProfessionalReceipts();
+                                            panel().loadDashboard();
+                                        });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::sendProfessionalReceipt(QString id)
+{
+    SendingTexts texts;
+    texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
+    texts.confirmText = QStringLiteral("Bu işlem gerçek E-SMM gönderimini başlatacaktır.");
+    texts.successTitle = QStringLiteral("E-SMM Gönderildi");
+    texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
+    co_return co_await sendDocument(panel(), kReceipts, std::move(id), std::move(texts),
+                                    [this] { loadProfessionalReceipts(); });
+}
+
+QCoro::Task<bool> PanelSalesFamily::syncProfessionalReceipt(QString id)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("sync-status"), Json(),
+                                        QStringLiteral("Durum Güncellendi"),
+                                        QStringLiteral("E-SMM gönderim durumu yenilendi."),
+                                        [this] { loadProfessionalReceipts(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::archiveProfessionalReceipt(QString id)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("archive"), archiveBody(),
+                                        QStringLiteral("E-SMM Arşivlendi"),
+                                        QStringLiteral("Taslak makbuz arşive taşındı."),
+                                        [this] { loadProfessionalReceipts(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+// ---- Reconciliations ----
+
+QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id)
+{
+    SendingTexts texts;
+    texts.confirmTitle = QStringLiteral("Mutabakatı Gönder");
+    texts.confirmText = QStringLiteral("Mutabakat, MYS AltYapı Sağlayıcı üzerinden gerçek alıcıya gönderilecektir.");
+    texts.successTitle = QStringLiteral("Mutabakat Gönderildi");
+    texts.successText = QStringLiteral("Cari mutabakat alıcıya iletildi.");
+    co_return co_await sendDocument(panel(), kReconciliations, std::move(id), std::move(texts),
+                                    [this] { loadReconciliations(); });
+}
+
+QCoro::Task<bool> PanelSalesFamily::respondReconciliation(QString id, QString status, std::optional<QString> note)
+{
+    PanelController &p = panel();
+    Json body = respondBody(status, note);
+    const QString title = status == QLatin1String("ACCEPTED") ? QStringLiteral("Mutabakat Kabul Edildi")
+                                                              : QStringLiteral("Mutabakat Reddedildi");
+    PanelChange change = documentChange(p, kReconciliations, id, QStringLiteral("respond"), std::move(body), title,
+                                        QStringLiteral("Mutabakat yanıtı kaydedildi."),
+                                        [this] { loadReconciliations(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::archiveReconciliation(QString id)
+{
+    PanelController &p = panel();
+    PanelChange change = documentChange(p, kReconciliations, id, QStringLiteral("archive"), archiveBody(),
+                                        QStringLiteral("Mutabakat Arşivlendi"),
+                                        QStringLiteral("Mutabakat kaydı arşive taşındı."),
+                                        [this] { loadReconciliations(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+} // namespace korvane

@@ -1,0 +1,258 @@
+#include "layouts/panelPage/modules/sales/despatchEditDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+FormDialogOptions editOptions(bool editing)
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("despatchEditDialog");
+    options.title = editing ? QStringLiteral("E-İrsaliye Taslağını Düzenle") : QStringLiteral("Yeni E-İrsaliye");
+    options.titleName = QStringLiteral("despatchEditTitle");
+    options.shape = formDialogShape(880, 900);
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.fitHeight = 720;
+    options.saveText = QStringLiteral("Taslağı Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("despatchEditSave");
+    options.cancelName = QStringLiteral("despatchEditCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    // Only the choices and buttons wait for the answer; what is typed stays editable.
+    options.lockTexts = false;
+    return options;
+}
+
+InvoiceLineEditorShape despatchLineShape()
+{
+    InvoiceLineEditorShape shape;
+    shape.productChoice = true;
+    shape.productLabel = QStringLiteral("Ürün Kartından Seç (Opsiyonel)");
+    shape.nameLabel = QStringLiteral("Ürün Adı *");
+    shape.nameHint = QStringLiteral("Sevk edilen ürün");
+    shape.unitLabel = QStringLiteral("Birim *");
+    shape.unitHint = QStringLiteral("C62");
+    shape.quantityLabel = QStringLiteral("Miktar *");
+    shape.priceLabel = QStringLiteral("Birim Fiyat");
+    shape.priceHint = QStringLiteral("Opsiyonel");
+    shape.removeToolTip = QStringLiteral("Satırı Sil");
+    shape.rates = false;
+    shape.choices = &despatchProductChoices;
+    shape.rowBreakpoint = 760;
+    return shape;
+}
+
+QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
+{
+    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    // Long labels are cut, not allowed to widen the dialog.
+    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    (*combo)->setMinimumContentsLength(14);
+    return box;
+}
+
+void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker quiet(combo);
+    accountingSelectValue(combo, value);
+}
+
+} // namespace
+
+DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context)
+    : FormDialog(controller, editOptions(record.is_object() && !record.empty()), context),
+      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)),
+      m_draft(despatchDraftOf(record))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    form->addWidget(dropdown(QStringLiteral("Cari Hesap *"), "despatchAccount", &m_account, content));
+    m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
+    QWidget *warehouse = dropdown(QStringLiteral("Stok Çıkış Deposu"), "despatchWarehouse", &m_warehouse, content);
+    QWidget *branch = dropdown(QStringLiteral("Şube"), "despatchBranch", &m_branch, content);
+    form->addWidget(new PanelResponsiveFields({warehouse, branch}, 650, 12, content));
+    QWidget *type = dropdown(QStringLiteral("İrsaliye Türü"), "despatchType", &m_type, content);
+    QWidget *profile = dropdown(QStringLiteral("Profil"), "despatchProfile", &m_profile, content);
+    form->addWidget(new PanelResponsiveFields({type, profile}, 650, 12, content));
+
+    m_issueDate = accountingTextField(QStringLiteral("Düzenleme Tarihi"), QStringLiteral("YYYY-AA-GG"),
+                                      "despatchIssueDate", content);
+    m_actualDate = accountingTextField(QStringLiteral("Fiili Sevk Tarihi"), QStringLiteral("YYYY-AA-GG"),
+                                       "despatchActualDate", content);
+    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "despatchCurrency", content);
+    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "despatchRate", content, 1,
+                                 PanelKeyboardType::number);
+    form->addWidget(new PanelResponsiveFields({m_issueDate, m_actualDate, m_currency, m_rate}, 720, 12, content));
+
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("İrsaliye Satırları");
+    lines.headingName = QStringLiteral("despatchLinesHeading");
+    lines.addName = QStringLiteral("despatchAddLine");
+    lines.addStyle = QStringLiteral("outlined");
+    lines.shape = despatchLineShape();
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
+
+    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel sevk notu"), "despatchNote", content, 3);
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    m_issueDate->setText(m_draft.issueDate);
+    m_actualDate->setText(m_draft.actualDate);
+    m_currency->setText(m_draft.currency);
+    m_rate->setText(m_draft.rate);
+    m_note->setText(m_draft.note);
+    for (const InvoiceLineInput &line : m_draft.lines)
+        m_lines->append(line, controller.products.get());
+    fillChoices();
+
+    connect(m_account, &QComboBox::activated, this, [this] {
+        if (const std::optional<QString> id = accountingComboValue(m_account))
+            chooseAccount(id);
+    });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_type, &QComboBox::activated, this,
+            [this] { m_draft.despatchType = accountingComboValue(m_type).value_or(m_draft.despatchType); });
+    connect(m_profile, &QComboBox::activated, this,
+            [this] { m_draft.profile = accountingComboValue(m_profile).value_or(m_draft.profile); });
+    connect(m_lines, &InvoiceLineList::addRequested, this, &DespatchEditDialog::addLine);
+    connect(m_lines, &InvoiceLineList::productChosen, this, &DespatchEditDialog::setProduct);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, &DespatchEditDialog::fitContent);
+    // The lists may arrive or change while the editor is open.
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.warehouses,
+                                                                        &controller.branches, &controller.products})
+        connect(list, &ObservableBase::changed, this, &DespatchEditDialog::fillChoices);
+    markClean();
+}
+
+DespatchEditDialog::~DespatchEditDialog() = default;
+
+DespatchDraftInput DespatchEditDialog::input() const
+{
+    DespatchDraftInput input = m_draft;
+    input.issueDate = m_issueDate->text();
+    input.actualDate = m_actualDate->text();
+    input.currency = m_currency->text();
+    input.rate = m_rate->text();
+    input.note = m_note->text();
+    input.lines = m_lines->lines();
+    return input;
+}
+
+void DespatchEditDialog::chooseAccount(const std::optional<QString> &id)
+{
+    m_draft.accountId = id;
+    fillChoices();
+}
+
+void DespatchEditDialog::chooseWarehouse(const std::optional<QString> &id)
+{
+    m_draft.warehouseId = id;
+    fillChoices();
+}
+
+void DespatchEditDialog::chooseBranch(const std::optional<QString> &id)
+{
+    m_draft.branchId = id;
+    fillChoices();
+}
+
+int DespatchEditDialog::lineCount() const { return m_lines->count(); }
+
+InvoiceLineEditor *DespatchEditDialog::lineEditor(int index) const { return m_lines->editor(index); }
+
+QPushButton *DespatchEditDialog::addLineButton() const { return m_lines->addButton(); }
+
+void DespatchEditDialog::addLine() { m_lines->append(despatchNewLine(), controller().products.get()); }
+
+void DespatchEditDialog::removeLine(int index) { m_lines->remove(index); }
+
+void DespatchEditDialog::setProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    InvoiceLineEditor *editor = lineEditor(index);
+    editor->setLine(despatchLineWithProduct(editor->line(), productId, controller().products.get()));
+}
+
+void DespatchEditDialog::fillChoices()
+{
+    const PanelController &panel = controller();
+    const std::vector<AccountingChoice> accounts = edocAccountChoices(panel.accounts.get());
+    accountingFillChoices(m_account, accounts);
+    {
+        const QSignalBlocker quiet(m_account);
+        // An account not offered shows no choice; the editor keeps it until another is picked.
+        const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
+        m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+    }
+    // A warehouse or branch not loaded shows as "none" and stays chosen.
+    const std::vector<AccountingChoice> warehouses = despatchWarehouseChoices(panel.warehouses.get());
+    showChoices(m_warehouse, warehouses, edocShownChoice(warehouses, m_draft.warehouseId));
+    const std::vector<AccountingChoice> branches = despatchBranchChoices(panel.branches.get());
+    showChoices(m_branch, branches, edocShownChoice(branches, m_draft.branchId));
+    showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
+    showChoices(m_profile, despatchProfileChoices(), m_draft.profile);
+    m_lines->setProducts(panel.products.get());
+}
+
+QStringList DespatchEditDialog::formState() const
+{
+    const DespatchDraftInput now = input();
+    QStringList state{now.accountId.value_or(QString()), now.warehouseId.value_or(QString()),
+                      now.branchId.value_or(QString()), now.despatchType, now.profile, now.issueDate, now.actualDate,
+                      now.currency, now.rate, now.note};
+    for (const InvoiceLineInput &line : now.lines)
+        state << line.productId.value_or(QString()) << line.code << line.name << line.unit << line.quantity
+              << line.unitPrice;
+    return state;
+}
+
+bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
+
+std::optional<FormProblem> DespatchEditDialog::formProblem() const
+{
+    const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input());
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    switch (problem->field) {
+    case DespatchDraftField::Account: shown.field = m_account; break;
+    case DespatchDraftField::Rate: shown.field = m_rate; break;
+    case DespatchDraftField::Line:
+        if (problem->line >= 0 && problem->line < lineCount())
+            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
+        break;
+    }
+    return shown;
+}
+
+QCoro::Task<bool> DespatchEditDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = despatchDraftBody(input());
+    std::optional<QString> id;
+    if (m_editing)
+        id = m_recordId;
+    co_return co_await panel.saveDespatch(std::move(body), std::move(id));
+}
+
+} // namespace korvane

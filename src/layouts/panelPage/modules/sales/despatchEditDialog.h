@@ -1,0 +1,85 @@
+#pragma once
+
+// "Yeni E-İrsaliye" / "E-İrsaliye Taslağını Düzenle": a despatch note's draft for one current
+// account, with its optional warehouse and branch, despatch type and profile, dates, currency,
+// lines (each optionally tied to a product card) and note. Saving a new note posts it; saving a
+// loaded one sends the whole body again. Choices and buttons lock while it saves; the texts stay
+// editable.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/despatchRules.h"
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace korvane {
+
+class InvoiceLineEditor;
+class InvoiceLineList;
+class PanelTextField;
+
+class DespatchEditDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    // `record`: the note in full, read for editing; an empty map for a new note.
+    DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context);
+    ~DespatchEditDialog() override;
+
+    bool editing() const { return m_editing; }
+    // What the form holds now, as the checks and the body read it.
+    DespatchDraftInput input() const;
+
+    // ---- What the user does ----
+    void chooseAccount(const std::optional<QString> &id);
+    void chooseWarehouse(const std::optional<QString> &id);
+    void chooseBranch(const std::optional<QString> &id);
+    void addLine();
+    void removeLine(int index); // only while more than one line remains
+    void setProduct(int index, const std::optional<QString> &productId);
+
+    // ---- What tests look at ----
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
+    QComboBox *accountCombo() const { return m_account; }
+    QComboBox *warehouseCombo() const { return m_warehouse; }
+    QComboBox *branchCombo() const { return m_branch; }
+    QComboBox *typeCombo() const { return m_type; }
+    QComboBox *profileCombo() const { return m_profile; }
+    PanelTextField *issueDateField() const { return m_issueDate; }
+    PanelTextField *actualDateField() const { return m_actualDate; }
+    PanelTextField *currencyField() const { return m_currency; }
+    PanelTextField *rateField() const { return m_rate; }
+    PanelTextField *noteField() const { return m_note; }
+    QPushButton *addLineButton() const;
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void fillChoices();
+
+    bool m_editing = false;
+    QString m_recordId;
+    DespatchDraftInput m_draft; // the choices and the notes kept aside; the texts live in the fields
+    QComboBox *m_account = nullptr;
+    QComboBox *m_warehouse = nullptr;
+    QComboBox *m_branch = nullptr;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_profile = nullptr;
+    PanelTextField *m_issueDate = nullptr;
+    PanelTextField *m_actualDate = nullptr;
+    PanelTextField *m_currency = nullptr;
+    PanelTextField *m_rate = nullptr;
+    InvoiceLineList *m_lines = nullptr;
+    PanelTextField *m_note = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,305 @@
+#include "layouts/panelPage/modules/sales/despatchRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include <QHash>
+
+namespace korvane {
+
+namespace {
+
+const QString kLineTitle = QStringLiteral("İrsaliye Satırı");
+
+QString upperCode(const Json &value, const QString &fallback)
+{
+    return panelValue(value, fallback).toUpper();
+}
+
+std::optional<QString> idOrNone(const Json &value)
+{
+    const QString id = panelValue(value, QString());
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+QString productLabel(const Json &product)
+{
+    return panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+}
+
+QString warehouseLabel(const Json &warehouse)
+{
+    return panelMapValue(warehouse, {QStringLiteral("warehouseName"), QStringLiteral("name"), QStringLiteral("code")});
+}
+
+// `none` first, standing for no value, then the records' choices.
+std::vector<AccountingChoice> ledBy(const QString &none, std::vector<AccountingChoice> choices)
+{
+    choices.insert(choices.begin(), AccountingChoice{none, std::nullopt});
+    return choices;
+}
+
+Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toStd(text)); }
+
+std::optional<DespatchDraftProblem> lineProblem(int index, InvoiceLineField field, const QString &message)
+{
+    DespatchDraftProblem problem;
+    problem.warning = {kLineTitle, message};
+    problem.field = DespatchDraftField::Line;
+    problem.line = index;
+    problem.lineField = field;
+    return problem;
+}
+
+std::optional<DespatchDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
+{
+    const QString missing = QStringLiteral("Her satırda ürün adı, birim ve sıfırdan büyük miktar bulunmalıdır.");
+    if (line.name.trimmed().isEmpty())
+        return lineProblem(index, InvoiceLineField::Name, missing);
+    const std::optional<double> quantity = invoiceReadNumber(line.quantity);
+    if (!quantity || *quantity <= 0)
+        return lineProblem(index, InvoiceLineField::Quantity, missing);
+    if (line.unit.trimmed().isEmpty())
+        return lineProblem(index, InvoiceLineField::Unit, missing);
+    // A price that does not read is refused, never sent as 0: "1.250,00" reads as nothing.
+    if (!line.unitPrice.trimmed().isEmpty() && !invoiceReadNumber(line.unitPrice))
+        return lineProblem(index, InvoiceLineField::UnitPrice,
+                           QStringLiteral("Birim fiyat okunamadı; binlik ayırıcı olmadan yazın (örneğin 1250,00)."));
+    return std::nullopt;
+}
+
+// A blank rate is 1; one that does not read is none.
+std::optional<double> rateOf(const DespatchDraftInput &input)
+{
+    if (input.rate.trimmed().isEmpty())
+        return 1.0;
+    return invoiceReadNumber(input.rate);
+}
+
+} // namespace
+
+QStringList despatchStatusCodes()
+{
+    return {QStringLiteral("DRAFT"),     QStringLiteral("POSTED"),   QStringLiteral("SENT"),
+            QStringLiteral("DELIVERED"), QStringLiteral("CANCELLED"), QStringLiteral("ARCHIVED"),
+            QStringLiteral("ERROR")};
+}
+
+DespatchCardTexts despatchCardTexts(const Json &record)
+{
+    DespatchCardTexts card;
+    card.id = edocRecordId(record);
+    card.title = panelValue(jsonMember(record, "documentNo"), QStringLiteral("Taslak"));
+    card.status = upperCode(jsonMember(record, "status"), QStringLiteral("DRAFT"));
+    card.stockStatus = upperCode(jsonMember(jsonMember(record, "stockPosting"), "status"), QStringLiteral("NOT_POSTED"));
+    const Json &lines = jsonMember(record, "lines");
+    const int lineCount = lines.is_array() ? int(lines.size()) : 0;
+    card.details = edocSnapshotName(record) + QStringLiteral(" • ") + panelDateOnly(jsonMember(record, "issueDate"))
+                   + QStringLiteral(" • ") + QString::number(lineCount) + QStringLiteral(" kalem");
+    const Json &provider = jsonMember(record, "provider");
+    // The provider's own word, untranslated.
+    QString sending = panelValue(jsonMember(provider, "status"), QString());
+    if (sending.isEmpty())
+        sending = card.status == QLatin1String("SENT") ? QStringLiteral("Gönderildi")
+                                                       : QStringLiteral("Henüz gönderilmedi");
+    card.postingLine = QStringLiteral("Stok: ") + panelEdocStatusText(card.stockStatus)
+                       + QStringLiteral(" • MYS AltYapı Sağlayıcı: ") + sending;
+    card.warehouseId = panelValue(jsonMember(record, "warehouseId"), QString());
+    card.hasProviderId = !panelValue(jsonMember(provider, "despatchId"), QString()).isEmpty();
+    return card;
+}
+
+QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, bool canSend)
+{
+    if (card.id.isEmpty())
+        return {};
+    const QString &status = card.status;
+    const bool draft = status == QLatin1String("DRAFT");
+    const bool stockPosted = card.stockStatus == QLatin1String("POSTED");
+    QStringList entries;
+    if (canManage && draft)
+        entries << QStringLiteral("edit");
+    if (canManage && !stockPosted && (draft || status == QLatin1String("POSTED")))
+        entries << QStringLiteral("post");
+    if (canManage && stockPosted)
+        entries << QStringLiteral("reverse");
+    if (canSend) {
+        entries << QStringLiteral("divider");
+        if (status == QLatin1String("POSTED") || status == QLatin1String("ERROR"))
+            entries << QStringLiteral("send");
+        if (status == QLatin1String("SENT") || card.hasProviderId)
+            entries << QStringLiteral("sync");
+    }
+    if (canManage && draft)
+        entries << QStringLiteral("divider") << QStringLiteral("archive");
+    return entries;
+}
+
+QString despatchMenuLabel(const QString &key)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("edit"), QStringLiteral("Taslağı Düzenle")},
+        {QStringLiteral("post"), QStringLiteral("Stoktan Düş")},
+        {QStringLiteral("reverse"), QStringLiteral("Stok Etkisini Geri Al")},
+        {QStringLiteral("send"), QStringLiteral("MYS AltYapı Sağlayıcıya Gönder")},
+        {QStringLiteral("sync"), QStringLiteral("Gönderim Durumunu Yenile")},
+        {QStringLiteral("archive"), QStringLiteral("Taslağı Arşivle")},
+    };
+    return labels.value(key);
+}
+
+std::vector<AccountingChoice> despatchTypeChoices()
+{
+    return {{QStringLiteral("Sevk İrsaliyesi"), QStringLiteral("SEVK")},
+            {QStringLiteral("Matbudan E-İrsaliye"), QStringLiteral("MATBUDAN")}};
+}
+
+std::vector<AccountingChoice> despatchProfileChoices()
+{
+    return {{QStringLiteral("Temel İrsaliye"), QStringLiteral("TEMELIRSALIYE")},
+            {QStringLiteral("İDİS İrsaliyesi"), QStringLiteral("IDISIRSALIYE")},
+            {QStringLiteral("HKS İrsaliyesi"), QStringLiteral("HKSIRSALIYE")}};
+}
+
+std::vector<AccountingChoice> despatchProductChoices(const std::vector<Json> &products)
+{
+    return ledBy(QStringLiteral("Elle Ürün Gir"), edocChoicesOf(products, &productLabel));
+}
+
+std::vector<AccountingChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    return ledBy(QStringLiteral("Daha Sonra Seç"), edocChoicesOf(warehouses, &warehouseLabel));
+}
+
+std::vector<AccountingChoice> despatchBranchChoices(const std::vector<Json> &branches)
+{
+    return ledBy(QStringLiteral("Firma Geneli / Otomatik"), edocBranchChoices(branches));
+}
+
+InvoiceLineInput despatchNewLine()
+{
+    InvoiceLineInput line;
+    line.manual = true;
+    line.unit = QStringLiteral("C62");
+    line.quantity = QStringLiteral("1");
+    line.unitPrice.clear();
+    return line;
+}
+
+InvoiceLineInput despatchLineOf(const Json &map)
+{
+    InvoiceLineInput line = despatchNewLine();
+    line.productId = idOrNone(jsonMember(map, "productId"));
+    line.manual = !line.productId;
+    line.code = panelValue(jsonMember(map, "productCode"), QString());
+    line.name = panelValue(jsonMember(map, "productName"), QString());
+    line.unit = panelValue(jsonMember(map, "unitCode"), QStringLiteral("C62"));
+    line.quantity = panelValue(jsonMember(map, "quantity"), QStringLiteral("1"));
+    line.unitPrice = panelValue(jsonMember(map, "unitPrice"), QString());
+    return line;
+}
+
+DespatchDraftInput despatchDraftOf(const Json &record)
+{
+    DespatchDraftInput input;
+    input.accountId = idOrNone(jsonMember(record, "accountId"));
+    input.warehouseId = idOrNone(jsonMember(record, "warehouseId"));
+    input.branchId = idOrNone(jsonMember(record, "branchId"));
+    input.despatchType = panelValue(jsonMember(record, "eDespatchType"), input.despatchType);
+    input.profile = panelValue(jsonMember(record, "profile"), input.profile);
+    input.currency = panelValue(jsonMember(record, "currencyCode"), input.currency);
+    input.rate = panelValue(jsonMember(record, "currencyRate"), input.rate);
+    input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
+    input.actualDate = panelDateOnly(jsonMember(record, "actualReferralDate"), QString());
+    const Json &notes = jsonMember(record, "notes");
+    if (notes.is_array() && !notes.empty()) {
+        input.note = toQString(jsonText(notes.front()));
+        // Only the first note is edited here; the others go back as they came.
+        input.otherNotes = Json(notes.begin() + 1, notes.end());
+    }
+    const Json &lines = jsonMember(record, "lines");
+    if (lines.is_array()) {
+        for (const Json &line : lines) {
+            if (line.is_object())
+                input.lines.push_back(despatchLineOf(line));
+        }
+    }
+    if (input.lines.empty())
+        input.lines.push_back(despatchNewLine());
+    return input;
+}
+
+InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
+                                         const std::vector<Json> &products)
+{
+    line.productId = productId;
+    line.manual = !productId;
+    if (const std::optional<Json> product = invoiceFindProduct(products, productId)) {
+        line.code = panelMapValue(*product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
+        line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
+        line.unit = panelMapValue(*product, {QStringLiteral("unitCode")}, QStringLiteral("C62"));
+    }
+    return line;
+}
+
+std::optional<DespatchDraftProblem> despatchDraftProblem(const DespatchDraftInput &input)
+{
+    if (!input.accountId || input.accountId->isEmpty()) {
+        DespatchDraftProblem problem;
+        problem.warning = {QStringLiteral("Cari Seçimi"), QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")};
+        return problem;
+    }
+    // A rate that does not read is refused, never sent as 1: "1.250,00" reads as nothing.
+    const std::optional<double> rate = rateOf(input);
+    if (!rate || *rate <= 0) {
+        DespatchDraftProblem problem;
+        problem.warning = {QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+        problem.field = DespatchDraftField::Rate;
+        return problem;
+    }
+    for (int index = 0; index < int(input.lines.size()); ++index) {
+        if (std::optional<DespatchDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Json despatchDraftBody(const DespatchDraftInput &input)
+{
+    Json lines = Json::array();
+    for (const InvoiceLineInput &line : input.lines) {
+        Json map = Json::object();
+        map["productId"] = line.productId ? Json(toStd(*line.productId)) : Json();
+        map["productCode"] = textOrNull(line.code.trimmed());
+        map["productName"] = toStd(line.name.trimmed());
+        map["unitCode"] = toStd(line.unit.trimmed());
+        map["quantity"] = edocFigureJson(invoiceReadNumber(line.quantity).value_or(0));
+        if (!line.unitPrice.trimmed().isEmpty())
+            map["unitPrice"] = edocFigureJson(invoiceReadNumber(line.unitPrice).value_or(0));
+        lines.push_back(std::move(map));
+    }
+    // The edited first note, then the later ones untouched; a blank first note is left out.
+    Json notes = Json::array();
+    if (!input.note.trimmed().isEmpty())
+        notes.push_back(toStd(input.note.trimmed()));
+    for (const Json &note : input.otherNotes)
+        notes.push_back(note);
+
+    Json body = Json::object();
+    body["accountId"] = toStd(input.accountId.value_or(QString()));
+    body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json();
+    body["warehouseId"] = input.warehouseId ? Json(toStd(*input.warehouseId)) : Json();
+    body["eDespatchType"] = toStd(input.despatchType);
+    body["profile"] = toStd(input.profile);
+    body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
+    body["currencyRate"] = edocFigureJson(rateOf(input).value_or(1));
+    body["lines"] = std::move(lines);
+    body["notes"] = std::move(notes);
+    if (!input.issueDate.trimmed().isEmpty())
+        body["issueDate"] = toStd(panelEdocApiDate(input.issueDate));
+    if (!input.actualDate.trimmed().isEmpty())
+        body["actualReferralDate"] = toStd(panelEdocApiDate(input.actualDate));
+    return body;
+}
+
+} // namespace korvane

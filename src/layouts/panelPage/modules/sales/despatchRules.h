@@ -1,0 +1,102 @@
+#pragma once
+
+// The decisions of the e-despatch screens, apart from the widgets: what a note's card says and
+// which actions its menu offers, and the draft editor's fields as they open on a record, how a
+// line takes a product, why a draft is refused and the body that is sent.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// The status codes the list's filter offers, in order.
+QStringList despatchStatusCodes();
+
+// ---- The card ----
+
+struct DespatchCardTexts
+{
+    QString id;          // "" without one
+    QString title;       // documentNo, else "Taslak"
+    QString status;      // upper-cased, DRAFT when missing
+    QString stockStatus; // the stock posting's, upper-cased, NOT_POSTED when missing
+    QString details;     // counterparty • issue date • "N kalem"
+    QString postingLine; // "Stok: … • MYS AltYapı Sağlayıcı: …"
+    QString warehouseId; // "" when the note names none
+    bool hasProviderId = false; // the provider knows the note (its `despatchId`)
+    bool operator==(const DespatchCardTexts &) const = default;
+};
+DespatchCardTexts despatchCardTexts(const Json &record);
+
+// The menu's entries in order, by key: "edit", "post", "reverse", "divider", "send", "sync",
+// "divider", "archive", each under its status and right. A record without an id offers nothing.
+QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, bool canSend);
+// The label of a menu entry by its key; "" for the divider.
+QString despatchMenuLabel(const QString &key);
+
+// ---- The draft editor ----
+
+struct DespatchDraftInput
+{
+    std::optional<QString> accountId;
+    std::optional<QString> warehouseId;
+    std::optional<QString> branchId;
+    QString despatchType = QStringLiteral("SEVK");
+    QString profile = QStringLiteral("TEMELIRSALIYE");
+    QString currency = QStringLiteral("TRY");
+    QString rate = QStringLiteral("1");
+    QString issueDate;  // as shown: day.month.year, or as typed
+    QString actualDate; // the actual despatch date, likewise
+    QString note;       // the first of the record's notes, editable
+    Json otherNotes = Json::array(); // the record's later notes, sent back as they came
+    std::vector<InvoiceLineInput> lines;
+};
+
+std::vector<AccountingChoice> despatchTypeChoices();
+std::vector<AccountingChoice> despatchProfileChoices();
+// "Ürün Kartından Seç (Opsiyonel)": "Elle Ürün Gir" (no product) first, then every loaded
+// product with an id by productName or name.
+std::vector<AccountingChoice> despatchProductChoices(const std::vector<Json> &products);
+// "Stok Çıkış Deposu" and "Şube", each led by the item that stands for none.
+std::vector<AccountingChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<AccountingChoice> despatchBranchChoices(const std::vector<Json> &branches);
+
+// An empty line typed by hand: unit "C62", quantity "1", no price.
+InvoiceLineInput despatchNewLine();
+// A line of a record: its product, code, name, unit (else "C62"), quantity (else "1") and price.
+InvoiceLineInput despatchLineOf(const Json &line);
+// The editor as it opens on `record` (a new note: an empty record): every map of its `lines`
+// in order, at least one line.
+DespatchDraftInput despatchDraftOf(const Json &record);
+// The line tied to `productId`: a loaded product gives its code, name and unit; quantity and
+// price stay. None ("Elle Ürün Gir") keeps every text.
+InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
+                                         const std::vector<Json> &products);
+
+// Which field a refusal is about.
+enum class DespatchDraftField { Account, Rate, Line };
+
+struct DespatchDraftProblem
+{
+    AccountingWarning warning;
+    DespatchDraftField field = DespatchDraftField::Account;
+    int line = -1;
+    InvoiceLineField lineField = InvoiceLineField::None;
+    bool operator==(const DespatchDraftProblem &) const = default;
+};
+
+// The first reason not to send: no account; a rate that does not read or is not above 0 (a
+// blank rate is 1); then line by line a name, a unit and a quantity above 0, and a price that
+// reads when one is typed.
+std::optional<DespatchDraftProblem> despatchDraftProblem(const DespatchDraftInput &input);
+// The request body; only for an input without a problem.
+Json despatchDraftBody(const DespatchDraftInput &input);
+
+} // namespace korvane
