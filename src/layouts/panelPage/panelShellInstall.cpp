@@ -94,6 +94,7 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("WarehouseModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new WarehouseModule(context.controller, parent);
+                             });
     shell.screens.setFactory(QStringLiteral("DespatchModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new DespatchModule(context.controller, parent);
