@@ -3,7 +3,9 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelOverlayDialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -239,12 +241,32 @@ void KorvaneNotice::schedulePump()
     });
 }
 
+QWidget *KorvaneNotice::cardHolder() const
+{
+    auto *overlay = qobject_cast<PanelOverlayDialog *>(QApplication::activeModalWidget());
+    if (!overlay || !overlay->isVisible())
+        return m_host;
+    // Only an overlay over this host: its chain of parents (dialogs opened from dialogs) ends there.
+    for (const QWidget *w = overlay->parentWidget(); w; w = w->parentWidget())
+        if (w == m_host)
+            return overlay;
+    return m_host;
+}
+
+QWidget *KorvaneNotice::holder() const
+{
+    return m_card && m_card->parentWidget() ? m_card->parentWidget() : m_host.data();
+}
+
 void KorvaneNotice::pump()
 {
     if (m_card || m_queue.isEmpty() || !m_host)
         return;
     const KorvaneNoticeEntry entry = m_queue.takeFirst();
-    auto *card = new KorvaneNoticeCard(entry, m_host);
+    QWidget *holder = cardHolder();
+    if (holder != m_host)
+        holder->installEventFilter(this);
+    auto *card = new KorvaneNoticeCard(entry, holder);
     m_card = card;
     m_closing = false;
     connect(card, &KorvaneNoticeCard::closeClicked, this, [this] { beginClose(); });
@@ -265,18 +287,19 @@ void KorvaneNotice::pump()
     card->setGeometry(rest);
     card->raise();
     card->show();
-    slide(QPoint(rest.x(), m_host->height()), rest.topLeft(), false);
+    slide(QPoint(rest.x(), holder->height()), rest.topLeft(), false);
     m_displayTimer->start(entry.durationMs);
     Q_EMIT shown();
 }
 
 QRect KorvaneNotice::restingGeometry() const
 {
-    if (!m_host || !m_card)
+    const QWidget *area = holder();
+    if (!area || !m_card)
         return {};
-    const int width = std::max(0, std::min(maxCardWidth, m_host->width() - 2 * sideMargin));
+    const int width = std::max(0, std::min(maxCardWidth, area->width() - 2 * sideMargin));
     const int height = m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : m_card->sizeHint().height();
-    return QRect((m_host->width() - width) / 2, m_host->height() - bottomMargin - height, width, height);
+    return QRect((area->width() - width) / 2, area->height() - bottomMargin - height, width, height);
 }
 
 void KorvaneNotice::slide(const QPoint &from, const QPoint &to, bool closing)
@@ -307,8 +330,9 @@ void KorvaneNotice::beginClose(int sideways)
     m_closing = true;
     m_displayTimer->stop();
     const QPoint at = m_card->pos();
-    const QPoint away = sideways != 0 ? QPoint(at.x() + sideways * (m_host ? m_host->width() : m_card->width()), at.y())
-                                      : QPoint(at.x(), m_host ? m_host->height() : at.y() + m_card->height());
+    const QWidget *area = holder();
+    const QPoint away = sideways != 0 ? QPoint(at.x() + sideways * (area ? area->width() : m_card->width()), at.y())
+                                      : QPoint(at.x(), area ? area->height() : at.y() + m_card->height());
     slide(at, away, true);
 }
 
@@ -330,7 +354,22 @@ void KorvaneNotice::finishClose()
 
 bool KorvaneNotice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_host && event->type() == QEvent::Resize && m_card && !m_closing
+    // The dialog that held the card closed while the card still has time: it goes on in the host.
+    if (watched != m_host && m_card && watched == m_card->parentWidget() && event->type() == QEvent::Hide && m_host) {
+        watched->removeEventFilter(this);
+        if (m_animation)
+            m_animation->stop();
+        m_card->setParent(m_host);
+        if (m_closing) {
+            finishClose();
+        } else {
+            m_card->setGeometry(restingGeometry());
+            m_card->raise();
+            m_card->show();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (m_card && watched == m_card->parentWidget() && event->type() == QEvent::Resize && m_card && !m_closing
         && !(m_animation && m_animation->state() == QAbstractAnimation::Running))
         m_card->setGeometry(restingGeometry());
     return QObject::eventFilter(watched, event);

@@ -108,6 +108,10 @@ private:
     void beginClose(int sideways = 0);
     void finishClose();
     QRect restingGeometry() const;
+    // Where the next card goes: the modal overlay dialog on top of the host while one is open
+    // (a card in the host would sit under it), else the host.
+    QWidget *cardHolder() const;
+    QWidget *holder() const;
     void slide(const QPoint &from, const QPoint &to, bool closing);
 
     QPointer<QWidget> m_host;

@@ -20,7 +20,9 @@ PanelOverlayDialog::PanelOverlayDialog(QWidget *context, Shape shape)
     : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
       m_window(context ? context->window() : nullptr), m_shape(shape)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a window to draw under it, the barrier has to let the desktop through.
+    if (!m_window)
+        setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("panelOverlayCard"));
@@ -47,6 +49,12 @@ void PanelOverlayDialog::cover()
     placeCard();
 }
 
+void PanelOverlayDialog::takeBackdrop()
+{
+    if (m_window && m_window->isVisible())
+        m_backdrop = m_window->grab();
+}
+
 void PanelOverlayDialog::placeCard()
 {
     const int margin = m_shape.edgeMargin;
@@ -64,6 +72,10 @@ void PanelOverlayDialog::placeCard()
 void PanelOverlayDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (!m_backdrop.isNull())
+        painter.drawPixmap(0, 0, m_backdrop);
+    else if (m_window)
+        painter.fillRect(rect(), palette().window());
     painter.fillRect(rect(), QColor(0, 0, 0, int(255 * kBarrierOpacity)));
 }
 
@@ -78,6 +90,7 @@ void PanelOverlayDialog::mousePressEvent(QMouseEvent *event)
 
 void PanelOverlayDialog::showEvent(QShowEvent *event)
 {
+    takeBackdrop();
     cover();
     QDialog::showEvent(event);
 }
@@ -90,8 +103,11 @@ void PanelOverlayDialog::resizeEvent(QResizeEvent *event)
 
 bool PanelOverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        if (event->type() == QEvent::Resize && isVisible())
+            takeBackdrop();
         cover();
+    }
     if (event->type() == QEvent::LayoutRequest && watched == m_card)
         placeCard();
     return QDialog::eventFilter(watched, event);

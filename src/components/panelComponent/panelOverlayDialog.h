@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 
 class QFrame;
@@ -39,9 +40,13 @@ protected:
 private:
     void cover();
     void placeCard();
+    void takeBackdrop();
 
     QPointer<QWidget> m_window;
     QFrame *m_card = nullptr;
+    // The window as it was when the dialog came up, drawn dimmed under the card: the dialog is
+    // an opaque window of its own, so it shows the same with and without a compositor.
+    QPixmap m_backdrop;
     Shape m_shape;
 };
 

@@ -2,6 +2,7 @@
 #include "components/noticeComponent/korvaneNotice.h"
 
 #include "colors/themeApplier.h"
+#include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/mainWindow.h"
 #include "support/testPictures.h"
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void lookByThemeAndWindow_data();
     void lookByThemeAndWindow();
     void cardsOfEveryKindAndLook();
+    void noticeOfAnOpenDialogShowsAboveIt();
 
 private:
     std::unique_ptr<QWidget> m_host;
@@ -324,6 +326,46 @@ void TestKorvaneNotice::cardsOfEveryKindAndLook()
                      && std::abs(got.blue() - want.blue()) < 24,
                  qPrintable(got.name()));
     }
+}
+
+// A warning raised by a form in a dialog ("Tutarı Kontrol Edin") is drawn over that dialog, and
+// over the one opened from it; when they close, the card finishes its time over the window.
+void TestKorvaneNotice::noticeOfAnOpenDialogShowsAboveIt()
+{
+    auto *first = new PanelOverlayDialog(m_host.get(), PanelOverlayDialog::Shape{});
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->open();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    auto *second = new PanelOverlayDialog(first->card(), PanelOverlayDialog::Shape{});
+    second->setAttribute(Qt::WA_DeleteOnClose);
+    second->open();
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QCOMPARE(QApplication::activeModalWidget(), second);
+
+    KorvaneNotice::warning(QStringLiteral("Tutarı Kontrol Edin"), QStringLiteral("Tutar sıfırdan büyük olmalıdır."));
+    auto &notice = KorvaneNotice::instance();
+    QTRY_VERIFY(notice.card());
+    QCOMPARE(notice.card()->parentWidget(), second);
+    QVERIFY(notice.card()->isVisible());
+    QVERIFY(second->rect().contains(notice.card()->geometry()));
+    QVERIFY(test::saveTestPicture(second, QStringLiteral("notice-over-dialog")));
+
+    // Both dialogs go: the same card goes on over the window, its time unchanged.
+    QPointer<KorvaneNoticeCard> card = notice.card();
+    QPointer<PanelOverlayDialog> firstAlive(first), secondAlive(second);
+    second->close();
+    first->close();
+    QTRY_VERIFY(!firstAlive && !secondAlive);
+    QVERIFY(card);
+    QCOMPARE(card->parentWidget(), m_host.get());
+    QVERIFY(card->isVisible());
+    QCOMPARE(notice.current()->title, QStringLiteral("Tutarı Kontrol Edin"));
+    QVERIFY(m_host->rect().contains(card->geometry()));
+
+    // A notice with no dialog open lives in the window as before.
+    KorvaneNotice::success(QStringLiteral("Kaydedildi"), QString());
+    QTRY_COMPARE(notice.current() ? notice.current()->title : QString(), QStringLiteral("Kaydedildi"));
+    QCOMPARE(notice.card()->parentWidget(), m_host.get());
 }
 
 QTEST_MAIN(TestKorvaneNotice)

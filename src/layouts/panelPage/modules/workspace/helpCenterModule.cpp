@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -178,15 +177,9 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     , m_categoryValue(helpAllCategories())
 {
     setObjectName(QStringLiteral("helpCenterModule"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *page = new QWidget;
-    scroll->setWidget(page);
-    auto *column = new QVBoxLayout(page);
+    // The frame's column scrolls the whole page: a scroll area of its own here would show the
+    // articles in a short band inside it.
+    auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
@@ -200,9 +193,9 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
         workspaceGlyph(WorkspaceGlyph::School, kAccent), QStringLiteral("Yardım & Öğrenme Merkezi"),
         QStringLiteral("Muhasebe bilginiz olmasa bile Korvane’de yaptığınız işlemin ne anlama geldiğini anlayın. "
                        "Terimleri, örnekleri ve önerilen kullanım sırasını burada bulabilirsiniz."),
-        QString(), m_check, page));
+        QString(), m_check, this));
 
-    m_checks = new QWidget(page);
+    m_checks = new QWidget(this);
     m_checks->setObjectName(QStringLiteral("pilotChecks"));
     m_checksLayout = new QVBoxLayout(m_checks);
     m_checksLayout->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +215,7 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     m_category->setToolTip(QStringLiteral("Konu Grubu"));
     m_category->addItems(helpCategories());
     new QGridLayout(m_searchRow);
-    m_searchCard = new PanelCard(m_searchRow, {16, 16, 16, 16}, 18, page);
+    m_searchCard = new PanelCard(m_searchRow, {16, 16, 16, 16}, 18, this);
     column->addWidget(m_searchCard);
     placeSearch();
     m_searchRow->installEventFilter(this);
@@ -232,7 +225,7 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
         rebuildArticles();
     });
 
-    m_articles = new QWidget(page);
+    m_articles = new QWidget(this);
     m_articlesLayout = new QVBoxLayout(m_articles);
     m_articlesLayout->setContentsMargins(0, 0, 0, 0);
     m_articlesLayout->setSpacing(10);

@@ -279,6 +279,17 @@ void TestHelpDialogs::shellShowsTheHelpCentre()
 {
     ModuleTestFixture f;
     QVERIFY(f.switchShows<HelpCenterModule>(QStringLiteral("yardim")));
+    // In the workspace the page scrolls as one column: the screen is as tall as all its
+    // articles, none of them cut into a band of its own.
+    auto *screen = f.openModule<HelpCenterModule>(QStringLiteral("yardim"));
+    QVERIFY(screen);
+    QCOMPARE(screen->cards().size(), 34);
+    HelpArticleCard *last = screen->cards().last();
+    QTRY_VERIFY(last->isVisible());
+    const QRect lastInScreen(last->mapTo(screen, QPoint(0, 0)), last->size());
+    QVERIFY2(screen->rect().contains(lastInScreen),
+             qPrintable(QStringLiteral("screen %1 px, last article at %2").arg(screen->height()).arg(lastInScreen.bottom())));
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("help-centre"), QSize(760, 900)));
 }
 
 QTEST_MAIN(TestHelpDialogs)
