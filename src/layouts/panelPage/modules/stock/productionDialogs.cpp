@@ -20,30 +20,6 @@ PanelTextField *numberField(const QString &label, const char *name, QWidget *par
     return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
 }
 
-FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
-                                        const QString &saveText, const QString &busyText, const QString &saveName,
-                                        const QString &cancelName)
-{
-    FormDialogOptions options;
-    options.objectName = objectName;
-    options.title = title;
-    options.shape = formDialogShape(width, 760);
-    options.contentMinWidth = 320;
-    options.formRightMargin = 8;
-    options.fitHeight = 560;
-    options.saveText = saveText;
-    options.busyText = busyText;
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-    options.saveName = saveName;
-    options.cancelName = cancelName;
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    // Neither form asks before dropping what was typed.
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    return options;
-}
-
 // A switch with its caption (and an optional line under it) at its left.
 QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title, const QString &subtitle,
                    QWidget *parent)
@@ -67,6 +43,30 @@ QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title,
 }
 
 } // namespace
+
+FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
+                                        const QString &saveText, const QString &busyText, const QString &saveName,
+                                        const QString &cancelName)
+{
+    FormDialogOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.shape = formDialogShape(width, 760);
+    options.contentMinWidth = 320;
+    options.formRightMargin = 8;
+    options.fitHeight = 560;
+    options.saveText = saveText;
+    options.busyText = busyText;
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = saveName;
+    options.cancelName = cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    // Neither form asks before dropping what was typed.
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    return options;
+}
 
 // ---- Production posting ----
 

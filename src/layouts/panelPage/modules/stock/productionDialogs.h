@@ -18,6 +18,12 @@ namespace korvane {
 class PanelSwitch;
 class PanelTextField;
 
+// The production forms' frame: `width` wide, "Vazgeç" and Escape close without asking, a click
+// beside closes only while nothing is on its way.
+FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
+                                        const QString &saveText, const QString &busyText, const QString &saveName,
+                                        const QString &cancelName);
+
 class ProductionPostingDialog final : public FormDialog
 {
     Q_OBJECT

@@ -6,7 +6,6 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
@@ -30,7 +29,6 @@ namespace {
 const QString kManage = QStringLiteral("production.workorder.manage");
 const QString kOrdersTab = QStringLiteral("orders");
 const QString kShiftsTab = QStringLiteral("shifts");
-constexpr int kFilterWidth = 240;
 
 // Both views show the loading state while either list is read: the one flag cannot tell whose.
 ModuleListOptions productionListOptions(const QString &objectName, WorkspaceGlyph glyph, const QString &emptyTitle,
@@ -182,40 +180,21 @@ ProductionModule::~ProductionModule() = default;
 
 QWidget *ProductionModule::buildFilters()
 {
-    m_filterCard = moduleFilterCard(QStringLiteral("workOrderFilterCard"), this);
-    auto *host = new QWidget(m_filterCard);
-    cardColumn(m_filterCard)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 12);
-    flow->setContentsMargins(0, 0, 0, 0);
-
-    PanelTextFieldOptions search;
-    search.label = QStringLiteral("İş emri ara");
-    search.hint = QStringLiteral("Kod, başlık veya mamul");
-    search.textInputAction = PanelTextAction::done;
-    search.onSubmitted = [this](const QString &) { refresh(); };
-    m_search = accountField(QStringLiteral("workOrderSearch"), search, host);
-    m_search->setFixedWidth(kFilterWidth);
-    flow->addWidget(m_search);
-
-    // Choosing only records the status; "Filtrele", Enter or "Yenile" reads with it.
-    QWidget *status =
-        accountingDropdown(QStringLiteral("Durum"), workOrderStatusFilterChoices(), &m_statusCombo, host);
-    m_statusCombo->setObjectName(QStringLiteral("workOrderStatusFilter"));
-    status->setFixedWidth(kFilterWidth);
-    flow->addWidget(status);
-
-    auto *buttonBox = new QWidget(host);
-    auto *buttonColumn = new QVBoxLayout(buttonBox);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addStretch(1);
-    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white),
-                                  QStringLiteral("workOrderFilterApply"), buttonBox);
-    m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setIconSize(QSize(15, 15));
-    connect(m_filter, &QPushButton::clicked, this, &ProductionModule::refresh);
-    buttonColumn->addWidget(m_filter);
-    buttonBox->setFixedHeight(m_search->sizeHint().height());
-    flow->addWidget(buttonBox);
+    // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
+    ModuleSearchFilterSpec spec;
+    spec.cardName = QStringLiteral("workOrderFilterCard");
+    spec.searchLabel = QStringLiteral("İş emri ara");
+    spec.searchHint = QStringLiteral("Kod, başlık veya mamul");
+    spec.searchName = QStringLiteral("workOrderSearch");
+    spec.choiceLabel = QStringLiteral("Durum");
+    spec.choices = workOrderStatusFilterChoices();
+    spec.choiceName = QStringLiteral("workOrderStatusFilter");
+    spec.applyName = QStringLiteral("workOrderFilterApply");
+    const ModuleSearchFilter filter = moduleSearchFilter(spec, [this] { refresh(); }, this);
+    m_filterCard = filter.card;
+    m_search = filter.search;
+    m_statusCombo = filter.choice;
+    m_filter = filter.apply;
     return m_filterCard;
 }
 

@@ -15,19 +15,6 @@ QString textOf(const Json &record, const char *key) { return toQString(jsonText(
 // The text, or `fallback` when it is empty once trimmed.
 QString orElse(const QString &text, const QString &fallback) { return text.trimmed().isEmpty() ? fallback : text; }
 
-SmartTableColumn column(const QString &key, const QString &label, qreal width, bool filterable,
-                        std::function<QString(const Json &)> shown, SmartColumnKind kind = SmartColumnKind::Text)
-{
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.value = std::move(shown);
-    column.width = width;
-    column.filterable = filterable;
-    column.kind = kind;
-    return column;
-}
-
 QString productText(const Json &workOrder)
 {
     const Json &product = jsonMember(workOrder, "outputProduct");
@@ -72,28 +59,28 @@ const std::vector<StatusActions> &operationActionTable()
 
 std::vector<SmartTableColumn> workOrderColumns()
 {
-    SmartTableColumn planned = column(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false,
+    SmartTableColumn planned = smartRuleColumn(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false,
                                       [](const Json &row) {
                                           return (panelNumber(jsonMember(row, "plannedQuantity")) + u' '
                                                   + textOf(row, "unitCode"))
                                               .trimmed();
                                       });
     planned.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "plannedQuantity")); };
-    SmartTableColumn completed = column(QStringLiteral("completed"), QStringLiteral("Tamamlanan"), 125, false,
+    SmartTableColumn completed = smartRuleColumn(QStringLiteral("completed"), QStringLiteral("Tamamlanan"), 125, false,
                                         [](const Json &row) { return panelNumber(jsonMember(row, "completedQuantity")); });
     completed.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "completedQuantity")); };
     return {
-        column(QStringLiteral("code"), QStringLiteral("İş Emri"), 155, false,
+        smartRuleColumn(QStringLiteral("code"), QStringLiteral("İş Emri"), 155, false,
                [](const Json &row) { return orElse(textOf(row, "code"), QStringLiteral("-")); }),
-        column(QStringLiteral("title"), QStringLiteral("Başlık"), 220, false,
+        smartRuleColumn(QStringLiteral("title"), QStringLiteral("Başlık"), 220, false,
                [](const Json &row) { return orElse(textOf(row, "title"), QStringLiteral("İş Emri")); }),
-        column(QStringLiteral("product"), QStringLiteral("Mamul"), 220, false, productText),
-        column(QStringLiteral("warehouse"), QStringLiteral("Depo"), 165, true, warehouseText),
+        smartRuleColumn(QStringLiteral("product"), QStringLiteral("Mamul"), 220, false, productText),
+        smartRuleColumn(QStringLiteral("warehouse"), QStringLiteral("Depo"), 165, true, warehouseText),
         planned,
         completed,
-        column(QStringLiteral("priority"), QStringLiteral("Öncelik"), 120, true,
+        smartRuleColumn(QStringLiteral("priority"), QStringLiteral("Öncelik"), 120, true,
                [](const Json &row) { return fieldServicePriorityText(jsonMember(row, "priority")); }),
-        column(QStringLiteral("status"), QStringLiteral("Durum"), 140, true,
+        smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 140, true,
                [](const Json &row) { return productionStatusText(jsonMember(row, "status")); },
                SmartColumnKind::Status),
     };

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 
 #include <QComboBox>
@@ -50,22 +51,13 @@ void refillRequired(QComboBox *combo, const std::vector<AccountingChoice> &choic
 WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
                  [] {
-                     FormDialogOptions options;
-                     options.objectName = QStringLiteral("workOrderCreateDialog");
-                     options.title = QStringLiteral("Yeni İş Emri");
+                     FormDialogOptions options = productionFormOptions(
+                         QStringLiteral("workOrderCreateDialog"), QStringLiteral("Yeni İş Emri"), kContentWidth,
+                         QStringLiteral("İş Emrini Oluştur"), QStringLiteral("Kaydediliyor..."),
+                         QStringLiteral("workOrderCreateSave"), QStringLiteral("workOrderCreateCancel"));
                      options.shape = formDialogShape(kContentWidth, 820);
                      options.contentMinWidth = 520;
-                     options.formRightMargin = 8;
                      options.fitHeight = 640;
-                     options.saveText = QStringLiteral("İş Emrini Oluştur");
-                     options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-                     options.saveName = QStringLiteral("workOrderCreateSave");
-                     options.cancelName = QStringLiteral("workOrderCreateCancel");
-                     options.styleSheet = accountingStyleSheet;
-                     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-                     // The form has no unsaved-changes question: Escape and "Vazgeç" close at once.
-                     options.cancelAsks = false;
-                     options.escapeAsks = false;
                      return options;
                  }(),
                  context)
