@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <optional>
+
 namespace korvane {
 
 class PanelController;
@@ -50,6 +52,24 @@ public:
     QCoro::Task<void> loadFieldServiceJobs(QString status = QString(), QString priority = QString());
     QCoro::Task<void> loadHandheldDevices();
     QCoro::Task<void> loadHandheldSessions();
+
+    // ---- Work orders and shifts (panelProduction.cpp) ----
+    // The work order read fresh; none (after the error notice) when the read failed or the id is
+    // blank, an empty map when the answer holds no record.
+    QCoro::Task<std::optional<Json>> getWorkOrder(QString workOrderId);
+    // Each change below: the success notice, then the work orders (and what else it touched) read
+    // again unfiltered, not awaited. Kept offline: the queued notice and the same reads, which the
+    // cache answers with the change laid over. True when accepted or kept.
+    QCoro::Task<bool> createWorkOrder(Json body);
+    // POST …/work-orders/{id}/{transition} with `{}` ("start", "pause", any name given).
+    QCoro::Task<bool> transitionWorkOrder(QString workOrderId, QString transition);
+    // `action` is "start" or "complete"; a blank operation id sends nothing and says nothing.
+    QCoro::Task<bool> workOrderOperation(QString workOrderId, QString operationId, QString action);
+    // Asks "Üretim Stoklara İşlensin mi?" first; confirmed, the body goes with
+    // `confirmStockPosting` true and a new `postingKey` after its own keys. The balances are read
+    // again only with `inventory.stock.read`.
+    QCoro::Task<bool> postWorkOrderProduction(QString workOrderId, Json body);
+    QCoro::Task<bool> createProductionShift(Json body);
 
     // ---- Product recipes (panelProductBoms.cpp) ----
     // Every recipe of the company's active products into `productBoms`, read six products at a

@@ -120,6 +120,19 @@ SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qre
     return column;
 }
 
+SmartTableColumn smartRuleColumn(const QString &key, const QString &label, qreal width, bool filterable,
+                                 std::function<QString(const Json &row)> shown, SmartColumnKind kind)
+{
+    SmartTableColumn column;
+    column.key = key;
+    column.label = label;
+    column.value = std::move(shown);
+    column.width = width;
+    column.filterable = filterable;
+    column.kind = kind;
+    return column;
+}
+
 SmartTableMetrics smartTableMetrics(const QString &density)
 {
     if (density == QLatin1String("compact"))

@@ -49,6 +49,12 @@ SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, q
 // The Turkish text of a status code, drawn as a badge.
 SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qreal width, const QStringList &keys);
 
+// A column whose text a screen's rule makes from the whole row; sorted by that text unless a sort
+// value is set afterwards.
+SmartTableColumn smartRuleColumn(const QString &key, const QString &label, qreal width, bool filterable,
+                                 std::function<QString(const Json &row)> shown,
+                                 SmartColumnKind kind = SmartColumnKind::Text);
+
 // Density of every table and the dashboard: "compact" or "comfortable".
 struct SmartTableMetrics
 {

@@ -19,6 +19,7 @@
 #include "layouts/panelPage/modules/stock/stockModule.h"
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/sales/despatchModule.h"
+#include "layouts/panelPage/modules/stock/productionModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -98,6 +99,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("DespatchModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new DespatchModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("ProductionModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new ProductionModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

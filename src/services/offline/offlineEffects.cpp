@@ -11,7 +11,22 @@
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
+#include <QRegularExpression>
+
 namespace korvane {
+
+namespace {
+
+// "…/work-orders/<id>": one work order, not its shifts list or an action below it.
+bool isWorkOrderDetailPath(const QString &path)
+{
+    static const QRegularExpression detail(QStringLiteral("/work-orders/([^/]+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = detail.match(path);
+    return match.hasMatch() && match.captured(1).compare(QLatin1String("shifts"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
                                                                                QString requestedPath, ApiResult answer,
@@ -28,7 +43,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         result.value = std::move(projected);
         co_return result;
     }
-    // Only the exact list paths: a detail or a summary below them keeps its cached figures.
+    // Only the exact list paths (and a work order's own detail): a summary below them keeps its
+    // cached figures.
     if (requestedPath.endsWith(QLatin1String("/stock/balances"))) {
         const StoreResult<std::vector<StockDelta>> deltas = co_await stockDeltasForMutation(row);
         if (!deltas.ok()) {
@@ -48,7 +64,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         if (!deltas.value.empty())
             projected.set("data",
                           applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId, index));
-    } else if (requestedPath.endsWith(QLatin1String("/work-orders"))) {
+    } else if (requestedPath.endsWith(QLatin1String("/work-orders")) || isWorkOrderDetailPath(requestedPath)) {
+        // The detail too: the posting dialog offers what is left to consume from it.
         unindexed();
         projected.set("data", projectWorkOrderMaterialConsumption(projected.data(), row));
     } else if (requestedPath.endsWith(QLatin1String("/subcontracts"))) {

@@ -63,10 +63,12 @@ bool endsWithAny(const QString &lower, const std::vector<const char *> &endings)
                        [&](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
 }
 
+// A stock posting's `postingKey` and a receipt's `receiptKey` are not among them: each confirmed
+// posting has its own, so two equal postings are two stock movements, and only a replay of one
+// attempt (the same key) may fold into it.
 bool isPerSubmissionKey(const std::string &key)
 {
-    static const std::array<const char *, 5> keys = {"postingKey", "receiptKey", "idempotencyKey",
-                                                      "expectedUpdatedAt", "clientMutationId"};
+    static const std::array<const char *, 3> keys = {"idempotencyKey", "expectedUpdatedAt", "clientMutationId"};
     return std::any_of(keys.begin(), keys.end(), [&](const char *k) { return key == k; });
 }
 
@@ -297,9 +299,9 @@ bool offlineMutationLikelyCreatesEntity(const QString &method, const QString &pa
 bool offlineActionIsRepeatable(const QString &path)
 {
     const QString lower = path.toLower();
-    return lower.endsWith(QLatin1String("/post-production")) || lower.endsWith(QLatin1String("/receive"))
-           || endsWithSegments(lower, {"field-service", "jobs", "*", "parts"})
-           || endsWithSegments(lower, {"handheld", "sessions", "*", "scans"});
+    // A part used or a scan carries no key of its own: two equal ones are two honest entries and
+    // never fold (the forms' busy locks stop a double tap).
+    return lower.endsWith(QLatin1String("/post-production")) || lower.endsWith(QLatin1String("/receive"));
 }
 
 bool offlinePathIsStateAction(const QString &path)

@@ -42,14 +42,16 @@ QString offlineFormEncode(const QString &text);
 // POST to a collection or to one of the creating action paths: the queued answer then carries
 // a local identifier.
 bool offlineMutationLikelyCreatesEntity(const QString &method, const QString &path);
-// Actions that may honestly be repeated (a second receipt, another scan): kept apart after 12 s.
+// The stock postings that carry a key of their own (a production posting, a subcontract receipt):
+// an equal one with the same key within 12 s is a replay of that attempt and folds into it.
 bool offlineActionIsRepeatable(const QString &path);
 // An action the cached lists show even without a body ("start" of a work order, "arrive" at a
 // route stop): what the action and nested-item projections recognise given an empty body.
 bool offlinePathIsStateAction(const QString &path);
 // Seconds within which an equal change folds into an earlier one; none: never folded.
 std::optional<qint64> offlineSemanticDedupeWindow(const QString &path);
-// Keys sorted, per-submission keys dropped at every depth, numbers as their own text (5 ≠ 5.0).
+// Keys sorted, per-submission keys (idempotencyKey, expectedUpdatedAt, clientMutationId) dropped
+// at every depth, numbers as their own text (5 ≠ 5.0). Posting and receipt keys stay.
 Json offlineCanonicalize(const Json &value);
 // "POST|<lower path>|<canonical body>" for a POST whose path has a window; none otherwise.
 std::optional<QString> offlineSemanticMutationKey(const QString &method, const QString &path, const Json &body);

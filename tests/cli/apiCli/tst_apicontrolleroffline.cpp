@@ -128,6 +128,7 @@ private Q_SLOTS:
     void outcomesOfTheFirstAttempt_data();
     void outcomesOfTheFirstAttempt();
     void sameChangeTwiceIsSentOnce();
+    void newReceiptWhileTheFirstIsUnansweredIsSentToo();
     void storeFailureIsNeverReportedAsQueued_data();
     void storeFailureIsNeverReportedAsQueued();
     void otherUsersRowsAndAnswersAreHeld();
@@ -331,7 +332,7 @@ void TestApiControllerOffline::sameChangeTwiceIsSentOnce()
     QVERIFY(waitUntil([&] { return f.server.heldCount("receive") == 1; }));
     const QString firstKey = QString::fromLatin1(f.server.requests().front().header("Idempotency-Key"));
 
-    body["receiptKey"] = "second"; // the user pressed the button again
+    // The same attempt sent again (its receipt key unchanged) while the first is unanswered.
     const ApiResult second = awaitTask(f.api->post(kReceive, {.body = body}));
     QCOMPARE(second.statusCode(), 202);
     QCOMPARE_JSON(second.data()["localMutationId"], Json(firstKey.toStdString()));
@@ -341,6 +342,29 @@ void TestApiControllerOffline::sameChangeTwiceIsSentOnce()
     QVERIFY(awaitTask(std::move(first)).success());
     QCOMPARE(f.server.countTo("POST", f.path(kReceive)), 1);
     QCOMPARE(f.rows("status").size(), size_t(1));
+}
+
+void TestApiControllerOffline::newReceiptWhileTheFirstIsUnansweredIsSentToo()
+{
+    Fixture f;
+    f.server.on("POST", f.path(kReceive), held(envelopeOk(), "receive"));
+    Json body = Json::object();
+    body["quantity"] = 3;
+    body["receiptKey"] = "first";
+    auto first = f.api->post(kReceive, {.body = body});
+    QVERIFY(waitUntil([&] { return f.server.heldCount("receive") == 1; }));
+
+    // An equal receipt confirmed again carries a key of its own: a second receipt, never lost.
+    body["receiptKey"] = "second";
+    auto second = f.api->post(kReceive, {.body = body});
+    QVERIFY(waitUntil([&] { return f.server.heldCount("receive") == 2; }));
+    f.server.releaseAll();
+    QVERIFY(awaitTask(std::move(first)).success());
+    QVERIFY(awaitTask(std::move(second)).success());
+    const QList<RecordedRequest> sent = f.server.requestsTo("POST", f.path(kReceive));
+    QCOMPARE(sent.size(), 2);
+    QVERIFY(sent[0].header("Idempotency-Key") != sent[1].header("Idempotency-Key"));
+    QCOMPARE(f.rows("status").size(), size_t(2));
 }
 
 void TestApiControllerOffline::storeFailureIsNeverReportedAsQueued_data()

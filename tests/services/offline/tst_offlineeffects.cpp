@@ -487,9 +487,14 @@ void TestOfflineEffects::workOrdersAndSubcontracts()
     QCOMPARE_JSON(consumed.data()["items"][0]["materials"][0]["consumedQuantity"], Json(4.0));
     QCOMPARE_JSON(consumed.data()["items"][0]["materials"][0]["_offlineMutationId"], Json("m-pp"));
     QCOMPARE_JSON(consumed.data()["items"][1], orders["items"][1]);
-    // The work order's own detail keeps the cached quantities.
+    // The work order's own detail shows the consumption too (the posting form offers what is left
+    // from it); its shifts list is no work order.
     const ApiResult detail = f.dispatch(production, "/companies/c1/work-orders/WO-1", answerWith(orders["items"][0]));
-    QCOMPARE_JSON(detail.data(), orders["items"][0]);
+    QCOMPARE_JSON(detail.data()["materials"][0]["consumedQuantity"], Json(4.0));
+    const ApiResult other = f.dispatch(production, "/companies/c1/work-orders/WO-2", answerWith(orders["items"][1]));
+    QCOMPARE_JSON(other.data(), orders["items"][1]);
+    const ApiResult shifts = f.dispatch(production, "/companies/c1/work-orders/shifts", answerWith(orders));
+    QCOMPARE_JSON(shifts.data(), orders);
 
     const OfflineMutationRecord receipt = row("m-rc", "POST", "/companies/c1/subcontracts/sc1/receive",
                                               j(R"({"items": [{"productId": "p1", "quantity": 6}]})"));

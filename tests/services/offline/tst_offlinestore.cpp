@@ -524,12 +524,17 @@ void TestOfflineStore::repeatableActionFoldsWithinTwelveSeconds()
     body["receiptKey"] = "r1";
     QCOMPARE(f.enqueue("m1", kReceive, body), QStringLiteral("m1"));
     f.clock.advanceSeconds(5);
-    body["receiptKey"] = "r2"; // a new submission of the same receipt
+    // The same attempt written again (its key unchanged) is that change.
     QCOMPARE(f.enqueue("m2", kReceive, body), QStringLiteral("m1"));
     QCOMPARE(f.rowCount(), 1);
+    // An equal receipt confirmed again has a key of its own: a second receipt, kept apart.
+    Json second = body;
+    second["receiptKey"] = "r2";
+    QCOMPARE(f.enqueue("m2b", kReceive, second), QStringLiteral("m2b"));
+    QCOMPARE(f.rowCount(), 2);
     f.clock.advanceSeconds(8); // 13 s after the first
     QCOMPARE(f.enqueue("m3", kReceive, body), QStringLiteral("m3"));
-    QCOMPARE(f.rowCount(), 2);
+    QCOMPARE(f.rowCount(), 3);
 
     Json other = body;
     other["quantity"] = 5.0;

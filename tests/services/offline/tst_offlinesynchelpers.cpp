@@ -195,8 +195,9 @@ void TestOfflineSyncHelpers::dedupeWindow_data()
     const qint64 state = 315'360'000;
     QTest::newRow("subcontract receipt repeats") << "/companies/c1/subcontracts/s1/receive" << qint64(12);
     QTest::newRow("production posting repeats") << "/companies/c1/work-orders/w1/post-production" << qint64(12);
-    QTest::newRow("job part repeats") << "/companies/c1/field-service/jobs/j1/parts" << qint64(12);
-    QTest::newRow("handheld scan repeats") << "/companies/c1/handheld/sessions/h1/scans" << qint64(12);
+    // Without a key of their own two equal ones are two entries: never folded.
+    QTest::newRow("job part never folds") << "/companies/c1/field-service/jobs/j1/parts" << qint64(-1);
+    QTest::newRow("handheld scan never folds") << "/companies/c1/handheld/sessions/h1/scans" << qint64(-1);
     QTest::newRow("work order start") << "/companies/c1/work-orders/w1/start" << state;
     QTest::newRow("period close") << "/companies/c1/accounting/periods/p1/close" << state;
     QTest::newRow("stock posting without status") << "/companies/c1/despatches/d1/post-stock" << state;
@@ -233,11 +234,19 @@ void TestOfflineSyncHelpers::semanticKeys_data()
     QTest::newRow("key order") << "POST" << receive << QByteArray(R"({"a":1,"b":2})") << QByteArray(R"({"b":2,"a":1})") << true;
     QTest::newRow("per-submission keys") << "POST" << receive
         << QByteArray(R"({"q":1,"receiptKey":"r1","idempotencyKey":"k1","postingKey":"p1","expectedUpdatedAt":"t1","clientMutationId":"c1"})")
-        << QByteArray(R"({"q":1,"receiptKey":"r2","idempotencyKey":"k2","postingKey":"p2","expectedUpdatedAt":"t2","clientMutationId":"c2"})")
+        << QByteArray(R"({"q":1,"receiptKey":"r1","idempotencyKey":"k2","postingKey":"p1","expectedUpdatedAt":"t2","clientMutationId":"c2"})")
         << true;
+    // Each confirmed posting has its own key: only a replay of the same attempt is the same change.
+    QTest::newRow("another receipt key") << "POST" << receive << QByteArray(R"({"q":1,"receiptKey":"r1"})")
+                                         << QByteArray(R"({"q":1,"receiptKey":"r2"})") << false;
+    QTest::newRow("another posting key") << "POST" << receive << QByteArray(R"({"q":1,"postingKey":"p1"})")
+                                         << QByteArray(R"({"q":1,"postingKey":"p2"})") << false;
     QTest::newRow("per-submission keys deep in lists") << "POST" << receive
-        << QByteArray(R"({"lines":[{"qty":1,"postingKey":"a"}],"meta":{"receiptKey":"x"}})")
-        << QByteArray(R"({"lines":[{"postingKey":"b","qty":1}],"meta":{"receiptKey":"y"}})") << true;
+        << QByteArray(R"({"lines":[{"qty":1,"idempotencyKey":"a"}],"meta":{"clientMutationId":"x"}})")
+        << QByteArray(R"({"lines":[{"idempotencyKey":"b","qty":1}],"meta":{"clientMutationId":"y"}})") << true;
+    QTest::newRow("posting keys deep in lists") << "POST" << receive
+        << QByteArray(R"({"lines":[{"qty":1,"postingKey":"a"}]})") << QByteArray(R"({"lines":[{"postingKey":"b","qty":1}]})")
+        << false;
     QTest::newRow("5 and 5.0 differ") << "POST" << receive << QByteArray(R"({"q":5})") << QByteArray(R"({"q":5.0})") << false;
     QTest::newRow("list order matters") << "POST" << receive << QByteArray(R"({"l":[1,2]})") << QByteArray(R"({"l":[2,1]})") << false;
     QTest::newRow("path case ignored") << "POST" << "/companies/c1/SUBCONTRACTS/s1/receive" << QByteArray("{}") << QByteArray("{}") << true;

@@ -6,8 +6,12 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -250,6 +254,45 @@ QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QW
     button->setProperty("panelButton", QStringLiteral("filled"));
     button->setAutoDefault(false);
     return button;
+}
+
+ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::function<void()> onApply,
+                                      QWidget *parent)
+{
+    ModuleSearchFilter filter;
+    filter.card = moduleFilterCard(spec.cardName, parent);
+    auto *host = new QWidget(filter.card);
+    cardColumn(filter.card)->addWidget(host);
+    auto *flow = new AccountFlowLayout(host, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+
+    PanelTextFieldOptions search;
+    search.label = spec.searchLabel;
+    search.hint = spec.searchHint;
+    search.textInputAction = PanelTextAction::done;
+    search.onSubmitted = [onApply](const QString &) { onApply(); };
+    filter.search = accountField(spec.searchName, search, host);
+    filter.search->setFixedWidth(spec.fieldWidth);
+    flow->addWidget(filter.search);
+
+    QWidget *choice = accountingDropdown(spec.choiceLabel, spec.choices, &filter.choice, host);
+    filter.choice->setObjectName(spec.choiceName);
+    choice->setFixedWidth(spec.fieldWidth);
+    flow->addWidget(choice);
+
+    // The button sits on the fields' input line, below their captions.
+    auto *buttonBox = new QWidget(host);
+    auto *buttonColumn = new QVBoxLayout(buttonBox);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
+    buttonColumn->addStretch(1);
+    filter.apply = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), spec.applyName, buttonBox);
+    filter.apply->setCursor(Qt::PointingHandCursor);
+    filter.apply->setIconSize(QSize(15, 15));
+    QObject::connect(filter.apply, &QPushButton::clicked, filter.apply, [onApply] { onApply(); });
+    buttonColumn->addWidget(filter.apply);
+    buttonBox->setFixedHeight(filter.search->sizeHint().height());
+    flow->addWidget(buttonBox);
+    return filter;
 }
 
 QPushButton *moduleClearButton(const QString &objectName, QWidget *parent, const QIcon &icon)

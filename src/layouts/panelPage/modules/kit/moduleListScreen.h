@@ -11,6 +11,7 @@
 #include "core/json.h"
 #include "core/observable.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QIcon>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -31,6 +33,7 @@ namespace korvane {
 
 class PanelController;
 class PanelModuleHeader;
+class PanelTextField;
 class SmartDataTable;
 
 // The texts and names of a list's states. No error state without an error title: a failed read
@@ -160,6 +163,31 @@ PanelCard *moduleFilterCard(const QString &objectName, QWidget *parent);
 // "Filtrele" (filled, `icon` white) and "Temizle" (a text button, `icon` optional).
 QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QWidget *parent);
 QPushButton *moduleClearButton(const QString &objectName, QWidget *parent, const QIcon &icon = {});
+
+// A filter card of one search field and one choice, with "Filtrele" on the fields' input line,
+// flowing onto more lines when narrow. Enter in the search and "Filtrele" run `onApply`; choosing
+// only records the choice. The fields are `fieldWidth` wide.
+struct ModuleSearchFilter
+{
+    PanelCard *card = nullptr;
+    PanelTextField *search = nullptr;
+    QComboBox *choice = nullptr;
+    QPushButton *apply = nullptr;
+};
+struct ModuleSearchFilterSpec
+{
+    QString cardName;
+    QString searchLabel;
+    QString searchHint;
+    QString searchName;
+    QString choiceLabel;
+    std::vector<AccountingChoice> choices;
+    QString choiceName;
+    QString applyName;
+    int fieldWidth = 240;
+};
+ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::function<void()> onApply,
+                                      QWidget *parent);
 
 // What a list card shares with the others: its glyph at the top left and, beside it, a column led
 // by the title line. The card adds its badges to `head` (then a stretch), its lines to `texts`

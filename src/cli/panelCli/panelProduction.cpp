@@ -1,0 +1,138 @@
+// Work orders and production shifts: the one-record read, creation, state transitions, operation
+// steps and the production posting. Every change takes the one change path; the lists are read
+// again unfiltered afterwards, so the cache answers a kept change with it laid over.
+#include "cli/panelCli/panelStockFamily.h"
+
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/erpBusinessRules.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+QString workOrdersPath(const PanelController &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")}); }
+
+QString workOrderPath(const PanelController &p, const QString &id, const QString &action = {})
+{
+    if (action.isEmpty())
+        return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), id});
+    return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), id, action});
+}
+
+// The work orders read again without the screen's filters; started, not awaited.
+std::function<void()> reloadWorkOrders(PanelController &p)
+{
+    return [self = QPointer<PanelController>(&p)] {
+        if (self)
+            self->loadWorkOrders();
+    };
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> PanelStockFamily::getWorkOrder(QString workOrderId)
+{
+    PanelController &p = panel();
+    // A blank id would read the whole list as if it were one work order.
+    if (panelRecordIdMissing(workOrderId))
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    const ApiResult answer = co_await p.api.get(workOrderPath(p, workOrderId));
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.success()) {
+        p.showApiError(answer);
+        co_return std::nullopt;
+    }
+    co_return answer.data().is_object() ? answer.data() : Json::object();
+}
+
+QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = workOrdersPath(p);
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("İş Emri Oluşturuldu");
+    change.successText = QStringLiteral("Üretim planı taslak olarak kaydedildi.");
+    change.reload = reloadWorkOrders(p);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.recordId = workOrderId;
+    change.path = workOrderPath(p, workOrderId, transition);
+    change.successTitle = QStringLiteral("İş Emri Güncellendi");
+    change.successText = QStringLiteral("Üretim durumu başarıyla değiştirildi.");
+    change.reload = reloadWorkOrders(p);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action)
+{
+    PanelController &p = panel();
+    if (panelRecordIdMissing(operationId))
+        co_return false;
+    PanelChange change;
+    change.recordId = workOrderId;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
+                                                     QStringLiteral("operations"), operationId, action});
+    change.successTitle = QStringLiteral("Operasyon Güncellendi");
+    change.successText = action == QLatin1String("complete") ? QStringLiteral("Üretim adımı tamamlandı.")
+                                                              : QStringLiteral("Üretim adımı başlatıldı.");
+    change.reload = reloadWorkOrders(p);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.recordId = workOrderId;
+    change.path = workOrderPath(p, workOrderId, QStringLiteral("post-production"));
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    change.body["confirmStockPosting"] = true;
+    // A new key for every attempt: a second posting is a second stock movement, and only a replay
+    // of this one carries the same key.
+    change.body["postingKey"] = toStd(erpUuidV4());
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Stoklara İşle"),
+        QStringLiteral("Mamul stoğu artacak, girilen malzemeler ilgili depolardan düşecektir. Bu işlem gerçek stok "
+                       "hareketi oluşturur."),
+        QStringLiteral("Üretim Stoklara İşlensin mi?")};
+    change.successTitle = QStringLiteral("Üretim Stoklara İşlendi");
+    change.successText = QStringLiteral("Mamul ve malzeme stok hareketleri oluşturuldu.");
+    change.reload = [self = QPointer<PanelController>(&p)] {
+        if (!self)
+            return;
+        self->loadWorkOrders();
+        if (self->hasPermission(QStringLiteral("inventory.stock.read")))
+            self->loadStockBalances();
+        self->loadDashboard();
+    };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::createProductionShift(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), QStringLiteral("shifts")});
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Vardiya Oluşturuldu");
+    change.successText = QStringLiteral("Üretim vardiyası kullanıma hazır.");
+    change.reload = [self = QPointer<PanelController>(&p)] {
+        if (self)
+            self->loadProductionShifts();
+    };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+} // namespace korvane

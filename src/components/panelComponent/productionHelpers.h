@@ -1,0 +1,32 @@
+#pragma once
+
+// Texts and number rules the production screens share: the work-order status label, and how a
+// typed quantity is read and a quantity written back into a form. The subcontract, quality and
+// material-usage screens read their quantities through the same two functions.
+
+#include "core/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// "DRAFT" → "Taslak", "IN_PROGRESS" → "Üretimde" … looked up in capitals; a missing value is "-",
+// a code outside the table comes back as its own text, unchanged.
+QString productionStatusText(const Json &value);
+
+// A quantity typed into a form: every "," read as ".", blanks around it allowed. None when the
+// text does not read as a number or reads as one that is not finite; a typed thousands
+// separator ("1.500,5") therefore does not read.
+std::optional<double> productionTypedQuantity(const QString &typed);
+
+// The shortest "."-decimal text that reads back as `value`; a whole number keeps ".0"
+// (8 → "8.0", 2.5 → "2.5", 0.1 → "0.1"). Never an exponent.
+QString productionDecimalText(double value);
+
+// What is left of a planned quantity for a form to offer: the remainder's decimal text when it is
+// above 0, else "0".
+QString productionRemainderText(double remainder);
+
+} // namespace korvane

@@ -1,0 +1,247 @@
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelSwitch.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/productionRules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+PanelTextField *numberField(const QString &label, const char *name, QWidget *parent)
+{
+    return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
+}
+
+// A switch with its caption (and an optional line under it) at its left.
+QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title, const QString &subtitle,
+                   QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(accountingText(title, 13, QFont::DemiBold, false, row));
+    if (!subtitle.isEmpty()) {
+        QLabel *under = accountingText(subtitle, 12, QFont::Normal, true, row);
+        under->setWordWrap(true);
+        texts->addWidget(under);
+    }
+    line->addLayout(texts, 1);
+    *toggle = new PanelSwitch(row);
+    (*toggle)->setObjectName(QString::fromLatin1(name));
+    line->addWidget(*toggle, 0, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
+                                        const QString &saveText, const QString &busyText, const QString &saveName,
+                                        const QString &cancelName)
+{
+    FormDialogOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.shape = formDialogShape(width, 760);
+    options.contentMinWidth = 320;
+    options.formRightMargin = 8;
+    options.fitHeight = 560;
+    options.saveText = saveText;
+    options.busyText = busyText;
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = saveName;
+    options.cancelName = cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    // Neither form asks before dropping what was typed.
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    return options;
+}
+
+// ---- Production posting ----
+
+ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context)
+    : FormDialog(controller,
+                 productionFormOptions(QStringLiteral("productionPostingDialog"), QStringLiteral("Üretimi Stoklara İşle"),
+                                       620, QStringLiteral("Stoklara İşle"), QStringLiteral("İşleniyor..."),
+                                       QStringLiteral("productionPostingSave"), QStringLiteral("productionPostingCancel")),
+                 context),
+      m_workOrderId(workOrderId(workOrder))
+{
+    const ProductionPostingDraft start = productionPostingDraftFrom(workOrder);
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    QLabel *intro = accountingText(QStringLiteral("Bu işlem mamulü üretim deposuna ekler, girilen malzemeleri stoktan "
+                                                  "düşer. Fire miktarı iş emri sonucuna kaydedilir."),
+                                   13, QFont::Normal, true, content);
+    intro->setWordWrap(true);
+    form->addWidget(intro);
+
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(12);
+    m_output = numberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
+    m_output->setText(start.outputQuantity);
+    m_scrap = numberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
+    m_scrap->setText(start.scrapQuantity);
+    m_unitCost = numberField(QStringLiteral("Mamul Birim Maliyeti"), "productionPostingUnitCost", content);
+    for (PanelTextField *field : {m_output, m_scrap, m_unitCost})
+        amounts->addWidget(field, 1, Qt::AlignBottom);
+    form->addLayout(amounts);
+
+    if (!start.materials.empty()) {
+        form->addWidget(detailSectionTitle(QStringLiteral("Tüketilecek Malzemeler"), content));
+        for (const PostingMaterialDraft &material : start.materials) {
+            auto *row = new QWidget(content);
+            row->setObjectName(QStringLiteral("productionPostingMaterial"));
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(12);
+            MaterialRow entry;
+            entry.draft = material;
+            entry.name = accountingText(material.name, 13, QFont::DemiBold, false, row);
+            entry.name->setObjectName(QStringLiteral("productionPostingMaterialName"));
+            entry.name->setWordWrap(true);
+            line->addWidget(entry.name, 1, Qt::AlignVCenter);
+            entry.quantity = numberField(QStringLiteral("Tüketim"), "productionPostingMaterialQuantity", row);
+            entry.quantity->setFixedWidth(150);
+            entry.quantity->setText(material.quantity);
+            line->addWidget(entry.quantity, 0, Qt::AlignBottom);
+            form->addWidget(row);
+            m_materials.push_back(entry);
+        }
+    }
+    form->addWidget(switchRow(&m_final, "productionPostingFinal", QStringLiteral("İş emrini bu kayıtla tamamla"),
+                              QStringLiteral("Açıksa stok kaydından sonra iş emri Tamamlandı durumuna geçer."), content));
+    form->addStretch(1);
+    markClean();
+}
+
+ProductionPostingDialog::~ProductionPostingDialog() = default;
+
+ProductionPostingDraft ProductionPostingDialog::draft() const
+{
+    ProductionPostingDraft draft;
+    draft.outputQuantity = m_output->text();
+    draft.scrapQuantity = m_scrap->text();
+    draft.unitCost = m_unitCost->text();
+    draft.finalPosting = m_final->isChecked();
+    for (const MaterialRow &row : m_materials) {
+        PostingMaterialDraft material = row.draft;
+        material.quantity = row.quantity->text();
+        draft.materials.push_back(std::move(material));
+    }
+    return draft;
+}
+
+QStringList ProductionPostingDialog::formState() const
+{
+    const ProductionPostingDraft d = draft();
+    QStringList state{d.outputQuantity, d.scrapQuantity, d.unitCost, d.finalPosting ? QStringLiteral("1") : QString()};
+    for (const PostingMaterialDraft &row : d.materials)
+        state << row.quantity;
+    return state;
+}
+
+std::optional<FormProblem> ProductionPostingDialog::formProblem() const
+{
+    const auto problem = productionPostingProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = m_output;
+    if (problem->field.kind == PostingField::Scrap)
+        field = m_scrap;
+    else if (problem->field.kind == PostingField::Material)
+        field = m_materials.at(size_t(problem->field.row)).quantity;
+    return FormProblem{problem->title, problem->message, field, true};
+}
+
+QCoro::Task<bool> ProductionPostingDialog::send()
+{
+    Json body = productionPostingBody(draft());
+    co_return co_await controller().postWorkOrderProduction(m_workOrderId, std::move(body));
+}
+
+// ---- New shift ----
+
+ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 [] {
+                     FormDialogOptions options = productionFormOptions(
+                         QStringLiteral("productionShiftDialog"), QStringLiteral("Yeni Vardiya"), 500,
+                         QStringLiteral("Vardiya Oluştur"), QStringLiteral("Kaydediliyor..."),
+                         QStringLiteral("productionShiftSave"), QStringLiteral("productionShiftCancel"));
+                     // No keyboard shortcuts of its own: Escape closes it, Ctrl+S does nothing.
+                     options.keyboardShortcuts = false;
+                     return options;
+                 }(),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    auto *names = new QHBoxLayout;
+    names->setSpacing(12);
+    m_code = accountingTextField(QStringLiteral("Kod *"), QString(), "productionShiftCode", content);
+    m_name = accountingTextField(QStringLiteral("Vardiya Adı *"), QString(), "productionShiftName", content);
+    names->addWidget(m_code, 1, Qt::AlignBottom);
+    names->addWidget(m_name, 1, Qt::AlignBottom);
+    form->addLayout(names);
+    auto *hours = new QHBoxLayout;
+    hours->setSpacing(12);
+    m_start = accountingTextField(QStringLiteral("Başlangıç (08:00)"), QString(), "productionShiftStart", content);
+    m_start->setText(QStringLiteral("08:00"));
+    m_end = accountingTextField(QStringLiteral("Bitiş (18:00)"), QString(), "productionShiftEnd", content);
+    m_end->setText(QStringLiteral("18:00"));
+    hours->addWidget(m_start, 1, Qt::AlignBottom);
+    hours->addWidget(m_end, 1, Qt::AlignBottom);
+    form->addLayout(hours);
+    form->addWidget(switchRow(&m_midnight, "productionShiftMidnight", QStringLiteral("Gece yarısını aşan vardiya"),
+                              QString(), content));
+    form->addStretch(1);
+    markClean();
+}
+
+ProductionShiftDialog::~ProductionShiftDialog() = default;
+
+ShiftDraft ProductionShiftDialog::draft() const
+{
+    ShiftDraft draft;
+    draft.code = m_code->text();
+    draft.name = m_name->text();
+    draft.startTime = m_start->text();
+    draft.endTime = m_end->text();
+    draft.crossesMidnight = m_midnight->isChecked();
+    return draft;
+}
+
+QStringList ProductionShiftDialog::formState() const
+{
+    const ShiftDraft d = draft();
+    return {d.code, d.name, d.startTime, d.endTime, d.crossesMidnight ? QStringLiteral("1") : QString()};
+}
+
+std::optional<FormProblem> ProductionShiftDialog::formProblem() const
+{
+    const auto problem = shiftDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message, problem->field == ShiftField::Code ? m_code : m_name, true};
+}
+
+QCoro::Task<bool> ProductionShiftDialog::send()
+{
+    Json body = shiftBody(draft());
+    co_return co_await controller().createProductionShift(std::move(body));
+}
+
+} // namespace korvane

@@ -1,0 +1,94 @@
+#pragma once
+
+// The two small production forms: "Üretimi Stoklara İşle" records what was produced and consumed
+// against one work order (the workspace controller asks before the stock moves), and "Yeni
+// Vardiya" creates a production shift. Both close when the controller answered true (accepted, or
+// kept in the outbox) and stay open with their input otherwise.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/stock/productionFormRules.h"
+
+#include <vector>
+
+class QLabel;
+
+namespace korvane {
+
+class PanelSwitch;
+class PanelTextField;
+
+// The production forms' frame: `width` wide, "Vazgeç" and Escape close without asking, a click
+// beside closes only while nothing is on its way.
+FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
+                                        const QString &saveText, const QString &busyText, const QString &saveName,
+                                        const QString &cancelName);
+
+class ProductionPostingDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    // `workOrder` as its detail read it: the fields start from what is left of it.
+    ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context);
+    ~ProductionPostingDialog() override;
+
+    ProductionPostingDraft draft() const;
+
+    PanelTextField *outputField() const { return m_output; }
+    PanelTextField *scrapField() const { return m_scrap; }
+    PanelTextField *unitCostField() const { return m_unitCost; }
+    PanelSwitch *finalSwitch() const { return m_final; }
+    int materialCount() const { return int(m_materials.size()); }
+    QLabel *materialName(int index) const { return m_materials.at(size_t(index)).name; }
+    PanelTextField *materialField(int index) const { return m_materials.at(size_t(index)).quantity; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    struct MaterialRow
+    {
+        PostingMaterialDraft draft;
+        QLabel *name = nullptr;
+        PanelTextField *quantity = nullptr;
+    };
+
+    QString m_workOrderId;
+    std::vector<MaterialRow> m_materials;
+    PanelTextField *m_output = nullptr;
+    PanelTextField *m_scrap = nullptr;
+    PanelTextField *m_unitCost = nullptr;
+    PanelSwitch *m_final = nullptr;
+};
+
+class ProductionShiftDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    ProductionShiftDialog(PanelController &controller, QWidget *context);
+    ~ProductionShiftDialog() override;
+
+    ShiftDraft draft() const;
+
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *startField() const { return m_start; }
+    PanelTextField *endField() const { return m_end; }
+    PanelSwitch *midnightSwitch() const { return m_midnight; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_name = nullptr;
+    PanelTextField *m_start = nullptr;
+    PanelTextField *m_end = nullptr;
+    PanelSwitch *m_midnight = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,268 @@
+#include "layouts/panelPage/modules/stock/productionModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/productionPieces.h"
+#include "layouts/panelPage/modules/stock/workOrderCreateDialog.h"
+#include "layouts/panelPage/modules/stock/workOrderDetailDialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("production.workorder.manage");
+const QString kOrdersTab = QStringLiteral("orders");
+const QString kShiftsTab = QStringLiteral("shifts");
+
+// Both views show the loading state while either list is read: the one flag cannot tell whose.
+ModuleListOptions productionListOptions(const QString &objectName, WorkspaceGlyph glyph, const QString &emptyTitle,
+                                        const QString &emptyMessage, const QString &loadingTitle,
+                                        const QString &loadingMessage)
+{
+    ModuleListOptions options =
+        moduleListOptions(objectName, workspaceGlyph(glyph, productionBlue()), emptyTitle, emptyMessage);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    options.states.loadingTitle = loadingTitle;
+    options.states.loadingMessage = loadingMessage;
+    options.states.loadingName = objectName + QStringLiteral("Loading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+} // namespace
+
+// ---- Shifts ----
+
+ProductionShiftCard::ProductionShiftCard(const Json &shift, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(shiftCardTexts(shift))
+{
+    setObjectName(QStringLiteral("productionShiftCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Clock, productionBlue()), 22,
+                                                     productionBlue(), m_texts.title,
+                                                     QStringLiteral("productionShiftTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    layout.head->addStretch(1);
+    QLabel *hours = accountingText(m_texts.hours, 12, QFont::Normal, true, this);
+    hours->setObjectName(QStringLiteral("productionShiftHours"));
+    hours->setTextFormat(Qt::PlainText);
+    layout.texts->addWidget(hours);
+    m_badge = new ProductionBadge(m_texts.status, false, this);
+    m_badge->setObjectName(QStringLiteral("productionShiftStatus"));
+    layout.row->addWidget(m_badge, 0, Qt::AlignVCenter);
+}
+
+ProductionShiftList::ProductionShiftList(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller,
+                       productionListOptions(QStringLiteral("productionShiftList"), WorkspaceGlyph::Clock,
+                                             QStringLiteral("Vardiya bulunamadı"),
+                                             QStringLiteral("Üretim saatlerini planlamak için vardiya "
+                                                            "oluşturabilirsiniz."),
+                                             QStringLiteral("Vardiyalar yükleniyor"),
+                                             QStringLiteral("Üretim vardiyaları hazırlanıyor.")),
+                       parent)
+{
+    connect(&controller.productionShifts, &ObservableBase::changed, this, &ProductionShiftList::rebuild);
+    connect(&controller.productionLoading, &ObservableBase::changed, this, &ProductionShiftList::rebuild);
+    rebuild();
+}
+
+void ProductionShiftList::rebuild()
+{
+    PanelController &panel = controller();
+    showCards(readOf(panel.productionShifts, &panel.productionLoading), panel.productionShifts.get(),
+              [this](const Json &row) { return new ProductionShiftCard(row, this); });
+}
+
+// ---- Screen ----
+
+ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("productionModule"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("productionRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni İş Emri"),
+        workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &ProductionModule::refresh);
+    m_create = actions.primary;
+    m_newShift = new PanelPrimaryButton(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
+                                        workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), {}, actions.box);
+    m_newShift->setObjectName(QStringLiteral("productionShiftCreate"));
+    actions.box->layout()->addWidget(m_newShift);
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("isemri")}, QStringLiteral("İş Emri & Vardiya Takibi"),
+                                             QStringLiteral("Üretilecek mamulü, kullanılacak malzemeleri ve "
+                                                            "operasyonları planlayın; üretim tamamlandıkça stok "
+                                                            "etkisini kontrollü olarak kaydedin."),
+                                             WorkspaceGlyph::Factory, QStringLiteral("productionHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_tabs = new SystemOpsTabs(kOrdersTab,
+                               {{kOrdersTab, QStringLiteral("İş Emirleri")}, {kShiftsTab, QStringLiteral("Vardiyalar")}},
+                               [this](const QString &key) { choose(key == kShiftsTab ? View::Shifts : View::Orders); },
+                               this);
+    column->addWidget(m_tabs);
+
+    m_orders = new ModuleListScreen(
+        controller,
+        productionListOptions(QStringLiteral("workOrderList"), WorkspaceGlyph::Factory,
+                              QStringLiteral("İş emri bulunamadı"),
+                              QStringLiteral("Yeni üretim planlamak için ilk iş emrinizi oluşturabilirsiniz."),
+                              QStringLiteral("İş emirleri yükleniyor"),
+                              QStringLiteral("Üretim planı ve gerçekleşen miktarlar hazırlanıyor.")),
+        this);
+    m_orders->addTopBlock(buildFilters());
+    SmartDataTableOptions table;
+    table.tableKey = QStringLiteral("work_orders");
+    table.columns = workOrderColumns();
+    table.searchHint = QStringLiteral("İş emri kodu, başlık veya mamul...");
+    table.emptyTitle = QStringLiteral("İş emri bulunamadı");
+    table.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
+    table.lockedColumnKey = QStringLiteral("code");
+    table.maxHeight = 560;
+    const QPointer<ProductionModule> self(this);
+    table.onOpen = [self](const Json &row) {
+        if (self)
+            self->openRow(row);
+    };
+    SmartTableAction detail;
+    detail.label = QStringLiteral("İş Emri Detayı");
+    detail.icon = workspaceGlyph(WorkspaceGlyph::Open, productionBlue());
+    detail.onSelected = [self](Json row) -> QCoro::Task<void> {
+        if (self)
+            self->openDetail(row);
+        co_return;
+    };
+    table.actions.push_back(std::move(detail));
+    m_table = new SmartDataTable(std::move(table), m_orders);
+    m_table->setObjectName(QStringLiteral("workOrderTable"));
+    m_orders->setTable(m_table);
+    column->addWidget(m_orders);
+
+    m_shifts = new ProductionShiftList(controller, this);
+    column->addWidget(m_shifts);
+    column->addStretch(1);
+
+    connect(&controller.workOrders, &ObservableBase::changed, this, [this] {
+        m_table->setRows(m_controller.workOrders.get());
+        rebuildOrders();
+    });
+    connect(&controller.productionLoading, &ObservableBase::changed, this, &ProductionModule::rebuildOrders);
+    connect(&controller.permissions, &ObservableBase::changed, this, &ProductionModule::showView);
+    m_table->setRows(controller.workOrders.get());
+    rebuildOrders();
+    showView();
+}
+
+ProductionModule::~ProductionModule() = default;
+
+QWidget *ProductionModule::buildFilters()
+{
+    // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
+    ModuleSearchFilterSpec spec;
+    spec.cardName = QStringLiteral("workOrderFilterCard");
+    spec.searchLabel = QStringLiteral("İş emri ara");
+    spec.searchHint = QStringLiteral("Kod, başlık veya mamul");
+    spec.searchName = QStringLiteral("workOrderSearch");
+    spec.choiceLabel = QStringLiteral("Durum");
+    spec.choices = workOrderStatusFilterChoices();
+    spec.choiceName = QStringLiteral("workOrderStatusFilter");
+    spec.applyName = QStringLiteral("workOrderFilterApply");
+    const ModuleSearchFilter filter = moduleSearchFilter(spec, [this] { refresh(); }, this);
+    m_filterCard = filter.card;
+    m_search = filter.search;
+    m_statusCombo = filter.choice;
+    m_filter = filter.apply;
+    return m_filterCard;
+}
+
+bool ProductionModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+void ProductionModule::choose(View view)
+{
+    m_view = view;
+    showView();
+    // Started, not awaited: the lists and the loading flag tell the views how it went.
+    if (view == View::Orders)
+        m_controller.loadWorkOrders();
+    else
+        m_controller.loadProductionShifts();
+}
+
+void ProductionModule::refresh()
+{
+    if (m_view == View::Shifts) {
+        m_controller.loadProductionShifts();
+        return;
+    }
+    m_controller.loadWorkOrders(m_search->text(), accountingComboValue(m_statusCombo).value_or(QString()));
+}
+
+void ProductionModule::showView()
+{
+    const bool orders = m_view == View::Orders;
+    m_tabs->setSelectedKey(orders ? kOrdersTab : kShiftsTab);
+    m_orders->setVisible(orders);
+    m_shifts->setVisible(!orders);
+    m_create->setVisible(orders && canManage());
+    m_newShift->setVisible(!orders && canManage());
+}
+
+void ProductionModule::rebuildOrders()
+{
+    const ModuleListRead read = m_orders->readOf(m_controller.workOrders, &m_controller.productionLoading);
+    m_refresh->setEnabled(!read.loading);
+    m_orders->showTable(read, m_controller.workOrders.get().size());
+}
+
+WorkOrderDetailDialog *ProductionModule::openRow(const Json &row)
+{
+    // Remembered whatever follows; not waited for.
+    m_controller.rememberRecentEntity(workOrderEntityRef(row));
+    return openDetail(row);
+}
+
+WorkOrderDetailDialog *ProductionModule::openDetail(const Json &row)
+{
+    auto *dialog = new WorkOrderDetailDialog(m_controller, workOrderId(row), canManage(), this);
+    dialog->open();
+    return dialog;
+}
+
+WorkOrderCreateDialog *ProductionModule::openCreate()
+{
+    auto *dialog = new WorkOrderCreateDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+ProductionShiftDialog *ProductionModule::openShift()
+{
+    auto *dialog = new ProductionShiftDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

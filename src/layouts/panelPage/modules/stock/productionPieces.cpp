@@ -1,0 +1,75 @@
+#include "layouts/panelPage/modules/stock/productionPieces.h"
+
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace korvane {
+
+QColor productionBlue() { return QColor::fromRgba(0xFF3B82F6); }
+
+ProductionBadge::ProductionBadge(const QString &text, bool muted, QWidget *parent) : QLabel(text, parent), m_muted(muted)
+{
+    setTextFormat(Qt::PlainText);
+    restyle();
+}
+
+void ProductionBadge::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        restyle();
+}
+
+void ProductionBadge::restyle()
+{
+    if (m_restyling)
+        return;
+    m_restyling = true;
+    const QColor blue = productionBlue();
+    QColor tint = blue;
+    tint.setAlphaF(0.10);
+    const QColor ink = m_muted ? ThemaColor::textSecondary(this) : blue;
+    const QString fill = m_muted ? ThemaColor::card(this).name() : tint.name(QColor::HexArgb);
+    setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
+                                 "padding: 3px 9px; font-size: 12pt; font-weight: 700; }")
+                      .arg(ink.name(), fill, ThemaColor::border(this).name()));
+    m_restyling = false;
+}
+
+QIcon productionGlyph(ProductionGlyph glyph, const QColor &color)
+{
+    switch (glyph) {
+    case ProductionGlyph::Play:
+        return panelGlyphIcon(QStringLiteral("productionPlay"), [](QPainter *painter, const QColor &ink) {
+            QPainterPath triangle;
+            triangle.moveTo(8, 5);
+            triangle.lineTo(19, 12);
+            triangle.lineTo(8, 19);
+            triangle.closeSubpath();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ink);
+            painter->drawPath(triangle);
+        }, color);
+    case ProductionGlyph::Pause:
+        return panelGlyphIcon(QStringLiteral("productionPause"), [](QPainter *painter, const QColor &ink) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ink);
+            painter->drawRoundedRect(QRectF(6.5, 5, 4, 14), 1, 1);
+            painter->drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
+        }, color);
+    case ProductionGlyph::Check:
+        return accountingGlyph(AccountingGlyph::CheckCircle, color);
+    case ProductionGlyph::StockBox:
+        return workspaceGlyph(WorkspaceGlyph::Box, color);
+    case ProductionGlyph::Factory:
+        return workspaceGlyph(WorkspaceGlyph::Factory, color);
+    }
+    return {};
+}
+
+} // namespace korvane

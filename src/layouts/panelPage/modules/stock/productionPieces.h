@@ -1,0 +1,37 @@
+#pragma once
+
+// What the production screen and its dialogs share: the small chip of a status or a figure, and
+// the glyphs of the work-order actions.
+
+#include <QIcon>
+#include <QLabel>
+
+namespace korvane {
+
+// A read-only chip: the info blue on a faint tint of it, or, muted, the secondary text on the
+// card colour; both with the border colour, radius 8 and a bold 12-point text.
+class ProductionBadge : public QLabel
+{
+    Q_OBJECT
+public:
+    ProductionBadge(const QString &text, bool muted, QWidget *parent = nullptr);
+
+    bool muted() const { return m_muted; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void restyle();
+
+    bool m_muted;
+    bool m_restyling = false;
+};
+
+// The accent blue of the badges and the shift clocks.
+QColor productionBlue();
+
+enum class ProductionGlyph { Play, Pause, Check, StockBox, Factory };
+QIcon productionGlyph(ProductionGlyph glyph, const QColor &color);
+
+} // namespace korvane

@@ -1,0 +1,179 @@
+#include "layouts/panelPage/modules/stock/productionRules.h"
+
+#include "components/panelComponent/logisticsHelpers.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+// The text, or `fallback` when it is empty once trimmed.
+QString orElse(const QString &text, const QString &fallback) { return text.trimmed().isEmpty() ? fallback : text; }
+
+QString productText(const Json &workOrder)
+{
+    const Json &product = jsonMember(workOrder, "outputProduct");
+    if (!product.is_object())
+        return QStringLiteral("-");
+    return (textOf(product, "code") + u' ' + orElse(textOf(product, "name"), QStringLiteral("Mamul"))).trimmed();
+}
+
+QString warehouseText(const Json &workOrder)
+{
+    const Json &warehouse = jsonMember(workOrder, "warehouse");
+    return warehouse.is_object() ? panelValue(jsonMember(warehouse, "name")) : QStringLiteral("-");
+}
+
+SmartSortValue numberSort(const Json &value)
+{
+    const std::optional<double> number = panelReadNumber(value);
+    return number ? SmartSortValue(*number) : SmartSortValue();
+}
+
+const std::vector<StatusActions> &detailActionTable()
+{
+    static const std::vector<StatusActions> table = {
+        {QStringLiteral("DRAFT"), {QStringLiteral("start")}},
+        {QStringLiteral("PLANNED"), {QStringLiteral("start")}},
+        {QStringLiteral("IN_PROGRESS"), {QStringLiteral("pause"), QStringLiteral("post")}},
+        {QStringLiteral("PAUSED"), {QStringLiteral("resume"), QStringLiteral("post")}},
+    };
+    return table;
+}
+
+const std::vector<StatusActions> &operationActionTable()
+{
+    static const std::vector<StatusActions> table = {
+        {QStringLiteral("PENDING"), {QStringLiteral("start"), QStringLiteral("complete")}},
+        {QStringLiteral("IN_PROGRESS"), {QStringLiteral("complete")}},
+    };
+    return table;
+}
+
+} // namespace
+
+std::vector<SmartTableColumn> workOrderColumns()
+{
+    SmartTableColumn planned = smartRuleColumn(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false,
+                                      [](const Json &row) {
+                                          return (panelNumber(jsonMember(row, "plannedQuantity")) + u' '
+                                                  + textOf(row, "unitCode"))
+                                              .trimmed();
+                                      });
+    planned.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "plannedQuantity")); };
+    SmartTableColumn completed = smartRuleColumn(QStringLiteral("completed"), QStringLiteral("Tamamlanan"), 125, false,
+                                        [](const Json &row) { return panelNumber(jsonMember(row, "completedQuantity")); });
+    completed.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "completedQuantity")); };
+    return {
+        smartRuleColumn(QStringLiteral("code"), QStringLiteral("İş Emri"), 155, false,
+               [](const Json &row) { return orElse(textOf(row, "code"), QStringLiteral("-")); }),
+        smartRuleColumn(QStringLiteral("title"), QStringLiteral("Başlık"), 220, false,
+               [](const Json &row) { return orElse(textOf(row, "title"), QStringLiteral("İş Emri")); }),
+        smartRuleColumn(QStringLiteral("product"), QStringLiteral("Mamul"), 220, false, productText),
+        smartRuleColumn(QStringLiteral("warehouse"), QStringLiteral("Depo"), 165, true, warehouseText),
+        planned,
+        completed,
+        smartRuleColumn(QStringLiteral("priority"), QStringLiteral("Öncelik"), 120, true,
+               [](const Json &row) { return fieldServicePriorityText(jsonMember(row, "priority")); }),
+        smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 140, true,
+               [](const Json &row) { return productionStatusText(jsonMember(row, "status")); },
+               SmartColumnKind::Status),
+    };
+}
+
+std::vector<AccountingChoice> workOrderStatusFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"})
+        choices.push_back({productionStatusText(Json(code)), QString::fromLatin1(code)});
+    return choices;
+}
+
+QString workOrderId(const Json &workOrder) { return textOf(workOrder, "id"); }
+
+Json workOrderEntityRef(const Json &workOrder)
+{
+    Json ref = Json::object();
+    ref["moduleKey"] = "isemri";
+    ref["id"] = toStd(workOrderId(workOrder));
+    ref["type"] = "İş Emri";
+    ref["title"] = toStd(orElse(textOf(workOrder, "code"), QStringLiteral("İş Emri")));
+    ref["subtitle"] = toStd(textOf(workOrder, "title"));
+    return ref;
+}
+
+WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
+{
+    WorkOrderDetailTexts texts;
+    const QString status = textOf(workOrder, "status");
+    texts.title = orElse(textOf(workOrder, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
+                  + orElse(textOf(workOrder, "title"), QStringLiteral("İş Emri"));
+    texts.status = status.isEmpty() ? QString() : productionStatusText(jsonMember(workOrder, "status"));
+    texts.priority = fieldServicePriorityText(jsonMember(workOrder, "priority"));
+    texts.planned = (QStringLiteral("Plan: ") + panelNumber(jsonMember(workOrder, "plannedQuantity")) + u' '
+                     + textOf(workOrder, "unitCode"))
+                        .trimmed();
+    texts.completed = QStringLiteral("Tamamlanan: ") + panelNumber(jsonMember(workOrder, "completedQuantity"));
+    texts.scrap = QStringLiteral("Fire: ") + panelNumber(jsonMember(workOrder, "scrapQuantity"));
+
+    const Json &materials = jsonMember(workOrder, "materials");
+    if (materials.is_array()) {
+        for (const Json &entry : materials) {
+            const Json material = entry.is_object() ? entry : Json::object();
+            WorkOrderMaterialLine line;
+            line.name = orElse((textOf(material, "productCode") + u' ' + textOf(material, "productName")).trimmed(),
+                               QStringLiteral("Malzeme"));
+            line.amount = QStringLiteral("Plan: ") + panelNumber(jsonMember(material, "requiredQuantity")) + u' '
+                          + textOf(material, "unitCode") + QStringLiteral(" • Tüketilen: ")
+                          + panelNumber(jsonMember(material, "consumedQuantity"));
+            texts.materials.push_back(std::move(line));
+        }
+    }
+    const Json &operations = jsonMember(workOrder, "operations");
+    if (operations.is_array()) {
+        for (const Json &entry : operations) {
+            const Json operation = entry.is_object() ? entry : Json::object();
+            WorkOrderOperationLine line;
+            line.id = textOf(operation, "id");
+            line.sequence = orElse(textOf(operation, "sequenceNo"), QStringLiteral("-"));
+            line.name = orElse(textOf(operation, "name"), QStringLiteral("Operasyon"));
+            line.status = orElse(textOf(operation, "status"), QStringLiteral("PENDING"));
+            line.statusText = panelStatusText(Json(toStd(line.status)));
+            line.actions = workOrderOperationActions(status, line.status, canManage);
+            texts.operations.push_back(std::move(line));
+        }
+    }
+    return texts;
+}
+
+QStringList workOrderDetailActions(const QString &status, bool canManage)
+{
+    return canManage ? actionsForStatus(detailActionTable(), status) : QStringList();
+}
+
+QStringList workOrderOperationActions(const QString &workOrderStatus, const QString &operationStatus, bool canManage)
+{
+    if (!canManage || (workOrderStatus != QLatin1String("IN_PROGRESS") && workOrderStatus != QLatin1String("PAUSED")))
+        return {};
+    return actionsForStatus(operationActionTable(), operationStatus);
+}
+
+ShiftCardTexts shiftCardTexts(const Json &shift)
+{
+    ShiftCardTexts texts;
+    texts.title = orElse(textOf(shift, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
+                  + orElse(textOf(shift, "name"), QStringLiteral("Vardiya"));
+    texts.hours = orElse(textOf(shift, "startTime"), QStringLiteral("-")) + QStringLiteral(" — ")
+                  + orElse(textOf(shift, "endTime"), QStringLiteral("-"));
+    if (jsonMember(shift, "crossesMidnight") == Json(true))
+        texts.hours += QStringLiteral(" • Geceyi aşar");
+    texts.status = panelStatusText(jsonMember(shift, "status"));
+    return texts;
+}
+
+} // namespace korvane

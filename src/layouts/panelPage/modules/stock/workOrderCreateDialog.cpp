@@ -1,0 +1,282 @@
+#include "layouts/panelPage/modules/stock/workOrderCreateDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/productionPieces.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kContentWidth = 760;
+
+PanelTextField *numberField(const QString &label, const char *name, QWidget *parent)
+{
+    return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
+}
+
+QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
+                  const std::vector<AccountingChoice> &choices = {})
+{
+    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// Refills a choice that has no "none" entry: the current value stays chosen while it is offered,
+// else nothing is (the placeholder shows) rather than the first entry.
+void refillRequired(QComboBox *combo, const std::vector<AccountingChoice> &choices, std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    const int index = current ? combo->findData(*current) : -1;
+    if (index < 0)
+        current.reset();
+    combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 [] {
+                     FormDialogOptions options = productionFormOptions(
+                         QStringLiteral("workOrderCreateDialog"), QStringLiteral("Yeni İş Emri"), kContentWidth,
+                         QStringLiteral("İş Emrini Oluştur"), QStringLiteral("Kaydediliyor..."),
+                         QStringLiteral("workOrderCreateSave"), QStringLiteral("workOrderCreateCancel"));
+                     options.shape = formDialogShape(kContentWidth, 820);
+                     options.contentMinWidth = 520;
+                     options.fitHeight = 640;
+                     return options;
+                 }(),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    auto *names = new QHBoxLayout;
+    names->setSpacing(12);
+    m_code = accountingTextField(QStringLiteral("İş Emri Kodu *"), QString(), "workOrderCode", content);
+    m_title = accountingTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
+    names->addWidget(m_code, 1, Qt::AlignBottom);
+    names->addWidget(m_title, 2, Qt::AlignBottom);
+    form->addLayout(names);
+
+    form->addWidget(dropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content));
+    m_product->setPlaceholderText(QStringLiteral("Mamul seçin"));
+    m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_product->setMinimumContentsLength(20);
+
+    auto *places = new QHBoxLayout;
+    places->setSpacing(12);
+    places->addWidget(dropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_warehouse, content), 1);
+    m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
+    places->addWidget(dropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
+    form->addLayout(places);
+
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(12);
+    m_quantity = numberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
+    m_quantity->setText(QStringLiteral("1"));
+    m_unit = accountingTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
+    m_unit->setText(QStringLiteral("Adet"));
+    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
+    amounts->addWidget(m_unit, 1, Qt::AlignBottom);
+    amounts->addWidget(dropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
+                                workOrderPriorityChoices()),
+                       1, Qt::AlignBottom);
+    accountingSelectValue(m_priority, QStringLiteral("NORMAL"));
+    form->addLayout(amounts);
+
+    m_description = accountingTextField(QStringLiteral("Açıklama"), QString(), "workOrderDescription", content, 2);
+    form->addWidget(m_description);
+    m_operations = accountingTextField(QStringLiteral("Operasyonlar"),
+                                       QStringLiteral("Her satıra bir üretim adımı yazın.\nÖrn: Kesim\nKaynak\nMontaj"),
+                                       "workOrderOperations", content, 4);
+    form->addWidget(m_operations);
+
+    auto *materialHead = new QHBoxLayout;
+    materialHead->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), content), 1);
+    m_addMaterial = new QPushButton(accountingGlyph(AccountingGlyph::Add, productionBlue()),
+                                    QStringLiteral("Malzeme Ekle"), content);
+    m_addMaterial->setObjectName(QStringLiteral("workOrderAddMaterial"));
+    m_addMaterial->setProperty("panelButton", QStringLiteral("text"));
+    m_addMaterial->setAutoDefault(false);
+    m_addMaterial->setCursor(Qt::PointingHandCursor);
+    connect(m_addMaterial, &QPushButton::clicked, this, &WorkOrderCreateDialog::addMaterial);
+    materialHead->addWidget(m_addMaterial);
+    form->addLayout(materialHead);
+    m_materialColumn = new QVBoxLayout;
+    m_materialColumn->setSpacing(8);
+    form->addLayout(m_materialColumn);
+    form->addStretch(1);
+
+    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(accountingComboValue(m_product)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+    connect(m_shift, &QComboBox::activated, this, [this] { chooseShift(accountingComboValue(m_shift)); });
+    // The module's reads may still be arriving while the dialog is open.
+    connect(&controller.products, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
+    connect(&controller.productionShifts, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
+    refreshChoices();
+    markClean();
+}
+
+WorkOrderCreateDialog::~WorkOrderCreateDialog() = default;
+
+void WorkOrderCreateDialog::refreshChoices()
+{
+    PanelController &panel = controller();
+    const std::vector<Json> &products = panel.products.get();
+    refillRequired(m_product, workOrderProductChoices(products), m_productId);
+    refillRequired(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    accountingRefillChoices(m_shift, workOrderShiftChoices(panel.productionShifts.get()), m_shiftId);
+    // The product being made is never offered as its own material.
+    const std::vector<AccountingChoice> materials = workOrderMaterialChoices(products, m_productId);
+    for (MaterialRow &row : m_materials)
+        refillRequired(row.product, materials, row.productId);
+}
+
+void WorkOrderCreateDialog::chooseProduct(const std::optional<QString> &id)
+{
+    m_productId = id;
+    refreshChoices();
+}
+
+void WorkOrderCreateDialog::chooseWarehouse(const std::optional<QString> &id)
+{
+    m_warehouseId = id;
+    refreshChoices();
+}
+
+void WorkOrderCreateDialog::chooseShift(const std::optional<QString> &id)
+{
+    m_shiftId = id;
+    refreshChoices();
+}
+
+void WorkOrderCreateDialog::chooseMaterial(int index, const std::optional<QString> &id)
+{
+    if (index < 0 || index >= materialCount())
+        return;
+    m_materials[size_t(index)].productId = id;
+    refreshChoices();
+}
+
+void WorkOrderCreateDialog::addMaterial()
+{
+    QWidget *content = formContent();
+    MaterialRow row;
+    row.box = new QWidget(content);
+    row.box->setObjectName(QStringLiteral("workOrderMaterialRow"));
+    auto *line = new QHBoxLayout(row.box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(dropdown(QStringLiteral("Malzeme"), "workOrderMaterialProduct", &row.product, row.box), 3,
+                    Qt::AlignBottom);
+    row.product->setPlaceholderText(QStringLiteral("Malzeme seçin"));
+    row.quantity = numberField(QStringLiteral("Miktar"), "workOrderMaterialQuantity", row.box);
+    row.quantity->setText(QStringLiteral("1"));
+    line->addWidget(row.quantity, 1, Qt::AlignBottom);
+    row.unit = accountingTextField(QStringLiteral("Birim"), QString(), "workOrderMaterialUnit", row.box);
+    row.unit->setText(QStringLiteral("Adet"));
+    line->addWidget(row.unit, 1, Qt::AlignBottom);
+    row.remove = new QToolButton(row.box);
+    row.remove->setObjectName(QStringLiteral("workOrderMaterialRemove"));
+    row.remove->setToolTip(QStringLiteral("Malzemeyi Kaldır"));
+    row.remove->setIcon(accountingGlyph(AccountingGlyph::Delete, ThemaColor::error(this)));
+    row.remove->setAutoRaise(true);
+    row.remove->setCursor(Qt::PointingHandCursor);
+    line->addWidget(row.remove, 0, Qt::AlignBottom);
+    QWidget *box = row.box;
+    QComboBox *combo = row.product;
+    connect(combo, &QComboBox::activated, this, [this, box, combo] {
+        for (int i = 0; i < materialCount(); ++i)
+            if (m_materials[size_t(i)].box == box)
+                chooseMaterial(i, accountingComboValue(combo));
+    });
+    connect(row.remove, &QToolButton::clicked, this, [this, box] {
+        for (int i = 0; i < materialCount(); ++i)
+            if (m_materials[size_t(i)].box == box)
+                removeMaterial(i);
+    });
+    m_materialColumn->addWidget(row.box);
+    m_materials.push_back(row);
+    refreshChoices();
+    fitContent();
+}
+
+void WorkOrderCreateDialog::removeMaterial(int index)
+{
+    if (index < 0 || index >= materialCount())
+        return;
+    QWidget *box = m_materials[size_t(index)].box;
+    m_materials.erase(m_materials.begin() + index);
+    box->hide();
+    // Later: the click that led here came from a button inside it.
+    box->deleteLater();
+    fitContent();
+}
+
+WorkOrderDraft WorkOrderCreateDialog::draft() const
+{
+    WorkOrderDraft draft;
+    draft.code = m_code->text();
+    draft.title = m_title->text();
+    draft.outputProductId = m_productId;
+    draft.warehouseId = m_warehouseId;
+    draft.shiftId = m_shiftId;
+    draft.plannedQuantity = m_quantity->text();
+    draft.unit = m_unit->text();
+    draft.priority = accountingComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
+    draft.description = m_description->text();
+    draft.operations = m_operations->text();
+    for (const MaterialRow &row : m_materials)
+        draft.materials.push_back({row.productId, row.quantity->text(), row.unit->text()});
+    return draft;
+}
+
+QStringList WorkOrderCreateDialog::formState() const
+{
+    const WorkOrderDraft d = draft();
+    QStringList state{d.code, d.title, d.outputProductId.value_or(QString()), d.warehouseId.value_or(QString()),
+                      d.shiftId.value_or(QString()), d.plannedQuantity, d.unit, d.priority, d.description, d.operations};
+    for (const WorkOrderMaterialDraft &row : d.materials)
+        state << row.productId.value_or(QString()) << row.quantity << row.unit;
+    return state;
+}
+
+std::optional<FormProblem> WorkOrderCreateDialog::formProblem() const
+{
+    const auto problem = workOrderDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = nullptr;
+    switch (problem->field) {
+    case WorkOrderField::Code: field = m_code; break;
+    case WorkOrderField::Title: field = m_title; break;
+    case WorkOrderField::Product: field = m_product; break;
+    case WorkOrderField::Warehouse: field = m_warehouse; break;
+    case WorkOrderField::PlannedQuantity: field = m_quantity; break;
+    }
+    return FormProblem{problem->title, problem->message, field, true};
+}
+
+QCoro::Task<bool> WorkOrderCreateDialog::send()
+{
+    Json body = workOrderBody(draft());
+    co_return co_await controller().createWorkOrder(std::move(body));
+}
+
+} // namespace korvane

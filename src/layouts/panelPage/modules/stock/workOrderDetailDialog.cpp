@@ -1,0 +1,283 @@
+#include "layouts/panelPage/modules/stock/workOrderDetailDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/productionPieces.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// The step number in a small round frame.
+QLabel *sequenceDot(const QString &text, QWidget *parent)
+{
+    QLabel *dot = plain(text, 11, QFont::Bold, false, "workOrderOperationSequence", parent);
+    dot->setAlignment(Qt::AlignCenter);
+    dot->setFixedSize(28, 28);
+    const QColor blue = productionBlue();
+    QColor tint = blue;
+    tint.setAlphaF(0.12);
+    dot->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 14px; }")
+                           .arg(blue.name(), tint.name(QColor::HexArgb)));
+    return dot;
+}
+
+} // namespace
+
+WorkOrderDetailDialog::WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage,
+                                             QWidget *context)
+    : PanelOverlayDialog(context, Shape{760, 760, 14, 20, false}), m_controller(controller),
+      m_id(std::move(workOrderId)), m_canManage(canManage)
+{
+    setObjectName(QStringLiteral("workOrderDetailDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("İş Emri"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    m_column = new QVBoxLayout(card());
+    m_column->setContentsMargins(24, 22, 24, 18);
+    m_column->setSpacing(12);
+    render();
+    load();
+}
+
+WorkOrderDetailDialog::~WorkOrderDetailDialog() = default;
+
+QCoro::Task<void> WorkOrderDetailDialog::load()
+{
+    const QPointer<WorkOrderDetailDialog> self(this);
+    std::optional<Json> read = co_await m_controller.getWorkOrder(m_id);
+    if (!self)
+        co_return;
+    // A failed read shows an empty work order with only "Kapat".
+    m_workOrder = read ? std::move(*read) : Json::object();
+    m_loading = false;
+    render();
+}
+
+QCoro::Task<void> WorkOrderDetailDialog::transition(QString name)
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    const QPointer<WorkOrderDetailDialog> self(this);
+    const bool done = co_await m_controller.transitionWorkOrder(m_id, name);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (done)
+        co_await load();
+}
+
+QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QString action)
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    const QPointer<WorkOrderDetailDialog> self(this);
+    const bool done = co_await m_controller.workOrderOperation(m_id, operationId, action);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (done)
+        co_await load();
+}
+
+ProductionPostingDialog *WorkOrderDetailDialog::openPosting()
+{
+    if (m_busy || !m_workOrder)
+        return nullptr;
+    auto *posting = new ProductionPostingDialog(m_controller, *m_workOrder, this);
+    // Only a posting sent or kept reads the work order again; "Vazgeç" and Escape do not.
+    connect(posting, &QDialog::accepted, this, [this] { load(); });
+    posting->open();
+    return posting;
+}
+
+QPushButton *WorkOrderDetailDialog::button(const QString &key) const
+{
+    const auto it = m_buttons.find(key);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+std::map<QString, QToolButton *> WorkOrderDetailDialog::operationButtons(int index) const
+{
+    if (index < 0 || index >= int(m_operationButtons.size()))
+        return {};
+    return m_operationButtons[size_t(index)];
+}
+
+void WorkOrderDetailDialog::setBusy(bool busy)
+{
+    // While a request runs its buttons wait, "Kapat" too: its answer reads the work order again.
+    m_busy = busy;
+    for (const auto &[key, button] : m_buttons)
+        button->setEnabled(!busy);
+    for (const auto &steps : m_operationButtons)
+        for (const auto &[key, button] : steps)
+            button->setEnabled(!busy);
+}
+
+QWidget *WorkOrderDetailDialog::operationLine(const WorkOrderOperationLine &operation, int index, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("workOrderOperation"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(12);
+    row->addWidget(sequenceDot(operation.sequence, frame), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(plain(operation.name, 13, QFont::DemiBold, false, "workOrderOperationName", frame));
+    texts->addWidget(plain(operation.statusText, 12, QFont::Normal, true, "workOrderOperationStatus", frame));
+    row->addLayout(texts, 1);
+    std::map<QString, QToolButton *> steps;
+    const std::pair<QString, std::pair<QString, ProductionGlyph>> offered[] = {
+        {QStringLiteral("start"), {QStringLiteral("Başlat"), ProductionGlyph::Play}},
+        {QStringLiteral("complete"), {QStringLiteral("Tamamla"), ProductionGlyph::Check}}};
+    for (const auto &[action, look] : offered) {
+        if (!operation.actions.contains(action))
+            continue;
+        auto *button = new QToolButton(frame);
+        button->setObjectName(QStringLiteral("workOrderOperation_") + action);
+        button->setToolTip(look.first);
+        button->setAccessibleName(look.first);
+        button->setIcon(productionGlyph(look.second, productionBlue()));
+        button->setIconSize(QSize(18, 18));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QToolButton::clicked, this,
+                [this, id = operation.id, action = action] { runOperation(id, action); });
+        row->addWidget(button, 0, Qt::AlignVCenter);
+        steps[action] = button;
+    }
+    if (m_operationButtons.size() <= size_t(index))
+        m_operationButtons.resize(size_t(index) + 1);
+    m_operationButtons[size_t(index)] = std::move(steps);
+    return frame;
+}
+
+void WorkOrderDetailDialog::render()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_buttons.clear();
+    m_operationButtons.clear();
+    m_title = nullptr;
+    m_content = new QWidget(card());
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_column->addWidget(m_content);
+
+    if (m_loading) {
+        m_content->setMinimumHeight(180);
+        auto *spinner = new PanelSpinner(32, m_content);
+        column->addWidget(spinner, 0, Qt::AlignCenter);
+        Q_EMIT rendered();
+        return;
+    }
+
+    const Json &workOrder = *m_workOrder;
+    const QString status = toQString(jsonText(jsonMember(workOrder, "status")));
+    m_texts = workOrderDetailTexts(workOrder, m_canManage);
+    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "workOrderDetailTitle", m_content);
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
+
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    const std::pair<QString, bool> badges[] = {{m_texts.status, false}, {m_texts.priority, true},
+                                               {m_texts.planned, true}, {m_texts.completed, true},
+                                               {m_texts.scrap, true}};
+    for (const auto &[text, muted] : badges) {
+        auto *badge = new ProductionBadge(text, muted, m_content);
+        badge->setObjectName(QStringLiteral("workOrderDetailChip"));
+        chips->addWidget(badge);
+    }
+    chips->addStretch(1);
+    column->addLayout(chips);
+
+    QScrollArea *scroll = accountingScrollArea(m_content);
+    auto *inner = new QWidget;
+    inner->setObjectName(QStringLiteral("workOrderDetailBody"));
+    inner->setStyleSheet(QStringLiteral("QWidget#workOrderDetailBody { background: transparent; }"));
+    auto *body = new QVBoxLayout(inner);
+    body->setContentsMargins(0, 0, 6, 0);
+    body->setSpacing(8);
+    body->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), inner));
+    if (m_texts.materials.empty())
+        body->addWidget(plain(QStringLiteral("Bu iş emrinde planlanmış malzeme bulunmuyor."), 13, QFont::Normal, true,
+                              "workOrderNoMaterials", inner));
+    for (const WorkOrderMaterialLine &material : m_texts.materials) {
+        auto *line = new QWidget(inner);
+        line->setObjectName(QStringLiteral("workOrderMaterial"));
+        auto *texts = new QVBoxLayout(line);
+        texts->setContentsMargins(0, 2, 0, 2);
+        texts->setSpacing(2);
+        texts->addWidget(plain(material.name, 13, QFont::DemiBold, false, "workOrderMaterialName", line));
+        texts->addWidget(plain(material.amount, 12, QFont::Normal, true, "workOrderMaterialAmount", line));
+        body->addWidget(line);
+    }
+    auto *divider = new QFrame(inner);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(ThemaColor::border(this).name()));
+    body->addWidget(divider);
+    body->addWidget(detailSectionTitle(QStringLiteral("Operasyonlar"), inner));
+    if (m_texts.operations.empty())
+        body->addWidget(plain(QStringLiteral("Bu iş emrinde operasyon adımı tanımlanmamış."), 13, QFont::Normal, true,
+                              "workOrderNoOperations", inner));
+    for (int i = 0; i < int(m_texts.operations.size()); ++i)
+        body->addWidget(operationLine(m_texts.operations[size_t(i)], i, inner));
+    body->addStretch(1);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    const QColor blue = productionBlue();
+    const std::vector<DetailAction> actions = {
+        {QStringLiteral("start"), QStringLiteral("Üretimi Başlat"), productionGlyph(ProductionGlyph::Play, blue),
+         QStringLiteral("text"), QStringLiteral("workOrderStart"), [this] { transition(QStringLiteral("start")); }},
+        // Continuing a paused work order is its start again, never "resume".
+        {QStringLiteral("resume"), QStringLiteral("Devam Et"), productionGlyph(ProductionGlyph::Play, blue),
+         QStringLiteral("text"), QStringLiteral("workOrderResume"), [this] { transition(QStringLiteral("start")); }},
+        {QStringLiteral("pause"), QStringLiteral("Duraklat"), productionGlyph(ProductionGlyph::Pause, blue),
+         QStringLiteral("text"), QStringLiteral("workOrderPause"), [this] { transition(QStringLiteral("pause")); }},
+        {QStringLiteral("post"), QStringLiteral("Üretimi Stoka İşle"), productionGlyph(ProductionGlyph::StockBox, Qt::white),
+         QStringLiteral("filled"), QStringLiteral("workOrderPost"), [this] { openPosting(); }},
+    };
+    m_buttons = addDetailActions(buttons, actions, workOrderDetailActions(status, m_canManage), m_content);
+    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
+                                             QStringLiteral("text"), QStringLiteral("workOrderClose"), [this] { accept(); }},
+                                            m_content);
+    buttons->addWidget(close);
+    m_buttons[QStringLiteral("close")] = close;
+    column->addLayout(buttons);
+    setBusy(m_busy);
+    Q_EMIT rendered();
+}
+
+} // namespace korvane

@@ -1,0 +1,79 @@
+#pragma once
+
+// One work order read fresh from the server: its status, priority and quantities, the material
+// plan with what was consumed, and its steps. With the manage right it starts, pauses and
+// continues the work order, starts and completes single steps and opens the production posting;
+// the buttons follow the exact status. After every successful action the work order is read again
+// (the shown one stays until the new one arrives); the dialog stays open until "Kapat".
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/stock/productionRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class ProductionPostingDialog;
+
+class WorkOrderDetailDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage, QWidget *context);
+    ~WorkOrderDetailDialog() override;
+
+    bool loading() const { return m_loading; }
+    bool busy() const { return m_busy; }
+    const std::optional<Json> &workOrder() const { return m_workOrder; }
+    const WorkOrderDetailTexts &texts() const { return m_texts; }
+
+    QCoro::Task<void> load();
+    // "start" (also for "Devam Et"), "pause" or another transition name.
+    QCoro::Task<void> transition(QString name);
+    QCoro::Task<void> runOperation(QString operationId, QString action);
+    // The posting form over this dialog, with the work order as loaded; a posting it sends reads
+    // the work order again.
+    ProductionPostingDialog *openPosting();
+
+    QLabel *titleLabel() const { return m_title; }
+    // The dialog's buttons now shown, by key ("start", "resume", "pause", "post", "close").
+    const std::map<QString, QPushButton *> &buttons() const { return m_buttons; }
+    QPushButton *button(const QString &key) const;
+    // The step buttons of operation `index`, by action ("start", "complete").
+    std::map<QString, QToolButton *> operationButtons(int index) const;
+
+Q_SIGNALS:
+    void rendered();
+
+private:
+    void render();
+    void setBusy(bool busy);
+    QWidget *operationLine(const WorkOrderOperationLine &operation, int index, QWidget *parent);
+
+    PanelController &m_controller;
+    QString m_id;
+    bool m_canManage;
+    bool m_loading = true;
+    bool m_busy = false;
+    std::optional<Json> m_workOrder;
+    WorkOrderDetailTexts m_texts;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_content = nullptr;
+    QLabel *m_title = nullptr;
+    std::map<QString, QPushButton *> m_buttons;
+    std::vector<std::map<QString, QToolButton *>> m_operationButtons;
+};
+
+} // namespace korvane
