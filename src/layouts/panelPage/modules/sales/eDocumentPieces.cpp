@@ -12,8 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -139,6 +141,52 @@ void EdocFilterBar::arrange()
         m_rows->addWidget(m_search);
     m_rows->addWidget(m_statusBox);
     m_rows->addLayout(buttons);
+}
+
+void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::function<void()> refresh)
+{
+    // A chosen status waits for "Filtrele"; nothing is read until then.
+    QObject::connect(bar, &EdocFilterBar::statusChosen, screen, [status](const QString &chosen) { *status = chosen; });
+    QObject::connect(bar, &EdocFilterBar::applyRequested, screen, refresh);
+    QObject::connect(bar, &EdocFilterBar::clearRequested, screen, [bar, status, refresh] {
+        bar->clearSearch();
+        status->clear();
+        bar->showStatus(*status);
+        refresh();
+    });
+}
+
+QLabel *edocCardLine(const QString &text, const QString &objectName, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 12, QFont::Normal, true, parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    return label;
+}
+
+EdocCardMenu edocCardMenu(const EdocCardMenuSpec &spec, QWidget *card, std::function<void(const QString &)> chosen)
+{
+    EdocCardMenu made;
+    made.button = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(card)), spec.toolTip,
+                                   spec.buttonName, card);
+    made.button->setPopupMode(QToolButton::InstantPopup);
+    // The dots say there is a menu; Qt's own arrow under them would say it twice.
+    made.button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    made.menu = new QMenu(made.button);
+    made.menu->setObjectName(spec.menuName);
+    for (const QString &key : spec.entries) {
+        if (key == QLatin1String("divider")) {
+            made.menu->addSeparator();
+            continue;
+        }
+        QAction *action = made.menu->addAction(spec.label(key));
+        action->setObjectName(spec.actionPrefix + key);
+        QObject::connect(action, &QAction::triggered, card, [chosen, key] { chosen(key); });
+    }
+    made.button->setMenu(made.menu);
+    // A record that offers nothing (no id, no right) keeps the button, but it opens nothing.
+    made.button->setEnabled(!spec.entries.isEmpty());
+    return made;
 }
 
 WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidget *context)
