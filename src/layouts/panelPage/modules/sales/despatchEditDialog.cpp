@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
@@ -228,21 +229,9 @@ bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trim
 
 std::optional<FormProblem> DespatchEditDialog::formProblem() const
 {
-    const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case DespatchDraftField::Account: shown.field = m_account; break;
-    case DespatchDraftField::Rate: shown.field = m_rate; break;
-    case DespatchDraftField::Line:
-        if (problem->line >= 0 && problem->line < lineCount())
-            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
-        break;
-    }
-    return shown;
+    if (const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input()))
+        return edocFormProblem(*problem, m_account, m_rate, m_lines);
+    return std::nullopt;
 }
 
 QCoro::Task<bool> DespatchEditDialog::send()

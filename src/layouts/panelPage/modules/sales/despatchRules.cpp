@@ -43,12 +43,7 @@ Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toS
 
 std::optional<DespatchDraftProblem> lineProblem(int index, InvoiceLineField field, const QString &message)
 {
-    DespatchDraftProblem problem;
-    problem.warning = {kLineTitle, message};
-    problem.field = DespatchDraftField::Line;
-    problem.line = index;
-    problem.lineField = field;
-    return problem;
+    return edocLineProblem(index, field, {kLineTitle, message});
 }
 
 std::optional<DespatchDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
@@ -218,19 +213,9 @@ InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optio
 
 std::optional<DespatchDraftProblem> despatchDraftProblem(const DespatchDraftInput &input)
 {
-    if (!input.accountId || input.accountId->isEmpty()) {
-        DespatchDraftProblem problem;
-        problem.warning = {QStringLiteral("Cari Seçimi"), QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")};
+    if (std::optional<DespatchDraftProblem> problem = edocHeaderProblem(
+            input.accountId, input.rate, QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")))
         return problem;
-    }
-    // A rate that does not read is refused, never sent as 1: "1.250,00" reads as nothing.
-    const std::optional<double> rate = edocTypedRate(input.rate);
-    if (!rate || *rate <= 0) {
-        DespatchDraftProblem problem;
-        problem.warning = edocRateWarning();
-        problem.field = DespatchDraftField::Rate;
-        return problem;
-    }
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<DespatchDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
             return problem;

@@ -6,6 +6,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
@@ -154,6 +155,20 @@ void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::f
         bar->showStatus(*status);
         refresh();
     });
+}
+
+FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, QWidget *rate,
+                            const InvoiceLineList *lines)
+{
+    FormProblem shown;
+    shown.title = problem.warning.title;
+    shown.message = problem.warning.message;
+    switch (problem.field) {
+    case EdocDraftField::Account: shown.field = account; break;
+    case EdocDraftField::Rate: shown.field = rate; break;
+    case EdocDraftField::Line: shown.field = lines->fieldFor(problem.line, problem.lineField); break;
+    }
+    return shown;
 }
 
 QLabel *edocCardLine(const QString &text, const QString &objectName, QWidget *parent)

@@ -7,6 +7,8 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
@@ -23,6 +25,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class InvoiceLineList;
 class PanelController;
 class PanelTextField;
 
@@ -103,6 +106,11 @@ private:
 // (and Enter in the search) runs `refresh`; "Temizle" empties the search and the status, shows
 // "Tüm Durumlar" and runs `refresh`. `status` lives as long as `screen`.
 void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::function<void()> refresh);
+
+// A document draft's refusal as its dialog shows it: the warning, and the focus on the account,
+// the rate or the line's input it is about.
+FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, QWidget *rate,
+                            const InvoiceLineList *lines);
 
 // A line of a document card under its title: small, in the secondary text colour, wrapped.
 QLabel *edocCardLine(const QString &text, const QString &objectName, QWidget *parent);

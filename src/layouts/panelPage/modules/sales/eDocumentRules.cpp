@@ -147,9 +147,32 @@ std::optional<double> edocTypedRate(const QString &typed)
     return invoiceReadNumber(typed);
 }
 
-AccountingWarning edocRateWarning()
+std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
+                                                  const QString &accountMessage)
 {
-    return {QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+    EdocDraftProblem problem;
+    if (!accountId || accountId->isEmpty()) {
+        problem.warning = {QStringLiteral("Cari Seçimi"), accountMessage};
+        return problem;
+    }
+    // A rate that does not read is refused, never sent as 1.
+    const std::optional<double> typed = edocTypedRate(rate);
+    if (!typed || *typed <= 0) {
+        problem.warning = {QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+        problem.field = EdocDraftField::Rate;
+        return problem;
+    }
+    return std::nullopt;
+}
+
+EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const AccountingWarning &warning)
+{
+    EdocDraftProblem problem;
+    problem.warning = warning;
+    problem.field = EdocDraftField::Line;
+    problem.line = line;
+    problem.lineField = field;
+    return problem;
 }
 
 EdocNotes edocNotesOf(const Json &record)

@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,8 +64,22 @@ Json edocFigureJson(double value);
 // A document's currency rate as typed: a blank rate is 1; none when the text does not read
 // ("1,5 TL", "1.250,00"), which is refused rather than sent as 1.
 std::optional<double> edocTypedRate(const QString &typed);
-// Why a rate is refused: it does not read or is not above 0.
-AccountingWarning edocRateWarning();
+
+// Why a document draft is not sent, and which field that is about (for the focus).
+enum class EdocDraftField { Account, Rate, Line };
+struct EdocDraftProblem
+{
+    AccountingWarning warning;
+    EdocDraftField field = EdocDraftField::Account;
+    int line = -1;
+    InvoiceLineField lineField = InvoiceLineField::None;
+    bool operator==(const EdocDraftProblem &) const = default;
+};
+// The checks before a draft's lines: an account ("Cari Seçimi" / `accountMessage`), then a rate
+// that reads and is above 0.
+std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
+                                                  const QString &accountMessage);
+EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const AccountingWarning &warning);
 
 // A document's notes as its editor opens them: the first is edited, the later ones are kept
 // aside and sent back as they came.

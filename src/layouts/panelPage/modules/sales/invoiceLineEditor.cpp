@@ -337,6 +337,13 @@ void InvoiceLineList::remove(int index)
     Q_EMIT linesChanged();
 }
 
+QWidget *InvoiceLineList::fieldFor(int index, InvoiceLineField field) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return editor(index)->fieldFor(field);
+}
+
 void InvoiceLineList::setSummary(const QString &text)
 {
     if (m_summary)

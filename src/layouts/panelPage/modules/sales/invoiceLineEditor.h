@@ -142,6 +142,8 @@ public:
 
     int count() const { return int(m_editors.size()); }
     InvoiceLineEditor *editor(int index) const { return m_editors.at(std::size_t(index)); }
+    // The input of line `index` a refusal is about; null for a line that is not there.
+    QWidget *fieldFor(int index, InvoiceLineField field) const;
     std::vector<InvoiceLineInput> lines() const;
     void append(const InvoiceLineInput &line, const std::vector<Json> &products);
     void remove(int index); // only while more than one line remains

@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
@@ -190,21 +191,9 @@ bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_re
 
 std::optional<FormProblem> ProfessionalReceiptEditDialog::formProblem() const
 {
-    const std::optional<SmmDraftProblem> problem = smmDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case SmmDraftField::Account: shown.field = m_account; break;
-    case SmmDraftField::Rate: shown.field = m_rate; break;
-    case SmmDraftField::Line:
-        if (problem->line >= 0 && problem->line < lineCount())
-            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
-        break;
-    }
-    return shown;
+    if (const std::optional<SmmDraftProblem> problem = smmDraftProblem(input()))
+        return edocFormProblem(*problem, m_account, m_rate, m_lines);
+    return std::nullopt;
 }
 
 QCoro::Task<bool> ProfessionalReceiptEditDialog::send()

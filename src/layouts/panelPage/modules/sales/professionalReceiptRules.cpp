@@ -20,13 +20,9 @@ bool isPercent(double value) { return value >= 0 && value <= 100; }
 
 std::optional<SmmDraftProblem> lineProblem(int index, InvoiceLineField field)
 {
-    SmmDraftProblem problem;
-    problem.warning = {QStringLiteral("E-SMM Satırı"),
-                       QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin.")};
-    problem.field = SmmDraftField::Line;
-    problem.line = index;
-    problem.lineField = field;
-    return problem;
+    return edocLineProblem(index, field,
+                           {QStringLiteral("E-SMM Satırı"),
+                            QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin.")});
 }
 
 // Quantity reads with the fallback 0, the price and rates with −1: each then fails its range.
@@ -161,19 +157,10 @@ QString smmNetText(const std::vector<InvoiceLineInput> &lines, const QString &cu
 
 std::optional<SmmDraftProblem> smmDraftProblem(const SmmDraftInput &input)
 {
-    if (!input.accountId || input.accountId->isEmpty()) {
-        SmmDraftProblem problem;
-        problem.warning = {QStringLiteral("Cari Seçimi"), QStringLiteral("E-SMM için cari hesap seçmelisiniz.")};
-        return problem;
-    }
     // A rate that does not read ("1,5 TL") is refused, never sent as 1.
-    const std::optional<double> rate = edocTypedRate(input.rate);
-    if (!rate || *rate <= 0) {
-        SmmDraftProblem problem;
-        problem.warning = edocRateWarning();
-        problem.field = SmmDraftField::Rate;
+    if (std::optional<SmmDraftProblem> problem =
+            edocHeaderProblem(input.accountId, input.rate, QStringLiteral("E-SMM için cari hesap seçmelisiniz.")))
         return problem;
-    }
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<SmmDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
             return problem;

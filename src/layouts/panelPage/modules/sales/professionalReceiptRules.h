@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
@@ -70,16 +71,8 @@ double smmDraftNet(const std::vector<InvoiceLineInput> &lines);
 QString smmNetText(const std::vector<InvoiceLineInput> &lines, const QString &currency);
 
 // Which field a refusal is about.
-enum class SmmDraftField { Account, Rate, Line };
-
-struct SmmDraftProblem
-{
-    AccountingWarning warning;
-    SmmDraftField field = SmmDraftField::Account;
-    int line = -1;
-    InvoiceLineField lineField = InvoiceLineField::None;
-    bool operator==(const SmmDraftProblem &) const = default;
-};
+using SmmDraftField = EdocDraftField;
+using SmmDraftProblem = EdocDraftProblem;
 
 // The first reason not to send: no account; a rate that does not read or is not above 0 (a
 // blank rate is 1); then line by line a description, a quantity above 0, a price of 0 or more
