@@ -157,6 +157,36 @@ void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::f
     });
 }
 
+FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title, int width, int maxHeight,
+                                    int fitHeight, int contentMinWidth)
+{
+    FormDialogOptions options;
+    options.objectName = prefix + QStringLiteral("EditDialog");
+    options.title = title;
+    options.titleName = prefix + QStringLiteral("EditTitle");
+    options.shape = formDialogShape(width, maxHeight);
+    options.contentMinWidth = contentMinWidth;
+    options.formRightMargin = 8;
+    options.fitHeight = fitHeight;
+    options.saveText = QStringLiteral("Taslağı Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = prefix + QStringLiteral("EditSave");
+    options.cancelName = prefix + QStringLiteral("EditCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.lockTexts = false;
+    return options;
+}
+
+QWidget *edocDropdown(const QString &label, const QString &name, QComboBox **combo, QWidget *parent)
+{
+    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    (*combo)->setObjectName(name);
+    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    (*combo)->setMinimumContentsLength(14);
+    return box;
+}
+
 FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, QWidget *rate,
                             const InvoiceLineList *lines)
 {

@@ -107,6 +107,15 @@ private:
 // "Tüm Durumlar" and runs `refresh`. `status` lives as long as `screen`.
 void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::function<void()> refresh);
 
+// A document editor's frame: "<prefix>EditDialog" with its title, "<prefix>EditTitle",
+// "<prefix>EditSave" ("Taslağı Kaydet" with the save glyph) and "<prefix>EditCancel"; `width`
+// wide, its fields `fitHeight` high at most; a click beside it does nothing, and only the choices
+// and buttons wait while it saves (what is typed stays editable).
+FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title, int width, int maxHeight,
+                                    int fitHeight, int contentMinWidth = 300);
+// A caption over a choice named `name`; long labels are cut, not allowed to widen the dialog.
+QWidget *edocDropdown(const QString &label, const QString &name, QComboBox **combo, QWidget *parent);
+
 // A document draft's refusal as its dialog shows it: the warning, and the focus on the account,
 // the rate or the line's input it is about.
 FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, QWidget *rate,

@@ -15,27 +15,6 @@ namespace korvane {
 
 namespace {
 
-FormDialogOptions editOptions(bool editing)
-{
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("smmEditDialog");
-    options.title = editing ? QStringLiteral("E-SMM Taslağını Düzenle") : QStringLiteral("Yeni E-SMM");
-    options.titleName = QStringLiteral("smmEditTitle");
-    options.shape = formDialogShape(820, 900);
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
-    options.fitHeight = 720;
-    options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("smmEditSave");
-    options.cancelName = QStringLiteral("smmEditCancel");
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    // Only the choices and buttons wait for the answer; what is typed stays editable.
-    options.lockTexts = false;
-    return options;
-}
-
 InvoiceLineEditorShape serviceLineShape()
 {
     InvoiceLineEditorShape shape;
@@ -50,29 +29,24 @@ InvoiceLineEditorShape serviceLineShape()
     return shape;
 }
 
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
-{
-    QWidget *box = accountingDropdown(label, {}, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    // Long labels are cut, not allowed to widen the dialog.
-    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    (*combo)->setMinimumContentsLength(14);
-    return box;
-}
-
 } // namespace
 
 ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &controller, const Json &record,
                                                              QWidget *context)
-    : FormDialog(controller, editOptions(record.is_object() && !record.empty()), context),
+    : FormDialog(controller,
+                 edocEditorOptions(QStringLiteral("smm"),
+                                   record.is_object() && !record.empty() ? QStringLiteral("E-SMM Taslağını Düzenle")
+                                                                         : QStringLiteral("Yeni E-SMM"),
+                                   820, 900, 720),
+                 context),
       m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)), m_draft(smmDraftOf(record))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    form->addWidget(dropdown(QStringLiteral("Cari Hesap *"), "smmAccount", &m_account, content));
+    form->addWidget(edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("smmAccount"), &m_account, content));
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
-    QWidget *branch = dropdown(QStringLiteral("Şube"), "smmBranch", &m_branch, content);
+    QWidget *branch = edocDropdown(QStringLiteral("Şube"), QStringLiteral("smmBranch"), &m_branch, content);
     m_issueDate =
         accountingTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "smmIssueDate", content);
     m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "smmCurrency", content);

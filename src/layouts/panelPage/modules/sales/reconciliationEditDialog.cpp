@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QComboBox>
@@ -20,27 +21,6 @@
 namespace korvane {
 
 namespace {
-
-FormDialogOptions editOptions(bool editing)
-{
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("reconciliationEditDialog");
-    options.title = editing ? QStringLiteral("Mutabakat Taslağını Düzenle") : QStringLiteral("Yeni Cari Mutabakatı");
-    options.titleName = QStringLiteral("reconciliationEditTitle");
-    options.shape = formDialogShape(620, 820);
-    options.contentMinWidth = 280;
-    options.formRightMargin = 8;
-    options.fitHeight = 640;
-    options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("reconciliationEditSave");
-    options.cancelName = QStringLiteral("reconciliationEditCancel");
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    // Only the choice and buttons wait for the answer; what is typed stays editable.
-    options.lockTexts = false;
-    return options;
-}
 
 // The account of an existing draft, as the record names it: it cannot be changed here.
 PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
@@ -62,7 +42,12 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
 } // namespace
 
 ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : FormDialog(controller, editOptions(record.is_object() && !record.empty()), context),
+    : FormDialog(controller,
+                 edocEditorOptions(QStringLiteral("reconciliation"),
+                                   record.is_object() && !record.empty() ? QStringLiteral("Mutabakat Taslağını Düzenle")
+                                                                         : QStringLiteral("Yeni Cari Mutabakatı"),
+                                   620, 820, 640, 280),
+                 context),
       m_recordId(edocRecordId(record)), m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
 {
     QWidget *content = formContent();
@@ -71,12 +56,9 @@ ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, 
     if (m_draft.editing) {
         form->addWidget(accountCard(edocSnapshotName(record), &m_accountName, content));
     } else {
-        QWidget *account = accountingDropdown(QStringLiteral("Cari Hesap *"), {}, &m_account, content);
-        m_account->setObjectName(QStringLiteral("reconciliationAccount"));
+        form->addWidget(edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("reconciliationAccount"), &m_account,
+                                     content));
         m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
-        m_account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_account->setMinimumContentsLength(14);
-        form->addWidget(account);
     }
     m_date = accountingTextField(QStringLiteral("Mutabakat Tarihi"), QStringLiteral("YYYY-AA-GG"),
                                  "reconciliationDate", content);
