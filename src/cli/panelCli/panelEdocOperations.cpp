@@ -284,11 +284,20 @@ QCoro::Task<bool> PanelSalesFamily::archiveProfessionalReceipt(QString id)
 
 // ---- Reconciliations ----
 
-QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id)
+QString PanelSalesFamily::reconciliationSendQuestion(const QString &recipient)
+{
+    QString text = QStringLiteral("Mutabakat, MYS AltYapı Sağlayıcı üzerinden gerçek alıcıya gönderilecektir.");
+    // The user sees where the balance goes before it leaves.
+    if (!recipient.trimmed().isEmpty())
+        text += QStringLiteral("\nAlıcı: ") + recipient.trimmed();
+    return text;
+}
+
+QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id, QString recipient)
 {
     SendingTexts texts;
     texts.confirmTitle = QStringLiteral("Mutabakatı Gönder");
-    texts.confirmText = QStringLiteral("Mutabakat, MYS AltYapı Sağlayıcı üzerinden gerçek alıcıya gönderilecektir.");
+    texts.confirmText = reconciliationSendQuestion(recipient);
     texts.successTitle = QStringLiteral("Mutabakat Gönderildi");
     texts.successText = QStringLiteral("Cari mutabakat alıcıya iletildi.");
     co_return co_await sendDocument(panel(), kReconciliations, std::move(id), std::move(texts),

@@ -16,6 +16,37 @@ using CoreRead = PanelController::CoreRead;
 
 QueryMap firstPage(const QString &limit) { return PanelController::firstPageQuery(limit); }
 
+// What saving a document draft says, new and edited.
+struct DraftTexts
+{
+    QString createdTitle;
+    QString createdText;
+    QString updatedTitle;
+    QString updatedText;
+};
+
+// A draft of `segment`: POST a new one with its key, or PATCH "<segment>/{id}" with the whole
+// body again; either may wait in the outbox. `reload` reads the unfiltered first page again.
+PanelChange draftChange(PanelController &p, const QString &segment, Json body, const std::optional<QString> &id,
+                        const DraftTexts &texts, std::function<void()> reload)
+{
+    PanelChange change;
+    if (id) {
+        change.method = PanelChange::Method::Patch;
+        change.path = companyPath(p.currentCompanyId(), {segment, *id});
+        change.recordId = id;
+        change.successTitle = texts.updatedTitle;
+        change.successText = texts.updatedText;
+    } else {
+        change.path = companyPath(p.currentCompanyId(), {segment});
+        change.successTitle = texts.createdTitle;
+        change.successText = texts.createdText;
+    }
+    change.body = std::move(body);
+    change.reload = std::move(reload);
+    return change;
+}
+
 } // namespace
 
 PanelController &PanelSalesFamily::panel() { return static_cast<PanelController &>(*this); }
@@ -111,23 +142,37 @@ QCoro::Task<bool> PanelSalesFamily::createInvoice(Json body)
 
 QCoro::Task<bool> PanelSalesFamily::saveDespatch(Json body, std::optional<QString> id)
 {
-    PanelController &p = panel();
-    PanelChange change;
-    if (id) {
-        change.method = PanelChange::Method::Patch;
-        change.path = companyPath(p.currentCompanyId(), {QStringLiteral("despatches"), *id});
-        change.recordId = id;
-        change.successTitle = QStringLiteral("E-İrsaliye Güncellendi");
-        change.successText = QStringLiteral("E-İrsaliye taslağı güncellendi.");
-    } else {
-        change.path = companyPath(p.currentCompanyId(), {QStringLiteral("despatches")});
-        change.successTitle = QStringLiteral("E-İrsaliye Oluşturuldu");
-        change.successText = QStringLiteral("E-İrsaliye taslağı oluşturuldu.");
-    }
-    change.body = std::move(body);
+    DraftTexts texts;
+    texts.createdTitle = QStringLiteral("E-İrsaliye Oluşturuldu");
+    texts.createdText = QStringLiteral("E-İrsaliye taslağı oluşturuldu.");
+    texts.updatedTitle = QStringLiteral("E-İrsaliye Güncellendi");
+    texts.updatedText = QStringLiteral("E-İrsaliye taslağı güncellendi.");
     // Without the screen's filter: the saved draft must be on the page that comes back.
-    change.reload = [this] { loadDespatches(); };
-    co_return co_await sendPanelChange(p, std::move(change));
+    PanelChange change = draftChange(panel(), QStringLiteral("despatches"), std::move(body), id, texts,
+                                     [this] { loadDespatches(); });
+    co_return co_await sendPanelChange(panel(), std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::saveProfessionalReceipt(Json body, std::optional<QString> id)
+{
+    DraftTexts texts;
+    texts.createdTitle = QStringLiteral("E-SMM Oluşturuldu");
+    texts.updatedTitle = QStringLiteral("E-SMM Güncellendi");
+    texts.createdText = texts.updatedText = QStringLiteral("Serbest meslek makbuzu taslağı kaydedildi.");
+    PanelChange change = draftChange(panel(), QStringLiteral("professional-receipts"), std::move(body), id, texts,
+                                     [this] { loadProfessionalReceipts(); });
+    co_return co_await sendPanelChange(panel(), std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::saveReconciliation(Json body, std::optional<QString> id)
+{
+    DraftTexts texts;
+    texts.createdTitle = QStringLiteral("Mutabakat Oluşturuldu");
+    texts.updatedTitle = QStringLiteral("Mutabakat Güncellendi");
+    texts.createdText = texts.updatedText = QStringLiteral("Cari mutabakat taslağı kaydedildi.");
+    PanelChange change = draftChange(panel(), QStringLiteral("reconciliations"), std::move(body), id, texts,
+                                     [this] { loadReconciliations(); });
+    co_return co_await sendPanelChange(panel(), std::move(change));
 }
 
 QCoro::Task<void> PanelSalesFamily::loadDespatches(QString q, QString status)

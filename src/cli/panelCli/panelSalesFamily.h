@@ -62,6 +62,11 @@ public:
     // the outbox. On success the notice and the unfiltered first page read again.
     QCoro::Task<bool> saveDespatch(Json body, std::optional<QString> id = std::nullopt);
 
+    // ---- Self-employment receipt and reconciliation drafts ----
+    // The same, on "/professional-receipts" and "/reconciliations" (no `expectedUpdatedAt`).
+    QCoro::Task<bool> saveProfessionalReceipt(Json body, std::optional<QString> id = std::nullopt);
+    QCoro::Task<bool> saveReconciliation(Json body, std::optional<QString> id = std::nullopt);
+
     // ---- E-document operations, one document at a time (panelEdocOperations.cpp) ----
     // The reads for editing: a copy of the answer's record; none, with the error shown, for a
     // failure or an answer without a record map.
@@ -81,7 +86,8 @@ public:
     QCoro::Task<bool> sendProfessionalReceipt(QString id);
     QCoro::Task<bool> syncProfessionalReceipt(QString id);
     QCoro::Task<bool> archiveProfessionalReceipt(QString id);
-    QCoro::Task<bool> sendReconciliation(QString id);
+    // The confirmation names the address the balance goes to, when the card gives one.
+    QCoro::Task<bool> sendReconciliation(QString id, QString recipient = QString());
     // `status` as given ("ACCEPTED", "REJECTED"); a blank note goes as null.
     QCoro::Task<bool> respondReconciliation(QString id, QString status, std::optional<QString> note = std::nullopt);
     QCoro::Task<bool> archiveReconciliation(QString id);
@@ -92,6 +98,8 @@ public:
     // Why a preview blocks: its blockers' messages in the provider's user-facing wording, each
     // after "• ", one a line; the answer's own message when no blocker says anything.
     static QString edocPreviewBlockers(const ApiResult &preview);
+    // The question before a reconciliation leaves, with the recipient's address when known.
+    static QString reconciliationSendQuestion(const QString &recipient);
 
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     QCoro::Task<void> loadInvoices();

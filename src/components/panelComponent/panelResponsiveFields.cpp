@@ -6,7 +6,7 @@ namespace korvane {
 
 PanelResponsiveFields::PanelResponsiveFields(std::vector<QWidget *> children, int breakpoint, int spacing,
                                              QWidget *parent)
-    : QWidget(parent), m_breakpoint(breakpoint), m_count(int(children.size()))
+    : QWidget(parent), m_breakpoint(breakpoint), m_count(int(children.size())), m_shares(children.size(), 1)
 {
     // As tall as the fields need: a column must not spread its fields over spare height.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -26,6 +26,20 @@ PanelResponsiveFields::PanelResponsiveFields(std::vector<QWidget *> children, in
     arrange(width());
 }
 
+void PanelResponsiveFields::setShare(int index, int share)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    m_shares[std::size_t(index)] = share;
+    if (QWidget *child = m_layout->itemAt(index)->widget()) {
+        QSizePolicy policy = child->sizePolicy();
+        policy.setHorizontalStretch(share);
+        child->setSizePolicy(policy);
+    }
+    if (m_row)
+        m_layout->setStretch(index, share);
+}
+
 void PanelResponsiveFields::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -41,7 +55,7 @@ void PanelResponsiveFields::arrange(int width)
     m_layout->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     // In a column the fields keep their own height instead of sharing out spare height.
     for (int i = 0; i < m_layout->count(); ++i)
-        m_layout->setStretch(i, row ? 1 : 0);
+        m_layout->setStretch(i, row ? m_shares[std::size_t(i)] : 0);
 }
 
 } // namespace korvane

@@ -17,6 +17,8 @@ public:
                                    QWidget *parent = nullptr);
 
     bool inOneRow() const { return m_row; }
+    // The `index`-th field takes `share` parts of the row instead of one.
+    void setShare(int index, int share);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -27,6 +29,7 @@ private:
     QBoxLayout *m_layout = nullptr;
     int m_breakpoint;
     int m_count;
+    std::vector<int> m_shares;
     bool m_row = false;
 };
 

@@ -193,6 +193,11 @@ QPainterPath glyph(WorkspaceGlyph kind)
         return line({{5, 3}, {5, 21}, {7.5, 19.5}, {10, 21}, {12, 19.5}, {14, 21}, {16.5, 19.5}, {19, 21}, {19, 3},
                      {16.5, 4.5}, {14, 3}, {12, 4.5}, {10, 3}, {7.5, 4.5}, {5, 3}})
             .united(line({{8.5, 9}, {15.5, 9}})).united(line({{8.5, 13}, {15.5, 13}}));
+    case WorkspaceGlyph::Rosette:
+        return ring(12, 9, 6).united(line({{8.5, 13.8}, {7, 21}, {12, 18.5}, {17, 21}, {15.5, 13.8}}, 1.8))
+            .united(dot(12, 9, 2));
+    case WorkspaceGlyph::DoubleTick:
+        return line({{2, 12.5}, {6.5, 17}, {15.5, 7}}).united(line({{11, 15}, {13, 17}, {22, 7}}));
     case WorkspaceGlyph::SwapVertical:
         return line({{8, 19}, {8, 5}}).united(line({{4, 9}, {8, 5}, {12, 9}})).united(line({{16, 5}, {16, 19}}))
             .united(line({{12, 15}, {16, 19}, {20, 15}}));
@@ -269,6 +274,8 @@ WorkspaceGlyph workspaceGlyphForName(const QString &materialName)
         {QStringLiteral("qr_code"), WorkspaceGlyph::QrCode},
         {QStringLiteral("speed"), WorkspaceGlyph::Speed},
         {QStringLiteral("receipt_long"), WorkspaceGlyph::Receipt},
+        {QStringLiteral("workspace_premium"), WorkspaceGlyph::Rosette},
+        {QStringLiteral("done_all"), WorkspaceGlyph::DoubleTick},
         {QStringLiteral("account_balance_wallet"), WorkspaceGlyph::Wallet},
         {QStringLiteral("credit_card"), WorkspaceGlyph::Wallet},
         {QStringLiteral("account_balance"), WorkspaceGlyph::Bank},

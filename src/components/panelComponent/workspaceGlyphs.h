@@ -47,6 +47,8 @@ enum class WorkspaceGlyph {
     QrCode,
     Speed,
     Receipt,
+    Rosette,    // a self-employment receipt
+    DoubleTick, // a reconciliation
     SwapVertical,
     Wallet,
     Bank,

@@ -20,6 +20,8 @@
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/sales/despatchModule.h"
 #include "layouts/panelPage/modules/stock/productionModule.h"
+#include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
+#include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -103,6 +105,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("ProductionModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ProductionModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new ProfessionalReceiptModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("ReconciliationModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new ReconciliationModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
@@ -13,27 +14,6 @@
 namespace korvane {
 
 namespace {
-
-FormDialogOptions editOptions(bool editing)
-{
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("despatchEditDialog");
-    options.title = editing ? QStringLiteral("E-İrsaliye Taslağını Düzenle") : QStringLiteral("Yeni E-İrsaliye");
-    options.titleName = QStringLiteral("despatchEditTitle");
-    options.shape = formDialogShape(880, 900);
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
-    options.fitHeight = 720;
-    options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("despatchEditSave");
-    options.cancelName = QStringLiteral("despatchEditCancel");
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    // Only the choices and buttons wait for the answer; what is typed stays editable.
-    options.lockTexts = false;
-    return options;
-}
 
 InvoiceLineEditorShape despatchLineShape()
 {
@@ -54,16 +34,6 @@ InvoiceLineEditorShape despatchLineShape()
     return shape;
 }
 
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
-{
-    QWidget *box = accountingDropdown(label, {}, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    // Long labels are cut, not allowed to widen the dialog.
-    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    (*combo)->setMinimumContentsLength(14);
-    return box;
-}
-
 void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
 {
     accountingFillChoices(combo, choices);
@@ -74,20 +44,28 @@ void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
 } // namespace
 
 DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : FormDialog(controller, editOptions(record.is_object() && !record.empty()), context),
+    : FormDialog(controller,
+                 edocEditorOptions(QStringLiteral("despatch"),
+                                   record.is_object() && !record.empty() ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
+                                                                         : QStringLiteral("Yeni E-İrsaliye"),
+                                   880, 900, 720),
+                 context),
       m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)),
       m_draft(despatchDraftOf(record))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    form->addWidget(dropdown(QStringLiteral("Cari Hesap *"), "despatchAccount", &m_account, content));
+    form->addWidget(
+        edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("despatchAccount"), &m_account, content));
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
-    QWidget *warehouse = dropdown(QStringLiteral("Stok Çıkış Deposu"), "despatchWarehouse", &m_warehouse, content);
-    QWidget *branch = dropdown(QStringLiteral("Şube"), "despatchBranch", &m_branch, content);
+    QWidget *warehouse = edocDropdown(QStringLiteral("Stok Çıkış Deposu"), QStringLiteral("despatchWarehouse"),
+                                      &m_warehouse, content);
+    QWidget *branch = edocDropdown(QStringLiteral("Şube"), QStringLiteral("despatchBranch"), &m_branch, content);
     form->addWidget(new PanelResponsiveFields({warehouse, branch}, 650, 12, content));
-    QWidget *type = dropdown(QStringLiteral("İrsaliye Türü"), "despatchType", &m_type, content);
-    QWidget *profile = dropdown(QStringLiteral("Profil"), "despatchProfile", &m_profile, content);
+    QWidget *type =
+        edocDropdown(QStringLiteral("İrsaliye Türü"), QStringLiteral("despatchType"), &m_type, content);
+    QWidget *profile = edocDropdown(QStringLiteral("Profil"), QStringLiteral("despatchProfile"), &m_profile, content);
     form->addWidget(new PanelResponsiveFields({type, profile}, 650, 12, content));
 
     m_issueDate = accountingTextField(QStringLiteral("Düzenleme Tarihi"), QStringLiteral("YYYY-AA-GG"),
@@ -228,21 +206,9 @@ bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trim
 
 std::optional<FormProblem> DespatchEditDialog::formProblem() const
 {
-    const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case DespatchDraftField::Account: shown.field = m_account; break;
-    case DespatchDraftField::Rate: shown.field = m_rate; break;
-    case DespatchDraftField::Line:
-        if (problem->line >= 0 && problem->line < lineCount())
-            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
-        break;
-    }
-    return shown;
+    if (const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input()))
+        return edocFormProblem(*problem, m_account, m_rate, m_lines);
+    return std::nullopt;
 }
 
 QCoro::Task<bool> DespatchEditDialog::send()

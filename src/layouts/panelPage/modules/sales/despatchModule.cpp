@@ -35,14 +35,6 @@ ModuleListOptions despatchListOptions()
     return options;
 }
 
-QLabel *smallLine(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *label = accountingText(text, 12, QFont::Normal, true, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 // ---- Card ----
@@ -57,30 +49,21 @@ DespatchCard::DespatchCard(const Json &record, bool canManage, bool canSend, QWi
     m_badge = new EdocStatusBadge(m_texts.status, this);
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
-    m_details = smallLine(m_texts.details, "despatchCardDetails", this);
-    m_posting = smallLine(m_texts.postingLine, "despatchCardPosting", this);
+    m_details = edocCardLine(m_texts.details, QStringLiteral("despatchCardDetails"), this);
+    m_posting = edocCardLine(m_texts.postingLine, QStringLiteral("despatchCardPosting"), this);
     layout.texts->addWidget(m_details);
     layout.texts->addWidget(m_posting);
 
-    m_menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
-                                    QStringLiteral("E-İrsaliye İşlemleri"), QStringLiteral("despatchCardMenu"), this);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    // The dots say there is a menu; Qt's own arrow under them would say it twice.
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-    m_menu = new QMenu(m_menuButton);
-    m_menu->setObjectName(QStringLiteral("despatchCardMenuList"));
-    for (const QString &key : m_entries) {
-        if (key == QLatin1String("divider")) {
-            m_menu->addSeparator();
-            continue;
-        }
-        QAction *action = m_menu->addAction(despatchMenuLabel(key));
-        action->setObjectName(QStringLiteral("despatchAction_") + key);
-        connect(action, &QAction::triggered, this, [this, key] { Q_EMIT actionChosen(key); });
-    }
-    m_menuButton->setMenu(m_menu);
-    // A note that offers nothing (no id, no right) keeps the button, but it opens nothing.
-    m_menuButton->setEnabled(!m_entries.isEmpty());
+    EdocCardMenuSpec menu;
+    menu.toolTip = QStringLiteral("E-İrsaliye İşlemleri");
+    menu.buttonName = QStringLiteral("despatchCardMenu");
+    menu.menuName = QStringLiteral("despatchCardMenuList");
+    menu.actionPrefix = QStringLiteral("despatchAction_");
+    menu.entries = m_entries;
+    menu.label = &despatchMenuLabel;
+    const EdocCardMenu made = edocCardMenu(menu, this, [this](const QString &key) { Q_EMIT actionChosen(key); });
+    m_menuButton = made.button;
+    m_menu = made.menu;
     layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
 }
 
@@ -110,15 +93,7 @@ DespatchModule::DespatchModule(PanelController &controller, QWidget *parent)
     filter.codes = despatchStatusCodes();
     m_filter = new EdocFilterBar(filter, this);
     addTopBlock(m_filter);
-    // A chosen status waits for "Filtrele"; nothing is read until then.
-    connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) { m_status = status; });
-    connect(m_filter, &EdocFilterBar::applyRequested, this, &DespatchModule::refresh);
-    connect(m_filter, &EdocFilterBar::clearRequested, this, [this] {
-        m_filter->clearSearch();
-        m_status.clear();
-        m_filter->showStatus(m_status);
-        refresh();
-    });
+    edocWireFilter(m_filter, this, &m_status, [this] { refresh(); });
 
     connect(&controller.despatches, &ObservableBase::changed, this, &DespatchModule::rebuild);
     // The menus follow the rights as they are now.

@@ -43,12 +43,7 @@ Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toS
 
 std::optional<DespatchDraftProblem> lineProblem(int index, InvoiceLineField field, const QString &message)
 {
-    DespatchDraftProblem problem;
-    problem.warning = {kLineTitle, message};
-    problem.field = DespatchDraftField::Line;
-    problem.line = index;
-    problem.lineField = field;
-    return problem;
+    return edocLineProblem(index, field, {kLineTitle, message});
 }
 
 std::optional<DespatchDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
@@ -66,14 +61,6 @@ std::optional<DespatchDraftProblem> problemOfLine(const InvoiceLineInput &line, 
         return lineProblem(index, InvoiceLineField::UnitPrice,
                            QStringLiteral("Birim fiyat okunamadı; binlik ayırıcı olmadan yazın (örneğin 1250,00)."));
     return std::nullopt;
-}
-
-// A blank rate is 1; one that does not read is none.
-std::optional<double> rateOf(const DespatchDraftInput &input)
-{
-    if (input.rate.trimmed().isEmpty())
-        return 1.0;
-    return invoiceReadNumber(input.rate);
 }
 
 } // namespace
@@ -111,28 +98,12 @@ DespatchCardTexts despatchCardTexts(const Json &record)
 
 QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, bool canSend)
 {
-    if (card.id.isEmpty())
-        return {};
-    const QString &status = card.status;
-    const bool draft = status == QLatin1String("DRAFT");
-    const bool stockPosted = card.stockStatus == QLatin1String("POSTED");
-    QStringList entries;
-    if (canManage && draft)
-        entries << QStringLiteral("edit");
-    if (canManage && !stockPosted && (draft || status == QLatin1String("POSTED")))
-        entries << QStringLiteral("post");
-    if (canManage && stockPosted)
-        entries << QStringLiteral("reverse");
-    if (canSend) {
-        entries << QStringLiteral("divider");
-        if (status == QLatin1String("POSTED") || status == QLatin1String("ERROR"))
-            entries << QStringLiteral("send");
-        if (status == QLatin1String("SENT") || card.hasProviderId)
-            entries << QStringLiteral("sync");
-    }
-    if (canManage && draft)
-        entries << QStringLiteral("divider") << QStringLiteral("archive");
-    return entries;
+    EdocMenuState state;
+    state.id = card.id;
+    state.status = card.status;
+    state.posted = card.stockStatus == QLatin1String("POSTED");
+    state.hasProviderId = card.hasProviderId;
+    return edocDocumentMenuEntries(state, canManage, canSend);
 }
 
 QString despatchMenuLabel(const QString &key)
@@ -173,7 +144,7 @@ std::vector<AccountingChoice> despatchWarehouseChoices(const std::vector<Json> &
 
 std::vector<AccountingChoice> despatchBranchChoices(const std::vector<Json> &branches)
 {
-    return ledBy(QStringLiteral("Firma Geneli / Otomatik"), edocBranchChoices(branches));
+    return edocCompanyWideBranchChoices(branches);
 }
 
 InvoiceLineInput despatchNewLine()
@@ -211,12 +182,10 @@ DespatchDraftInput despatchDraftOf(const Json &record)
     input.rate = panelValue(jsonMember(record, "currencyRate"), input.rate);
     input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
     input.actualDate = panelDateOnly(jsonMember(record, "actualReferralDate"), QString());
-    const Json &notes = jsonMember(record, "notes");
-    if (notes.is_array() && !notes.empty()) {
-        input.note = toQString(jsonText(notes.front()));
-        // Only the first note is edited here; the others go back as they came.
-        input.otherNotes = Json(notes.begin() + 1, notes.end());
-    }
+    // Only the first note is edited here; the others go back as they came.
+    EdocNotes notes = edocNotesOf(record);
+    input.note = notes.first;
+    input.otherNotes = std::move(notes.others);
     const Json &lines = jsonMember(record, "lines");
     if (lines.is_array()) {
         for (const Json &line : lines) {
@@ -244,19 +213,9 @@ InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optio
 
 std::optional<DespatchDraftProblem> despatchDraftProblem(const DespatchDraftInput &input)
 {
-    if (!input.accountId || input.accountId->isEmpty()) {
-        DespatchDraftProblem problem;
-        problem.warning = {QStringLiteral("Cari Seçimi"), QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")};
+    if (std::optional<DespatchDraftProblem> problem = edocHeaderProblem(
+            input.accountId, input.rate, QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")))
         return problem;
-    }
-    // A rate that does not read is refused, never sent as 1: "1.250,00" reads as nothing.
-    const std::optional<double> rate = rateOf(input);
-    if (!rate || *rate <= 0) {
-        DespatchDraftProblem problem;
-        problem.warning = {QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
-        problem.field = DespatchDraftField::Rate;
-        return problem;
-    }
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<DespatchDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
             return problem;
@@ -278,13 +237,6 @@ Json despatchDraftBody(const DespatchDraftInput &input)
             map["unitPrice"] = edocFigureJson(invoiceReadNumber(line.unitPrice).value_or(0));
         lines.push_back(std::move(map));
     }
-    // The edited first note, then the later ones untouched; a blank first note is left out.
-    Json notes = Json::array();
-    if (!input.note.trimmed().isEmpty())
-        notes.push_back(toStd(input.note.trimmed()));
-    for (const Json &note : input.otherNotes)
-        notes.push_back(note);
-
     Json body = Json::object();
     body["accountId"] = toStd(input.accountId.value_or(QString()));
     body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json();
@@ -292,9 +244,9 @@ Json despatchDraftBody(const DespatchDraftInput &input)
     body["eDespatchType"] = toStd(input.despatchType);
     body["profile"] = toStd(input.profile);
     body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(rateOf(input).value_or(1));
+    body["currencyRate"] = edocFigureJson(edocTypedRate(input.rate).value_or(1));
     body["lines"] = std::move(lines);
-    body["notes"] = std::move(notes);
+    body["notes"] = edocNotesBody(input.note, input.otherNotes);
     if (!input.issueDate.trimmed().isEmpty())
         body["issueDate"] = toStd(panelEdocApiDate(input.issueDate));
     if (!input.actualDate.trimmed().isEmpty())

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
@@ -81,16 +82,8 @@ InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optio
                                          const std::vector<Json> &products);
 
 // Which field a refusal is about.
-enum class DespatchDraftField { Account, Rate, Line };
-
-struct DespatchDraftProblem
-{
-    AccountingWarning warning;
-    DespatchDraftField field = DespatchDraftField::Account;
-    int line = -1;
-    InvoiceLineField lineField = InvoiceLineField::None;
-    bool operator==(const DespatchDraftProblem &) const = default;
-};
+using DespatchDraftField = EdocDraftField;
+using DespatchDraftProblem = EdocDraftProblem;
 
 // The first reason not to send: no account; a rate that does not read or is not above 0 (a
 // blank rate is 1); then line by line a name, a unit and a quantity above 0, and a price that

@@ -6,14 +6,17 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -139,6 +142,96 @@ void EdocFilterBar::arrange()
         m_rows->addWidget(m_search);
     m_rows->addWidget(m_statusBox);
     m_rows->addLayout(buttons);
+}
+
+void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::function<void()> refresh)
+{
+    // A chosen status waits for "Filtrele"; nothing is read until then.
+    QObject::connect(bar, &EdocFilterBar::statusChosen, screen, [status](const QString &chosen) { *status = chosen; });
+    QObject::connect(bar, &EdocFilterBar::applyRequested, screen, refresh);
+    QObject::connect(bar, &EdocFilterBar::clearRequested, screen, [bar, status, refresh] {
+        bar->clearSearch();
+        status->clear();
+        bar->showStatus(*status);
+        refresh();
+    });
+}
+
+FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title, int width, int maxHeight,
+                                    int fitHeight, int contentMinWidth)
+{
+    FormDialogOptions options;
+    options.objectName = prefix + QStringLiteral("EditDialog");
+    options.title = title;
+    options.titleName = prefix + QStringLiteral("EditTitle");
+    options.shape = formDialogShape(width, maxHeight);
+    options.contentMinWidth = contentMinWidth;
+    options.formRightMargin = 8;
+    options.fitHeight = fitHeight;
+    options.saveText = QStringLiteral("Taslağı Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = prefix + QStringLiteral("EditSave");
+    options.cancelName = prefix + QStringLiteral("EditCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.lockTexts = false;
+    return options;
+}
+
+QWidget *edocDropdown(const QString &label, const QString &name, QComboBox **combo, QWidget *parent)
+{
+    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    (*combo)->setObjectName(name);
+    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    (*combo)->setMinimumContentsLength(14);
+    return box;
+}
+
+FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, QWidget *rate,
+                            const InvoiceLineList *lines)
+{
+    FormProblem shown;
+    shown.title = problem.warning.title;
+    shown.message = problem.warning.message;
+    switch (problem.field) {
+    case EdocDraftField::Account: shown.field = account; break;
+    case EdocDraftField::Rate: shown.field = rate; break;
+    case EdocDraftField::Line: shown.field = lines->fieldFor(problem.line, problem.lineField); break;
+    }
+    return shown;
+}
+
+QLabel *edocCardLine(const QString &text, const QString &objectName, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 12, QFont::Normal, true, parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    return label;
+}
+
+EdocCardMenu edocCardMenu(const EdocCardMenuSpec &spec, QWidget *card, std::function<void(const QString &)> chosen)
+{
+    EdocCardMenu made;
+    made.button = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(card)), spec.toolTip,
+                                   spec.buttonName, card);
+    made.button->setPopupMode(QToolButton::InstantPopup);
+    // The dots say there is a menu; Qt's own arrow under them would say it twice.
+    made.button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    made.menu = new QMenu(made.button);
+    made.menu->setObjectName(spec.menuName);
+    for (const QString &key : spec.entries) {
+        if (key == QLatin1String("divider")) {
+            made.menu->addSeparator();
+            continue;
+        }
+        QAction *action = made.menu->addAction(spec.label(key));
+        action->setObjectName(spec.actionPrefix + key);
+        QObject::connect(action, &QAction::triggered, card, [chosen, key] { chosen(key); });
+    }
+    made.button->setMenu(made.menu);
+    // A record that offers nothing (no id, no right) keeps the button, but it opens nothing.
+    made.button->setEnabled(!spec.entries.isEmpty());
+    return made;
 }
 
 WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidget *context)

@@ -7,18 +7,25 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QCoro/QCoroTask>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
+class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
 
+class InvoiceLineList;
 class PanelController;
 class PanelTextField;
 
@@ -94,6 +101,47 @@ private:
     bool m_wide = false;
     bool m_arranged = false;
 };
+
+// Ties a list screen to its filter bar: a chosen status is only kept in `*status`; "Filtrele"
+// (and Enter in the search) runs `refresh`; "Temizle" empties the search and the status, shows
+// "Tüm Durumlar" and runs `refresh`. `status` lives as long as `screen`.
+void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::function<void()> refresh);
+
+// A document editor's frame: "<prefix>EditDialog" with its title, "<prefix>EditTitle",
+// "<prefix>EditSave" ("Taslağı Kaydet" with the save glyph) and "<prefix>EditCancel"; `width`
+// wide, its fields `fitHeight` high at most; a click beside it does nothing, and only the choices
+// and buttons wait while it saves (what is typed stays editable).
+FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title, int width, int maxHeight,
+                                    int fitHeight, int contentMinWidth = 300);
+// A caption over a choice named `name`; long labels are cut, not allowed to widen the dialog.
+QWidget *edocDropdown(const QString &label, const QString &name, QComboBox **combo, QWidget *parent);
+
+// A document draft's refusal as its dialog shows it: the warning, and the focus on the account,
+// the rate or the line's input it is about.
+FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, QWidget *rate,
+                            const InvoiceLineList *lines);
+
+// A line of a document card under its title: small, in the secondary text colour, wrapped.
+QLabel *edocCardLine(const QString &text, const QString &objectName, QWidget *parent);
+
+// The "…" button of a document card, read out as `toolTip`, and its menu: one action per entry
+// key (a separator for "divider") labelled by `label`, named `actionPrefix` + key, reporting its
+// key to `chosen`. The button is off when nothing is offered; the dots need no arrow under them.
+struct EdocCardMenu
+{
+    QToolButton *button = nullptr;
+    QMenu *menu = nullptr;
+};
+struct EdocCardMenuSpec
+{
+    QString toolTip;
+    QString buttonName;
+    QString menuName;
+    QString actionPrefix;
+    QStringList entries;
+    QString (*label)(const QString &key) = nullptr;
+};
+EdocCardMenu edocCardMenu(const EdocCardMenuSpec &spec, QWidget *card, std::function<void(const QString &)> chosen);
 
 // "Stok Çıkış Deposu": one choice "Depo" over every loaded warehouse that has an id, nothing
 // chosen at first; "Devam Et" only once one is chosen, "Vazgeç" (or a click beside it) gives none.

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -108,6 +109,13 @@ std::vector<AccountingChoice> edocBranchChoices(const std::vector<Json> &branche
     return edocChoicesOf(branches, &edocBranchLabel);
 }
 
+std::vector<AccountingChoice> edocCompanyWideBranchChoices(const std::vector<Json> &branches)
+{
+    std::vector<AccountingChoice> choices = edocBranchChoices(branches);
+    choices.insert(choices.begin(), AccountingChoice{QStringLiteral("Firma Geneli / Otomatik"), std::nullopt});
+    return choices;
+}
+
 std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return edocChoicesOf(warehouses, &warehouseLabel);
@@ -130,6 +138,89 @@ Json edocFigureJson(double value)
     if (std::trunc(value) == value && std::fabs(value) < 9e15)
         return Json(static_cast<long long>(value));
     return Json(value);
+}
+
+std::optional<double> edocTypedRate(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return 1.0;
+    return invoiceReadNumber(typed);
+}
+
+std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
+                                                  const QString &accountMessage)
+{
+    EdocDraftProblem problem;
+    if (!accountId || accountId->isEmpty()) {
+        problem.warning = {QStringLiteral("Cari Seçimi"), accountMessage};
+        return problem;
+    }
+    // A rate that does not read is refused, never sent as 1.
+    const std::optional<double> typed = edocTypedRate(rate);
+    if (!typed || *typed <= 0) {
+        problem.warning = {QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+        problem.field = EdocDraftField::Rate;
+        return problem;
+    }
+    return std::nullopt;
+}
+
+EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const AccountingWarning &warning)
+{
+    EdocDraftProblem problem;
+    problem.warning = warning;
+    problem.field = EdocDraftField::Line;
+    problem.line = line;
+    problem.lineField = field;
+    return problem;
+}
+
+EdocNotes edocNotesOf(const Json &record)
+{
+    EdocNotes notes;
+    const Json &list = jsonMember(record, "notes");
+    if (list.is_array() && !list.empty()) {
+        notes.first = toQString(jsonText(list.front()));
+        notes.others = Json(list.begin() + 1, list.end());
+    }
+    return notes;
+}
+
+Json edocNotesBody(const QString &first, const Json &others)
+{
+    Json notes = Json::array();
+    if (!first.trimmed().isEmpty())
+        notes.push_back(toStd(first.trimmed()));
+    if (others.is_array()) {
+        for (const Json &note : others)
+            notes.push_back(note);
+    }
+    return notes;
+}
+
+QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend)
+{
+    if (state.id.isEmpty())
+        return {};
+    const QString &status = state.status;
+    const bool draft = status == QLatin1String("DRAFT");
+    QStringList entries;
+    if (canManage && draft)
+        entries << QStringLiteral("edit");
+    if (canManage && !state.posted && (draft || status == QLatin1String("POSTED")))
+        entries << QStringLiteral("post");
+    if (canManage && state.posted)
+        entries << QStringLiteral("reverse");
+    if (canSend) {
+        entries << QStringLiteral("divider");
+        if (status == QLatin1String("POSTED") || status == QLatin1String("ERROR"))
+            entries << QStringLiteral("send");
+        if (status == QLatin1String("SENT") || state.hasProviderId)
+            entries << QStringLiteral("sync");
+    }
+    if (canManage && draft)
+        entries << QStringLiteral("divider") << QStringLiteral("archive");
+    return entries;
 }
 
 QString panelEdocStatusText(const QString &status)

@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,8 @@ std::vector<AccountingChoice> edocAccountChoices(const std::vector<Json> &accoun
 // A branch item: name, branchName or code ("-" without any), standing for its id.
 QString edocBranchLabel(const Json &branch);
 std::vector<AccountingChoice> edocBranchChoices(const std::vector<Json> &branches);
+// "Şube" of the document editors: "Firma Geneli / Otomatik" (no branch) first, then the branches.
+std::vector<AccountingChoice> edocCompanyWideBranchChoices(const std::vector<Json> &branches);
 // Every warehouse with an id, whatever its status: warehouseName, name or code ("-").
 std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &warehouses);
 
@@ -57,6 +60,51 @@ std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choi
 
 // A typed figure as a body sends it: 2,5 as 2.5, and 100 as 100, not 100.0.
 Json edocFigureJson(double value);
+
+// A document's currency rate as typed: a blank rate is 1; none when the text does not read
+// ("1,5 TL", "1.250,00"), which is refused rather than sent as 1.
+std::optional<double> edocTypedRate(const QString &typed);
+
+// Why a document draft is not sent, and which field that is about (for the focus).
+enum class EdocDraftField { Account, Rate, Line };
+struct EdocDraftProblem
+{
+    AccountingWarning warning;
+    EdocDraftField field = EdocDraftField::Account;
+    int line = -1;
+    InvoiceLineField lineField = InvoiceLineField::None;
+    bool operator==(const EdocDraftProblem &) const = default;
+};
+// The checks before a draft's lines: an account ("Cari Seçimi" / `accountMessage`), then a rate
+// that reads and is above 0.
+std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
+                                                  const QString &accountMessage);
+EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const AccountingWarning &warning);
+
+// A document's notes as its editor opens them: the first is edited, the later ones are kept
+// aside and sent back as they came.
+struct EdocNotes
+{
+    QString first;
+    Json others = Json::array();
+};
+EdocNotes edocNotesOf(const Json &record);
+// The notes a body sends: the edited first note (left out when blank), then the others untouched.
+Json edocNotesBody(const QString &first, const Json &others);
+
+// ---- The menu of a document card ----
+
+// What the menu of a despatch note's or a self-employment receipt's card depends on.
+struct EdocMenuState
+{
+    QString id;                 // "" without one
+    QString status;             // upper-cased
+    bool posted = false;        // its stock or business-record posting is POSTED
+    bool hasProviderId = false; // the provider knows the document
+};
+// The entries in order, by key: "edit", "post", "reverse", "divider", "send", "sync", "divider",
+// "archive", each under its status and right. A record without an id offers nothing.
+QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend);
 
 // ---- Statuses of e-documents and their postings ----
 

@@ -32,6 +32,7 @@ struct InvoiceLineInput
     QString unitPrice = QStringLiteral("0");
     QString discount = QStringLiteral("0");
     QString vatRate = QStringLiteral("20");
+    QString withholdingRate = QStringLiteral("0"); // only a service line (E-SMM) carries one
     bool operator==(const InvoiceLineInput &) const = default;
 };
 
@@ -69,7 +70,7 @@ struct InvoiceDraftInput
 };
 
 // Which input of which line a refusal is about (for the focus).
-enum class InvoiceLineField { None, Product, Name, Unit, Quantity, UnitPrice, Discount, VatRate };
+enum class InvoiceLineField { None, Product, Name, Unit, Quantity, UnitPrice, Discount, VatRate, Withholding };
 
 struct InvoiceDraftProblem
 {

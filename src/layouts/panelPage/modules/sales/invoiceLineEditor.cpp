@@ -97,10 +97,16 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
                                      PanelKeyboardType::number);
     m_vat = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
                                 PanelKeyboardType::number);
-    if (m_shape.productChoice)
+    m_withholding = accountingTextField(m_shape.withholdingLabel, QStringLiteral("20"), "invoiceLineWithholding", this,
+                                        1, PanelKeyboardType::number);
+    if (m_shape.service)
+        layOutServiceLine(column);
+    else if (m_shape.productChoice)
         layOutChoiceLine(column);
     else
         layOutInvoiceLine(column);
+    if (!m_shape.service)
+        m_withholding->hide();
 
     setLine(line);
     setRemovable(removable);
@@ -115,7 +121,7 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
     });
     connect(m_remove, &QToolButton::clicked, this, &InvoiceLineEditor::removeRequested);
     connect(m_product, &QComboBox::activated, this, [this] { Q_EMIT productChosen(accountingComboValue(m_product)); });
-    for (PanelTextField *field : {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat})
+    for (PanelTextField *field : {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat, m_withholding})
         connect(field, &PanelTextField::textChanged, this, &InvoiceLineEditor::edited);
 }
 
@@ -174,6 +180,19 @@ void InvoiceLineEditor::layOutChoiceLine(QVBoxLayout *column)
     column->addWidget(new PanelResponsiveFields(std::move(inputs), m_shape.rowBreakpoint, 10, this));
 }
 
+void InvoiceLineEditor::layOutServiceLine(QVBoxLayout *column)
+{
+    for (QWidget *unused : std::initializer_list<QWidget *>{m_productChip, m_manualChip, m_productBox, m_code, m_unit,
+                                                            m_discount})
+        unused->hide();
+    QHBoxLayout *head = nullptr;
+    column->addWidget(row(this, &head));
+    head->addWidget(m_name, 1, Qt::AlignBottom);
+    head->addWidget(m_remove, 0, Qt::AlignBottom);
+    column->addWidget(new PanelResponsiveFields({m_quantity, m_unitPrice, m_vat, m_withholding},
+                                                m_shape.rowBreakpoint, 10, this));
+}
+
 InvoiceLineInput InvoiceLineEditor::line() const
 {
     InvoiceLineInput line;
@@ -186,6 +205,7 @@ InvoiceLineInput InvoiceLineEditor::line() const
     line.unitPrice = m_unitPrice->text();
     line.discount = m_discount->text();
     line.vatRate = m_vat->text();
+    line.withholdingRate = m_withholding->text();
     return line;
 }
 
@@ -201,6 +221,7 @@ void InvoiceLineEditor::setLine(const InvoiceLineInput &line)
     m_unitPrice->setText(line.unitPrice);
     m_discount->setText(line.discount);
     m_vat->setText(line.vatRate);
+    m_withholding->setText(line.withholdingRate);
     fillProducts();
     showMode();
 }
@@ -223,6 +244,7 @@ QWidget *InvoiceLineEditor::fieldFor(InvoiceLineField field) const
     case InvoiceLineField::UnitPrice: return m_unitPrice;
     case InvoiceLineField::Discount: return m_discount;
     case InvoiceLineField::VatRate: return m_vat;
+    case InvoiceLineField::Withholding: return m_withholding;
     case InvoiceLineField::None: break;
     }
     return nullptr;
@@ -232,8 +254,8 @@ void InvoiceLineEditor::showMode()
 {
     showChip(m_productChip, !m_manual);
     showChip(m_manualChip, m_manual);
-    if (m_shape.productChoice)
-        return; // the choice and the texts are always there
+    if (m_shape.productChoice || m_shape.service)
+        return; // the choice and the texts are always there, or there is no product at all
     m_manualBox->setVisible(m_manual);
     m_productBox->setVisible(!m_manual);
 }
@@ -260,6 +282,11 @@ InvoiceLineList::InvoiceLineList(Options options, QWidget *parent) : QWidget(par
     QLabel *heading = accountingText(m_options.heading, 15, QFont::ExtraBold, false, this);
     heading->setObjectName(m_options.headingName);
     head->addWidget(heading, 1);
+    if (!m_options.summaryName.isEmpty()) {
+        m_summary = accountingText(QString(), 14, QFont::ExtraBold, false, this);
+        m_summary->setObjectName(m_options.summaryName);
+        head->addWidget(m_summary);
+    }
     m_add = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
                             QStringLiteral("Satır Ekle"), this);
     m_add->setObjectName(m_options.addName);
@@ -292,6 +319,7 @@ void InvoiceLineList::append(const InvoiceLineInput &line, const std::vector<Jso
     connect(editor, &InvoiceLineEditor::productChosen, this,
             [this, editor](const std::optional<QString> &id) { Q_EMIT productChosen(indexOf(editor), id); });
     connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { remove(indexOf(editor)); });
+    connect(editor, &InvoiceLineEditor::edited, this, &InvoiceLineList::edited);
     refreshRemovable();
     Q_EMIT linesChanged();
 }
@@ -307,6 +335,19 @@ void InvoiceLineList::remove(int index)
     editor->deleteLater();
     refreshRemovable();
     Q_EMIT linesChanged();
+}
+
+QWidget *InvoiceLineList::fieldFor(int index, InvoiceLineField field) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return editor(index)->fieldFor(field);
+}
+
+void InvoiceLineList::setSummary(const QString &text)
+{
+    if (m_summary)
+        m_summary->setText(text);
 }
 
 void InvoiceLineList::setProducts(const std::vector<Json> &products)

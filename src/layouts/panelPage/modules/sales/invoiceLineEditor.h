@@ -40,6 +40,10 @@ struct InvoiceLineEditorShape
     QString priceHint = QStringLiteral("0,00");
     QString removeToolTip = QStringLiteral("Satırı Kaldır");
     bool rates = true; // discount and VAT
+    // A service line: its description with the remove button beside it, then quantity, price,
+    // VAT and withholding; no product, code, unit or discount.
+    bool service = false;
+    QString withholdingLabel = QStringLiteral("Stopaj %");
     // The choices of the product field, for the loaded products.
     std::vector<AccountingChoice> (*choices)(const std::vector<Json> &) = &invoiceProductChoices;
     // With `productChoice`: the five inputs side by side from this width, else one under another.
@@ -78,6 +82,7 @@ public:
     PanelTextField *unitPriceField() const { return m_unitPrice; }
     PanelTextField *discountField() const { return m_discount; }
     PanelTextField *vatField() const { return m_vat; }
+    PanelTextField *withholdingField() const { return m_withholding; }
     QLabel *manualNote() const { return m_manualNote; }
 
 Q_SIGNALS:
@@ -93,6 +98,7 @@ private:
     void fillProducts();
     void layOutInvoiceLine(QVBoxLayout *column);
     void layOutChoiceLine(QVBoxLayout *column);
+    void layOutServiceLine(QVBoxLayout *column);
 
     InvoiceLineEditorShape m_shape;
     std::vector<Json> m_products;
@@ -111,6 +117,7 @@ private:
     PanelTextField *m_unitPrice = nullptr;
     PanelTextField *m_discount = nullptr;
     PanelTextField *m_vat = nullptr;
+    PanelTextField *m_withholding = nullptr;
     QLabel *m_manualNote = nullptr;
 };
 
@@ -127,22 +134,31 @@ public:
         QString headingName;
         QString addName;
         QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
+        // A bold figure between the heading and "Satır Ekle" (a total), named so; none without.
+        QString summaryName;
         InvoiceLineEditorShape shape;
     };
     explicit InvoiceLineList(Options options, QWidget *parent = nullptr);
 
     int count() const { return int(m_editors.size()); }
     InvoiceLineEditor *editor(int index) const { return m_editors.at(std::size_t(index)); }
+    // The input of line `index` a refusal is about; null for a line that is not there.
+    QWidget *fieldFor(int index, InvoiceLineField field) const;
     std::vector<InvoiceLineInput> lines() const;
     void append(const InvoiceLineInput &line, const std::vector<Json> &products);
     void remove(int index); // only while more than one line remains
     void setProducts(const std::vector<Json> &products);
     QPushButton *addButton() const { return m_add; }
+    // The summary beside the heading; null without one.
+    QLabel *summaryLabel() const { return m_summary; }
+    void setSummary(const QString &text);
 
 Q_SIGNALS:
     void addRequested();
     void productChosen(int index, const std::optional<QString> &productId);
     void modeChanged(int index, bool manual);
+    // A text of some line changed (a total over the lines is worked out again).
+    void edited();
     // A line came or went: the dialog fits its height again.
     void linesChanged();
 
@@ -153,6 +169,7 @@ private:
     Options m_options;
     std::vector<InvoiceLineEditor *> m_editors;
     QPushButton *m_add = nullptr;
+    QLabel *m_summary = nullptr;
     QVBoxLayout *m_column = nullptr;
 };
 

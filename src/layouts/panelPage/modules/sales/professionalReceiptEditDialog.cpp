@@ -1,0 +1,183 @@
+#include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+InvoiceLineEditorShape serviceLineShape()
+{
+    InvoiceLineEditorShape shape;
+    shape.service = true;
+    shape.nameLabel = QStringLiteral("Hizmet Açıklaması *");
+    shape.nameHint = QStringLiteral("Verilen hizmet");
+    shape.quantityLabel = QStringLiteral("Miktar");
+    shape.priceLabel = QStringLiteral("Birim Fiyat");
+    shape.priceHint = QStringLiteral("0,00");
+    shape.removeToolTip = QStringLiteral("Satırı Sil");
+    shape.rowBreakpoint = 560;
+    return shape;
+}
+
+} // namespace
+
+ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &controller, const Json &record,
+                                                             QWidget *context)
+    : FormDialog(controller,
+                 edocEditorOptions(QStringLiteral("smm"),
+                                   record.is_object() && !record.empty() ? QStringLiteral("E-SMM Taslağını Düzenle")
+                                                                         : QStringLiteral("Yeni E-SMM"),
+                                   820, 900, 720),
+                 context),
+      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)), m_draft(smmDraftOf(record))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    form->addWidget(edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("smmAccount"), &m_account, content));
+    m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
+    QWidget *branch = edocDropdown(QStringLiteral("Şube"), QStringLiteral("smmBranch"), &m_branch, content);
+    m_issueDate =
+        accountingTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "smmIssueDate", content);
+    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "smmCurrency", content);
+    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "smmRate", content, 1,
+                                 PanelKeyboardType::number);
+    auto *header = new PanelResponsiveFields({branch, m_issueDate, m_currency, m_rate}, 700, 12, content);
+    header->setShare(0, 2); // the branch names are the longest
+    form->addWidget(header);
+
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("Hizmet Satırları");
+    lines.headingName = QStringLiteral("smmLinesHeading");
+    lines.addName = QStringLiteral("smmAddLine");
+    lines.addStyle = QStringLiteral("outlined");
+    lines.summaryName = QStringLiteral("smmNet");
+    lines.shape = serviceLineShape();
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
+
+    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "smmNote", content, 3);
+    form->addWidget(m_note);
+    form->addStretch(1);
+
+    m_issueDate->setText(m_draft.issueDate);
+    m_currency->setText(m_draft.currency);
+    m_rate->setText(m_draft.rate);
+    m_note->setText(m_draft.note);
+    for (const InvoiceLineInput &line : m_draft.lines)
+        m_lines->append(line, {});
+    fillChoices();
+    showNet();
+
+    connect(m_account, &QComboBox::activated, this, [this] {
+        if (const std::optional<QString> id = accountingComboValue(m_account))
+            chooseAccount(id);
+    });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_lines, &InvoiceLineList::addRequested, this, &ProfessionalReceiptEditDialog::addLine);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, &ProfessionalReceiptEditDialog::fitContent);
+    // The net follows every figure, line and currency as typed.
+    connect(m_lines, &InvoiceLineList::linesChanged, this, &ProfessionalReceiptEditDialog::showNet);
+    connect(m_lines, &InvoiceLineList::edited, this, &ProfessionalReceiptEditDialog::showNet);
+    connect(m_currency, &PanelTextField::textChanged, this, &ProfessionalReceiptEditDialog::showNet);
+    // The lists may arrive or change while the editor is open.
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.branches})
+        connect(list, &ObservableBase::changed, this, &ProfessionalReceiptEditDialog::fillChoices);
+    markClean();
+}
+
+ProfessionalReceiptEditDialog::~ProfessionalReceiptEditDialog() = default;
+
+SmmDraftInput ProfessionalReceiptEditDialog::input() const
+{
+    SmmDraftInput input = m_draft;
+    input.issueDate = m_issueDate->text();
+    input.currency = m_currency->text();
+    input.rate = m_rate->text();
+    input.note = m_note->text();
+    input.lines = m_lines->lines();
+    return input;
+}
+
+void ProfessionalReceiptEditDialog::chooseAccount(const std::optional<QString> &id)
+{
+    m_draft.accountId = id;
+    fillChoices();
+}
+
+void ProfessionalReceiptEditDialog::chooseBranch(const std::optional<QString> &id)
+{
+    m_draft.branchId = id;
+    fillChoices();
+}
+
+int ProfessionalReceiptEditDialog::lineCount() const { return m_lines->count(); }
+
+InvoiceLineEditor *ProfessionalReceiptEditDialog::lineEditor(int index) const { return m_lines->editor(index); }
+
+QLabel *ProfessionalReceiptEditDialog::netLabel() const { return m_lines->summaryLabel(); }
+
+QPushButton *ProfessionalReceiptEditDialog::addLineButton() const { return m_lines->addButton(); }
+
+void ProfessionalReceiptEditDialog::addLine() { m_lines->append(smmNewLine(), {}); }
+
+void ProfessionalReceiptEditDialog::removeLine(int index) { m_lines->remove(index); }
+
+void ProfessionalReceiptEditDialog::showNet() { m_lines->setSummary(smmNetText(m_lines->lines(), m_currency->text())); }
+
+void ProfessionalReceiptEditDialog::fillChoices()
+{
+    const PanelController &panel = controller();
+    const std::vector<AccountingChoice> accounts = edocAccountChoices(panel.accounts.get());
+    accountingFillChoices(m_account, accounts);
+    const QSignalBlocker quietAccount(m_account);
+    // An account not offered shows no choice; the editor keeps it until another is picked.
+    const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
+    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+    // A branch not loaded shows as company-wide and stays chosen.
+    const std::vector<AccountingChoice> branches = edocCompanyWideBranchChoices(panel.branches.get());
+    accountingFillChoices(m_branch, branches);
+    const QSignalBlocker quietBranch(m_branch);
+    accountingSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
+}
+
+QStringList ProfessionalReceiptEditDialog::formState() const
+{
+    const SmmDraftInput now = input();
+    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.issueDate,
+                      now.currency, now.rate, now.note};
+    for (const InvoiceLineInput &line : now.lines)
+        state << line.name << line.quantity << line.unitPrice << line.vatRate << line.withholdingRate;
+    return state;
+}
+
+bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
+
+std::optional<FormProblem> ProfessionalReceiptEditDialog::formProblem() const
+{
+    if (const std::optional<SmmDraftProblem> problem = smmDraftProblem(input()))
+        return edocFormProblem(*problem, m_account, m_rate, m_lines);
+    return std::nullopt;
+}
+
+QCoro::Task<bool> ProfessionalReceiptEditDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = smmDraftBody(input());
+    std::optional<QString> id;
+    if (m_editing)
+        id = m_recordId;
+    co_return co_await panel.saveProfessionalReceipt(std::move(body), std::move(id));
+}
+
+} // namespace korvane

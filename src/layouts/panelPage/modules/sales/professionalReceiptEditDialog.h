@@ -1,0 +1,77 @@
+#pragma once
+
+// "Yeni E-SMM" / "E-SMM Taslağını Düzenle": a self-employment receipt's draft for one current
+// account, with its branch (or company-wide), date, currency and rate, service lines (each with
+// its VAT and withholding rate) and note, and the net the lines come to as typed. Saving a new
+// receipt posts it; saving a loaded one sends the whole body again. Choices and buttons lock
+// while it saves; the texts stay editable.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class InvoiceLineEditor;
+class InvoiceLineList;
+class PanelTextField;
+
+class ProfessionalReceiptEditDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    // `record`: the receipt in full, read for editing; an empty map for a new receipt.
+    ProfessionalReceiptEditDialog(PanelController &controller, const Json &record, QWidget *context);
+    ~ProfessionalReceiptEditDialog() override;
+
+    bool editing() const { return m_editing; }
+    // What the form holds now, as the checks and the body read it.
+    SmmDraftInput input() const;
+
+    // ---- What the user does ----
+    void chooseAccount(const std::optional<QString> &id);
+    void chooseBranch(const std::optional<QString> &id);
+    void addLine();
+    void removeLine(int index); // only while more than one line remains
+
+    // ---- What tests look at ----
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
+    QComboBox *accountCombo() const { return m_account; }
+    QComboBox *branchCombo() const { return m_branch; }
+    PanelTextField *issueDateField() const { return m_issueDate; }
+    PanelTextField *currencyField() const { return m_currency; }
+    PanelTextField *rateField() const { return m_rate; }
+    PanelTextField *noteField() const { return m_note; }
+    QLabel *netLabel() const;
+    QPushButton *addLineButton() const;
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void fillChoices();
+    void showNet();
+
+    bool m_editing = false;
+    QString m_recordId;
+    SmmDraftInput m_draft; // the choices and the notes kept aside; the texts live in the fields
+    QComboBox *m_account = nullptr;
+    QComboBox *m_branch = nullptr;
+    PanelTextField *m_issueDate = nullptr;
+    PanelTextField *m_currency = nullptr;
+    PanelTextField *m_rate = nullptr;
+    InvoiceLineList *m_lines = nullptr;
+    PanelTextField *m_note = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,197 @@
+#include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include <QHash>
+
+namespace korvane {
+
+namespace {
+
+std::optional<QString> idOrNone(const Json &value)
+{
+    const QString id = panelValue(value, QString());
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+// A rate from 0 to 100, both ends included.
+bool isPercent(double value) { return value >= 0 && value <= 100; }
+
+std::optional<SmmDraftProblem> lineProblem(int index, InvoiceLineField field)
+{
+    return edocLineProblem(index, field,
+                           {QStringLiteral("E-SMM Satırı"),
+                            QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin.")});
+}
+
+// Quantity reads with the fallback 0, the price and rates with −1: each then fails its range.
+std::optional<SmmDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
+{
+    if (line.name.trimmed().isEmpty())
+        return lineProblem(index, InvoiceLineField::Name);
+    if (invoiceReadNumber(line.quantity).value_or(0) <= 0)
+        return lineProblem(index, InvoiceLineField::Quantity);
+    if (invoiceReadNumber(line.unitPrice).value_or(-1) < 0)
+        return lineProblem(index, InvoiceLineField::UnitPrice);
+    if (!isPercent(invoiceReadNumber(line.vatRate).value_or(-1)))
+        return lineProblem(index, InvoiceLineField::VatRate);
+    if (!isPercent(invoiceReadNumber(line.withholdingRate).value_or(-1)))
+        return lineProblem(index, InvoiceLineField::Withholding);
+    return std::nullopt;
+}
+
+double figure(const QString &typed, double fallback) { return invoiceReadNumber(typed).value_or(fallback); }
+
+} // namespace
+
+QStringList smmStatusCodes()
+{
+    return {QStringLiteral("DRAFT"),     QStringLiteral("POSTED"),   QStringLiteral("SENT"),
+            QStringLiteral("CANCELLED"), QStringLiteral("ARCHIVED"), QStringLiteral("ERROR")};
+}
+
+SmmCardTexts smmCardTexts(const Json &record)
+{
+    SmmCardTexts card;
+    card.id = edocRecordId(record);
+    card.title = panelValue(jsonMember(record, "documentNo"), QStringLiteral("Taslak E-SMM"));
+    card.status = panelValue(jsonMember(record, "status"), QStringLiteral("DRAFT")).toUpper();
+    card.postingStatus =
+        panelValue(jsonMember(jsonMember(record, "erpPosting"), "status"), QStringLiteral("NOT_POSTED")).toUpper();
+    card.details = edocSnapshotName(record) + QStringLiteral(" • ") + panelDateOnly(jsonMember(record, "issueDate"));
+    // The server's own total; "-" when it has not totalled the receipt.
+    const QString currency = panelValue(jsonMember(record, "currencyCode"), QStringLiteral("TRY"));
+    card.amountLine = QStringLiteral("Net Ödenecek: ")
+                      + panelMoney(jsonMember(jsonMember(record, "totals"), "payableAmount"), currency)
+                      + QStringLiteral(" • İşletme Kaydı: ") + panelEdocStatusText(card.postingStatus);
+    card.hasProviderId = !panelValue(jsonMember(jsonMember(record, "provider"), "receiptId"), QString()).isEmpty();
+    return card;
+}
+
+QStringList smmMenuEntries(const SmmCardTexts &card, bool canManage, bool canSend)
+{
+    EdocMenuState state;
+    state.id = card.id;
+    state.status = card.status;
+    state.posted = card.postingStatus == QLatin1String("POSTED");
+    state.hasProviderId = card.hasProviderId;
+    return edocDocumentMenuEntries(state, canManage, canSend);
+}
+
+QString smmMenuLabel(const QString &key)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("edit"), QStringLiteral("Taslağı Düzenle")},
+        {QStringLiteral("post"), QStringLiteral("İşletme Kayıtlarına İşle")},
+        {QStringLiteral("reverse"), QStringLiteral("İşletme Kaydını Geri Al")},
+        {QStringLiteral("send"), QStringLiteral("MYS AltYapı Sağlayıcıya Gönder")},
+        {QStringLiteral("sync"), QStringLiteral("Gönderim Durumunu Yenile")},
+        {QStringLiteral("archive"), QStringLiteral("Taslağı Arşivle")},
+    };
+    return labels.value(key);
+}
+
+InvoiceLineInput smmNewLine()
+{
+    InvoiceLineInput line;
+    line.quantity = QStringLiteral("1");
+    line.unitPrice.clear();
+    line.vatRate = QStringLiteral("20");
+    line.withholdingRate = QStringLiteral("20");
+    return line;
+}
+
+InvoiceLineInput smmLineOf(const Json &map)
+{
+    InvoiceLineInput line = smmNewLine();
+    line.name = panelValue(jsonMember(map, "description"), QString());
+    line.quantity = panelValue(jsonMember(map, "quantity"), line.quantity);
+    line.unitPrice = panelValue(jsonMember(map, "unitPrice"), line.unitPrice);
+    line.vatRate = panelValue(jsonMember(map, "vatRate"), line.vatRate);
+    line.withholdingRate = panelValue(jsonMember(map, "withholdingRate"), line.withholdingRate);
+    return line;
+}
+
+SmmDraftInput smmDraftOf(const Json &record)
+{
+    SmmDraftInput input;
+    input.accountId = idOrNone(jsonMember(record, "accountId"));
+    input.branchId = idOrNone(jsonMember(record, "branchId"));
+    input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
+    input.currency = panelValue(jsonMember(record, "currencyCode"), input.currency);
+    input.rate = panelValue(jsonMember(record, "currencyRate"), input.rate);
+    // Only the first note is edited; the others go back as they came.
+    EdocNotes notes = edocNotesOf(record);
+    input.note = notes.first;
+    input.otherNotes = std::move(notes.others);
+    const Json &lines = jsonMember(record, "lines");
+    if (lines.is_array()) {
+        for (const Json &line : lines) {
+            if (line.is_object())
+                input.lines.push_back(smmLineOf(line));
+        }
+    }
+    if (input.lines.empty())
+        input.lines.push_back(smmNewLine());
+    return input;
+}
+
+double smmDraftNet(const std::vector<InvoiceLineInput> &lines)
+{
+    double net = 0;
+    for (const InvoiceLineInput &line : lines) {
+        const double gross = figure(line.quantity, 0) * figure(line.unitPrice, 0);
+        net += gross + gross * figure(line.vatRate, 0) / 100 - gross * figure(line.withholdingRate, 0) / 100;
+    }
+    return net;
+}
+
+QString smmNetText(const std::vector<InvoiceLineInput> &lines, const QString &currency)
+{
+    QString code = currency.trimmed().toUpper();
+    if (code.isEmpty())
+        code = QStringLiteral("TRY");
+    return QStringLiteral("Net: ") + panelMoney(Json(smmDraftNet(lines)), code);
+}
+
+std::optional<SmmDraftProblem> smmDraftProblem(const SmmDraftInput &input)
+{
+    // A rate that does not read ("1,5 TL") is refused, never sent as 1.
+    if (std::optional<SmmDraftProblem> problem =
+            edocHeaderProblem(input.accountId, input.rate, QStringLiteral("E-SMM için cari hesap seçmelisiniz.")))
+        return problem;
+    for (int index = 0; index < int(input.lines.size()); ++index) {
+        if (std::optional<SmmDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Json smmDraftBody(const SmmDraftInput &input)
+{
+    Json lines = Json::array();
+    for (const InvoiceLineInput &line : input.lines) {
+        Json map = Json::object();
+        map["description"] = toStd(line.name.trimmed());
+        map["quantity"] = edocFigureJson(figure(line.quantity, 0));
+        map["unitCode"] = "C62";
+        map["unitPrice"] = edocFigureJson(figure(line.unitPrice, 0));
+        map["vatRate"] = edocFigureJson(figure(line.vatRate, 0));
+        map["withholdingRate"] = edocFigureJson(figure(line.withholdingRate, 0));
+        lines.push_back(std::move(map));
+    }
+    Json body = Json::object();
+    body["accountId"] = toStd(input.accountId.value_or(QString()));
+    // Always present: null is "Firma Geneli / Otomatik".
+    body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json();
+    body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
+    body["currencyRate"] = edocFigureJson(edocTypedRate(input.rate).value_or(1));
+    body["notes"] = edocNotesBody(input.note, input.otherNotes);
+    body["lines"] = std::move(lines);
+    if (!input.issueDate.trimmed().isEmpty())
+        body["issueDate"] = toStd(panelEdocApiDate(input.issueDate));
+    return body;
+}
+
+} // namespace korvane

@@ -1,0 +1,160 @@
+#include "layouts/panelPage/modules/sales/reconciliationEditDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// The account of an existing draft, as the record names it: it cannot be changed here.
+PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
+{
+    auto *card = new PanelCard(nullptr, {14, 12, 14, 12}, 14, parent);
+    card->setObjectName(QStringLiteral("reconciliationAccountCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    const QColor ink = ThemaColor::textSecondary(parent);
+    row->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::People, ink), 22,
+                                      [](const QWidget *widget) { return ThemaColor::textSecondary(widget); }, card));
+    *label = accountingText(name, 14, QFont::Bold, false, card);
+    (*label)->setObjectName(QStringLiteral("reconciliationAccountName"));
+    row->addWidget(*label, 1);
+    cardColumn(card)->addLayout(row);
+    return card;
+}
+
+} // namespace
+
+ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context)
+    : FormDialog(controller,
+                 edocEditorOptions(QStringLiteral("reconciliation"),
+                                   record.is_object() && !record.empty() ? QStringLiteral("Mutabakat Taslağını Düzenle")
+                                                                         : QStringLiteral("Yeni Cari Mutabakatı"),
+                                   620, 820, 640, 280),
+                 context),
+      m_recordId(edocRecordId(record)), m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    if (m_draft.editing) {
+        form->addWidget(accountCard(edocSnapshotName(record), &m_accountName, content));
+    } else {
+        form->addWidget(edocDropdown(QStringLiteral("Cari Hesap *"), QStringLiteral("reconciliationAccount"), &m_account,
+                                     content));
+        m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
+    }
+    m_date = accountingTextField(QStringLiteral("Mutabakat Tarihi"), QStringLiteral("YYYY-AA-GG"),
+                                 "reconciliationDate", content);
+    m_currency =
+        accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "reconciliationCurrency", content);
+    form->addWidget(new PanelResponsiveFields({m_date, m_currency}, 480, 12, content));
+    m_recipient = accountingTextField(QStringLiteral("Alıcı E-posta *"), QStringLiteral("muhasebe@firma.com.tr"),
+                                      "reconciliationRecipient", content, 1, PanelKeyboardType::email);
+    form->addWidget(m_recipient);
+    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel mutabakat notu"),
+                                 "reconciliationNote", content, 3);
+    form->addWidget(m_note);
+    form->addWidget(new SystemOpsNoticeBox(QStringLiteral("Bakiye tutarı seçtiğiniz tarih için Korvane cari "
+                                                          "hareketlerinden otomatik hesaplanır; elle değiştirilemez."),
+                                           false, content));
+    form->addStretch(1);
+
+    m_date->setText(m_draft.balanceDate);
+    m_currency->setText(m_draft.currency);
+    m_recipient->setText(m_draft.recipient);
+    m_note->setText(m_draft.note);
+    if (m_account) {
+        fillAccounts();
+        connect(m_account, &QComboBox::activated, this, [this] {
+            if (const std::optional<QString> id = accountingComboValue(m_account))
+                chooseAccount(id);
+        });
+        // The accounts may arrive while the editor is open.
+        connect(&controller.accounts, &ObservableBase::changed, this, &ReconciliationEditDialog::fillAccounts);
+    }
+    markClean();
+}
+
+ReconciliationEditDialog::~ReconciliationEditDialog() = default;
+
+ReconciliationDraftInput ReconciliationEditDialog::input() const
+{
+    ReconciliationDraftInput input = m_draft;
+    input.balanceDate = m_date->text();
+    input.currency = m_currency->text();
+    input.recipient = m_recipient->text();
+    input.note = m_note->text();
+    return input;
+}
+
+void ReconciliationEditDialog::chooseAccount(const std::optional<QString> &id)
+{
+    // Only a blank recipient takes the account's address; a typed one is never replaced.
+    if (const std::optional<QString> recipient =
+            reconciliationRecipientAfterChoice(input(), id, controller().accounts.get()))
+        m_recipient->setText(*recipient);
+    m_draft.accountId = id;
+    fillAccounts();
+}
+
+void ReconciliationEditDialog::fillAccounts()
+{
+    if (!m_account)
+        return;
+    const std::vector<AccountingChoice> accounts = edocAccountChoices(controller().accounts.get());
+    accountingFillChoices(m_account, accounts);
+    const QSignalBlocker quiet(m_account);
+    const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
+    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+}
+
+QStringList ReconciliationEditDialog::formState() const
+{
+    const ReconciliationDraftInput now = input();
+    return {now.accountId.value_or(QString()), now.balanceDate, now.currency, now.recipient, now.note};
+}
+
+bool ReconciliationEditDialog::canSend() const { return !m_draft.editing || !m_recordId.trimmed().isEmpty(); }
+
+std::optional<FormProblem> ReconciliationEditDialog::formProblem() const
+{
+    const std::optional<ReconciliationDraftProblem> problem = reconciliationDraftProblem(input());
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    // A stored draft without an account has no field to fix it: the focus stays.
+    shown.field = problem->field == ReconciliationDraftField::Recipient ? static_cast<QWidget *>(m_recipient)
+                                                                        : static_cast<QWidget *>(m_account);
+    return shown;
+}
+
+QCoro::Task<bool> ReconciliationEditDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = reconciliationDraftBody(input());
+    std::optional<QString> id;
+    if (m_draft.editing)
+        id = m_recordId;
+    co_return co_await panel.saveReconciliation(std::move(body), std::move(id));
+}
+
+} // namespace korvane

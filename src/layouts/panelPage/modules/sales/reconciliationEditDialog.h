@@ -1,0 +1,63 @@
+#pragma once
+
+// "Yeni Cari Mutabakatı" / "Mutabakat Taslağını Düzenle": a balance reconciliation's draft for
+// one current account (chosen for a new draft, fixed on an existing one), its date, currency,
+// the recipient's address and a note. The balance is never typed: the server works it out for
+// the date. Choosing an account fills a blank recipient from the account's e-mail.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/reconciliationRules.h"
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace korvane {
+
+class PanelTextField;
+
+class ReconciliationEditDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    // `record`: the reconciliation in full, read for editing; an empty map for a new draft.
+    ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context);
+    ~ReconciliationEditDialog() override;
+
+    bool editing() const { return m_draft.editing; }
+    // What the form holds now, as the checks and the body read it.
+    ReconciliationDraftInput input() const;
+
+    // ---- What the user does ----
+    void chooseAccount(const std::optional<QString> &id);
+
+    // ---- What tests look at ----
+    QComboBox *accountCombo() const { return m_account; }   // null when editing
+    QLabel *accountNameLabel() const { return m_accountName; } // null for a new draft
+    PanelTextField *dateField() const { return m_date; }
+    PanelTextField *currencyField() const { return m_currency; }
+    PanelTextField *recipientField() const { return m_recipient; }
+    PanelTextField *noteField() const { return m_note; }
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void fillAccounts();
+
+    QString m_recordId;
+    ReconciliationDraftInput m_draft; // the account and the mode; the texts live in the fields
+    QComboBox *m_account = nullptr;
+    QLabel *m_accountName = nullptr;
+    PanelTextField *m_date = nullptr;
+    PanelTextField *m_currency = nullptr;
+    PanelTextField *m_recipient = nullptr;
+    PanelTextField *m_note = nullptr;
+};
+
+} // namespace korvane
