@@ -43,6 +43,12 @@ bool ApiResult::offline() const
     return v.is_boolean() && v.get<bool>();
 }
 
+bool ApiResult::mayHaveReachedServer() const
+{
+    const Json &v = value("mayHaveReachedServer");
+    return v.is_boolean() && v.get<bool>();
+}
+
 std::optional<std::string> ApiResult::offlineCacheUpdatedAt() const
 {
     return jsonTextOrNone(value("offlineCacheUpdatedAt"));

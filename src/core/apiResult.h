@@ -26,6 +26,10 @@ public:
     const Json &data() const { return value("data"); }
     bool requiresLogin() const;
     bool offline() const;
+    // A failure without an answer that may still have been carried out: the request timed out,
+    // or the connection dropped after it was sent. A retry of the same action must carry the
+    // same keys, or the server may do it twice.
+    bool mayHaveReachedServer() const;
     std::optional<std::string> offlineCacheUpdatedAt() const;
 
     bool has(std::string_view key) const { return m_map.contains(key); }

@@ -185,7 +185,8 @@ QCoro::Task<ApiResult> ApiController::post(QString path, PostOptions options)
     // into a coroutine call twice.
     SendOptions send;
     send.body = std::move(options.body);
-    send.idempotency = options.idempotency;
+    send.idempotency = options.idempotency || !options.idempotencyKey.isEmpty();
+    send.idempotencyKey = std::move(options.idempotencyKey);
     send.timeoutMs = options.timeoutMs;
     co_return co_await sendRequest(QStringLiteral("POST"), buildUri(path), options.auth, options.tryRefresh,
                                    std::move(send));
@@ -366,9 +367,14 @@ QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, c
         co_await refreshOfflineState();
         co_return queuedAnswerFor(call, call.key);
     }
-    if (isProviderSensitive(call.relPath))
-        co_return errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0, details);
-    co_return errorResult(exchange.timedOut ? "TIMEOUT" : "NETWORK_ERROR", message.toStdString(), 0, details);
+    ApiResult failure = isProviderSensitive(call.relPath)
+                            ? errorResult("OFFLINE_ACTION_REQUIRES_ONLINE", kOfflineOnlyMessage, 0, details)
+                            : errorResult(exchange.timedOut ? "TIMEOUT" : "NETWORK_ERROR", message.toStdString(), 0,
+                                          details);
+    // A refused connection never carried the request; a lost answer may belong to a done change.
+    if (exchange.timedOut || exchange.requestSent)
+        failure.set("mayHaveReachedServer", true);
+    co_return failure;
 }
 
 bool ApiController::isSyncConflict(const ApiResult &answer)
@@ -411,7 +417,9 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
 
     // The limit covers the whole answer, not idle time between bytes.
     auto timedOut = std::make_shared<bool>(false);
-    QTimer::singleShot(timeoutMs.value_or(kDefaultTimeoutMs), reply, [reply, timedOut] {
+    auto sent = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::requestSent, reply, [sent] { *sent = true; });
+    QTimer::singleShot(timeoutMs.value_or(m_defaultTimeoutMs), reply, [reply, timedOut] {
         *timedOut = true;
         reply->abort();
     });
@@ -447,7 +455,7 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
     if (*tooLarge)
         co_return Exchange{.answer = resultFrom(status.isValid() ? status.toInt() : 0, Json::object(), true)};
     if (!status.isValid() || noAnswer)
-        co_return Exchange{.failureText = reply->errorString()};
+        co_return Exchange{.requestSent = *sent, .failureText = reply->errorString()};
 
     const int httpStatus = status.toInt();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -505,7 +513,9 @@ bool ApiController::isTransientError(const ApiResult &result)
            || code == "IDEMPOTENCY_REQUEST_IN_PROGRESS" || status == 429 || status >= 500;
 }
 
-QString ApiController::createIdempotencyKey() const
+QString ApiController::createIdempotencyKey() const { return newIdempotencyKey(); }
+
+QString ApiController::newIdempotencyKey()
 {
     const quint32 random = QRandomGenerator::system()->bounded(999'999'999u);
     return QStringLiteral("korvane-%1-%2").arg(Clock::instance().microsSinceEpoch()).arg(random);

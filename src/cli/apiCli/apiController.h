@@ -36,6 +36,9 @@ struct ApiPostOptions
     bool auth = true;
     Json body = nullptr;
     bool idempotency = false;
+    // The caller's own key: a retry of one user action carries its first attempt's key, so the
+    // server does it once. Given, it is sent whatever `idempotency` says.
+    QString idempotencyKey{};
     std::optional<int> timeoutMs{};
     bool tryRefresh = true;
 };
@@ -92,6 +95,10 @@ public:
     static std::vector<Json> dataList(const Json &data, const std::vector<std::string> &keys = {});
     static bool isTransientError(const ApiResult &result);
     QString createIdempotencyKey() const;
+    // "korvane-", the microsecond clock, "-" and a random number.
+    static QString newIdempotencyKey();
+    // The time limit of a call that gives none (20 seconds); tests shorten it.
+    void setDefaultTimeoutMs(int ms) { m_defaultTimeoutMs = ms; }
 
     // Parses one HTTP answer into the API result.
     static ApiResult parseResponse(int status, const QByteArray &contentType, const QByteArray &body);
@@ -164,6 +171,8 @@ private:
     {
         std::optional<ApiResult> answer;
         bool timedOut = false;
+        // The request left in full before the connection failed: the server may have it.
+        bool requestSent = false;
         QString failureText;
         bool bodyUnreadable = false; // an answer came, but its body was not JSON
     };
@@ -246,6 +255,7 @@ private:
     // Outbox rows whose first attempt is on its way: a pass leaves them to it.
     QSet<QString> m_firstAttempts;
     int m_syncIntervalMs = 12'000;
+    int m_defaultTimeoutMs = kDefaultTimeoutMs;
     // Keys of replays whose success answer had a body that could not be read; the
     // synchronisation pass takes each out right after its replay.
     QSet<QString> m_unreadableReplayKeys;

@@ -15,13 +15,14 @@ bool accepted(const PanelChange &change, const ApiResult &answer)
     return answer.success() && (!change.needsRecordInAnswer || answer.data().is_object());
 }
 
-QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QString path, Json body)
+QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QString path, Json body, QString key)
 {
     if (method == PanelChange::Method::Patch)
         co_return co_await p.api.patch(std::move(path), std::move(body));
     ApiController::PostOptions options;
     options.body = std::move(body);
     options.idempotency = true;
+    options.idempotencyKey = std::move(key);
     co_return co_await p.api.post(std::move(path), std::move(options));
 }
 
@@ -43,8 +44,11 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
             co_return false;
     }
 
-    const ApiResult answer = co_await send(p, change.method, change.path, std::move(change.body));
+    const ApiResult answer =
+        co_await send(p, change.method, change.path, std::move(change.body), std::move(change.idempotencyKey));
     const bool queued = PanelController::_isOfflineQueued(answer);
+    if (change.seeAnswer)
+        change.seeAnswer(answer);
     if (!self)
         co_return queued || accepted(change, answer);
 
@@ -61,6 +65,12 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
         co_return true;
     }
     if (!accepted(change, answer)) {
+        if (change.whenUnknown && answer.mayHaveReachedServer() && !answer.requiresLogin()) {
+            p.showMessage(change.whenUnknown->title, change.whenUnknown->text);
+            if (change.whenUnknown->reload)
+                co_await change.whenUnknown->reload();
+            co_return false;
+        }
         p.showApiError(answer);
         co_return false;
     }

@@ -30,6 +30,17 @@ struct PanelChangeConfirmation
     QString title;
 };
 
+// What a change whose answer was lost says instead of the REST client's error: the server may
+// have done it, so the user is told the outcome is not known, and what it may have changed is
+// read again before the user can try once more.
+struct PanelUnknownOutcome
+{
+    QString title;
+    QString text;
+    // Awaited before the operation answers, so the form stays locked until the list is fresh.
+    std::function<QCoro::Task<void>()> reload;
+};
+
 // One change and what each of its outcomes shows and does. Fill a named local and move it into
 // sendPanelChange (GCC 12 destroys a braced temporary handed to a coroutine twice).
 struct PanelChange
@@ -43,6 +54,14 @@ struct PanelChange
     std::optional<QString> recordId;
     // Asked after the id check and before sending; declined: false, nothing sent.
     std::optional<PanelChangeConfirmation> confirmation;
+    // A POST's key when the caller keeps it across retries of one action (RetrySafeActionKey);
+    // blank: a new key for this call.
+    QString idempotencyKey;
+    // Told every answer the change got, before its notice (a retry-safe key settles on it).
+    std::function<void(const ApiResult &)> seeAnswer;
+    // A failure that may have reached the server (ApiResult::mayHaveReachedServer) is told this
+    // way when given, else as any refusal.
+    std::optional<PanelUnknownOutcome> whenUnknown;
 
     QString successTitle;
     QString successText;

@@ -245,8 +245,13 @@ QCoro::Task<bool> PanelController::createBranch(Json body)
 
 QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
 {
-    if (branchId.isEmpty() || branchId == u"-")
+    // A record without an id names no branch: its path would be the list's. The form that sent
+    // it must not stay open without a word.
+    if (branchId.trimmed().isEmpty() || branchId == u"-") {
+        showMessage(QStringLiteral("Şube Güncellenemedi"),
+                    QStringLiteral("Bu şubenin kimliği bulunamadı. Şube listesini yenileyip tekrar deneyin."));
         co_return false;
+    }
     co_return co_await updateCoreRecord(this, &kBranches, std::move(branchId), std::move(changes));
 }
 

@@ -6,9 +6,12 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
+
 namespace korvane {
 
 class PanelController;
+class RetrySafeActionKey;
 
 // The people, company and system part of the workspace controller: human resources, banking,
 // support tickets, SMS and notifications, virtual POS, backups and the audit log. Company
@@ -88,6 +91,26 @@ public:
     QCoro::Task<bool> updateHrEmployee(QString id, Json body);
     // A check-in or check-out; the attendance list is read again.
     QCoro::Task<bool> punchHrAttendance(Json body);
+
+    // ---- Company users (online only: "/members" never goes to the outbox) ----
+    // Reads the users again on success; the dialogs close on true.
+    QCoro::Task<bool> createMember(Json body);
+    // A PATCH without an idempotency key; a blank id sends nothing.
+    QCoro::Task<bool> updateMember(QString memberId, Json body);
+    // `{"status": status}` through updateMember.
+    QCoro::Task<bool> changeMemberStatus(QString memberId, QString status);
+
+    // ---- Backups (online only: "/backups/" never goes to the outbox) ----
+    QCoro::Task<bool> createBackupDestination(Json body);
+    QCoro::Task<bool> createBackupPolicy(Json body);
+    // A blank plan sends no `policyId`. `key` holds the keys of the user's action across its
+    // retries (the run dialog keeps it; it is settled by each answer); none: new keys for this
+    // one call. A run whose answer was lost is told as not known, and the runs are read again
+    // before this returns.
+    QCoro::Task<bool> createBackupRun(QString destinationId, QString mode, QString policyId,
+                                      std::shared_ptr<RetrySafeActionKey> key = {});
+    // A blank note sends no `note`; nothing is read again.
+    QCoro::Task<bool> recordBackupRestoreDrill(QString note, QString backupRunId, QString status);
 
 protected:
     PanelPeopleFamily() = default;

@@ -26,6 +26,8 @@
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
 #include "layouts/panelPage/modules/people/hrPdksModule.h"
+#include "layouts/panelPage/modules/people/memberModule.h"
+#include "layouts/panelPage/modules/people/backupModule.h"
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
@@ -147,6 +149,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("HrPdksModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new HrPdksModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("MemberModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new MemberModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("BackupModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new BackupModule(context.controller, parent);
                              });
 }
 

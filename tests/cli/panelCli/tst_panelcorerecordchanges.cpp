@@ -528,6 +528,7 @@ void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent_data()
     QTest::addColumn<QString>("id");
     QTest::newRow("empty") << "";
     QTest::newRow("dash") << "-";
+    QTest::newRow("blank") << "  ";
 }
 
 void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent()
@@ -539,7 +540,10 @@ void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent()
     QVERIFY(!awaitTask(f.panel->updateBranch(id, Json{{"name", "X"}})));
 
     QCOMPARE(f.requestLines(), QStringList());
-    QCOMPARE(f.notifier.notices, QList<Notice>());
+    // Not without a word: the form that sent it stays open, and says why.
+    QCOMPARE(f.notifier.notices,
+             (QList<Notice>{{NoticeType::Warning, QStringLiteral("Şube Güncellenemedi"),
+                             QStringLiteral("Bu şubenin kimliği bulunamadı. Şube listesini yenileyip tekrar deneyin.")}}));
     QVERIFY(f.outboxBodies().empty());
 }
 

@@ -9,13 +9,16 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -351,6 +354,39 @@ QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const Q
     button->setAccessibleName(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QToolButton *moduleCardMenu(const QString &toolTip, const QString &objectName, QWidget *card,
+                            std::function<void(QMenu *)> fill, QMenu **menu)
+{
+    QToolButton *button =
+        moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(card)), toolTip, objectName, card);
+    auto *entries = new QMenu(button);
+    QObject::connect(entries, &QMenu::aboutToShow, card, [entries, fill = std::move(fill)] { fill(entries); });
+    button->setMenu(entries);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    if (menu)
+        *menu = entries;
+    return button;
+}
+
+QStringList moduleCardMenuEntries(QMenu *menu)
+{
+    QStringList labels;
+    if (!menu)
+        return labels;
+    Q_EMIT menu->aboutToShow();
+    for (const QAction *action : menu->actions())
+        labels.append(action->isSeparator() ? QString() : action->text());
+    return labels;
+}
+
+void moduleCardFade(QWidget *card)
+{
+    auto *effect = new QGraphicsOpacityEffect(card);
+    effect->setOpacity(0.62);
+    card->setGraphicsEffect(effect);
 }
 
 // ---- Head card ----

@@ -25,6 +25,7 @@ class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -205,6 +206,15 @@ ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyph
 QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent);
 // A card's icon action (detail, edit, reverse), read out as its tool tip.
 QToolButton *moduleCardAction(const QIcon &icon, const QString &toolTip, const QString &objectName, QWidget *parent);
+// A card's menu of actions behind the three dots (no arrow beside them), read out as `toolTip`.
+// `fill` builds the entries each time the menu opens: rights and the record may have changed
+// since the card was made. The menu goes into `*menu`.
+QToolButton *moduleCardMenu(const QString &toolTip, const QString &objectName, QWidget *card,
+                            std::function<void(QMenu *)> fill, QMenu **menu);
+// The entries of a card's menu as it offers them now ("" for a divider), built as on opening.
+QStringList moduleCardMenuEntries(QMenu *menu);
+// A card of a record that is no longer in use, drawn at 62 %.
+void moduleCardFade(QWidget *card);
 
 // The head card of a list inside a tabbed screen: its title (and a line under it) with the
 // primary action at the right, and under them the filter row or a note.

@@ -268,10 +268,10 @@ BranchEditDialog *BranchManagementModule::openEdit(const Json &record)
 void BranchManagementModule::rebuild()
 {
     const bool create = branchCanCreate(canManage(), controller().hasAllBranchAccess());
-    const bool edit = branchCanEdit(canManage());
+    const bool manage = canManage();
     setEmptyTexts(kEmptyTitle, branchEmptyMessage(create));
-    showCards(readOf(controller().branches), controller().branches.get(), [this, edit](const Json &row) {
-        auto *card = new BranchCard(row, edit, this);
+    showCards(readOf(controller().branches), controller().branches.get(), [this, manage](const Json &row) {
+        auto *card = new BranchCard(row, branchCanEdit(manage, row), this);
         connect(card, &BranchCard::editRequested, this, [this, card] { openEdit(card->record()); });
         return card;
     });

@@ -30,7 +30,7 @@ QString joinShown(const QStringList &parts, const QString &separator)
 
 bool branchCanCreate(bool canManage, bool allBranches) { return canManage && allBranches; }
 
-bool branchCanEdit(bool canManage) { return canManage; }
+bool branchCanEdit(bool canManage, const Json &record) { return canManage && accountingRecordHasId(record); }
 
 QString branchEmptyMessage(bool canCreate)
 {

@@ -18,8 +18,9 @@ namespace korvane {
 
 // A new branch may change the company's shape: it needs the right and every branch.
 bool branchCanCreate(bool canManage, bool allBranches);
-// Editing needs only the right.
-bool branchCanEdit(bool canManage);
+// Editing needs only the right, and a record with an id: without one the edit would have no
+// branch to go to.
+bool branchCanEdit(bool canManage, const Json &record);
 // The empty list's text: an invitation for whoever may create, else why nothing shows.
 QString branchEmptyMessage(bool canCreate);
 

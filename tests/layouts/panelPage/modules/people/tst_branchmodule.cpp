@@ -379,13 +379,20 @@ void TestBranchModule::recordWithoutIdStaysOpen()
     BranchManagementModule screen(*f.panel, &f.host);
     Json record = kRows[1];
     record.erase("id");
+    // Its card offers no edit at all.
+    f.panel->branches.assign({record});
+    QCOMPARE(screen.cards().size(), std::size_t(1));
+    QVERIFY(!screen.cards().front()->editButton());
+
+    // A form opened on it anyway stays open and says why nothing was sent.
     QPointer<BranchEditDialog> dialog = screen.openEdit(record);
     dialog->saveButton()->click();
     QTest::qWait(100);
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(dialog->saveButton()->isEnabled());
     QCOMPARE(f.changes().size(), 0);
-    QVERIFY(f.notifier.notices.isEmpty());
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Şube Güncellenemedi"));
 }
 
 void TestBranchModule::narrowFormStacksFields()

@@ -66,7 +66,10 @@ void TestBranchRules::rights()
     QFETCH(bool, edit);
     QFETCH(QString, empty);
     QCOMPARE(branchCanCreate(manage, allBranches), create);
-    QCOMPARE(branchCanEdit(manage), edit);
+    QCOMPARE(branchCanEdit(manage, Json{{"id", "b1"}}), edit);
+    // A record without an id offers no edit to anyone: there is no branch to send it to.
+    QVERIFY(!branchCanEdit(manage, Json{{"name", "Şube"}}));
+    QVERIFY(!branchCanEdit(manage, Json{{"id", " "}}));
     QCOMPARE(branchEmptyMessage(branchCanCreate(manage, allBranches)), empty);
 }
 

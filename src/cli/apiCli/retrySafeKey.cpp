@@ -1,0 +1,30 @@
+#include "cli/apiCli/retrySafeKey.h"
+
+#include "cli/apiCli/apiController.h"
+#include "components/panelComponent/erpBusinessRules.h"
+
+namespace korvane {
+
+bool retrySafeKeyKept(const ApiResult &answer)
+{
+    if (answer.success())
+        return false;
+    const int status = answer.statusCode();
+    return status == 0 || status >= 500 || status == 429 || answer.codeText() == "IDEMPOTENCY_REQUEST_IN_PROGRESS";
+}
+
+RetrySafeActionKey::RetrySafeActionKey() { renew(); }
+
+void RetrySafeActionKey::settle(const ApiResult &answer)
+{
+    if (!retrySafeKeyKept(answer))
+        renew();
+}
+
+void RetrySafeActionKey::renew()
+{
+    m_idempotencyKey = ApiController::newIdempotencyKey();
+    m_actionKey = erpUuidV4();
+}
+
+} // namespace korvane

@@ -1,0 +1,131 @@
+// The changes of the company-user and backup screens. Both families of paths are online only:
+// the REST client refuses them at once while it works offline and never keeps them in the
+// outbox, so each outcome here is an answer of the server or the live-connection refusal.
+#include "cli/panelCli/panelPeopleFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+
+namespace korvane {
+
+namespace {
+
+QString membersPath(const PanelController &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("members")}); }
+
+QString backupsPath(const PanelController &p, const QString &what)
+{
+    return companyPath(p.currentCompanyId(), {QStringLiteral("backups"), what});
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelPeopleFamily::createMember(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = membersPath(p);
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Kullanıcı Eklendi");
+    change.successText = QStringLiteral("Firma kullanıcısı eklendi.");
+    change.answerMessageFirst = true;
+    change.reload = [this] { loadMembers(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::updateMember(QString memberId, Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.method = PanelChange::Method::Patch;
+    change.recordId = memberId;
+    change.path = membersPath(p) + u'/' + pathSegment(memberId);
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Kullanıcı Güncellendi");
+    change.successText = QStringLiteral("Firma kullanıcısı güncellendi.");
+    change.answerMessageFirst = true;
+    change.reload = [this] { loadMembers(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::changeMemberStatus(QString memberId, QString status)
+{
+    Json body = Json::object();
+    body["status"] = status.toStdString();
+    co_return co_await updateMember(std::move(memberId), std::move(body));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::createBackupDestination(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = backupsPath(p, QStringLiteral("destinations"));
+    // The body holds the S3 keys: it goes to the request and nowhere else.
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Yedek Hedefi Oluşturuldu");
+    change.successText = QStringLiteral("Şifreli yedeklerin yazılacağı hedef kaydedildi.");
+    change.reload = [this] { loadBackupDestinations(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::createBackupPolicy(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = backupsPath(p, QStringLiteral("policies"));
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Yedekleme Planı Oluşturuldu");
+    change.successText = QStringLiteral("Otomatik yedekleme planı kaydedildi.");
+    change.reload = [this] { loadBackupPolicies(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::createBackupRun(QString destinationId, QString mode, QString policyId,
+                                                     std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    if (!key)
+        key = std::make_shared<RetrySafeActionKey>();
+    const bool simulation = mode == u"SIMULATE";
+    PanelChange change;
+    change.path = backupsPath(p, QStringLiteral("runs"));
+    change.body["destinationId"] = destinationId.toStdString();
+    if (const QString plan = policyId.trimmed(); !plan.isEmpty())
+        change.body["policyId"] = plan.toStdString();
+    change.body["runKey"] = key->actionKey().toStdString();
+    change.body["mode"] = mode.toStdString();
+    if (simulation)
+        change.body["allowSimulationInProduction"] = true;
+    change.idempotencyKey = key->idempotencyKey();
+    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+    change.successTitle = simulation ? QStringLiteral("Yedek Simülasyonu Oluşturuldu")
+                                     : QStringLiteral("Yedekleme Başlatıldı");
+    change.successText = simulation ? QStringLiteral("Simülasyon kaydı oluşturuldu; veri dosyası üretilmedi.")
+                                    : QStringLiteral("Yedek sunucu tarafında güvenli kuyruğa alındı.");
+    change.reload = [this] { loadBackupRuns(); };
+    // A lost answer is no refusal: the run may be on its way. The list read again shows it
+    // before the user presses once more (with the same keys, so the server starts it once).
+    change.whenUnknown = PanelUnknownOutcome{
+        QStringLiteral("Yedekleme Sonucu Bilinmiyor"),
+        QStringLiteral("Sunucunun yanıtı alınamadı; yedekleme başlamış olabilir. Yedek geçmişi yenileniyor; tekrar "
+                       "başlatmadan önce kontrol edin."),
+        [this] { return loadBackupRuns(); }};
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::recordBackupRestoreDrill(QString note, QString backupRunId, QString status)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = backupsPath(p, QStringLiteral("restore-drills"));
+    change.body["backupRunId"] = backupRunId.toStdString();
+    change.body["status"] = status.toStdString();
+    if (const QString trimmed = note.trimmed(); !trimmed.isEmpty())
+        change.body["note"] = trimmed.toStdString();
+    change.successTitle = QStringLiteral("Kurtarma Testi Kaydedildi");
+    change.successText = QStringLiteral("Yedeğin geri yüklenebilirlik testi sonucu kayıt altına alındı.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+} // namespace korvane

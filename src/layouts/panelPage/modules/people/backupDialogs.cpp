@@ -1,0 +1,366 @@
+#include "layouts/panelPage/modules/people/backupDialogs.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+struct FieldSpec
+{
+    const char *name;
+    QString label;
+    QString hint;
+    bool required = false;
+    bool masked = false;
+    bool number = false;
+    QString suffix;
+    int lines = 1;
+};
+
+PanelTextField *textField(const FieldSpec &spec, QWidget *parent)
+{
+    PanelTextFieldOptions options;
+    options.label = spec.label;
+    options.hint = spec.hint;
+    options.required = spec.required;
+    options.obscureText = spec.masked;
+    options.suffixText = spec.suffix;
+    options.maxLines = spec.lines;
+    if (spec.number)
+        options.keyboardType = PanelKeyboardType::number;
+    return accountField(QString::fromLatin1(spec.name), options, parent);
+}
+
+QComboBox *dropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
+                    QVBoxLayout *form, QWidget *parent, QWidget **box = nullptr)
+{
+    QComboBox *combo = nullptr;
+    QWidget *field = accountingDropdown(label, choices, &combo, parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    form->addWidget(field);
+    if (box)
+        *box = field;
+    return combo;
+}
+
+QString comboValue(const QComboBox *combo, const QString &fallback = {})
+{
+    return accountingComboValue(combo).value_or(fallback);
+}
+
+// Every backup form: "Vazgeç" closes at once, a click beside closes only when idle.
+FormDialogOptions backupOptions(const QString &objectName, const QString &title, const QString &saveText,
+                                const QString &saveName, const QString &cancelName)
+{
+    FormDialogOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.shape = formDialogShape(520, 760);
+    options.contentMinWidth = 280;
+    options.formRightMargin = 8;
+    options.fitHeight = 600;
+    options.saveText = saveText;
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = saveName;
+    options.cancelName = cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.cancelAsks = false;
+    return options;
+}
+
+} // namespace
+
+// ---- Destination ----
+
+BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 backupOptions(QStringLiteral("backupDestinationDialog"), QStringLiteral("Yedek Hedefi Ekle"),
+                               QStringLiteral("Kaydet"), QStringLiteral("backupDestinationSave"),
+                               QStringLiteral("backupDestinationCancel")),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    const BackupDestinationDraft start;
+    m_kindCombo = dropdown(QStringLiteral("Hedef Türü"), backupDestinationKinds(), "backupDestinationKind", form, content);
+    connect(m_kindCombo, &QComboBox::activated, this, &BackupDestinationDialog::showKind);
+    m_name = textField({"backupDestinationName", QStringLiteral("Hedef Adı"), QStringLiteral("Günlük Firma Yedeği"), true},
+                       content);
+    form->addWidget(m_name);
+
+    // Kept while LOCAL is chosen, but not sent then.
+    m_s3 = new QWidget(content);
+    auto *s3 = new QVBoxLayout(m_s3);
+    s3->setContentsMargins(0, 0, 0, 0);
+    s3->setSpacing(form->spacing());
+    m_endpoint = textField({"backupS3Endpoint", QStringLiteral("S3 Endpoint"), QStringLiteral("https://...")}, m_s3);
+    m_bucket = textField({"backupS3Bucket", QStringLiteral("Bucket"), QStringLiteral("korvane-backups")}, m_s3);
+    m_region = textField({"backupS3Region", QStringLiteral("Region"), QStringLiteral("us-east-1")}, m_s3);
+    m_region->setText(start.region);
+    m_accessKey = textField({"backupS3AccessKey", QStringLiteral("Access Key ID"), QStringLiteral("S3 erişim anahtarı"),
+                             false, true},
+                            m_s3);
+    m_secretKey = textField({"backupS3SecretKey", QStringLiteral("Secret Access Key"), QStringLiteral("S3 gizli anahtar"),
+                             false, true},
+                            m_s3);
+    for (QWidget *field : {static_cast<QWidget *>(m_endpoint), static_cast<QWidget *>(m_bucket),
+                           static_cast<QWidget *>(m_region), static_cast<QWidget *>(m_accessKey),
+                           static_cast<QWidget *>(m_secretKey)})
+        s3->addWidget(field);
+    form->addWidget(m_s3);
+    form->addStretch(1);
+    showKind();
+    markClean();
+}
+
+BackupDestinationDialog::~BackupDestinationDialog() { forgetSecrets(); }
+
+void BackupDestinationDialog::done(int result)
+{
+    forgetSecrets();
+    FormDialog::done(result);
+}
+
+// The keys are typed for one request: nothing of them stays once the form is closed, not even
+// in the fields' undo history.
+void BackupDestinationDialog::forgetSecrets()
+{
+    for (PanelTextField *field : {m_accessKey, m_secretKey}) {
+        if (field)
+            field->setText(QString());
+    }
+}
+
+void BackupDestinationDialog::showKind()
+{
+    m_s3->setVisible(comboValue(m_kindCombo) == u"S3_COMPATIBLE");
+    fitContent();
+}
+
+BackupDestinationDraft BackupDestinationDialog::draft() const
+{
+    BackupDestinationDraft draft;
+    draft.kind = comboValue(m_kindCombo, QStringLiteral("LOCAL"));
+    draft.name = m_name->text();
+    draft.endpoint = m_endpoint->text();
+    draft.bucket = m_bucket->text();
+    draft.region = m_region->text();
+    draft.accessKeyId = m_accessKey->text();
+    draft.secretAccessKey = m_secretKey->text();
+    return draft;
+}
+
+// Whether a key was typed counts as a change; the key itself is not kept as a form value.
+QStringList BackupDestinationDialog::formState() const
+{
+    const BackupDestinationDraft d = draft();
+    return {d.kind,
+            d.name,
+            d.endpoint,
+            d.bucket,
+            d.region,
+            d.accessKeyId.isEmpty() ? QString() : QStringLiteral("*"),
+            d.secretAccessKey.isEmpty() ? QString() : QStringLiteral("*")};
+}
+
+std::optional<FormProblem> BackupDestinationDialog::formProblem() const
+{
+    if (backupDestinationComplete(draft()))
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Yedek hedefi bilgilerini eksiksiz girin.")};
+}
+
+QCoro::Task<bool> BackupDestinationDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.createBackupDestination(backupDestinationBody(draft()));
+}
+
+// ---- Plan ----
+
+BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 backupOptions(QStringLiteral("backupPolicyDialog"), QStringLiteral("Otomatik Yedekleme Planı"),
+                               QStringLiteral("Planı Oluştur"), QStringLiteral("backupPolicySave"),
+                               QStringLiteral("backupPolicyCancel")),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    const BackupPolicyDraft start;
+    m_destinationCombo = dropdown(QStringLiteral("Yedek Hedefi"),
+                                  backupDestinationChoices(controller.backupDestinations.get()),
+                                  "backupPolicyDestination", form, content);
+    m_name = textField({"backupPolicyName", QStringLiteral("Plan Adı"), QStringLiteral("Günlük Gece Yedeği"), true},
+                       content);
+    form->addWidget(m_name);
+    m_frequencyCombo = dropdown(QStringLiteral("Sıklık"), backupFrequencies(), "backupPolicyFrequency", form, content);
+    accountingSelectValue(m_frequencyCombo, start.frequency);
+    connect(m_frequencyCombo, &QComboBox::activated, this, &BackupPolicyDialog::showFrequency);
+    m_hour = textField({"backupPolicyHour", QStringLiteral("UTC Saat"), QStringLiteral("0-23"), false, false, true},
+                       content);
+    m_hour->setText(start.hour);
+    form->addWidget(m_hour);
+    m_weekdayCombo = dropdown(QStringLiteral("Haftanın Günü (UTC)"), backupWeekdays(), "backupPolicyWeekday", form,
+                              content, &m_weekday);
+    m_retention = textField({"backupPolicyRetention", QStringLiteral("Saklama Süresi"), QStringLiteral("30"), false,
+                             false, true, QStringLiteral("gün")},
+                            content);
+    m_retention->setText(start.retention);
+    form->addWidget(m_retention);
+    form->addStretch(1);
+    showFrequency();
+    markClean();
+}
+
+BackupPolicyDialog::~BackupPolicyDialog() = default;
+
+void BackupPolicyDialog::showFrequency()
+{
+    const QString frequency = comboValue(m_frequencyCombo);
+    m_hour->setVisible(frequency != u"HOURLY");
+    m_weekday->setVisible(frequency == u"WEEKLY");
+    fitContent();
+}
+
+BackupPolicyDraft BackupPolicyDialog::draft() const
+{
+    BackupPolicyDraft draft;
+    draft.destinationId = accountingComboValue(m_destinationCombo);
+    draft.name = m_name->text();
+    draft.frequency = comboValue(m_frequencyCombo, QStringLiteral("DAILY"));
+    draft.hour = m_hour->text();
+    draft.weekday = comboValue(m_weekdayCombo, QStringLiteral("0")).toInt();
+    draft.retention = m_retention->text();
+    return draft;
+}
+
+QStringList BackupPolicyDialog::formState() const
+{
+    const BackupPolicyDraft d = draft();
+    return {d.destinationId.value_or(QString()), d.name, d.frequency, d.hour, QString::number(d.weekday), d.retention};
+}
+
+std::optional<FormProblem> BackupPolicyDialog::formProblem() const
+{
+    if (backupPolicyComplete(draft()))
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Eksik Bilgi"),
+                       QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur.")};
+}
+
+QCoro::Task<bool> BackupPolicyDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.createBackupPolicy(backupPolicyBody(draft()));
+}
+
+// ---- Run ----
+
+BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 backupOptions(QStringLiteral("backupRunDialog"), QStringLiteral("Yedekleme Çalıştır"),
+                               backupRunSaveText(QStringLiteral("REAL")), QStringLiteral("backupRunSave"),
+                               QStringLiteral("backupRunCancel")),
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    m_notice = new SystemOpsNoticeBox(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
+                                                     "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."),
+                                      false, content);
+    form->addWidget(m_notice);
+    m_destinationCombo = dropdown(QStringLiteral("Yedek Hedefi"),
+                                  backupDestinationChoices(controller.backupDestinations.get()), "backupRunDestination",
+                                  form, content);
+    if (!controller.backupPolicies.get().empty())
+        m_policyCombo = dropdown(QStringLiteral("Plan (Opsiyonel)"), backupPolicyChoices(controller.backupPolicies.get()),
+                                 "backupRunPolicy", form, content);
+    m_modeCombo = dropdown(QStringLiteral("Çalıştırma Türü"), backupRunModes(), "backupRunMode", form, content);
+    connect(m_modeCombo, &QComboBox::activated, this, [this] { setSaveText(backupRunSaveText(mode())); });
+    form->addStretch(1);
+    markClean();
+}
+
+BackupRunDialog::~BackupRunDialog() = default;
+
+QString BackupRunDialog::mode() const { return comboValue(m_modeCombo, QStringLiteral("REAL")); }
+
+std::optional<QString> BackupRunDialog::destinationId() const { return accountingComboValue(m_destinationCombo); }
+
+std::optional<QString> BackupRunDialog::policyId() const
+{
+    return m_policyCombo ? accountingComboValue(m_policyCombo) : std::nullopt;
+}
+
+QStringList BackupRunDialog::formState() const
+{
+    return {destinationId().value_or(QString()), policyId().value_or(QString()), mode()};
+}
+
+std::optional<FormProblem> BackupRunDialog::formProblem() const
+{
+    if (destinationId() && !destinationId()->isEmpty())
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Yedek Hedefi Gerekli"), QStringLiteral("Yedekleme hedefini seçin."),
+                       m_destinationCombo};
+}
+
+QCoro::Task<bool> BackupRunDialog::send()
+{
+    PanelController &panel = controller();
+    // The keys travel with the request and are settled by its answer, whether or not the form
+    // is still open then.
+    co_return co_await panel.createBackupRun(destinationId().value_or(QString()), mode(),
+                                             policyId().value_or(QString()), m_key);
+}
+
+// ---- Restore test ----
+
+RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context)
+    : FormDialog(controller,
+                 backupOptions(QStringLiteral("restoreDrillDialog"), QStringLiteral("Kurtarma Testi Sonucu"),
+                               QStringLiteral("Sonucu Kaydet"), QStringLiteral("restoreDrillSave"),
+                               QStringLiteral("restoreDrillCancel")),
+                 context),
+      m_runId(toQString(jsonText(jsonMember(run, "id"))))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    m_notice = new SystemOpsNoticeBox(QStringLiteral("Bu ekran yedeği otomatik olarak geri yüklemez. Ayrı ortamda "
+                                                     "yaptığınız kurtarma testinin sonucunu denetim kaydı olarak saklar."),
+                                      false, content);
+    form->addWidget(m_notice);
+    m_resultCombo = dropdown(QStringLiteral("Test Sonucu"), backupDrillResults(), "restoreDrillResult", form, content);
+    m_note = textField({"restoreDrillNote", QStringLiteral("Not"), QStringLiteral("Test ortamı, sonuç veya hata notu"),
+                        false, false, false, QString(), 3},
+                       content);
+    form->addWidget(m_note);
+    form->addStretch(1);
+    markClean();
+}
+
+RestoreDrillDialog::~RestoreDrillDialog() = default;
+
+QString RestoreDrillDialog::result() const { return comboValue(m_resultCombo, QStringLiteral("SUCCEEDED")); }
+
+QStringList RestoreDrillDialog::formState() const { return {result(), m_note->text()}; }
+
+QCoro::Task<bool> RestoreDrillDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.recordBackupRestoreDrill(m_note->text(), m_runId, result());
+}
+
+} // namespace korvane

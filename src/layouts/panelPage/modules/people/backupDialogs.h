@@ -1,0 +1,160 @@
+#pragma once
+
+// The four forms of the backup screen: a destination (the server's storage or an S3-compatible
+// bucket), an automatic plan, a run started by hand and the recorded result of a restore test.
+// Each checks its input, builds its request and calls one operation of the workspace controller;
+// it closes when the server took it and stays open with its input otherwise (nothing is kept
+// offline). The S3 keys live only in the destination form's masked fields: they leave once, in
+// the creating request, and the fields are emptied when the form closes.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/people/backupRules.h"
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace korvane {
+
+class PanelTextField;
+class RetrySafeActionKey;
+class SystemOpsNoticeBox;
+
+class BackupDestinationDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    BackupDestinationDialog(PanelController &controller, QWidget *context);
+    ~BackupDestinationDialog() override;
+
+    BackupDestinationDraft draft() const;
+    void done(int result) override;
+
+    // ---- What tests look at ----
+    QComboBox *kindCombo() const { return m_kindCombo; }
+    PanelTextField *nameField() const { return m_name; }
+    QWidget *s3Fields() const { return m_s3; }
+    PanelTextField *endpointField() const { return m_endpoint; }
+    PanelTextField *bucketField() const { return m_bucket; }
+    PanelTextField *regionField() const { return m_region; }
+    PanelTextField *accessKeyField() const { return m_accessKey; }
+    PanelTextField *secretKeyField() const { return m_secretKey; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void showKind();
+    void forgetSecrets();
+
+    QComboBox *m_kindCombo = nullptr;
+    PanelTextField *m_name = nullptr;
+    QWidget *m_s3 = nullptr;
+    PanelTextField *m_endpoint = nullptr;
+    PanelTextField *m_bucket = nullptr;
+    PanelTextField *m_region = nullptr;
+    PanelTextField *m_accessKey = nullptr;
+    PanelTextField *m_secretKey = nullptr;
+};
+
+class BackupPolicyDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    BackupPolicyDialog(PanelController &controller, QWidget *context);
+    ~BackupPolicyDialog() override;
+
+    BackupPolicyDraft draft() const;
+
+    // ---- What tests look at ----
+    QComboBox *destinationCombo() const { return m_destinationCombo; }
+    PanelTextField *nameField() const { return m_name; }
+    QComboBox *frequencyCombo() const { return m_frequencyCombo; }
+    PanelTextField *hourField() const { return m_hour; }
+    QWidget *weekdayBox() const { return m_weekday; }
+    QComboBox *weekdayCombo() const { return m_weekdayCombo; }
+    PanelTextField *retentionField() const { return m_retention; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void showFrequency();
+
+    QComboBox *m_destinationCombo = nullptr;
+    PanelTextField *m_name = nullptr;
+    QComboBox *m_frequencyCombo = nullptr;
+    PanelTextField *m_hour = nullptr;
+    QWidget *m_weekday = nullptr;
+    QComboBox *m_weekdayCombo = nullptr;
+    PanelTextField *m_retention = nullptr;
+};
+
+// A run keeps the keys of its action while it is open: a press after an answer that was lost
+// or a server failure sends the same `runKey` and `Idempotency-Key`, so the server starts one
+// backup; a press after a success or a refusal is a new run.
+class BackupRunDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    BackupRunDialog(PanelController &controller, QWidget *context);
+    ~BackupRunDialog() override;
+
+    QString mode() const;
+    std::optional<QString> destinationId() const;
+    std::optional<QString> policyId() const;
+    const RetrySafeActionKey &actionKey() const { return *m_key; }
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    QComboBox *destinationCombo() const { return m_destinationCombo; }
+    QComboBox *policyCombo() const { return m_policyCombo; } // null without plans
+    QComboBox *modeCombo() const { return m_modeCombo; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    SystemOpsNoticeBox *m_notice = nullptr;
+    QComboBox *m_destinationCombo = nullptr;
+    QComboBox *m_policyCombo = nullptr;
+    QComboBox *m_modeCombo = nullptr;
+};
+
+class RestoreDrillDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context);
+    ~RestoreDrillDialog() override;
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    QComboBox *resultCombo() const { return m_resultCombo; }
+    PanelTextField *noteField() const { return m_note; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override { return std::nullopt; }
+    QCoro::Task<bool> send() override;
+
+private:
+    QString result() const;
+
+    QString m_runId;
+    SystemOpsNoticeBox *m_notice = nullptr;
+    QComboBox *m_resultCombo = nullptr;
+    PanelTextField *m_note = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,343 @@
+#include "layouts/panelPage/modules/people/backupModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/people/backupDialogs.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("backup.manage");
+const QString kRunsTab = QStringLiteral("runs");
+const QString kPoliciesTab = QStringLiteral("policies");
+const QString kDestinationsTab = QStringLiteral("destinations");
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+QIcon cloudGlyph(const QColor &color) { return panelIcon(PanelIconKind::CloudUpload, color); }
+
+// No loading state: while a list is read, an empty one shows its empty state.
+ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
+{
+    ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    return options;
+}
+
+QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 13, QFont::Normal, secondary, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+BackupTab tabOf(const QString &key)
+{
+    if (key == kPoliciesTab)
+        return BackupTab::Policies;
+    if (key == kDestinationsTab)
+        return BackupTab::Destinations;
+    return BackupTab::Runs;
+}
+
+QString keyOf(BackupTab tab)
+{
+    switch (tab) {
+    case BackupTab::Policies:
+        return kPoliciesTab;
+    case BackupTab::Destinations:
+        return kDestinationsTab;
+    case BackupTab::Runs:
+        break;
+    }
+    return kRunsTab;
+}
+
+} // namespace
+
+// ---- Cards ----
+
+BackupRunCard::BackupRunCard(const Json &run, bool canManage, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_run(run), m_texts(backupRunTexts(run))
+{
+    setObjectName(QStringLiteral("backupRunCard"));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, cloudGlyph(accent()), 22, accent(), m_texts.heading, QStringLiteral("backupRunHeading"));
+    m_badge = new PanelStatusBadge(m_texts.badge, this);
+    m_badge->setObjectName(QStringLiteral("backupRunStatus"));
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    layout.texts->addWidget(line(m_texts.times, "backupRunTimes", true, this));
+    if (!m_texts.size.isEmpty()) {
+        m_size = line(m_texts.size, "backupRunSize", true, this);
+        layout.texts->addWidget(m_size);
+    }
+    if (!m_texts.error.isEmpty()) {
+        QLabel *error = line(m_texts.error, "backupRunError", false, this);
+        error->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
+        layout.texts->addWidget(error);
+    }
+    if (canManage && backupRunTakesDrill(run)) {
+        m_drill = new QPushButton(accountingGlyph(AccountingGlyph::CheckCircle, accent()),
+                                  QStringLiteral("Kurtarma Testi Sonucu Kaydet"), this);
+        m_drill->setObjectName(QStringLiteral("backupRunDrill"));
+        m_drill->setProperty("panelButton", QStringLiteral("outlined"));
+        m_drill->setAutoDefault(false);
+        m_drill->setCursor(Qt::PointingHandCursor);
+        connect(m_drill, &QPushButton::clicked, this, &BackupRunCard::drillRequested);
+        auto *actions = new QHBoxLayout;
+        actions->addWidget(m_drill);
+        actions->addStretch(1);
+        layout.texts->addLayout(actions);
+    }
+}
+
+BackupPolicyCard::BackupPolicyCard(const Json &policy, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(backupPolicyTexts(policy))
+{
+    setObjectName(QStringLiteral("backupPolicyCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Clock, accent()), 22, accent(),
+                                                     m_texts.name, QStringLiteral("backupPolicyName"));
+    m_badge = new PanelStatusBadge(m_texts.badge, this);
+    m_badge->setObjectName(QStringLiteral("backupPolicyStatus"));
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    layout.texts->addWidget(line(m_texts.summary, "backupPolicySummary", false, this));
+    layout.texts->addWidget(line(m_texts.times, "backupPolicyTimes", true, this));
+}
+
+BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(backupDestinationTexts(destination))
+{
+    setObjectName(QStringLiteral("backupDestinationCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(new SystemOpsModuleIcon(cloudGlyph(accent()), this), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QLabel *name = accountingText(m_texts.name, 15, QFont::ExtraBold, false, this);
+    name->setObjectName(QStringLiteral("backupDestinationName"));
+    texts->addWidget(name);
+    texts->addWidget(line(m_texts.provider, "backupDestinationProvider", false, this));
+    texts->addWidget(line(m_texts.credentials, "backupDestinationCredentials", true, this));
+    row->addLayout(texts, 1);
+    auto *badge = new PanelStatusBadge(m_texts.badge, this);
+    badge->setObjectName(QStringLiteral("backupDestinationStatus"));
+    row->addWidget(badge, 0, Qt::AlignTop);
+    cardColumn(this)->addLayout(row);
+}
+
+// ---- Screen ----
+
+BackupModule::BackupModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("backupModule"));
+    // The header's refresh action is drawn by the screen's sheet, as on the list screens.
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // One filled button a tab, the shown tab's alone visible.
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("backupRefresh"), QStringLiteral("Yenile"), backupPrimaryAction(BackupTab::Runs, false).label,
+        cloudGlyph(Qt::white), QStringLiteral("backupRunCreate"), [this] { openRun(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &BackupModule::refresh);
+    m_runButton = actions.primary;
+    m_policyButton = new PanelPrimaryButton(backupPrimaryAction(BackupTab::Policies, false).label, {}, {}, {},
+                                            actions.box);
+    m_policyButton->setObjectName(QStringLiteral("backupPolicyCreate"));
+    actions.box->layout()->addWidget(m_policyButton);
+    m_destinationButton = new PanelPrimaryButton(backupPrimaryAction(BackupTab::Destinations, false).label,
+                                                 [this] { openDestination(); }, {}, {}, actions.box);
+    m_destinationButton->setObjectName(QStringLiteral("backupDestinationCreate"));
+    actions.box->layout()->addWidget(m_destinationButton);
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("yedek")}, QStringLiteral("Veri Yedekleme"),
+                                             QStringLiteral("Firma verilerinin şifreli yedek hedeflerini, otomatik "
+                                                            "yedekleme planlarını ve geçmiş yedekleme çalışmalarını "
+                                                            "yönetin."),
+                                             WorkspaceGlyph::Module, QStringLiteral("backupHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_notice = new SystemOpsNoticeBox(QStringLiteral("Yedek dosyaları sunucu tarafında şifrelenir. Bu sürüm gerçek yedek "
+                                                     "oluşturur ve kurtarma testi sonucunu kaydeder; mevcut frozen backend "
+                                                     "doğrudan “bu yedeği şimdi geri yükle” operasyonu yayınlamıyor."),
+                                      false, this);
+    column->addWidget(m_notice);
+
+    m_tabs = new SystemOpsTabs(kRunsTab,
+                               {{kRunsTab, QStringLiteral("Yedek Geçmişi")},
+                                {kPoliciesTab, QStringLiteral("Otomatik Planlar")},
+                                {kDestinationsTab, QStringLiteral("Yedek Hedefleri")}},
+                               [this](const QString &key) { choose(tabOf(key)); }, this);
+    column->addWidget(m_tabs);
+
+    m_runs = new ModuleListScreen(controller,
+                                  tabOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
+                                             QStringLiteral("Yedek geçmişi boş"),
+                                             QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması yok.")),
+                                  this);
+    m_policies = new ModuleListScreen(
+        controller,
+        tabOptions(QStringLiteral("backupPolicyList"), workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+                   QStringLiteral("Otomatik yedekleme planı yok"),
+                   QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı oluşturabilirsiniz.")),
+        this);
+    m_destinations = new ModuleListScreen(controller,
+                                          tabOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
+                                                     QStringLiteral("Yedek hedefi bulunamadı"),
+                                                     QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
+                                          this);
+    for (ModuleListScreen *list : {m_runs, m_policies, m_destinations})
+        column->addWidget(list);
+    column->addStretch(1);
+
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &controller.backupRuns, &controller.backupPolicies, &controller.backupDestinations,
+             &controller.backupLoading, &controller.permissions})
+        connect(field, &ObservableBase::changed, this, &BackupModule::rebuild);
+    rebuild();
+}
+
+BackupModule::~BackupModule() = default;
+
+void BackupModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QString sheet = accountingStyleSheet(this);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+bool BackupModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+ModuleListScreen *BackupModule::list(BackupTab tab) const
+{
+    switch (tab) {
+    case BackupTab::Policies:
+        return m_policies;
+    case BackupTab::Destinations:
+        return m_destinations;
+    case BackupTab::Runs:
+        break;
+    }
+    return m_runs;
+}
+
+PanelPrimaryButton *BackupModule::primaryButton() const
+{
+    if (!canManage())
+        return nullptr;
+    switch (m_tab) {
+    case BackupTab::Policies:
+        return m_policyButton;
+    case BackupTab::Destinations:
+        return m_destinationButton;
+    case BackupTab::Runs:
+        break;
+    }
+    return m_runButton;
+}
+
+void BackupModule::choose(BackupTab tab)
+{
+    m_tab = tab;
+    showTab();
+}
+
+void BackupModule::refresh()
+{
+    // Started together, not awaited: the lists and the one loading flag tell the screen.
+    m_controller.loadBackupDestinations();
+    m_controller.loadBackupPolicies();
+    m_controller.loadBackupRuns();
+}
+
+void BackupModule::rebuild()
+{
+    PanelController &panel = m_controller;
+    const bool manage = canManage();
+    m_refresh->setEnabled(!panel.backupLoading.get());
+    m_runs->showCards(m_runs->readOf(panel.backupRuns), panel.backupRuns.get(), [this, manage](const Json &row) {
+        auto *card = new BackupRunCard(row, manage, this);
+        connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
+        return card;
+    });
+    m_policies->showCards(m_policies->readOf(panel.backupPolicies), panel.backupPolicies.get(),
+                          [this](const Json &row) { return new BackupPolicyCard(row, this); });
+    m_destinations->showCards(m_destinations->readOf(panel.backupDestinations), panel.backupDestinations.get(),
+                              [this](const Json &row) { return new BackupDestinationCard(row, this); });
+    showTab();
+}
+
+void BackupModule::showTab()
+{
+    m_tabs->setSelectedKey(keyOf(m_tab));
+    for (const BackupTab tab : {BackupTab::Runs, BackupTab::Policies, BackupTab::Destinations})
+        list(tab)->setVisible(tab == m_tab);
+
+    const bool manage = canManage();
+    const bool destinations = !m_controller.backupDestinations.get().empty();
+    const auto place = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {
+        const BackupPrimaryAction action = backupPrimaryAction(tab, destinations);
+        button->setVisible(manage && tab == m_tab);
+        button->setOnPressed(action.enabled ? std::move(open) : std::function<void()>());
+    };
+    place(m_runButton, BackupTab::Runs, [this] { openRun(); });
+    place(m_policyButton, BackupTab::Policies, [this] { openPolicy(); });
+    place(m_destinationButton, BackupTab::Destinations, [this] { openDestination(); });
+}
+
+BackupRunDialog *BackupModule::openRun()
+{
+    auto *dialog = new BackupRunDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+BackupPolicyDialog *BackupModule::openPolicy()
+{
+    auto *dialog = new BackupPolicyDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+BackupDestinationDialog *BackupModule::openDestination()
+{
+    auto *dialog = new BackupDestinationDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+RestoreDrillDialog *BackupModule::openDrill(const Json &run)
+{
+    auto *dialog = new RestoreDrillDialog(m_controller, run, this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

@@ -1,0 +1,123 @@
+#pragma once
+
+// The decisions of the data-backup screen ("yedek") and its four forms, apart from the widgets:
+// the primary action of each tab, the lines of a run, plan and destination card, the size of a
+// backup file, which runs take a restore-test record, the choices the forms offer, their checks
+// and the destination and plan bodies. The run and drill bodies are the workspace controller's.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+// ---- The screen ----
+
+enum class BackupTab { Runs, Policies, Destinations };
+
+// The header's filled button on a tab: its label and whether it can be pressed. A run and a plan
+// need a destination to go to; a destination can always be added.
+struct BackupPrimaryAction
+{
+    QString label;
+    bool enabled = false;
+    bool operator==(const BackupPrimaryAction &) const = default;
+};
+BackupPrimaryAction backupPrimaryAction(BackupTab tab, bool hasDestinations);
+
+// A file size: at least 2^30 in GB and at least 2^20 in MB with two decimals, at least 1024 in
+// KB with one, else whole bytes ("1023 B"); a point before the decimals, halves rounded away
+// from zero. A value that does not read as a number counts as 0.
+QString backupSizeText(const Json &value);
+
+struct BackupRunTexts
+{
+    QString heading;  // destination name " • " mode label
+    QString badge;    // the run status label, "" without a status
+    QString times;    // "Başlangıç: … • Bitiş: …"
+    QString size;     // "Boyut: …"; "" without `sizeBytes`
+    QString error;    // the failure text trimmed; "" when none
+    bool operator==(const BackupRunTexts &) const = default;
+};
+BackupRunTexts backupRunTexts(const Json &run);
+// A restore test is recorded only for a run whose status is exactly "SUCCEEDED" or "SIMULATED",
+// as stored (no trimming, no case change).
+bool backupRunTakesDrill(const Json &run);
+
+struct BackupPolicyTexts
+{
+    QString name;
+    QString badge;   // "Aktif" only for the boolean true, else "Pasif"
+    QString summary; // frequency " • " destination " • " days " gün saklama"
+    QString times;   // "Sonraki: … • Son çalıştırma: …"
+    bool operator==(const BackupPolicyTexts &) const = default;
+};
+BackupPolicyTexts backupPolicyTexts(const Json &policy);
+
+struct BackupDestinationTexts
+{
+    QString name;
+    QString provider;
+    QString credentials;
+    QString badge;
+    bool operator==(const BackupDestinationTexts &) const = default;
+};
+BackupDestinationTexts backupDestinationTexts(const Json &destination);
+
+// ---- The forms ----
+
+// Each listed destination as its id text with its name (or "-").
+std::vector<AccountingChoice> backupDestinationChoices(const std::vector<Json> &destinations);
+// "Plansız manuel yedek" (no plan), then each plan as its id text with its name (or "-").
+std::vector<AccountingChoice> backupPolicyChoices(const std::vector<Json> &policies);
+// "Korvane Sunucusu" (LOCAL), "S3 Uyumlu Bulut" (S3_COMPATIBLE).
+std::vector<AccountingChoice> backupDestinationKinds();
+// "Saatlik", "Günlük", "Haftalık".
+std::vector<AccountingChoice> backupFrequencies();
+// "Pazar" 0 to "Cumartesi" 6.
+std::vector<AccountingChoice> backupWeekdays();
+// "Gerçek Yedek" (REAL), "Simülasyon" (SIMULATE).
+std::vector<AccountingChoice> backupRunModes();
+// "Başarılı", "Başarısız", "Simüle Edildi".
+std::vector<AccountingChoice> backupDrillResults();
+// "Yedeklemeyi Başlat", or "Simülasyonu Başlat" for a simulation.
+QString backupRunSaveText(const QString &mode);
+
+struct BackupDestinationDraft
+{
+    QString kind = QStringLiteral("LOCAL");
+    QString name;
+    QString endpoint;
+    QString bucket;
+    QString region = QStringLiteral("us-east-1");
+    QString accessKeyId;
+    QString secretAccessKey;
+};
+// A name of two characters or more; for S3 also an endpoint, a bucket and both keys.
+bool backupDestinationComplete(const BackupDestinationDraft &draft);
+// LOCAL: an empty `config` and no `credentials`, whatever the S3 fields hold. S3: the trimmed
+// texts, a blank region as "us-east-1", and the keys under `credentials`.
+Json backupDestinationBody(const BackupDestinationDraft &draft);
+
+struct BackupPolicyDraft
+{
+    std::optional<QString> destinationId;
+    QString name;
+    QString frequency = QStringLiteral("DAILY");
+    QString hour = QStringLiteral("2");
+    int weekday = 0;
+    QString retention = QStringLiteral("30");
+};
+// The trimmed text as a whole number; none for "2.5", "2,5", "" or letters.
+std::optional<int> backupWholeNumber(const QString &text);
+// A destination, a name of two characters or more, a retention of at least one day and, unless
+// hourly, an hour from 0 to 23.
+bool backupPolicyComplete(const BackupPolicyDraft &draft);
+// `hourUtc` unless hourly, `weekdayUtc` only weekly, `enabled` always true.
+Json backupPolicyBody(const BackupPolicyDraft &draft);
+
+} // namespace korvane

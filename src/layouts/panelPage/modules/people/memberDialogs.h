@@ -1,0 +1,109 @@
+#pragma once
+
+// The two company-user forms: a new user added by e-mail, and a user's title, roles and branch
+// scope changed. Each checks its input in order, builds its body and calls one operation of the
+// workspace controller; it closes when the server took the change and stays open with its input
+// otherwise (nothing is kept offline). Roles and branches are chips that keep the order in which
+// they were chosen.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/people/memberRules.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class PanelTextField;
+
+// Selectable chips, one a choice, wrapping when narrow. What is chosen is an ordered list that
+// may hold values no chip stands for (a role the catalogue no longer lists): those stay chosen.
+class MemberChoiceChips : public QWidget
+{
+    Q_OBJECT
+public:
+    MemberChoiceChips(const std::vector<AccountingChoice> &choices, QStringList chosen, const QString &objectName,
+                      QWidget *parent = nullptr);
+
+    const QStringList &chosen() const { return m_chosen; }
+    const std::vector<QPushButton *> &chips() const { return m_chips; }
+    // The chip standing for `value`; null when none does.
+    QPushButton *chipFor(const QString &value) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void restyle();
+
+    QStringList m_chosen;
+    std::vector<QPushButton *> m_chips;
+};
+
+class MemberFormDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    ~MemberFormDialog() override;
+
+    bool creating() const { return !m_member; }
+    MemberDraft draft() const;
+
+    // ---- What tests look at ----
+    PanelTextField *emailField() const { return m_email; } // null when editing
+    QLabel *emailLabel() const { return m_emailText; }     // null when creating
+    PanelTextField *titleField() const { return m_title; }
+    MemberChoiceChips *roleChips() const { return m_roles; }
+    QCheckBox *allBranchesBox() const { return m_allBranches; }
+    QWidget *branchSection() const { return m_branchSection; }
+    MemberChoiceChips *branchChips() const { return m_branches; }
+    QLabel *noBranchText() const { return m_noBranch; } // null unless creating with no branch loaded
+
+protected:
+    // No member: the new-user form.
+    MemberFormDialog(PanelController &controller, std::optional<Json> member, QWidget *context);
+
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void showBranches();
+
+    std::optional<Json> m_member;
+    PanelTextField *m_email = nullptr;
+    QLabel *m_emailText = nullptr;
+    PanelTextField *m_title = nullptr;
+    MemberChoiceChips *m_roles = nullptr;
+    QCheckBox *m_allBranches = nullptr;
+    QWidget *m_branchSection = nullptr;
+    MemberChoiceChips *m_branches = nullptr;
+    QLabel *m_noBranch = nullptr;
+};
+
+// "Firma Kullanıcısı Ekle": e-mail, title, roles (the first preselected) and every branch.
+class MemberCreateDialog : public MemberFormDialog
+{
+    Q_OBJECT
+public:
+    MemberCreateDialog(PanelController &controller, QWidget *context);
+};
+
+// "Kullanıcı Yetkilerini Düzenle": the user's e-mail shown, its title, roles and branch scope.
+class MemberEditDialog : public MemberFormDialog
+{
+    Q_OBJECT
+public:
+    MemberEditDialog(PanelController &controller, const Json &member, QWidget *context);
+};
+
+} // namespace korvane

@@ -1,0 +1,226 @@
+#include "layouts/panelPage/modules/people/memberModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/people/memberDialogs.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainterPath>
+#include <QPointer>
+#include <QToolButton>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("company.member.manage");
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+QColor toneColor(MemberStatusTone tone, const QWidget *context)
+{
+    switch (tone) {
+    case MemberStatusTone::Amber:
+        return QColor::fromRgba(tone::amber500);
+    case MemberStatusTone::Grey:
+        return ThemaColor::textSecondary(context);
+    case MemberStatusTone::Green:
+        break;
+    }
+    return QColor::fromRgba(tone::emerald500);
+}
+
+// A shield with a tick: what roles and branch scope guard.
+QIcon shieldGlyph(const QColor &color)
+{
+    return panelStrokeGlyphIcon(QStringLiteral("memberShield"), [] {
+        QPainterPath shield;
+        shield.moveTo(12, 3);
+        shield.lineTo(19, 6);
+        shield.lineTo(19, 11);
+        shield.cubicTo(19, 16, 16, 19.5, 12, 21);
+        shield.cubicTo(8, 19.5, 5, 16, 5, 11);
+        shield.lineTo(5, 6);
+        shield.closeSubpath();
+        QPainterPath path = panelStroked(shield, 1.8);
+        path = path.united(panelStroked(panelPolyline({{9, 12}, {11.2, 14.2}, {15.2, 10}}), 1.8));
+        return path;
+    }, color);
+}
+
+ModuleListOptions memberListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("memberModule"), workspaceGlyph(WorkspaceGlyph::People, accent()),
+        QStringLiteral("Firma kullanıcısı bulunamadı"),
+        QStringLiteral("Yetkili kullanıcıları e-posta ve rol ile firmaya ekleyebilirsiniz."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("memberEmpty");
+    return options;
+}
+
+PanelCard *memberInfoCard(QWidget *parent)
+{
+    auto *card = new PanelCard(nullptr, {18, 16, 18, 16}, 20, parent);
+    card->setObjectName(QStringLiteral("memberInfo"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(new SystemOpsModuleIcon(shieldGlyph(accent()), card), 0, Qt::AlignTop);
+    QLabel *text = accountingText(QStringLiteral("Roller kullanıcının hangi işlemleri yapabileceğini, şube erişimi ise "
+                                                 "hangi şubelerin verilerini görebileceğini belirler. Korvane arayüzü bu "
+                                                 "yetkilere göre menü ve işlem düğmelerini otomatik olarak sınırlar."),
+                                  13, QFont::Normal, true, card);
+    text->setObjectName(QStringLiteral("memberInfoText"));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    cardColumn(card)->addLayout(row);
+    return card;
+}
+
+QLabel *line(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 13, QFont::Normal, true, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+// ---- Card ----
+
+MemberCard::MemberCard(const Json &member, const MemberCardTexts &texts, bool canManage, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 20, parent), m_member(member), m_texts(texts)
+{
+    setObjectName(QStringLiteral("memberCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::People, accent()), 22,
+                                                     accent(), m_texts.name, QStringLiteral("memberName"));
+    layout.title->setTextFormat(Qt::PlainText);
+    m_status = moduleCardChip(m_texts.statusText, toneColor(m_texts.tone, this), QStringLiteral("memberStatus"), this);
+    layout.head->addWidget(m_status);
+    layout.head->addStretch(1);
+    layout.texts->addWidget(line(m_texts.email, "memberEmail", this));
+    m_details = line(m_texts.details, "memberDetails", this);
+    layout.texts->addWidget(m_details);
+
+    if (canManage && !memberId(member).isEmpty()) {
+        m_menuButton = moduleCardMenu(QStringLiteral("Kullanıcı İşlemleri"), QStringLiteral("memberMenu"), this,
+                                      [this](QMenu *menu) { fillMenu(menu); }, &m_menu);
+        layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
+    }
+    if (m_texts.faded)
+        moduleCardFade(this);
+}
+
+void MemberCard::fillMenu(QMenu *menu)
+{
+    menu->clear();
+    for (const MemberMenuEntry &entry : memberMenuEntries(m_texts.status)) {
+        if (entry.value.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(entry.label);
+        action->setObjectName(QStringLiteral("memberMenu_") + entry.value);
+        connect(action, &QAction::triggered, this, [this, value = entry.value] { Q_EMIT entryChosen(value); });
+    }
+}
+
+QStringList MemberCard::menuEntries() const { return moduleCardMenuEntries(m_menu); }
+
+// ---- Screen ----
+
+MemberModule::MemberModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, memberListOptions(), parent)
+{
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("memberRefresh"), QStringLiteral("Yenile"), QStringLiteral("Kullanıcı Ekle"),
+        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("memberCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("personel")}, QStringLiteral("Firma Kullanıcıları & Yetkiler"),
+                                          QStringLiteral("Korvane hesabına erişebilen kullanıcıları, rolleri ve erişim "
+                                                         "durumlarını yönetin."),
+                                          WorkspaceGlyph::People, QStringLiteral("memberHeader")),
+                         actions.box);
+    m_info = memberInfoCard(this);
+    addTopBlock(m_info);
+
+    // The cards read the role labels and branch names as well as the users.
+    connect(&controller.members, &ObservableBase::changed, this, &MemberModule::rebuild);
+    connect(&controller.roles, &ObservableBase::changed, this, &MemberModule::rebuild);
+    connect(&controller.branches, &ObservableBase::changed, this, &MemberModule::rebuild);
+    connect(&controller.permissions, &ObservableBase::changed, this, &MemberModule::rebuild);
+    rebuild();
+}
+
+MemberModule::~MemberModule() = default;
+
+bool MemberModule::canManage() const { return controller().hasPermission(kManage); }
+
+void MemberModule::rebuild()
+{
+    PanelController &panel = controller();
+    const bool manage = canManage();
+    const std::vector<Json> roles = panel.roles.get();
+    const std::vector<Json> branches = panel.branches.get();
+    showCards(readOf(panel.members), panel.members.get(), [&, this](const Json &row) {
+        auto *card = new MemberCard(row, memberCardTexts(row, roles, branches), manage, this);
+        connect(card, &MemberCard::entryChosen, this,
+                [this, card](const QString &value) { runEntry(card->member(), value); });
+        return card;
+    });
+}
+
+MemberCreateDialog *MemberModule::openCreate()
+{
+    if (controller().roles.get().empty()) {
+        controller().showMessage(QStringLiteral("Rol Bulunamadı"),
+                                 QStringLiteral("Bu firma için atanabilir kullanıcı rolü bulunamadı."));
+        return nullptr;
+    }
+    auto *dialog = new MemberCreateDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+MemberEditDialog *MemberModule::openEdit(const Json &member)
+{
+    if (memberId(member).isEmpty())
+        return nullptr;
+    auto *dialog = new MemberEditDialog(controller(), member, this);
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<void> MemberModule::runEntry(Json member, QString value)
+{
+    const QString id = memberId(member);
+    if (id.isEmpty())
+        co_return;
+    if (value == u"edit") {
+        openEdit(member);
+        co_return;
+    }
+    const std::optional<MemberStatusQuestion> question = memberStatusQuestion(value, memberDisplayName(member));
+    if (!question)
+        co_return;
+    const QPointer<PanelController> panel(&controller());
+    const bool confirmed = co_await panel->confirmAction(question->confirmLabel, question->text, question->title);
+    if (!confirmed || !panel)
+        co_return;
+    co_await panel->changeMemberStatus(id, value);
+}
+
+} // namespace korvane

@@ -1,0 +1,89 @@
+#pragma once
+
+// "Firma Kullanıcıları & Yetkiler", the entry screen of "personel": the company's users, one card
+// each with the status, roles and branch scope, and for whoever holds `company.member.manage`
+// the new-user form and each card's menu (edit, suspend, reactivate, remove from the company).
+// A user is never deleted: leaving is a status. The lists are the workspace controller's
+// `members`, `roles` and `branches`; every change is online only.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/people/memberRules.h"
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace korvane {
+
+class MemberCreateDialog;
+class MemberEditDialog;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+
+class MemberCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    MemberCard(const Json &member, const MemberCardTexts &texts, bool canManage, QWidget *parent = nullptr);
+
+    const Json &member() const { return m_member; }
+    const MemberCardTexts &texts() const { return m_texts; }
+    QLabel *statusChip() const { return m_status; }
+    QLabel *detailsLine() const { return m_details; }
+    // Null without the right, and for a user without an id (nothing could be sent for it).
+    QToolButton *menuButton() const { return m_menuButton; }
+    // The menu's labels as it offers them now ("" for the divider).
+    QStringList menuEntries() const;
+
+Q_SIGNALS:
+    // "edit" or the chosen status code.
+    void entryChosen(const QString &value);
+
+private:
+    void fillMenu(QMenu *menu);
+
+    Json m_member;
+    MemberCardTexts m_texts;
+    QLabel *m_status = nullptr;
+    QLabel *m_details = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QMenu *m_menu = nullptr;
+};
+
+class MemberModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit MemberModule(PanelController &controller, QWidget *parent = nullptr);
+    ~MemberModule() override;
+
+    // "Kullanıcı Ekle": the form, or the warning "Rol Bulunamadı" and nothing when no role can
+    // be given (null then).
+    MemberCreateDialog *openCreate();
+    // Null for a user without an id.
+    MemberEditDialog *openEdit(const Json &member);
+    // A menu entry of `member`'s card: the edit form, or the status step asked first.
+    QCoro::Task<void> runEntry(Json member, QString value);
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelCard *infoCard() const { return m_info; }
+    std::vector<MemberCard *> cards() const { return cardsOf<MemberCard>(); }
+
+private:
+    void rebuild();
+    bool canManage() const;
+
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    PanelCard *m_info = nullptr;
+};
+
+} // namespace korvane

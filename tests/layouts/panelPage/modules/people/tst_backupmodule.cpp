@@ -1,0 +1,468 @@
+// The backup screen and its four forms against the workspace controller and the local server:
+// the tab's filled button by right and destinations, the cards and the restore-test button, the
+// tabs that only switch, the destination, plan, run and restore-test bodies, the S3 keys emptied
+// with the form, a run retried after its answer was lost with the keys of its first attempt, the
+// refusal while offline, the shell reaching the screen, and pictures of every tab and form.
+#include "layouts/panelPage/modules/people/backupDialogs.h"
+#include "layouts/panelPage/modules/people/backupModule.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/moduleReachability.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "support/testTimeZone.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kBackups = QStringLiteral("/companies/c1/backups");
+const QString kRuns = kBackups + QStringLiteral("/runs");
+const QStringList kManager = {QStringLiteral("backup.read"), QStringLiteral("backup.manage")};
+const QStringList kReader = {QStringLiteral("backup.read")};
+
+std::vector<Json> listOf(const char *text)
+{
+    const Json array = Json::parse(text);
+    return std::vector<Json>(array.begin(), array.end());
+}
+
+const std::vector<Json> kDestinations = listOf(R"([
+  {"id":"d1","name":"Korvane Yerel","providerCode":"LOCAL","hasCredentials":false,"status":"ACTIVE"},
+  {"id":"d2","name":"Bulut Arşivi","providerCode":"S3_COMPATIBLE","hasCredentials":true,"status":"ACTIVE"}])");
+const std::vector<Json> kPolicies = listOf(R"([
+  {"id":"p1","name":"Gece Yedeği","enabled":true,"frequency":"DAILY","destinationName":"Korvane Yerel",
+   "retentionDays":30,"nextRunAt":"2026-03-05T02:00:00Z","lastRunAt":"2026-03-04T02:00:00Z"},
+  {"id":"p2","name":"Haftalık Arşiv","enabled":"true","frequency":"WEEKLY","destinationName":"Bulut Arşivi",
+   "retentionDays":90}])");
+const std::vector<Json> kRunRows = listOf(R"([
+  {"id":"r1","status":"SUCCEEDED","mode":"REAL","destinationName":"Korvane Yerel","startedAt":"2026-03-04T02:00:00Z",
+   "finishedAt":"2026-03-04T02:04:00Z","sizeBytes":5368709120},
+  {"id":"r2","status":"SIMULATED","mode":"SIMULATE","destinationName":"Bulut Arşivi","createdAt":"2026-03-03T09:00:00Z"},
+  {"id":"r3","status":"FAILED","mode":"REAL","destinationName":"Bulut Arşivi","startedAt":"2026-03-02T02:00:00Z",
+   "finishedAt":"2026-03-02T02:01:00Z","sizeBytes":"1536","errorMessage":"Bucket erişimi reddedildi."},
+  {"id":"r4","status":"succeeded","mode":"REAL","destinationName":"Korvane Yerel"}])");
+
+struct Fixture : ModuleTestFixture
+{
+    explicit Fixture(const QStringList &rights = kManager, bool withRecords = true) : ModuleTestFixture(rights)
+    {
+        if (withRecords) {
+            panel->backupDestinations.assign(kDestinations);
+            panel->backupPolicies.assign(kPolicies);
+            panel->backupRuns.assign(kRunRows);
+        }
+        server.on("POST", apiRoute(kBackups + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
+    }
+    ~Fixture() { QTest::qWait(80); }
+
+    BackupModule *screen() { return showOnPage(new BackupModule(*panel)); }
+};
+
+void choose(QComboBox *combo, const char *value) { combo->setCurrentIndex(combo->findData(QString::fromLatin1(value))); }
+
+// Chosen as the user chooses: the form hears of it.
+void pick(QComboBox *combo, const char *value)
+{
+    choose(combo, value);
+    Q_EMIT combo->activated(combo->currentIndex());
+}
+
+template <typename Dialog>
+bool closes(const QPointer<Dialog> &dialog)
+{
+    return waitUntil([&] { return !dialog || !dialog->isVisible(); });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(korvane::BackupTab)
+
+class TestBackupModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useTimeZone("UTC"); }
+    void cleanup() { ModuleTestFixture::closeLeftDialogs(); }
+    void primaryButtonByTab_data();
+    void primaryButtonByTab();
+    void readerHasNoActions();
+    void cards();
+    void tabsOnlySwitch();
+    void destinationBodies_data();
+    void destinationBodies();
+    void destinationKeysEmptiedOnClose();
+    void policyBodies_data();
+    void policyBodies();
+    void runBodies_data();
+    void runBodies();
+    void runRetriedAfterLostAnswerKeepsItsKeys();
+    void drillWithoutNote();
+    void changesRefusedOffline();
+    void reachedAsANewUser();
+    void screenshots();
+};
+
+void TestBackupModule::primaryButtonByTab_data()
+{
+    QTest::addColumn<BackupTab>("tab");
+    QTest::addColumn<bool>("destinations");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("runs, no destination") << BackupTab::Runs << false << "Şimdi Yedekle" << false;
+    QTest::newRow("plans, no destination") << BackupTab::Policies << false << "Plan Oluştur" << false;
+    QTest::newRow("destinations, none yet") << BackupTab::Destinations << false << "Yedek Hedefi Ekle" << true;
+    QTest::newRow("runs") << BackupTab::Runs << true << "Şimdi Yedekle" << true;
+    QTest::newRow("plans") << BackupTab::Policies << true << "Plan Oluştur" << true;
+}
+
+void TestBackupModule::primaryButtonByTab()
+{
+    QFETCH(BackupTab, tab);
+    QFETCH(bool, destinations);
+    QFETCH(QString, label);
+    QFETCH(bool, enabled);
+    Fixture f(kManager, destinations);
+    BackupModule *screen = f.screen();
+    screen->choose(tab);
+    PanelPrimaryButton *button = screen->primaryButton();
+    QVERIFY(button);
+    QVERIFY(button->isVisibleTo(screen));
+    QCOMPARE(button->text(), label);
+    QCOMPARE(button->isEnabled(), enabled);
+    int shown = 0;
+    for (PanelPrimaryButton *any : screen->findChildren<PanelPrimaryButton *>())
+        shown += any->isVisibleTo(screen) ? 1 : 0;
+    QCOMPARE(shown, 1);
+}
+
+void TestBackupModule::readerHasNoActions()
+{
+    Fixture f(kReader);
+    BackupModule *screen = f.screen();
+    QVERIFY(!screen->primaryButton());
+    for (PanelPrimaryButton *any : screen->findChildren<PanelPrimaryButton *>())
+        QVERIFY(!any->isVisibleTo(screen));
+    for (BackupRunCard *card : screen->runCards())
+        QVERIFY(!card->drillButton());
+}
+
+void TestBackupModule::cards()
+{
+    Fixture f;
+    BackupModule *screen = f.screen();
+    const std::vector<BackupRunCard *> runs = screen->runCards();
+    QCOMPARE(runs.size(), std::size_t(4));
+    QCOMPARE(runs[0]->texts().heading, QStringLiteral("Korvane Yerel • Gerçek Yedek"));
+    QCOMPARE(runs[0]->badge()->text(), QStringLiteral("Tamamlandı"));
+    QCOMPARE(runs[0]->sizeLabel()->text(), QStringLiteral("Boyut: 5.00 GB"));
+    QCOMPARE(runs[1]->texts().times, QStringLiteral("Başlangıç: 03.03.2026 09:00 • Bitiş: -"));
+    QVERIFY(!runs[1]->sizeLabel());
+    QCOMPARE(runs[2]->texts().error, QStringLiteral("Bucket erişimi reddedildi."));
+    // Exact statuses only: a lower-case one shows its label but takes no restore test.
+    QCOMPARE(runs[3]->badge()->text(), QStringLiteral("Tamamlandı"));
+    QVERIFY(runs[0]->drillButton() && runs[1]->drillButton());
+    QVERIFY(!runs[2]->drillButton() && !runs[3]->drillButton());
+    QCOMPARE(runs[0]->drillButton()->text(), QStringLiteral("Kurtarma Testi Sonucu Kaydet"));
+
+    screen->choose(BackupTab::Policies);
+    QCOMPARE(screen->policyCards()[0]->badge()->text(), QStringLiteral("Aktif"));
+    QCOMPARE(screen->policyCards()[1]->badge()->text(), QStringLiteral("Pasif"));
+    screen->choose(BackupTab::Destinations);
+    QCOMPARE(screen->destinationCards()[1]->texts().credentials, QStringLiteral("Kimlik bilgileri şifreli kayıtlı"));
+
+    runs[0]->drillButton()->click();
+    QVERIFY(ModuleTestFixture::awaitDialog<RestoreDrillDialog>());
+}
+
+void TestBackupModule::tabsOnlySwitch()
+{
+    Fixture f;
+    BackupModule *screen = f.screen();
+    QCOMPARE(screen->tab(), BackupTab::Runs);
+    QVERIFY(screen->list(BackupTab::Runs)->isVisibleTo(screen));
+    screen->tabs()->chips()[2]->click();
+    QCOMPARE(screen->tab(), BackupTab::Destinations);
+    QVERIFY(screen->list(BackupTab::Destinations)->isVisibleTo(screen));
+    QVERIFY(!screen->list(BackupTab::Runs)->isVisibleTo(screen));
+    QTest::qWait(50);
+    QVERIFY(f.server.requests().isEmpty());
+
+    // "Yenile" reads the three lists at once.
+    screen->refreshButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.requests().size() == 3 && !f.panel->backupLoading.get(); }));
+}
+
+void TestBackupModule::destinationBodies_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("bucket");
+    QTest::addColumn<QString>("body"); // "" when refused
+
+    QTest::newRow("local") << "LOCAL" << "Günlük Yedek" << "kova"
+                           << R"({"name":"Günlük Yedek","providerCode":"LOCAL","config":{}})";
+    QTest::newRow("S3 with a blank region")
+        << "S3_COMPATIBLE" << "Bulut" << "kova"
+        << R"({"name":"Bulut","providerCode":"S3_COMPATIBLE","config":{"endpoint":"https://s3.local","bucket":"kova",)"
+           R"("region":"us-east-1"},"credentials":{"accessKeyId":"AK-1","secretAccessKey":"SK-1"}})";
+    QTest::newRow("one character") << "LOCAL" << "Y" << "" << "";
+    QTest::newRow("S3 without a bucket") << "S3_COMPATIBLE" << "Bulut" << " " << "";
+}
+
+void TestBackupModule::destinationBodies()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, bucket);
+    QFETCH(QString, body);
+    Fixture f;
+    BackupModule *screen = f.screen();
+    QPointer<BackupDestinationDialog> dialog = screen->openDestination();
+    QVERIFY(!dialog->s3Fields()->isVisibleTo(dialog));
+    QCOMPARE(dialog->regionField()->text(), QStringLiteral("us-east-1"));
+    // The S3 fields are filled before LOCAL is chosen back: kept, never sent.
+    pick(dialog->kindCombo(), "S3_COMPATIBLE");
+    QVERIFY(dialog->s3Fields()->isVisibleTo(dialog));
+    QVERIFY(dialog->accessKeyField()->lineEdit()->echoMode() != QLineEdit::Normal);
+    dialog->endpointField()->setText(QStringLiteral("https://s3.local"));
+    dialog->bucketField()->setText(bucket);
+    dialog->regionField()->setText(QStringLiteral(" "));
+    dialog->accessKeyField()->setText(QStringLiteral("AK-1"));
+    dialog->secretKeyField()->setText(QStringLiteral("SK-1"));
+    pick(dialog->kindCombo(), kind.toLatin1().constData());
+    dialog->nameField()->setText(name);
+    dialog->saveButton()->click();
+
+    if (body.isEmpty()) {
+        QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
+        QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
+                                                     QStringLiteral("Yedek hedefi bilgilerini eksiksiz girin.")}));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(f.changes().isEmpty());
+        return;
+    }
+    QVERIFY(closes(dialog));
+    QCOMPARE(f.changes().size(), 1);
+    QCOMPARE(f.changes().front().body, QByteArray::fromStdString(Json::parse(body.toStdString()).dump()));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yedek Hedefi Oluşturuldu"));
+}
+
+void TestBackupModule::destinationKeysEmptiedOnClose()
+{
+    Fixture f;
+    BackupModule *screen = f.screen();
+    QPointer<BackupDestinationDialog> dialog = screen->openDestination();
+    pick(dialog->kindCombo(), "S3_COMPATIBLE");
+    dialog->accessKeyField()->setText(QStringLiteral("AK-1"));
+    dialog->secretKeyField()->setText(QStringLiteral("SK-1"));
+    dialog->cancelButton()->click();
+    // Emptied as it closes, before it is deleted.
+    QVERIFY(dialog);
+    QCOMPARE(dialog->accessKeyField()->text(), QString());
+    QCOMPARE(dialog->secretKeyField()->text(), QString());
+    QVERIFY(closes(dialog));
+}
+
+void TestBackupModule::policyBodies_data()
+{
+    QTest::addColumn<QString>("frequency");
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("retention");
+    QTest::addColumn<QString>("body"); // "" when refused
+
+    QTest::newRow("hourly") << "HOURLY" << "" << "7"
+                            << R"({"destinationId":"d1","name":"Plan","frequency":"HOURLY","retentionDays":7,)"
+                               R"("enabled":true})";
+    QTest::newRow("daily") << "DAILY" << "3" << "30"
+                           << R"({"destinationId":"d1","name":"Plan","frequency":"DAILY","hourUtc":3,)"
+                              R"("retentionDays":30,"enabled":true})";
+    QTest::newRow("weekly at its defaults")
+        << "WEEKLY" << "2" << "30"
+        << R"({"destinationId":"d1","name":"Plan","frequency":"WEEKLY","hourUtc":2,"weekdayUtc":0,"retentionDays":30,)"
+           R"("enabled":true})";
+    QTest::newRow("retention 0") << "DAILY" << "2" << "0" << "";
+    QTest::newRow("hour 24") << "DAILY" << "24" << "30" << "";
+    QTest::newRow("hour -1") << "WEEKLY" << "-1" << "30" << "";
+    QTest::newRow("hour 2.5") << "DAILY" << "2.5" << "30" << "";
+}
+
+void TestBackupModule::policyBodies()
+{
+    QFETCH(QString, frequency);
+    QFETCH(QString, hour);
+    QFETCH(QString, retention);
+    QFETCH(QString, body);
+    Fixture f;
+    BackupModule *screen = f.screen();
+    screen->choose(BackupTab::Policies);
+    screen->primaryButton()->click();
+    QPointer<BackupPolicyDialog> dialog = ModuleTestFixture::awaitDialog<BackupPolicyDialog>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->destinationCombo()->currentData().toString(), QStringLiteral("d1"));
+    QCOMPARE(dialog->hourField()->text(), QStringLiteral("2"));
+    QCOMPARE(dialog->retentionField()->text(), QStringLiteral("30"));
+    pick(dialog->frequencyCombo(), frequency.toLatin1().constData());
+    QCOMPARE(dialog->hourField()->isVisibleTo(dialog), frequency != u"HOURLY");
+    QCOMPARE(dialog->weekdayBox()->isVisibleTo(dialog), frequency == u"WEEKLY");
+    dialog->nameField()->setText(QStringLiteral("Plan"));
+    if (frequency != u"HOURLY")
+        dialog->hourField()->setText(hour);
+    dialog->retentionField()->setText(retention);
+    dialog->saveButton()->click();
+
+    if (body.isEmpty()) {
+        QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
+        QCOMPARE(f.notifier.notices.front().message,
+                 QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur."));
+        QVERIFY(f.changes().isEmpty());
+        return;
+    }
+    QVERIFY(closes(dialog));
+    QCOMPARE(f.changes().front().body, QByteArray::fromStdString(Json::parse(body.toStdString()).dump()));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yedekleme Planı Oluşturuldu"));
+}
+
+void TestBackupModule::runBodies_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("saveText");
+    QTest::addColumn<QString>("body"); // without its runKey
+    QTest::newRow("real, no plan") << "" << "REAL" << "Yedeklemeyi Başlat" << R"({"destinationId":"d2","mode":"REAL"})";
+    QTest::newRow("simulation of a plan")
+        << "p1" << "SIMULATE" << "Simülasyonu Başlat"
+        << R"({"destinationId":"d2","policyId":"p1","mode":"SIMULATE","allowSimulationInProduction":true})";
+}
+
+void TestBackupModule::runBodies()
+{
+    QFETCH(QString, plan);
+    QFETCH(QString, mode);
+    QFETCH(QString, saveText);
+    QFETCH(QString, body);
+    Fixture f;
+    BackupModule *screen = f.screen();
+    QPointer<BackupRunDialog> dialog = screen->openRun();
+    QCOMPARE(dialog->policyCombo()->currentText(), QStringLiteral("Plansız manuel yedek"));
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Yedeklemeyi Başlat"));
+    pick(dialog->destinationCombo(), "d2");
+    if (!plan.isEmpty())
+        pick(dialog->policyCombo(), plan.toLatin1().constData());
+    pick(dialog->modeCombo(), mode.toLatin1().constData());
+    QCOMPARE(dialog->saveButton()->text(), saveText);
+    dialog->saveButton()->click();
+
+    QVERIFY(closes(dialog));
+    Json sent = f.changes().front().json();
+    QCOMPARE(QString::fromStdString(jsonText(sent["runKey"])).size(), 36);
+    sent.erase("runKey");
+    QCOMPARE_JSON(sent, Json::parse(body.toStdString()));
+    QVERIFY(waitUntil([&] { return f.readsOf(kRuns) == 1; }));
+}
+
+// The first press times out: the form stays, says the outcome is not known and the runs are
+// read again; the second press is the same run to the server.
+void TestBackupModule::runRetriedAfterLostAnswerKeepsItsKeys()
+{
+    Fixture f;
+    f.api->setDefaultTimeoutMs(400);
+    ScriptedAnswer late = envelopeOk(Json{{"id", "r9"}});
+    late.delayMs = 1500;
+    f.server.on("POST", apiRoute(kRuns), late);
+    f.server.on("POST", apiRoute(kRuns), envelopeOk(Json{{"id", "r9"}}));
+    BackupModule *screen = f.screen();
+    QPointer<BackupRunDialog> dialog = screen->openRun();
+    dialog->saveButton()->click();
+
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yedekleme Sonucu Bilinmiyor"));
+    QVERIFY(waitUntil([&] { return !dialog->saving(); }));
+    QCOMPARE(f.readsOf(kRuns), 1);
+    QVERIFY(dialog->isVisible());
+    dialog->saveButton()->click();
+
+    QVERIFY(closes(dialog));
+    const QList<RecordedRequest> runs = f.server.requestsTo("POST", apiRoute(kRuns));
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE_JSON(runs[0].json(), runs[1].json());
+    QCOMPARE(runs[0].header("Idempotency-Key"), runs[1].header("Idempotency-Key"));
+}
+
+void TestBackupModule::drillWithoutNote()
+{
+    Fixture f;
+    BackupModule *screen = f.screen();
+    QPointer<RestoreDrillDialog> dialog = screen->openDrill(kRunRows[1]);
+    QCOMPARE(dialog->resultCombo()->currentData().toString(), QStringLiteral("SUCCEEDED"));
+    dialog->noteField()->setText(QStringLiteral("  "));
+    dialog->saveButton()->click();
+    QVERIFY(closes(dialog));
+    QCOMPARE_JSON(f.changes().front().json(), Json::parse(R"({"backupRunId":"r2","status":"SUCCEEDED"})"));
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Kurtarma Testi Kaydedildi"));
+    QTest::qWait(100);
+    QCOMPARE(f.server.requests().size(), 1);
+}
+
+void TestBackupModule::changesRefusedOffline()
+{
+    Fixture f;
+    BackupModule *screen = f.screen();
+    f.goOffline();
+    QPointer<BackupRunDialog> dialog = screen->openRun();
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !dialog->saving(); }));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
+    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("İnternet Bağlantısı Gerekli"));
+    QVERIFY(f.outboxBodies().empty());
+}
+
+void TestBackupModule::reachedAsANewUser()
+{
+    Fixture f;
+    QVERIFY(f.switchShows<BackupModule>(QStringLiteral("yedek")));
+    QVERIFY(f.switchShows<BackupModule>(QStringLiteral("yedek"), PanelFrameKind::professional));
+    QVERIFY(reachedFromSidebarAndQuickCommand<BackupModule>(f, QStringLiteral("yedek"),
+                                                            QStringLiteral("Veri Yedekleme")));
+}
+
+void TestBackupModule::screenshots()
+{
+    Fixture f;
+    auto *screen = f.openModule<BackupModule>(QStringLiteral("yedek"));
+    QVERIFY(screen);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("backup-runs"), QSize(620, 900)));
+    screen->choose(BackupTab::Policies);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("backup-policies"), QSize(620, 900)));
+    screen->choose(BackupTab::Destinations);
+    QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("backup-destinations"), QSize(620, 900)));
+    QVERIFY(shootInBothThemes(QStringLiteral("backup-destination-s3"), [&] {
+        BackupDestinationDialog *dialog = screen->openDestination();
+        pick(dialog->kindCombo(), "S3_COMPATIBLE");
+        return dialog;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("backup-policy-weekly"), [&] {
+        BackupPolicyDialog *dialog = screen->openPolicy();
+        pick(dialog->frequencyCombo(), "WEEKLY");
+        return dialog;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("backup-run"), [&] { return screen->openRun(); }));
+    QVERIFY(shootInBothThemes(QStringLiteral("backup-drill"), [&] { return screen->openDrill(kRunRows[0]); }));
+    f.panel->backupDestinations.assign({});
+    f.panel->backupRuns.assign({});
+    screen->choose(BackupTab::Runs);
+    QVERIFY(shootInBothThemes(f.page(), QStringLiteral("backup-runs-empty")));
+}
+
+QTEST_MAIN(TestBackupModule)
+#include "tst_backupmodule.moc"
