@@ -10,6 +10,10 @@ namespace korvane {
 
 class PanelController;
 
+// The three kinds of HR money records that take the same steps under "/hr/": advances, expenses
+// and commissions.
+enum class HrFinanceKind { Advance, Expense, Commission };
+
 // The people, company and system part of the workspace controller: human resources, banking,
 // support tickets, SMS and notifications, virtual POS, backups and the audit log. Company
 // users, roles and branches are core records of the controller.
@@ -88,6 +92,20 @@ public:
     QCoro::Task<bool> updateHrEmployee(QString id, Json body);
     // A check-in or check-out; the attendance list is read again.
     QCoro::Task<bool> punchHrAttendance(Json body);
+
+    // ---- Advances, expenses, commissions and performance (true when saved or kept) ----
+    // Each new record is a draft; only its own kind's list is read again.
+    QCoro::Task<bool> createHrAdvance(Json body);
+    QCoro::Task<bool> createHrExpense(Json body);
+    QCoro::Task<bool> createHrCommission(Json body);
+    QCoro::Task<bool> createHrPerformance(Json body);
+    // A step of one record: "submit", "approve", "reject" (with `reason`), "pay" (with
+    // `paymentMethod`, "BANK" when blank) or "reverse" (with `reason`); any other step sends an
+    // empty body. A blank id sends nothing.
+    QCoro::Task<bool> hrFinanceAction(HrFinanceKind kind, QString id, QString action, QString paymentMethod = {},
+                                      QString reason = {});
+    // "finalize" or "archive" of a performance record.
+    QCoro::Task<bool> hrPerformanceAction(QString id, QString action);
 
 protected:
     PanelPeopleFamily() = default;

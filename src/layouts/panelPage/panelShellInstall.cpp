@@ -22,6 +22,7 @@
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
 #include "layouts/panelPage/modules/people/hrPdksModule.h"
+#include "layouts/panelPage/modules/people/hrFinanceModule.h"
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
@@ -127,6 +128,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("HrPdksModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new HrPdksModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HrFinanceModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HrFinanceModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HrCommissionModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HrCommissionModule(context.controller, parent);
                              });
 }
 
