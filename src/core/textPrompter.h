@@ -13,6 +13,8 @@ struct TextPromptRequest
     QString title;
     QString label;
     int minimumLength = 3; // characters after trimming; the dialog stays open below it
+    // Said in the dialog when it stays open for a text too short; blank: it stays open silently.
+    QString tooShortText;
 };
 
 // Asks the user for a text; the screens show a dialog, tests answer directly. The answer is the

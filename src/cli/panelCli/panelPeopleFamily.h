@@ -13,6 +13,10 @@ namespace korvane {
 class PanelController;
 class RetrySafeActionKey;
 
+// The three kinds of HR money records that take the same steps under "/hr/": advances, expenses
+// and commissions.
+enum class HrFinanceKind { Advance, Expense, Commission };
+
 // The people, company and system part of the workspace controller: human resources, banking,
 // support tickets, SMS and notifications, virtual POS, backups and the audit log. Company
 // users, roles and branches are core records of the controller.
@@ -111,6 +115,19 @@ public:
                                       std::shared_ptr<RetrySafeActionKey> key = {});
     // A blank note sends no `note`; nothing is read again.
     QCoro::Task<bool> recordBackupRestoreDrill(QString note, QString backupRunId, QString status);
+    // ---- Advances, expenses, commissions and performance (true when saved or kept) ----
+    // Each new record is a draft; only its own kind's list is read again.
+    QCoro::Task<bool> createHrAdvance(Json body);
+    QCoro::Task<bool> createHrExpense(Json body);
+    QCoro::Task<bool> createHrCommission(Json body);
+    QCoro::Task<bool> createHrPerformance(Json body);
+    // A step of one record: "submit", "approve", "reject" (with `reason`), "pay" (with
+    // `paymentMethod`, "BANK" when blank) or "reverse" (with `reason`); any other step sends an
+    // empty body. A blank id sends nothing.
+    QCoro::Task<bool> hrFinanceAction(HrFinanceKind kind, QString id, QString action, QString paymentMethod = {},
+                                      QString reason = {});
+    // "finalize" or "archive" of a performance record.
+    QCoro::Task<bool> hrPerformanceAction(QString id, QString action);
 
 protected:
     PanelPeopleFamily() = default;

@@ -28,6 +28,7 @@
 #include "layouts/panelPage/modules/people/hrPdksModule.h"
 #include "layouts/panelPage/modules/people/memberModule.h"
 #include "layouts/panelPage/modules/people/backupModule.h"
+#include "layouts/panelPage/modules/people/hrFinanceModule.h"
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
@@ -157,6 +158,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("BackupModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new BackupModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HrFinanceModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HrFinanceModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HrCommissionModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HrCommissionModule(context.controller, parent);
                              });
 }
 

@@ -324,7 +324,7 @@ void AccountingTabButton::restyle()
 // ---- Reason prompt ----
 
 AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &title, const QString &label,
-                                               int minimumLength)
+                                               int minimumLength, const QString &tooShortText)
     : PanelOverlayDialog(context, Shape{460, 420, 14, 20, false}), m_minimumLength(minimumLength)
 {
     setObjectName(QStringLiteral("accountingReasonDialog"));
@@ -347,6 +347,13 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
     m_input->setMinimumHeight(2 * line + 22);
     m_input->setMaximumHeight(4 * line + 22);
     column->addWidget(m_input);
+    m_problem = accountingText(tooShortText, 12, QFont::DemiBold, false, card());
+    m_problem->setObjectName(QStringLiteral("accountingReasonProblem"));
+    m_problem->setProperty("accountingRole", QStringLiteral("error"));
+    m_problem->setStyleSheet(QStringLiteral("color: %1;").arg(ThemaColor::error(context).name()));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+    column->addWidget(m_problem);
 
     m_cancel = new QPushButton(QStringLiteral("Vazgeç"), card());
     m_cancel->setObjectName(QStringLiteral("accountingReasonCancel"));
@@ -364,9 +371,11 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_continue, &QPushButton::clicked, this, [this] {
-        // A reason too short is simply not taken: the prompt stays as it is, without a message.
+        // A reason too short is not taken: the prompt stays open and says so when it has the words.
         if (reason().size() >= m_minimumLength)
             accept();
+        else if (!m_problem->text().isEmpty())
+            m_problem->show();
     });
     m_input->setFocus();
 }
@@ -374,9 +383,10 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
 QString AccountingReasonDialog::reason() const { return m_input->toPlainText().trimmed(); }
 
 QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
-                                                       int minimumLength)
+                                                       int minimumLength, QString tooShortText)
 {
-    QPointer<AccountingReasonDialog> dialog = new AccountingReasonDialog(context, title, label, minimumLength);
+    QPointer<AccountingReasonDialog> dialog =
+        new AccountingReasonDialog(context, title, label, minimumLength, tooShortText);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::optional<QString> reason;
@@ -390,7 +400,8 @@ QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QStrin
 
 QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)
 {
-    co_return co_await askAccountingReason(m_context, request.title, request.label, request.minimumLength);
+    co_return co_await askAccountingReason(m_context, request.title, request.label, request.minimumLength,
+                                           request.tooShortText);
 }
 
 // ---- Builders ----

@@ -126,28 +126,33 @@ private:
 };
 
 // The reason prompt: one multi-line input and "Vazgeç" / "Devam Et". "Devam Et" closes it only
-// once the trimmed text has `minimumLength` characters; below that it does nothing at all.
+// once the trimmed text has `minimumLength` characters; below that it stays open and shows
+// `tooShortText` under the input (nothing at all when that is blank).
 class AccountingReasonDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    AccountingReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength);
+    AccountingReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength,
+                           const QString &tooShortText = {});
 
     QString reason() const; // trimmed
     QPlainTextEdit *input() const { return m_input; }
     QPushButton *continueButton() const { return m_continue; }
     QPushButton *cancelButton() const { return m_cancel; }
+    // Shown once "Devam Et" was pressed on a reason too short.
+    QLabel *problemLabel() const { return m_problem; }
 
 private:
     QPlainTextEdit *m_input = nullptr;
     QPushButton *m_continue = nullptr;
     QPushButton *m_cancel = nullptr;
+    QLabel *m_problem = nullptr;
     int m_minimumLength;
 };
 
 // Opens the reason prompt over `context`: the trimmed reason, or none when it was cancelled.
 QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
-                                                       int minimumLength = 3);
+                                                       int minimumLength = 3, QString tooShortText = {});
 
 // The prompter the screens use outside tests: the reason prompt over `context`.
 class DialogReasonPrompter final : public TextPrompter

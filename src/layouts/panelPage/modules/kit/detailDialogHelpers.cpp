@@ -82,6 +82,8 @@ QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, PanelContr
     request.title = prompt.title;
     request.label = prompt.label;
     request.minimumLength = prompt.minimumLength;
+    // A prompt that stays open says why, or the user takes the press for a sent request.
+    request.tooShortText = prompt.refusalText.isEmpty() ? reasonTooShortText(prompt.minimumLength) : prompt.refusalText;
     const std::optional<QString> answer = co_await prompter.ask(std::move(request));
     if (!answer)
         co_return std::nullopt;

@@ -7,59 +7,13 @@
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
+#include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
 
 namespace korvane {
-
-namespace {
-
-// Pairs sit side by side from this width of the form; the three fields of the first row too.
-constexpr int kPairBreakpoint = 520;
-constexpr int kGap = 12;
-
-PanelTextField *textField(const char *name, const QString &label, QWidget *parent, const QString &hint = {},
-                          bool required = false, bool enabled = true, int lines = 1)
-{
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.required = required;
-    options.enabled = enabled;
-    options.maxLines = lines;
-    return accountField(QString::fromLatin1(name), options, parent);
-}
-
-PanelResponsiveFields *row(std::vector<QWidget *> fields, QWidget *parent)
-{
-    return new PanelResponsiveFields(std::move(fields), kPairBreakpoint, kGap, parent);
-}
-
-// Both forms: "Kaydet", no discard question, Ctrl+S saves, a click beside closes only when idle.
-FormDialogOptions hrFormOptions(const QString &objectName, const QString &title, int width, const QString &saveName,
-                                const QString &cancelName)
-{
-    FormDialogOptions options;
-    options.objectName = objectName;
-    options.title = title;
-    options.shape = formDialogShape(width, 760);
-    options.contentMinWidth = 280;
-    options.formRightMargin = 8;
-    options.fitHeight = 600;
-    options.saveText = QStringLiteral("Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-    options.saveName = saveName;
-    options.cancelName = cancelName;
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    return options;
-}
-
-} // namespace
 
 // ---- Employee ----
 
@@ -78,20 +32,20 @@ HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Js
     QVBoxLayout *form = formLayout();
 
     // The personnel number is given once, at creation.
-    m_personnelNo = textField("hrPersonnelNo", QStringLiteral("Personel No"), content, {}, true, creating());
-    m_firstName = textField("hrFirstName", QStringLiteral("Ad"), content, {}, true);
-    m_lastName = textField("hrLastName", QStringLiteral("Soyad"), content, {}, true);
-    m_firstRow = row({m_personnelNo, m_firstName, m_lastName}, content);
+    m_personnelNo = hrTextField("hrPersonnelNo", QStringLiteral("Personel No"), content, {}, true, creating());
+    m_firstName = hrTextField("hrFirstName", QStringLiteral("Ad"), content, {}, true);
+    m_lastName = hrTextField("hrLastName", QStringLiteral("Soyad"), content, {}, true);
+    m_firstRow = hrFieldRow({m_personnelNo, m_firstName, m_lastName}, content);
     form->addWidget(m_firstRow);
-    m_department = textField("hrDepartment", QStringLiteral("Departman"), content);
-    m_title = textField("hrTitle", QStringLiteral("Unvan"), content);
-    form->addWidget(row({m_department, m_title}, content));
-    m_email = textField("hrEmail", QStringLiteral("E-posta"), content);
-    m_phone = textField("hrPhone", QStringLiteral("Telefon"), content);
-    form->addWidget(row({m_email, m_phone}, content));
-    m_hireDate = textField("hrHireDate", QStringLiteral("İşe Giriş"), content, QStringLiteral("GG.AA.YYYY"));
-    m_leaveDate = textField("hrLeaveDate", QStringLiteral("Ayrılış"), content, QStringLiteral("GG.AA.YYYY"));
-    form->addWidget(row({m_hireDate, m_leaveDate}, content));
+    m_department = hrTextField("hrDepartment", QStringLiteral("Departman"), content);
+    m_title = hrTextField("hrTitle", QStringLiteral("Unvan"), content);
+    form->addWidget(hrFieldRow({m_department, m_title}, content));
+    m_email = hrTextField("hrEmail", QStringLiteral("E-posta"), content);
+    m_phone = hrTextField("hrPhone", QStringLiteral("Telefon"), content);
+    form->addWidget(hrFieldRow({m_email, m_phone}, content));
+    m_hireDate = hrTextField("hrHireDate", QStringLiteral("İşe Giriş"), content, QStringLiteral("GG.AA.YYYY"));
+    m_leaveDate = hrTextField("hrLeaveDate", QStringLiteral("Ayrılış"), content, QStringLiteral("GG.AA.YYYY"));
+    form->addWidget(hrFieldRow({m_hireDate, m_leaveDate}, content));
 
     QWidget *branch = accountingDropdown(QStringLiteral("Şube"), hrBranchChoices(controller.branches.get()),
                                          &m_branchCombo, content);
@@ -105,7 +59,7 @@ HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Js
     m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
     connect(m_statusCombo, &QComboBox::activated, this,
             [this] { m_status = accountingComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE")); });
-    form->addWidget(row({branch, status}, content));
+    form->addWidget(hrFieldRow({branch, status}, content));
     form->addStretch(1);
 
     m_personnelNo->setText(start.personnelNo);
@@ -183,7 +137,7 @@ HrPunchDialog::HrPunchDialog(PanelController &controller, QWidget *context)
     form->addWidget(m_employee);
     form->addWidget(accountingDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &m_eventCombo, content));
     m_eventCombo->setObjectName(QStringLiteral("hrPunchEvent"));
-    m_note = textField("hrPunchNote", QStringLiteral("Not"), content, {}, false, true, 2);
+    m_note = hrTextField("hrPunchNote", QStringLiteral("Not"), content, {}, false, true, 2);
     form->addWidget(m_note);
     form->addStretch(1);
     markClean();

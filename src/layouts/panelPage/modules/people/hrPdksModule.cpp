@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrPdksDialogs.h"
+#include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
 
 #include <QComboBox>
@@ -34,31 +35,6 @@ constexpr int kFilterWidth = 240;
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-// Both views replace their rows with the loading state while any HR list is read: the one flag
-// cannot tell whose read runs.
-ModuleListOptions hrListOptions(const QString &objectName, WorkspaceGlyph glyph, const QString &emptyTitle,
-                                const QString &emptyMessage, const QString &loadingTitle,
-                                const QString &loadingMessage)
-{
-    ModuleListOptions options = moduleListOptions(objectName, workspaceGlyph(glyph, accent()), emptyTitle, emptyMessage);
-    options.styleSheet = accountingStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    options.states.loadingTitle = loadingTitle;
-    options.states.loadingMessage = loadingMessage;
-    options.states.loadingName = objectName + QStringLiteral("Loading");
-    options.policy.loadingHidesRows = true;
-    return options;
-}
-
-QLabel *line(const QString &text, const char *name, bool bold, QWidget *parent)
-{
-    QLabel *label = accountingText(text, 13, bold ? QFont::DemiBold : QFont::Normal, !bold, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 // ---- Attendance ----
@@ -74,8 +50,8 @@ HrAttendanceCard::HrAttendanceCard(const Json &record, QWidget *parent)
     m_badge->setObjectName(QStringLiteral("hrAttendanceStatus"));
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.times, "hrAttendanceTimes", false, this));
-    layout.texts->addWidget(line(m_texts.duration, "hrAttendanceDuration", false, this));
+    layout.texts->addWidget(hrCardLine(m_texts.times, "hrAttendanceTimes", false, this));
+    layout.texts->addWidget(hrCardLine(m_texts.duration, "hrAttendanceDuration", false, this));
 }
 
 HrAttendanceList::HrAttendanceList(PanelController &controller, QWidget *parent)

@@ -38,7 +38,8 @@ SystemOpsTabs::SystemOpsTabs(const QString &selectedKey, SystemOpsTabList tabs,
     auto *flow = new AccountFlowLayout(host, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto &[key, label] : m_tabs) {
-        auto *chip = new QPushButton(label, host);
+        // "&" is a label's own character here ("Prim & Komisyon"), not a shortcut mark.
+        auto *chip = new QPushButton(QString(label).replace(u'&', QStringLiteral("&&")), host);
         chip->setObjectName(QStringLiteral("systemOpsTab"));
         chip->setProperty("tabKey", key);
         chip->setCursor(Qt::PointingHandCursor);

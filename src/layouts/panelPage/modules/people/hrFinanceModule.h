@@ -1,0 +1,46 @@
+#pragma once
+
+// "Avans & Masraf Yönetimi", the entry screen of "avans": the advances and the expenses as two
+// tabs of cards, each card with the steps its status offers; and "Prim, Komisyon & Performans",
+// the entry screen of "prim": commission accruals and performance scores likewise. The lists are
+// the workspace controller's, filled by the module loader; the screens read them, open the forms
+// and run the steps.
+
+#include "layouts/panelPage/modules/people/hrStepsScreen.h"
+
+namespace korvane {
+
+class HrFinanceCreateDialog;
+class HrPerformanceDialog;
+
+class HrFinanceModule : public HrStepsScreen
+{
+    Q_OBJECT
+public:
+    enum Tab { Advances = 0, Expenses = 1 };
+
+    explicit HrFinanceModule(PanelController &controller, QWidget *parent = nullptr);
+
+protected:
+    HrCardContent cardContent(int tab, const Json &record) const override;
+    QWidget *openCreateFor(int tab) override;
+    HrPaymentQuestion paymentQuestion(int tab) const override;
+    QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason) override;
+};
+
+class HrCommissionModule : public HrStepsScreen
+{
+    Q_OBJECT
+public:
+    enum Tab { Commissions = 0, Performance = 1 };
+
+    explicit HrCommissionModule(PanelController &controller, QWidget *parent = nullptr);
+
+protected:
+    HrCardContent cardContent(int tab, const Json &record) const override;
+    QWidget *openCreateFor(int tab) override;
+    HrPaymentQuestion paymentQuestion(int tab) const override;
+    QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason) override;
+};
+
+} // namespace korvane

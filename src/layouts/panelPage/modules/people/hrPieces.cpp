@@ -1,0 +1,76 @@
+#include "layouts/panelPage/modules/people/hrPieces.h"
+
+#include "colors/panelStyleSheet.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QLabel>
+
+namespace korvane {
+
+FormDialogOptions hrFormOptions(const QString &objectName, const QString &title, int width, const QString &saveName,
+                                const QString &cancelName)
+{
+    FormDialogOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.shape = formDialogShape(width, 760);
+    options.contentMinWidth = 280;
+    options.formRightMargin = 8;
+    options.fitHeight = 600;
+    options.saveText = QStringLiteral("Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = saveName;
+    options.cancelName = cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    return options;
+}
+
+PanelTextField *hrTextField(const char *name, const QString &label, QWidget *parent, const QString &hint,
+                            bool required, bool enabled, int lines)
+{
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.required = required;
+    options.enabled = enabled;
+    options.maxLines = lines;
+    return accountField(QString::fromLatin1(name), options, parent);
+}
+
+PanelResponsiveFields *hrFieldRow(std::vector<QWidget *> fields, QWidget *parent)
+{
+    return new PanelResponsiveFields(std::move(fields), 520, 12, parent);
+}
+
+QLabel *hrCardLine(const QString &text, const char *name, bool bold, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 13, bold ? QFont::DemiBold : QFont::Normal, !bold, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+ModuleListOptions hrListOptions(const QString &objectName, WorkspaceGlyph glyph, const QString &emptyTitle,
+                                const QString &emptyMessage, const QString &loadingTitle,
+                                const QString &loadingMessage)
+{
+    ModuleListOptions options = moduleListOptions(objectName, workspaceGlyph(glyph, QColor::fromRgba(panelTone::accent)),
+                                                  emptyTitle, emptyMessage);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    options.states.loadingTitle = loadingTitle;
+    options.states.loadingMessage = loadingMessage;
+    options.states.loadingName = objectName + QStringLiteral("Loading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+} // namespace korvane

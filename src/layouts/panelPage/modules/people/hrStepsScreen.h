@@ -1,0 +1,119 @@
+#pragma once
+
+// What the advance and expense screen and the commission and performance screen share: the
+// header with "Yenile" and the active tab's create button, two tab chips that each show and read
+// their list again, the two card lists, and a card's steps: the reason or payment method they ask
+// first, and the card's buttons off until the step is answered.
+
+#include "core/json.h"
+#include "core/observable.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/people/hrFinanceCards.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QToolButton;
+
+namespace korvane {
+
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class SystemOpsTabs;
+enum class WorkspaceGlyph;
+
+struct HrScreenTab
+{
+    QString key; // also the name of its running steps
+    QString chip;
+    QString createText;
+    QString createName;
+    QString listName;
+    QString emptyTitle;
+    QString emptyMessage;
+    const ObservableList<Json> *list = nullptr;
+    std::function<void()> load; // started, not awaited
+};
+
+struct HrScreenSpec
+{
+    QString moduleKey;
+    QString objectName;
+    QString title;
+    QString text;
+    WorkspaceGlyph glyph{};
+    QString manageRight;
+    QString loadingTitle;
+    QString loadingMessage;
+    std::vector<HrScreenTab> tabs; // the first is active when the screen is made
+};
+
+class HrStepsScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    ~HrStepsScreen() override;
+
+    int tab() const { return m_tab; }
+    // A chip, the selected one too: its tab shows and its list is read again.
+    void choose(int tab);
+    // "Yenile": the active tab's list read again.
+    void refresh();
+    // The active tab's create form.
+    QWidget *openCreate();
+
+    // Who answers the reason prompts; none: the screen's own dialog.
+    void setReasonPrompter(TextPrompter *prompter) { m_prompts.choose(prompter); }
+    // Runs `step` of `record` on `tab` as its card's button does.
+    QCoro::Task<void> runStep(int tab, Json record, QString step);
+    bool stepRunning(int tab, const Json &record) const;
+
+    // ---- What tests look at ----
+    PanelController &controller() const { return m_controller; }
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton(int tab) const { return m_create.at(tab); }
+    SystemOpsTabs *tabs() const { return m_tabs; }
+    HrRecordList *list(int tab) const { return m_lists.at(tab); }
+
+protected:
+    HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWidget *parent);
+
+    bool canManage() const;
+    // What the card of `record` on `tab` shows; its steps only for whoever may manage.
+    virtual HrCardContent cardContent(int tab, const Json &record) const = 0;
+    virtual QWidget *openCreateFor(int tab) = 0;
+    // The payment method question of the tab's kind.
+    virtual HrPaymentQuestion paymentQuestion(int tab) const = 0;
+    // The one controller operation of the step.
+    virtual QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason) = 0;
+
+    // The end of a subclass's constructor: the lists get their first cards.
+    void start();
+
+private:
+    HrRecordCard *makeCard(int tab, const Json &record, QWidget *parent);
+    QString runningKey(int tab, const Json &record) const;
+    void setRunning(int tab, const Json &record, bool running);
+    void showTab();
+    void showLoading();
+
+    PanelController &m_controller;
+    HrScreenSpec m_spec;
+    int m_tab = 0;
+    SwitchablePrompter m_prompts;
+    QSet<QString> m_running;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    std::vector<PanelPrimaryButton *> m_create;
+    SystemOpsTabs *m_tabs = nullptr;
+    std::vector<HrRecordList *> m_lists;
+};
+
+} // namespace korvane
