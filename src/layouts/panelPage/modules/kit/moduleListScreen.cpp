@@ -9,7 +9,6 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
 #include <QComboBox>
