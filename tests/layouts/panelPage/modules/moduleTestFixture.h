@@ -182,6 +182,17 @@ struct ModuleTestFixture : ChangesFixture
         return found;
     }
 
+    // The bodies of the changes sent to `path`, in arrival order.
+    QStringList bodiesTo(const QString &path) const
+    {
+        QStringList bodies;
+        for (const RecordedRequest &request : changes()) {
+            if (QString::fromLatin1(request.rawPath) == apiRoute(path))
+                bodies.append(QString::fromUtf8(request.body));
+        }
+        return bodies;
+    }
+
     int readsOf(const QString &route) const { return server.countTo("GET", apiRoute(route)); }
 
     // "Vazgeç" on a form dialog holding a change: true when it closed without the discard

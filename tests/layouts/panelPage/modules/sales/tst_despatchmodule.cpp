@@ -78,16 +78,6 @@ struct Fixture : ModuleTestFixture
         return screen;
     }
 
-    // The bodies of the changes sent to `path`.
-    QStringList bodiesTo(const QString &path) const
-    {
-        QStringList bodies;
-        for (const RecordedRequest &request : changes()) {
-            if (QString::fromLatin1(request.rawPath) == apiRoute(path))
-                bodies.append(QString::fromUtf8(request.body));
-        }
-        return bodies;
-    }
 };
 
 DespatchCard *cardOf(DespatchModule *screen, const QString &id)

@@ -68,16 +68,6 @@ struct Fixture : ModuleTestFixture
         awaitTask(panel->loadProfessionalReceipts());
         return screen;
     }
-
-    QStringList bodiesTo(const QString &path) const
-    {
-        QStringList bodies;
-        for (const RecordedRequest &request : changes()) {
-            if (QString::fromLatin1(request.rawPath) == apiRoute(path))
-                bodies.append(QString::fromUtf8(request.body));
-        }
-        return bodies;
-    }
 };
 
 ProfessionalReceiptCard *cardOf(ProfessionalReceiptModule *screen, const QString &id)

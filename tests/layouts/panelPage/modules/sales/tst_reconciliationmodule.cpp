@@ -63,16 +63,6 @@ struct Fixture : ModuleTestFixture
         awaitTask(panel->loadReconciliations());
         return screen;
     }
-
-    QStringList bodiesTo(const QString &path) const
-    {
-        QStringList bodies;
-        for (const RecordedRequest &request : changes()) {
-            if (QString::fromLatin1(request.rawPath) == apiRoute(path))
-                bodies.append(QString::fromUtf8(request.body));
-        }
-        return bodies;
-    }
 };
 
 ReconciliationCard *cardOf(ReconciliationModule *screen, const QString &id)
