@@ -186,6 +186,7 @@ QCoro::Task<ApiResult> ApiController::post(QString path, PostOptions options)
     SendOptions send;
     send.body = std::move(options.body);
     send.idempotency = options.idempotency;
+    send.idempotencyKey = std::move(options.idempotencyKey);
     send.timeoutMs = options.timeoutMs;
     co_return co_await sendRequest(QStringLiteral("POST"), buildUri(path), options.auth, options.tryRefresh,
                                    std::move(send));

@@ -36,6 +36,8 @@ struct ApiPostOptions
     bool auth = true;
     Json body = nullptr;
     bool idempotency = false;
+    // The key of a retried user action, sent again as its first attempt was; "" for a new one.
+    QString idempotencyKey{};
     std::optional<int> timeoutMs{};
     bool tryRefresh = true;
 };

@@ -15,13 +15,14 @@ bool accepted(const PanelChange &change, const ApiResult &answer)
     return answer.success() && (!change.needsRecordInAnswer || answer.data().is_object());
 }
 
-QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QString path, Json body)
+QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QString path, Json body, QString key)
 {
     if (method == PanelChange::Method::Patch)
         co_return co_await p.api.patch(std::move(path), std::move(body));
     ApiController::PostOptions options;
     options.body = std::move(body);
     options.idempotency = true;
+    options.idempotencyKey = std::move(key);
     co_return co_await p.api.post(std::move(path), std::move(options));
 }
 
@@ -43,19 +44,24 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
             co_return false;
     }
 
-    const ApiResult answer = co_await send(p, change.method, change.path, std::move(change.body));
+    const ApiResult answer =
+        co_await send(p, change.method, change.path, std::move(change.body), std::move(change.idempotencyKey));
     const bool queued = PanelController::_isOfflineQueued(answer);
     if (!self)
         co_return queued || accepted(change, answer);
 
     if (queued) {
+        if (change.takeOutcome)
+            change.takeOutcome(answer);
         if (change.keepLocally)
             change.keepLocally(answer);
-        const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
-        QString text = change.queuedText;
-        if (text.isEmpty())
-            text = PanelController::_successText(answer, offlineQueuedMessage());
-        p.showSuccess(title, text);
+        if (change.notices) {
+            const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
+            QString text = change.queuedText;
+            if (text.isEmpty())
+                text = PanelController::_successText(answer, offlineQueuedMessage());
+            p.showSuccess(title, text);
+        }
         if (!change.keepLocally && change.reload)
             change.reload();
         co_return true;
@@ -66,9 +72,12 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
     }
     if (change.takeAnswer)
         change.takeAnswer(answer);
-    p.showSuccess(change.successTitle, change.answerMessageFirst
-                                           ? PanelController::_successText(answer, change.successText)
-                                           : change.successText);
+    if (change.takeOutcome)
+        change.takeOutcome(answer);
+    if (change.notices)
+        p.showSuccess(change.successTitle, change.answerMessageFirst
+                                               ? PanelController::_successText(answer, change.successText)
+                                               : change.successText);
     if (change.reload)
         change.reload();
     co_return true;

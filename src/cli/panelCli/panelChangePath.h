@@ -43,6 +43,9 @@ struct PanelChange
     std::optional<QString> recordId;
     // Asked after the id check and before sending; declined: false, nothing sent.
     std::optional<PanelChangeConfirmation> confirmation;
+    // The key of the first attempt when the same user action is sent again (a wizard step after
+    // a refusal); "" for a new action, which gets a key of its own.
+    QString idempotencyKey;
 
     QString successTitle;
     QString successText;
@@ -57,6 +60,12 @@ struct PanelChange
 
     // Takes the accepted answer in before the notice (the company keeps the record it returns).
     std::function<void(const ApiResult &)> takeAnswer;
+    // Takes the answer of an accepted or a queued change (the created record, or its local
+    // stand-in with the "offline:" id), before any notice.
+    std::function<void(const ApiResult &)> takeOutcome;
+    // False for one step of a longer run that its last step reports: an acceptance or a queued
+    // answer passes without a notice. A refusal is always shown.
+    bool notices = true;
     // Reads again what the change touched (started, not awaited): after an acceptance, and after
     // a queued answer when there is no `keepLocally`, so the cached lists show the pending row.
     std::function<void()> reload;
