@@ -19,6 +19,8 @@
 #include "layouts/panelPage/modules/stock/stockModule.h"
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/sales/despatchModule.h"
+#include "layouts/panelPage/modules/sales/quoteModule.h"
+#include "layouts/panelPage/modules/sales/b2bModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -98,6 +100,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("DespatchModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new DespatchModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("QuoteModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new QuoteModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("B2bModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new B2bModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

@@ -40,6 +40,14 @@ struct InvoiceLineEditorShape
     QString priceHint = QStringLiteral("0,00");
     QString removeToolTip = QStringLiteral("Satırı Kaldır");
     bool rates = true; // discount and VAT
+    // With `productChoice`: the inputs under the choice in this order, the others hidden; empty:
+    // code, name, unit, quantity and price, then the rates when `rates` says so.
+    std::vector<InvoiceLineField> inputs;
+    // With `inputs`: the first this many stand in a row of their own above the others (a long
+    // name beside its code and unit, the figures under them); 0: all in one row.
+    std::size_t firstRow = 0;
+    QString minimumLabel = QStringLiteral("Minimum Miktar"); // a catalogue row's minimum quantity
+    QString productPlaceholder; // shown by a choice without a hand-entry entry while none is chosen
     // The choices of the product field, for the loaded products.
     std::vector<AccountingChoice> (*choices)(const std::vector<Json> &) = &invoiceProductChoices;
     // With `productChoice`: the five inputs side by side from this width, else one under another.
@@ -78,6 +86,7 @@ public:
     PanelTextField *unitPriceField() const { return m_unitPrice; }
     PanelTextField *discountField() const { return m_discount; }
     PanelTextField *vatField() const { return m_vat; }
+    PanelTextField *minimumField() const { return m_minimum; } // hidden unless the shape lists it
     QLabel *manualNote() const { return m_manualNote; }
 
 Q_SIGNALS:
@@ -111,6 +120,7 @@ private:
     PanelTextField *m_unitPrice = nullptr;
     PanelTextField *m_discount = nullptr;
     PanelTextField *m_vat = nullptr;
+    PanelTextField *m_minimum = nullptr;
     QLabel *m_manualNote = nullptr;
 };
 
@@ -127,6 +137,7 @@ public:
         QString headingName;
         QString addName;
         QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
+        QString addText = QStringLiteral("Satır Ekle");
         InvoiceLineEditorShape shape;
     };
     explicit InvoiceLineList(Options options, QWidget *parent = nullptr);
@@ -143,6 +154,8 @@ Q_SIGNALS:
     void addRequested();
     void productChosen(int index, const std::optional<QString> &productId);
     void modeChanged(int index, bool manual);
+    // Something typed in a line changed (totals that follow every edit).
+    void lineEdited(int index);
     // A line came or went: the dialog fits its height again.
     void linesChanged();
 
