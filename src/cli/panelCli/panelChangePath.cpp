@@ -53,13 +53,17 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
         co_return queued || accepted(change, answer);
 
     if (queued) {
+        if (change.takeOutcome)
+            change.takeOutcome(answer);
         if (change.keepLocally)
             change.keepLocally(answer);
-        const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
-        QString text = change.queuedText;
-        if (text.isEmpty())
-            text = PanelController::_successText(answer, offlineQueuedMessage());
-        p.showSuccess(title, text);
+        if (change.notices) {
+            const QString title = change.queuedTitle.isEmpty() ? panelQueuedTitle() : change.queuedTitle;
+            QString text = change.queuedText;
+            if (text.isEmpty())
+                text = PanelController::_successText(answer, offlineQueuedMessage());
+            p.showSuccess(title, text);
+        }
         if (!change.keepLocally && change.reload)
             change.reload();
         co_return true;
@@ -76,9 +80,12 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
     }
     if (change.takeAnswer)
         change.takeAnswer(answer);
-    p.showSuccess(change.successTitle, change.answerMessageFirst
-                                           ? PanelController::_successText(answer, change.successText)
-                                           : change.successText);
+    if (change.takeOutcome)
+        change.takeOutcome(answer);
+    if (change.notices)
+        p.showSuccess(change.successTitle, change.answerMessageFirst
+                                               ? PanelController::_successText(answer, change.successText)
+                                               : change.successText);
     if (change.reload)
         change.reload();
     co_return true;

@@ -76,6 +76,12 @@ struct PanelChange
 
     // Takes the accepted answer in before the notice (the company keeps the record it returns).
     std::function<void(const ApiResult &)> takeAnswer;
+    // Takes the answer of an accepted or a queued change (the created record, or its local
+    // stand-in with the "offline:" id), before any notice.
+    std::function<void(const ApiResult &)> takeOutcome;
+    // False for one step of a longer run that its last step reports: an acceptance or a queued
+    // answer passes without a notice. A refusal is always shown.
+    bool notices = true;
     // Reads again what the change touched (started, not awaited): after an acceptance, and after
     // a queued answer when there is no `keepLocally`, so the cached lists show the pending row.
     std::function<void()> reload;

@@ -101,6 +101,25 @@ public:
     // The question before a reconciliation leaves, with the recipient's address when known.
     static QString reconciliationSendQuestion(const QString &recipient);
 
+    // ---- Quotes and dealer orders (panelQuotesDealers.cpp) ----
+    // Each goes through the one change path with an idempotency key; a change kept in the outbox
+    // counts as done. The reloads after it run without the screens' filters.
+    // POST a new quote; "Proforma Oluşturuldu" for a proforma body, else "Teklif Oluşturuldu".
+    QCoro::Task<bool> createQuote(Json body);
+    // Asks first (declined: false, nothing sent), then POSTs the conversion with all four keys;
+    // the quotes and the invoices are read again. A blank id sends nothing.
+    QCoro::Task<bool> convertQuoteToInvoice(QString quoteId, QString documentType,
+                                            std::optional<QString> warehouseId = std::nullopt);
+    // POSTs `{}`; the dealer orders and the quotes are read again. A blank id sends nothing.
+    QCoro::Task<bool> convertB2bOrderToQuote(QString orderId);
+    // The dealer wizard's three steps. The first two report nothing of their own on success (the
+    // order step reports the run) and answer the created record (an empty map when the answer
+    // holds none; its local stand-in when kept in the outbox), none after a refusal, which is
+    // shown. `idempotencyKey`: the key of the step's first attempt when it is sent again.
+    QCoro::Task<std::optional<Json>> createB2bCatalog(Json body, QString idempotencyKey = QString());
+    QCoro::Task<std::optional<Json>> createB2bCustomer(Json body, QString idempotencyKey = QString());
+    QCoro::Task<bool> createB2bOrder(Json body, QString idempotencyKey = QString());
+
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     QCoro::Task<void> loadInvoices();
     QCoro::Task<void> loadDespatches(QString q = QString(), QString status = QString());

@@ -22,6 +22,8 @@
 #include "layouts/panelPage/modules/stock/productionModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
+#include "layouts/panelPage/modules/sales/quoteModule.h"
+#include "layouts/panelPage/modules/sales/b2bModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -116,6 +118,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("ReconciliationModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ReconciliationModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("QuoteModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new QuoteModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("B2bModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new B2bModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

@@ -80,11 +80,18 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         }
     }
 
-    SqlResult step = db.exec(QStringLiteral(
-                                 "INSERT OR IGNORE INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
-                                 "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
-                                 "updated_at, synced_at) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, NULL)"),
-                             change.insertValues);
+    // A first attempt the server refused, sent again under its key (a retried wizard step): the
+    // refused row gives way, so that this attempt waits and replays like any new change.
+    const QVariantList refused{change.mutationId};
+    SqlResult step =
+        db.exec(QStringLiteral("DELETE FROM offline_outbox WHERE mutation_id = ? AND status = 'DISCARDED'"), refused);
+    if (!step.ok())
+        return step;
+    step = db.exec(QStringLiteral(
+                       "INSERT OR IGNORE INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
+                       "idempotency_key, status, attempt_count, last_error, response_json, created_at, "
+                       "updated_at, synced_at) VALUES (?, ?, ?, ?, ?, ?, 'PENDING', 0, NULL, NULL, ?, ?, NULL)"),
+                   change.insertValues);
     if (!step.ok())
         return step;
     const QVariantList owner{change.mutationId, change.owner};

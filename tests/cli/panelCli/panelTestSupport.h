@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 // QCOMPARE cannot take Json itself (its implicit conversions confuse the overloads); the
@@ -78,6 +79,8 @@ public:
     QCoro::Task<bool> confirm(ConfirmRequest request) override
     {
         asked.append(request);
+        if (onAsk)
+            onAsk();
         bool answer = false;
         if (!answers.empty()) {
             answer = answers.front();
@@ -87,6 +90,8 @@ public:
     }
     QList<ConfirmRequest> asked;
     std::deque<bool> answers;
+    // Runs as each question is asked: what the screen shows while it waits for the answer.
+    std::function<void()> onAsk;
 };
 
 class RecordingUrlOpener final : public UrlOpener

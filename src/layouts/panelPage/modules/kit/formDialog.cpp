@@ -243,6 +243,7 @@ void FormDialog::lockFields(bool locked)
         }
         m_disabledByLock.clear();
         m_readOnlyByLock.clear();
+        applyFormLocks();
         if (m_focusBeforeLock && m_focusBeforeLock->isEnabled())
             m_focusBeforeLock->setFocus(Qt::OtherFocusReason);
         m_focusBeforeLock = nullptr;

@@ -140,6 +140,9 @@ protected:
     // The one controller operation: true when saved or kept in the outbox. It must not touch
     // the dialog after its await: the dialog may be gone by then.
     virtual QCoro::Task<bool> send() = 0;
+    // Runs once the lock of a request is lifted: a form whose own progress keeps fields off (a
+    // wizard's steps already done) turns them off again here.
+    virtual void applyFormLocks() {}
 
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

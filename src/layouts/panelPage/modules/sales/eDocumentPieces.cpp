@@ -21,12 +21,6 @@
 
 namespace korvane {
 
-namespace {
-
-constexpr int kFilterBreakpoint = 700;
-
-} // namespace
-
 QColor edocStatusColor(const QString &status, const QWidget *context)
 {
     switch (edocStatusTone(status)) {
@@ -51,7 +45,9 @@ QColor EdocStatusBadge::ink() const { return edocStatusColor(m_status, this); }
 
 // ---- Filter bar ----
 
-EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent) : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent)
+EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent)
+    : PanelCard(nullptr, {16, 16, 16, 16}, 20, parent), m_breakpoint(options.breakpoint),
+      m_searchShare(options.searchShare), m_choiceShare(options.choiceShare)
 {
     setObjectName(options.objectName);
     // Laid out for the width it gets; the fields' own minimum must not hold it wide.
@@ -62,7 +58,7 @@ EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent) : PanelCar
 
     if (options.search) {
         PanelTextFieldOptions search;
-        search.label = QStringLiteral("Ara");
+        search.label = options.searchLabel;
         search.hint = options.searchHint;
         search.textInputAction = PanelTextAction::done;
         search.onSubmitted = [this](const QString &) { Q_EMIT applyRequested(); };
@@ -72,19 +68,29 @@ EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent) : PanelCar
             line->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
                             QLineEdit::LeadingPosition);
     }
-    m_statusBox = accountingDropdown(QStringLiteral("Durum"), edocStatusFilterChoices(options.codes), &m_status, this);
+    const std::vector<AccountingChoice> statuses =
+        options.statusChoices.empty() ? edocStatusFilterChoices(options.codes) : options.statusChoices;
+    m_statusBox = accountingDropdown(options.statusLabel, statuses, &m_status, this);
     m_status->setObjectName(QStringLiteral("edocFilterStatus"));
     showStatus(options.status);
+    if (!options.kindChoices.empty()) {
+        m_kindBox = accountingDropdown(options.kindLabel, options.kindChoices, &m_kind, this);
+        m_kind->setObjectName(QStringLiteral("edocFilterKind"));
+        connect(m_kind, &QComboBox::activated, this,
+                [this] { Q_EMIT kindChosen(accountingComboValue(m_kind).value_or(QString())); });
+    }
     m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
                                   QStringLiteral("edocFilterApply"), this);
-    m_clear = moduleClearButton(QStringLiteral("edocFilterClear"), this);
-    for (QPushButton *button : {m_filter, m_clear})
-        button->setCursor(Qt::PointingHandCursor);
+    m_filter->setCursor(Qt::PointingHandCursor);
+    if (options.clear) {
+        m_clear = moduleClearButton(QStringLiteral("edocFilterClear"), this);
+        m_clear->setCursor(Qt::PointingHandCursor);
+        connect(m_clear, &QPushButton::clicked, this, &EdocFilterBar::clearRequested);
+    }
 
     connect(m_status, &QComboBox::activated, this,
             [this] { Q_EMIT statusChosen(accountingComboValue(m_status).value_or(QString())); });
     connect(m_filter, &QPushButton::clicked, this, &EdocFilterBar::applyRequested);
-    connect(m_clear, &QPushButton::clicked, this, &EdocFilterBar::clearRequested);
     arrange();
 }
 
@@ -112,7 +118,7 @@ void EdocFilterBar::resizeEvent(QResizeEvent *event)
 
 void EdocFilterBar::arrange()
 {
-    const bool wide = width() >= kFilterBreakpoint;
+    const bool wide = width() >= m_breakpoint;
     if (m_arranged && wide == m_wide)
         return;
     m_arranged = true;
@@ -125,14 +131,17 @@ void EdocFilterBar::arrange()
     if (!wide)
         buttons->addStretch(1);
     buttons->addWidget(m_filter);
-    buttons->addWidget(m_clear);
+    if (m_clear)
+        buttons->addWidget(m_clear);
     if (wide) {
-        // Search three shares, status two, then the buttons.
+        // The search and each choice by their shares, then the buttons.
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         if (m_search)
-            row->addWidget(m_search, 3, Qt::AlignBottom);
-        row->addWidget(m_statusBox, 2, Qt::AlignBottom);
+            row->addWidget(m_search, m_searchShare, Qt::AlignBottom);
+        row->addWidget(m_statusBox, m_choiceShare, Qt::AlignBottom);
+        if (m_kindBox)
+            row->addWidget(m_kindBox, m_choiceShare, Qt::AlignBottom);
         row->addLayout(buttons);
         row->setAlignment(buttons, Qt::AlignBottom);
         m_rows->addLayout(row);
@@ -141,6 +150,8 @@ void EdocFilterBar::arrange()
     if (m_search)
         m_rows->addWidget(m_search);
     m_rows->addWidget(m_statusBox);
+    if (m_kindBox)
+        m_rows->addWidget(m_kindBox);
     m_rows->addLayout(buttons);
 }
 
@@ -279,6 +290,24 @@ void WarehouseChoiceDialog::choose(const QString &warehouseId)
     m_chosen = warehouseId;
     accountingSelectValue(m_warehouse, warehouseId);
     m_continue->setEnabled(true);
+}
+
+QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
+{
+    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    (*combo)->setMinimumContentsLength(14);
+    return box;
+}
+
+QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent)
+{
+    QLabel *label = accountingText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary,
+                                   parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
 }
 
 QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, PanelController &controller)

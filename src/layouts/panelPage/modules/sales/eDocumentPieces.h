@@ -6,6 +6,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -66,6 +68,18 @@ public:
         QString searchHint;
         QString status; // "" for all
         QStringList codes;
+        // Other lists' bars: their own captions, status choices (in place of `codes`), a second
+        // choice beside the status (none without choices), no "Temizle", another breakpoint and
+        // the shares of the search and of each choice in the one row.
+        QString searchLabel = QStringLiteral("Ara");
+        QString statusLabel = QStringLiteral("Durum");
+        std::vector<AccountingChoice> statusChoices;
+        QString kindLabel;
+        std::vector<AccountingChoice> kindChoices;
+        bool clear = true;
+        int breakpoint = 700;
+        int searchShare = 3;
+        int choiceShare = 2;
     };
     explicit EdocFilterBar(const Options &options, QWidget *parent = nullptr);
 
@@ -78,11 +92,13 @@ public:
     bool inOneRow() const { return m_wide; }
     PanelTextField *searchField() const { return m_search; } // null without a search
     QComboBox *statusCombo() const { return m_status; }
+    QComboBox *kindCombo() const { return m_kind; } // null without a second choice
     QPushButton *filterButton() const { return m_filter; }
-    QPushButton *clearButton() const { return m_clear; }
+    QPushButton *clearButton() const { return m_clear; } // null without "Temizle"
 
 Q_SIGNALS:
     void statusChosen(const QString &status);
+    void kindChosen(const QString &kind);
     void applyRequested();
     void clearRequested();
 
@@ -96,10 +112,15 @@ private:
     PanelTextField *m_search = nullptr;
     QWidget *m_statusBox = nullptr;
     QComboBox *m_status = nullptr;
+    QWidget *m_kindBox = nullptr;
+    QComboBox *m_kind = nullptr;
     QPushButton *m_filter = nullptr;
     QPushButton *m_clear = nullptr;
     bool m_wide = false;
     bool m_arranged = false;
+    int m_breakpoint = 700;
+    int m_searchShare = 3;
+    int m_choiceShare = 2;
 };
 
 // Ties a list screen to its filter bar: a chosen status is only kept in `*status`; "Filtrele"
@@ -168,5 +189,11 @@ private:
 
 // Asks over `context`; the chosen warehouse's id, none when the dialog was closed without one.
 QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, PanelController &controller);
+
+// A document form's caption over an empty choice named `name`, its long labels cut rather than
+// widening the dialog.
+QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent);
+// A wrapped line of a list card named `name`: small and secondary, or bold (a total).
+QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent);
 
 } // namespace korvane

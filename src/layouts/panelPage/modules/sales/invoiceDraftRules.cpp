@@ -11,13 +11,8 @@ namespace {
 
 const QString kLineTitle = QStringLiteral("Satır Hatası");
 
-bool rateInRange(const std::optional<double> &rate) { return rate && *rate >= 0 && *rate <= 100; }
-
 // A blank discount is no discount; a blank VAT rate says nothing and is refused.
-std::optional<double> discountOf(const InvoiceLineInput &line)
-{
-    return line.discount.trimmed().isEmpty() ? std::optional<double>(0.0) : invoiceReadNumber(line.discount);
-}
+std::optional<double> discountOf(const InvoiceLineInput &line) { return invoiceReadRate(line.discount, 0.0); }
 
 InvoiceDraftProblem lineProblem(int index, InvoiceLineField field, const QString &message)
 {
@@ -42,9 +37,9 @@ std::optional<InvoiceDraftProblem> problemOfLine(const InvoiceLineInput &line, i
         return lineProblem(index, InvoiceLineField::Unit, general);
     // "%18" must not go out as the default 20 % VAT: a rate that does not read is refused.
     const QString rates = QStringLiteral("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
-    if (!rateInRange(discountOf(line)))
+    if (!discountOf(line))
         return lineProblem(index, InvoiceLineField::Discount, rates);
-    if (!rateInRange(invoiceReadNumber(line.vatRate)))
+    if (!invoiceReadRate(line.vatRate, std::nullopt))
         return lineProblem(index, InvoiceLineField::VatRate, rates);
     return std::nullopt;
 }
@@ -83,6 +78,14 @@ void fillFromProduct(InvoiceLineInput &line, const Json &product)
 } // namespace
 
 std::optional<double> invoiceReadNumber(const QString &typed) { return panelReadNumber(Json(toStd(typed))); }
+
+std::optional<double> invoiceReadRate(const QString &typed, std::optional<double> blank)
+{
+    const std::optional<double> rate = typed.trimmed().isEmpty() ? blank : invoiceReadNumber(typed);
+    if (!rate || *rate < 0 || *rate > 100)
+        return std::nullopt;
+    return rate;
+}
 
 std::optional<Json> invoiceFindProduct(const std::vector<Json> &products, const std::optional<QString> &id)
 {

@@ -19,6 +19,8 @@ namespace korvane {
 // A typed figure: every "," read as ".", blanks around it allowed, then a decimal number; none
 // when it does not read ("1.234,5", "%18", "", a value that is not finite).
 std::optional<double> invoiceReadNumber(const QString &typed);
+// A discount or VAT rate as typed: a number from 0 to 100; a blank one is `blank` (none: refused).
+std::optional<double> invoiceReadRate(const QString &typed, std::optional<double> blank);
 
 // One line as typed: tied to a product card, or entered by hand.
 struct InvoiceLineInput
@@ -33,6 +35,7 @@ struct InvoiceLineInput
     QString discount = QStringLiteral("0");
     QString vatRate = QStringLiteral("20");
     QString withholdingRate = QStringLiteral("0"); // only a service line (E-SMM) carries one
+    QString minimum = QStringLiteral("1"); // a catalogue row's minimum order quantity
     bool operator==(const InvoiceLineInput &) const = default;
 };
 
@@ -70,7 +73,7 @@ struct InvoiceDraftInput
 };
 
 // Which input of which line a refusal is about (for the focus).
-enum class InvoiceLineField { None, Product, Name, Unit, Quantity, UnitPrice, Discount, VatRate, Withholding };
+enum class InvoiceLineField { None, Product, Code, Name, Unit, Quantity, UnitPrice, Discount, VatRate, Withholding, Minimum };
 
 struct InvoiceDraftProblem
 {

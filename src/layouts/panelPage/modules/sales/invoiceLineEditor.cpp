@@ -99,6 +99,9 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
                                 PanelKeyboardType::number);
     m_withholding = accountingTextField(m_shape.withholdingLabel, QStringLiteral("20"), "invoiceLineWithholding", this,
                                         1, PanelKeyboardType::number);
+    m_minimum = accountingTextField(m_shape.minimumLabel, QStringLiteral("1"), "invoiceLineMinimum", this, 1,
+                                    PanelKeyboardType::number);
+    m_minimum->hide();
     if (m_shape.service)
         layOutServiceLine(column);
     else if (m_shape.productChoice)
@@ -121,7 +124,8 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
     });
     connect(m_remove, &QToolButton::clicked, this, &InvoiceLineEditor::removeRequested);
     connect(m_product, &QComboBox::activated, this, [this] { Q_EMIT productChosen(accountingComboValue(m_product)); });
-    for (PanelTextField *field : {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat, m_withholding})
+    for (PanelTextField *field :
+         {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat, m_withholding, m_minimum})
         connect(field, &PanelTextField::textChanged, this, &InvoiceLineEditor::edited);
 }
 
@@ -164,19 +168,34 @@ void InvoiceLineEditor::layOutChoiceLine(QVBoxLayout *column)
 {
     m_productChip->hide();
     m_manualChip->hide();
+    if (!m_shape.productPlaceholder.isEmpty())
+        m_product->setPlaceholderText(m_shape.productPlaceholder);
     QHBoxLayout *head = nullptr;
     column->addWidget(row(this, &head));
     head->addWidget(m_productBox, 1, Qt::AlignBottom);
     head->addWidget(m_remove, 0, Qt::AlignBottom);
 
-    std::vector<QWidget *> inputs{m_code, m_name, m_unit, m_quantity, m_unitPrice};
-    if (m_shape.rates) {
-        inputs.push_back(m_discount);
-        inputs.push_back(m_vat);
-    } else {
-        m_discount->hide();
-        m_vat->hide();
+    std::vector<InvoiceLineField> listed = m_shape.inputs;
+    if (listed.empty()) {
+        listed = {InvoiceLineField::Code, InvoiceLineField::Name, InvoiceLineField::Unit, InvoiceLineField::Quantity,
+                  InvoiceLineField::UnitPrice};
+        if (m_shape.rates) {
+            listed.push_back(InvoiceLineField::Discount);
+            listed.push_back(InvoiceLineField::VatRate);
+        }
     }
+    std::vector<QWidget *> first;
+    std::vector<QWidget *> inputs;
+    for (QWidget *field : {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat, m_minimum})
+        field->hide();
+    for (const InvoiceLineField field : listed) {
+        if (QWidget *input = fieldFor(field)) {
+            input->show();
+            (first.size() < m_shape.firstRow ? first : inputs).push_back(input);
+        }
+    }
+    if (!first.empty())
+        column->addWidget(new PanelResponsiveFields(std::move(first), m_shape.rowBreakpoint, 10, this));
     column->addWidget(new PanelResponsiveFields(std::move(inputs), m_shape.rowBreakpoint, 10, this));
 }
 
@@ -206,6 +225,7 @@ InvoiceLineInput InvoiceLineEditor::line() const
     line.discount = m_discount->text();
     line.vatRate = m_vat->text();
     line.withholdingRate = m_withholding->text();
+    line.minimum = m_minimum->text();
     return line;
 }
 
@@ -222,6 +242,7 @@ void InvoiceLineEditor::setLine(const InvoiceLineInput &line)
     m_discount->setText(line.discount);
     m_vat->setText(line.vatRate);
     m_withholding->setText(line.withholdingRate);
+    m_minimum->setText(line.minimum);
     fillProducts();
     showMode();
 }
@@ -245,6 +266,8 @@ QWidget *InvoiceLineEditor::fieldFor(InvoiceLineField field) const
     case InvoiceLineField::Discount: return m_discount;
     case InvoiceLineField::VatRate: return m_vat;
     case InvoiceLineField::Withholding: return m_withholding;
+    case InvoiceLineField::Minimum: return m_minimum;
+    case InvoiceLineField::Code: return m_code;
     case InvoiceLineField::None: break;
     }
     return nullptr;
@@ -264,10 +287,13 @@ void InvoiceLineEditor::fillProducts()
 {
     accountingFillChoices(m_product, m_shape.choices(m_products));
     const QSignalBlocker quiet(m_product);
-    const int found = m_productId ? m_product->findData(*m_productId) : -1;
+    int found = m_productId ? m_product->findData(*m_productId) : -1;
     // A product that is not offered shows no selection (not the first entry), or, where the
     // first entry stands for hand entry, that entry while the line keeps its product.
-    m_product->setCurrentIndex(found >= 0 || !m_shape.productChoice ? found : 0);
+    const bool handEntryFirst = m_product->count() > 0 && !m_product->itemData(0).isValid();
+    if (found < 0 && m_shape.productChoice && handEntryFirst)
+        found = 0;
+    m_product->setCurrentIndex(found);
 }
 
 // ---- The lines of a document ----
@@ -288,7 +314,7 @@ InvoiceLineList::InvoiceLineList(Options options, QWidget *parent) : QWidget(par
         head->addWidget(m_summary);
     }
     m_add = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
-                            QStringLiteral("Satır Ekle"), this);
+                            m_options.addText, this);
     m_add->setObjectName(m_options.addName);
     m_add->setProperty("panelButton", m_options.addStyle);
     m_add->setAutoDefault(false);
@@ -319,7 +345,10 @@ void InvoiceLineList::append(const InvoiceLineInput &line, const std::vector<Jso
     connect(editor, &InvoiceLineEditor::productChosen, this,
             [this, editor](const std::optional<QString> &id) { Q_EMIT productChosen(indexOf(editor), id); });
     connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { remove(indexOf(editor)); });
-    connect(editor, &InvoiceLineEditor::edited, this, &InvoiceLineList::edited);
+    connect(editor, &InvoiceLineEditor::edited, this, [this, editor] {
+        Q_EMIT edited();
+        Q_EMIT lineEdited(indexOf(editor));
+    });
     refreshRemovable();
     Q_EMIT linesChanged();
 }

@@ -44,6 +44,14 @@ struct InvoiceLineEditorShape
     // VAT and withholding; no product, code, unit or discount.
     bool service = false;
     QString withholdingLabel = QStringLiteral("Stopaj %");
+    // With `productChoice`: the inputs under the choice in this order, the others hidden; empty:
+    // code, name, unit, quantity and price, then the rates when `rates` says so.
+    std::vector<InvoiceLineField> inputs;
+    // With `inputs`: the first this many stand in a row of their own above the others (a long
+    // name beside its code and unit, the figures under them); 0: all in one row.
+    std::size_t firstRow = 0;
+    QString minimumLabel = QStringLiteral("Minimum Miktar"); // a catalogue row's minimum quantity
+    QString productPlaceholder; // shown by a choice without a hand-entry entry while none is chosen
     // The choices of the product field, for the loaded products.
     std::vector<AccountingChoice> (*choices)(const std::vector<Json> &) = &invoiceProductChoices;
     // With `productChoice`: the five inputs side by side from this width, else one under another.
@@ -83,6 +91,7 @@ public:
     PanelTextField *discountField() const { return m_discount; }
     PanelTextField *vatField() const { return m_vat; }
     PanelTextField *withholdingField() const { return m_withholding; }
+    PanelTextField *minimumField() const { return m_minimum; } // hidden unless the shape lists it
     QLabel *manualNote() const { return m_manualNote; }
 
 Q_SIGNALS:
@@ -118,6 +127,7 @@ private:
     PanelTextField *m_discount = nullptr;
     PanelTextField *m_vat = nullptr;
     PanelTextField *m_withholding = nullptr;
+    PanelTextField *m_minimum = nullptr;
     QLabel *m_manualNote = nullptr;
 };
 
@@ -136,6 +146,7 @@ public:
         QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
         // A bold figure between the heading and "Satır Ekle" (a total), named so; none without.
         QString summaryName;
+        QString addText = QStringLiteral("Satır Ekle");
         InvoiceLineEditorShape shape;
     };
     explicit InvoiceLineList(Options options, QWidget *parent = nullptr);
@@ -159,6 +170,8 @@ Q_SIGNALS:
     void modeChanged(int index, bool manual);
     // A text of some line changed (a total over the lines is worked out again).
     void edited();
+    // Something typed in a line changed (totals that follow every edit).
+    void lineEdited(int index);
     // A line came or went: the dialog fits its height again.
     void linesChanged();
 

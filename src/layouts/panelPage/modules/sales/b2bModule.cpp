@@ -1,0 +1,171 @@
+#include "layouts/panelPage/modules/sales/b2bModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("b2b.manage");
+
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+ModuleListOptions b2bListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("b2bModule"), workspaceGlyph(WorkspaceGlyph::Cart, accent()),
+        QStringLiteral("B2B siparişi bulunamadı"),
+        QStringLiteral("Bayi için fiyat kataloğu ve ilk siparişi tek kurulum akışından oluşturabilirsiniz."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("b2bEmpty");
+    options.states.loadingTitle = QStringLiteral("B2B siparişleri hazırlanıyor");
+    options.states.loadingMessage = QStringLiteral("Bayi sipariş kayıtları okunuyor.");
+    options.states.loadingName = QStringLiteral("b2bLoading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+EdocFilterBar::Options filterOptions()
+{
+    EdocFilterBar::Options filter;
+    filter.objectName = QStringLiteral("b2bFilterBar");
+    filter.statusLabel = QStringLiteral("Sipariş Durumu");
+    filter.statusChoices = b2bStatusFilterChoices();
+    filter.clear = false;
+    return filter;
+}
+
+} // namespace
+
+// ---- Card ----
+
+B2bOrderCard::B2bOrderCard(const Json &order, bool canManage, bool converting, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(b2bOrderCardTexts(order))
+{
+    setObjectName(QStringLiteral("b2bOrderCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, accent()), 42,
+                                                     accent(), m_texts.title, QStringLiteral("b2bOrderCardTitle"));
+    m_badge = new PanelStatusBadge(m_texts.statusText, this);
+    m_badge->setObjectName(QStringLiteral("b2bOrderCardStatus"));
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    m_account = edocCardLine(m_texts.account, "b2bOrderCardAccount", true, this);
+    m_total = edocCardLine(m_texts.total, "b2bOrderCardTotal", false, this);
+    layout.texts->addWidget(m_account);
+    layout.texts->addWidget(m_total);
+    if (b2bConversionOffered(order, canManage)) {
+        m_convert = moduleCardAction(workspaceGlyph(WorkspaceGlyph::Quote, accent()),
+                                     QStringLiteral("Satış Teklifine Dönüştür"), QStringLiteral("b2bOrderCardConvert"),
+                                     this);
+        m_convert->setEnabled(!converting);
+        connect(m_convert, &QToolButton::clicked, this, [this] {
+            // Off at once: the press that started it is the only one.
+            m_convert->setEnabled(false);
+            Q_EMIT convertRequested(m_texts.id);
+        });
+        layout.row->addWidget(m_convert, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+B2bModule::B2bModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, b2bListOptions(), parent)
+{
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("b2bRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Bayi Siparişi Kur"),
+        workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("b2bCreate"), [this] { openSetup(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &B2bModule::applyFilter);
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
+    // The screen's own description, not the catalogue's shorter one.
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("b2b")}, QStringLiteral("B2B Bayi Siparişleri"),
+                                          QStringLiteral("Bayi veya kurumsal müşteriniz için özel fiyat kataloğu "
+                                                         "oluşturun, sipariş alın ve onaylı siparişi satış teklifine "
+                                                         "dönüştürün."),
+                                          WorkspaceGlyph::Cart, QStringLiteral("b2bModuleHeader")),
+                         actions.box);
+
+    auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, this);
+    info->setObjectName(QStringLiteral("b2bInfoCard"));
+    m_info = edocCardLine(QStringLiteral("B2B akışında katalog fiyatı, minimum sipariş miktarı ve bayi carisi birlikte "
+                                         "çalışır. Kurulum sihirbazı katalog, bayi bağlantısı ve ilk siparişi tek akışta "
+                                         "oluşturur. Daha önce onaylanmış siparişler satış teklifine dönüştürülebilir."),
+                          "b2bInfoText", true, info);
+    cardColumn(info)->addWidget(m_info);
+    addTopBlock(info);
+
+    m_filter = new EdocFilterBar(filterOptions(), this);
+    addTopBlock(m_filter);
+    // A choice waits for "Filtrele"; nothing is read until then.
+    connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) { m_status = status; });
+    connect(m_filter, &EdocFilterBar::applyRequested, this, &B2bModule::applyFilter);
+
+    connect(&controller.b2bOrders, &ObservableBase::changed, this, &B2bModule::rebuild);
+    connect(&controller.b2bLoading, &ObservableBase::changed, this, &B2bModule::rebuild);
+    connect(&controller.permissions, &ObservableBase::changed, this, &B2bModule::rebuild);
+    rebuild();
+}
+
+B2bModule::~B2bModule() = default;
+
+void B2bModule::applyFilter()
+{
+    if (controller().b2bLoading.get())
+        return;
+    controller().loadB2bOrders(m_status);
+}
+
+void B2bModule::rebuild()
+{
+    m_filter->filterButton()->setEnabled(!controller().b2bLoading.get());
+    const bool canManage = controller().hasPermission(kManage);
+    const QPointer<B2bModule> self(this);
+    showCards(readOf(controller().b2bOrders, &controller().b2bLoading), controller().b2bOrders.get(),
+              [&](const Json &row) -> QWidget * {
+                  auto *card = new B2bOrderCard(row, canManage, m_converting.contains(edocRecordId(row)), this);
+                  connect(card, &B2bOrderCard::convertRequested, this, [self](const QString &id) {
+                      if (self)
+                          self->convertOrder(id);
+                  });
+                  return card;
+              });
+}
+
+B2bSetupOrderDialog *B2bModule::openSetup()
+{
+    auto *dialog = new B2bSetupOrderDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<void> B2bModule::convertOrder(QString orderId)
+{
+    if (orderId.trimmed().isEmpty() || m_converting.contains(orderId))
+        co_return;
+    const QPointer<B2bModule> self(this);
+    m_converting.insert(orderId);
+    rebuild();
+    co_await controller().convertB2bOrderToQuote(orderId);
+    if (!self)
+        co_return;
+    m_converting.remove(orderId);
+    rebuild();
+}
+
+} // namespace korvane

@@ -1,0 +1,90 @@
+#pragma once
+
+// "B2B Bayi Siparişleri", the entry screen of "b2b": the company's first 100 dealer orders, one
+// card each with its number, status, dealer and grand total, read again with the status filter
+// only on "Filtrele". An order whose stored status is exactly "APPROVED" offers its conversion
+// into a sales quote to users who manage dealer orders; while a conversion runs its action is off,
+// so a second press sends nothing. The header opens the dealer setup wizard.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/sales/b2bRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+
+class QLabel;
+class QToolButton;
+
+namespace korvane {
+
+class B2bSetupOrderDialog;
+class EdocFilterBar;
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelStatusBadge;
+
+class B2bOrderCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    // `converting`: the order's conversion is on its way; its action shows but does nothing.
+    B2bOrderCard(const Json &order, bool canManage, bool converting, QWidget *parent = nullptr);
+
+    const B2bOrderCardTexts &texts() const { return m_texts; }
+    PanelStatusBadge *statusBadge() const { return m_badge; }
+    QLabel *accountLabel() const { return m_account; }
+    QLabel *totalLabel() const { return m_total; }
+    QToolButton *convertButton() const { return m_convert; } // null when not offered
+
+Q_SIGNALS:
+    void convertRequested(const QString &orderId);
+
+private:
+    B2bOrderCardTexts m_texts;
+    PanelStatusBadge *m_badge = nullptr;
+    QLabel *m_account = nullptr;
+    QLabel *m_total = nullptr;
+    QToolButton *m_convert = nullptr;
+};
+
+class B2bModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit B2bModule(PanelController &controller, QWidget *parent = nullptr);
+    ~B2bModule() override;
+
+    // "Filtrele" and "Yenile": the list with the status as chosen now.
+    void applyFilter();
+    // "Yeni Bayi Siparişi Kur".
+    B2bSetupOrderDialog *openSetup();
+    // A card's "Satış Teklifine Dönüştür"; nothing while the same order's conversion runs.
+    QCoro::Task<void> convertOrder(QString orderId);
+
+    QString statusFilter() const { return m_status; }
+    bool converting(const QString &orderId) const { return m_converting.contains(orderId); }
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    EdocFilterBar *filterBar() const { return m_filter; }
+    QLabel *infoLabel() const { return m_info; }
+    std::vector<B2bOrderCard *> cards() const { return cardsOf<B2bOrderCard>(); }
+
+private:
+    void rebuild();
+
+    QString m_status;
+    QSet<QString> m_converting;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    EdocFilterBar *m_filter = nullptr;
+    QLabel *m_info = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,333 @@
+#include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+#include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+#include "layouts/panelPage/modules/sales/quoteRules.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+FormDialogOptions setupOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("b2bSetupOrderDialog");
+    options.title = QStringLiteral("B2B Bayi + Katalog + İlk Sipariş");
+    options.titleName = QStringLiteral("b2bSetupTitle");
+    options.shape = formDialogShape(820, 900);
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.fitHeight = 700;
+    options.saveText = QStringLiteral("Bayi ve Siparişi Oluştur");
+    options.busyText = QStringLiteral("Kuruluyor...");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("b2bSetupSave");
+    options.cancelName = QStringLiteral("b2bSetupCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    // The choices and buttons wait for the answers; the texts stay editable.
+    options.lockTexts = false;
+    return options;
+}
+
+InvoiceLineEditorShape rowShape()
+{
+    InvoiceLineEditorShape shape;
+    shape.productChoice = true;
+    shape.productLabel = QStringLiteral("Ürün *");
+    shape.productPlaceholder = QStringLiteral("Ürün seçin");
+    shape.priceLabel = QStringLiteral("Bayi Fiyatı");
+    shape.priceHint = QStringLiteral("0");
+    shape.minimumLabel = QStringLiteral("Minimum Miktar");
+    shape.quantityLabel = QStringLiteral("Sipariş Miktarı");
+    shape.removeToolTip = QStringLiteral("Ürünü Sil");
+    shape.choices = &b2bProductChoices;
+    shape.inputs = {InvoiceLineField::UnitPrice, InvoiceLineField::Minimum, InvoiceLineField::Quantity};
+    shape.rowBreakpoint = 520;
+    return shape;
+}
+
+void setReadOnly(PanelTextField *field, bool readOnly)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field->input()))
+        line->setReadOnly(readOnly);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(field->input()))
+        text->setReadOnly(readOnly);
+}
+
+} // namespace
+
+B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, setupOptions(), context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    m_created = accountingText(QString(), 12, QFont::DemiBold, false, content);
+    m_created->setObjectName(QStringLiteral("b2bSetupCreatedNote"));
+    m_created->setWordWrap(true);
+    m_created->setStyleSheet(QStringLiteral("QLabel { color: #B45309; background: rgba(245, 158, 11, 0.12); "
+                                            "border-radius: 10px; padding: 10px 12px; }"));
+    m_created->hide();
+    form->addWidget(m_created);
+
+    auto *head = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
+    head->setObjectName(QStringLiteral("b2bSetupHead"));
+    QVBoxLayout *headColumn = cardColumn(head);
+    headColumn->setSpacing(12);
+    QWidget *dealer = edocFormDropdown(QStringLiteral("Bayi / Müşteri Carisi *"), "b2bSetupDealer", &m_dealer, head);
+    m_dealer->setPlaceholderText(QStringLiteral("Bayi carisi seçin"));
+    headColumn->addWidget(dealer);
+    m_catalogCode =
+        accountingTextField(QStringLiteral("Katalog Kodu *"), QStringLiteral("B2B-001"), "b2bSetupCatalogCode", head);
+    m_catalogName = accountingTextField(QStringLiteral("Katalog Adı *"), QStringLiteral("Bayi Fiyat Listesi"),
+                                       "b2bSetupCatalogName", head);
+    headColumn->addWidget(new PanelResponsiveFields({m_catalogCode, m_catalogName}, 560, 12, head));
+    m_externalRef = accountingTextField(QStringLiteral("Dış Kullanıcı Referansı"), QStringLiteral("Opsiyonel"),
+                                       "b2bSetupExternalRef", head);
+    m_creditLimit = accountingTextField(QStringLiteral("Kredi Limiti"), QStringLiteral("Opsiyonel"),
+                                       "b2bSetupCreditLimit", head, 1, PanelKeyboardType::number);
+    headColumn->addWidget(new PanelResponsiveFields({m_externalRef, m_creditLimit}, 560, 12, head));
+    QWidget *branch = edocFormDropdown(QStringLiteral("Sipariş Şubesi"), "b2bSetupBranch", &m_branch, head);
+    m_orderNo = accountingTextField(QStringLiteral("Sipariş No *"), QStringLiteral("B2B-SIP-001"), "b2bSetupOrderNo", head);
+    headColumn->addWidget(new PanelResponsiveFields({branch, m_orderNo}, 560, 12, head));
+    m_note = accountingTextField(QStringLiteral("Bayi Notu"), QStringLiteral("Opsiyonel"), "b2bSetupNote", head, 2);
+    headColumn->addWidget(m_note);
+    form->addWidget(head);
+
+    InvoiceLineList::Options rows;
+    rows.heading = QStringLiteral("Katalog ve Sipariş Ürünleri");
+    rows.headingName = QStringLiteral("b2bSetupRowsHeading");
+    rows.addName = QStringLiteral("b2bSetupAddRow");
+    rows.addText = QStringLiteral("Ürün Ekle");
+    rows.shape = rowShape();
+    m_rows = new InvoiceLineList(std::move(rows), content);
+    form->addWidget(m_rows);
+
+    auto *summary = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
+    summary->setObjectName(QStringLiteral("b2bSetupSummary"));
+    m_estimate = new QuoteTotal(QStringLiteral("Tahmini Net Ürün Tutarı"), true, summary);
+    m_estimate->setObjectName(QStringLiteral("b2bSetupEstimate"));
+    cardColumn(summary)->addWidget(m_estimate);
+    form->addWidget(summary);
+    form->addStretch(1);
+
+    // One reading of the clock for both proposals.
+    const B2bSetupStart start = b2bSetupStart(Clock::instance().now().toMSecsSinceEpoch());
+    m_catalogCode->setText(start.catalogCode);
+    m_catalogName->setText(QStringLiteral("Bayi Fiyat Listesi"));
+    m_orderNo->setText(start.orderNo);
+    m_rows->append(b2bNewRow(), controller.products.get());
+    fillChoices();
+    refreshEstimate();
+
+    connect(m_dealer, &QComboBox::activated, this, [this] {
+        if (const std::optional<QString> id = accountingComboValue(m_dealer))
+            chooseDealer(id);
+    });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_rows, &InvoiceLineList::addRequested, this, &B2bSetupOrderDialog::addRow);
+    connect(m_rows, &InvoiceLineList::productChosen, this, &B2bSetupOrderDialog::setProduct);
+    connect(m_rows, &InvoiceLineList::lineEdited, this, &B2bSetupOrderDialog::refreshEstimate);
+    connect(m_rows, &InvoiceLineList::linesChanged, this, [this] {
+        refreshEstimate();
+        fitContent();
+    });
+    for (ObservableBase *list :
+         std::initializer_list<ObservableBase *>{&controller.accounts, &controller.branches, &controller.products})
+        connect(list, &ObservableBase::changed, this, &B2bSetupOrderDialog::fillChoices);
+    markClean();
+}
+
+B2bSetupOrderDialog::~B2bSetupOrderDialog() = default;
+
+B2bSetupInput B2bSetupOrderDialog::input() const
+{
+    B2bSetupInput input = m_draft;
+    input.catalogCode = m_catalogCode->text();
+    input.catalogName = m_catalogName->text();
+    input.externalRef = m_externalRef->text();
+    input.creditLimit = m_creditLimit->text();
+    input.orderNo = m_orderNo->text();
+    input.note = m_note->text();
+    input.rows = m_rows->lines();
+    return input;
+}
+
+void B2bSetupOrderDialog::chooseDealer(const std::optional<QString> &id)
+{
+    if (m_run.customerId)
+        return; // the dealer exists already
+    m_draft.accountId = id;
+    fillChoices();
+}
+
+void B2bSetupOrderDialog::chooseBranch(const std::optional<QString> &id)
+{
+    m_draft.branchId = id;
+    fillChoices();
+}
+
+void B2bSetupOrderDialog::addRow()
+{
+    if (m_run.catalogId)
+        return; // the catalogue holds its products already
+    m_rows->append(b2bNewRow(), controller().products.get());
+    applyFormLocks();
+}
+
+void B2bSetupOrderDialog::setProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= rowCount() || m_run.catalogId)
+        return;
+    InvoiceLineEditor *editor = rowEditor(index);
+    InvoiceLineInput row = editor->line();
+    // Only the product: no price is taken from the product card.
+    row.productId = productId;
+    editor->setLine(row);
+}
+
+int B2bSetupOrderDialog::rowCount() const { return m_rows->count(); }
+
+InvoiceLineEditor *B2bSetupOrderDialog::rowEditor(int index) const { return m_rows->editor(index); }
+
+QPushButton *B2bSetupOrderDialog::addRowButton() const { return m_rows->addButton(); }
+
+void B2bSetupOrderDialog::fillChoices()
+{
+    const PanelController &panel = controller();
+    const std::vector<AccountingChoice> dealers = quoteCustomerChoices(panel.accounts.get());
+    accountingFillChoices(m_dealer, dealers);
+    {
+        const QSignalBlocker quiet(m_dealer);
+        const std::optional<QString> shown = edocShownChoice(dealers, m_draft.accountId);
+        m_dealer->setCurrentIndex(shown ? m_dealer->findData(*shown) : -1);
+    }
+    accountingFillChoices(m_branch, b2bBranchChoices(panel.branches.get()));
+    {
+        const QSignalBlocker quiet(m_branch);
+        accountingSelectValue(m_branch, m_draft.branchId);
+    }
+    m_rows->setProducts(panel.products.get());
+}
+
+void B2bSetupOrderDialog::refreshEstimate() { m_estimate->showAmount(b2bEstimatedTotal(m_rows->lines()), QString()); }
+
+void B2bSetupOrderDialog::showCreated()
+{
+    const QString note = b2bCreatedNote(m_run, m_catalogCode->text());
+    m_created->setText(note);
+    m_created->setVisible(!note.isEmpty());
+    fitContent();
+}
+
+void B2bSetupOrderDialog::applyFormLocks()
+{
+    // What the server holds already is shown as it was sent and cannot be changed here.
+    const bool catalogDone = m_run.catalogId.has_value();
+    const bool dealerDone = m_run.customerId.has_value();
+    setReadOnly(m_catalogCode, catalogDone);
+    setReadOnly(m_catalogName, catalogDone);
+    setReadOnly(m_externalRef, dealerDone);
+    setReadOnly(m_creditLimit, dealerDone);
+    if (dealerDone)
+        m_dealer->setEnabled(false);
+    if (!catalogDone)
+        return;
+    m_rows->addButton()->setEnabled(false);
+    for (int index = 0; index < rowCount(); ++index) {
+        InvoiceLineEditor *editor = rowEditor(index);
+        editor->productCombo()->setEnabled(false);
+        editor->removeButton()->setEnabled(false);
+        setReadOnly(editor->unitPriceField(), true);
+        setReadOnly(editor->minimumField(), true);
+    }
+}
+
+QStringList B2bSetupOrderDialog::formState() const
+{
+    const B2bSetupInput now = input();
+    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.catalogCode,
+                      now.catalogName, now.externalRef, now.creditLimit, now.orderNo, now.note};
+    for (const InvoiceLineInput &row : now.rows)
+        state << row.productId.value_or(QString()) << row.unitPrice << row.minimum << row.quantity;
+    return state;
+}
+
+std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const
+{
+    const std::optional<B2bSetupProblem> problem = b2bSetupProblem(input());
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    switch (problem->field) {
+    case B2bSetupField::Account: shown.field = m_dealer; break;
+    case B2bSetupField::CatalogCode: shown.field = m_catalogCode; break;
+    case B2bSetupField::CatalogName: shown.field = m_catalogName; break;
+    case B2bSetupField::CreditLimit: shown.field = m_creditLimit; break;
+    case B2bSetupField::AddRow: shown.field = m_rows->addButton(); break;
+    case B2bSetupField::Row:
+        if (problem->row >= 0 && problem->row < rowCount())
+            shown.field = rowEditor(problem->row)->fieldFor(problem->rowField);
+        break;
+    }
+    return shown;
+}
+
+QCoro::Task<bool> B2bSetupOrderDialog::send()
+{
+    const QPointer<B2bSetupOrderDialog> self(this);
+    PanelController &panel = controller();
+    const B2bSetupInput now = input();
+    // The steps strictly in turn; a dialog closed meanwhile makes no further call.
+    if (b2bNextStep(m_run) == B2bSetupStep::Catalog) {
+        Json body = b2bCatalogBody(now);
+        const QString key = b2bStepKey(m_run.catalogSent, body, erpUuidV4());
+        m_run.catalogSent = B2bSentStep{key, body};
+        const std::optional<Json> catalog = co_await panel.createB2bCatalog(std::move(body), key);
+        if (!self || !isVisible() || !catalog)
+            co_return false;
+        m_run.catalogId = edocRecordId(*catalog);
+        showCreated();
+        applyFormLocks();
+    }
+    if (b2bNextStep(m_run) == B2bSetupStep::Customer) {
+        Json body = b2bCustomerBody(now, m_run.catalogId.value_or(QString()));
+        const QString key = b2bStepKey(m_run.customerSent, body, erpUuidV4());
+        m_run.customerSent = B2bSentStep{key, body};
+        const std::optional<Json> dealer = co_await panel.createB2bCustomer(std::move(body), key);
+        if (!self || !isVisible() || !dealer)
+            co_return false;
+        m_run.customerId = edocRecordId(*dealer);
+        showCreated();
+        applyFormLocks();
+    }
+    Json body = b2bOrderBody(now, m_run.customerId.value_or(QString()));
+    const QString key = b2bStepKey(m_run.orderSent, body, erpUuidV4());
+    m_run.orderSent = B2bSentStep{key, body};
+    co_return co_await panel.createB2bOrder(std::move(body), key);
+}
+
+} // namespace korvane

@@ -1,0 +1,84 @@
+#pragma once
+
+// "B2B Bayi + Katalog + İlk Sipariş": sets up dealer selling in one form and three calls, one
+// after the other: the price catalogue (a dealer price and a minimum quantity per product), the
+// dealer linked to it, and the dealer's first order, with an estimate from the typed prices.
+// A run that stops half way keeps what it created: those steps turn read-only, a note says what
+// exists, and the next press goes on from the step that failed, sending it again with its first
+// key while its body is unchanged.
+
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/b2bRules.h"
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class InvoiceLineEditor;
+class InvoiceLineList;
+class PanelTextField;
+class QuoteTotal;
+
+class B2bSetupOrderDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    B2bSetupOrderDialog(PanelController &controller, QWidget *context);
+    ~B2bSetupOrderDialog() override;
+
+    // What the form holds now, as the checks, the estimate and the bodies read it.
+    B2bSetupInput input() const;
+    const B2bSetupRun &run() const { return m_run; }
+
+    // ---- What the user does ----
+    void chooseDealer(const std::optional<QString> &id);
+    void chooseBranch(const std::optional<QString> &id);
+    void addRow();
+    void setProduct(int index, const std::optional<QString> &productId);
+
+    // ---- What tests look at ----
+    int rowCount() const;
+    InvoiceLineEditor *rowEditor(int index) const;
+    QPushButton *addRowButton() const;
+    QComboBox *dealerCombo() const { return m_dealer; }
+    QComboBox *branchCombo() const { return m_branch; }
+    PanelTextField *catalogCodeField() const { return m_catalogCode; }
+    PanelTextField *catalogNameField() const { return m_catalogName; }
+    PanelTextField *externalRefField() const { return m_externalRef; }
+    PanelTextField *creditLimitField() const { return m_creditLimit; }
+    PanelTextField *orderNoField() const { return m_orderNo; }
+    PanelTextField *noteField() const { return m_note; }
+    QuoteTotal *estimate() const { return m_estimate; }
+    QLabel *createdNote() const { return m_created; } // hidden while nothing was created
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+    void applyFormLocks() override;
+
+private:
+    void fillChoices();
+    void refreshEstimate();
+    void showCreated();
+
+    B2bSetupInput m_draft; // the choices; the texts live in the fields
+    B2bSetupRun m_run;
+    QComboBox *m_dealer = nullptr;
+    QComboBox *m_branch = nullptr;
+    PanelTextField *m_catalogCode = nullptr;
+    PanelTextField *m_catalogName = nullptr;
+    PanelTextField *m_externalRef = nullptr;
+    PanelTextField *m_creditLimit = nullptr;
+    PanelTextField *m_orderNo = nullptr;
+    PanelTextField *m_note = nullptr;
+    InvoiceLineList *m_rows = nullptr;
+    QuoteTotal *m_estimate = nullptr;
+    QLabel *m_created = nullptr;
+};
+
+} // namespace korvane

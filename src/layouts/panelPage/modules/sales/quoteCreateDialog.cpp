@@ -1,0 +1,285 @@
+#include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+FormDialogOptions createOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("quoteCreateDialog");
+    options.title = QStringLiteral("Yeni Teklif / Proforma");
+    options.titleName = QStringLiteral("quoteCreateTitle");
+    options.shape = formDialogShape(860, 900);
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.fitHeight = 700; // the lines grow the dialog until it scrolls
+    options.saveText = QStringLiteral("Taslağı Kaydet");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("quoteCreateSave");
+    options.cancelName = QStringLiteral("quoteCreateCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    // Closing asks nothing; only the choices and buttons wait for the answer.
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    options.lockTexts = false;
+    return options;
+}
+
+InvoiceLineEditorShape quoteLineShape()
+{
+    InvoiceLineEditorShape shape;
+    shape.productChoice = true;
+    shape.productLabel = QStringLiteral("Ürün Kartından Seç (opsiyonel)");
+    shape.nameLabel = QStringLiteral("Ürün / Hizmet Adı *");
+    shape.nameHint = QStringLiteral("Ürün adı");
+    shape.unitHint = QStringLiteral("C62");
+    shape.priceHint = QStringLiteral("0");
+    shape.removeToolTip = QStringLiteral("Satırı Sil");
+    shape.choices = &quoteProductChoices;
+    shape.inputs = {InvoiceLineField::Name,      InvoiceLineField::Code,     InvoiceLineField::Unit,
+                    InvoiceLineField::Quantity,  InvoiceLineField::UnitPrice, InvoiceLineField::Discount,
+                    InvoiceLineField::VatRate};
+    shape.firstRow = 3;
+    shape.rowBreakpoint = 560;
+    return shape;
+}
+
+void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker quiet(combo);
+    const int found = value ? combo->findData(*value) : -1;
+    // A customer must be picked: none shows the placeholder, not the first entry.
+    combo->setCurrentIndex(found >= 0 || choices.empty() || choices.front().value ? found : 0);
+}
+
+} // namespace
+
+// ---- Totals ----
+
+QuoteTotal::QuoteTotal(const QString &label, bool emphasised, QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel *caption = accountingText(label, 12, QFont::Normal, true, this);
+    caption->setObjectName(QStringLiteral("quoteTotalLabel"));
+    m_amount = accountingText(QString(), emphasised ? 18 : 15, QFont::Bold, false, this);
+    m_amount->setObjectName(QStringLiteral("quoteTotalAmount"));
+    if (emphasised)
+        m_amount->setStyleSheet(QStringLiteral("color: #3B82F6;"));
+    column->addWidget(caption);
+    column->addWidget(m_amount);
+}
+
+void QuoteTotal::showAmount(double amount, const QString &currency)
+{
+    m_amount->setText(panelMoney(Json(amount), quoteTotalsCurrency(currency)));
+}
+
+QString QuoteTotal::amountText() const { return m_amount->text(); }
+
+// ---- Dialog ----
+
+QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, createOptions(), context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    QWidget *customer = edocFormDropdown(QStringLiteral("Müşteri Cari *"), "quoteCustomer", &m_customer, content);
+    m_customer->setPlaceholderText(QStringLiteral("Müşteri seçin"));
+    QWidget *type = edocFormDropdown(QStringLiteral("Belge Türü"), "quoteDocumentType", &m_type, content);
+    form->addWidget(new PanelResponsiveFields({customer, type}, 650, 12, content));
+    m_number = accountingTextField(QStringLiteral("Belge No *"), QStringLiteral("TEK-001"), "quoteNumber", content);
+    m_issueDate = accountingTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "quoteIssueDate",
+                                      content);
+    m_validUntil = accountingTextField(QStringLiteral("Geçerlilik Tarihi"), QStringLiteral("YYYY-AA-GG"),
+                                       "quoteValidUntil", content);
+    form->addWidget(new PanelResponsiveFields({m_number, m_issueDate, m_validUntil}, 650, 12, content));
+    QWidget *branch = edocFormDropdown(QStringLiteral("Şube"), "quoteBranch", &m_branch, content);
+    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "quoteCurrency", content);
+    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "quoteRate", content, 1,
+                                 PanelKeyboardType::number);
+    form->addWidget(new PanelResponsiveFields({branch, m_currency, m_rate}, 650, 12, content));
+    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Teklif notu..."), "quoteNote", content, 2);
+    form->addWidget(m_note);
+
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("Teklif Satırları");
+    lines.headingName = QStringLiteral("quoteLinesHeading");
+    lines.addName = QStringLiteral("quoteAddLine");
+    lines.shape = quoteLineShape();
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
+
+    auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
+    totals->setObjectName(QStringLiteral("quoteTotals"));
+    m_subtotal = new QuoteTotal(QStringLiteral("Ara Toplam"), false, totals);
+    m_tax = new QuoteTotal(QStringLiteral("KDV"), false, totals);
+    m_grand = new QuoteTotal(QStringLiteral("Genel Toplam"), true, totals);
+    m_subtotal->setObjectName(QStringLiteral("quoteSubtotal"));
+    m_tax->setObjectName(QStringLiteral("quoteTax"));
+    m_grand->setObjectName(QStringLiteral("quoteGrandTotal"));
+    cardColumn(totals)->addWidget(new PanelResponsiveFields({m_subtotal, m_tax, m_grand}, 420, 12, totals));
+    form->addWidget(totals);
+    form->addStretch(1);
+
+    // One reading of the clock for the number and both dates.
+    const QuoteStartValues start = quoteStartValues(Clock::instance().now());
+    m_number->setText(start.number);
+    m_issueDate->setText(start.issueDate);
+    m_validUntil->setText(start.validUntil);
+    m_currency->setText(m_draft.currency);
+    m_rate->setText(m_draft.rate);
+    m_lines->append(quoteNewLine(), controller.products.get());
+    fillChoices();
+    refreshTotals();
+
+    connect(m_customer, &QComboBox::activated, this, [this] {
+        if (const std::optional<QString> id = accountingComboValue(m_customer))
+            chooseCustomer(id);
+    });
+    connect(m_type, &QComboBox::activated, this,
+            [this] { chooseDocumentType(accountingComboValue(m_type).value_or(m_draft.documentType)); });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_lines, &InvoiceLineList::addRequested, this, &QuoteCreateDialog::addLine);
+    connect(m_lines, &InvoiceLineList::productChosen, this, &QuoteCreateDialog::setProduct);
+    connect(m_lines, &InvoiceLineList::lineEdited, this, &QuoteCreateDialog::refreshTotals);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, [this] {
+        refreshTotals();
+        fitContent();
+    });
+    connect(m_currency, &PanelTextField::textChanged, this, &QuoteCreateDialog::refreshTotals);
+    // The lists may arrive or change while the dialog is open.
+    for (ObservableBase *list :
+         std::initializer_list<ObservableBase *>{&controller.accounts, &controller.branches, &controller.products})
+        connect(list, &ObservableBase::changed, this, &QuoteCreateDialog::fillChoices);
+    markClean();
+}
+
+QuoteCreateDialog::~QuoteCreateDialog() = default;
+
+QuoteDraftInput QuoteCreateDialog::input() const
+{
+    QuoteDraftInput input = m_draft;
+    input.number = m_number->text();
+    input.issueDate = m_issueDate->text();
+    input.validUntil = m_validUntil->text();
+    input.currency = m_currency->text();
+    input.rate = m_rate->text();
+    input.note = m_note->text();
+    input.lines = m_lines->lines();
+    return input;
+}
+
+void QuoteCreateDialog::chooseCustomer(const std::optional<QString> &id)
+{
+    m_draft.accountId = id;
+    fillChoices();
+}
+
+void QuoteCreateDialog::chooseDocumentType(const QString &documentType)
+{
+    m_draft.documentType = documentType;
+    fillChoices();
+}
+
+void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id)
+{
+    m_draft.branchId = id;
+    fillChoices();
+}
+
+void QuoteCreateDialog::addLine() { m_lines->append(quoteNewLine(), controller().products.get()); }
+
+void QuoteCreateDialog::setProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    InvoiceLineEditor *editor = lineEditor(index);
+    editor->setLine(quoteLineWithProduct(editor->line(), productId, controller().products.get()));
+    refreshTotals();
+}
+
+int QuoteCreateDialog::lineCount() const { return m_lines->count(); }
+
+InvoiceLineEditor *QuoteCreateDialog::lineEditor(int index) const { return m_lines->editor(index); }
+
+QPushButton *QuoteCreateDialog::addLineButton() const { return m_lines->addButton(); }
+
+void QuoteCreateDialog::fillChoices()
+{
+    const PanelController &panel = controller();
+    showChoices(m_customer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
+    showChoices(m_type, quoteDocumentTypeChoices(), m_draft.documentType);
+    showChoices(m_branch, quoteBranchChoices(panel.branches.get()), m_draft.branchId);
+    m_lines->setProducts(panel.products.get());
+}
+
+void QuoteCreateDialog::refreshTotals()
+{
+    const QuoteDraftInput now = input();
+    const QuoteTotals totals = quoteTotals(now.lines);
+    m_subtotal->showAmount(totals.subtotal, now.currency);
+    m_tax->showAmount(totals.tax, now.currency);
+    m_grand->showAmount(totals.grand, now.currency);
+}
+
+QStringList QuoteCreateDialog::formState() const
+{
+    const QuoteDraftInput now = input();
+    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.documentType,
+                      now.number, now.issueDate, now.validUntil, now.currency, now.rate, now.note};
+    for (const InvoiceLineInput &line : now.lines)
+        state << line.productId.value_or(QString()) << line.name << line.code << line.unit << line.quantity
+              << line.unitPrice << line.discount << line.vatRate;
+    return state;
+}
+
+std::optional<FormProblem> QuoteCreateDialog::formProblem() const
+{
+    const std::optional<QuoteDraftProblem> problem = quoteDraftProblem(input());
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    switch (problem->field) {
+    case QuoteDraftField::Account: shown.field = m_customer; break;
+    case QuoteDraftField::Number: shown.field = m_number; break;
+    case QuoteDraftField::Rate: shown.field = m_rate; break;
+    case QuoteDraftField::Line:
+        if (problem->line >= 0 && problem->line < lineCount())
+            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
+        break;
+    }
+    return shown;
+}
+
+QCoro::Task<bool> QuoteCreateDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = quoteDraftBody(input());
+    co_return co_await panel.createQuote(std::move(body));
+}
+
+} // namespace korvane

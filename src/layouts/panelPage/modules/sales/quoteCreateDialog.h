@@ -1,0 +1,98 @@
+#pragma once
+
+// "Yeni Teklif / Proforma": a quote or proforma for one customer with its number, dates, branch,
+// currency, rate and note, one or more lines (typed by hand or taken from a product card, whose
+// price is never copied) and live totals in the typed currency. The server keeps it as a draft and
+// works out its own totals. The texts stay editable while it saves; closing asks nothing.
+
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/quoteRules.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class InvoiceLineEditor;
+class InvoiceLineList;
+class PanelTextField;
+
+// One labelled amount of the totals: the label small and secondary over the amount in the
+// currency (trimmed, upper-cased, "TRY" when blank); emphasised larger and in blue.
+class QuoteTotal : public QWidget
+{
+    Q_OBJECT
+public:
+    QuoteTotal(const QString &label, bool emphasised, QWidget *parent = nullptr);
+    void showAmount(double amount, const QString &currency);
+    QString amountText() const;
+
+private:
+    QLabel *m_amount = nullptr;
+};
+
+class QuoteCreateDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    QuoteCreateDialog(PanelController &controller, QWidget *context);
+    ~QuoteCreateDialog() override;
+
+    // What the form holds now, as the checks, the totals and the body read it.
+    QuoteDraftInput input() const;
+
+    // ---- What the user does ----
+    void chooseCustomer(const std::optional<QString> &id);
+    void chooseDocumentType(const QString &documentType);
+    void chooseBranch(const std::optional<QString> &id);
+    void addLine();
+    void setProduct(int index, const std::optional<QString> &productId);
+
+    // ---- What tests look at ----
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
+    QPushButton *addLineButton() const;
+    QComboBox *customerCombo() const { return m_customer; }
+    QComboBox *documentTypeCombo() const { return m_type; }
+    QComboBox *branchCombo() const { return m_branch; }
+    PanelTextField *numberField() const { return m_number; }
+    PanelTextField *issueDateField() const { return m_issueDate; }
+    PanelTextField *validUntilField() const { return m_validUntil; }
+    PanelTextField *currencyField() const { return m_currency; }
+    PanelTextField *rateField() const { return m_rate; }
+    PanelTextField *noteField() const { return m_note; }
+    QuoteTotal *subtotal() const { return m_subtotal; }
+    QuoteTotal *tax() const { return m_tax; }
+    QuoteTotal *grandTotal() const { return m_grand; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void fillChoices();
+    void refreshTotals();
+
+    QuoteDraftInput m_draft; // the choices; the texts live in the fields
+    QComboBox *m_customer = nullptr;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_branch = nullptr;
+    PanelTextField *m_number = nullptr;
+    PanelTextField *m_issueDate = nullptr;
+    PanelTextField *m_validUntil = nullptr;
+    PanelTextField *m_currency = nullptr;
+    PanelTextField *m_rate = nullptr;
+    PanelTextField *m_note = nullptr;
+    InvoiceLineList *m_lines = nullptr;
+    QuoteTotal *m_subtotal = nullptr;
+    QuoteTotal *m_tax = nullptr;
+    QuoteTotal *m_grand = nullptr;
+};
+
+} // namespace korvane

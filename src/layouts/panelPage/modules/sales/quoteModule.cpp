@@ -1,0 +1,161 @@
+#include "layouts/panelPage/modules/sales/quoteModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
+#include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("sales.quote.manage");
+
+// The quote tile's blue.
+QColor accent() { return QColor(0xFF3B82F6); }
+
+ModuleListOptions quoteListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("quoteModule"), workspaceGlyph(WorkspaceGlyph::Quote, accent()),
+        QStringLiteral("Teklif / proforma bulunamadı"),
+        QStringLiteral("İlk teklifinizi oluşturarak satış sürecini Korvane üzerinden takip etmeye başlayabilirsiniz."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("quoteEmpty");
+    options.states.loadingTitle = QStringLiteral("Teklifler hazırlanıyor");
+    options.states.loadingMessage = QStringLiteral("Güncel teklif ve proforma kayıtları okunuyor.");
+    options.states.loadingName = QStringLiteral("quoteLoading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+EdocFilterBar::Options filterOptions()
+{
+    EdocFilterBar::Options filter;
+    filter.objectName = QStringLiteral("quoteFilterBar");
+    filter.search = true;
+    filter.searchLabel = QStringLiteral("Teklif Ara");
+    filter.searchHint = QStringLiteral("Teklif numarası veya cari adı...");
+    filter.statusChoices = quoteStatusFilterChoices();
+    filter.kindLabel = QStringLiteral("Belge Türü");
+    filter.kindChoices = quoteTypeFilterChoices();
+    filter.clear = false;
+    filter.breakpoint = 980;
+    // The search twice as wide as each choice.
+    filter.searchShare = 2;
+    filter.choiceShare = 1;
+    return filter;
+}
+
+} // namespace
+
+// ---- Card ----
+
+QuoteCard::QuoteCard(const Json &quote, bool canManage, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(quoteCardTexts(quote))
+{
+    setObjectName(QStringLiteral("quoteCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Quote, accent()), 42,
+                                                     accent(), m_texts.title, QStringLiteral("quoteCardTitle"));
+    m_badge = new PanelStatusBadge(m_texts.statusText, this);
+    m_badge->setObjectName(QStringLiteral("quoteCardStatus"));
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    m_details = edocCardLine(m_texts.details, "quoteCardDetails", true, this);
+    m_total = edocCardLine(m_texts.total, "quoteCardTotal", false, this);
+    layout.texts->addWidget(m_details);
+    layout.texts->addWidget(m_total);
+    if (quoteConversionOffered(quote, canManage)) {
+        m_convert = moduleCardAction(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
+                                     QStringLiteral("Fatura Taslağına Dönüştür"), QStringLiteral("quoteCardConvert"),
+                                     this);
+        connect(m_convert, &QToolButton::clicked, this, [this] { Q_EMIT convertRequested(m_texts.id); });
+        layout.row->addWidget(m_convert, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+QuoteModule::QuoteModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, quoteListOptions(), parent)
+{
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("quoteRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Teklif / Proforma"),
+        workspaceGlyph(WorkspaceGlyph::Quote, Qt::white), QStringLiteral("quoteCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &QuoteModule::applyFilters);
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
+    // The screen's own description, not the catalogue's shorter one.
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("teklif")}, QStringLiteral("Teklif & Proforma"),
+                                          QStringLiteral("Müşteriye teklif veya proforma hazırlayın; kabul edilen belgeyi "
+                                                         "tekrar veri girmeden satış faturası taslağına dönüştürün."),
+                                          WorkspaceGlyph::Quote, QStringLiteral("quoteModuleHeader")),
+                         actions.box);
+
+    m_filter = new EdocFilterBar(filterOptions(), this);
+    addTopBlock(m_filter);
+    // A choice waits for "Filtrele" or Enter; nothing is read until then.
+    connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) { m_status = status; });
+    connect(m_filter, &EdocFilterBar::kindChosen, this, [this](const QString &type) { m_type = type; });
+    connect(m_filter, &EdocFilterBar::applyRequested, this, &QuoteModule::applyFilters);
+
+    connect(&controller.quotes, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&controller.quotesLoading, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    connect(&controller.permissions, &ObservableBase::changed, this, &QuoteModule::rebuild);
+    rebuild();
+}
+
+QuoteModule::~QuoteModule() = default;
+
+void QuoteModule::applyFilters()
+{
+    // One read at a time: "Filtrele" is off while one runs, Enter does nothing then.
+    if (controller().quotesLoading.get())
+        return;
+    controller().loadQuotes(m_filter->searchText(), m_status, m_type);
+}
+
+void QuoteModule::rebuild()
+{
+    const bool loading = controller().quotesLoading.get();
+    m_filter->filterButton()->setEnabled(!loading);
+    const bool canManage = controller().hasPermission(kManage);
+    const QPointer<QuoteModule> self(this);
+    showCards(readOf(controller().quotes, &controller().quotesLoading), controller().quotes.get(),
+              [&](const Json &row) -> QWidget * {
+                  auto *card = new QuoteCard(row, canManage, this);
+                  connect(card, &QuoteCard::convertRequested, this, [self](const QString &id) {
+                      if (self)
+                          self->openConvert(id);
+                  });
+                  return card;
+              });
+}
+
+QuoteCreateDialog *QuoteModule::openCreate()
+{
+    auto *dialog = new QuoteCreateDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+QuoteConvertDialog *QuoteModule::openConvert(const QString &quoteId)
+{
+    auto *dialog = new QuoteConvertDialog(controller(), quoteId, this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

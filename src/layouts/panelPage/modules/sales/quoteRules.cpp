@@ -1,0 +1,316 @@
+#include "layouts/panelPage/modules/sales/quoteRules.h"
+
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString text(const Json &record, std::string_view key) { return toQString(jsonText(jsonMember(record, key))); }
+
+std::vector<AccountingChoice> ledBy(const QString &none, std::vector<AccountingChoice> choices)
+{
+    choices.insert(choices.begin(), AccountingChoice{none, std::nullopt});
+    return choices;
+}
+
+// A figure of a line for the totals: what does not read counts as 0.
+double figure(const QString &typed) { return invoiceReadNumber(typed).value_or(0); }
+
+// The first of `keys` that holds a VAT rate; "-" and blanks hold none.
+QString productVat(const Json &product)
+{
+    for (const char *key : {"salesVatRate", "vatRate"}) {
+        const QString rate = panelNumber(jsonMember(product, key), QString()).trimmed();
+        if (!rate.isEmpty() && rate != QLatin1String("-"))
+            return rate;
+    }
+    return QStringLiteral("20");
+}
+
+bool isCustomer(const Json &account)
+{
+    const QString type = panelUpper(panelMapValue(account, {QStringLiteral("accountType"), QStringLiteral("type")},
+                                                  QString()).trimmed());
+    const QString status = panelUpper(panelValue(jsonMember(account, "status"), QStringLiteral("ACTIVE")));
+    return (type == QLatin1String("CUSTOMER") || type == QLatin1String("BOTH")) && status == QLatin1String("ACTIVE");
+}
+
+QuoteDraftProblem problemOf(const QString &title, const QString &message, QuoteDraftField field, int line = -1,
+                            InvoiceLineField lineField = InvoiceLineField::None)
+{
+    return QuoteDraftProblem{{title, message}, field, line, lineField};
+}
+
+std::optional<QuoteDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
+{
+    const QString position = QString::number(index + 1);
+    const auto missing = [&](InvoiceLineField field) {
+        return problemOf(QStringLiteral("Satır ") + position + QStringLiteral(" Eksik"),
+                         QStringLiteral("Ürün adı, miktar ve birim fiyat bilgilerini kontrol edin."),
+                         QuoteDraftField::Line, index, field);
+    };
+    if (line.name.trimmed().isEmpty())
+        return missing(InvoiceLineField::Name);
+    if (figure(line.quantity) <= 0)
+        return missing(InvoiceLineField::Quantity);
+    // A price that does not read is refused, never sent as 0.
+    const std::optional<double> price = invoiceReadNumber(line.unitPrice);
+    if (!price || *price < 0)
+        return missing(InvoiceLineField::UnitPrice);
+    // "%10" must not go out as no discount, nor a VAT that does not read as 0 %.
+    const auto rate = [&](const QString &label, InvoiceLineField field) {
+        return problemOf(QStringLiteral("Satır ") + position + u' ' + label + QStringLiteral(" Geçersiz"),
+                         label + QStringLiteral(" 0 ile 100 arasında bir sayı olmalıdır (örn. 10)."),
+                         QuoteDraftField::Line, index, field);
+    };
+    if (!invoiceReadRate(line.discount, 0.0))
+        return rate(QStringLiteral("İskonto %"), InvoiceLineField::Discount);
+    if (!invoiceReadRate(line.vatRate, std::nullopt))
+        return rate(QStringLiteral("KDV %"), InvoiceLineField::VatRate);
+    return std::nullopt;
+}
+
+// A blank rate is 1; one that does not read is none.
+std::optional<double> rateOf(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return 1.0;
+    return invoiceReadNumber(typed);
+}
+
+Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toStd(text)); }
+
+Json lineBody(const InvoiceLineInput &line)
+{
+    const QString unit = line.unit.trimmed();
+    Json body = Json::object();
+    body["productId"] = line.productId && !line.productId->isEmpty() ? Json(toStd(*line.productId)) : Json();
+    body["productCode"] = textOrNull(line.code.trimmed());
+    body["productName"] = toStd(line.name.trimmed());
+    body["unitCode"] = unit.isEmpty() ? "C62" : toStd(unit);
+    body["quantity"] = edocFigureJson(figure(line.quantity));
+    body["unitPrice"] = edocFigureJson(figure(line.unitPrice));
+    body["discountRate"] = edocFigureJson(invoiceReadRate(line.discount, 0.0).value_or(0));
+    body["vatRate"] = edocFigureJson(figure(line.vatRate));
+    body["metadata"] = Json::object();
+    return body;
+}
+
+} // namespace
+
+QString salesStatusText(const std::vector<std::pair<QString, QString>> &texts, const QString &status)
+{
+    const QString code = panelUpper(status.trimmed());
+    for (const auto &[known, label] : texts) {
+        if (code == known)
+            return label;
+    }
+    const QString shown = status.trimmed();
+    return shown.isEmpty() ? QStringLiteral("-") : shown;
+}
+
+QString quoteStatusText(const QString &status)
+{
+    static const std::vector<std::pair<QString, QString>> kTexts = {
+        {QStringLiteral("DRAFT"), QStringLiteral("Taslak")},
+        {QStringLiteral("SENT"), QStringLiteral("Gönderildi")},
+        {QStringLiteral("ACCEPTED"), QStringLiteral("Kabul Edildi")},
+        {QStringLiteral("REJECTED"), QStringLiteral("Reddedildi")},
+        {QStringLiteral("EXPIRED"), QStringLiteral("Süresi Doldu")},
+        {QStringLiteral("CONVERTED"), QStringLiteral("Faturaya Dönüştü")},
+        {QStringLiteral("ARCHIVED"), QStringLiteral("Arşivde")},
+    };
+    return salesStatusText(kTexts, status);
+}
+
+QString quoteDocumentTypeText(const QString &documentType)
+{
+    return panelUpper(documentType.trimmed()) == QLatin1String("PROFORMA") ? QStringLiteral("Proforma")
+                                                                           : QStringLiteral("Teklif");
+}
+
+QuoteCardTexts quoteCardTexts(const Json &quote)
+{
+    QuoteCardTexts texts;
+    texts.id = edocRecordId(quote);
+    texts.status = text(quote, "status");
+    texts.title = quoteDocumentTypeText(text(quote, "documentType")) + QStringLiteral(" • ")
+                  + panelValue(jsonMember(quote, "quoteNo"));
+    texts.statusText = quoteStatusText(texts.status);
+    const Json &account = jsonMember(quote, "account");
+    const Json named = account.is_object() ? account : Json{{"name", jsonMember(quote, "accountName")}};
+    texts.details = erpAccountDisplayName(named) + QStringLiteral(" • ") + panelDateOnly(jsonMember(quote, "issueDate"));
+    texts.total = panelMoney(jsonMember(jsonMember(quote, "totals"), "grand"),
+                             panelValue(jsonMember(quote, "currencyCode"), QStringLiteral("TRY")));
+    return texts;
+}
+
+bool quoteConversionOffered(const Json &quote, bool canManage)
+{
+    const QString status = text(quote, "status");
+    const bool open = status == QLatin1String("DRAFT") || status == QLatin1String("SENT")
+                      || status == QLatin1String("ACCEPTED");
+    return canManage && open && !edocRecordId(quote).trimmed().isEmpty();
+}
+
+std::vector<AccountingChoice> quoteStatusFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (const char *code : {"DRAFT", "SENT", "ACCEPTED", "REJECTED", "CONVERTED", "ARCHIVED"})
+        choices.push_back({quoteStatusText(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    return choices;
+}
+
+std::vector<AccountingChoice> quoteTypeFilterChoices()
+{
+    return ledBy(QStringLiteral("Teklif + Proforma"), quoteDocumentTypeChoices());
+}
+
+std::vector<AccountingChoice> quoteDocumentTypeChoices()
+{
+    return {{QStringLiteral("Teklif"), QStringLiteral("QUOTE")}, {QStringLiteral("Proforma"), QStringLiteral("PROFORMA")}};
+}
+
+QuoteStartValues quoteStartValues(const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    QuoteStartValues values;
+    values.number = QStringLiteral("TEK-") + QString::number(now.toMSecsSinceEpoch()).mid(5);
+    values.issueDate = local.toString(QStringLiteral("yyyy-MM-dd"));
+    values.validUntil = local.addSecs(1'296'000).toString(QStringLiteral("yyyy-MM-dd"));
+    return values;
+}
+
+std::vector<AccountingChoice> quoteCustomerChoices(const std::vector<Json> &accounts)
+{
+    std::vector<Json> customers;
+    for (const Json &account : accounts) {
+        if (isCustomer(account))
+            customers.push_back(account);
+    }
+    return edocChoicesOf(customers, &erpAccountDisplayName);
+}
+
+std::vector<AccountingChoice> quoteBranchChoices(const std::vector<Json> &branches)
+{
+    return ledBy(QStringLiteral("Firma Geneli"), edocChoicesOf(branches, [](const Json &branch) {
+                     return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
+                 }));
+}
+
+std::vector<AccountingChoice> quoteProductChoices(const std::vector<Json> &products)
+{
+    return ledBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, [](const Json &product) {
+                     return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
+                            + QStringLiteral(" • ")
+                            + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+                 }));
+}
+
+InvoiceLineInput quoteNewLine()
+{
+    InvoiceLineInput line;
+    line.manual = true;
+    line.unit = QStringLiteral("C62");
+    return line;
+}
+
+InvoiceLineInput quoteLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
+                                      const std::vector<Json> &products)
+{
+    line.productId = productId;
+    line.manual = !productId;
+    if (const std::optional<Json> product = invoiceFindProduct(products, productId)) {
+        line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")});
+        line.code = panelMapValue(*product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
+        line.unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QStringLiteral("C62"));
+        line.vatRate = productVat(*product);
+    }
+    return line;
+}
+
+QuoteTotals quoteTotals(const std::vector<InvoiceLineInput> &lines)
+{
+    double nets = 0;
+    double vats = 0;
+    for (const InvoiceLineInput &line : lines) {
+        const double quantity = figure(line.quantity);
+        const double price = figure(line.unitPrice);
+        const double discount = figure(line.discount);
+        nets += erpLineNet(quantity, price, discount);
+        vats += erpLineVat(quantity, price, figure(line.vatRate), discount);
+    }
+    QuoteTotals totals;
+    totals.subtotal = erpRound2(nets);
+    totals.tax = erpRound2(vats);
+    totals.grand = erpRound2(totals.subtotal + totals.tax);
+    return totals;
+}
+
+QString quoteTotalsCurrency(const QString &typed)
+{
+    const QString code = typed.trimmed().toUpper();
+    return code.isEmpty() ? QStringLiteral("TRY") : code;
+}
+
+std::optional<QuoteDraftProblem> quoteDraftProblem(const QuoteDraftInput &input)
+{
+    if (!input.accountId || input.accountId->trimmed().isEmpty())
+        return problemOf(QStringLiteral("Cari Seçin"), QStringLiteral("Teklif veya proforma için müşteri carisi seçmelisiniz."),
+                         QuoteDraftField::Account);
+    if (input.number.trimmed().isEmpty())
+        return problemOf(QStringLiteral("Belge Numarası Gerekli"), QStringLiteral("Teklif/proforma numarasını yazın."),
+                         QuoteDraftField::Number);
+    // A rate that does not read is refused, never sent as 1.
+    const std::optional<double> rate = rateOf(input.rate);
+    if (!rate || *rate <= 0)
+        return problemOf(QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."),
+                         QuoteDraftField::Rate);
+    for (int index = 0; index < int(input.lines.size()); ++index) {
+        if (std::optional<QuoteDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Json quoteDraftBody(const QuoteDraftInput &input)
+{
+    const QString validUntil = input.validUntil.trimmed();
+    const QString note = input.note.trimmed();
+    Json body = Json::object();
+    body["branchId"] = input.branchId && !input.branchId->isEmpty() ? Json(toStd(*input.branchId)) : Json();
+    body["accountId"] = toStd(input.accountId.value_or(QString()));
+    body["documentType"] = toStd(input.documentType);
+    body["quoteNo"] = toStd(input.number.trimmed());
+    body["issueDate"] = toStd(input.issueDate.trimmed());
+    body["validUntil"] = textOrNull(validUntil);
+    body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
+    body["currencyRate"] = edocFigureJson(rateOf(input.rate).value_or(1));
+    body["notes"] = note.isEmpty() ? Json::array() : Json::array({toStd(note)});
+    body["metadata"] = Json::object();
+    Json lines = Json::array();
+    for (const InvoiceLineInput &line : input.lines)
+        lines.push_back(lineBody(line));
+    body["lines"] = std::move(lines);
+    return body;
+}
+
+std::vector<AccountingChoice> quoteInvoiceTypeChoices()
+{
+    return {{QStringLiteral("E-Arşiv Fatura"), QStringLiteral("EARSIVFATURA")},
+            {QStringLiteral("E-Fatura"), QStringLiteral("EFATURA")}};
+}
+
+std::vector<AccountingChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    return ledBy(QStringLiteral("Depo seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
+                     return (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
+                             + panelValue(jsonMember(warehouse, "name")))
+                         .trimmed();
+                 }));
+}
+
+} // namespace korvane
