@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -198,6 +199,7 @@ private Q_SLOTS:
     void secondUserGetsNothingOfTheFirst();
     void serverRestartEndsTheSessionAndTheChangeWaits_data();
     void serverRestartEndsTheSessionAndTheChangeWaits();
+    void professionalAccountsLookRight();
 
 private:
     QTemporaryDir m_appData;
@@ -457,6 +459,57 @@ void TestDevServerE2e::serverRestartEndsTheSessionAndTheChangeWaits()
     QVERIFY(!run.api().isOffline.get());
     awaitTask(run.api().syncPendingOfflineMutations());
     QCOMPARE(run.storedWithCode(code), 1);
+}
+
+// The professional workspace on the demo data as a user first sees it, in both themes: the
+// accounts table, the sidebar's company card, a notice, the account menu and the sync badge.
+void TestDevServerE2e::professionalAccountsLookRight()
+{
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    auto *modeSwitch = run.find<QPushButton>(QStringLiteral("uiModeSwitchLabelled"));
+    QVERIFY(modeSwitch);
+    QTest::mouseClick(modeSwitch, Qt::LeftButton);
+    PanelController &panel = run.panelPage()->controller();
+    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
+    QVERIFY(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000));
+    auto *theme = run.find<QToolButton>(QStringLiteral("professionalThemeButton"));
+    auto *menu = run.window->findChild<QMenu *>(QStringLiteral("professionalAccountMenu"));
+    auto *account = run.find<QToolButton>(QStringLiteral("professionalAccount"));
+    QVERIFY(theme && menu && account);
+
+    for (const QString &themeName : {QStringLiteral("a"), QStringLiteral("b")}) {
+        QTest::qWait(300); // the page settles after the switch
+        const QString suffix = QStringLiteral("-") + themeName;
+        run.shot(QStringLiteral("professional-accounts") + suffix);
+        QVERIFY(test::saveTestPicture(run.find<AccountModule>(), QStringLiteral("professional-accounts-whole") + suffix));
+        panel.showSuccess(QStringLiteral("Cari Kaydedildi"), QStringLiteral("Cari kart kaydedildi."));
+        QVERIFY(waitUntil([] { return KorvaneNotice::instance().current().has_value(); }));
+        QTest::qWait(300);
+        run.shot(QStringLiteral("professional-notice") + suffix);
+        KorvaneNotice::instance().clear();
+
+        QTest::mouseClick(account, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return menu->isVisible(); }));
+        const QRect frame(run.window->mapToGlobal(QPoint(0, 0)), run.window->size());
+        QVERIFY2(frame.contains(menu->geometry()), "the account menu runs past the window");
+        run.shot(QStringLiteral("professional-menu-window") + suffix);
+        QVERIFY(test::saveTestPicture(menu, QStringLiteral("professional-account-menu") + suffix));
+        menu->hide();
+        QTest::mouseClick(theme, Qt::LeftButton);
+    }
+
+    run.server.stopListening();
+    Json body = Json::object();
+    body["accountCode"] = "E2E-ROZET";
+    body["accountName"] = "Rozet Deneme";
+    body["accountType"] = "CUSTOMER";
+    QVERIFY(awaitTask(panel.createAccount(body)));
+    KorvaneNotice::instance().clear();
+    QTest::qWait(300);
+    run.shot(QStringLiteral("professional-sync-badge"));
+    QVERIFY(run.server.resumeListening());
 }
 
 QTEST_MAIN(TestDevServerE2e)

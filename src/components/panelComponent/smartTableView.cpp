@@ -232,11 +232,35 @@ void SmartTableView::setOpenable(bool openable)
     viewport()->setCursor(openable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+int SmartTableView::sectionWidth(int section) const
+{
+    const SmartTableColumn &column = m_model->visibleColumn(section);
+    int width = qRound(column.width);
+    // An amount or a quantity is never cut: its column widens to the longest figure shown.
+    if (column.kind != SmartColumnKind::Money && column.kind != SmartColumnKind::Quantity)
+        return width;
+    int longest = -1;
+    qsizetype length = 0;
+    for (int position = 0; position < m_model->shownCount(); ++position) {
+        const qsizetype size = m_model->cellText(position, section).size();
+        if (size > length) {
+            length = size;
+            longest = position;
+        }
+    }
+    if (longest < 0)
+        return width;
+    QFont font = this->font();
+    font.setPointSizeF(cellFontPx() * 0.75);
+    const int needed = QFontMetrics(font).horizontalAdvance(m_model->cellText(longest, section)) + 2 * kCellPadding + 4;
+    return std::max(width, needed);
+}
+
 void SmartTableView::applyColumnWidths()
 {
     const int count = m_model->columnCount();
     for (int section = 0; section < count; ++section) {
-        int width = qRound(m_model->visibleColumn(section).width);
+        int width = sectionWidth(section);
         if (section == count - 1)
             width += 20;
         horizontalHeader()->resizeSection(section, width);
@@ -245,10 +269,10 @@ void SmartTableView::applyColumnWidths()
 
 int SmartTableView::contentWidth() const
 {
-    qreal width = 20;
+    int width = 20;
     for (int section = 0; section < m_model->columnCount(); ++section)
-        width += m_model->visibleColumn(section).width;
-    return qRound(width);
+        width += sectionWidth(section);
+    return width;
 }
 
 void SmartTableView::keyPressEvent(QKeyEvent *event)

@@ -58,6 +58,8 @@ public:
     void applyColumnWidths();
     // The columns' widths plus 20.
     int contentWidth() const;
+    // The column's own width, widened for an amount or a quantity to its longest text.
+    int sectionWidth(int section) const;
 
     int hoveredRow() const { return m_hoveredRow; }
     // How far a row's tint has faded in, from 0 to 1.

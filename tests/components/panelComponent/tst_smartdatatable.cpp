@@ -147,6 +147,7 @@ private Q_SLOTS:
     void cleanup();
 
     void enterAndSpaceOpenTheFocusedRow();
+    void amountColumnsWidenToTheirLongestFigure();
     void clickOpensARow();
     void withoutOpenRowsTakeNoFocusAndMenuHasNoOpen();
     void headerClickSorts();
@@ -175,6 +176,35 @@ void TestSmartDataTable::cleanup()
 {
     QApplication::closeAllWindows();
     ControllerRegistry::instance().clear();
+}
+
+// An amount is never cut: its column takes the longest figure shown, the names keep their width.
+void TestSmartDataTable::amountColumnsWidenToTheirLongestFigure()
+{
+    TableFixture f;
+    SmartTableView *view = f.table->view();
+    const int balance = int(f.table->model()->visibleColumnKeys().indexOf(QStringLiteral("balance")));
+    const int name = int(f.table->model()->visibleColumnKeys().indexOf(QStringLiteral("name")));
+    QCOMPARE(view->columnWidth(balance), 150); // every figure fits the column's own width
+
+    std::vector<Json> rows = accountRows();
+    rows[1]["balance"] = 9876543210.99;
+    rows[2]["name"] = "Çok Uzun Ünvanlı Anadolu Yapı Malzemeleri Sanayi ve Ticaret Anonim Şirketi";
+    f.table->setRows(rows);
+    QTRY_VERIFY(view->columnWidth(balance) > 150);
+    QFont font = view->font();
+    font.setPointSizeF(view->cellFontPx() * 0.75);
+    const QString longest = f.table->model()->cellText(1, balance);
+    QVERIFY2(longest.contains(QStringLiteral("9.876.543.210,99")), qPrintable(longest));
+    QVERIFY(view->columnWidth(balance) >= QFontMetrics(font).horizontalAdvance(longest) + 20);
+    QCOMPARE(view->columnWidth(name), 230);
+    QCOMPARE(view->contentWidth() - 20,
+             [&] {
+                 int sum = 0;
+                 for (int section = 0; section < f.table->model()->columnCount(); ++section)
+                     sum += view->sectionWidth(section);
+                 return sum;
+             }());
 }
 
 void TestSmartDataTable::enterAndSpaceOpenTheFocusedRow()

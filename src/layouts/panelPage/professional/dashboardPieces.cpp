@@ -126,59 +126,6 @@ QLabel *dashboardLabel(const QString &text, const char *role, QWidget *parent, b
     return label;
 }
 
-DashboardElidedLabel::DashboardElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
-{
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    // Any width is accepted; what does not fit is elided rather than widening the card.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QLabel::setText(text);
-}
-
-void DashboardElidedLabel::setFullText(const QString &text)
-{
-    m_full = text;
-    QLabel::setText(text);
-    elide();
-}
-
-QSize DashboardElidedLabel::sizeHint() const
-{
-    QSize hint = QLabel::sizeHint();
-    hint.setWidth(fontMetrics().horizontalAdvance(m_full) + 2 * margin() + 2);
-    return hint;
-}
-
-QSize DashboardElidedLabel::minimumSizeHint() const
-{
-    QSize hint = QLabel::minimumSizeHint();
-    hint.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3);
-    return hint;
-}
-
-void DashboardElidedLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    elide();
-}
-
-void DashboardElidedLabel::changeEvent(QEvent *event)
-{
-    QLabel::changeEvent(event);
-    // The stylesheet sets the font after construction; the cut has to follow it.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        elide();
-}
-
-void DashboardElidedLabel::elide()
-{
-    const int width = contentsRect().width() - 2 * margin();
-    const QString shown = width > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width) : m_full;
-    if (shown != text())
-        QLabel::setText(shown);
-    setToolTip(shown != m_full ? m_full : QString());
-}
-
 QWidget *dashboardIconTile(const QIcon &icon, int tileSize, int iconSize, int radius, qreal tileOpacity, QWidget *parent)
 {
     auto *tile = new QLabel(parent);

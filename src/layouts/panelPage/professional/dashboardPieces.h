@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/panelComponent/elidedLabel.h"
 #include "layouts/panelPage/professional/dashboardChartRules.h"
 
 #include <QColor>
@@ -30,31 +31,6 @@ QString dashboardToneName(professional::DashboardTone tone);
 
 // A margin-less column filling a card's body, for the sections built on a panel card.
 QVBoxLayout *dashboardCardColumn(PanelCard *card);
-
-// One line that ends in "…" when it does not fit the width it is given, instead of being cut
-// off mid-letter; the whole text is then its tooltip.
-class DashboardElidedLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit DashboardElidedLabel(const QString &text, QWidget *parent = nullptr);
-
-    QString fullText() const { return m_full; }
-    void setFullText(const QString &text);
-    bool isCut() const { return text() != m_full; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void elide();
-
-    QString m_full;
-};
 
 // A square tile in the accent blue at low opacity with the icon on it.
 QWidget *dashboardIconTile(const QIcon &icon, int tileSize, int iconSize, int radius, qreal tileOpacity,

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/professional/panelSidebar.h"
 
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
@@ -336,8 +337,10 @@ void PanelSidebar::rebuildCard()
         lines->addWidget(choice);
     }
     lines->addSpacing(5);
-    QLabel *code = roleLabel(QStringLiteral("Firma Kodu: ") + m_controller.currentCompanyId(), "cardCode", card);
-    code->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A company code is as long as the server makes it: the line ends in "…" and the tooltip has it all.
+    auto *code = new ElidedLabel(QStringLiteral("Firma Kodu: ") + m_controller.currentCompanyId(), 1, card);
+    code->setObjectName(QStringLiteral("professionalCompanyCode"));
+    code->setProperty("proRole", QStringLiteral("cardCode"));
     lines->addWidget(code);
     m_card->addWidget(card);
     m_card->addSpacing(12);

@@ -289,7 +289,7 @@ DashboardMetricCard::DashboardMetricCard(const DashboardMetric &metric, QWidget 
     title->setObjectName(QStringLiteral("dashboardMetricTitle"));
     texts->addWidget(title);
     texts->addSpacing(4);
-    auto *value = new DashboardElidedLabel(metric.value, host);
+    auto *value = new ElidedLabel(metric.value, 1, host);
     value->setProperty("dashRole", QStringLiteral("metricValue"));
     value->setObjectName(QStringLiteral("dashboardMetricValue"));
     value->setProperty("dashTone", dashboardToneName(metric.tone));

@@ -24,6 +24,16 @@ bool headerIsWide(int windowWidth) { return windowWidth > 720; }
 
 bool modeSwitchLabelled(int windowWidth) { return windowWidth > 1120; }
 
+QPoint accountMenuOrigin(const QRect &button, const QSize &menu, const QRect &window)
+{
+    int x = button.right() + 1 - menu.width();
+    x = std::max(window.left(), std::min(x, window.right() + 1 - menu.width()));
+    int y = button.bottom() + 1;
+    if (y + menu.height() > window.bottom() + 1 && button.top() - menu.height() >= window.top())
+        y = button.top() - menu.height();
+    return {x, y};
+}
+
 ContentLook contentLook(int availableWidth)
 {
     if (availableWidth < 930)

@@ -2,7 +2,10 @@
 
 #include "core/json.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +20,11 @@ namespace korvane::professional {
 bool headerIsWide(int windowWidth);
 // The mode switch carries its text only above 1120.
 bool modeSwitchLabelled(int windowWidth);
+
+// Where the account menu opens (global coordinates): under the button with its right edge on the
+// button's, pulled inside the window on either side, and above the button when it would run past
+// the window's bottom and fits above.
+QPoint accountMenuOrigin(const QRect &button, const QSize &menu, const QRect &window);
 
 // ---- Content area (compares the width left for it, not the window's) ----
 enum class ContentArrangement {

@@ -2,6 +2,7 @@
 
 #include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelShell.h"
@@ -45,35 +46,6 @@ QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
     return label;
 }
 
-// A one-line label that cuts its text with an ellipsis to the width it gets.
-class ElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        setToolTip(text);
-        elide();
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-    QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width()))); }
-    QString m_full;
-};
-
 } // namespace
 
 PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
@@ -103,14 +75,16 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     auto *wideRow = new QHBoxLayout(m_wide);
     wideRow->setContentsMargins(8, 0, 10, 0);
     wideRow->setSpacing(10);
-    wideRow->addWidget(new OfflineSyncBadge(context.api, m_wide));
+    wideRow->addWidget(new OfflineSyncBadge(context.api, m_wide), 0, Qt::AlignVCenter); // its own height, not the bar's
     auto *user = new QWidget(m_wide);
     user->setMaximumWidth(220);
     auto *userLines = new QVBoxLayout(user);
     userLines->setContentsMargins(0, 0, 0, 0);
     userLines->setSpacing(2);
-    auto *userName = new ElidedLabel(user);
-    auto *companyName = new ElidedLabel(user);
+    auto *userName = new ElidedLabel({}, 1, user);
+    auto *companyName = new ElidedLabel({}, 1, user);
+    for (ElidedLabel *line : {userName, companyName})
+        line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // as wide as the name, up to the block's
     userName->setObjectName(QStringLiteral("professionalUserName"));
     companyName->setObjectName(QStringLiteral("professionalCompanyName"));
     userName->setProperty("proRole", QStringLiteral("userName"));
@@ -173,14 +147,13 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
 
     QToolButton *account = iconButton(QStringLiteral("Hesap ve Güvenlik"), "professionalAccount", this);
     bindShellIcon(account, ShellIcon::Person, &shellTextSecondary);
-    account->setPopupMode(QToolButton::InstantPopup);
-    account->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;width:0;}"));
     m_accountMenu = new QMenu(account);
     m_accountMenu->setObjectName(QStringLiteral("professionalAccountMenu"));
     setShellSmallIconSize(m_accountMenu, 18);
     m_accountMenu->setStyleSheet(QStringLiteral("QMenu::item{min-height:48px;padding:0 20px 0 8px;}"
                                                 "QMenu::icon{padding-left:10px;}"
-                                                "QMenu::separator{height:16px;}"));
+                                                // A hairline in 16 pixels of room; the theme colours it.
+                                                "QMenu::separator{height:1px;margin:7px 8px 8px 8px;}"));
     struct Entry
     {
         const char *value;
@@ -208,7 +181,15 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
         connect(action, &QAction::triggered, this,
                 [this, value] { QTimer::singleShot(0, this, [this, value] { runAccountEntry(value); }); });
     }
-    account->setMenu(m_accountMenu);
+    // Opened by hand rather than as the button's own menu, which hangs from the button's left
+    // edge and so runs past the window when the button sits at its right end.
+    connect(account, &QToolButton::clicked, this, [this, account] {
+        m_accountMenu->ensurePolished();
+        const QRect button(account->mapToGlobal(QPoint(0, 0)), account->size());
+        const QWidget *top = window();
+        const QRect frame(top->mapToGlobal(QPoint(0, 0)), top->size());
+        m_accountMenu->popup(professional::accountMenuOrigin(button, m_accountMenu->sizeHint(), frame));
+    });
     row->addWidget(account);
     renderInk();
 

@@ -401,9 +401,9 @@ void TestProfessionalDashboard::metricValueEndsInAnEllipsis()
     awaitTask(f.workspace.loadDashboard());
     DashboardHost host(f, width);
 
-    QList<DashboardElidedLabel *> values = shown<DashboardElidedLabel>(host.dashboard, "dashboardMetricValue");
+    QList<ElidedLabel *> values = shown<ElidedLabel>(host.dashboard, "dashboardMetricValue");
     QCOMPARE(values.size(), 1);
-    DashboardElidedLabel *value = values[0];
+    ElidedLabel *value = values[0];
     QCOMPARE(value->fullText(), full);
     QCOMPARE(value->isCut(), cut);
     // Never wider than its card: a long value is cut, not pushed past the edge.

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void headerBreakpoints();
     void contentBreakpoints_data();
     void contentBreakpoints();
+    void accountMenuStaysInTheWindow_data();
+    void accountMenuStaysInTheWindow();
     void bodyCases_data();
     void bodyCases();
     void contextBannerLines_data();
@@ -357,6 +359,29 @@ void TestProfessionalFrameRules::droppingCountsTheMovedRow()
     QFETCH(int, to);
     QFETCH(QStringList, expected);
     QCOMPARE(movedByDrop({"a", "b", "c", "d"}, from, to), expected);
+}
+
+void TestProfessionalFrameRules::accountMenuStaysInTheWindow_data()
+{
+    QTest::addColumn<QRect>("button");
+    QTest::addColumn<QSize>("menu");
+    QTest::addColumn<QPoint>("origin");
+
+    // The window spans (100,50)-(1379,849); the menu is 210 x 236.
+    QTest::newRow("right end: right edges meet") << QRect(1330, 60, 36, 36) << QSize(210, 236) << QPoint(1156, 96);
+    QTest::newRow("near the left: pulled inside") << QRect(120, 60, 36, 36) << QSize(210, 236) << QPoint(100, 96);
+    QTest::newRow("wider than the room to the right") << QRect(1340, 60, 40, 36) << QSize(300, 236) << QPoint(1080, 96);
+    QTest::newRow("low: opens above") << QRect(1330, 700, 36, 36) << QSize(210, 236) << QPoint(1156, 464);
+    QTest::newRow("no room above either: stays below") << QRect(1330, 100, 36, 36) << QSize(210, 900)
+                                                       << QPoint(1156, 136);
+}
+
+void TestProfessionalFrameRules::accountMenuStaysInTheWindow()
+{
+    QFETCH(QRect, button);
+    QFETCH(QSize, menu);
+    QFETCH(QPoint, origin);
+    QCOMPARE(professional::accountMenuOrigin(button, menu, QRect(100, 50, 1280, 800)), origin);
 }
 
 QTEST_GUILESS_MAIN(TestProfessionalFrameRules)

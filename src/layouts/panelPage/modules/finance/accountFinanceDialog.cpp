@@ -154,7 +154,7 @@ void AccountFinanceDialog::buildHeader()
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
     // One line; a long name is cut with "…" and shown whole in the tooltip.
-    m_name = new AccountElidedLabel(header.name, 1, bar);
+    m_name = new ElidedLabel(header.name, 1, bar);
     m_name->setProperty("accountRole", QStringLiteral("dialogName"));
     m_name->setObjectName(QStringLiteral("accountFinanceName"));
     m_name->setMinimumWidth(80);

@@ -182,85 +182,6 @@ void AccountChoiceField::setChoices(const std::vector<AccountChoice> &choices, c
     setValue(current);
 }
 
-QString accountElidedLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    const QString flat = text.simplified();
-    if (width <= 0 || flat.isEmpty())
-        return flat;
-    const QFontMetrics metrics(font);
-    if (maxLines <= 1)
-        return metrics.elidedText(flat, Qt::ElideRight, width);
-    QStringList lines;
-    QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            // The last line shown takes everything left, cut to the width.
-            lines.append(metrics.elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(flat.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines.join(u'\n');
-}
-
-AccountElidedLabel::AccountElidedLabel(const QString &text, int maxLines, QWidget *parent)
-    : QLabel(parent), m_full(text), m_maxLines(std::max(1, maxLines))
-{
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false); // the lines are laid out here, so the label never wraps on its own
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QLabel::setText(text.simplified());
-}
-
-void AccountElidedLabel::setFullText(const QString &text)
-{
-    m_full = text;
-    elide();
-}
-
-QSize AccountElidedLabel::sizeHint() const
-{
-    QSize hint = QLabel::sizeHint();
-    hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(m_full.simplified()) + 2));
-    return hint;
-}
-
-QSize AccountElidedLabel::minimumSizeHint() const
-{
-    QSize hint = QLabel::minimumSizeHint();
-    hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3));
-    return hint;
-}
-
-void AccountElidedLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    elide();
-}
-
-void AccountElidedLabel::changeEvent(QEvent *event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        elide();
-}
-
-void AccountElidedLabel::elide()
-{
-    const int width = contentsRect().width() - 2 * margin();
-    const QString shown = accountElidedLines(m_full, font(), width, m_maxLines);
-    if (shown != text())
-        QLabel::setText(shown);
-    const bool cut = shown.endsWith(QStringLiteral("…")) && !m_full.simplified().endsWith(QStringLiteral("…"));
-    setToolTip(cut ? m_full : QString());
-}
-
 AccountFlowLayout::AccountFlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -347,7 +268,7 @@ AccountMetricCard::AccountMetricCard(const AccountMetric &metric, QWidget *paren
     title->setWordWrap(true);
     top->addWidget(title, 1);
     column->addLayout(top);
-    auto *value = new AccountElidedLabel(metric.value, 1, this);
+    auto *value = new ElidedLabel(metric.value, 1, this);
     value->setProperty("accountRole", QStringLiteral("cardValue"));
     value->setObjectName(QStringLiteral("accountMetricValue"));
     column->addWidget(value);
@@ -378,7 +299,7 @@ AccountMovementCard::AccountMovementCard(const Json &movement, bool detailed, QW
     head->addStretch(1);
     middle->addLayout(head);
     // Up to three lines in the full form; the compact form keeps to one.
-    auto *note = new AccountElidedLabel(m_texts.note, detailed ? 3 : 1, this);
+    auto *note = new ElidedLabel(m_texts.note, detailed ? 3 : 1, this);
     note->setProperty("accountRole", QStringLiteral("movementNote"));
     note->setObjectName(QStringLiteral("accountMovementNote"));
     middle->addWidget(note);

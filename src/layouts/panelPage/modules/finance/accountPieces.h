@@ -3,6 +3,7 @@
 // Pieces the current account screens share: their stylesheet, a labelled drop-down, the two
 // cards of the finance dialog and a layout that wraps cards onto new lines.
 
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/json.h"
@@ -44,36 +45,6 @@ Q_SIGNALS:
 
 private:
     QComboBox *m_combo = nullptr;
-};
-
-// `text` in at most `maxLines` lines of `width` in `font`, joined with "\n"; the last line ends
-// in "…" when the text goes on. The text itself when the width is not known yet.
-QString accountElidedLines(const QString &text, const QFont &font, int width, int maxLines);
-
-// A label that keeps to its lines and cuts the rest with "…" at whatever width it is given;
-// the whole text is its tooltip once it is cut.
-class AccountElidedLabel final : public QLabel
-{
-    Q_OBJECT
-public:
-    AccountElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
-
-    QString fullText() const { return m_full; }
-    void setFullText(const QString &text);
-    bool isCut() const { return text() != m_full; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void elide();
-
-    QString m_full;
-    int m_maxLines;
 };
 
 // Lines of widgets that wrap when they do not fit.

@@ -270,7 +270,7 @@ void DigitalToolModule::applyToolbarLook()
     if (m_compact) {
         // Folded beside the actions the title has little room: it ends in "…" rather than
         // being cut mid-letter.
-        m_title = new DashboardElidedLabel(title, m_toolbar);
+        m_title = new ElidedLabel(title, 1, m_toolbar);
         m_title->setStyleSheet(titleStyle);
     } else {
         m_title = styledLabel(title, QString(), m_toolbar, false);
@@ -282,7 +282,7 @@ void DigitalToolModule::applyToolbarLook()
     auto *lock = new QLabel(m_toolbar);
     lock->setPixmap(dashboardGlyph(DashboardGlyph::Lock, QColor::fromRgba(panelTone::success)).pixmap(14, 14));
     hostRow->addWidget(lock);
-    m_host = new DashboardElidedLabel(host, m_toolbar);
+    m_host = new ElidedLabel(host, 1, m_toolbar);
     m_host->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;font-weight:700;color:%1;")
                               .arg(ThemaColor::textSecondary(this).name()));
     m_host->setObjectName(QStringLiteral("digitalToolHost"));

@@ -449,7 +449,7 @@ void TestAccountFinanceDialog::longTextsCut()
     QFETCH(QString, text);
     QFETCH(bool, cut);
     QWidget host;
-    auto *label = new AccountElidedLabel(text, lines, &host);
+    auto *label = new ElidedLabel(text, lines, &host);
     label->setGeometry(0, 0, width, 200);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -538,7 +538,7 @@ void TestAccountFinanceDialog::screenshot()
         // The name keeps to one line and the full-form note to three, each cut with "…".
         QVERIFY(f.dialog->nameLabel()->text().endsWith(QStringLiteral("…")));
         QCOMPARE(f.dialog->nameLabel()->toolTip(), textAt(account, "accountName"));
-        const auto *note = f.dialog->body()->findChild<AccountElidedLabel *>(QStringLiteral("accountMovementNote"));
+        const auto *note = f.dialog->body()->findChild<ElidedLabel *>(QStringLiteral("accountMovementNote"));
         QVERIFY(note);
         QVERIFY2(note->text().endsWith(QStringLiteral("…")), qPrintable(note->text()));
         QCOMPARE(note->text().count(u'\n'), 2);

@@ -254,7 +254,7 @@ void TestDigitalToolsModule::narrowToolbarEndsInAnEllipsis()
     ToolHost host(f, entryOf(*f.panel, "subcheck"), QSize(width, 900));
     const QString fullHost = QStringLiteral("subcheck." KORVANE_WEB_DOMAIN);
 
-    auto *hostLabel = qobject_cast<DashboardElidedLabel *>(host.screen->hostLabel());
+    auto *hostLabel = qobject_cast<ElidedLabel *>(host.screen->hostLabel());
     QVERIFY(hostLabel);
     QCOMPARE(hostLabel->fullText(), fullHost);
     QCOMPARE(hostLabel->isCut(), cut);
