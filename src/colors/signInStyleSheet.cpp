@@ -98,7 +98,7 @@ QFrame[accountBox="warning"] {
 
 QFrame#snackBar {
     background-color: ${snackBackground};
-    border: none;
+    border: 1px solid ${snackBorder};
     border-radius: 8px;
 }
 QFrame#snackBar QLabel { color: ${snackText}; background: transparent; }
@@ -108,9 +108,11 @@ QFrame#snackBar QLabel { color: ${snackText}; background: transparent; }
 
 QString signInStyleSheet(const ThemeData &theme)
 {
-    // The snack bar stands out against the page: light on the dark theme, dark on the light one.
-    const QColor snackBackground = QColor::fromRgba(theme.isDark() ? tone::slate100 : tone::slate900);
-    const QColor snackText = QColor::fromRgba(theme.isDark() ? tone::slate900 : tone::white);
+    // The snack bar stands out against the page without breaking the theme: a dark bar on the
+    // light theme, a raised card with its border on the dark one (a white bar there glares).
+    const QColor snackBackground = theme.isDark() ? theme.card : QColor::fromRgba(tone::slate900);
+    const QColor snackText = QColor::fromRgba(theme.isDark() ? tone::slate100 : tone::white);
+    const QColor snackBorder = theme.isDark() ? theme.cardBorder : snackBackground;
     const std::vector<std::pair<const char *, QString>> tokens = {
         {"background", css(theme.pageBackground)},
         {"card", css(theme.card)},
@@ -125,6 +127,7 @@ QString signInStyleSheet(const ThemeData &theme)
         {"warningBoxFill", css(withAlpha(QColor::fromRgba(tone::amber500), 0.08))},
         {"snackBackground", css(snackBackground)},
         {"snackText", css(snackText)},
+        {"snackBorder", css(snackBorder)},
     };
     QString sheet = QString::fromUtf8(kTemplate).trimmed();
     for (const auto &[name, value] : tokens)

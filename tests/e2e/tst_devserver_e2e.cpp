@@ -10,6 +10,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/smartTableModel.h"
+#include "components/snackBarComponent/snackBar.h"
 #include "core/secureStorage.h"
 #include "devServer.h"
 #include "layouts/mainWindow.h"
@@ -489,6 +490,13 @@ void TestDevServerE2e::professionalAccountsLookRight()
         QTest::qWait(300);
         run.shot(QStringLiteral("professional-notice") + suffix);
         KorvaneNotice::instance().clear();
+        // The plain snack bar (copy confirmations, release messages) is a dark bar in either theme,
+        // never a white one over the dark workspace.
+        SnackBar *bar = SnackBar::show(run.window.get(), {}, QStringLiteral("Satır panoya kopyalandı."));
+        run.shot(QStringLiteral("professional-snack-bar") + suffix);
+        const QColor barFill = bar->grab().toImage().pixelColor(6, bar->height() / 2);
+        QVERIFY2(barFill.lightness() < 128, qPrintable(barFill.name()));
+        delete bar;
 
         QTest::mouseClick(account, Qt::LeftButton);
         QVERIFY(waitUntil([&] { return menu->isVisible(); }));
