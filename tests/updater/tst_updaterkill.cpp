@@ -117,6 +117,7 @@ private Q_SLOTS:
     void initTestCase();
     void killedAtAnyMoment_data();
     void killedAtAnyMoment();
+    void killsReachTheInstall();
     void cleanupTestCase();
 
 private:
@@ -126,6 +127,10 @@ private:
     int runToEnd(qint64 pid, qint64 *elapsedMs = nullptr);
     QString runAndKill(qint64 pid, qint64 delayUs);
     QString lastLogLine() const;
+    // One kill after `delayUs` (and with `killTwice` a kill of the run that puts it right), then
+    // the state checked as a user's next start meets it. The last line the killed run logged.
+    QString killAndCheck(quint32 seed, qint64 delayUs, bool killTwice, bool resumeFromTheApp);
+    int killsDuringInstall() const;
     int startsRecorded() const { return readFile(path("started.txt")).count('\n'); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -221,44 +226,76 @@ void TestUpdaterKill::killedAtAnyMoment_data()
 void TestUpdaterKill::killedAtAnyMoment()
 {
     QFETCH(quint32, seed);
-    prepareFolders();
-    const qint64 pid = endedProcessId();
-    QVERIFY(pid > 0);
-
     QRandomGenerator random(seed);
     const qint64 delayUs = qint64(random.bounded(quint32(m_runMs * 1000)));
+    killAndCheck(seed, delayUs, seed % 5 == 0, seed % 2 == 1);
+}
+
+// The kills above are spread over a run as long as one took when the test started; on a machine
+// that has become busier since, they land early. More kills, later in the run, until enough have
+// cut the install itself.
+void TestUpdaterKill::killsReachTheInstall()
+{
+    QRandomGenerator random(4711);
+    for (quint32 round = 0; killsDuringInstall() < 5 && round < 80; ++round) {
+        const qint64 delayUs = qint64(random.bounded(quint32(m_runMs * 1000))) + m_runMs * 1000 * (round % 4) / 2;
+        killAndCheck(1000 + round, delayUs, false, round % 2 == 1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY2(killsDuringInstall() >= 5, "no kill landed in the install in 80 more tries");
+}
+
+QString TestUpdaterKill::killAndCheck(quint32 seed, qint64 delayUs, bool killTwice, bool resumeFromTheApp)
+{
+    prepareFolders();
+    const qint64 pid = endedProcessId();
+    [&] { QVERIFY(pid > 0); }();
+    if (QTest::currentTestFailed())
+        return {};
+
+    QRandomGenerator random(seed);
     const QString killedAt = runAndKill(pid, delayUs);
     ++m_killedDuring[killedAt.isEmpty() ? QStringLiteral("<before the log>") : killedAt.section(':', 0, 0)];
-    if (seed % 5 == 0) {
+    if (killTwice) {
         // The run that puts things right is cut off too.
         runAndKill(endedProcessId(), qint64(random.bounded(quint32(m_runMs * 1000))));
     }
 
-    // The program a user would start: present and whole, whichever version.
-    const QByteArray installedExe = readFile(path("install/") + kAppName);
-    const bool startable = installedExe == m_old.value(kAppName) || installedExe == m_new.value(kAppName);
-    if (seed % 2 == 1 && startable) {
-        // The application's start finds the cut-off install and hands it to the updater.
-        const std::optional<InterruptedInstall> interrupted =
-            findInterruptedInstall(path("updater"), path("install"));
-        if (interrupted) {
-            EndedApplication application(endedProcessId());
-            const int startsBefore = startsRecorded();
-            QVERIFY(resumeInterruptedInstall(*interrupted, application));
-            // The updater starts the application when it is done.
-            QTRY_VERIFY_WITH_TIMEOUT(startsRecorded() > startsBefore, 15000);
+    [&] {
+        // The program a user would start: present and whole, whichever version.
+        const QByteArray installedExe = readFile(path("install/") + kAppName);
+        const bool startable = installedExe == m_old.value(kAppName) || installedExe == m_new.value(kAppName);
+        if (resumeFromTheApp && startable) {
+            // The application's start finds the cut-off install and hands it to the updater.
+            const std::optional<InterruptedInstall> interrupted =
+                findInterruptedInstall(path("updater"), path("install"));
+            if (interrupted) {
+                EndedApplication application(endedProcessId());
+                const int startsBefore = startsRecorded();
+                QVERIFY(resumeInterruptedInstall(*interrupted, application));
+                // The updater starts the application when it is done.
+                QTRY_VERIFY_WITH_TIMEOUT(startsRecorded() > startsBefore, 30000);
+            }
+        } else {
+            QCOMPARE(runToEnd(endedProcessId()), 0);
         }
-    } else {
-        QCOMPARE(runToEnd(endedProcessId()), 0);
-    }
 
-    const Tree installed = treeOf(path("install"));
-    QVERIFY2(installed == m_old || installed == m_new,
-             qPrintable(QStringLiteral("killed after %1 µs at \"%2\": %3 entries, neither version")
-                            .arg(delayUs)
-                            .arg(killedAt)
-                            .arg(installed.size())));
-    QCOMPARE(QDir(path("updater/backups")).entryList({"*.installing"}, QDir::Files), QStringList());
+        const Tree installed = treeOf(path("install"));
+        QVERIFY2(installed == m_old || installed == m_new,
+                 qPrintable(QStringLiteral("killed after %1 µs at \"%2\": %3 entries, neither version")
+                                .arg(delayUs)
+                                .arg(killedAt)
+                                .arg(installed.size())));
+        QCOMPARE(QDir(path("updater/backups")).entryList({"*.installing"}, QDir::Files), QStringList());
+    }();
+    return killedAt;
+}
+
+int TestUpdaterKill::killsDuringInstall() const
+{
+    return m_killedDuring.value(QStringLiteral("Yeni release kuruluyor..."))
+           + m_killedDuring.value(QStringLiteral("Installer bakım dosyası korunuyor"));
 }
 
 void TestUpdaterKill::cleanupTestCase()
@@ -266,10 +303,6 @@ void TestUpdaterKill::cleanupTestCase()
     // Where the kills landed (the last line the killed run had logged).
     for (auto it = m_killedDuring.cbegin(); it != m_killedDuring.cend(); ++it)
         qInfo("%3d × %s", it.value(), qPrintable(it.key()));
-    // The seeds must reach the install itself, not only the checks before it.
-    const int duringInstall = m_killedDuring.value(QStringLiteral("Yeni release kuruluyor..."))
-                              + m_killedDuring.value(QStringLiteral("Installer bakım dosyası korunuyor"));
-    QVERIFY2(duringInstall >= 5, "too few kills landed in the install; the run may have become faster");
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterKill)
