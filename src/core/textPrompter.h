@@ -15,6 +15,10 @@ struct TextPromptRequest
     int minimumLength = 3; // characters after trimming; the dialog stays open below it
     // Said in the dialog when it stays open for a text too short; blank: it stays open silently.
     QString tooShortText;
+    // A line under the title that says what the answer leads to; blank: none.
+    QString message;
+    // The button that gives the answer; blank: "Devam Et".
+    QString confirmText;
 };
 
 // Asks the user for a text; the screens show a dialog, tests answer directly. The answer is the

@@ -7,11 +7,13 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
 
 class PanelController;
+class RetrySafeActionKey;
 
 // The production, logistics and handheld part of the workspace controller: work orders and
 // shifts, material usage, subcontracting, quality inspections, routes, field service and
@@ -70,6 +72,27 @@ public:
     // again only with `inventory.stock.read`.
     QCoro::Task<bool> postWorkOrderProduction(QString workOrderId, Json body);
     QCoro::Task<bool> createProductionShift(Json body);
+
+    // ---- Material usage and quality inspections (panelMaterialQuality.cpp) ----
+    // Each change below: its success notice, then its list (and the balances, where stock moved
+    // and the user reads stock) read again unfiltered, not awaited; kept offline: the queued
+    // notice and the same reads, which the cache answers with the change laid over. True when
+    // accepted or kept. `key`: the keys of one user action, kept by its dialog across retries
+    // (a new action gets new ones once an answer settles it); none: a key of this call's own.
+    //
+    // Asks "Fire Stoka İşlensin mi?" (a `usageType` of exactly "SCRAP") or "Sarf Stoka İşlensin
+    // mi?" first; declined: nothing sent, false.
+    QCoro::Task<bool> createMaterialUsage(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // POST …/material-usages/{id}/reverse with `confirmReverse` and the reason trimmed.
+    QCoro::Task<bool> reverseMaterialUsage(QString usageId, QString reason,
+                                           std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> createQualityInspection(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // The inspection read fresh; none (after the error notice) when the read failed or the id is
+    // blank, an empty map when the answer holds no record.
+    QCoro::Task<std::optional<Json>> getQualityInspection(QString inspectionId);
+    QCoro::Task<bool> startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> completeQualityInspection(QString inspectionId, Json body,
+                                                std::shared_ptr<RetrySafeActionKey> key = {});
 
     // ---- Product recipes (panelProductBoms.cpp) ----
     // Every recipe of the company's active products into `productBoms`, read six products at a

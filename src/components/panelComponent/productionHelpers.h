@@ -29,4 +29,22 @@ QString productionDecimalText(double value);
 // above 0, else "0".
 QString productionRemainderText(double remainder);
 
+// ---- Material usage and quality inspections ----
+// Looked up in capitals like the work-order label: a missing value is "-", a code outside the
+// table comes back as its own text, unchanged.
+
+// "CONSUMPTION" → "Sarf", "SCRAP" → "Fire".
+QString materialUsageTypeText(const Json &value);
+// "POSTED" → "Stoka İşlendi", "REVERSED" → "Geri Alındı".
+QString materialUsageStatusText(const Json &value);
+// "DRAFT" → "Taslak", "IN_PROGRESS" → "Kontrol Ediliyor", "APPROVED" → "Onaylandı" …
+QString qualityStatusText(const Json &value);
+// "INCOMING" → "Girdi Kontrolü", "IN_PROCESS" → "Üretim İçi Kontrol" …
+QString qualityInspectionTypeText(const Json &value);
+
+// Accepted and rejected may share a sample: the sample above 0, neither quantity below 0, and
+// their sum at most the sample plus 0.000001. Each value is read as its text ("." decimals; a
+// missing or unreadable one counts as 0); one that reads as not-a-number makes it false.
+bool qualityQuantityIsValid(const Json &sample, const Json &accepted, const Json &rejected);
+
 } // namespace korvane

@@ -20,6 +20,8 @@
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/sales/despatchModule.h"
 #include "layouts/panelPage/modules/stock/productionModule.h"
+#include "layouts/panelPage/modules/stock/materialUsageModule.h"
+#include "layouts/panelPage/modules/stock/qualityModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
@@ -110,6 +112,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("ProductionModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ProductionModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("MaterialUsageModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new MaterialUsageModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("QualityModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new QualityModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

@@ -186,10 +186,14 @@ const std::vector<PatchRow> &patchRows()
          }},
         {{"/quality-inspections/"}, {"/complete"},
          [](Json &p, const PatchInput &in) {
-             p["status"] = "COMPLETED";
+             // The outcome the user chose (APPROVED, CONDITIONAL, REJECTED) is the record's status,
+             // already taken from the body; the record then holds what the completion sent.
+             if (!p.contains("status"))
+                 p["status"] = "COMPLETED";
              p["completedAt"] = in.now;
-             if (const Json *result = given(in.body, "result"))
-                 p["result"] = *result;
+             for (const char *key : {"acceptedQuantity", "rejectedQuantity", "conclusion", "checks"})
+                 if (in.body.is_object() && in.body.contains(key))
+                     p[key] = in.body[key];
          }},
         {{"/quotes/", "/marketplace/orders/"}, {"/convert-to-invoice"},
          [](Json &p, const PatchInput &) {

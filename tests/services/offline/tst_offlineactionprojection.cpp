@@ -131,9 +131,19 @@ void TestOfflineActionProjection::actionOnRecord_data()
     QTest::newRow("inspection started") << c + "/quality-inspections/q1/start" << QByteArray("{}")
                                         << c + "/quality-inspections" << "q1"
                                         << QByteArray("{'status':'IN_PROGRESS','startedAt':'NOW'}");
-    QTest::newRow("inspection completed with result")
-        << c + "/quality-inspections/q1/complete" << QByteArray("{'result':'PASS'}") << c + "/quality-inspections" << "q1"
-        << QByteArray("{'status':'COMPLETED','completedAt':'NOW','result':'PASS'}");
+    QTest::newRow("inspection completed: the outcome is its status")
+        << c + "/quality-inspections/q1/complete"
+        << QByteArray("{'status':'REJECTED','acceptedQuantity':6,'rejectedQuantity':4,'conclusion':null,"
+                      "'checks':[{'sequenceNo':1,'result':'FAIL'}]}")
+        << c + "/quality-inspections" << "q1"
+        << QByteArray("{'status':'REJECTED','completedAt':'NOW','acceptedQuantity':6,'rejectedQuantity':4,"
+                      "'conclusion':null,'checks':[{'sequenceNo':1,'result':'FAIL'}]}");
+    QTest::newRow("inspection completed conditionally, written in lower case")
+        << c + "/quality-inspections/q1/complete" << QByteArray("{'status':'conditional'}")
+        << c + "/quality-inspections" << "q1" << QByteArray("{'status':'CONDITIONAL','completedAt':'NOW'}");
+    QTest::newRow("inspection completed without an outcome")
+        << c + "/quality-inspections/q1/complete" << QByteArray("{}") << c + "/quality-inspections" << "q1"
+        << QByteArray("{'status':'COMPLETED','completedAt':'NOW'}");
     QTest::newRow("quote converted") << c + "/quotes/q1/convert-to-invoice" << QByteArray("{}") << c + "/quotes" << "q1"
                                      << QByteArray("{'status':'CONVERTED','convertedToInvoicePending':true}");
     QTest::newRow("marketplace order converted") << c + "/marketplace/orders/m1/convert-to-invoice" << QByteArray("{}")

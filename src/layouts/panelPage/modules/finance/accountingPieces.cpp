@@ -336,6 +336,11 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
     QLabel *heading = accountingText(title, 17, QFont::ExtraBold, false, card());
     heading->setObjectName(QStringLiteral("accountingReasonTitle"));
     column->addWidget(heading);
+    m_message = accountingText(QString(), 13, QFont::Normal, true, card());
+    m_message->setObjectName(QStringLiteral("accountingReasonMessage"));
+    m_message->setWordWrap(true);
+    m_message->hide();
+    column->addWidget(m_message);
     column->addWidget(accountingText(label, 13, QFont::Bold, true, card()));
     m_input = new QPlainTextEdit(card());
     m_input->setObjectName(QStringLiteral("accountingReasonInput"));
@@ -382,11 +387,25 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
 
 QString AccountingReasonDialog::reason() const { return m_input->toPlainText().trimmed(); }
 
+void AccountingReasonDialog::setMessage(const QString &message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+}
+
+void AccountingReasonDialog::setConfirmText(const QString &text)
+{
+    m_continue->setText(text.isEmpty() ? QStringLiteral("Devam Et") : text);
+}
+
 QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
-                                                       int minimumLength, QString tooShortText)
+                                                       int minimumLength, QString tooShortText, QString message,
+                                                       QString confirmText)
 {
     QPointer<AccountingReasonDialog> dialog =
         new AccountingReasonDialog(context, title, label, minimumLength, tooShortText);
+    dialog->setMessage(message);
+    dialog->setConfirmText(confirmText);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::optional<QString> reason;
@@ -401,7 +420,7 @@ QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QStrin
 QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)
 {
     co_return co_await askAccountingReason(m_context, request.title, request.label, request.minimumLength,
-                                           request.tooShortText);
+                                           request.tooShortText, request.message, request.confirmText);
 }
 
 // ---- Builders ----

@@ -141,8 +141,13 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     // Shown once "Devam Et" was pressed on a reason too short.
     QLabel *problemLabel() const { return m_problem; }
+    // The line under the title (hidden while blank) and the answer button's text.
+    void setMessage(const QString &message);
+    void setConfirmText(const QString &text);
+    QLabel *messageLabel() const { return m_message; }
 
 private:
+    QLabel *m_message = nullptr;
     QPlainTextEdit *m_input = nullptr;
     QPushButton *m_continue = nullptr;
     QPushButton *m_cancel = nullptr;
@@ -151,8 +156,10 @@ private:
 };
 
 // Opens the reason prompt over `context`: the trimmed reason, or none when it was cancelled.
+// `message` and `confirmText` as TextPromptRequest gives them.
 QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
-                                                       int minimumLength = 3, QString tooShortText = {});
+                                                       int minimumLength = 3, QString tooShortText = {},
+                                                       QString message = {}, QString confirmText = {});
 
 // The prompter the screens use outside tests: the reason prompt over `context`.
 class DialogReasonPrompter final : public TextPrompter

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvane {
 
 // An amber strip in either theme: the list is not all there is.
@@ -258,15 +260,44 @@ QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QW
     return button;
 }
 
+namespace {
+
+// The flowing row of a filter card's fields, on `host` inside `card`.
+AccountFlowLayout *filterFlow(PanelCard *card, QWidget *host)
+{
+    cardColumn(card)->addWidget(host);
+    auto *flow = new AccountFlowLayout(host, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    return flow;
+}
+
+// "Filtrele" on the fields' input line, below their captions, as the flow's last item.
+QPushButton *addFilterApply(QWidget *host, AccountFlowLayout *flow, const QString &name, int fieldHeight,
+                            std::function<void()> onApply)
+{
+    auto *buttonBox = new QWidget(host);
+    auto *buttonColumn = new QVBoxLayout(buttonBox);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
+    buttonColumn->addStretch(1);
+    QPushButton *apply = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), name, buttonBox);
+    apply->setCursor(Qt::PointingHandCursor);
+    apply->setIconSize(QSize(15, 15));
+    QObject::connect(apply, &QPushButton::clicked, apply, [onApply = std::move(onApply)] { onApply(); });
+    buttonColumn->addWidget(apply);
+    buttonBox->setFixedHeight(fieldHeight);
+    flow->addWidget(buttonBox);
+    return apply;
+}
+
+} // namespace
+
 ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::function<void()> onApply,
                                       QWidget *parent)
 {
     ModuleSearchFilter filter;
     filter.card = moduleFilterCard(spec.cardName, parent);
     auto *host = new QWidget(filter.card);
-    cardColumn(filter.card)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 12);
-    flow->setContentsMargins(0, 0, 0, 0);
+    AccountFlowLayout *flow = filterFlow(filter.card, host);
 
     PanelTextFieldOptions search;
     search.label = spec.searchLabel;
@@ -282,18 +313,28 @@ ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::f
     choice->setFixedWidth(spec.fieldWidth);
     flow->addWidget(choice);
 
-    // The button sits on the fields' input line, below their captions.
-    auto *buttonBox = new QWidget(host);
-    auto *buttonColumn = new QVBoxLayout(buttonBox);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addStretch(1);
-    filter.apply = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), spec.applyName, buttonBox);
-    filter.apply->setCursor(Qt::PointingHandCursor);
-    filter.apply->setIconSize(QSize(15, 15));
-    QObject::connect(filter.apply, &QPushButton::clicked, filter.apply, [onApply] { onApply(); });
-    buttonColumn->addWidget(filter.apply);
-    buttonBox->setFixedHeight(filter.search->sizeHint().height());
-    flow->addWidget(buttonBox);
+    filter.apply = addFilterApply(host, flow, spec.applyName, filter.search->sizeHint().height(), std::move(onApply));
+    return filter;
+}
+
+ModuleChoiceFilter moduleChoiceFilter(const ModuleChoiceFilterSpec &spec, std::function<void()> onApply,
+                                      QWidget *parent)
+{
+    ModuleChoiceFilter filter;
+    filter.card = moduleFilterCard(spec.cardName, parent);
+    auto *host = new QWidget(filter.card);
+    AccountFlowLayout *flow = filterFlow(filter.card, host);
+    int fieldHeight = 0;
+    for (const ModuleChoiceFilterField &field : spec.fields) {
+        QComboBox *combo = nullptr;
+        QWidget *box = accountingDropdown(field.label, field.choices, &combo, host);
+        combo->setObjectName(field.objectName);
+        box->setFixedWidth(spec.fieldWidth);
+        flow->addWidget(box);
+        filter.choices.push_back(combo);
+        fieldHeight = std::max(fieldHeight, box->sizeHint().height());
+    }
+    filter.apply = addFilterApply(host, flow, spec.applyName, fieldHeight, std::move(onApply));
     return filter;
 }
 
@@ -311,12 +352,37 @@ QPushButton *moduleClearButton(const QString &objectName, QWidget *parent, const
 ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
                                   const QString &title, const QString &titleName, int textSpacing)
 {
+    return moduleCardLayout(
+        card, new PanelIconLabel(glyph, glyphSize, [glyphColor](const QWidget *) { return glyphColor; }, card), title,
+        titleName, textSpacing);
+}
+
+QWidget *moduleCardTile(const QIcon &glyph, const QColor &color, int size, const QString &objectName, QWidget *parent)
+{
+    auto *tile = new QFrame(parent);
+    tile->setObjectName(objectName);
+    tile->setFixedSize(size, size);
+    tile->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: rgba(%2,%3,%4,0.14); border-radius: %5px; }")
+                            .arg(objectName)
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue())
+                            .arg(size / 4));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new PanelIconLabel(glyph, size / 2, [color](const QWidget *) { return color; }, tile), 0,
+                      Qt::AlignCenter);
+    return tile;
+}
+
+ModuleCardLayout moduleCardLayout(PanelCard *card, QWidget *lead, const QString &title, const QString &titleName,
+                                  int textSpacing)
+{
     ModuleCardLayout layout;
     layout.row = new QHBoxLayout;
     layout.row->setSpacing(12);
     cardColumn(card)->addLayout(layout.row);
-    layout.row->addWidget(new PanelIconLabel(glyph, glyphSize, [glyphColor](const QWidget *) { return glyphColor; }, card),
-                          0, Qt::AlignTop);
+    layout.row->addWidget(lead, 0, Qt::AlignTop);
     layout.texts = new QVBoxLayout;
     layout.texts->setSpacing(textSpacing);
     layout.head = new QHBoxLayout;

@@ -190,6 +190,31 @@ struct ModuleSearchFilterSpec
 ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::function<void()> onApply,
                                       QWidget *parent);
 
+// A filter card of choices side by side, each `fieldWidth` wide, with "Filtrele" on their input
+// line, flowing onto more lines when narrow. "Filtrele" runs `onApply`; choosing only records the
+// choice.
+struct ModuleChoiceFilterField
+{
+    QString label;
+    std::vector<AccountingChoice> choices;
+    QString objectName;
+};
+struct ModuleChoiceFilterSpec
+{
+    QString cardName;
+    std::vector<ModuleChoiceFilterField> fields;
+    QString applyName;
+    int fieldWidth = 210;
+};
+struct ModuleChoiceFilter
+{
+    PanelCard *card = nullptr;
+    std::vector<QComboBox *> choices; // in the spec's order
+    QPushButton *apply = nullptr;
+};
+ModuleChoiceFilter moduleChoiceFilter(const ModuleChoiceFilterSpec &spec, std::function<void()> onApply,
+                                      QWidget *parent);
+
 // What a list card shares with the others: its glyph at the top left and, beside it, a column led
 // by the title line. The card adds its badges to `head` (then a stretch), its lines to `texts`
 // and its actions to `row`.
@@ -202,6 +227,12 @@ struct ModuleCardLayout
 };
 ModuleCardLayout moduleCardLayout(PanelCard *card, const QIcon &glyph, int glyphSize, const QColor &glyphColor,
                                   const QString &title, const QString &titleName, int textSpacing = 5);
+// The same with `lead` (a tile, a badge) in place of the plain glyph.
+ModuleCardLayout moduleCardLayout(PanelCard *card, QWidget *lead, const QString &title, const QString &titleName,
+                                  int textSpacing = 5);
+// A square tile of `size` with rounded corners: `glyph` in `color` on a faint tint of it.
+QWidget *moduleCardTile(const QIcon &glyph, const QColor &color, int size, const QString &objectName,
+                        QWidget *parent);
 // A card's status chip: `text` in `color` on a 12 % tint of it, after the title in `head`.
 QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent);
 // A card's icon action (detail, edit, reverse), read out as its tool tip.

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,11 +15,6 @@
 namespace korvane {
 
 namespace {
-
-PanelTextField *numberField(const QString &label, const char *name, QWidget *parent)
-{
-    return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
-}
 
 // A switch with its caption (and an optional line under it) at its left.
 QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title, const QString &subtitle,
@@ -43,6 +39,30 @@ QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title,
 }
 
 } // namespace
+
+PanelTextField *productionNumberField(const QString &label, const char *name, QWidget *parent)
+{
+    return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
+}
+
+QWidget *productionDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
+                            const std::vector<AccountingChoice> &choices)
+{
+    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+void productionRefillRequired(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                              std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    const int index = current ? combo->findData(*current) : -1;
+    if (index < 0)
+        current.reset();
+    combo->setCurrentIndex(index);
+}
 
 FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
                                         const QString &saveText, const QString &busyText, const QString &saveName,
@@ -90,11 +110,11 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
 
     auto *amounts = new QHBoxLayout;
     amounts->setSpacing(12);
-    m_output = numberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
+    m_output = productionNumberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
     m_output->setText(start.outputQuantity);
-    m_scrap = numberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
+    m_scrap = productionNumberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
     m_scrap->setText(start.scrapQuantity);
-    m_unitCost = numberField(QStringLiteral("Mamul Birim Maliyeti"), "productionPostingUnitCost", content);
+    m_unitCost = productionNumberField(QStringLiteral("Mamul Birim Maliyeti"), "productionPostingUnitCost", content);
     for (PanelTextField *field : {m_output, m_scrap, m_unitCost})
         amounts->addWidget(field, 1, Qt::AlignBottom);
     form->addLayout(amounts);
@@ -113,7 +133,7 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
             entry.name->setObjectName(QStringLiteral("productionPostingMaterialName"));
             entry.name->setWordWrap(true);
             line->addWidget(entry.name, 1, Qt::AlignVCenter);
-            entry.quantity = numberField(QStringLiteral("Tüketim"), "productionPostingMaterialQuantity", row);
+            entry.quantity = productionNumberField(QStringLiteral("Tüketim"), "productionPostingMaterialQuantity", row);
             entry.quantity->setFixedWidth(150);
             entry.quantity->setText(material.quantity);
             line->addWidget(entry.quantity, 0, Qt::AlignBottom);

@@ -12,6 +12,27 @@ namespace korvane {
 
 QColor productionBlue() { return QColor::fromRgba(0xFF3B82F6); }
 
+QLabel *productionText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QLabel *productionSequenceDot(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *dot = productionText(text, 11, QFont::Bold, false, name, parent);
+    dot->setAlignment(Qt::AlignCenter);
+    dot->setFixedSize(28, 28);
+    const QColor blue = productionBlue();
+    QColor tint = blue;
+    tint.setAlphaF(0.12);
+    dot->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 14px; }")
+                           .arg(blue.name(), tint.name(QColor::HexArgb)));
+    return dot;
+}
+
 ProductionBadge::ProductionBadge(const QString &text, bool muted, QWidget *parent) : QLabel(text, parent), m_muted(muted)
 {
     setTextFormat(Qt::PlainText);

@@ -31,6 +31,11 @@ private:
 // The accent blue of the badges and the shift clocks.
 QColor productionBlue();
 
+// A detail dialog's plain-text line in the centre's type, named `name`.
+QLabel *productionText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent);
+// A step's or an item's number in a small round badge of the accent blue.
+QLabel *productionSequenceDot(const QString &text, const char *name, QWidget *parent);
+
 enum class ProductionGlyph { Play, Pause, Check, StockBox, Factory };
 QIcon productionGlyph(ProductionGlyph glyph, const QColor &color);
 

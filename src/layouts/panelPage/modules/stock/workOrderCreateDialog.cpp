@@ -21,31 +21,6 @@ namespace {
 
 constexpr int kContentWidth = 760;
 
-PanelTextField *numberField(const QString &label, const char *name, QWidget *parent)
-{
-    return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
-}
-
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<AccountingChoice> &choices = {})
-{
-    QWidget *box = accountingDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-// Refills a choice that has no "none" entry: the current value stays chosen while it is offered,
-// else nothing is (the placeholder shows) rather than the first entry.
-void refillRequired(QComboBox *combo, const std::vector<AccountingChoice> &choices, std::optional<QString> &current)
-{
-    accountingFillChoices(combo, choices);
-    const QSignalBlocker blocker(combo);
-    const int index = current ? combo->findData(*current) : -1;
-    if (index < 0)
-        current.reset();
-    combo->setCurrentIndex(index);
-}
-
 } // namespace
 
 WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidget *context)
@@ -73,27 +48,27 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     names->addWidget(m_title, 2, Qt::AlignBottom);
     form->addLayout(names);
 
-    form->addWidget(dropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content));
+    form->addWidget(productionDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content));
     m_product->setPlaceholderText(QStringLiteral("Mamul seçin"));
     m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_product->setMinimumContentsLength(20);
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_warehouse, content), 1);
+    places->addWidget(productionDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_warehouse, content), 1);
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    places->addWidget(dropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
+    places->addWidget(productionDropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
     form->addLayout(places);
 
     auto *amounts = new QHBoxLayout;
     amounts->setSpacing(12);
-    m_quantity = numberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
+    m_quantity = productionNumberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
     m_quantity->setText(QStringLiteral("1"));
     m_unit = accountingTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
     m_unit->setText(QStringLiteral("Adet"));
     amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
     amounts->addWidget(m_unit, 1, Qt::AlignBottom);
-    amounts->addWidget(dropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
+    amounts->addWidget(productionDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
                                 workOrderPriorityChoices()),
                        1, Qt::AlignBottom);
     accountingSelectValue(m_priority, QStringLiteral("NORMAL"));
@@ -139,13 +114,13 @@ void WorkOrderCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
     const std::vector<Json> &products = panel.products.get();
-    refillRequired(m_product, workOrderProductChoices(products), m_productId);
-    refillRequired(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    productionRefillRequired(m_product, workOrderProductChoices(products), m_productId);
+    productionRefillRequired(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
     accountingRefillChoices(m_shift, workOrderShiftChoices(panel.productionShifts.get()), m_shiftId);
     // The product being made is never offered as its own material.
     const std::vector<AccountingChoice> materials = workOrderMaterialChoices(products, m_productId);
     for (MaterialRow &row : m_materials)
-        refillRequired(row.product, materials, row.productId);
+        productionRefillRequired(row.product, materials, row.productId);
 }
 
 void WorkOrderCreateDialog::chooseProduct(const std::optional<QString> &id)
@@ -183,10 +158,10 @@ void WorkOrderCreateDialog::addMaterial()
     auto *line = new QHBoxLayout(row.box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(dropdown(QStringLiteral("Malzeme"), "workOrderMaterialProduct", &row.product, row.box), 3,
+    line->addWidget(productionDropdown(QStringLiteral("Malzeme"), "workOrderMaterialProduct", &row.product, row.box), 3,
                     Qt::AlignBottom);
     row.product->setPlaceholderText(QStringLiteral("Malzeme seçin"));
-    row.quantity = numberField(QStringLiteral("Miktar"), "workOrderMaterialQuantity", row.box);
+    row.quantity = productionNumberField(QStringLiteral("Miktar"), "workOrderMaterialQuantity", row.box);
     row.quantity->setText(QStringLiteral("1"));
     line->addWidget(row.quantity, 1, Qt::AlignBottom);
     row.unit = accountingTextField(QStringLiteral("Birim"), QString(), "workOrderMaterialUnit", row.box);

@@ -18,32 +18,6 @@
 
 namespace korvane {
 
-namespace {
-
-QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
-{
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-// The step number in a small round frame.
-QLabel *sequenceDot(const QString &text, QWidget *parent)
-{
-    QLabel *dot = plain(text, 11, QFont::Bold, false, "workOrderOperationSequence", parent);
-    dot->setAlignment(Qt::AlignCenter);
-    dot->setFixedSize(28, 28);
-    const QColor blue = productionBlue();
-    QColor tint = blue;
-    tint.setAlphaF(0.12);
-    dot->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 14px; }")
-                           .arg(blue.name(), tint.name(QColor::HexArgb)));
-    return dot;
-}
-
-} // namespace
-
 WorkOrderDetailDialog::WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage,
                                              QWidget *context)
     : PanelOverlayDialog(context, Shape{760, 760, 14, 20, false}), m_controller(controller),
@@ -144,11 +118,11 @@ QWidget *WorkOrderDetailDialog::operationLine(const WorkOrderOperationLine &oper
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(12);
-    row->addWidget(sequenceDot(operation.sequence, frame), 0, Qt::AlignVCenter);
+    row->addWidget(productionSequenceDot(operation.sequence, "workOrderOperationSequence", frame), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plain(operation.name, 13, QFont::DemiBold, false, "workOrderOperationName", frame));
-    texts->addWidget(plain(operation.statusText, 12, QFont::Normal, true, "workOrderOperationStatus", frame));
+    texts->addWidget(productionText(operation.name, 13, QFont::DemiBold, false, "workOrderOperationName", frame));
+    texts->addWidget(productionText(operation.statusText, 12, QFont::Normal, true, "workOrderOperationStatus", frame));
     row->addLayout(texts, 1);
     std::map<QString, QToolButton *> steps;
     const std::pair<QString, std::pair<QString, ProductionGlyph>> offered[] = {
@@ -202,7 +176,7 @@ void WorkOrderDetailDialog::render()
     const Json &workOrder = *m_workOrder;
     const QString status = toQString(jsonText(jsonMember(workOrder, "status")));
     m_texts = workOrderDetailTexts(workOrder, m_canManage);
-    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "workOrderDetailTitle", m_content);
+    m_title = productionText(m_texts.title, 18, QFont::ExtraBold, false, "workOrderDetailTitle", m_content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
@@ -228,7 +202,7 @@ void WorkOrderDetailDialog::render()
     body->setSpacing(8);
     body->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), inner));
     if (m_texts.materials.empty())
-        body->addWidget(plain(QStringLiteral("Bu iş emrinde planlanmış malzeme bulunmuyor."), 13, QFont::Normal, true,
+        body->addWidget(productionText(QStringLiteral("Bu iş emrinde planlanmış malzeme bulunmuyor."), 13, QFont::Normal, true,
                               "workOrderNoMaterials", inner));
     for (const WorkOrderMaterialLine &material : m_texts.materials) {
         auto *line = new QWidget(inner);
@@ -236,8 +210,8 @@ void WorkOrderDetailDialog::render()
         auto *texts = new QVBoxLayout(line);
         texts->setContentsMargins(0, 2, 0, 2);
         texts->setSpacing(2);
-        texts->addWidget(plain(material.name, 13, QFont::DemiBold, false, "workOrderMaterialName", line));
-        texts->addWidget(plain(material.amount, 12, QFont::Normal, true, "workOrderMaterialAmount", line));
+        texts->addWidget(productionText(material.name, 13, QFont::DemiBold, false, "workOrderMaterialName", line));
+        texts->addWidget(productionText(material.amount, 12, QFont::Normal, true, "workOrderMaterialAmount", line));
         body->addWidget(line);
     }
     auto *divider = new QFrame(inner);
@@ -246,7 +220,7 @@ void WorkOrderDetailDialog::render()
     body->addWidget(divider);
     body->addWidget(detailSectionTitle(QStringLiteral("Operasyonlar"), inner));
     if (m_texts.operations.empty())
-        body->addWidget(plain(QStringLiteral("Bu iş emrinde operasyon adımı tanımlanmamış."), 13, QFont::Normal, true,
+        body->addWidget(productionText(QStringLiteral("Bu iş emrinde operasyon adımı tanımlanmamış."), 13, QFont::Normal, true,
                               "workOrderNoOperations", inner));
     for (int i = 0; i < int(m_texts.operations.size()); ++i)
         body->addWidget(operationLine(m_texts.operations[size_t(i)], i, inner));

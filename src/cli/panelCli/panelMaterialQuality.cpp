@@ -1,0 +1,158 @@
+// Material usage (consumption and scrap booked straight to stock, reversed with a reason) and
+// quality inspections (a draft, its start and its completion). Every change takes the one
+// change path; the lists are read again unfiltered afterwards, so the cache answers a kept change
+// with it laid over (a kept usage lowers the cached balances, its reversal gives them back).
+#include "cli/panelCli/panelStockFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kStockRead = QStringLiteral("inventory.stock.read");
+
+const QString kUsages = QStringLiteral("material-usages");
+const QString kInspections = QStringLiteral("quality-inspections");
+
+QString inspectionPath(const PanelController &p, const QString &id)
+{
+    return companyPath(p.currentCompanyId(), {kInspections, id});
+}
+
+// The usages, and the balances for a user who reads stock, read again without the screen's
+// filters; started, not awaited.
+std::function<void()> reloadUsages(PanelController &p)
+{
+    return [self = QPointer<PanelController>(&p)] {
+        if (!self)
+            return;
+        self->loadMaterialUsages();
+        if (self->hasPermission(kStockRead))
+            self->loadStockBalances();
+    };
+}
+
+std::function<void()> reloadInspections(PanelController &p)
+{
+    return [self = QPointer<PanelController>(&p)] {
+        if (self)
+            self->loadQualityInspections();
+    };
+}
+
+// The action's key goes with the change; its answer decides whether the next press retries it.
+void useKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    if (!key)
+        return;
+    change.idempotencyKey = key->idempotencyKey();
+    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+}
+
+// One action on one inspection ("start", "complete"), then the list read again.
+PanelChange inspectionAction(PanelController &p, const QString &id, const QString &verb,
+                             const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    PanelChange change;
+    change.recordId = id;
+    change.path = companyPath(p.currentCompanyId(), {kInspections, id, verb});
+    useKey(change, key);
+    change.reload = reloadInspections(p);
+    return change;
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelStockFamily::createMaterialUsage(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    const bool scrap = jsonText(jsonMember(body, "usageType")) == "SCRAP";
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {kUsages});
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Stoka İşle"),
+        QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."),
+        scrap ? QStringLiteral("Fire Stoka İşlensin mi?") : QStringLiteral("Sarf Stoka İşlensin mi?")};
+    useKey(change, key);
+    change.successTitle = QStringLiteral("Fire / Sarf Kaydedildi");
+    change.successText = QStringLiteral("Gerçek stok hareketi oluşturuldu.");
+    change.reload = reloadUsages(p);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::reverseMaterialUsage(QString usageId, QString reason,
+                                                         std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.recordId = usageId;
+    change.path = companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")});
+    change.body["confirmReverse"] = true;
+    change.body["reason"] = toStd(reason.trimmed());
+    useKey(change, key);
+    change.successTitle = QStringLiteral("Fire / Sarf Geri Alındı");
+    change.successText = QStringLiteral("Stok etkisi ters hareketle geri alındı.");
+    change.reload = reloadUsages(p);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::createQualityInspection(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {kInspections});
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    useKey(change, key);
+    change.successTitle = QStringLiteral("Kalite Kontrol Oluşturuldu");
+    change.successText = QStringLiteral("Kontrol planı taslak olarak kaydedildi.");
+    change.reload = reloadInspections(p);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<std::optional<Json>> PanelStockFamily::getQualityInspection(QString inspectionId)
+{
+    PanelController &p = panel();
+    // A blank id would read the whole list as if it were one inspection.
+    if (panelRecordIdMissing(inspectionId))
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    // A named path: GCC 12 cannot keep a braced list alive across the suspension.
+    const QString path = inspectionPath(p, inspectionId);
+    const ApiResult answer = co_await p.api.get(path);
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.success()) {
+        p.showApiError(answer);
+        co_return std::nullopt;
+    }
+    co_return answer.data().is_object() ? answer.data() : Json::object();
+}
+
+QCoro::Task<bool> PanelStockFamily::startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change = inspectionAction(p, inspectionId, QStringLiteral("start"), key);
+    change.successTitle = QStringLiteral("Kalite Kontrol Başlatıldı");
+    change.successText = QStringLiteral("Kontrol maddeleri sonuçlandırılabilir.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::completeQualityInspection(QString inspectionId, Json body,
+                                                              std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change = inspectionAction(p, inspectionId, QStringLiteral("complete"), key);
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    change.successTitle = QStringLiteral("Kalite Kontrol Sonuçlandı");
+    change.successText = QStringLiteral("Kabul/red sonucu kayıt altına alındı.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+} // namespace korvane

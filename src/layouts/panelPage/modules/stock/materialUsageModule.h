@@ -1,0 +1,149 @@
+#pragma once
+
+// "Fire & Sarf Malzeme Takibi", the entry screen of "fire": the materials that left stock during
+// production, a consumption or a scrap each, as cards filtered on the server by type and status.
+// A record is never a draft: "Yeni Fire / Sarf" books the stock movement once confirmed, and a
+// card's undo reverses it with a reason (the opposite movement; the history stays). The list is
+// the workspace controller's `materialUsages`; the module loader fills it with the warehouses,
+// products and work orders the form offers.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/stock/materialUsageRules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelTextField;
+class RetrySafeActionKey;
+
+class MaterialUsageCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    MaterialUsageCard(const Json &usage, bool canManage, QWidget *parent = nullptr);
+
+    const MaterialUsageCardTexts &texts() const { return m_texts; }
+    QWidget *tile() const { return m_tile; }
+    QLabel *statusTag() const { return m_status; }
+    QLabel *noteLabel() const { return m_note; }      // null without a note
+    QToolButton *undoButton() const { return m_undo; } // null when not offered
+
+Q_SIGNALS:
+    void reverseRequested(const QString &usageId);
+
+private:
+    MaterialUsageCardTexts m_texts;
+    QWidget *m_tile = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_note = nullptr;
+    QToolButton *m_undo = nullptr;
+};
+
+// "Yeni Fire / Sarf Kaydı": the warning that the form is no draft, the type, warehouse, product,
+// optional open work order, quantity, unit cost, reason code and note. "Stoka İşle" checks the
+// form, then the controller asks before the stock moves; declined or refused, the form stays open
+// with its input. A retry of the same record keeps its idempotency key.
+class MaterialUsageCreateDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    MaterialUsageCreateDialog(PanelController &controller, QWidget *context);
+    ~MaterialUsageCreateDialog() override;
+
+    MaterialUsageDraft draft() const;
+    const RetrySafeActionKey &actionKey() const { return *m_key; }
+
+    QComboBox *typeCombo() const { return m_type; }
+    QComboBox *warehouseCombo() const { return m_warehouse; }
+    QComboBox *productCombo() const { return m_product; }
+    QComboBox *workOrderCombo() const { return m_workOrder; }
+    PanelTextField *quantityField() const { return m_quantity; }
+    PanelTextField *unitCostField() const { return m_unitCost; }
+    PanelTextField *reasonCodeField() const { return m_reasonCode; }
+    PanelTextField *noteField() const { return m_note; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void refreshChoices();
+
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    QString m_usageType = QStringLiteral("CONSUMPTION");
+    std::optional<QString> m_warehouseId;
+    std::optional<QString> m_productId;
+    std::optional<QString> m_workOrderId;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_warehouse = nullptr;
+    QComboBox *m_product = nullptr;
+    QComboBox *m_workOrder = nullptr;
+    PanelTextField *m_quantity = nullptr;
+    PanelTextField *m_unitCost = nullptr;
+    PanelTextField *m_reasonCode = nullptr;
+    PanelTextField *m_note = nullptr;
+};
+
+class MaterialUsageModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit MaterialUsageModule(PanelController &controller, QWidget *parent = nullptr);
+    ~MaterialUsageModule() override;
+
+    // "Yenile" and "Filtrele": the list with the filters as chosen now.
+    void refresh();
+    MaterialUsageCreateDialog *openCreate();
+    // A card's undo: the reason prompt, then the reversal when the reason has 3 characters; a
+    // shorter one, or none, sends nothing and says nothing.
+    QCoro::Task<void> reverse(QString usageId);
+    // Who answers the reason prompt; none: the screen's own dialog.
+    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
+
+    std::optional<QString> typeFilter() const { return m_type; }
+    std::optional<QString> statusFilter() const { return m_status; }
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    QComboBox *typeCombo() const { return m_typeCombo; }
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    QPushButton *filterButton() const { return m_filter; }
+    std::vector<MaterialUsageCard *> cards() const { return cardsOf<MaterialUsageCard>(); }
+
+private:
+    void rebuild();
+    bool canManage() const;
+
+    std::optional<QString> m_type;
+    std::optional<QString> m_status;
+    SwitchablePrompter m_prompter;
+    // One reversal of one record is one action: its retries keep the key.
+    std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_reverseKeys;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    QComboBox *m_typeCombo = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    QPushButton *m_filter = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,294 @@
+#include "layouts/panelPage/modules/stock/qualityDialogs.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/materialQualityPieces.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/productionPieces.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+// ---- Detail ----
+
+QualityDetailDialog::QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage,
+                                         QWidget *context)
+    : PanelOverlayDialog(context, Shape{640, 720, 14, 20, false}), m_controller(controller),
+      m_id(std::move(inspectionId)), m_canManage(canManage), m_startKey(std::make_shared<RetrySafeActionKey>())
+{
+    setObjectName(QStringLiteral("qualityDetailDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Kalite Kontrol"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    m_column = new QVBoxLayout(card());
+    m_column->setContentsMargins(24, 22, 24, 18);
+    m_column->setSpacing(12);
+    render();
+    load();
+}
+
+QualityDetailDialog::~QualityDetailDialog() = default;
+
+QCoro::Task<void> QualityDetailDialog::load()
+{
+    const QPointer<QualityDetailDialog> self(this);
+    std::optional<Json> read = co_await m_controller.getQualityInspection(m_id);
+    if (!self)
+        co_return;
+    // A failed read shows an empty inspection with only "Kapat".
+    m_inspection = read ? std::move(*read) : Json::object();
+    m_loading = false;
+    render();
+}
+
+QCoro::Task<void> QualityDetailDialog::start()
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    const QPointer<QualityDetailDialog> self(this);
+    std::shared_ptr<RetrySafeActionKey> key = m_startKey;
+    const bool done = co_await m_controller.startQualityInspection(m_id, std::move(key));
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (done)
+        co_await load();
+}
+
+QualityCompleteDialog *QualityDetailDialog::openCompletion()
+{
+    if (m_busy || !m_inspection)
+        return nullptr;
+    auto *completion = new QualityCompleteDialog(m_controller, *m_inspection, this);
+    // "Sonuçlandır" waits while its form is open; only a completion sent or kept reads again.
+    setBusy(true);
+    connect(completion, &QDialog::finished, this, [this] { setBusy(false); });
+    connect(completion, &QDialog::accepted, this, [this] { load(); });
+    completion->open();
+    return completion;
+}
+
+QPushButton *QualityDetailDialog::button(const QString &key) const
+{
+    const auto it = m_buttons.find(key);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+QStringList QualityDetailDialog::buttonKeys() const
+{
+    QStringList keys;
+    for (const auto &[key, button] : m_buttons)
+        keys.append(key);
+    return keys;
+}
+
+void QualityDetailDialog::setBusy(bool busy)
+{
+    // "Kapat" stays usable: the answer reads into a dialog that may be gone by then.
+    m_busy = busy;
+    for (const auto &[key, button] : m_buttons)
+        if (key != QLatin1String("close"))
+            button->setEnabled(!busy);
+}
+
+void QualityDetailDialog::render()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_buttons.clear();
+    m_title = nullptr;
+    m_content = new QWidget(card());
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_column->addWidget(m_content);
+
+    if (m_loading) {
+        m_content->setMinimumHeight(160);
+        column->addWidget(new PanelSpinner(32, m_content), 0, Qt::AlignCenter);
+        Q_EMIT rendered();
+        return;
+    }
+
+    const Json &inspection = *m_inspection;
+    m_texts = qualityDetailTexts(inspection);
+    m_title = productionText(m_texts.title, 18, QFont::ExtraBold, false, "qualityDetailTitle", m_content);
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
+    column->addWidget(productionText(m_texts.quantities, 14, QFont::Bold, false, "qualityDetailQuantities", m_content));
+
+    QScrollArea *scroll = accountingScrollArea(m_content);
+    auto *inner = new QWidget;
+    inner->setObjectName(QStringLiteral("qualityDetailBody"));
+    inner->setStyleSheet(QStringLiteral("QWidget#qualityDetailBody { background: transparent; }"));
+    auto *body = new QVBoxLayout(inner);
+    body->setContentsMargins(0, 0, 6, 0);
+    body->setSpacing(8);
+    for (const QualityCheckLine &check : m_texts.checks) {
+        auto *row = new QFrame(inner);
+        row->setObjectName(QStringLiteral("qualityCheck"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(12);
+        line->addWidget(productionSequenceDot(check.sequence, "qualityCheckSequence", row), 0, Qt::AlignVCenter);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(productionText(check.name, 13, QFont::DemiBold, false, "qualityCheckName", row));
+        texts->addWidget(productionText(check.line, 12, QFont::Normal, true, "qualityCheckLine", row));
+        line->addLayout(texts, 1);
+        body->addWidget(row);
+    }
+    if (!m_texts.conclusion.isEmpty()) {
+        QLabel *conclusion = productionText(m_texts.conclusion, 13, QFont::Normal, false, "qualityDetailConclusion", inner);
+        conclusion->setWordWrap(true);
+        body->addWidget(conclusion);
+    }
+    body->addStretch(1);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    const QColor blue = productionBlue();
+    const std::vector<DetailAction> actions = {
+        {QStringLiteral("start"), QStringLiteral("Kontrolü Başlat"), productionGlyph(ProductionGlyph::Play, blue),
+         QStringLiteral("text"), QStringLiteral("qualityStart"), [this] { start(); }},
+        {QStringLiteral("complete"), QStringLiteral("Sonuçlandır"), productionGlyph(ProductionGlyph::Check, Qt::white),
+         QStringLiteral("filled"), QStringLiteral("qualityComplete"), [this] { openCompletion(); }},
+    };
+    const QString status = toQString(jsonText(jsonMember(inspection, "status")));
+    m_buttons = addDetailActions(buttons, actions, qualityDetailActions(status, m_canManage), m_content);
+    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
+                                             QStringLiteral("text"), QStringLiteral("qualityClose"), [this] { accept(); }},
+                                            m_content);
+    buttons->addWidget(close);
+    m_buttons[QStringLiteral("close")] = close;
+    column->addLayout(buttons);
+    setBusy(m_busy);
+    Q_EMIT rendered();
+}
+
+// ---- Completion ----
+
+QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context)
+    : FormDialog(controller,
+                 productionFormOptions(QStringLiteral("qualityCompleteDialog"), QStringLiteral("Kalite Kontrol Sonucu"),
+                                       620, QStringLiteral("Sonucu Kaydet"), QStringLiteral("Kaydediliyor..."),
+                                       QStringLiteral("qualityCompleteSave"), QStringLiteral("qualityCompleteCancel")),
+                 context),
+      m_inspection(std::move(inspection)), m_key(std::make_shared<RetrySafeActionKey>())
+{
+    const QualityCompletionDraft start = qualityCompletionDraftFrom(m_inspection);
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    form->addWidget(productionDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &m_outcome, content,
+                                       qualityOutcomeChoices()));
+    accountingSelectValue(m_outcome, start.outcome);
+    auto *amounts = new QHBoxLayout;
+    amounts->setSpacing(12);
+    m_accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
+    m_accepted->setText(start.accepted);
+    m_rejected = productionNumberField(QStringLiteral("Red Miktarı"), "qualityCompleteRejected", content);
+    m_rejected->setText(start.rejected);
+    amounts->addWidget(m_accepted, 1, Qt::AlignBottom);
+    amounts->addWidget(m_rejected, 1, Qt::AlignBottom);
+    form->addLayout(amounts);
+
+    form->addWidget(detailSectionTitle(QStringLiteral("Kontrol Maddeleri"), content));
+    for (const QualityCheckDraft &check : start.checks) {
+        auto *row = new QWidget(content);
+        row->setObjectName(QStringLiteral("qualityCompleteCheck"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(12);
+        CheckRow entry;
+        entry.draft = check;
+        QLabel *name = productionText(check.name, 13, QFont::DemiBold, false, "qualityCompleteCheckName", row);
+        name->setWordWrap(true);
+        line->addWidget(name, 1, Qt::AlignVCenter);
+        entry.actual = accountingTextField(QStringLiteral("Gerçek Değer"), QString(), "qualityCompleteActual", row);
+        entry.actual->setText(check.actualValue);
+        entry.actual->setFixedWidth(170);
+        line->addWidget(entry.actual, 0, Qt::AlignBottom);
+        QWidget *result = productionDropdown(QStringLiteral("Sonuç"), "qualityCompleteResult", &entry.result, row,
+                                             qualityCheckResultChoices());
+        result->setFixedWidth(150);
+        accountingSelectValue(entry.result, check.result);
+        line->addWidget(result, 0, Qt::AlignBottom);
+        form->addWidget(row);
+        m_checks.push_back(entry);
+    }
+    m_conclusion = accountingTextField(QStringLiteral("Sonuç Notu"), QString(), "qualityCompleteConclusion", content, 2);
+    form->addWidget(m_conclusion);
+    form->addStretch(1);
+    markClean();
+}
+
+QualityCompleteDialog::~QualityCompleteDialog() = default;
+
+QualityCompletionDraft QualityCompleteDialog::draft() const
+{
+    QualityCompletionDraft draft;
+    // A cleared choice counts as the first one.
+    draft.outcome = accountingComboValue(m_outcome).value_or(QStringLiteral("APPROVED"));
+    draft.accepted = m_accepted->text();
+    draft.rejected = m_rejected->text();
+    draft.conclusion = m_conclusion->text();
+    for (const CheckRow &row : m_checks) {
+        QualityCheckDraft check = row.draft;
+        check.actualValue = row.actual->text();
+        check.result = accountingComboValue(row.result).value_or(QStringLiteral("PASS"));
+        draft.checks.push_back(std::move(check));
+    }
+    return draft;
+}
+
+QStringList QualityCompleteDialog::formState() const
+{
+    const QualityCompletionDraft d = draft();
+    QStringList state{d.outcome, d.accepted, d.rejected, d.conclusion};
+    for (const QualityCheckDraft &check : d.checks)
+        state << check.actualValue << check.result;
+    return state;
+}
+
+std::optional<FormProblem> QualityCompleteDialog::formProblem() const
+{
+    const auto problem = qualityCompletionProblem(draft(), jsonMember(m_inspection, "sampleQuantity"));
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = m_outcome;
+    if (problem->field == QualityCompletionField::Accepted)
+        field = m_accepted;
+    else if (problem->field == QualityCompletionField::Rejected)
+        field = m_rejected;
+    return FormProblem{problem->title, problem->message, field, true};
+}
+
+QCoro::Task<bool> QualityCompleteDialog::send()
+{
+    Json body = qualityCompletionBody(draft());
+    const QString id = toQString(jsonText(jsonMember(m_inspection, "id")));
+    std::shared_ptr<RetrySafeActionKey> key = m_key;
+    co_return co_await controller().completeQualityInspection(id, std::move(body), std::move(key));
+}
+
+} // namespace korvane

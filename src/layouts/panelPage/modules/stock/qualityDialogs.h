@@ -1,0 +1,119 @@
+#pragma once
+
+// One quality inspection as the server holds it (type, status, quantities, check items, closing
+// note) and its completion. With the manage right the detail starts a draft (exactly DRAFT) and
+// completes a started inspection (exactly IN_PROGRESS); both buttons wait while their request
+// runs, and after every success the inspection is read again while the dialog stays open. The
+// completion collects the outcome, the quantities and each item's actual value and result, and
+// sends them only when the outcome agrees with them.
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/stock/qualityRules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelTextField;
+class QualityCompleteDialog;
+class RetrySafeActionKey;
+
+class QualityDetailDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage, QWidget *context);
+    ~QualityDetailDialog() override;
+
+    bool loading() const { return m_loading; }
+    bool busy() const { return m_busy; }
+    const std::optional<Json> &inspection() const { return m_inspection; }
+    const QualityDetailTexts &texts() const { return m_texts; }
+
+    QCoro::Task<void> load();
+    // "Kontrolü Başlat".
+    QCoro::Task<void> start();
+    // "Sonuçlandır": the completion over this dialog with the inspection as shown.
+    QualityCompleteDialog *openCompletion();
+
+    QLabel *titleLabel() const { return m_title; }
+    // The buttons now shown, by key ("start", "complete", "close").
+    QPushButton *button(const QString &key) const;
+    QStringList buttonKeys() const;
+
+Q_SIGNALS:
+    void rendered();
+
+private:
+    void render();
+    void setBusy(bool busy);
+
+    PanelController &m_controller;
+    QString m_id;
+    bool m_canManage;
+    bool m_loading = true;
+    bool m_busy = false;
+    std::optional<Json> m_inspection;
+    QualityDetailTexts m_texts;
+    std::shared_ptr<RetrySafeActionKey> m_startKey;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_content = nullptr;
+    QLabel *m_title = nullptr;
+    std::map<QString, QPushButton *> m_buttons;
+};
+
+// "Kalite Kontrol Sonucu": its drafts are made once, from the inspection it was opened with.
+// Closes accepted after a completion sent or kept, rejected on "Vazgeç".
+class QualityCompleteDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context);
+    ~QualityCompleteDialog() override;
+
+    QualityCompletionDraft draft() const;
+
+    QComboBox *outcomeCombo() const { return m_outcome; }
+    PanelTextField *acceptedField() const { return m_accepted; }
+    PanelTextField *rejectedField() const { return m_rejected; }
+    PanelTextField *conclusionField() const { return m_conclusion; }
+    int checkCount() const { return int(m_checks.size()); }
+    PanelTextField *actualField(int index) const { return m_checks.at(size_t(index)).actual; }
+    QComboBox *resultCombo(int index) const { return m_checks.at(size_t(index)).result; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    struct CheckRow
+    {
+        QualityCheckDraft draft;
+        PanelTextField *actual = nullptr;
+        QComboBox *result = nullptr;
+    };
+
+    Json m_inspection;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    QComboBox *m_outcome = nullptr;
+    PanelTextField *m_accepted = nullptr;
+    PanelTextField *m_rejected = nullptr;
+    PanelTextField *m_conclusion = nullptr;
+    std::vector<CheckRow> m_checks;
+};
+
+} // namespace korvane

@@ -1,0 +1,242 @@
+#include "layouts/panelPage/modules/stock/qualityModule.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/stock/materialQualityPieces.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/qualityDialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("quality.inspection.manage");
+
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+ModuleListOptions qualityListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("qualityModule"), materialQualityGlyph(MaterialQualityGlyph::Verified, accent()),
+        QStringLiteral("Kalite kontrol bulunamadı"),
+        QStringLiteral("Kontrol planlarınızı oluşturduğunuzda burada görünür."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("qualityEmpty");
+    options.states.loadingTitle = QStringLiteral("Kalite kontrolleri yükleniyor");
+    options.states.loadingMessage = QStringLiteral("Numune ve sonuç kayıtları hazırlanıyor.");
+    options.states.loadingName = QStringLiteral("qualityLoading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+} // namespace
+
+// ---- Card ----
+
+QualityCard::QualityCard(const Json &inspection, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(qualityCardTexts(inspection))
+{
+    setObjectName(QStringLiteral("qualityCard"));
+    const ModuleCardLayout layout = moduleCardLayout(
+        this, moduleCardTile(materialQualityGlyph(MaterialQualityGlyph::Verified, accent()), accent(), 42,
+                             QStringLiteral("qualityTile"), this),
+        m_texts.title, QStringLiteral("qualityCardTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    // A long product name wraps rather than holding the card wider than a narrow window.
+    layout.title->setWordWrap(true);
+    layout.head->addStretch(1);
+    QLabel *quantities = accountingText(m_texts.quantities, 13, QFont::Normal, true, this);
+    quantities->setTextFormat(Qt::PlainText);
+    quantities->setObjectName(QStringLiteral("qualityCardQuantities"));
+    quantities->setWordWrap(true);
+    layout.texts->addWidget(quantities);
+    m_status = moduleCardChip(m_texts.status, accent(), QStringLiteral("qualityCardStatus"), this);
+    layout.row->addWidget(m_status, 0, Qt::AlignTop);
+    m_detail = moduleCardAction(workspaceGlyph(WorkspaceGlyph::Open, accent()), QStringLiteral("Detay"),
+                                QStringLiteral("qualityCardDetail"), this);
+    connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
+    layout.row->addWidget(m_detail, 0, Qt::AlignTop);
+}
+
+// ---- New inspection ----
+
+QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 productionFormOptions(QStringLiteral("qualityCreateDialog"), QStringLiteral("Yeni Kalite Kontrol"), 620,
+                                       QStringLiteral("Taslak Oluştur"), QStringLiteral("Kaydediliyor..."),
+                                       QStringLiteral("qualityCreateSave"), QStringLiteral("qualityCreateCancel")),
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    form->addWidget(productionDropdown(QStringLiteral("Kontrol Türü"), "qualityCreateType", &m_type, content,
+                                       qualityInspectionTypeChoices()));
+    accountingSelectValue(m_type, m_inspectionType);
+    form->addWidget(productionDropdown(QStringLiteral("Ürün"), "qualityCreateProduct", &m_product, content));
+    form->addWidget(
+        productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "qualityCreateWorkOrder", &m_workOrder, content));
+    for (QComboBox *combo : {m_product, m_workOrder}) {
+        // Long labels are cut with an ellipsis rather than widening the form.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(20);
+    }
+    m_sample = productionNumberField(QStringLiteral("Numune Miktarı *"), "qualityCreateSample", content);
+    m_sample->setText(QStringLiteral("1"));
+    form->addWidget(m_sample);
+    m_check = accountingTextField(QStringLiteral("Kontrol Maddesi *"), QString(), "qualityCreateCheck", content);
+    m_check->setText(QStringLiteral("Görsel kontrol"));
+    form->addWidget(m_check);
+    m_expected = accountingTextField(QStringLiteral("Beklenen Değer"), QString(), "qualityCreateExpected", content);
+    m_expected->setText(QStringLiteral("Uygun"));
+    form->addWidget(m_expected);
+    form->addStretch(1);
+
+    connect(m_type, &QComboBox::activated, this,
+            [this] { m_inspectionType = accountingComboValue(m_type).value_or(QStringLiteral("INCOMING")); });
+    connect(m_product, &QComboBox::activated, this, [this] { m_productId = accountingComboValue(m_product); });
+    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = accountingComboValue(m_workOrder); });
+    connect(&controller.products, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
+    connect(&controller.workOrders, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
+    refreshChoices();
+    markClean();
+}
+
+QualityCreateDialog::~QualityCreateDialog() = default;
+
+void QualityCreateDialog::refreshChoices()
+{
+    const PanelController &panel = controller();
+    accountingRefillChoices(m_product, qualityProductChoices(panel.products.get()), m_productId);
+    accountingRefillChoices(m_workOrder, qualityWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+}
+
+QualityDraft QualityCreateDialog::draft() const
+{
+    QualityDraft draft;
+    draft.inspectionType = m_inspectionType;
+    draft.productId = m_productId;
+    draft.workOrderId = m_workOrderId;
+    draft.sampleQuantity = m_sample->text();
+    draft.checkName = m_check->text();
+    draft.expectedValue = m_expected->text();
+    return draft;
+}
+
+QStringList QualityCreateDialog::formState() const
+{
+    const QualityDraft d = draft();
+    return {d.inspectionType, d.productId.value_or(QString()), d.workOrderId.value_or(QString()), d.sampleQuantity,
+            d.checkName, d.expectedValue};
+}
+
+std::optional<FormProblem> QualityCreateDialog::formProblem() const
+{
+    const auto problem = qualityDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = m_product;
+    if (problem->field == QualityField::Sample)
+        field = m_sample;
+    else if (problem->field == QualityField::CheckName)
+        field = m_check;
+    return FormProblem{problem->title, problem->message, field, true};
+}
+
+QCoro::Task<bool> QualityCreateDialog::send()
+{
+    Json body = qualityDraftBody(draft());
+    std::shared_ptr<RetrySafeActionKey> key = m_key;
+    co_return co_await controller().createQualityInspection(std::move(body), std::move(key));
+}
+
+// ---- Screen ----
+
+QualityModule::QualityModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, qualityListOptions(), parent)
+{
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("qualityRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Kalite Kontrol"),
+        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("qualityCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &QualityModule::refresh);
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
+    // The screen's own title and description, not the catalogue's shorter line.
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("kalite")}, QStringLiteral("Kalite Kontrol & Onay"),
+                                          QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt "
+                                                         "altına alın. Numune, kontrol maddeleri ve kabul/red sonucunu "
+                                                         "izlenebilir tutun."),
+                                          WorkspaceGlyph::Factory, QStringLiteral("qualityHeader")),
+                         actions.box);
+
+    ModuleChoiceFilterSpec spec;
+    spec.cardName = QStringLiteral("qualityFilterCard");
+    spec.fields = {{QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), QStringLiteral("qualityTypeFilter")},
+                   {QStringLiteral("Durum"), qualityStatusFilterChoices(), QStringLiteral("qualityStatusFilter")}};
+    spec.applyName = QStringLiteral("qualityFilterApply");
+    const ModuleChoiceFilter filter = addRecordedChoiceFilter(this, spec, &m_type, &m_status, [this] { refresh(); });
+    m_typeCombo = filter.choices.at(0);
+    m_statusCombo = filter.choices.at(1);
+    m_filter = filter.apply;
+
+    connect(&controller.qualityInspections, &ObservableBase::changed, this, &QualityModule::rebuild);
+    connect(&controller.qualityLoading, &ObservableBase::changed, this, &QualityModule::rebuild);
+    rebuild();
+}
+
+QualityModule::~QualityModule() = default;
+
+bool QualityModule::canManage() const { return controller().hasPermission(kManage); }
+
+void QualityModule::refresh()
+{
+    controller().loadQualityInspections(m_status.value_or(QString()), m_type.value_or(QString()));
+}
+
+void QualityModule::rebuild()
+{
+    PanelController &panel = controller();
+    m_refresh->setEnabled(!panel.qualityLoading.get());
+    const QPointer<QualityModule> self(this);
+    showCards(readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
+              [&](const Json &row) -> QWidget * {
+                  auto *card = new QualityCard(row, this);
+                  connect(card, &QualityCard::detailRequested, this, [self](const QString &id) {
+                      if (self)
+                          self->openDetail(id);
+                  });
+                  return card;
+              });
+}
+
+QualityCreateDialog *QualityModule::openCreate()
+{
+    auto *dialog = new QualityCreateDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+QualityDetailDialog *QualityModule::openDetail(const QString &inspectionId)
+{
+    // The manage right as it stands now: the detail offers its actions by it.
+    auto *dialog = new QualityDetailDialog(controller(), inspectionId, canManage(), this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

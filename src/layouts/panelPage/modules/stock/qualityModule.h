@@ -1,0 +1,126 @@
+#pragma once
+
+// "Kalite Kontrol & Onay", the entry screen of "kalite": the company's quality inspections as
+// cards, filtered on the server by type and status. Managers create a draft with one check item
+// for a product or a work order; every card opens the inspection's detail, where it is started
+// and completed. The list is the workspace controller's `qualityInspections`; the module loader
+// fills it with the products and work orders the form offers.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/stock/qualityRules.h"
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelTextField;
+class QualityDetailDialog;
+class RetrySafeActionKey;
+
+class QualityCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit QualityCard(const Json &inspection, QWidget *parent = nullptr);
+
+    const QualityCardTexts &texts() const { return m_texts; }
+    QLabel *statusChip() const { return m_status; }
+    QToolButton *detailButton() const { return m_detail; }
+
+Q_SIGNALS:
+    void detailRequested(const QString &inspectionId);
+
+private:
+    QualityCardTexts m_texts;
+    QLabel *m_status = nullptr;
+    QToolButton *m_detail = nullptr;
+};
+
+// "Yeni Kalite Kontrol": the type, a product and/or a work order, the sample, one check item and
+// its expected value. "Taslak Oluştur" asks for a source first, then for the sample and the item.
+class QualityCreateDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    QualityCreateDialog(PanelController &controller, QWidget *context);
+    ~QualityCreateDialog() override;
+
+    QualityDraft draft() const;
+
+    QComboBox *typeCombo() const { return m_type; }
+    QComboBox *productCombo() const { return m_product; }
+    QComboBox *workOrderCombo() const { return m_workOrder; }
+    PanelTextField *sampleField() const { return m_sample; }
+    PanelTextField *checkField() const { return m_check; }
+    PanelTextField *expectedField() const { return m_expected; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void refreshChoices();
+
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    QString m_inspectionType = QStringLiteral("INCOMING");
+    std::optional<QString> m_productId;
+    std::optional<QString> m_workOrderId;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_product = nullptr;
+    QComboBox *m_workOrder = nullptr;
+    PanelTextField *m_sample = nullptr;
+    PanelTextField *m_check = nullptr;
+    PanelTextField *m_expected = nullptr;
+};
+
+class QualityModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit QualityModule(PanelController &controller, QWidget *parent = nullptr);
+    ~QualityModule() override;
+
+    // "Yenile" and "Filtrele": the list with the filters as chosen now.
+    void refresh();
+    QualityCreateDialog *openCreate();
+    QualityDetailDialog *openDetail(const QString &inspectionId);
+
+    std::optional<QString> typeFilter() const { return m_type; }
+    std::optional<QString> statusFilter() const { return m_status; }
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    QComboBox *typeCombo() const { return m_typeCombo; }
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    QPushButton *filterButton() const { return m_filter; }
+    std::vector<QualityCard *> cards() const { return cardsOf<QualityCard>(); }
+
+private:
+    void rebuild();
+    bool canManage() const;
+
+    std::optional<QString> m_type;
+    std::optional<QString> m_status;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    QComboBox *m_typeCombo = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    QPushButton *m_filter = nullptr;
+};
+
+} // namespace korvane
