@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvane {
 
@@ -46,6 +47,18 @@ const Json &orderQuantity(const Json &order)
 
 QString orderCurrency(const Json &order) { return panelMapValue(order, {QStringLiteral("currencyCode")}, QStringLiteral("TRY")); }
 
+// The label of the trimmed, upper-cased code; any other value as it came.
+template <std::size_t N>
+QString labelOf(const QString &status, const std::pair<const char *, const char *> (&labels)[N])
+{
+    const QString key = code(status);
+    for (const auto &[known, label] : labels) {
+        if (key == QLatin1String(known))
+            return QString::fromUtf8(label);
+    }
+    return status;
+}
+
 bool waitsForPayment(const Json &order) { return code(textOf(jsonMember(order, "status"))) == kPendingPayment; }
 
 } // namespace
@@ -68,36 +81,24 @@ QString creditPaymentStatus(const Json &order)
 
 QString creditPaymentStatusText(const QString &status)
 {
-    const QString key = code(status);
-    if (key == kNotSubmitted)
-        return QStringLiteral("Ödeme bildirilmedi");
-    if (key == u"SUBMITTED")
-        return QStringLiteral("Ödeme incelemede");
-    if (key == u"VERIFIED")
-        return QStringLiteral("Ödeme doğrulandı");
-    if (key == u"REJECTED")
-        return QStringLiteral("Ödeme reddedildi");
-    if (key == u"VOIDED")
-        return QStringLiteral("Ödeme geri alındı");
-    return status;
+    static const std::pair<const char *, const char *> labels[] = {
+        {"NOT_SUBMITTED", "Ödeme bildirilmedi"}, {"SUBMITTED", "Ödeme incelemede"}, {"VERIFIED", "Ödeme doğrulandı"},
+        {"REJECTED", "Ödeme reddedildi"},        {"VOIDED", "Ödeme geri alındı"},
+    };
+    return labelOf(status, labels);
 }
 
 QString creditOrderStatusText(const QString &status)
 {
-    const QString key = code(status);
-    if (key == kPendingPayment)
-        return QStringLiteral("Ödeme bekliyor");
-    if (key == u"PROVIDER_SENDING")
-        return QStringLiteral("Kontör yükleniyor");
-    if (key == u"PROVIDER_CONFIRMED")
-        return QStringLiteral("Kontör tanımlandı");
-    if (key == u"PROVIDER_REJECTED")
-        return QStringLiteral("Sağlayıcı reddetti");
-    if (key == u"RESULT_UNKNOWN")
-        return QStringLiteral("Sağlayıcı sonucu doğrulanıyor");
-    if (key == u"CANCELLED")
-        return QStringLiteral("İptal edildi");
-    return status;
+    static const std::pair<const char *, const char *> labels[] = {
+        {"PENDING_PAYMENT", "Ödeme bekliyor"},
+        {"PROVIDER_SENDING", "Kontör yükleniyor"},
+        {"PROVIDER_CONFIRMED", "Kontör tanımlandı"},
+        {"PROVIDER_REJECTED", "Sağlayıcı reddetti"},
+        {"RESULT_UNKNOWN", "Sağlayıcı sonucu doğrulanıyor"},
+        {"CANCELLED", "İptal edildi"},
+    };
+    return labelOf(status, labels);
 }
 
 bool canCancelCreditOrder(const Json &order)

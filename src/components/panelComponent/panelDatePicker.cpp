@@ -46,6 +46,20 @@ protected:
     QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 };
 
+// A picker's card column, headed by what the answer is for; the dialog is named `prefix`.
+QVBoxLayout *pickerColumn(PanelOverlayDialog *dialog, const QString &helpText, const char *prefix)
+{
+    dialog->setObjectName(QString::fromLatin1(prefix));
+    dialog->setWindowTitle(helpText);
+    auto *column = new QVBoxLayout(dialog->card());
+    column->setContentsMargins(22, 20, 22, 16);
+    column->setSpacing(12);
+    QLabel *help = panelLabel(helpText, "fieldLabel", dialog->card());
+    help->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Help"));
+    column->addWidget(help);
+    return column;
+}
+
 // The cancel and confirm buttons at the bottom right of a picker's card.
 void addPickerButtons(QVBoxLayout *column, QWidget *card, const QString &cancelText, const QString &confirmText,
                       const char *prefix, QPushButton **cancel, QPushButton **confirm)
@@ -92,14 +106,7 @@ QCoro::Task<std::optional<Answer>> askPicker(Dialog *opened, std::function<Answe
 PanelDatePickerDialog::PanelDatePickerDialog(QWidget *context, const DatePickRequest &request)
     : PanelOverlayDialog(context, pickerShape(480))
 {
-    setObjectName(QStringLiteral("panelDatePicker"));
-    setWindowTitle(request.helpText);
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(22, 20, 22, 16);
-    column->setSpacing(12);
-    QLabel *help = panelLabel(request.helpText, "fieldLabel", card());
-    help->setObjectName(QStringLiteral("panelDatePickerHelp"));
-    column->addWidget(help);
+    QVBoxLayout *column = pickerColumn(this, request.helpText, "panelDatePicker");
 
     m_calendar = new QCalendarWidget(card());
     m_calendar->setObjectName(QStringLiteral("panelDatePickerCalendar"));
@@ -133,14 +140,7 @@ QCoro::Task<std::optional<QDate>> DialogDatePicker::pick(DatePickRequest request
 PanelTimePickerDialog::PanelTimePickerDialog(QWidget *context, const TimePickRequest &request)
     : PanelOverlayDialog(context, pickerShape(240))
 {
-    setObjectName(QStringLiteral("panelTimePicker"));
-    setWindowTitle(request.helpText);
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(22, 20, 22, 16);
-    column->setSpacing(12);
-    QLabel *help = panelLabel(request.helpText, "fieldLabel", card());
-    help->setObjectName(QStringLiteral("panelTimePickerHelp"));
-    column->addWidget(help);
+    QVBoxLayout *column = pickerColumn(this, request.helpText, "panelTimePicker");
 
     const QTime initial = request.initial.isValid() ? request.initial : QTime(0, 0);
     const auto box = [this](int maximum, int value, const char *name) {

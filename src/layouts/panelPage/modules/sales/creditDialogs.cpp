@@ -38,20 +38,28 @@ void paintRed(QLabel *label)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(tone::rose500).name()));
 }
 
-FormDialogOptions confirmOptions()
+// What both dialogs share: the sheet, and a click beside them closes them only while idle.
+FormDialogOptions creditOptions(const QString &objectName, const QString &title, const QString &prefix)
 {
     FormDialogOptions options;
-    options.objectName = QStringLiteral("creditOrderConfirmDialog");
-    options.title = QStringLiteral("Kontör Paketi Talebi");
-    options.titleName = QStringLiteral("creditOrderConfirmTitle");
+    options.objectName = objectName;
+    options.title = title;
+    options.titleName = prefix + QStringLiteral("Title");
+    options.saveName = prefix + QStringLiteral("Save");
+    options.cancelName = prefix + QStringLiteral("Cancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    return options;
+}
+
+FormDialogOptions confirmOptions()
+{
+    FormDialogOptions options = creditOptions(QStringLiteral("creditOrderConfirmDialog"),
+                                              QStringLiteral("Kontör Paketi Talebi"), QStringLiteral("creditOrder"));
     options.shape = formDialogShape(440, 380);
     options.saveText = QStringLiteral("Talebi Oluştur");
     options.busyText = QStringLiteral("Oluşturuluyor...");
     options.saveIcon = workspaceGlyph(WorkspaceGlyph::Bolt, Qt::white);
-    options.saveName = QStringLiteral("creditOrderConfirm");
-    options.cancelName = QStringLiteral("creditOrderCancel");
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     // Nothing typed: closing loses nothing worth a question.
     options.cancelAsks = false;
     options.escapeAsks = false;
@@ -60,19 +68,13 @@ FormDialogOptions confirmOptions()
 
 FormDialogOptions noticeOptions(const QString &title)
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("creditPaymentNoticeDialog");
-    options.title = title;
-    options.titleName = QStringLiteral("creditNoticeTitle");
+    FormDialogOptions options =
+        creditOptions(QStringLiteral("creditPaymentNoticeDialog"), title, QStringLiteral("creditNotice"));
     options.shape = formDialogShape(520, 780);
     options.fitHeight = 620;
     options.saveText = QStringLiteral("Ödemeyi Bildir");
     options.busyText = QStringLiteral("Gönderiliyor...");
     options.saveIcon = workspaceGlyph(WorkspaceGlyph::ArrowForward, Qt::white);
-    options.saveName = QStringLiteral("creditNoticeSubmit");
-    options.cancelName = QStringLiteral("creditNoticeCancel");
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     return options;
 }
 
