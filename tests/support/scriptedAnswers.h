@@ -6,6 +6,7 @@
 #include "core/datePicker.h"
 #include "core/fileSaveChooser.h"
 #include "core/textPrompter.h"
+#include "core/timePicker.h"
 
 #include <QDate>
 #include <QList>
@@ -53,6 +54,19 @@ public:
     }
     QList<DatePickRequest> asked;
     std::optional<QDate> answer;
+};
+
+// Answers every pick with `answer` (none: cancelled) and keeps what it was asked.
+class ScriptedTimePicker final : public TimePicker
+{
+public:
+    QCoro::Task<std::optional<QTime>> pick(TimePickRequest request) override
+    {
+        asked.append(request);
+        co_return answer;
+    }
+    QList<TimePickRequest> asked;
+    std::optional<QTime> answer;
 };
 
 // Answers every save question with `answer` (none: cancelled) and keeps what it was asked.

@@ -7,11 +7,14 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
 
 class PanelController;
+class RetrySafeActionKey;
+struct CreditPaymentNotice;
 
 // The sales, e-document and commerce part of the workspace controller: e-document credits,
 // the provider link, despatch notes, self-employment receipts, reconciliations, quotes, point
@@ -119,6 +122,21 @@ public:
     QCoro::Task<std::optional<Json>> createB2bCatalog(Json body, QString idempotencyKey = QString());
     QCoro::Task<std::optional<Json>> createB2bCustomer(Json body, QString idempotencyKey = QString());
     QCoro::Task<bool> createB2bOrder(Json body, QString idempotencyKey = QString());
+
+    // ---- E-document credits (panelCredits.cpp; online only: "/e-document/" never waits in the outbox) ----
+    // `key` holds the idempotency key of the user's action across its retries (the dialog keeps
+    // it, each answer settles it); none: a new key for this one call.
+    // POSTs `tariffCode` and `creditQty`; on success "Kontör Talebi Oluşturuldu" with the server's
+    // message and the credits read again (not awaited).
+    QCoro::Task<bool> createCreditOrder(long long creditQty, QString tariffCode,
+                                        std::shared_ptr<RetrySafeActionKey> key = {});
+    // POSTs the notice to the order's "/payment-notice"; on success the notice, then the credits
+    // read again before this answers, so the order card shows the new payment state at once.
+    QCoro::Task<bool> submitCreditPaymentNotice(CreditPaymentNotice notice,
+                                                std::shared_ptr<RetrySafeActionKey> key = {});
+    // POSTs ".../cancel" without a body or question; on success "Kontör Talebi", then the credits
+    // read again before this ends. A blank id sends nothing.
+    QCoro::Task<void> cancelCreditOrder(QString orderId, std::shared_ptr<RetrySafeActionKey> key = {});
 
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     QCoro::Task<void> loadInvoices();

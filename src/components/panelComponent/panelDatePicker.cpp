@@ -9,8 +9,10 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace korvane {
@@ -26,27 +28,85 @@ Q_SIGNALS:
     void ended(bool picked);
 };
 
-PanelOverlayDialog::Shape pickerShape()
+PanelOverlayDialog::Shape pickerShape(int maxHeight)
 {
     PanelOverlayDialog::Shape shape;
     shape.maxWidth = 380;
-    shape.maxHeight = 480;
+    shape.maxHeight = maxHeight;
     return shape;
+}
+
+// Always two digits, as times are written everywhere else ("09:05").
+class TwoDigitBox final : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
+// A picker's card column, headed by what the answer is for; the dialog is named `prefix`.
+QVBoxLayout *pickerColumn(PanelOverlayDialog *dialog, const QString &helpText, const char *prefix)
+{
+    dialog->setObjectName(QString::fromLatin1(prefix));
+    dialog->setWindowTitle(helpText);
+    auto *column = new QVBoxLayout(dialog->card());
+    column->setContentsMargins(22, 20, 22, 16);
+    column->setSpacing(12);
+    QLabel *help = panelLabel(helpText, "fieldLabel", dialog->card());
+    help->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Help"));
+    column->addWidget(help);
+    return column;
+}
+
+// The cancel and confirm buttons at the bottom right of a picker's card.
+void addPickerButtons(QVBoxLayout *column, QWidget *card, const QString &cancelText, const QString &confirmText,
+                      const char *prefix, QPushButton **cancel, QPushButton **confirm)
+{
+    *cancel = new QPushButton(cancelText, card);
+    (*cancel)->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Cancel"));
+    (*cancel)->setProperty("panelButton", QStringLiteral("text"));
+    (*cancel)->setAutoDefault(false);
+    *confirm = new QPushButton(confirmText, card);
+    (*confirm)->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("Confirm"));
+    (*confirm)->setProperty("panelButton", QStringLiteral("filled"));
+    (*confirm)->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(*cancel);
+    buttons->addWidget(*confirm);
+    column->addLayout(buttons);
+}
+
+// Opens `dialog` and waits for its end; `read` takes the answer from it when it was confirmed.
+template <typename Dialog, typename Answer>
+QCoro::Task<std::optional<Answer>> askPicker(Dialog *opened, std::function<Answer(const Dialog &)> read)
+{
+    auto relay = std::make_unique<PickRelay>();
+    PickRelay *target = relay.get();
+    QPointer<Dialog> dialog = opened;
+    QObject::connect(dialog, &QDialog::finished, target,
+                     [target](int result) { Q_EMIT target->ended(result == QDialog::Accepted); });
+    QObject::connect(dialog, &QObject::destroyed, target, [target] { Q_EMIT target->ended(false); });
+    dialog->open();
+    const bool accepted = co_await qCoro(target, &PickRelay::ended);
+    std::optional<Answer> picked;
+    if (dialog) {
+        QObject::disconnect(dialog, nullptr, target, nullptr);
+        if (accepted)
+            picked = read(*dialog);
+        dialog->deleteLater();
+    }
+    co_return picked;
 }
 
 } // namespace
 
 PanelDatePickerDialog::PanelDatePickerDialog(QWidget *context, const DatePickRequest &request)
-    : PanelOverlayDialog(context, pickerShape())
+    : PanelOverlayDialog(context, pickerShape(480))
 {
-    setObjectName(QStringLiteral("panelDatePicker"));
-    setWindowTitle(request.helpText);
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(22, 20, 22, 16);
-    column->setSpacing(12);
-    QLabel *help = panelLabel(request.helpText, "fieldLabel", card());
-    help->setObjectName(QStringLiteral("panelDatePickerHelp"));
-    column->addWidget(help);
+    QVBoxLayout *column = pickerColumn(this, request.helpText, "panelDatePicker");
 
     m_calendar = new QCalendarWidget(card());
     m_calendar->setObjectName(QStringLiteral("panelDatePickerCalendar"));
@@ -60,19 +120,7 @@ PanelDatePickerDialog::PanelDatePickerDialog(QWidget *context, const DatePickReq
         m_calendar->setSelectedDate(request.initial);
     column->addWidget(m_calendar, 1);
 
-    m_cancel = new QPushButton(request.cancelText, card());
-    m_cancel->setObjectName(QStringLiteral("panelDatePickerCancel"));
-    m_cancel->setProperty("panelButton", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_confirm = new QPushButton(request.confirmText, card());
-    m_confirm->setObjectName(QStringLiteral("panelDatePickerConfirm"));
-    m_confirm->setProperty("panelButton", QStringLiteral("filled"));
-    m_confirm->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_confirm);
-    column->addLayout(buttons);
+    addPickerButtons(column, card(), request.cancelText, request.confirmText, "panelDatePicker", &m_cancel, &m_confirm);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
@@ -84,22 +132,50 @@ QDate PanelDatePickerDialog::selectedDate() const { return m_calendar->selectedD
 
 QCoro::Task<std::optional<QDate>> DialogDatePicker::pick(DatePickRequest request)
 {
-    auto relay = std::make_unique<PickRelay>();
-    PickRelay *target = relay.get();
-    QPointer<PanelDatePickerDialog> dialog = new PanelDatePickerDialog(m_context, request);
-    QObject::connect(dialog, &QDialog::finished, target,
-                     [target](int result) { Q_EMIT target->ended(result == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, target, [target] { Q_EMIT target->ended(false); });
-    dialog->open();
-    const bool accepted = co_await qCoro(target, &PickRelay::ended);
-    std::optional<QDate> picked;
-    if (dialog) {
-        QObject::disconnect(dialog, nullptr, target, nullptr);
-        if (accepted)
-            picked = dialog->selectedDate();
-        dialog->deleteLater();
-    }
-    co_return picked;
+    auto *dialog = new PanelDatePickerDialog(m_context, request);
+    return askPicker<PanelDatePickerDialog, QDate>(
+        dialog, [](const PanelDatePickerDialog &picker) { return picker.selectedDate(); });
+}
+
+PanelTimePickerDialog::PanelTimePickerDialog(QWidget *context, const TimePickRequest &request)
+    : PanelOverlayDialog(context, pickerShape(240))
+{
+    QVBoxLayout *column = pickerColumn(this, request.helpText, "panelTimePicker");
+
+    const QTime initial = request.initial.isValid() ? request.initial : QTime(0, 0);
+    const auto box = [this](int maximum, int value, const char *name) {
+        auto *spin = new TwoDigitBox(card());
+        spin->setObjectName(QString::fromLatin1(name));
+        spin->setRange(0, maximum);
+        spin->setValue(value);
+        spin->setWrapping(true);
+        spin->setAlignment(Qt::AlignCenter);
+        spin->setMinimumWidth(72);
+        return spin;
+    };
+    m_hour = box(23, initial.hour(), "panelTimePickerHour");
+    m_minute = box(59, initial.minute(), "panelTimePickerMinute");
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(m_hour);
+    row->addWidget(panelLabel(QStringLiteral(":"), "fieldLabel", card()));
+    row->addWidget(m_minute);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+
+    addPickerButtons(column, card(), request.cancelText, request.confirmText, "panelTimePicker", &m_cancel, &m_confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QTime PanelTimePickerDialog::selectedTime() const { return QTime(m_hour->value(), m_minute->value()); }
+
+QCoro::Task<std::optional<QTime>> DialogTimePicker::pick(TimePickRequest request)
+{
+    auto *dialog = new PanelTimePickerDialog(m_context, request);
+    return askPicker<PanelTimePickerDialog, QTime>(
+        dialog, [](const PanelTimePickerDialog &picker) { return picker.selectedTime(); });
 }
 
 } // namespace korvane

@@ -26,6 +26,7 @@
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
 #include "layouts/panelPage/modules/sales/b2bModule.h"
+#include "layouts/panelPage/modules/sales/creditModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -136,6 +137,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("B2bModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new B2bModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("CreditModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new CreditModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

@@ -170,7 +170,10 @@ QCoro::Task<void> FormDialog::save()
     if (m_busy || m_submitting || !canSend())
         co_return;
     if (const std::optional<FormProblem> problem = formProblem()) {
-        if (problem->asError)
+        if (problem->fieldMessage) {
+            problem->fieldMessage->setText(problem->message);
+            problem->fieldMessage->show();
+        } else if (problem->asError)
             m_controller.showError(problem->title, problem->message);
         else
             m_controller.showMessage(problem->title, problem->message);

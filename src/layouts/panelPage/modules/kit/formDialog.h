@@ -49,6 +49,9 @@ struct FormProblem
     QString message;
     QWidget *field = nullptr;
     bool asError = false; // an error notice rather than a warning
+    // The message shows in this label under its field instead of a notice; the form hides it
+    // again when the field changes.
+    QLabel *fieldMessage = nullptr;
 };
 
 struct FormDialogOptions

@@ -1,0 +1,95 @@
+// E-document credit packages: ordering one, reporting its payment and cancelling it. Every path
+// lies under "/e-document/", which the REST client never keeps in the outbox: without the server
+// each is refused with its online-only error and nothing is read again.
+#include "cli/panelCli/panelSalesFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/creditRules.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kEdoc = QStringLiteral("e-document");
+const QString kOrders = QStringLiteral("orders");
+
+// The user's action keeps its key until an answer settles it: a retry after a lost answer is
+// the same order, notice or cancellation to the server.
+void keyOfAction(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    if (!key)
+        return;
+    change.idempotencyKey = key->idempotencyKey();
+    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+}
+
+// Built outside the coroutine (GCC 12 refuses a string literal inside a braced initializer in a
+// coroutine body).
+Json orderBody(const QString &tariffCode, long long creditQty)
+{
+    Json body = Json::object();
+    body["tariffCode"] = toStd(tariffCode);
+    body["creditQty"] = creditQty;
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelSalesFamily::createCreditOrder(long long creditQty, QString tariffCode,
+                                                      std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders});
+    change.body = orderBody(tariffCode, creditQty);
+    keyOfAction(change, key);
+    change.successTitle = QStringLiteral("Kontör Talebi Oluşturuldu");
+    change.successText = QStringLiteral("Paket talebi oluşturuldu.");
+    change.answerMessageFirst = true;
+    change.reload = [this] { loadCredits(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::submitCreditPaymentNotice(CreditPaymentNotice notice,
+                                                              std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders, notice.orderId, QStringLiteral("payment-notice")});
+    change.recordId = notice.orderId;
+    change.body = creditPaymentNoticeBody(notice);
+    keyOfAction(change, key);
+    change.successTitle = QStringLiteral("Ödeme Bildirimi Gönderildi");
+    change.successText = QStringLiteral("Ödeme bildiriminiz inceleme için iletildi. Kontör, platform doğrulamasından "
+                                        "sonra tanımlanacaktır.");
+    const bool done = co_await sendPanelChange(p, std::move(change));
+    // Awaited: the dialog closes on a list that already shows the notice.
+    if (done && self)
+        co_await loadCredits();
+    co_return done;
+}
+
+QCoro::Task<void> PanelSalesFamily::cancelCreditOrder(QString orderId, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders, orderId, QStringLiteral("cancel")});
+    change.recordId = orderId;
+    change.body = Json(); // no body at all
+    keyOfAction(change, key);
+    change.successTitle = QStringLiteral("Kontör Talebi");
+    change.successText = QStringLiteral("Talep iptal edildi.");
+    change.answerMessageFirst = true;
+    const bool done = co_await sendPanelChange(p, std::move(change));
+    if (done && self)
+        co_await loadCredits();
+}
+
+} // namespace korvane

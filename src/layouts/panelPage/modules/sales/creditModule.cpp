@@ -1,0 +1,430 @@
+#include "layouts/panelPage/modules/sales/creditModule.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/sales/creditDialogs.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+const QString kOrderRight = QStringLiteral("edoc.credit.order");
+
+QColor green() { return QColor::fromRgba(tone::emerald500); }
+QColor red() { return QColor::fromRgba(tone::rose500); }
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QIcon chipIcon(CreditChipIcon icon, const QColor &color)
+{
+    switch (icon) {
+    case CreditChipIcon::Receipt:
+        return workspaceGlyph(WorkspaceGlyph::Receipt, color);
+    case CreditChipIcon::Verified:
+        return panelIcon(PanelIconKind::CheckCircle, color);
+    case CreditChipIcon::Error:
+        return panelIcon(PanelIconKind::ErrorCircle, color);
+    case CreditChipIcon::Payments:
+        break;
+    }
+    return workspaceGlyph(WorkspaceGlyph::Payments, color);
+}
+
+QLabel *line(const QString &text, const char *name, int size, int weight, bool secondary, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+// No loading or error state: a list that could not be read shows as empty, and only a complete
+// failure is told (by the controller).
+ModuleListOptions sectionOptions(const QString &objectName, const QString &title, const QString &text)
+{
+    ModuleListOptions options =
+        moduleListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), title, text);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    options.spacing = 10;
+    return options;
+}
+
+} // namespace
+
+// ---- Status chip ----
+
+CreditStatusChip::CreditStatusChip(const CreditChip &chip, QWidget *parent) : QWidget(parent), m_chip(chip)
+{
+    setObjectName(QStringLiteral("creditStatusChip"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QColor CreditStatusChip::color() const
+{
+    switch (m_chip.tone) {
+    case CreditChipTone::Error:
+        return red();
+    case CreditChipTone::Success:
+        return green();
+    case CreditChipTone::Neutral:
+        break;
+    }
+    return ThemaColor::textSecondary(this);
+}
+
+QFont CreditStatusChip::chipFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QSize CreditStatusChip::sizeHint() const
+{
+    const QFontMetrics metrics(chipFont());
+    return {10 + 14 + 6 + metrics.horizontalAdvance(m_chip.text) + 12, std::max(metrics.height(), 14) + 10};
+}
+
+void CreditStatusChip::paintEvent(QPaintEvent *)
+{
+    const QColor ink = color();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(withAlpha(ink, 0.25), 1));
+    painter.setBrush(withAlpha(ink, 0.08));
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    const QRect iconBox(10, (height() - 14) / 2, 14, 14);
+    painter.drawPixmap(iconBox, panelTintedPixmap(chipIcon(m_chip.icon, ink), ink, 14, devicePixelRatioF()));
+    painter.setPen(ink);
+    painter.setFont(chipFont());
+    painter.drawText(rect().adjusted(30, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, m_chip.text);
+}
+
+// ---- Counter ----
+
+CreditCounterCard::CreditCounterCard(const Json &counter, QWidget *parent)
+    : PanelCard(nullptr, {20, 18, 20, 18}, 20, parent)
+{
+    setObjectName(QStringLiteral("creditCounterCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    cardColumn(this)->addLayout(row);
+    auto *tile = new QLabel(this);
+    tile->setFixedSize(52, 52);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(workspaceGlyph(WorkspaceGlyph::Bolt, green()).pixmap(28, 28));
+    tile->setStyleSheet(QStringLiteral("background-color: rgba(16,185,129,0.12); border-radius: 14px;"));
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(line(QStringLiteral("Mevcut E-Belge Kontörü"), "creditCounterCaption", 13, QFont::DemiBold, true,
+                          this));
+    m_remaining = line(PanelController::calculateCreditText(counter), "creditCounterRemaining", 30, QFont::ExtraBold,
+                       false, this);
+    m_remaining->setStyleSheet(QStringLiteral("color: %1;").arg(green().name()));
+    texts->addWidget(m_remaining);
+    row->addLayout(texts, 1);
+
+    m_used = line(QStringLiteral("Kullanılan: ") + creditUsedText(counter), "creditCounterUsed", 14, QFont::Bold, true,
+                  this);
+    m_used->setWordWrap(false);
+    row->addWidget(m_used, 0, Qt::AlignVCenter);
+}
+
+// ---- Tariff ----
+
+CreditTariffCard::CreditTariffCard(const Json &tariff, bool canOrder, QWidget *parent)
+    : PanelCard(nullptr, {18, 16, 18, 16}, 18, parent), m_texts(creditTariffTexts(tariff, canOrder))
+{
+    setObjectName(QStringLiteral("creditTariffCard"));
+    QVBoxLayout *column = cardColumn(this);
+    column->setSpacing(8);
+    column->addWidget(line(m_texts.title, "creditTariffTitle", 15, QFont::ExtraBold, false, this));
+    m_line = line(m_texts.line, "creditTariffLine", 12, QFont::Normal, true, this);
+    column->addWidget(m_line);
+    if (m_texts.options.empty()) {
+        m_noOptions = line(QStringLiteral("Bu tarifede satın alınabilir miktar seçeneği bulunamadı."),
+                           "creditTariffNoOptions", 13, QFont::Normal, true, this);
+        column->addWidget(m_noOptions);
+        return;
+    }
+    auto *host = new QWidget(this);
+    auto *flow = new AccountFlowLayout(host, 8);
+    flow->setContentsMargins(0, 4, 0, 0);
+    for (const CreditTariffOption &option : m_texts.options) {
+        auto *button = new QPushButton(option.label, host);
+        button->setObjectName(QStringLiteral("creditTariffOption"));
+        button->setProperty("panelButton", QStringLiteral("outlined"));
+        button->setAutoDefault(false);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setEnabled(option.enabled);
+        // The outlined look alone does not say that a quantity cannot be ordered.
+        if (!option.enabled)
+            moduleCardFade(button);
+        connect(button, &QPushButton::clicked, this, [this, option] { Q_EMIT optionChosen(option); });
+        flow->addWidget(button);
+        m_options.push_back(button);
+    }
+    column->addWidget(host);
+}
+
+// ---- Order ----
+
+CreditOrderCard::CreditOrderCard(const Json &order, bool canOrder, bool cancelling, QWidget *parent)
+    : PanelCard(nullptr, {18, 14, 18, 14}, 18, parent), m_order(order), m_texts(creditOrderTexts(order, canOrder))
+{
+    setObjectName(QStringLiteral("creditOrderCard"));
+    QVBoxLayout *column = cardColumn(this);
+    column->setSpacing(8);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(line(m_texts.headline, "creditOrderHeadline", 15, QFont::ExtraBold, false, this));
+    if (!m_texts.tariffName.isEmpty())
+        titles->addWidget(line(m_texts.tariffName, "creditOrderTariffName", 12, QFont::Normal, true, this));
+    top->addLayout(titles, 1);
+    QLabel *amount = line(m_texts.amount, "creditOrderAmount", 15, QFont::Bold, false, this);
+    amount->setWordWrap(false);
+    top->addWidget(amount, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    m_orderChip = new CreditStatusChip(m_texts.orderChip, this);
+    m_orderChip->setObjectName(QStringLiteral("creditOrderStatusChip"));
+    m_paymentChip = new CreditStatusChip(m_texts.paymentChip, this);
+    m_paymentChip->setObjectName(QStringLiteral("creditPaymentStatusChip"));
+    chips->addWidget(m_orderChip);
+    chips->addWidget(m_paymentChip);
+    chips->addStretch(1);
+    column->addLayout(chips);
+
+    for (const QString &reason : m_texts.reasons) {
+        QLabel *shown = line(PanelController::userVisibleText(reason), "creditOrderReason", 13, QFont::DemiBold, false,
+                             this);
+        shown->setStyleSheet(QStringLiteral("color: %1;").arg(red().name()));
+        column->addWidget(shown);
+        m_reasons.push_back(shown);
+    }
+
+    if (!m_texts.cancelOffered && !m_texts.noticeOffered)
+        return;
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    if (m_texts.cancelOffered) {
+        m_cancel = new QPushButton(QStringLiteral("İptal Et"), this);
+        m_cancel->setObjectName(QStringLiteral("creditOrderCancel"));
+        m_cancel->setProperty("panelButton", QStringLiteral("text"));
+        m_cancel->setAutoDefault(false);
+        m_cancel->setCursor(Qt::PointingHandCursor);
+        m_cancel->setEnabled(m_texts.actionsEnabled && !cancelling);
+        connect(m_cancel, &QPushButton::clicked, this, [this] {
+            // Off at once: the press that started it is the only one.
+            m_cancel->setEnabled(false);
+            Q_EMIT cancelRequested(m_texts.id);
+        });
+        actions->addWidget(m_cancel);
+    }
+    if (m_texts.noticeOffered) {
+        m_notice = new QPushButton(panelIcon(PanelIconKind::CloudUpload, Qt::white), m_texts.noticeText, this);
+        m_notice->setObjectName(QStringLiteral("creditOrderNotice"));
+        m_notice->setProperty("panelButton", QStringLiteral("filled"));
+        m_notice->setAutoDefault(false);
+        m_notice->setCursor(Qt::PointingHandCursor);
+        m_notice->setEnabled(m_texts.actionsEnabled);
+        connect(m_notice, &QPushButton::clicked, this, [this] { Q_EMIT noticeRequested(m_order); });
+        actions->addWidget(m_notice);
+    }
+    column->addLayout(actions);
+}
+
+QStringList CreditOrderCard::reasonLines() const
+{
+    QStringList lines;
+    for (const QLabel *label : m_reasons)
+        lines.append(label->text());
+    return lines;
+}
+
+// ---- Screen ----
+
+CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("creditModule"));
+    // The header's refresh action is drawn by the screen's sheet, as on the list screens.
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto *actions = new QWidget;
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    m_refresh = moduleRefreshButton(QStringLiteral("creditRefresh"), "accountingAction", QStringLiteral("Yenile"),
+                                    accent(), actions);
+    actionRow->addWidget(m_refresh);
+    connect(m_refresh, &QToolButton::clicked, this, &CreditModule::refresh);
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
+                                             QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket "
+                                                            "talepleri."),
+                                             WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
+                            actions, this);
+    column->addWidget(m_header);
+
+    m_counterSlot = new QWidget(this);
+    auto *slot = new QVBoxLayout(m_counterSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_counterSlot);
+
+    m_tariffs = new ModuleListScreen(
+        controller,
+        sectionOptions(QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
+                       QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
+                                      "döndürmedi.")),
+        this);
+    m_tariffs->addTopBlock(line(QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", 17, QFont::ExtraBold, false,
+                                m_tariffs));
+    column->addWidget(m_tariffs);
+    m_orders = new ModuleListScreen(
+        controller,
+        sectionOptions(QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
+                       QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
+                                      "görünecektir.")),
+        this);
+    m_orders->addTopBlock(line(QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", 17, QFont::ExtraBold,
+                               false, m_orders));
+    column->addWidget(m_orders);
+    column->addStretch(1);
+
+    connect(&controller.edocCounter, &ObservableBase::changed, this, &CreditModule::showCounter);
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &controller.edocTariffs, &controller.edocCreditOrders, &controller.permissions})
+        connect(field, &ObservableBase::changed, this, &CreditModule::rebuild);
+    showCounter();
+    rebuild();
+}
+
+CreditModule::~CreditModule() = default;
+
+void CreditModule::refresh() { m_controller.loadCredits(); }
+
+void CreditModule::showCounter()
+{
+    if (m_counter) {
+        m_counter->hide();
+        m_counter->deleteLater();
+    }
+    m_counter = new CreditCounterCard(m_controller.edocCounter.get(), m_counterSlot);
+    m_counterSlot->layout()->addWidget(m_counter);
+}
+
+void CreditModule::rebuild()
+{
+    const bool canOrder = m_controller.hasPermission(kOrderRight);
+    const QPointer<CreditModule> self(this);
+    m_tariffs->showCards(m_tariffs->readOf(m_controller.edocTariffs), m_controller.edocTariffs.get(),
+                         [&](const Json &row) -> QWidget * {
+                             auto *card = new CreditTariffCard(row, canOrder, m_tariffs);
+                             const CreditTariffTexts tariff = card->texts();
+                             connect(card, &CreditTariffCard::optionChosen, this,
+                                     [self, tariff](const CreditTariffOption &option) {
+                                         if (self)
+                                             self->openOrder(tariff, option);
+                                     });
+                             return card;
+                         });
+    m_orders->showCards(m_orders->readOf(m_controller.edocCreditOrders), m_controller.edocCreditOrders.get(),
+                        [&](const Json &row) -> QWidget * {
+                            const QString id = creditOrderTexts(row, canOrder).id;
+                            auto *card = new CreditOrderCard(row, canOrder, m_cancelling.contains(id), m_orders);
+                            connect(card, &CreditOrderCard::cancelRequested, this, [self](const QString &orderId) {
+                                if (self)
+                                    self->cancelOrder(orderId);
+                            });
+                            connect(card, &CreditOrderCard::noticeRequested, this, [self](const Json &order) {
+                                if (self)
+                                    self->openNotice(order);
+                            });
+                            return card;
+                        });
+}
+
+CreditOrderConfirmDialog *CreditModule::openOrder(const CreditTariffTexts &tariff, const CreditTariffOption &option)
+{
+    auto *dialog = new CreditOrderConfirmDialog(m_controller, tariff.code, tariff.title, option.qty, option.priceText,
+                                                option.currency, this);
+    dialog->open();
+    return dialog;
+}
+
+CreditPaymentNoticeDialog *CreditModule::openNotice(const Json &order)
+{
+    auto *dialog = new CreditPaymentNoticeDialog(m_controller, order, this);
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<void> CreditModule::cancelOrder(QString orderId)
+{
+    if (orderId.trimmed().isEmpty() || orderId == u"-" || m_cancelling.contains(orderId))
+        co_return;
+    const QPointer<CreditModule> self(this);
+    std::shared_ptr<RetrySafeActionKey> &key = m_cancelKeys[orderId];
+    if (!key)
+        key = std::make_shared<RetrySafeActionKey>();
+    const std::shared_ptr<RetrySafeActionKey> held = key;
+    m_cancelling.insert(orderId);
+    co_await m_controller.cancelCreditOrder(orderId, held);
+    if (!self)
+        co_return;
+    m_cancelling.remove(orderId);
+    rebuild();
+}
+
+std::vector<CreditTariffCard *> CreditModule::tariffCards() const { return m_tariffs->cardsOf<CreditTariffCard>(); }
+
+std::vector<CreditOrderCard *> CreditModule::orderCards() const { return m_orders->cardsOf<CreditOrderCard>(); }
+
+void CreditModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        const QString sheet = accountingStyleSheet(this);
+        if (sheet != styleSheet())
+            setStyleSheet(sheet);
+    }
+}
+
+} // namespace korvane
