@@ -20,6 +20,7 @@
 #include "layouts/panelPage/modules/stock/warehouseModule.h"
 #include "layouts/panelPage/modules/sales/despatchModule.h"
 #include "layouts/panelPage/modules/stock/productionModule.h"
+#include "layouts/panelPage/modules/stock/logisticsModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
@@ -110,6 +111,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("ProductionModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ProductionModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("LogisticsModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new LogisticsModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
