@@ -107,6 +107,24 @@ public:
     // dashboard and the recipes are read again and true comes back.
     QCoro::Task<bool> saveProductBom(Json body, bool exists, QString productId);
 
+    // ---- Delivery routes (panelDeliveryRoutes.cpp) ----
+    // The route with its stops read fresh; none (after the error notice) when the read failed,
+    // none without a request for a blank id, an empty map when the answer holds no record.
+    QCoro::Task<std::optional<Json>> getLogisticsRoute(QString routeId);
+    // Each change below takes the one change path and reads the routes again without a status,
+    // whatever the screen filters by. `key` keeps the keys of one user action across its retries
+    // (settled by each answer); none: new keys for this call. A blank route or stop id sends
+    // nothing. True when accepted or kept.
+    QCoro::Task<bool> createLogisticsRoute(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // POST …/logistics/routes/{id}/{action} with `body` ("plan", "start", "complete", "archive"
+    // with `{}`; "cancel" with its reason).
+    QCoro::Task<bool> logisticsRouteAction(QString routeId, QString action, Json body,
+                                           std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> addLogisticsStop(QString routeId, Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // `{"note": …}` with the trimmed note, null when blank.
+    QCoro::Task<bool> logisticsStopAction(QString routeId, QString stopId, QString action, QString note,
+                                          std::shared_ptr<RetrySafeActionKey> key = {});
+
 protected:
     PanelStockFamily() = default;
     ~PanelStockFamily() = default;

@@ -22,6 +22,7 @@
 #include "layouts/panelPage/modules/stock/productionModule.h"
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 #include "layouts/panelPage/modules/stock/qualityModule.h"
+#include "layouts/panelPage/modules/stock/logisticsModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
@@ -121,6 +122,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("QualityModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new QualityModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("LogisticsModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new LogisticsModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

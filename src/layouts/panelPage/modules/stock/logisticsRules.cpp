@@ -1,0 +1,246 @@
+#include "layouts/panelPage/modules/stock/logisticsRules.h"
+
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/logisticsHelpers.h"
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+// A count as the card reads it: a whole number or its text; anything else (4.0 too) is 0.
+QString countText(const Json &value) { return QString::number(jsonWholeNumber(value).value_or(0)); }
+
+// Trimmed; null when nothing is left.
+Json textOrNull(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
+}
+
+Json idOrNull(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty() ? Json(toStd(*id)) : Json(); }
+
+const std::vector<StatusActions> &detailActionTable()
+{
+    static const std::vector<StatusActions> table = {
+        {QStringLiteral("DRAFT"), {QStringLiteral("addStop"), QStringLiteral("plan"), QStringLiteral("cancel")}},
+        {QStringLiteral("PLANNED"), {QStringLiteral("addStop"), QStringLiteral("start"), QStringLiteral("cancel")}},
+        {QStringLiteral("IN_PROGRESS"), {QStringLiteral("complete"), QStringLiteral("cancel")}},
+        {QStringLiteral("COMPLETED"), {QStringLiteral("archive")}},
+        {QStringLiteral("CANCELLED"), {QStringLiteral("archive")}},
+    };
+    return table;
+}
+
+const std::vector<StatusActions> &stopResultTable()
+{
+    static const std::vector<StatusActions> table = {
+        {QStringLiteral("PENDING"), {QStringLiteral("arrive"), QStringLiteral("skip"), QStringLiteral("fail")}},
+        {QStringLiteral("ARRIVED"), {QStringLiteral("complete"), QStringLiteral("skip"), QStringLiteral("fail")}},
+    };
+    return table;
+}
+
+QString stopResultLabel(const QString &verb)
+{
+    if (verb == QLatin1String("arrive"))
+        return QStringLiteral("Adrese Ulaşıldı");
+    if (verb == QLatin1String("complete"))
+        return QStringLiteral("Durağı Tamamla");
+    if (verb == QLatin1String("skip"))
+        return QStringLiteral("Durağı Atla");
+    return QStringLiteral("Başarısız Olarak Kapat");
+}
+
+// A list of choices led by `none`, one per record with an id, labelled by `label`.
+template<typename Label>
+std::vector<AccountingChoice> recordChoices(const QString &none, const std::vector<Json> &records, Label label)
+{
+    std::vector<AccountingChoice> choices{{none, std::nullopt}};
+    for (const Json &record : records) {
+        const QString id = routeRecordId(record);
+        // A record without an id cannot be named in a body.
+        if (!id.isEmpty())
+            choices.push_back({label(record), id});
+    }
+    return choices;
+}
+
+} // namespace
+
+// ---- List ----
+
+std::vector<AccountingChoice> routeStatusFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "COMPLETED", "CANCELLED", "ARCHIVED"})
+        choices.push_back({logisticsRouteStatusText(Json(code)), QString::fromLatin1(code)});
+    return choices;
+}
+
+QString routeRecordId(const Json &record)
+{
+    const QString id = textOf(record, "id");
+    return id.trimmed().isEmpty() ? QString() : id;
+}
+
+RouteCardTexts routeCardTexts(const Json &route)
+{
+    RouteCardTexts texts;
+    texts.id = routeRecordId(route);
+    texts.title = panelValue(jsonMember(route, "code")) + QStringLiteral(" • ")
+                  + panelValue(jsonMember(route, "name"), QStringLiteral("Rota"));
+    texts.schedule = panelDateOnly(jsonMember(route, "routeDate")) + QStringLiteral(" • ")
+                     + panelValue(jsonMember(route, "vehiclePlate"), QStringLiteral("Araç belirtilmedi"))
+                     + QStringLiteral(" • ")
+                     + panelValue(jsonMember(route, "driverName"), QStringLiteral("Sürücü belirtilmedi"));
+    texts.stops = QStringLiteral("Durak: ") + countText(jsonMember(route, "terminalStopCount")) + QStringLiteral(" / ")
+                  + countText(jsonMember(route, "stopCount")) + QStringLiteral(" sonuçlandı • ")
+                  + panelValue(jsonMember(route, "warehouseName"), QStringLiteral("Depo belirtilmedi"));
+    texts.status = logisticsRouteStatusText(jsonMember(route, "status"));
+    return texts;
+}
+
+// ---- Detail ----
+
+RouteDetailTexts routeDetailTexts(const Json &route)
+{
+    RouteDetailTexts texts;
+    texts.status = textOf(route, "status");
+    texts.title = panelValue(jsonMember(route, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(route, "name"));
+    texts.chip = logisticsRouteStatusText(Json(toStd(texts.status)));
+    texts.date = QStringLiteral("Tarih: ") + panelDateOnly(jsonMember(route, "routeDate"));
+    texts.vehicle = QStringLiteral("Araç: ") + panelValue(jsonMember(route, "vehiclePlate"));
+    texts.driver = QStringLiteral("Sürücü: ") + panelValue(jsonMember(route, "driverName"));
+    const Json &stops = jsonMember(route, "stops");
+    if (stops.is_array()) {
+        for (const Json &element : stops) {
+            const Json stop = element.is_object() ? element : Json::object();
+            RouteStopLine line;
+            line.id = routeRecordId(stop);
+            line.sequence = panelValue(jsonMember(stop, "sequenceNo"));
+            line.title = panelValue(jsonMember(stop, "title"), QStringLiteral("Durak"));
+            line.detail = logisticsStopTypeText(jsonMember(stop, "stopType")) + QStringLiteral(" • ")
+                          + panelValue(jsonMember(stop, "addressText"), QStringLiteral("Adres yok"));
+            line.status = textOf(stop, "status");
+            if (line.status.isEmpty())
+                line.status = QStringLiteral("PENDING");
+            line.statusText = logisticsStopStatusText(line.status);
+            texts.stops.push_back(std::move(line));
+        }
+    }
+    texts.heading = QStringLiteral("Duraklar (%1)").arg(qsizetype(texts.stops.size()));
+    return texts;
+}
+
+QStringList routeDetailActions(const QString &status, bool canManage)
+{
+    return canManage ? actionsForStatus(detailActionTable(), status) : QStringList();
+}
+
+bool routeStopMenuShown(const QString &routeStatus, bool canManage, const RouteStopLine &stop)
+{
+    return canManage && routeStatus == QLatin1String("IN_PROGRESS") && !stop.id.isEmpty();
+}
+
+std::vector<RouteStopResult> routeStopResults(const QString &stopStatus)
+{
+    std::vector<RouteStopResult> results;
+    for (const QString &verb : actionsForStatus(stopResultTable(), stopStatus))
+        results.push_back({stopResultLabel(verb), verb});
+    return results;
+}
+
+int routeNextStopNumber(const Json &route)
+{
+    const Json &stops = jsonMember(route, "stops");
+    return stops.is_array() ? int(stops.size()) + 1 : 1;
+}
+
+QString routeStopDialogTitle(int sequenceNo) { return QString::number(sequenceNo) + QStringLiteral(". Durağı Ekle"); }
+
+// ---- Forms ----
+
+std::vector<AccountingChoice> routeStopTypeChoices()
+{
+    std::vector<AccountingChoice> choices;
+    for (const char *code : {"DELIVERY", "PICKUP", "SERVICE", "CUSTOMER", "OTHER"})
+        choices.push_back({logisticsStopTypeText(Json(code)), QString::fromLatin1(code)});
+    return choices;
+}
+
+std::vector<AccountingChoice> routeBranchChoices(const std::vector<Json> &branches)
+{
+    return recordChoices(QStringLiteral("Otomatik / Firma Geneli"), branches, [](const Json &branch) {
+        return panelValue(jsonMember(branch, "name"), QStringLiteral("Şube"));
+    });
+}
+
+std::vector<AccountingChoice> routeWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    return recordChoices(QStringLiteral("Depo seçmeden devam et"), warehouses, [](const Json &warehouse) {
+        return panelValue(jsonMember(warehouse, "name"), QStringLiteral("Depo"));
+    });
+}
+
+std::vector<AccountingChoice> routeAccountChoices(const std::vector<Json> &accounts)
+{
+    return recordChoices(QStringLiteral("Cari bağlama"), accounts,
+                         [](const Json &account) { return erpAccountDisplayName(account); });
+}
+
+RouteDateRange routeDateRange(const QDate &today) { return {today.addDays(-30), today.addDays(730)}; }
+
+QString routeDateText(const QDateTime &local, int micros)
+{
+    QString text = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (micros > 0)
+        text += QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+std::optional<QString> routeDraftProblem(const RouteDraft &draft)
+{
+    if (draft.code.trimmed().isEmpty() || draft.name.trimmed().isEmpty() || draft.firstStop.title.trimmed().isEmpty())
+        return QStringLiteral("Rota kodu, rota adı ve ilk durak başlığı zorunludur.");
+    return std::nullopt;
+}
+
+Json routeCreateBody(const RouteDraft &draft)
+{
+    Json body = Json::object();
+    body["branchId"] = idOrNull(draft.branchId);
+    body["warehouseId"] = idOrNull(draft.warehouseId);
+    body["code"] = toStd(draft.code.trimmed());
+    body["name"] = toStd(draft.name.trimmed());
+    body["routeDate"] = toStd(routeDateText(draft.routeDate, draft.routeDateMicros));
+    body["vehiclePlate"] = textOrNull(draft.vehiclePlate);
+    body["driverName"] = textOrNull(draft.driverName);
+    body["metadata"] = Json::object();
+    body["stops"] = Json::array({routeStopBody(draft.firstStop, 1)});
+    return body;
+}
+
+std::optional<QString> routeStopDraftProblem(const RouteStopDraft &draft)
+{
+    if (draft.title.trimmed().isEmpty())
+        return QStringLiteral("Durak başlığı zorunludur.");
+    return std::nullopt;
+}
+
+Json routeStopBody(const RouteStopDraft &draft, int sequenceNo)
+{
+    Json stop = Json::object();
+    stop["sequenceNo"] = sequenceNo;
+    stop["stopType"] = toStd(draft.stopType.isEmpty() ? QStringLiteral("DELIVERY") : draft.stopType);
+    stop["accountId"] = idOrNull(draft.accountId);
+    stop["title"] = toStd(draft.title.trimmed());
+    stop["addressText"] = textOrNull(draft.address);
+    stop["metadata"] = Json::object();
+    return stop;
+}
+
+} // namespace korvane

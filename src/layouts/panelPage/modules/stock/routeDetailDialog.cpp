@@ -1,0 +1,322 @@
+#include "layouts/panelPage/modules/stock/routeDetailDialog.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelCard.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/routeDialogs.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// The stop's number in a small round badge.
+QLabel *sequenceBadge(const QString &text, QWidget *parent)
+{
+    QLabel *badge = plain(text, 11, QFont::Bold, false, "routeStopSequence", parent);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(30, 30);
+    QColor tint = logisticsBlue();
+    tint.setAlphaF(0.12);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 15px; }")
+                             .arg(logisticsBlue().name(), tint.name(QColor::HexArgb)));
+    return badge;
+}
+
+} // namespace
+
+RouteDetailDialog::RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context)
+    : PanelOverlayDialog(context, Shape{780, 760, 14, 20, false}), m_controller(controller), m_id(std::move(routeId)),
+      m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+{
+    setObjectName(QStringLiteral("routeDetailDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Rota"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    m_column = new QVBoxLayout(card());
+    m_column->setContentsMargins(24, 22, 24, 18);
+    m_column->setSpacing(12);
+    render();
+    load();
+}
+
+RouteDetailDialog::~RouteDetailDialog() = default;
+
+QCoro::Task<void> RouteDetailDialog::load()
+{
+    const QPointer<RouteDetailDialog> self(this);
+    std::optional<Json> read = co_await m_controller.getLogisticsRoute(m_id);
+    if (!self)
+        co_return;
+    // A failed read shows an empty route with only "Kapat".
+    m_route = read ? std::move(*read) : Json::object();
+    m_loading = false;
+    render();
+}
+
+std::shared_ptr<RetrySafeActionKey> RouteDetailDialog::keyFor(const QString &action)
+{
+    std::shared_ptr<RetrySafeActionKey> &key = m_keys[action];
+    if (!key)
+        key = std::make_shared<RetrySafeActionKey>();
+    return key;
+}
+
+QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
+{
+    if (m_busy || m_loading)
+        co_return;
+    setBusy(true);
+    const QPointer<RouteDetailDialog> self(this);
+    Json body = Json::object();
+    if (verb == QLatin1String("cancel")) {
+        ReasonPrompt prompt;
+        prompt.title = QStringLiteral("Rotayı İptal Et");
+        prompt.label = QStringLiteral("Açıklama / Neden *");
+        prompt.minimumLength = 2;
+        const std::optional<QString> reason = co_await askReason(m_prompter.current(), m_controller, prompt);
+        if (!self)
+            co_return;
+        if (!reason) {
+            setBusy(false);
+            co_return;
+        }
+        body["reason"] = toStd(*reason);
+    }
+    co_await finishAction(m_controller.logisticsRouteAction(m_id, verb, std::move(body), keyFor(verb)));
+}
+
+QCoro::Task<void> RouteDetailDialog::stopAction(QString stopId, QString verb)
+{
+    if (m_busy || m_loading || stopId.trimmed().isEmpty())
+        co_return;
+    setBusy(true);
+    const QPointer<RouteDetailDialog> self(this);
+    TextPromptRequest request;
+    request.title = QStringLiteral("Durak Sonucu");
+    request.label = QStringLiteral("Not (opsiyonel)");
+    request.minimumLength = 0;
+    const std::optional<QString> note = co_await m_prompter.current().ask(std::move(request));
+    if (!self)
+        co_return;
+    if (!note) {
+        setBusy(false);
+        co_return;
+    }
+    co_await finishAction(m_controller.logisticsStopAction(m_id, stopId, verb, *note,
+                                                           keyFor(QStringLiteral("stop/") + stopId + u'/' + verb)));
+}
+
+QCoro::Task<void> RouteDetailDialog::finishAction(QCoro::Task<bool> request)
+{
+    const QPointer<RouteDetailDialog> self(this);
+    const bool done = co_await std::move(request);
+    if (!self)
+        co_return;
+    // The actions wait for the route read again too: the old status would offer the same step.
+    if (done)
+        co_await load();
+    if (self)
+        setBusy(false);
+}
+
+RouteStopDialog *RouteDetailDialog::openAddStop()
+{
+    if (m_busy || m_loading || !m_route)
+        return nullptr;
+    auto *dialog = new RouteStopDialog(m_controller, m_id, routeNextStopNumber(*m_route), this);
+    // Only a stop sent or kept reads the route again; "Vazgeç" does not.
+    connect(dialog, &QDialog::accepted, this, [this] { load(); });
+    dialog->open();
+    return dialog;
+}
+
+QPushButton *RouteDetailDialog::button(const QString &key) const
+{
+    const auto it = m_buttons.find(key);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+QStringList RouteDetailDialog::buttonTexts() const
+{
+    QStringList texts;
+    for (const char *key : {"addStop", "plan", "start", "complete", "cancel", "archive", "close"})
+        if (QPushButton *shown = button(QString::fromLatin1(key)))
+            texts.append(shown->text());
+    return texts;
+}
+
+QToolButton *RouteDetailDialog::stopMenuButton(int index) const
+{
+    const auto it = m_stopMenus.find(index);
+    return it == m_stopMenus.end() ? nullptr : it->second.first;
+}
+
+QMenu *RouteDetailDialog::stopMenu(int index) const
+{
+    const auto it = m_stopMenus.find(index);
+    return it == m_stopMenus.end() ? nullptr : it->second.second;
+}
+
+void RouteDetailDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    // "Kapat" stays: leaving while a request runs is safe, and the controller still tells its outcome.
+    for (const auto &[key, shown] : m_buttons)
+        if (key != QLatin1String("close"))
+            shown->setEnabled(!busy);
+    for (const auto &[index, menu] : m_stopMenus)
+        menu.first->setEnabled(!busy);
+}
+
+QWidget *RouteDetailDialog::stopRow(const RouteStopLine &stop, int index, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("routeStop"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 6, 0, 6);
+    row->setSpacing(12);
+    row->addWidget(sequenceBadge(stop.sequence, frame), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel *title = plain(stop.title, 13, QFont::Bold, false, "routeStopTitle", frame);
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    QLabel *detail = plain(stop.detail, 12, QFont::Normal, true, "routeStopDetail", frame);
+    detail->setWordWrap(true);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    auto *chip = new LogisticsStatusChip(stop.statusText, frame);
+    chip->setObjectName(QStringLiteral("routeStopStatus"));
+    row->addWidget(chip, 0, Qt::AlignVCenter);
+    if (routeStopMenuShown(m_texts.status, m_canManage, stop)) {
+        QMenu *menu = nullptr;
+        const QPointer<RouteDetailDialog> self(this);
+        QToolButton *button = moduleCardMenu(
+            QStringLiteral("Durak işlemi"), QStringLiteral("routeStopMenu"), frame,
+            [self, id = stop.id, status = stop.status](QMenu *entries) {
+                entries->clear();
+                for (const RouteStopResult &result : routeStopResults(status)) {
+                    QAction *action = entries->addAction(result.label);
+                    action->setObjectName(QStringLiteral("routeStopResult_") + result.verb);
+                    QObject::connect(action, &QAction::triggered, entries, [self, id, verb = result.verb] {
+                        if (self)
+                            self->stopAction(id, verb);
+                    });
+                }
+            },
+            &menu);
+        row->addWidget(button, 0, Qt::AlignVCenter);
+        m_stopMenus[index] = {button, menu};
+    }
+    return frame;
+}
+
+void RouteDetailDialog::render()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_buttons.clear();
+    m_stopMenus.clear();
+    m_title = nullptr;
+    m_content = new QWidget(card());
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_column->addWidget(m_content);
+
+    if (m_loading) {
+        m_content->setMinimumSize(572, 180);
+        column->addWidget(new PanelSpinner(32, m_content), 0, Qt::AlignCenter);
+        Q_EMIT rendered();
+        return;
+    }
+
+    m_texts = routeDetailTexts(*m_route);
+    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "routeDetailTitle", m_content);
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
+
+    auto *facts = new QHBoxLayout;
+    facts->setSpacing(14);
+    auto *chip = new LogisticsStatusChip(m_texts.chip, m_content);
+    chip->setObjectName(QStringLiteral("routeDetailStatus"));
+    facts->addWidget(chip);
+    for (const QString &fact : {m_texts.date, m_texts.vehicle, m_texts.driver})
+        facts->addWidget(plain(fact, 13, QFont::DemiBold, true, "routeDetailFact", m_content));
+    facts->addStretch(1);
+    column->addLayout(facts);
+
+    QScrollArea *scroll = accountingScrollArea(m_content);
+    auto *inner = new QWidget;
+    inner->setObjectName(QStringLiteral("routeDetailBody"));
+    inner->setStyleSheet(QStringLiteral("QWidget#routeDetailBody { background: transparent; }"));
+    auto *body = new QVBoxLayout(inner);
+    body->setContentsMargins(0, 0, 6, 0);
+    body->setSpacing(4);
+    QLabel *heading = detailSectionTitle(m_texts.heading, inner);
+    heading->setObjectName(QStringLiteral("routeDetailStopsHeading"));
+    body->addWidget(heading);
+    for (int i = 0; i < int(m_texts.stops.size()); ++i)
+        body->addWidget(stopRow(m_texts.stops[size_t(i)], i, inner));
+    body->addStretch(1);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    const QColor blue = logisticsBlue();
+    const auto act = [this](const char *verb) { return [this, verb] { routeAction(QString::fromLatin1(verb)); }; };
+    const std::vector<DetailAction> actions = {
+        {QStringLiteral("addStop"), QStringLiteral("Durak Ekle"), logisticsGlyph(LogisticsGlyph::AddLocation, blue),
+         QStringLiteral("outlined"), QStringLiteral("routeAddStop"), [this] { openAddStop(); }},
+        {QStringLiteral("plan"), QStringLiteral("Rotayı Planla"),
+         logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("filled"), QStringLiteral("routePlan"),
+         act("plan")},
+        {QStringLiteral("start"), QStringLiteral("Rotayı Başlat"), logisticsGlyph(LogisticsGlyph::Play, Qt::white),
+         QStringLiteral("filled"), QStringLiteral("routeStart"), act("start")},
+        {QStringLiteral("complete"), QStringLiteral("Rotayı Tamamla"), logisticsGlyph(LogisticsGlyph::Flag, Qt::white),
+         QStringLiteral("filled"), QStringLiteral("routeComplete"), act("complete")},
+        {QStringLiteral("cancel"), QStringLiteral("İptal Et"), QIcon(), QStringLiteral("text"),
+         QStringLiteral("routeCancel"), act("cancel")},
+        {QStringLiteral("archive"), QStringLiteral("Arşivle"), QIcon(), QStringLiteral("text"),
+         QStringLiteral("routeArchive"), act("archive")},
+    };
+    // A route the server cannot be asked about offers nothing but "Kapat".
+    const bool actionable = !m_id.trimmed().isEmpty();
+    m_buttons = addDetailActions(buttons, actions, routeDetailActions(m_texts.status, m_canManage && actionable),
+                                 m_content);
+    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
+                                             QStringLiteral("text"), QStringLiteral("routeClose"), [this] { accept(); }},
+                                            m_content);
+    buttons->addWidget(close);
+    m_buttons[QStringLiteral("close")] = close;
+    column->addLayout(buttons);
+    setBusy(m_busy);
+    Q_EMIT rendered();
+}
+
+} // namespace korvane

@@ -1,0 +1,304 @@
+#include "layouts/panelPage/modules/stock/routeDialogs.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kCreateWidth = 720;
+constexpr int kStopWidth = 620;
+
+// The route forms' frame: no discard question and no keyboard shortcuts.
+FormDialogOptions routeFormOptions(const QString &objectName, const QString &title, int width, const QString &saveText,
+                                   const QString &busyText, const QString &saveName, const QString &cancelName)
+{
+    FormDialogOptions options =
+        productionFormOptions(objectName, title, width, saveText, busyText, saveName, cancelName);
+    options.keyboardShortcuts = false;
+    return options;
+}
+
+QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
+                  const std::vector<AccountingChoice> &choices = {})
+{
+    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// What both forms ask of a stop: its type and, twice as wide, the current account it visits,
+// then its title and its address.
+struct StopFields
+{
+    QComboBox *type = nullptr;
+    QComboBox *account = nullptr;
+    PanelTextField *title = nullptr;
+    PanelTextField *address = nullptr;
+};
+
+StopFields addStopFields(QVBoxLayout *form, QWidget *content, const char *prefix)
+{
+    const QString name = QString::fromLatin1(prefix);
+    StopFields fields;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(dropdown(QStringLiteral("Durak Türü"), qPrintable(name + QStringLiteral("StopType")), &fields.type,
+                            content, routeStopTypeChoices()),
+                   1, Qt::AlignBottom);
+    accountingSelectValue(fields.type, QStringLiteral("DELIVERY"));
+    row->addWidget(dropdown(QStringLiteral("Cari (opsiyonel)"), qPrintable(name + QStringLiteral("Account")),
+                            &fields.account, content),
+                   2, Qt::AlignBottom);
+    // Long account names are cut rather than widening the form.
+    fields.account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fields.account->setMinimumContentsLength(16);
+    form->addLayout(row);
+    fields.title = accountingTextField(QStringLiteral("Durak Başlığı *"), QString(),
+                                       qPrintable(name + QStringLiteral("StopTitle")), content);
+    form->addWidget(fields.title);
+    fields.address = accountingTextField(QStringLiteral("Adres / Açıklama"), QString(),
+                                         qPrintable(name + QStringLiteral("Address")), content, 2);
+    form->addWidget(fields.address);
+    return fields;
+}
+
+RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &accountId,
+                           const PanelTextField *title, const PanelTextField *address)
+{
+    RouteStopDraft draft;
+    draft.stopType = accountingComboValue(type).value_or(QStringLiteral("DELIVERY"));
+    draft.accountId = accountId;
+    draft.title = title->text();
+    draft.address = address->text();
+    return draft;
+}
+
+} // namespace
+
+// ---- New route ----
+
+RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 [] {
+                     FormDialogOptions options = routeFormOptions(
+                         QStringLiteral("routeCreateDialog"), QStringLiteral("Yeni Rota"), kCreateWidth,
+                         QStringLiteral("Rotayı Oluştur"), QStringLiteral("Kaydediliyor..."),
+                         QStringLiteral("routeCreateSave"), QStringLiteral("routeCreateCancel"));
+                     options.shape = formDialogShape(kCreateWidth, 820);
+                     options.fitHeight = 640;
+                     return options;
+                 }(),
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    // The moment the form opened, in local time, to the microsecond the clock gives.
+    const qint64 opened = Clock::instance().microsSinceEpoch();
+    m_routeDate = QDateTime::fromMSecsSinceEpoch(opened / 1000);
+    m_routeDateMicros = int(opened % 1000);
+
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    auto *names = new QHBoxLayout;
+    names->setSpacing(12);
+    m_code = accountingTextField(QStringLiteral("Rota Kodu *"), QString(), "routeCode", content);
+    m_name = accountingTextField(QStringLiteral("Rota Adı *"), QString(), "routeName", content);
+    names->addWidget(m_code, 1, Qt::AlignBottom);
+    names->addWidget(m_name, 2, Qt::AlignBottom);
+    form->addLayout(names);
+
+    auto *places = new QHBoxLayout;
+    places->setSpacing(12);
+    places->addWidget(dropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content), 1, Qt::AlignBottom);
+    places->addWidget(dropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content), 1,
+                      Qt::AlignBottom);
+    form->addLayout(places);
+
+    auto *trip = new QHBoxLayout;
+    trip->setSpacing(12);
+    m_plate = accountingTextField(QStringLiteral("Araç Plakası"), QString(), "routeVehiclePlate", content);
+    m_driver = accountingTextField(QStringLiteral("Sürücü Adı"), QString(), "routeDriverName", content);
+    m_dateButton = new QPushButton(logisticsGlyph(LogisticsGlyph::Calendar, logisticsBlue()), QString(), content);
+    m_dateButton->setObjectName(QStringLiteral("routeDate"));
+    m_dateButton->setProperty("panelButton", QStringLiteral("outlined"));
+    m_dateButton->setAutoDefault(false);
+    m_dateButton->setCursor(Qt::PointingHandCursor);
+    m_dateButton->setToolTip(QStringLiteral("Rota Tarihi"));
+    m_dateButton->setMinimumHeight(50);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { pickRouteDate(); });
+    trip->addWidget(m_plate, 1, Qt::AlignBottom);
+    trip->addWidget(m_driver, 1, Qt::AlignBottom);
+    trip->addWidget(m_dateButton, 1, Qt::AlignBottom);
+    form->addLayout(trip);
+    showRouteDate();
+
+    QLabel *heading = detailSectionTitle(QStringLiteral("İlk Durak"), content);
+    heading->setObjectName(QStringLiteral("routeFirstStopHeading"));
+    form->addWidget(heading);
+    const StopFields stop = addStopFields(form, content, "route");
+    m_stopType = stop.type;
+    m_account = stop.account;
+    m_stopTitle = stop.title;
+    m_address = stop.address;
+    form->addStretch(1);
+
+    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = accountingComboValue(m_branch); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
+    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = accountingComboValue(m_account); });
+    // The module's reads may still be arriving while the form is open.
+    connect(&controller.branches, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
+    connect(&controller.accounts, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
+    refreshChoices();
+    markClean();
+}
+
+RouteCreateDialog::~RouteCreateDialog() = default;
+
+void RouteCreateDialog::refreshChoices()
+{
+    PanelController &panel = controller();
+    accountingRefillChoices(m_branch, routeBranchChoices(panel.branches.get()), m_branchId);
+    accountingRefillChoices(m_warehouse, routeWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    accountingRefillChoices(m_account, routeAccountChoices(panel.accounts.get()), m_accountId);
+}
+
+void RouteCreateDialog::showRouteDate() { m_dateButton->setText(panelDateOnly(m_routeDate)); }
+
+QCoro::Task<void> RouteCreateDialog::pickRouteDate()
+{
+    if (saving())
+        co_return;
+    if (!m_picker && !m_dialogPicker)
+        m_dialogPicker = std::make_unique<DialogDatePicker>(this);
+    DatePicker *picker = m_picker ? m_picker : m_dialogPicker.get();
+    const RouteDateRange range = routeDateRange(Clock::instance().now().date());
+    DatePickRequest request;
+    request.initial = m_routeDate.date();
+    request.first = range.first;
+    request.last = range.last;
+    request.helpText = QStringLiteral("Rota Tarihi");
+    request.cancelText = QStringLiteral("Vazgeç");
+    request.confirmText = QStringLiteral("Seç");
+    const QPointer<RouteCreateDialog> self(this);
+    const std::optional<QDate> picked = co_await picker->pick(std::move(request));
+    if (!self || !picked || !picked->isValid())
+        co_return;
+    m_routeDate = QDateTime(*picked, QTime(0, 0));
+    m_routeDateMicros = 0;
+    showRouteDate();
+}
+
+RouteDraft RouteCreateDialog::draft() const
+{
+    RouteDraft draft;
+    draft.code = m_code->text();
+    draft.name = m_name->text();
+    draft.branchId = m_branchId;
+    draft.warehouseId = m_warehouseId;
+    draft.vehiclePlate = m_plate->text();
+    draft.driverName = m_driver->text();
+    draft.routeDate = m_routeDate;
+    draft.routeDateMicros = m_routeDateMicros;
+    draft.firstStop = stopDraftOf(m_stopType, m_accountId, m_stopTitle, m_address);
+    return draft;
+}
+
+QStringList RouteCreateDialog::formState() const
+{
+    const RouteDraft d = draft();
+    return {d.code, d.name, d.branchId.value_or(QString()), d.warehouseId.value_or(QString()), d.vehiclePlate,
+            d.driverName, routeDateText(d.routeDate), d.firstStop.stopType, d.firstStop.accountId.value_or(QString()),
+            d.firstStop.title, d.firstStop.address};
+}
+
+std::optional<FormProblem> RouteCreateDialog::formProblem() const
+{
+    const RouteDraft d = draft();
+    const std::optional<QString> problem = routeDraftProblem(d);
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = m_code->text().trimmed().isEmpty()   ? m_code
+                     : m_name->text().trimmed().isEmpty() ? m_name
+                                                          : m_stopTitle;
+    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
+}
+
+QCoro::Task<bool> RouteCreateDialog::send()
+{
+    Json body = routeCreateBody(draft());
+    co_return co_await controller().createLogisticsRoute(std::move(body), m_key);
+}
+
+// ---- Added stop ----
+
+RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context)
+    : FormDialog(controller,
+                 routeFormOptions(QStringLiteral("routeStopDialog"), routeStopDialogTitle(sequenceNo), kStopWidth,
+                                  QStringLiteral("Durağı Ekle"), QStringLiteral("Ekleniyor..."),
+                                  QStringLiteral("routeStopSave"), QStringLiteral("routeStopCancel")),
+                 context),
+      m_routeId(std::move(routeId)), m_sequenceNo(sequenceNo), m_key(std::make_shared<RetrySafeActionKey>())
+{
+    const StopFields stop = addStopFields(formLayout(), formContent(), "routeAdded");
+    m_stopType = stop.type;
+    m_account = stop.account;
+    m_title = stop.title;
+    m_address = stop.address;
+    formLayout()->addStretch(1);
+    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = accountingComboValue(m_account); });
+    connect(&controller.accounts, &ObservableBase::changed, this, &RouteStopDialog::refreshChoices);
+    refreshChoices();
+    markClean();
+}
+
+RouteStopDialog::~RouteStopDialog() = default;
+
+void RouteStopDialog::refreshChoices()
+{
+    accountingRefillChoices(m_account, routeAccountChoices(controller().accounts.get()), m_accountId);
+}
+
+RouteStopDraft RouteStopDialog::draft() const { return stopDraftOf(m_stopType, m_accountId, m_title, m_address); }
+
+QStringList RouteStopDialog::formState() const
+{
+    const RouteStopDraft d = draft();
+    return {d.stopType, d.accountId.value_or(QString()), d.title, d.address};
+}
+
+// A route the server cannot be asked about takes no stop.
+bool RouteStopDialog::canSend() const { return !m_routeId.trimmed().isEmpty(); }
+
+std::optional<FormProblem> RouteStopDialog::formProblem() const
+{
+    const std::optional<QString> problem = routeStopDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, m_title, true};
+}
+
+QCoro::Task<bool> RouteStopDialog::send()
+{
+    Json body = routeStopBody(draft(), m_sequenceNo);
+    co_return co_await controller().addLogisticsStop(m_routeId, std::move(body), m_key);
+}
+
+} // namespace korvane

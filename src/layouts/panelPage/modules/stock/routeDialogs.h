@@ -1,0 +1,119 @@
+#pragma once
+
+// The two route forms. "Yeni Rota" creates a route as a draft together with its first stop; the
+// stop form ("3. Durağı Ekle") adds the next stop to a route still being prepared. Both send
+// through the workspace controller, close when it answered true (accepted, or kept in the
+// outbox) and stay open with their input otherwise. A press after an answer that may not have
+// arrived sends the same request again under the same key, so the server makes it once.
+
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/stock/logisticsRules.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+
+namespace korvane {
+
+class DatePicker;
+class PanelTextField;
+class RetrySafeActionKey;
+
+class RouteCreateDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    RouteCreateDialog(PanelController &controller, QWidget *context);
+    ~RouteCreateDialog() override;
+
+    RouteDraft draft() const;
+
+    // The day is asked through `picker` (none: the calendar dialog over this form).
+    void setDatePicker(DatePicker *picker) { m_picker = picker; }
+    // The date button: a day picked replaces the route date with that day at local midnight;
+    // closing the picker keeps the date.
+    QCoro::Task<void> pickRouteDate();
+
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *plateField() const { return m_plate; }
+    PanelTextField *driverField() const { return m_driver; }
+    PanelTextField *stopTitleField() const { return m_stopTitle; }
+    PanelTextField *addressField() const { return m_address; }
+    QComboBox *branchCombo() const { return m_branch; }
+    QComboBox *warehouseCombo() const { return m_warehouse; }
+    QComboBox *stopTypeCombo() const { return m_stopType; }
+    QComboBox *accountCombo() const { return m_account; }
+    QPushButton *dateButton() const { return m_dateButton; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void refreshChoices();
+    void showRouteDate();
+
+    QDateTime m_routeDate;
+    int m_routeDateMicros = 0;
+    std::optional<QString> m_branchId;
+    std::optional<QString> m_warehouseId;
+    std::optional<QString> m_accountId;
+    DatePicker *m_picker = nullptr;
+    std::unique_ptr<DatePicker> m_dialogPicker;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_name = nullptr;
+    QComboBox *m_branch = nullptr;
+    QComboBox *m_warehouse = nullptr;
+    PanelTextField *m_plate = nullptr;
+    PanelTextField *m_driver = nullptr;
+    QPushButton *m_dateButton = nullptr;
+    QComboBox *m_stopType = nullptr;
+    QComboBox *m_account = nullptr;
+    PanelTextField *m_stopTitle = nullptr;
+    PanelTextField *m_address = nullptr;
+};
+
+class RouteStopDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    // `sequenceNo` is the number the new stop gets, in the title and the body.
+    RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context);
+    ~RouteStopDialog() override;
+
+    int sequenceNo() const { return m_sequenceNo; }
+    RouteStopDraft draft() const;
+
+    QComboBox *stopTypeCombo() const { return m_stopType; }
+    QComboBox *accountCombo() const { return m_account; }
+    PanelTextField *titleField() const { return m_title; }
+    PanelTextField *addressField() const { return m_address; }
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void refreshChoices();
+
+    QString m_routeId;
+    int m_sequenceNo;
+    std::optional<QString> m_accountId;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+
+    QComboBox *m_stopType = nullptr;
+    QComboBox *m_account = nullptr;
+    PanelTextField *m_title = nullptr;
+    PanelTextField *m_address = nullptr;
+};
+
+} // namespace korvane
