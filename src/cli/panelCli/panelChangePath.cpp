@@ -82,10 +82,14 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
         change.takeAnswer(answer);
     if (change.takeOutcome)
         change.takeOutcome(answer);
-    if (change.notices)
+    if (change.notices && change.successNoticeFor) {
+        const auto [title, text] = change.successNoticeFor(answer);
+        p.showSuccess(title, text);
+    } else if (change.notices) {
         p.showSuccess(change.successTitle, change.answerMessageFirst
                                                ? PanelController::_successText(answer, change.successText)
                                                : change.successText);
+    }
     if (change.reload)
         change.reload();
     co_return true;

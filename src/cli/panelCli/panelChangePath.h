@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace korvane {
 
@@ -65,6 +66,9 @@ struct PanelChange
 
     QString successTitle;
     QString successText;
+    // The accepted answer chooses the notice (an import already done says so), title then text;
+    // none: the two above.
+    std::function<std::pair<QString, QString>(const ApiResult &)> successNoticeFor;
     // The answer's own `message` is shown instead of `successText` when it brings one.
     bool answerMessageFirst = false;
     // A success must bring the record back as a map in `data`; one without counts as refused.

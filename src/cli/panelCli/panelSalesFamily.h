@@ -138,6 +138,39 @@ public:
     // read again before this ends. A blank id sends nothing.
     QCoro::Task<void> cancelCreditOrder(QString orderId, std::shared_ptr<RetrySafeActionKey> key = {});
 
+    // ---- Point of sale and marketplaces (panelPosMarketplace.cpp) ----
+    // Each goes through the one change path with an idempotency key; a change kept in the outbox
+    // counts as done and reads its lists again from this computer's copy.
+    // POST a terminal; the terminals are read again.
+    QCoro::Task<bool> createPosTerminal(Json body);
+    // Asks first (declined: false, nothing sent), then POSTs the sale; the sales (unfiltered), the
+    // stock balances (with `inventory.stock.read`) and the dashboard are read again. `key`: the
+    // action's keys, the body's `postingKey` being its action key. An attempt that may have
+    // reached the server leaves them for the retry; any other outcome, a declined question
+    // included, gives the next attempt new ones.
+    QCoro::Task<bool> createPosSale(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // Asks first, then POSTs `{"confirmVoid":true,"reason":…}` with the reason trimmed; the same
+    // three reloads. A blank id sends nothing.
+    QCoro::Task<bool> voidPosSale(QString saleId, QString reason);
+    // POST a connection; the connections are read again.
+    QCoro::Task<bool> createMarketplaceConnection(Json body);
+    // POST an order; the answer's `order` goes first into `importedMarketplaceOrders` in place
+    // of one with the same id, and the notice tells whether it was `alreadyImported`.
+    QCoro::Task<bool> importMarketplaceOrder(Json body);
+    // Asks first, then POSTs the fixed E-Arşiv body; the invoices are read again and the listed
+    // order is marked converted (its invoice's id, else a pending mark), so it is not offered
+    // again. One conversion of an order at a time: a second call while one runs sends nothing.
+    QCoro::Task<bool> convertMarketplaceOrderToInvoice(QString orderId);
+    // The orders whose conversion is on its way.
+    ObservableList<QString> marketplaceConversionsRunning;
+    // Marker of an order whose conversion went through without naming its invoice, or waits in
+    // the outbox: its draft exists (or will), so it is not offered again.
+    static constexpr const char *kInvoicePendingKey = "_invoicePending";
+    // The order once its conversion went through: the invoice's id from the answer (`invoiceId`,
+    // the nested `invoice`'s id, or the answer's own `id` when that is not the order's), else the
+    // pending mark. `answerData` is null for a conversion kept in the outbox.
+    static Json marketplaceOrderConverted(Json order, const Json &answerData);
+
     // ---- Loaders (every filter optional; the module loading calls them without any) ----
     QCoro::Task<void> loadInvoices();
     QCoro::Task<void> loadDespatches(QString q = QString(), QString status = QString());

@@ -28,6 +28,8 @@
 #include "layouts/panelPage/modules/sales/quoteModule.h"
 #include "layouts/panelPage/modules/sales/b2bModule.h"
 #include "layouts/panelPage/modules/sales/creditModule.h"
+#include "layouts/panelPage/modules/sales/posModule.h"
+#include "layouts/panelPage/modules/sales/marketplaceModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
 #include "layouts/panelPage/modules/people/companySettingsModule.h"
 #include "layouts/panelPage/modules/people/auditLogModule.h"
@@ -146,6 +148,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("CreditModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new CreditModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("PosModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new PosModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("MarketplaceModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new MarketplaceModule(context.controller, parent);
                              });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);

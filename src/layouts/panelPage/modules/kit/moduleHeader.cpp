@@ -8,6 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace korvane {
@@ -43,6 +44,26 @@ ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QStrin
     actions.primary->setObjectName(primaryName);
     row->addWidget(actions.primary);
     return actions;
+}
+
+ModuleHeaderPair moduleHeaderPair(const ModuleHeaderAction &outlined, const ModuleHeaderAction &primary)
+{
+    ModuleHeaderPair pair;
+    pair.box = new QWidget;
+    auto *row = new QHBoxLayout(pair.box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    pair.outlined = new QPushButton(outlined.icon, outlined.text, pair.box);
+    pair.outlined->setObjectName(outlined.objectName);
+    pair.outlined->setProperty("panelButton", QStringLiteral("outlined"));
+    pair.outlined->setAutoDefault(false);
+    pair.outlined->setCursor(Qt::PointingHandCursor);
+    QObject::connect(pair.outlined, &QPushButton::clicked, pair.box, outlined.onClicked);
+    pair.primary = new PanelPrimaryButton(primary.text, primary.onClicked, primary.icon, {}, pair.box);
+    pair.primary->setObjectName(primary.objectName);
+    row->addWidget(pair.outlined);
+    row->addWidget(pair.primary);
+    return pair;
 }
 
 ModuleHeaderSpec moduleHeaderSpec(const QStringList &keys, const QString &title, const QString &text,

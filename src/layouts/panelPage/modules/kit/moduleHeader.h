@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -39,6 +40,23 @@ ModuleHeaderActions moduleHeaderActions(const QString &refreshName, const QStrin
                                         const QString &primaryText, const QIcon &primaryIcon,
                                         const QString &primaryName, std::function<void()> onPrimary,
                                         const char *refreshProperty = "accountingAction");
+
+// The right end of a header with two actions and no refresh: an outlined button, then a filled
+// one (a secondary record and the main one, as "Yeni Terminal" and "Yeni Satış").
+struct ModuleHeaderAction
+{
+    QString text;
+    QIcon icon;
+    QString objectName;
+    std::function<void()> onClicked;
+};
+struct ModuleHeaderPair
+{
+    QWidget *box = nullptr;
+    QPushButton *outlined = nullptr;
+    PanelPrimaryButton *primary = nullptr;
+};
+ModuleHeaderPair moduleHeaderPair(const ModuleHeaderAction &outlined, const ModuleHeaderAction &primary);
 
 // What a screen's header shows and what it is called.
 struct ModuleHeaderSpec

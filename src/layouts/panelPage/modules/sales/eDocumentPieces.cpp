@@ -301,6 +301,14 @@ QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **co
     return box;
 }
 
+void edocShowChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker quiet(combo);
+    const int found = value ? combo->findData(*value) : -1;
+    combo->setCurrentIndex(found >= 0 || choices.empty() || choices.front().value ? found : 0);
+}
+
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
     QLabel *label = accountingText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary,

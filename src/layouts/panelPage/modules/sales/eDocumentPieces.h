@@ -193,6 +193,10 @@ QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, PanelContr
 // A document form's caption over an empty choice named `name`, its long labels cut rather than
 // widening the dialog.
 QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent);
+// `value` chosen among `choices` in a document form's choice; a choice that must be made (no
+// entry for "none" first) shows its placeholder until it is.
+void edocShowChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                     const std::optional<QString> &value);
 // A wrapped line of a list card named `name`: small and secondary, or bold (a total).
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent);
 

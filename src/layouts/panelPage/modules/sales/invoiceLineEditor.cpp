@@ -86,7 +86,7 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
     QWidget *texts = this;
     if (!m_shape.productChoice)
         texts = m_manualBox = new QWidget(this);
-    m_code = accountingTextField(QStringLiteral("Ürün Kodu"), QStringLiteral("Opsiyonel"), "invoiceLineCode", texts);
+    m_code = accountingTextField(m_shape.codeLabel, QStringLiteral("Opsiyonel"), "invoiceLineCode", texts);
     m_name = accountingTextField(m_shape.nameLabel, m_shape.nameHint, "invoiceLineName", texts);
     m_unit = accountingTextField(m_shape.unitLabel, m_shape.unitHint, "invoiceLineUnit", texts);
     m_quantity = accountingTextField(m_shape.quantityLabel, QStringLiteral("1"), "invoiceLineQuantity", this, 1,

@@ -11,6 +11,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,8 +53,11 @@ struct InvoiceLineEditorShape
     std::size_t firstRow = 0;
     QString minimumLabel = QStringLiteral("Minimum Miktar"); // a catalogue row's minimum quantity
     QString productPlaceholder; // shown by a choice without a hand-entry entry while none is chosen
-    // The choices of the product field, for the loaded products.
-    std::vector<AccountingChoice> (*choices)(const std::vector<Json> &) = &invoiceProductChoices;
+    // The choices of the product field, for the loaded products; a dialog whose labels follow its
+    // own state (the stock of a chosen warehouse) gives a function that reads that state.
+    std::function<std::vector<AccountingChoice>(const std::vector<Json> &)> choices = &invoiceProductChoices;
+    // The caption of the code input (a marketplace line's external SKU).
+    QString codeLabel = QStringLiteral("Ürün Kodu");
     // With `productChoice`: the five inputs side by side from this width, else one under another.
     int rowBreakpoint = 760;
 };

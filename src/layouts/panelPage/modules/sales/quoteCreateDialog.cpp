@@ -62,15 +62,6 @@ InvoiceLineEditorShape quoteLineShape()
     return shape;
 }
 
-void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
-{
-    accountingFillChoices(combo, choices);
-    const QSignalBlocker quiet(combo);
-    const int found = value ? combo->findData(*value) : -1;
-    // A customer must be picked: none shows the placeholder, not the first entry.
-    combo->setCurrentIndex(found >= 0 || choices.empty() || choices.front().value ? found : 0);
-}
-
 } // namespace
 
 // ---- Totals ----
@@ -229,9 +220,9 @@ QPushButton *QuoteCreateDialog::addLineButton() const { return m_lines->addButto
 void QuoteCreateDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    showChoices(m_customer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
-    showChoices(m_type, quoteDocumentTypeChoices(), m_draft.documentType);
-    showChoices(m_branch, quoteBranchChoices(panel.branches.get()), m_draft.branchId);
+    edocShowChoices(m_customer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
+    edocShowChoices(m_type, quoteDocumentTypeChoices(), m_draft.documentType);
+    edocShowChoices(m_branch, quoteBranchChoices(panel.branches.get()), m_draft.branchId);
     m_lines->setProducts(panel.products.get());
 }
 

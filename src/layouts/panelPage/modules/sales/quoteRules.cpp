@@ -101,6 +101,26 @@ Json lineBody(const InvoiceLineInput &line)
 
 } // namespace
 
+const Json &salesNestedMap(const Json &record, const char *key)
+{
+    static const Json empty = Json::object();
+    const Json &nested = jsonMember(record, key);
+    return nested.is_object() ? nested : empty;
+}
+
+QString salesProductLabel(const Json &product)
+{
+    return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
+           + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+}
+
+QString salesProductVat(const Json &product)
+{
+    const QString vat = panelMapValue(product, {QStringLiteral("salesVatRate"), QStringLiteral("vatRate")},
+                                      QStringLiteral("20"));
+    return vat.trimmed() == QLatin1String("-") ? QStringLiteral("20") : vat;
+}
+
 QString salesStatusText(const std::vector<std::pair<QString, QString>> &texts, const QString &status)
 {
     const QString code = panelUpper(status.trimmed());
@@ -203,11 +223,7 @@ std::vector<AccountingChoice> quoteBranchChoices(const std::vector<Json> &branch
 
 std::vector<AccountingChoice> quoteProductChoices(const std::vector<Json> &products)
 {
-    return ledBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, [](const Json &product) {
-                     return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
-                            + QStringLiteral(" • ")
-                            + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
-                 }));
+    return ledBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, &salesProductLabel));
 }
 
 InvoiceLineInput quoteNewLine()

@@ -1,0 +1,212 @@
+// Point of sale and marketplaces: a new terminal, a retail sale and its void, a new marketplace
+// connection, a hand-imported marketplace order and its conversion into an invoice draft.
+#include "cli/panelCli/panelSalesFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/panelFormat.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+// Built outside the coroutines (GCC 12 refuses a string literal inside a braced initializer in a
+// coroutine body).
+Json conversionBody()
+{
+    Json body = Json::object();
+    body["documentType"] = "EARSIVFATURA";
+    body["profile"] = "EARSIVFATURA";
+    body["senderType"] = "KAGIT";
+    return body;
+}
+
+// The sales, the stock a sale or a void moved, and the dashboard, side by side.
+void reloadAfterSale(PanelController &p)
+{
+    p.loadPosSales();
+    if (p.hasPermission(QStringLiteral("inventory.stock.read")))
+        p.loadStockBalances();
+    p.loadDashboard();
+}
+
+QString textOf(const Json &value) { return panelValue(value, QString()); }
+
+} // namespace
+
+Json PanelSalesFamily::marketplaceOrderConverted(Json order, const Json &answerData)
+{
+    QString invoiceId = textOf(jsonMember(answerData, "invoiceId"));
+    if (invoiceId.isEmpty() && jsonMember(answerData, "invoice").is_object())
+        invoiceId = textOf(jsonMember(jsonMember(answerData, "invoice"), "id"));
+    if (invoiceId.isEmpty()) {
+        // An answer that is the new draft itself names it by its own id.
+        const QString own = textOf(jsonMember(answerData, "id"));
+        if (own != textOf(jsonMember(order, "id")))
+            invoiceId = own;
+    }
+    if (invoiceId.isEmpty())
+        order[kInvoicePendingKey] = true;
+    else
+        order["invoiceId"] = toStd(invoiceId);
+    return order;
+}
+
+QCoro::Task<bool> PanelSalesFamily::createPosTerminal(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("terminals")});
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("POS Terminali Oluşturuldu");
+    change.successText = QStringLiteral("Yeni satış terminali kullanıma hazır.");
+    change.reload = [this] { loadPosTerminals(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    if (!key)
+        key = std::make_shared<RetrySafeActionKey>();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales")});
+    change.body = std::move(body);
+    change.idempotencyKey = key->idempotencyKey();
+    auto answered = std::make_shared<bool>(false);
+    change.seeAnswer = [key, answered](const ApiResult &answer) {
+        *answered = true;
+        key->settle(answer);
+    };
+    PanelChangeConfirmation question;
+    question.confirmLabel = QStringLiteral("Satışı Tamamla");
+    question.message = QStringLiteral("Bu işlem seçilen depodan stok düşer ve satış/tahsilat muhasebe kayıtlarını "
+                                      "gerçek olarak oluşturur.");
+    question.title = QStringLiteral("Perakende Satış Tamamlansın mı?");
+    change.confirmation = question;
+    change.successTitle = QStringLiteral("Satış Tamamlandı");
+    change.successText = QStringLiteral("POS satışı stok ve finans kayıtlarına işlendi.");
+    PanelController *self = &p;
+    change.reload = [self] { reloadAfterSale(*self); };
+    const bool done = co_await sendPanelChange(p, std::move(change));
+    // Nothing left (a declined question): the next attempt is a sale of its own.
+    if (!*answered)
+        key->renew();
+    co_return done;
+}
+
+QCoro::Task<bool> PanelSalesFamily::voidPosSale(QString saleId, QString reason)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(),
+                              {QStringLiteral("pos"), QStringLiteral("sales"), saleId, QStringLiteral("void")});
+    change.recordId = saleId;
+    Json body = Json::object();
+    body["confirmVoid"] = true;
+    body["reason"] = toStd(reason.trimmed());
+    change.body = std::move(body);
+    PanelChangeConfirmation question;
+    question.confirmLabel = QStringLiteral("Satışı Geri Al");
+    question.message = QStringLiteral("Satış silinmez. Stok ve muhasebe etkileri ters kayıtla geri alınır; işlem "
+                                      "geçmişi korunur.");
+    question.title = QStringLiteral("POS Satışı İptal Edilsin mi?");
+    change.confirmation = question;
+    change.successTitle = QStringLiteral("POS Satışı Geri Alındı");
+    change.successText = QStringLiteral("Satışın stok ve finans etkileri geri alındı.");
+    PanelController *self = &p;
+    change.reload = [self] { reloadAfterSale(*self); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::createMarketplaceConnection(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("connections")});
+    change.body = std::move(body);
+    change.successTitle = QStringLiteral("Pazaryeri Bağlantısı Oluşturuldu");
+    change.successText = QStringLiteral("Bağlantı kaydı başarıyla oluşturuldu.");
+    change.reload = [this] { loadMarketplaceConnections(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::importMarketplaceOrder(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(),
+                              {QStringLiteral("marketplace"), QStringLiteral("orders"), QStringLiteral("import")});
+    change.body = std::move(body);
+    change.takeAnswer = [this](const ApiResult &answer) {
+        const Json data = PanelController::_dataMap(answer);
+        const Json &order = jsonMember(data, "order");
+        if (!order.is_object())
+            return;
+        // Two orders without an id count as the same one.
+        const std::string id = jsonText(jsonMember(order, "id"));
+        std::vector<Json> orders{order};
+        for (const Json &listed : importedMarketplaceOrders.get()) {
+            if (jsonText(jsonMember(listed, "id")) != id)
+                orders.push_back(listed);
+        }
+        importedMarketplaceOrders.assign(std::move(orders));
+    };
+    change.successNoticeFor = [](const ApiResult &answer) -> std::pair<QString, QString> {
+        if (jsonMember(PanelController::_dataMap(answer), "alreadyImported") == Json(true))
+            return {QStringLiteral("Sipariş Zaten Kayıtlı"),
+                    QStringLiteral("Aynı harici sipariş daha önce Korvane’ye alınmış; ikinci kayıt oluşturulmadı.")};
+        return {QStringLiteral("Sipariş İçe Aktarıldı"), QStringLiteral("Pazaryeri siparişi Korvane’ye kaydedildi.")};
+    };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelSalesFamily::convertMarketplaceOrderToInvoice(QString orderId)
+{
+    PanelController &p = panel();
+    const std::vector<QString> &running = marketplaceConversionsRunning.get();
+    if (std::find(running.cbegin(), running.cend(), orderId) != running.cend())
+        co_return false;
+    PanelChange change;
+    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("marketplace"), QStringLiteral("orders"), orderId,
+                                                     QStringLiteral("convert-to-invoice")});
+    change.recordId = orderId;
+    change.body = conversionBody();
+    PanelChangeConfirmation question;
+    question.confirmLabel = QStringLiteral("Fatura Taslağı Oluştur");
+    question.message = QStringLiteral("Pazaryeri siparişi satış faturası taslağına dönüştürülür. Sipariş kaydı korunur.");
+    question.title = QStringLiteral("Fatura Taslağı Oluşturulsun mu?");
+    change.confirmation = question;
+    change.successTitle = QStringLiteral("Fatura Taslağı Oluşturuldu");
+    change.successText = QStringLiteral("Pazaryeri siparişi faturaya dönüştürüldü.");
+    // The draft exists (or waits in the outbox): the listed order stops offering another one.
+    change.takeOutcome = [this, orderId](const ApiResult &answer) {
+        const Json answerData = PanelController::_isOfflineQueued(answer) ? Json() : PanelController::_dataMap(answer);
+        std::vector<Json> orders = importedMarketplaceOrders.get();
+        for (Json &order : orders) {
+            if (jsonText(jsonMember(order, "id")) == toStd(orderId))
+                order = marketplaceOrderConverted(std::move(order), answerData);
+        }
+        importedMarketplaceOrders.assign(std::move(orders));
+    };
+    change.reload = [this] { loadInvoices(); };
+
+    const QPointer<PanelController> self(&p);
+    if (!panelRecordIdMissing(orderId))
+        marketplaceConversionsRunning.append(orderId);
+    const bool done = co_await sendPanelChange(p, std::move(change));
+    if (self) {
+        std::vector<QString> left = marketplaceConversionsRunning.get();
+        left.erase(std::remove(left.begin(), left.end(), orderId), left.end());
+        marketplaceConversionsRunning.assign(std::move(left));
+    }
+    co_return done;
+}
+
+} // namespace korvane

@@ -1,0 +1,307 @@
+#include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+FormDialogOptions connectionOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("marketplaceConnectionDialog");
+    options.title = QStringLiteral("Pazaryeri Bağlantısı Ekle");
+    options.titleName = QStringLiteral("marketplaceConnectionTitle");
+    options.shape = formDialogShape(480, 520);
+    options.saveText = QStringLiteral("Bağlantıyı Oluştur");
+    options.busyText = QStringLiteral("Oluşturuluyor...");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Add, Qt::white);
+    options.saveName = QStringLiteral("marketplaceConnectionSave");
+    options.cancelName = QStringLiteral("marketplaceConnectionCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.lockTexts = false;
+    return options;
+}
+
+FormDialogOptions importOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("marketplaceImportDialog");
+    options.title = QStringLiteral("Pazaryeri Siparişi İçe Aktar");
+    options.titleName = QStringLiteral("marketplaceImportTitle");
+    options.shape = formDialogShape(900, 820);
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.fitHeight = 640;
+    options.saveText = QStringLiteral("Siparişi İçe Aktar");
+    options.busyText = QStringLiteral("Aktarılıyor...");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("marketplaceImportSave");
+    options.cancelName = QStringLiteral("marketplaceImportCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    options.lockTexts = false;
+    return options;
+}
+
+InvoiceLineEditorShape importLineShape()
+{
+    InvoiceLineEditorShape shape;
+    shape.productChoice = true;
+    shape.productLabel = QStringLiteral("Korvane Ürünü (opsiyonel)");
+    shape.nameLabel = QStringLiteral("Ürün Adı *");
+    shape.nameHint = QStringLiteral("Ürün adı");
+    shape.codeLabel = QStringLiteral("Harici SKU");
+    shape.unitHint = QStringLiteral("C62");
+    shape.priceHint = QStringLiteral("0");
+    shape.removeToolTip = QStringLiteral("Satırı Sil");
+    shape.choices = &marketplaceProductChoices;
+    shape.inputs = {InvoiceLineField::Name,     InvoiceLineField::Code,      InvoiceLineField::Quantity,
+                    InvoiceLineField::Unit,     InvoiceLineField::UnitPrice, InvoiceLineField::VatRate};
+    shape.firstRow = 2;
+    shape.rowBreakpoint = 560;
+    return shape;
+}
+
+} // namespace
+
+// ---- Connection ----
+
+MarketplaceConnectionDialog::MarketplaceConnectionDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, connectionOptions(), context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    form->addWidget(edocFormDropdown(QStringLiteral("Pazaryeri / Kanal"), "marketplaceProvider", &m_provider, content));
+    accountingFillChoices(m_provider, marketplaceProviderChoices());
+    accountingSelectValue(m_provider, MarketplaceConnectionInput().provider);
+    m_name = accountingTextField(QStringLiteral("Bağlantı Adı *"), QStringLiteral("Ana Trendyol Mağazası"),
+                                 "marketplaceConnectionName", content);
+    m_merchant = accountingTextField(QStringLiteral("Mağaza / Satıcı Kodu"), QStringLiteral("Opsiyonel"),
+                                     "marketplaceMerchantCode", content);
+    form->addWidget(m_name);
+    form->addWidget(m_merchant);
+    QLabel *note = edocCardLine(QStringLiteral("Bu ekran bağlantı kaydını oluşturur. Gerçek API anahtarları veya "
+                                               "şifreleri burada son kullanıcı metni olarak saklanmaz."),
+                                "marketplaceConnectionNote", true, content);
+    form->addWidget(note);
+    form->addStretch(1);
+    markClean();
+}
+
+MarketplaceConnectionDialog::~MarketplaceConnectionDialog() = default;
+
+MarketplaceConnectionInput MarketplaceConnectionDialog::input() const
+{
+    MarketplaceConnectionInput input;
+    // Choosing nothing is "OTHER".
+    input.provider = accountingComboValue(m_provider).value_or(QStringLiteral("OTHER"));
+    input.name = m_name->text();
+    input.merchantCode = m_merchant->text();
+    return input;
+}
+
+QStringList MarketplaceConnectionDialog::formState() const
+{
+    const MarketplaceConnectionInput now = input();
+    return {now.provider, now.name, now.merchantCode};
+}
+
+std::optional<FormProblem> MarketplaceConnectionDialog::formProblem() const
+{
+    if (const std::optional<AccountingWarning> problem = marketplaceConnectionProblem(input()))
+        return FormProblem{problem->title, problem->message, m_name};
+    return std::nullopt;
+}
+
+QCoro::Task<bool> MarketplaceConnectionDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.createMarketplaceConnection(marketplaceConnectionBody(input()));
+}
+
+// ---- Order import ----
+
+MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, importOptions(), context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    QWidget *connection =
+        edocFormDropdown(QStringLiteral("Pazaryeri Bağlantısı *"), "marketplaceImportConnection", &m_connection, content);
+    m_connection->setPlaceholderText(QStringLiteral("Bağlantı seçin"));
+    QWidget *account = edocFormDropdown(QStringLiteral("Sipariş Carisi *"), "marketplaceImportAccount", &m_account, content);
+    m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
+    m_externalId = accountingTextField(QStringLiteral("Harici Sipariş ID *"), QStringLiteral("MP-ORDER-123"),
+                                       "marketplaceImportExternalId", content);
+    m_orderNo = accountingTextField(QStringLiteral("Sipariş No"), QStringLiteral("Opsiyonel"), "marketplaceImportOrderNo",
+                                    content);
+    QWidget *payment = edocFormDropdown(QStringLiteral("Ödeme Durumu"), "marketplaceImportPaymentStatus",
+                                        &m_paymentStatus, content);
+    QWidget *warehouse =
+        edocFormDropdown(QStringLiteral("Sipariş Deposu"), "marketplaceImportWarehouse", &m_warehouse, content);
+    form->addWidget(new PanelResponsiveFields({connection, account, m_externalId}, 700, 12, content));
+    form->addWidget(new PanelResponsiveFields({m_orderNo, payment, warehouse}, 700, 12, content));
+
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("Sipariş Satırları");
+    lines.headingName = QStringLiteral("marketplaceImportLinesHeading");
+    lines.addName = QStringLiteral("marketplaceImportAddLine");
+    lines.shape = importLineShape();
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
+
+    auto *totalCard = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
+    totalCard->setObjectName(QStringLiteral("marketplaceImportTotalCard"));
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addWidget(accountingText(QStringLiteral("Sipariş Toplamı"), 13, QFont::DemiBold, true, totalCard), 1);
+    m_total = accountingText(QString(), 18, QFont::Bold, false, totalCard);
+    m_total->setObjectName(QStringLiteral("marketplaceImportTotal"));
+    totalRow->addWidget(m_total);
+    cardColumn(totalCard)->addLayout(totalRow);
+    form->addWidget(totalCard);
+    form->addStretch(1);
+
+    const std::vector<Json> &connections = controller.marketplaceConnections.get();
+    if (!connections.empty() && !edocRecordId(connections.front()).isEmpty())
+        m_draft.connectionId = edocRecordId(connections.front());
+    m_lines->append(marketplaceNewLine(), controller.products.get());
+    fillChoices();
+    refreshTotal();
+
+    connect(m_connection, &QComboBox::activated, this, [this] { chooseConnection(accountingComboValue(m_connection)); });
+    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(accountingComboValue(m_account)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+    connect(m_paymentStatus, &QComboBox::activated, this,
+            [this] { choosePaymentStatus(accountingComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
+    connect(m_lines, &InvoiceLineList::addRequested, this, &MarketplaceImportOrderDialog::addLine);
+    connect(m_lines, &InvoiceLineList::productChosen, this, &MarketplaceImportOrderDialog::setProduct);
+    connect(m_lines, &InvoiceLineList::edited, this, &MarketplaceImportOrderDialog::refreshTotal);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, [this] {
+        refreshTotal();
+        fitContent();
+    });
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{
+             &controller.marketplaceConnections, &controller.accounts, &controller.warehouses, &controller.products})
+        connect(list, &ObservableBase::changed, this, &MarketplaceImportOrderDialog::fillChoices);
+    markClean();
+}
+
+MarketplaceImportOrderDialog::~MarketplaceImportOrderDialog() = default;
+
+MarketplaceImportInput MarketplaceImportOrderDialog::input() const
+{
+    MarketplaceImportInput input = m_draft;
+    input.externalOrderId = m_externalId->text();
+    input.orderNo = m_orderNo->text();
+    input.lines = m_lines->lines();
+    return input;
+}
+
+void MarketplaceImportOrderDialog::chooseConnection(const std::optional<QString> &id)
+{
+    m_draft.connectionId = id;
+    fillChoices();
+}
+
+void MarketplaceImportOrderDialog::chooseAccount(const std::optional<QString> &id)
+{
+    m_draft.accountId = id;
+    fillChoices();
+}
+
+void MarketplaceImportOrderDialog::chooseWarehouse(const std::optional<QString> &id)
+{
+    m_draft = marketplaceWithWarehouse(m_draft, id, controller().warehouses.get());
+    fillChoices();
+}
+
+void MarketplaceImportOrderDialog::choosePaymentStatus(const QString &status)
+{
+    m_draft.paymentStatus = status;
+    fillChoices();
+}
+
+void MarketplaceImportOrderDialog::addLine() { m_lines->append(marketplaceNewLine(), controller().products.get()); }
+
+void MarketplaceImportOrderDialog::setProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    InvoiceLineEditor *editor = lineEditor(index);
+    editor->setLine(marketplaceLineWithProduct(editor->line(), productId, controller().products.get()));
+    refreshTotal();
+}
+
+int MarketplaceImportOrderDialog::lineCount() const { return m_lines->count(); }
+
+InvoiceLineEditor *MarketplaceImportOrderDialog::lineEditor(int index) const { return m_lines->editor(index); }
+
+QPushButton *MarketplaceImportOrderDialog::addLineButton() const { return m_lines->addButton(); }
+
+void MarketplaceImportOrderDialog::fillChoices()
+{
+    const PanelController &panel = controller();
+    edocShowChoices(m_connection, marketplaceConnectionChoices(panel.marketplaceConnections.get()), m_draft.connectionId);
+    edocShowChoices(m_account, marketplaceAccountChoices(panel.accounts.get()), m_draft.accountId);
+    edocShowChoices(m_paymentStatus, marketplacePaymentStatusChoices(), m_draft.paymentStatus);
+    edocShowChoices(m_warehouse, marketplaceWarehouseChoices(panel.warehouses.get()), m_draft.warehouseId);
+    m_lines->setProducts(panel.products.get());
+}
+
+void MarketplaceImportOrderDialog::refreshTotal()
+{
+    m_total->setText(panelMoney(Json(marketplaceOrderGrand(m_lines->lines()))));
+}
+
+QStringList MarketplaceImportOrderDialog::formState() const
+{
+    const MarketplaceImportInput now = input();
+    QStringList state{now.connectionId.value_or(QString()), now.accountId.value_or(QString()),
+                      now.warehouseId.value_or(QString()), now.paymentStatus, now.externalOrderId, now.orderNo};
+    for (const InvoiceLineInput &line : now.lines)
+        state << line.productId.value_or(QString()) << line.name << line.code << line.quantity << line.unit
+              << line.unitPrice << line.vatRate;
+    return state;
+}
+
+std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const
+{
+    const std::optional<MarketplaceImportProblem> problem = marketplaceImportProblem(input());
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    switch (problem->field) {
+    case MarketplaceImportField::Connection: shown.field = m_connection; break;
+    case MarketplaceImportField::Account: shown.field = m_account; break;
+    case MarketplaceImportField::ExternalId: shown.field = m_externalId; break;
+    case MarketplaceImportField::Line: shown.field = m_lines->fieldFor(problem->line, problem->lineField); break;
+    }
+    return shown;
+}
+
+QCoro::Task<bool> MarketplaceImportOrderDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.importMarketplaceOrder(marketplaceImportBody(input()));
+}
+
+} // namespace korvane

@@ -1,0 +1,93 @@
+#pragma once
+
+// The marketplace screen's forms: "Pazaryeri Bağlantısı Ekle" (a logical record of a sales
+// channel; no credential is asked for) and "Pazaryeri Siparişi İçe Aktar" (an order typed in by
+// hand, with its lines and a live total). The texts stay editable while either sends.
+
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/marketplaceRules.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace korvane {
+
+class InvoiceLineEditor;
+class InvoiceLineList;
+class PanelTextField;
+
+class MarketplaceConnectionDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    MarketplaceConnectionDialog(PanelController &controller, QWidget *context);
+    ~MarketplaceConnectionDialog() override;
+
+    MarketplaceConnectionInput input() const;
+
+    QComboBox *providerCombo() const { return m_provider; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *merchantField() const { return m_merchant; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    QComboBox *m_provider = nullptr;
+    PanelTextField *m_name = nullptr;
+    PanelTextField *m_merchant = nullptr;
+};
+
+class MarketplaceImportOrderDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    MarketplaceImportOrderDialog(PanelController &controller, QWidget *context);
+    ~MarketplaceImportOrderDialog() override;
+
+    MarketplaceImportInput input() const;
+
+    // ---- What the user does ----
+    void chooseConnection(const std::optional<QString> &id);
+    void chooseAccount(const std::optional<QString> &id);
+    void chooseWarehouse(const std::optional<QString> &id);
+    void choosePaymentStatus(const QString &status);
+    void addLine();
+    void setProduct(int index, const std::optional<QString> &productId);
+
+    // ---- What tests look at ----
+    QComboBox *connectionCombo() const { return m_connection; }
+    QComboBox *accountCombo() const { return m_account; }
+    QComboBox *paymentStatusCombo() const { return m_paymentStatus; }
+    QComboBox *warehouseCombo() const { return m_warehouse; }
+    PanelTextField *externalIdField() const { return m_externalId; }
+    PanelTextField *orderNoField() const { return m_orderNo; }
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
+    QPushButton *addLineButton() const;
+    QLabel *totalLabel() const { return m_total; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void fillChoices();
+    void refreshTotal();
+
+    MarketplaceImportInput m_draft; // the choices; the texts live in the fields
+    QComboBox *m_connection = nullptr;
+    QComboBox *m_account = nullptr;
+    QComboBox *m_paymentStatus = nullptr;
+    QComboBox *m_warehouse = nullptr;
+    PanelTextField *m_externalId = nullptr;
+    PanelTextField *m_orderNo = nullptr;
+    InvoiceLineList *m_lines = nullptr;
+    QLabel *m_total = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,238 @@
+#include "layouts/panelPage/modules/sales/marketplaceModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("marketplace.manage");
+const QString kOrdersTab = QStringLiteral("orders");
+const QString kConnectionsTab = QStringLiteral("connections");
+
+QColor accent() { return QColor(0xFF3B82F6); }
+
+ModuleListOptions listOptions(const QString &name, WorkspaceGlyph glyph, const QString &emptyTitle,
+                              const QString &emptyMessage)
+{
+    ModuleListOptions options = moduleListOptions(name, workspaceGlyph(glyph, accent()), emptyTitle, emptyMessage);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = name + QStringLiteral("Empty");
+    return options;
+}
+
+} // namespace
+
+// ---- Cards ----
+
+MarketplaceConnectionCard::MarketplaceConnectionCard(const Json &connection, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent), m_texts(marketplaceConnectionCardTexts(connection))
+{
+    setObjectName(QStringLiteral("marketplaceConnectionCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Globe, accent()), 24,
+                                                     accent(), m_texts.title,
+                                                     QStringLiteral("marketplaceConnectionTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    layout.head->addStretch(1);
+    m_merchant = edocCardLine(m_texts.merchant, "marketplaceConnectionMerchant", true, this);
+    layout.texts->addWidget(m_merchant);
+    m_badge = new PanelStatusBadge(m_texts.status, this);
+    m_badge->setObjectName(QStringLiteral("marketplaceConnectionStatus"));
+    layout.row->addWidget(m_badge, 0, Qt::AlignVCenter);
+}
+
+MarketplaceOrderCard::MarketplaceOrderCard(const Json &order, bool canManage, bool converting, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(marketplaceOrderCardTexts(order))
+{
+    setObjectName(QStringLiteral("marketplaceOrderCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Cart, accent()), 42,
+                                                     accent(), m_texts.title, QStringLiteral("marketplaceOrderTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    m_badge = new PanelStatusBadge(m_texts.statusText, this);
+    m_badge->setObjectName(QStringLiteral("marketplaceOrderStatus"));
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    m_details = edocCardLine(m_texts.details, "marketplaceOrderDetails", true, this);
+    m_total = edocCardLine(m_texts.total, "marketplaceOrderTotal", false, this);
+    layout.texts->addWidget(m_details);
+    layout.texts->addWidget(m_total);
+    if (marketplaceConversionOffered(order, canManage)) {
+        m_convert = moduleCardAction(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
+                                     QStringLiteral("Fatura Taslağına Dönüştür"),
+                                     QStringLiteral("marketplaceOrderConvert"), this);
+        // A conversion on its way is not asked for again.
+        m_convert->setEnabled(!converting);
+        connect(m_convert, &QToolButton::clicked, this, [this] { Q_EMIT convertRequested(m_texts.id); });
+        layout.row->addWidget(m_convert, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("marketplaceModule"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    ModuleHeaderAction connection{QStringLiteral("Bağlantı Ekle"), workspaceGlyph(WorkspaceGlyph::Globe, accent()),
+                                  QStringLiteral("marketplaceConnectionCreate"), [this] { openConnection(); }};
+    ModuleHeaderAction import{QStringLiteral("Sipariş İçe Aktar"), workspaceGlyph(WorkspaceGlyph::Inbox, Qt::white),
+                              QStringLiteral("marketplaceImport"), [this] { openImport(); }};
+    const ModuleHeaderPair actions = moduleHeaderPair(connection, import);
+    m_newConnection = actions.outlined;
+    m_import = actions.primary;
+    // The screen's own description, not the catalogue's shorter one.
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("pazaryeri")}, QStringLiteral("Pazaryeri Yönetimi"),
+                                             QStringLiteral("Pazaryeri bağlantılarını tanımlayın, ürünlerinizi harici "
+                                                            "SKU’larla eşleştirin ve siparişleri Korvane satış faturası "
+                                                            "taslağına dönüştürün."),
+                                             WorkspaceGlyph::Cart, QStringLiteral("marketplaceModuleHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_tabs = new SystemOpsTabs(kOrdersTab, {{kOrdersTab, QStringLiteral("Siparişler")},
+                                            {kConnectionsTab, QStringLiteral("Bağlantılar")}},
+                               [this](const QString &key) {
+                                   choose(key == kConnectionsTab ? Tab::Connections : Tab::Orders);
+                               },
+                               this);
+    m_tabs->setObjectName(QStringLiteral("marketplaceTabs"));
+    column->addWidget(m_tabs);
+
+    m_orders = new ModuleListScreen(controller,
+                                    listOptions(QStringLiteral("marketplaceOrderList"), WorkspaceGlyph::Cart,
+                                                QStringLiteral("Pazaryeri siparişi bulunamadı"),
+                                                QStringLiteral("Entegrasyondan gelen veya manuel içe aktarılan "
+                                                               "siparişler burada görünür.")),
+                                    this);
+    auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, m_orders);
+    info->setObjectName(QStringLiteral("marketplaceInfoCard"));
+    m_info = edocCardLine(QStringLiteral("Bu sürümde pazaryeri siparişleri içe aktarıldıkları oturumda gösterilir. "
+                                         "İçe aktardığınız siparişi aynı ekrandan satış faturası taslağına "
+                                         "dönüştürebilirsiniz."),
+                          "marketplaceInfoText", true, info);
+    cardColumn(info)->addWidget(m_info);
+    m_orders->addTopBlock(info);
+    column->addWidget(m_orders);
+
+    m_connections = new ModuleListScreen(controller,
+                                         listOptions(QStringLiteral("marketplaceConnectionList"), WorkspaceGlyph::Globe,
+                                                     QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
+                                                     QStringLiteral("Trendyol, Hepsiburada, N11 veya diğer satış "
+                                                                    "kanallarınızı mantıksal bağlantı olarak "
+                                                                    "tanımlayın.")),
+                                         this);
+    column->addWidget(m_connections);
+    column->addStretch(1);
+
+    connect(&controller.importedMarketplaceOrders, &ObservableBase::changed, this, &MarketplaceModule::rebuildOrders);
+    connect(&controller.marketplaceConversionsRunning, &ObservableBase::changed, this,
+            &MarketplaceModule::rebuildOrders);
+    connect(&controller.marketplaceConnections, &ObservableBase::changed, this, [this] {
+        rebuildConnections();
+        showHeaderActions();
+    });
+    connect(&controller.permissions, &ObservableBase::changed, this, [this] {
+        rebuildOrders();
+        showHeaderActions();
+    });
+    rebuildOrders();
+    rebuildConnections();
+    showHeaderActions();
+    showTab();
+}
+
+MarketplaceModule::~MarketplaceModule() = default;
+
+bool MarketplaceModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+void MarketplaceModule::choose(Tab tab)
+{
+    m_tab = tab;
+    showTab();
+}
+
+void MarketplaceModule::showTab()
+{
+    const bool orders = m_tab == Tab::Orders;
+    m_tabs->setSelectedKey(orders ? kOrdersTab : kConnectionsTab);
+    m_orders->setVisible(orders);
+    m_connections->setVisible(!orders);
+}
+
+void MarketplaceModule::showHeaderActions()
+{
+    const bool manage = canManage();
+    m_newConnection->setVisible(manage);
+    m_import->setVisible(manage);
+    m_import->setEnabled(!m_controller.marketplaceConnections.get().empty());
+}
+
+void MarketplaceModule::rebuildOrders()
+{
+    const bool manage = canManage();
+    const std::vector<QString> &running = m_controller.marketplaceConversionsRunning.get();
+    const QPointer<MarketplaceModule> self(this);
+    // Only this session's imports are listed: there is no read to wait for or to fail.
+    m_orders->showCards(ModuleListRead(), m_controller.importedMarketplaceOrders.get(),
+                        [&](const Json &row) -> QWidget * {
+                            const bool converting =
+                                std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
+                            auto *card = new MarketplaceOrderCard(row, manage, converting, m_orders);
+                            connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
+                                if (self)
+                                    self->convertOrder(id);
+                            });
+                            return card;
+                        });
+}
+
+void MarketplaceModule::rebuildConnections()
+{
+    m_connections->showCards(m_connections->readOf(m_controller.marketplaceConnections),
+                             m_controller.marketplaceConnections.get(),
+                             [this](const Json &row) { return new MarketplaceConnectionCard(row, m_connections); });
+}
+
+MarketplaceConnectionDialog *MarketplaceModule::openConnection()
+{
+    auto *dialog = new MarketplaceConnectionDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+MarketplaceImportOrderDialog *MarketplaceModule::openImport()
+{
+    auto *dialog = new MarketplaceImportOrderDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+void MarketplaceModule::convertOrder(const QString &orderId)
+{
+    // Started, not awaited: the running list and the orders tell the cards how it went.
+    m_controller.convertMarketplaceOrderToInvoice(orderId);
+}
+
+} // namespace korvane

@@ -1,0 +1,292 @@
+#include "layouts/panelPage/modules/sales/marketplaceRules.h"
+
+#include "cli/panelCli/panelSalesFamily.h"
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "layouts/panelPage/modules/sales/quoteRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString text(const Json &value) { return panelValue(value, QString()); }
+
+const std::vector<std::pair<QString, QString>> &providers()
+{
+    static const std::vector<std::pair<QString, QString>> kProviders = {
+        {QStringLiteral("TRENDYOL"), QStringLiteral("Trendyol")},
+        {QStringLiteral("HEPSIBURADA"), QStringLiteral("Hepsiburada")},
+        {QStringLiteral("N11"), QStringLiteral("N11")},
+        {QStringLiteral("AMAZON_TR"), QStringLiteral("Amazon Türkiye")},
+        {QStringLiteral("ETSY"), QStringLiteral("Etsy")},
+        {QStringLiteral("WOOCOMMERCE"), QStringLiteral("WooCommerce")},
+        {QStringLiteral("SHOPIFY"), QStringLiteral("Shopify")},
+        {QStringLiteral("OTHER"), QStringLiteral("Diğer")},
+    };
+    return kProviders;
+}
+
+const std::vector<std::pair<QString, QString>> &paymentStatuses()
+{
+    static const std::vector<std::pair<QString, QString>> kStatuses = {
+        {QStringLiteral("PAID"), QStringLiteral("Ödendi")},
+        {QStringLiteral("PENDING"), QStringLiteral("Ödeme Bekleniyor")},
+        {QStringLiteral("REFUNDED"), QStringLiteral("İade Edildi")},
+        {QStringLiteral("PARTIAL_REFUND"), QStringLiteral("Kısmi İade")},
+    };
+    return kStatuses;
+}
+
+MarketplaceImportProblem lineProblem(int index, InvoiceLineField field)
+{
+    return {{QStringLiteral("Satır %1 Eksik").arg(index + 1),
+             QStringLiteral("Ürün adı, miktar ve fiyat bilgilerini kontrol edin.")},
+            MarketplaceImportField::Line,
+            index,
+            field};
+}
+
+double figure(const QString &typed) { return invoiceReadNumber(typed).value_or(0); }
+
+} // namespace
+
+QString marketplaceProviderText(const Json &provider)
+{
+    if (provider.is_null())
+        return panelValue(provider);
+    return salesStatusText(providers(), text(provider));
+}
+
+QString marketplaceStatusText(const Json &status)
+{
+    static const std::vector<std::pair<QString, QString>> kTexts = {
+        {QStringLiteral("NEW"), QStringLiteral("Yeni")},
+        {QStringLiteral("CONFIRMED"), QStringLiteral("Onaylandı")},
+        {QStringLiteral("PREPARING"), QStringLiteral("Hazırlanıyor")},
+        {QStringLiteral("SHIPPED"), QStringLiteral("Kargolandı / Sevk Edildi")},
+        {QStringLiteral("COMPLETED"), QStringLiteral("Tamamlandı")},
+        {QStringLiteral("CANCELLED"), QStringLiteral("İptal Edildi")},
+        {QStringLiteral("ARCHIVED"), QStringLiteral("Arşivde")},
+    };
+    return salesStatusText(kTexts, text(status));
+}
+
+QString marketplacePaymentStatusText(const Json &paymentStatus)
+{
+    return salesStatusText(paymentStatuses(), text(paymentStatus));
+}
+
+std::vector<AccountingChoice> marketplaceProviderChoices()
+{
+    std::vector<AccountingChoice> choices;
+    for (const auto &[code, label] : providers())
+        choices.push_back({label, code});
+    return choices;
+}
+
+std::vector<AccountingChoice> marketplacePaymentStatusChoices()
+{
+    std::vector<AccountingChoice> choices;
+    for (const auto &[code, label] : paymentStatuses())
+        choices.push_back({label, code});
+    return choices;
+}
+
+MarketplaceConnectionCardTexts marketplaceConnectionCardTexts(const Json &connection)
+{
+    MarketplaceConnectionCardTexts texts;
+    texts.title = marketplaceProviderText(jsonMember(connection, "provider")) + QStringLiteral(" • ")
+                  + panelValue(jsonMember(connection, "name"));
+    texts.merchant = QStringLiteral("Mağaza / Satıcı Kodu: ") + panelValue(jsonMember(connection, "merchantCode"));
+    texts.status = panelValue(jsonMember(connection, "status"));
+    return texts;
+}
+
+MarketplaceOrderCardTexts marketplaceOrderCardTexts(const Json &order)
+{
+    MarketplaceOrderCardTexts texts;
+    texts.id = edocRecordId(order);
+    const Json &number = jsonMember(order, "orderNo").is_null() ? jsonMember(order, "externalOrderId")
+                                                                 : jsonMember(order, "orderNo");
+    texts.title = QStringLiteral("Sipariş ") + panelValue(number);
+    texts.statusText = marketplaceStatusText(jsonMember(order, "status"));
+    texts.details = marketplaceProviderText(jsonMember(salesNestedMap(order, "connection"), "provider"))
+                    + QStringLiteral(" • ") + erpAccountDisplayName(salesNestedMap(order, "account")) + QStringLiteral(" • ")
+                    + marketplacePaymentStatusText(jsonMember(order, "paymentStatus"));
+    texts.total = panelMoney(jsonMember(order, "grandTotalAmount"),
+                             panelValue(jsonMember(order, "currencyCode"), QStringLiteral("TRY")));
+    return texts;
+}
+
+bool marketplaceConversionOffered(const Json &order, bool canManage)
+{
+    return canManage && !edocRecordId(order).trimmed().isEmpty() && text(jsonMember(order, "invoiceId")).isEmpty()
+           && jsonMember(order, PanelSalesFamily::kInvoicePendingKey) != Json(true)
+           && jsonMember(order, "status") != Json("CANCELLED");
+}
+
+std::optional<AccountingWarning> marketplaceConnectionProblem(const MarketplaceConnectionInput &input)
+{
+    if (input.name.trimmed().size() < 2)
+        return AccountingWarning{QStringLiteral("Bağlantı Adı Gerekli"),
+                                 QStringLiteral("Bağlantı için anlaşılır bir ad yazın.")};
+    return std::nullopt;
+}
+
+Json marketplaceConnectionBody(const MarketplaceConnectionInput &input)
+{
+    Json body = Json::object();
+    body["provider"] = toStd(input.provider);
+    body["name"] = toStd(input.name.trimmed());
+    const QString merchant = input.merchantCode.trimmed();
+    body["merchantCode"] = merchant.isEmpty() ? Json() : Json(toStd(merchant));
+    body["settings"] = Json::object();
+    return body;
+}
+
+std::vector<AccountingChoice> marketplaceConnectionChoices(const std::vector<Json> &connections)
+{
+    return edocChoicesOf(connections, [](const Json &connection) {
+        return marketplaceProviderText(jsonMember(connection, "provider")) + QStringLiteral(" • ")
+               + panelValue(jsonMember(connection, "name"));
+    });
+}
+
+std::vector<AccountingChoice> marketplaceAccountChoices(const std::vector<Json> &accounts)
+{
+    return edocChoicesOf(accounts, &erpAccountDisplayName);
+}
+
+std::vector<AccountingChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
+    for (AccountingChoice &choice : edocChoicesOf(warehouses, [](const Json &warehouse) {
+             return text(jsonMember(warehouse, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(warehouse, "name"));
+         }))
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+std::vector<AccountingChoice> marketplaceProductChoices(const std::vector<Json> &products)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Elle Ürün Gir"), std::nullopt}};
+    for (AccountingChoice &choice : edocChoicesOf(products, &salesProductLabel))
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+InvoiceLineInput marketplaceNewLine()
+{
+    InvoiceLineInput line;
+    line.manual = false;
+    line.unit = QStringLiteral("C62");
+    return line;
+}
+
+InvoiceLineInput marketplaceLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
+                                            const std::vector<Json> &products)
+{
+    line.productId = productId;
+    line.manual = false;
+    const std::optional<Json> product = invoiceFindProduct(products, productId);
+    if (!product)
+        return line;
+    line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")});
+    line.unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QStringLiteral("C62"));
+    line.vatRate = salesProductVat(*product);
+    return line;
+}
+
+MarketplaceImportInput marketplaceWithWarehouse(MarketplaceImportInput input, const std::optional<QString> &warehouseId,
+                                                const std::vector<Json> &warehouses)
+{
+    input.warehouseId = warehouseId && !warehouseId->isEmpty() ? warehouseId : std::nullopt;
+    input.branchId.reset();
+    if (!input.warehouseId)
+        return input;
+    for (const Json &warehouse : warehouses) {
+        if (edocRecordId(warehouse) != *input.warehouseId)
+            continue;
+        const QString branch = text(jsonMember(warehouse, "branchId"));
+        if (!branch.isEmpty())
+            input.branchId = branch;
+        break;
+    }
+    return input;
+}
+
+double marketplaceOrderGrand(const std::vector<InvoiceLineInput> &lines)
+{
+    double sum = 0;
+    for (const InvoiceLineInput &line : lines)
+        sum += erpLineGrand(figure(line.quantity), figure(line.unitPrice), figure(line.vatRate));
+    return erpRound2(sum);
+}
+
+std::optional<MarketplaceImportProblem> marketplaceImportProblem(const MarketplaceImportInput &input)
+{
+    const AccountingWarning missing{QStringLiteral("Eksik Bilgi"),
+                                    QStringLiteral("Pazaryeri bağlantısı, cari ve harici sipariş ID zorunludur.")};
+    if (!input.connectionId || input.connectionId->isEmpty())
+        return MarketplaceImportProblem{missing, MarketplaceImportField::Connection};
+    if (!input.accountId || input.accountId->isEmpty())
+        return MarketplaceImportProblem{missing, MarketplaceImportField::Account};
+    if (input.externalOrderId.trimmed().isEmpty())
+        return MarketplaceImportProblem{missing, MarketplaceImportField::ExternalId};
+    for (std::size_t i = 0; i < input.lines.size(); ++i) {
+        const InvoiceLineInput &line = input.lines[i];
+        const int index = int(i);
+        if (line.name.trimmed().isEmpty())
+            return lineProblem(index, InvoiceLineField::Name);
+        if (figure(line.quantity) <= 0)
+            return lineProblem(index, InvoiceLineField::Quantity);
+        if (figure(line.unitPrice) < 0)
+            return lineProblem(index, InvoiceLineField::UnitPrice);
+        // "yirmi" must not reach the server as 0 % VAT.
+        if (!invoiceReadRate(line.vatRate, std::nullopt))
+            return lineProblem(index, InvoiceLineField::VatRate);
+    }
+    return std::nullopt;
+}
+
+Json marketplaceImportBody(const MarketplaceImportInput &input)
+{
+    const auto optionalText = [](const std::optional<QString> &value) {
+        return value && !value->isEmpty() ? Json(toStd(*value)) : Json();
+    };
+    const auto trimmedOrNull = [](const QString &value) {
+        const QString trimmed = value.trimmed();
+        return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
+    };
+    Json lines = Json::array();
+    for (const InvoiceLineInput &line : input.lines) {
+        Json item = Json::object();
+        item["productId"] = optionalText(line.productId);
+        item["externalSku"] = trimmedOrNull(line.code);
+        item["productName"] = toStd(line.name.trimmed());
+        item["quantity"] = edocFigureJson(figure(line.quantity));
+        const QString unit = line.unit.trimmed();
+        item["unitCode"] = toStd(unit.isEmpty() ? QStringLiteral("C62") : unit);
+        item["unitPrice"] = edocFigureJson(figure(line.unitPrice));
+        item["vatRate"] = edocFigureJson(figure(line.vatRate));
+        item["metadata"] = Json::object();
+        lines.push_back(std::move(item));
+    }
+    Json body = Json::object();
+    body["connectionId"] = optionalText(input.connectionId);
+    body["branchId"] = optionalText(input.branchId);
+    body["accountId"] = optionalText(input.accountId);
+    body["warehouseId"] = optionalText(input.warehouseId);
+    body["externalOrderId"] = toStd(input.externalOrderId.trimmed());
+    body["orderNo"] = trimmedOrNull(input.orderNo);
+    body["paymentStatus"] = toStd(input.paymentStatus);
+    body["currencyCode"] = "TRY";
+    body["customerSnapshot"] = Json::object();
+    body["shippingSnapshot"] = Json::object();
+    body["rawPayload"] = Json::object();
+    body["lines"] = std::move(lines);
+    return body;
+}
+
+} // namespace korvane

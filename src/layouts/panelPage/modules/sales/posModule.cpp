@@ -1,0 +1,262 @@
+#include "layouts/panelPage/modules/sales/posModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/posDialogs.h"
+#include "layouts/panelPage/modules/sales/posSaleDialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("pos.manage");
+const QString kSalesTab = QStringLiteral("sales");
+const QString kTerminalsTab = QStringLiteral("terminals");
+
+// The POS tiles' blue.
+QColor accent() { return QColor(0xFF3B82F6); }
+
+ModuleListOptions salesListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("posSaleList"), workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
+        QStringLiteral("POS satışı bulunamadı"),
+        QStringLiteral("Aktif terminal oluşturduktan sonra ilk perakende satışınızı kaydedebilirsiniz."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("posSaleEmpty");
+    options.states.loadingTitle = QStringLiteral("POS satışları hazırlanıyor");
+    options.states.loadingMessage = QStringLiteral("Perakende satış kayıtları okunuyor.");
+    options.states.loadingName = QStringLiteral("posSaleLoading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+ModuleListOptions terminalListOptions()
+{
+    ModuleListOptions options = moduleListOptions(
+        QStringLiteral("posTerminalList"), workspaceGlyph(WorkspaceGlyph::Payments, accent()),
+        QStringLiteral("POS terminali bulunamadı"),
+        QStringLiteral("Her terminal bir depo ile eşleşir. Satış yapmadan önce satış noktanızı oluşturun."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("posTerminalEmpty");
+    return options;
+}
+
+EdocFilterBar::Options filterOptions()
+{
+    EdocFilterBar::Options filter;
+    filter.objectName = QStringLiteral("posSaleFilterBar");
+    filter.statusLabel = QStringLiteral("Satış Durumu");
+    filter.statusChoices = posStatusFilterChoices();
+    filter.kindLabel = QStringLiteral("Terminal");
+    filter.kindChoices = posTerminalFilterChoices({});
+    filter.clear = false;
+    filter.breakpoint = 640;
+    return filter;
+}
+
+} // namespace
+
+// ---- Cards ----
+
+PosTerminalCard::PosTerminalCard(const Json &terminal, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 18, parent), m_texts(posTerminalCardTexts(terminal))
+{
+    setObjectName(QStringLiteral("posTerminalCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Payments, accent()), 24,
+                                                     accent(), m_texts.title, QStringLiteral("posTerminalTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    layout.head->addStretch(1);
+    m_warehouse = edocCardLine(m_texts.warehouse, "posTerminalWarehouse", true, this);
+    layout.texts->addWidget(m_warehouse);
+    m_badge = new PanelStatusBadge(m_texts.status, this);
+    m_badge->setObjectName(QStringLiteral("posTerminalStatus"));
+    layout.row->addWidget(m_badge, 0, Qt::AlignVCenter);
+}
+
+PosSaleCard::PosSaleCard(const Json &sale, bool canManage, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(posSaleCardTexts(sale))
+{
+    setObjectName(QStringLiteral("posSaleCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Receipt, accent()), 42,
+                                                     accent(), m_texts.title, QStringLiteral("posSaleTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    m_badge = new PanelStatusBadge(m_texts.statusText, this);
+    m_badge->setObjectName(QStringLiteral("posSaleStatus"));
+    layout.head->addWidget(m_badge);
+    layout.head->addStretch(1);
+    m_terminal = edocCardLine(m_texts.terminal, "posSaleTerminal", true, this);
+    m_total = edocCardLine(m_texts.total, "posSaleTotal", false, this);
+    layout.texts->addWidget(m_terminal);
+    layout.texts->addWidget(m_total);
+    if (posVoidOffered(sale, canManage)) {
+        m_void = moduleCardAction(accountingGlyph(AccountingGlyph::Undo, accent()), QStringLiteral("Satışı Geri Al"),
+                                  QStringLiteral("posSaleVoid"), this);
+        connect(m_void, &QToolButton::clicked, this, [this] { Q_EMIT voidRequested(m_texts.id); });
+        layout.row->addWidget(m_void, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+PosModule::PosModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("posModule"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    ModuleHeaderAction terminal{QStringLiteral("Yeni Terminal"), workspaceGlyph(WorkspaceGlyph::Payments, accent()),
+                                QStringLiteral("posTerminalCreate"), [this] { openTerminal(); }};
+    ModuleHeaderAction sale{QStringLiteral("Yeni Satış"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white),
+                            QStringLiteral("posSaleCreate"), [this] { openSale(); }};
+    const ModuleHeaderPair actions = moduleHeaderPair(terminal, sale);
+    m_newTerminal = actions.outlined;
+    m_newSale = actions.primary;
+    // The screen's own description, not the catalogue's shorter one.
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("pos")}, QStringLiteral("POS & Perakende Satış"),
+                                             QStringLiteral("Mağaza veya satış noktanızdaki perakende satışları stok, "
+                                                            "tahsilat ve muhasebe etkileriyle birlikte yönetin."),
+                                             WorkspaceGlyph::Payments, QStringLiteral("posModuleHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_tabs = new SystemOpsTabs(kSalesTab, {{kSalesTab, QStringLiteral("Satışlar")},
+                                           {kTerminalsTab, QStringLiteral("Terminaller")}},
+                               [this](const QString &key) { choose(key == kTerminalsTab ? Tab::Terminals : Tab::Sales); },
+                               this);
+    m_tabs->setObjectName(QStringLiteral("posTabs"));
+    column->addWidget(m_tabs);
+
+    m_sales = new ModuleListScreen(controller, salesListOptions(), this);
+    m_filter = new EdocFilterBar(filterOptions(), m_sales);
+    m_sales->addTopBlock(m_filter);
+    // A choice only waits for "Filtrele".
+    connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) {
+        m_status = status.isEmpty() ? std::nullopt : std::optional<QString>(status);
+    });
+    connect(m_filter, &EdocFilterBar::kindChosen, this, [this](const QString &terminal) {
+        m_terminal = terminal.isEmpty() ? std::nullopt : std::optional<QString>(terminal);
+    });
+    connect(m_filter, &EdocFilterBar::applyRequested, this, &PosModule::refresh);
+    column->addWidget(m_sales);
+
+    m_terminals = new ModuleListScreen(controller, terminalListOptions(), this);
+    column->addWidget(m_terminals);
+    column->addStretch(1);
+
+    connect(&controller.posSales, &ObservableBase::changed, this, &PosModule::rebuildSales);
+    connect(&controller.posLoading, &ObservableBase::changed, this, &PosModule::rebuildSales);
+    connect(&controller.posTerminals, &ObservableBase::changed, this, [this] {
+        rebuildTerminals();
+        showHeaderActions();
+    });
+    connect(&controller.permissions, &ObservableBase::changed, this, [this] {
+        rebuildSales();
+        showHeaderActions();
+    });
+    rebuildSales();
+    rebuildTerminals();
+    showHeaderActions();
+    showTab();
+}
+
+PosModule::~PosModule() = default;
+
+bool PosModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+void PosModule::choose(Tab tab)
+{
+    m_tab = tab;
+    showTab();
+}
+
+void PosModule::refresh()
+{
+    if (m_tab == Tab::Terminals) {
+        m_controller.loadPosTerminals();
+        return;
+    }
+    if (m_controller.posLoading.get())
+        return;
+    m_controller.loadPosSales(m_status.value_or(QString()), m_terminal.value_or(QString()));
+}
+
+void PosModule::showTab()
+{
+    const bool sales = m_tab == Tab::Sales;
+    m_tabs->setSelectedKey(sales ? kSalesTab : kTerminalsTab);
+    m_sales->setVisible(sales);
+    m_terminals->setVisible(!sales);
+}
+
+void PosModule::showHeaderActions()
+{
+    const bool manage = canManage();
+    m_newTerminal->setVisible(manage);
+    m_newSale->setVisible(manage);
+    m_newSale->setEnabled(!m_controller.posTerminals.get().empty());
+}
+
+void PosModule::rebuildSales()
+{
+    m_filter->filterButton()->setEnabled(!m_controller.posLoading.get());
+    const bool manage = canManage();
+    const QPointer<PosModule> self(this);
+    m_sales->showCards(m_sales->readOf(m_controller.posSales, &m_controller.posLoading), m_controller.posSales.get(),
+                       [&](const Json &row) -> QWidget * {
+                           auto *card = new PosSaleCard(row, manage, m_sales);
+                           connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
+                               if (self)
+                                   self->openVoid(id);
+                           });
+                           return card;
+                       });
+}
+
+void PosModule::rebuildTerminals()
+{
+    accountingRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_controller.posTerminals.get()),
+                            m_terminal);
+    m_terminals->showCards(m_terminals->readOf(m_controller.posTerminals), m_controller.posTerminals.get(),
+                           [this](const Json &row) { return new PosTerminalCard(row, m_terminals); });
+}
+
+PosTerminalDialog *PosModule::openTerminal()
+{
+    auto *dialog = new PosTerminalDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+PosSaleDialog *PosModule::openSale()
+{
+    auto *dialog = new PosSaleDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+PosVoidDialog *PosModule::openVoid(const QString &saleId)
+{
+    auto *dialog = new PosVoidDialog(m_controller, saleId, this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

@@ -1,0 +1,130 @@
+#pragma once
+
+// "POS & Perakende Satış", the entry screen of "pos": the retail sales of the company's point-of-
+// sale terminals and the terminals themselves, one tab at a time under two chips (switching reads
+// nothing). The sales are the first 100 of the last read, read again with the status and terminal
+// filters only on "Filtrele"; a completed sale offers its void to users who manage the POS, who
+// also get "Yeni Terminal" and "Yeni Satış" (the latter only once a terminal exists).
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/sales/posRules.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class EdocFilterBar;
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelStatusBadge;
+class PosSaleDialog;
+class PosTerminalDialog;
+class PosVoidDialog;
+class SystemOpsTabs;
+
+// One terminal: its code and name, the warehouse it sells from, its status as stored.
+class PosTerminalCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit PosTerminalCard(const Json &terminal, QWidget *parent = nullptr);
+
+    const PosTerminalCardTexts &texts() const { return m_texts; }
+    QLabel *warehouseLabel() const { return m_warehouse; }
+    PanelStatusBadge *statusBadge() const { return m_badge; }
+
+private:
+    PosTerminalCardTexts m_texts;
+    QLabel *m_warehouse = nullptr;
+    PanelStatusBadge *m_badge = nullptr;
+};
+
+// One sale: its number and status, the terminal, the grand total, and "Satışı Geri Al" while the
+// stored status is exactly "COMPLETED" for a user who manages the POS.
+class PosSaleCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    PosSaleCard(const Json &sale, bool canManage, QWidget *parent = nullptr);
+
+    const PosSaleCardTexts &texts() const { return m_texts; }
+    PanelStatusBadge *statusBadge() const { return m_badge; }
+    QLabel *terminalLabel() const { return m_terminal; }
+    QLabel *totalLabel() const { return m_total; }
+    QToolButton *voidButton() const { return m_void; } // null when not offered
+
+Q_SIGNALS:
+    void voidRequested(const QString &saleId);
+
+private:
+    PosSaleCardTexts m_texts;
+    PanelStatusBadge *m_badge = nullptr;
+    QLabel *m_terminal = nullptr;
+    QLabel *m_total = nullptr;
+    QToolButton *m_void = nullptr;
+};
+
+class PosModule : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Tab { Sales, Terminals };
+
+    explicit PosModule(PanelController &controller, QWidget *parent = nullptr);
+    ~PosModule() override;
+
+    Tab tab() const { return m_tab; }
+    // A chip: the tab shows; nothing is read.
+    void choose(Tab tab);
+    // "Filtrele": the sales with the chosen status and terminal (the terminals on their tab).
+    void refresh();
+    PosTerminalDialog *openTerminal();
+    PosSaleDialog *openSale();
+    PosVoidDialog *openVoid(const QString &saleId);
+
+    QString statusFilter() const { return m_status.value_or(QString()); }
+    QString terminalFilter() const { return m_terminal.value_or(QString()); }
+
+    // ---- What tests look at ----
+    PanelController &controller() const { return m_controller; }
+    PanelModuleHeader *header() const { return m_header; }
+    QPushButton *terminalButton() const { return m_newTerminal; }
+    PanelPrimaryButton *saleButton() const { return m_newSale; }
+    SystemOpsTabs *tabs() const { return m_tabs; }
+    EdocFilterBar *filterBar() const { return m_filter; }
+    ModuleListScreen *salesList() const { return m_sales; }
+    ModuleListScreen *terminalList() const { return m_terminals; }
+    std::vector<PosSaleCard *> saleCards() const { return m_sales->cardsOf<PosSaleCard>(); }
+    std::vector<PosTerminalCard *> terminalCards() const { return m_terminals->cardsOf<PosTerminalCard>(); }
+
+private:
+    void showTab();
+    void showHeaderActions();
+    void rebuildSales();
+    void rebuildTerminals();
+    bool canManage() const;
+
+    PanelController &m_controller;
+    Tab m_tab = Tab::Sales;
+    std::optional<QString> m_status;
+    std::optional<QString> m_terminal;
+    PanelModuleHeader *m_header = nullptr;
+    QPushButton *m_newTerminal = nullptr;
+    PanelPrimaryButton *m_newSale = nullptr;
+    SystemOpsTabs *m_tabs = nullptr;
+    EdocFilterBar *m_filter = nullptr;
+    ModuleListScreen *m_sales = nullptr;
+    ModuleListScreen *m_terminals = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,414 @@
+#include "layouts/panelPage/modules/sales/posSaleDialog.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+#include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kStockRead = QStringLiteral("inventory.stock.read");
+
+FormDialogOptions saleOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("posSaleDialog");
+    options.title = QStringLiteral("Yeni POS Satışı");
+    options.titleName = QStringLiteral("posSaleTitle");
+    options.shape = formDialogShape(900, 820);
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.fitHeight = 640; // the lines and payments grow the dialog until it scrolls
+    options.saveText = QStringLiteral("Satışı Tamamla");
+    options.busyText = QStringLiteral("İşleniyor...");
+    options.saveIcon = accountingGlyph(AccountingGlyph::Receipt, Qt::white);
+    options.saveName = QStringLiteral("posSaleSave");
+    options.cancelName = QStringLiteral("posSaleCancel");
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    // Closing asks nothing; only the choices and buttons wait for the answer.
+    options.cancelAsks = false;
+    options.escapeAsks = false;
+    options.lockTexts = false;
+    return options;
+}
+
+// The product choice reads what is known of the chosen terminal's warehouse at the moment it
+// fills: the labels follow a terminal change and the stock read.
+InvoiceLineEditorShape saleLineShape(std::shared_ptr<PosWarehouseStock> stock)
+{
+    InvoiceLineEditorShape shape;
+    shape.productChoice = true;
+    shape.productLabel = QStringLiteral("Ürün *");
+    shape.productPlaceholder = QStringLiteral("Ürün seçin");
+    shape.priceHint = QStringLiteral("0");
+    shape.removeToolTip = QStringLiteral("Satırı Sil");
+    shape.inputs = {InvoiceLineField::Quantity, InvoiceLineField::UnitPrice, InvoiceLineField::VatRate};
+    shape.rowBreakpoint = 520;
+    shape.choices = [stock](const std::vector<Json> &products) { return posProductChoices(products, *stock); };
+    return shape;
+}
+
+QLabel *heading(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 15, QFont::ExtraBold, false, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+// ---- Totals ----
+
+PosTotal::PosTotal(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    m_caption = accountingText(QString(), 12, QFont::Normal, true, this);
+    m_caption->setObjectName(QStringLiteral("posTotalCaption"));
+    m_value = accountingText(QString(), 16, QFont::Bold, false, this);
+    m_value->setObjectName(QStringLiteral("posTotalValue"));
+    column->addWidget(m_caption);
+    column->addWidget(m_value);
+}
+
+void PosTotal::setFigure(const QString &caption, const QString &value)
+{
+    m_caption->setText(caption);
+    m_value->setText(value);
+}
+
+QString PosTotal::caption() const { return m_caption->text(); }
+QString PosTotal::value() const { return m_value->text(); }
+
+// ---- Payment row ----
+
+PosPaymentRow::PosPaymentRow(const PosPaymentInput &payment, QWidget *parent)
+    : PanelCard(nullptr, {14, 12, 14, 14}, 16, parent)
+{
+    setObjectName(QStringLiteral("posPaymentRow"));
+    QWidget *type = edocFormDropdown(QStringLiteral("Ödeme Türü"), "posPaymentType", &m_type, this);
+    accountingFillChoices(m_type, posPaymentTypeChoices());
+    accountingSelectValue(m_type, payment.paymentType);
+    m_amount = accountingTextField(QStringLiteral("Tutar"), QStringLiteral("0"), "posPaymentAmount", this, 1,
+                                   PanelKeyboardType::number);
+    m_amount->setText(payment.amount);
+    m_reference = accountingTextField(QStringLiteral("Referans"), QStringLiteral("Opsiyonel"), "posPaymentReference", this);
+    m_reference->setText(payment.reference);
+    m_remove = new QToolButton(this);
+    m_remove->setObjectName(QStringLiteral("posPaymentRemove"));
+    m_remove->setProperty("panelButton", QStringLiteral("close"));
+    m_remove->setToolTip(QStringLiteral("Ödemeyi Sil"));
+    m_remove->setAccessibleName(QStringLiteral("Ödemeyi Sil"));
+    m_remove->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(parent ? parent : this)));
+    m_remove->setIconSize(QSize(18, 18));
+    m_remove->setCursor(Qt::PointingHandCursor);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(new PanelResponsiveFields({type, m_amount, m_reference}, 520, 10, this), 1);
+    row->addWidget(m_remove, 0, Qt::AlignBottom);
+    cardColumn(this)->addLayout(row);
+
+    connect(m_amount, &PanelTextField::textChanged, this, &PosPaymentRow::amountEdited);
+    connect(m_remove, &QToolButton::clicked, this, &PosPaymentRow::removeRequested);
+}
+
+PosPaymentInput PosPaymentRow::payment() const
+{
+    PosPaymentInput payment;
+    // Choosing nothing is cash.
+    payment.paymentType = accountingComboValue(m_type).value_or(QStringLiteral("CASH"));
+    payment.amount = m_amount->text();
+    payment.reference = m_reference->text();
+    return payment;
+}
+
+void PosPaymentRow::showAmount(const QString &amount)
+{
+    if (m_amount->text() == amount)
+        return;
+    const QSignalBlocker quiet(m_amount);
+    m_amount->setText(amount);
+}
+
+void PosPaymentRow::setRemovable(bool removable) { m_remove->setVisible(removable); }
+
+// ---- Dialog ----
+
+PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, saleOptions(), context), m_stock(std::make_shared<PosWarehouseStock>()),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    QWidget *terminal = edocFormDropdown(QStringLiteral("POS Terminali *"), "posSaleTerminal", &m_terminal, content);
+    m_terminal->setPlaceholderText(QStringLiteral("Terminal seçin"));
+    QWidget *account = edocFormDropdown(QStringLiteral("Cari (opsiyonel)"), "posSaleAccount", &m_account, content);
+    m_saleNo = accountingTextField(QStringLiteral("Satış No *"), QStringLiteral("POS-001"), "posSaleNo", content);
+    form->addWidget(new PanelResponsiveFields({terminal, account, m_saleNo}, 700, 12, content));
+
+    InvoiceLineList::Options lines;
+    lines.heading = QStringLiteral("Satış Ürünleri");
+    lines.headingName = QStringLiteral("posSaleLinesHeading");
+    lines.addName = QStringLiteral("posSaleAddLine");
+    lines.addText = QStringLiteral("Ürün Ekle");
+    lines.shape = saleLineShape(m_stock);
+    m_lines = new InvoiceLineList(std::move(lines), content);
+    form->addWidget(m_lines);
+
+    auto *paymentHead = new QHBoxLayout;
+    paymentHead->addWidget(heading(QStringLiteral("Ödemeler"), "posPaymentsHeading", content), 1);
+    m_addPayment = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+                                   QStringLiteral("Ödeme Satırı Ekle"), content);
+    m_addPayment->setObjectName(QStringLiteral("posSaleAddPayment"));
+    m_addPayment->setProperty("panelButton", QStringLiteral("text"));
+    m_addPayment->setAutoDefault(false);
+    m_addPayment->setCursor(Qt::PointingHandCursor);
+    paymentHead->addWidget(m_addPayment);
+    form->addLayout(paymentHead);
+    m_paymentBox = new QWidget(content);
+    auto *payments = new QVBoxLayout(m_paymentBox);
+    payments->setContentsMargins(0, 0, 0, 0);
+    payments->setSpacing(10);
+    form->addWidget(m_paymentBox);
+
+    auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
+    totals->setObjectName(QStringLiteral("posSaleTotals"));
+    m_saleTotal = new PosTotal(totals);
+    m_paymentTotal = new PosTotal(totals);
+    m_balance = new PosTotal(totals);
+    m_saleTotal->setObjectName(QStringLiteral("posSaleGrand"));
+    m_paymentTotal->setObjectName(QStringLiteral("posSalePaid"));
+    m_balance->setObjectName(QStringLiteral("posSaleBalance"));
+    cardColumn(totals)->addWidget(new PanelResponsiveFields({m_saleTotal, m_paymentTotal, m_balance}, 420, 12, totals));
+    form->addWidget(totals);
+    form->addStretch(1);
+
+    m_saleNo->setText(posSaleNumber(Clock::instance().now().toMSecsSinceEpoch()));
+    const std::vector<Json> &terminals = controller.posTerminals.get();
+    if (!terminals.empty() && !edocRecordId(terminals.front()).isEmpty())
+        m_terminalId = edocRecordId(terminals.front());
+    m_lines->append(posNewLine(), controller.products.get());
+    appendPayment(PosPaymentInput());
+    fillChoices();
+    refresh();
+
+    connect(m_terminal, &QComboBox::activated, this, [this] { chooseTerminal(accountingComboValue(m_terminal)); });
+    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(accountingComboValue(m_account)); });
+    connect(m_lines, &InvoiceLineList::addRequested, this, &PosSaleDialog::addLine);
+    connect(m_lines, &InvoiceLineList::productChosen, this, &PosSaleDialog::setProduct);
+    connect(m_lines, &InvoiceLineList::edited, this, &PosSaleDialog::refresh);
+    connect(m_lines, &InvoiceLineList::linesChanged, this, [this] {
+        refresh();
+        fitContent();
+    });
+    connect(m_addPayment, &QPushButton::clicked, this, &PosSaleDialog::addPayment);
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.posTerminals, &controller.accounts,
+                                                                         &controller.products})
+        connect(list, &ObservableBase::changed, this, &PosSaleDialog::fillChoices);
+    markClean();
+    readStock();
+}
+
+PosSaleDialog::~PosSaleDialog() = default;
+
+PosSaleInput PosSaleDialog::input() const
+{
+    PosSaleInput input;
+    input.terminalId = m_terminalId;
+    input.accountId = m_accountId;
+    input.saleNo = m_saleNo->text();
+    input.lines = m_lines->lines();
+    for (const PosPaymentRow *row : m_payments)
+        input.payments.push_back(row->payment());
+    return input;
+}
+
+void PosSaleDialog::chooseTerminal(const std::optional<QString> &terminalId)
+{
+    if (terminalId == m_terminalId)
+        return;
+    m_terminalId = terminalId;
+    fillChoices();
+    readStock();
+}
+
+void PosSaleDialog::chooseAccount(const std::optional<QString> &accountId)
+{
+    m_accountId = accountId;
+    fillChoices();
+}
+
+void PosSaleDialog::addLine() { m_lines->append(posNewLine(), controller().products.get()); }
+
+void PosSaleDialog::setProduct(int index, const std::optional<QString> &productId)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    InvoiceLineEditor *editor = lineEditor(index);
+    editor->setLine(posLineWithProduct(editor->line(), productId, controller().products.get()));
+    refresh();
+}
+
+void PosSaleDialog::addPayment()
+{
+    appendPayment(PosPaymentInput());
+    refresh();
+    fitContent();
+}
+
+void PosSaleDialog::removePayment(int index)
+{
+    if (index < 0 || index >= paymentCount() || paymentCount() <= 1)
+        return;
+    PosPaymentRow *row = m_payments[std::size_t(index)];
+    m_payments.erase(m_payments.begin() + index);
+    row->hide();
+    // Its remove button may have sent the signal that led here.
+    row->deleteLater();
+    refreshRemovablePayments();
+    refresh();
+    fitContent();
+}
+
+int PosSaleDialog::lineCount() const { return m_lines->count(); }
+
+InvoiceLineEditor *PosSaleDialog::lineEditor(int index) const { return m_lines->editor(index); }
+
+QPushButton *PosSaleDialog::addLineButton() const { return m_lines->addButton(); }
+
+void PosSaleDialog::appendPayment(const PosPaymentInput &payment)
+{
+    auto *row = new PosPaymentRow(payment, m_paymentBox);
+    m_paymentBox->layout()->addWidget(row);
+    row->show();
+    m_payments.push_back(row);
+    connect(row, &PosPaymentRow::amountEdited, this, &PosSaleDialog::refresh);
+    connect(row, &PosPaymentRow::removeRequested, this, [this, row] {
+        const auto found = std::find(m_payments.cbegin(), m_payments.cend(), row);
+        if (found != m_payments.cend())
+            removePayment(int(found - m_payments.cbegin()));
+    });
+    refreshRemovablePayments();
+}
+
+void PosSaleDialog::refreshRemovablePayments()
+{
+    for (PosPaymentRow *row : m_payments)
+        row->setRemovable(m_payments.size() > 1);
+}
+
+QCoro::Task<void> PosSaleDialog::readStock()
+{
+    // A newer terminal choice owns the stock: an older read's answer is dropped.
+    const quint64 turn = ++m_stockTurn;
+    *m_stock = PosWarehouseStock();
+    const std::optional<Json> terminal = posFindTerminal(controller().posTerminals.get(), m_terminalId);
+    const std::optional<QString> warehouseId = terminal ? posTerminalWarehouseId(*terminal) : std::nullopt;
+    m_stock->warehouseId = warehouseId.value_or(QString());
+    m_readingStock = warehouseId && controller().hasPermission(kStockRead);
+    fillChoices();
+    refresh();
+    // Without the right to read stock it stays unknown: the server decides.
+    if (!m_readingStock)
+        co_return;
+    const QPointer<PosSaleDialog> self(this);
+    PanelController::WarehouseStockRead read = co_await controller().getWarehouseStockBalances(*warehouseId);
+    if (!self || turn != m_stockTurn)
+        co_return;
+    m_readingStock = false;
+    m_stock->known = true;
+    m_stock->complete = read.complete;
+    m_stock->rows = std::move(read.rows);
+    fillChoices();
+    refresh();
+}
+
+void PosSaleDialog::fillChoices()
+{
+    const PanelController &panel = controller();
+    const std::optional<QString> terminalBefore = m_terminalId;
+    accountingRefillChoices(m_terminal, posTerminalChoices(panel.posTerminals.get()), m_terminalId);
+    accountingRefillChoices(m_account, posAccountChoices(panel.accounts.get()), m_accountId);
+    m_lines->setProducts(panel.products.get());
+    // The terminal list changed under the choice: the stock is that of another warehouse now.
+    if (m_terminalId != terminalBefore)
+        readStock();
+}
+
+void PosSaleDialog::refresh()
+{
+    const PosSaleInput now = input();
+    PosTotals totals = posTotals(now.lines, now.payments);
+    // One payment row always holds the whole sale; a split is typed into rows of its own.
+    if (m_payments.size() == 1) {
+        m_payments.front()->showAmount(posSinglePaymentAmount(totals.grand));
+        totals.paid = totals.grand;
+    }
+    m_saleTotal->setFigure(QStringLiteral("Satış Toplamı"), panelMoney(Json(totals.grand)));
+    m_paymentTotal->setFigure(QStringLiteral("Ödeme Toplamı"), panelMoney(Json(totals.paid)));
+    const PosBalanceText balance = posBalanceText(totals);
+    m_balance->setFigure(balance.label, balance.text);
+}
+
+QStringList PosSaleDialog::formState() const
+{
+    const PosSaleInput now = input();
+    QStringList state{now.terminalId.value_or(QString()), now.accountId.value_or(QString()), now.saleNo};
+    for (const InvoiceLineInput &line : now.lines)
+        state << line.productId.value_or(QString()) << line.quantity << line.unitPrice << line.vatRate;
+    for (const PosPaymentInput &payment : now.payments)
+        state << payment.paymentType << payment.amount << payment.reference;
+    return state;
+}
+
+std::optional<FormProblem> PosSaleDialog::formProblem() const
+{
+    const std::optional<PosSaleProblem> problem = posSaleProblem(input(), *m_stock);
+    if (!problem)
+        return std::nullopt;
+    FormProblem shown;
+    shown.title = problem->warning.title;
+    shown.message = problem->warning.message;
+    switch (problem->field) {
+    case PosSaleField::Terminal: shown.field = m_terminal; break;
+    case PosSaleField::Line: shown.field = m_lines->fieldFor(problem->index, problem->lineField); break;
+    case PosSaleField::Payment:
+        if (problem->index >= 0 && problem->index < paymentCount())
+            shown.field = paymentRow(problem->index)->amountField();
+        break;
+    }
+    return shown;
+}
+
+QCoro::Task<bool> PosSaleDialog::send()
+{
+    PanelController &panel = controller();
+    // The keys travel with the request and are settled by its answer, whether or not the dialog
+    // is still open then.
+    std::shared_ptr<RetrySafeActionKey> key = m_key;
+    Json body = posSaleBody(input(), key->actionKey());
+    co_return co_await panel.createPosSale(std::move(body), std::move(key));
+}
+
+} // namespace korvane

@@ -1,0 +1,142 @@
+#pragma once
+
+// "Yeni POS Satışı": one retail sale at a terminal, its products (quantity, price, VAT) and how it
+// was paid, split over one or more payment rows. While one payment row exists it always holds the
+// sale total. The stock of the chosen terminal's warehouse is read when the dialog opens and when
+// another terminal is chosen; only what that read found is checked here (while it is unknown the
+// server judges the stock). Completing asks first (the controller's question), then sends the
+// sale with a posting key of its own; the texts stay editable while it runs.
+
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/posRules.h"
+
+#include "components/panelComponent/panelCard.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class InvoiceLineEditor;
+class InvoiceLineList;
+class PanelTextField;
+class RetrySafeActionKey;
+
+// One figure of the totals: a small secondary caption over a bold value.
+class PosTotal : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PosTotal(QWidget *parent = nullptr);
+    void setFigure(const QString &caption, const QString &value);
+    QString caption() const;
+    QString value() const;
+
+private:
+    QLabel *m_caption = nullptr;
+    QLabel *m_value = nullptr;
+};
+
+// One payment row: its type, amount and reference, and "Ödemeyi Sil" while another row remains.
+class PosPaymentRow : public PanelCard
+{
+    Q_OBJECT
+public:
+    PosPaymentRow(const PosPaymentInput &payment, QWidget *parent = nullptr);
+
+    PosPaymentInput payment() const;
+    // Shows another amount without reporting an edit.
+    void showAmount(const QString &amount);
+    void setRemovable(bool removable);
+
+    QComboBox *typeCombo() const { return m_type; }
+    PanelTextField *amountField() const { return m_amount; }
+    PanelTextField *referenceField() const { return m_reference; }
+    QToolButton *removeButton() const { return m_remove; }
+
+Q_SIGNALS:
+    void amountEdited();
+    void removeRequested();
+
+private:
+    QComboBox *m_type = nullptr;
+    PanelTextField *m_amount = nullptr;
+    PanelTextField *m_reference = nullptr;
+    QToolButton *m_remove = nullptr;
+};
+
+class PosSaleDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    PosSaleDialog(PanelController &controller, QWidget *context);
+    ~PosSaleDialog() override;
+
+    // What the form holds now, as the checks, the totals and the body read it.
+    PosSaleInput input() const;
+    // What is known of the chosen terminal's warehouse.
+    const PosWarehouseStock &stock() const { return *m_stock; }
+    // Whether the stock of the chosen terminal's warehouse is being read.
+    bool readingStock() const { return m_readingStock; }
+
+    // ---- What the user does ----
+    void chooseTerminal(const std::optional<QString> &terminalId);
+    void chooseAccount(const std::optional<QString> &accountId);
+    void addLine();
+    void setProduct(int index, const std::optional<QString> &productId);
+    void addPayment();
+    void removePayment(int index);
+
+    // ---- What tests look at ----
+    QComboBox *terminalCombo() const { return m_terminal; }
+    QComboBox *accountCombo() const { return m_account; }
+    PanelTextField *saleNoField() const { return m_saleNo; }
+    int lineCount() const;
+    InvoiceLineEditor *lineEditor(int index) const;
+    QPushButton *addLineButton() const;
+    int paymentCount() const { return int(m_payments.size()); }
+    PosPaymentRow *paymentRow(int index) const { return m_payments.at(std::size_t(index)); }
+    QPushButton *addPaymentButton() const { return m_addPayment; }
+    PosTotal *saleTotal() const { return m_saleTotal; }
+    PosTotal *paymentTotal() const { return m_paymentTotal; }
+    PosTotal *balance() const { return m_balance; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    QCoro::Task<void> readStock();
+    void fillChoices();
+    void refresh();
+    void appendPayment(const PosPaymentInput &payment);
+    void refreshRemovablePayments();
+
+    std::optional<QString> m_terminalId;
+    std::optional<QString> m_accountId;
+    std::shared_ptr<PosWarehouseStock> m_stock;
+    quint64 m_stockTurn = 0;
+    bool m_readingStock = false;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    QComboBox *m_terminal = nullptr;
+    QComboBox *m_account = nullptr;
+    PanelTextField *m_saleNo = nullptr;
+    InvoiceLineList *m_lines = nullptr;
+    QWidget *m_paymentBox = nullptr;
+    std::vector<PosPaymentRow *> m_payments;
+    QPushButton *m_addPayment = nullptr;
+    PosTotal *m_saleTotal = nullptr;
+    PosTotal *m_paymentTotal = nullptr;
+    PosTotal *m_balance = nullptr;
+};
+
+} // namespace korvane
