@@ -6,7 +6,9 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace korvane {
 
@@ -129,6 +131,32 @@ public:
     // "finalize" or "archive" of a performance record.
     QCoro::Task<bool> hrPerformanceAction(QString id, QString action);
 
+    // ---- Banking (every change but the provider sync may be kept in the outbox) ----
+    // A new account without `id` (POST), else a PATCH of that account; a blank id sends nothing.
+    QCoro::Task<bool> saveBankAccount(Json body, std::optional<QString> id = std::nullopt);
+    // The transactions are read again without filters, and the accounts with them.
+    QCoro::Task<bool> createManualBankTransaction(Json body);
+    QCoro::Task<bool> matchBankTransaction(QString transactionId, Json body);
+    // `{"confirmReverse":true,"reason":…}` with the reason trimmed.
+    QCoro::Task<bool> reverseBankTransactionMatch(QString transactionId, QString reason);
+    // Online only. On success both lists are read again, unfiltered, before this returns.
+    QCoro::Task<bool> syncMysBankTransactions();
+
+    // ---- Virtual POS (online only: "/virtual-pos/" never goes to the outbox) ----
+    // The body holds the provider's keys: it goes to the request and nowhere else.
+    QCoro::Task<bool> createVirtualPosAccount(Json body);
+    // `key` holds the keys of the user's action across its retries (the intent dialog keeps it;
+    // each answer settles it): its action key is the body's `idempotencyKey`. None: new keys for
+    // this one call. A lost answer is told as not known, the intents read again first.
+    QCoro::Task<bool> createPaymentIntent(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // The charge of one intent. Its keys are kept per intent while the listed intent still has
+    // the status it had at the first attempt, and settled by each answer, so a press after a
+    // lost answer charges once.
+    QCoro::Task<bool> confirmPaymentIntent(QString intentId);
+    // `refundKey` is the action key of `key` (kept by the refund dialog), as for an intent.
+    QCoro::Task<bool> refundPaymentIntent(QString intentId, QString reason, double amount,
+                                          std::shared_ptr<RetrySafeActionKey> key = {});
+
 protected:
     PanelPeopleFamily() = default;
     ~PanelPeopleFamily() = default;
@@ -140,6 +168,16 @@ protected:
     // The controller this family is part of.
     PanelController &panel();
     const PanelController &panel() const;
+
+private:
+    // The keys of an intent's charge and the status the intent was listed with when they were made.
+    struct ChargeKeys
+    {
+        std::shared_ptr<RetrySafeActionKey> key;
+        QString status;
+    };
+    std::shared_ptr<RetrySafeActionKey> chargeKeysFor(const QString &intentId);
+    std::map<QString, ChargeKeys> m_chargeKeys;
 };
 
 } // namespace korvane

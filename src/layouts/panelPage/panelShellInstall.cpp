@@ -14,6 +14,8 @@
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingModule.h"
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
+#include "layouts/panelPage/modules/finance/bankingModule.h"
+#include "layouts/panelPage/modules/finance/virtualPosModule.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceModule.h"
 #include "layouts/panelPage/modules/stock/stockModule.h"
@@ -198,6 +200,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("BackupModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new BackupModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("BankingModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new BankingModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("VirtualPosModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new VirtualPosModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("HrFinanceModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

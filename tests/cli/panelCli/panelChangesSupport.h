@@ -11,6 +11,7 @@
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/offlineTestSupport.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <functional>
@@ -105,7 +106,71 @@ struct ChangesFixture : PanelFixture
         return data;
     }
 
+    // A change that needs a live connection, tried with the server stopped: once while the client
+    // knows it is away (refused before anything is tried), once before it knows (the refused
+    // connection is answered alike). True when both were refused with the live-connection error
+    // and nothing was kept in the outbox.
+    bool refusedTwiceAsLiveOnly(const std::function<QCoro::Task<bool>()> &change)
+    {
+        goOffline();
+        api->isOffline.set(true);
+        const bool first = awaitTask(change());
+        api->isOffline.set(false);
+        const bool second = awaitTask(change());
+        if (first || second || notifier.notices.size() != 2)
+            return false;
+        for (const Notice &notice : notifier.notices) {
+            if (notice.type != NoticeType::Error || notice.title != QStringLiteral("İnternet Bağlantısı Gerekli"))
+                return false;
+        }
+        return outboxBodies().empty() && api->pendingCount.get() == 0;
+    }
+
+    // The raw bytes of every file of the offline database (its journal too): where a secret typed
+    // for one request must never be found.
+    QByteArray offlineDatabaseBytes() const
+    {
+        QByteArray bytes;
+        const QString path = api->offlineDatabasePath();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+            QFile file(path + suffix);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+        }
+        return bytes;
+    }
+
     FixedClock clock;
+};
+
+// Every message logged while it lives, the messages still passed on as before.
+class RecordedLog
+{
+public:
+    RecordedLog() : m_before(qInstallMessageHandler(&RecordedLog::record)) { s_current = this; }
+    ~RecordedLog()
+    {
+        qInstallMessageHandler(m_before);
+        s_current = nullptr;
+    }
+    RecordedLog(const RecordedLog &) = delete;
+    RecordedLog &operator=(const RecordedLog &) = delete;
+
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (!s_current)
+            return;
+        s_current->m_lines.append(message);
+        if (s_current->m_before)
+            s_current->m_before(type, context, message);
+    }
+
+    inline static RecordedLog *s_current = nullptr;
+    QtMessageHandler m_before = nullptr;
+    QStringList m_lines;
 };
 
 inline const QueryMap kFirstHundred = {{QStringLiteral("limit"), QStringLiteral("100")},

@@ -7,9 +7,6 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 
-#include <QFile>
-#include <QScopeGuard>
-
 using namespace korvane;
 using namespace korvane::test;
 
@@ -17,8 +14,6 @@ namespace {
 
 const QString kMembers = QStringLiteral("/companies/c1/members");
 const QString kBackups = QStringLiteral("/companies/c1/backups");
-// The REST client's title for OFFLINE_ACTION_REQUIRES_ONLINE.
-const QString kLiveOnlyTitle = QStringLiteral("İnternet Bağlantısı Gerekli");
 const QString kServerText = QStringLiteral("Sunucu: tamam.");
 const char *const kAccessKey = "AKIA-TEST-7781";
 const char *const kSecretKey = "s3cr3t-Qx9-wL2";
@@ -87,25 +82,6 @@ ScriptedAnswer dropped()
     ScriptedAnswer answer;
     answer.dropBeforeAnswer = true;
     return answer;
-}
-
-// The raw bytes of every file of the offline database (its journal too).
-QByteArray databaseBytes(const QString &databasePath)
-{
-    QByteArray bytes;
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-        QFile file(databasePath + suffix);
-        if (file.open(QIODevice::ReadOnly))
-            bytes += file.readAll();
-    }
-    return bytes;
-}
-
-QStringList *g_logged = nullptr;
-void recordLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (g_logged)
-        g_logged->append(message);
 }
 
 } // namespace
@@ -329,21 +305,7 @@ void TestPanelPeopleChanges::offlineChangesAreRefused()
     QFETCH(Change, change);
     ChangesFixture f;
     QVERIFY(f.listening);
-    f.goOffline();
-    f.api->isOffline.set(true); // known to be away: refused before anything is tried
-
-    QVERIFY(!awaitTask(make(f, change)));
-    // Once more with the client not yet aware: the refused connection is answered alike.
-    f.api->isOffline.set(false);
-    QVERIFY(!awaitTask(make(f, change)));
-
-    QCOMPARE(f.notifier.notices.size(), 2);
-    for (const Notice &notice : f.notifier.notices) {
-        QCOMPARE(notice.type, NoticeType::Error);
-        QCOMPARE(notice.title, kLiveOnlyTitle);
-    }
-    QVERIFY(f.outboxBodies().empty());
-    QCOMPARE(f.api->pendingCount.get(), 0);
+    QVERIFY(f.refusedTwiceAsLiveOnly([&] { return make(f, change); }));
 }
 
 void TestPanelPeopleChanges::s3KeysOnlyInTheRequest_data()
@@ -359,13 +321,7 @@ void TestPanelPeopleChanges::s3KeysOnlyInTheRequest()
     QFETCH(QString, outcome);
     ChangesFixture f;
     QVERIFY(f.listening);
-    QStringList logged;
-    g_logged = &logged;
-    const QtMessageHandler before = qInstallMessageHandler(recordLog);
-    const auto restore = qScopeGuard([before] {
-        qInstallMessageHandler(before);
-        g_logged = nullptr;
-    });
+    const RecordedLog log;
     const QString route = apiRoute(kBackups + QStringLiteral("/destinations"));
     if (outcome == u"answered")
         f.server.on("POST", route, envelopeOk(Json{{"id", "d9"}, {"hasCredentials", true}}));
@@ -392,13 +348,13 @@ void TestPanelPeopleChanges::s3KeysOnlyInTheRequest()
         QVERIFY(sent.front().body.contains(kSecretKey));
     }
     QVERIFY(f.outboxBodies().empty());
-    const QByteArray database = databaseBytes(f.api->offlineDatabasePath());
+    const QByteArray database = f.offlineDatabaseBytes();
     QVERIFY(!database.isEmpty());
     for (const char *secret : {kAccessKey, kSecretKey}) {
         QVERIFY2(!database.contains(secret), secret);
         for (const Notice &notice : f.notifier.notices)
             QVERIFY(!notice.title.contains(QLatin1String(secret)) && !notice.message.contains(QLatin1String(secret)));
-        for (const QString &line : logged)
+        for (const QString &line : log.lines())
             QVERIFY(!line.contains(QLatin1String(secret)));
     }
 }

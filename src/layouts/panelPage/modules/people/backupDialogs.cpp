@@ -3,8 +3,8 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
 
 #include <QComboBox>
@@ -13,44 +13,6 @@
 namespace korvane {
 
 namespace {
-
-struct FieldSpec
-{
-    const char *name;
-    QString label;
-    QString hint;
-    bool required = false;
-    bool masked = false;
-    bool number = false;
-    QString suffix;
-    int lines = 1;
-};
-
-PanelTextField *textField(const FieldSpec &spec, QWidget *parent)
-{
-    PanelTextFieldOptions options;
-    options.label = spec.label;
-    options.hint = spec.hint;
-    options.required = spec.required;
-    options.obscureText = spec.masked;
-    options.suffixText = spec.suffix;
-    options.maxLines = spec.lines;
-    if (spec.number)
-        options.keyboardType = PanelKeyboardType::number;
-    return accountField(QString::fromLatin1(spec.name), options, parent);
-}
-
-QComboBox *dropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
-                    QVBoxLayout *form, QWidget *parent, QWidget **box = nullptr)
-{
-    QComboBox *combo = nullptr;
-    QWidget *field = accountingDropdown(label, choices, &combo, parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    form->addWidget(field);
-    if (box)
-        *box = field;
-    return combo;
-}
 
 QString comboValue(const QComboBox *combo, const QString &fallback = {})
 {
@@ -61,21 +23,7 @@ QString comboValue(const QComboBox *combo, const QString &fallback = {})
 FormDialogOptions backupOptions(const QString &objectName, const QString &title, const QString &saveText,
                                 const QString &saveName, const QString &cancelName)
 {
-    FormDialogOptions options;
-    options.objectName = objectName;
-    options.title = title;
-    options.shape = formDialogShape(520, 760);
-    options.contentMinWidth = 280;
-    options.formRightMargin = 8;
-    options.fitHeight = 600;
-    options.saveText = saveText;
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
-    options.saveName = saveName;
-    options.cancelName = cancelName;
-    options.styleSheet = accountingStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    options.cancelAsks = false;
-    return options;
+    return plainFormOptions({objectName, title, 520, saveText, QStringLiteral("Kaydediliyor..."), saveName, cancelName});
 }
 
 } // namespace
@@ -92,9 +40,9 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     const BackupDestinationDraft start;
-    m_kindCombo = dropdown(QStringLiteral("Hedef Türü"), backupDestinationKinds(), "backupDestinationKind", form, content);
+    m_kindCombo = formDropdown(QStringLiteral("Hedef Türü"), backupDestinationKinds(), "backupDestinationKind", form, content);
     connect(m_kindCombo, &QComboBox::activated, this, &BackupDestinationDialog::showKind);
-    m_name = textField({"backupDestinationName", QStringLiteral("Hedef Adı"), QStringLiteral("Günlük Firma Yedeği"), true},
+    m_name = formTextField({"backupDestinationName", QStringLiteral("Hedef Adı"), QStringLiteral("Günlük Firma Yedeği"), true},
                        content);
     form->addWidget(m_name);
 
@@ -103,14 +51,14 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
     auto *s3 = new QVBoxLayout(m_s3);
     s3->setContentsMargins(0, 0, 0, 0);
     s3->setSpacing(form->spacing());
-    m_endpoint = textField({"backupS3Endpoint", QStringLiteral("S3 Endpoint"), QStringLiteral("https://...")}, m_s3);
-    m_bucket = textField({"backupS3Bucket", QStringLiteral("Bucket"), QStringLiteral("korvane-backups")}, m_s3);
-    m_region = textField({"backupS3Region", QStringLiteral("Region"), QStringLiteral("us-east-1")}, m_s3);
+    m_endpoint = formTextField({"backupS3Endpoint", QStringLiteral("S3 Endpoint"), QStringLiteral("https://...")}, m_s3);
+    m_bucket = formTextField({"backupS3Bucket", QStringLiteral("Bucket"), QStringLiteral("korvane-backups")}, m_s3);
+    m_region = formTextField({"backupS3Region", QStringLiteral("Region"), QStringLiteral("us-east-1")}, m_s3);
     m_region->setText(start.region);
-    m_accessKey = textField({"backupS3AccessKey", QStringLiteral("Access Key ID"), QStringLiteral("S3 erişim anahtarı"),
+    m_accessKey = formTextField({"backupS3AccessKey", QStringLiteral("Access Key ID"), QStringLiteral("S3 erişim anahtarı"),
                              false, true},
                             m_s3);
-    m_secretKey = textField({"backupS3SecretKey", QStringLiteral("Secret Access Key"), QStringLiteral("S3 gizli anahtar"),
+    m_secretKey = formTextField({"backupS3SecretKey", QStringLiteral("Secret Access Key"), QStringLiteral("S3 gizli anahtar"),
                              false, true},
                             m_s3);
     for (QWidget *field : {static_cast<QWidget *>(m_endpoint), static_cast<QWidget *>(m_bucket),
@@ -198,22 +146,22 @@ BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *con
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     const BackupPolicyDraft start;
-    m_destinationCombo = dropdown(QStringLiteral("Yedek Hedefi"),
+    m_destinationCombo = formDropdown(QStringLiteral("Yedek Hedefi"),
                                   backupDestinationChoices(controller.backupDestinations.get()),
                                   "backupPolicyDestination", form, content);
-    m_name = textField({"backupPolicyName", QStringLiteral("Plan Adı"), QStringLiteral("Günlük Gece Yedeği"), true},
+    m_name = formTextField({"backupPolicyName", QStringLiteral("Plan Adı"), QStringLiteral("Günlük Gece Yedeği"), true},
                        content);
     form->addWidget(m_name);
-    m_frequencyCombo = dropdown(QStringLiteral("Sıklık"), backupFrequencies(), "backupPolicyFrequency", form, content);
+    m_frequencyCombo = formDropdown(QStringLiteral("Sıklık"), backupFrequencies(), "backupPolicyFrequency", form, content);
     accountingSelectValue(m_frequencyCombo, start.frequency);
     connect(m_frequencyCombo, &QComboBox::activated, this, &BackupPolicyDialog::showFrequency);
-    m_hour = textField({"backupPolicyHour", QStringLiteral("UTC Saat"), QStringLiteral("0-23"), false, false, true},
+    m_hour = formTextField({"backupPolicyHour", QStringLiteral("UTC Saat"), QStringLiteral("0-23"), false, false, true},
                        content);
     m_hour->setText(start.hour);
     form->addWidget(m_hour);
-    m_weekdayCombo = dropdown(QStringLiteral("Haftanın Günü (UTC)"), backupWeekdays(), "backupPolicyWeekday", form,
+    m_weekdayCombo = formDropdown(QStringLiteral("Haftanın Günü (UTC)"), backupWeekdays(), "backupPolicyWeekday", form,
                               content, &m_weekday);
-    m_retention = textField({"backupPolicyRetention", QStringLiteral("Saklama Süresi"), QStringLiteral("30"), false,
+    m_retention = formTextField({"backupPolicyRetention", QStringLiteral("Saklama Süresi"), QStringLiteral("30"), false,
                              false, true, QStringLiteral("gün")},
                             content);
     m_retention->setText(start.retention);
@@ -281,13 +229,13 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
                                                      "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."),
                                       false, content);
     form->addWidget(m_notice);
-    m_destinationCombo = dropdown(QStringLiteral("Yedek Hedefi"),
+    m_destinationCombo = formDropdown(QStringLiteral("Yedek Hedefi"),
                                   backupDestinationChoices(controller.backupDestinations.get()), "backupRunDestination",
                                   form, content);
     if (!controller.backupPolicies.get().empty())
-        m_policyCombo = dropdown(QStringLiteral("Plan (Opsiyonel)"), backupPolicyChoices(controller.backupPolicies.get()),
+        m_policyCombo = formDropdown(QStringLiteral("Plan (Opsiyonel)"), backupPolicyChoices(controller.backupPolicies.get()),
                                  "backupRunPolicy", form, content);
-    m_modeCombo = dropdown(QStringLiteral("Çalıştırma Türü"), backupRunModes(), "backupRunMode", form, content);
+    m_modeCombo = formDropdown(QStringLiteral("Çalıştırma Türü"), backupRunModes(), "backupRunMode", form, content);
     connect(m_modeCombo, &QComboBox::activated, this, [this] { setSaveText(backupRunSaveText(mode())); });
     form->addStretch(1);
     markClean();
@@ -342,8 +290,8 @@ RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &
                                                      "yaptığınız kurtarma testinin sonucunu denetim kaydı olarak saklar."),
                                       false, content);
     form->addWidget(m_notice);
-    m_resultCombo = dropdown(QStringLiteral("Test Sonucu"), backupDrillResults(), "restoreDrillResult", form, content);
-    m_note = textField({"restoreDrillNote", QStringLiteral("Not"), QStringLiteral("Test ortamı, sonuç veya hata notu"),
+    m_resultCombo = formDropdown(QStringLiteral("Test Sonucu"), backupDrillResults(), "restoreDrillResult", form, content);
+    m_note = formTextField({"restoreDrillNote", QStringLiteral("Not"), QStringLiteral("Test ortamı, sonuç veya hata notu"),
                         false, false, false, QString(), 3},
                        content);
     form->addWidget(m_note);

@@ -1,0 +1,433 @@
+#include "layouts/panelPage/modules/finance/bankingModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/smartDataTable.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/finance/bankingDialogs.h"
+#include "layouts/panelPage/modules/finance/bankingGlyphs.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("finance.bank.manage");
+const QString kAccountsTab = QStringLiteral("accounts");
+const QString kTransactionsTab = QStringLiteral("transactions");
+// Below this width every filter takes a whole line.
+constexpr int kFilterBreakpoint = 760;
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+QIcon bankGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::Bank, color); }
+QIcon swapGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::SwapVertical, color); }
+
+ModuleListOptions listOptions(const QString &objectName, const QIcon &icon, const QString &emptyTitle,
+                              const QString &emptyText, const QString &loadingTitle, const QString &loadingText)
+{
+    ModuleListOptions options = moduleListOptions(objectName, icon, emptyTitle, emptyText);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    options.states.loadingTitle = loadingTitle;
+    options.states.loadingMessage = loadingText;
+    options.states.loadingName = objectName + QStringLiteral("Loading");
+    return options;
+}
+
+QLabel *line(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 13, QFont::Normal, true, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+// The table's columns, each sorted by the text it shows.
+std::vector<SmartTableColumn> transactionColumns()
+{
+    using Texts = BankTransactionTexts;
+    const auto column = [](const char *key, const QString &label, qreal width, bool filterable, QString Texts::*cell,
+                           SmartColumnKind kind = SmartColumnKind::Text) {
+        return smartRuleColumn(QString::fromLatin1(key), label, width, filterable,
+                               [cell](const Json &row) { return bankTransactionTexts(row).*cell; }, kind);
+    };
+    return {column("amount", QStringLiteral("Tutar"), 150, false, &Texts::amount, SmartColumnKind::Money),
+            column("direction", QStringLiteral("Yön"), 125, true, &Texts::direction),
+            column("counterparty", QStringLiteral("Karşı Taraf"), 230, false, &Texts::counterparty),
+            column("bank", QStringLiteral("Banka / Hesap"), 235, true, &Texts::bank),
+            column("date", QStringLiteral("Tarih"), 160, false, &Texts::date),
+            column("match", QStringLiteral("Eşleştirme"), 155, true, &Texts::match),
+            column("description", QStringLiteral("Açıklama"), 280, false, &Texts::description)};
+}
+
+} // namespace
+
+// ---- Account card ----
+
+BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_account(account), m_texts(bankAccountTexts(account))
+{
+    setObjectName(QStringLiteral("bankAccountCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(new SystemOpsModuleIcon(bankGlyph(accent()), this), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    QLabel *label = accountingText(m_texts.label, 15, QFont::ExtraBold, false, this);
+    label->setObjectName(QStringLiteral("bankAccountLabel"));
+    label->setTextFormat(Qt::PlainText);
+    head->addWidget(label);
+    m_badge = new PanelStatusBadge(m_texts.badge, this);
+    m_badge->setObjectName(QStringLiteral("bankAccountStatus"));
+    head->addWidget(m_badge);
+    head->addStretch(1);
+    texts->addLayout(head);
+    texts->addWidget(line(m_texts.iban, "bankAccountIbanLine", this));
+    texts->addWidget(line(m_texts.balance, "bankAccountBalance", this));
+    row->addLayout(texts, 1);
+    if (canManage && accountingRecordHasId(account)) {
+        m_edit = moduleCardAction(accountingGlyph(AccountingGlyph::Edit, accent()),
+                                  QStringLiteral("Banka Hesabını Düzenle"), QStringLiteral("bankAccountEdit"), this);
+        connect(m_edit, &QToolButton::clicked, this, &BankAccountCard::editRequested);
+        row->addWidget(m_edit, 0, Qt::AlignTop);
+    }
+    cardColumn(this)->addLayout(row);
+}
+
+// ---- Screen ----
+
+BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("bankingModule"));
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("bankingRefresh"), QStringLiteral("Yenile"), QStringLiteral("Banka Hesabı Ekle"),
+        accountingGlyph(AccountingGlyph::AddCard, Qt::white), QStringLiteral("bankAccountCreate"),
+        [this] { openAccount(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &BankingModule::refresh);
+    m_addAccount = actions.primary;
+    m_sync = new QPushButton(accountingGlyph(AccountingGlyph::Refresh, accent()),
+                             QStringLiteral("MYS Banka Hareketlerini Yenile"), actions.box);
+    m_sync->setObjectName(QStringLiteral("bankingSync"));
+    m_sync->setProperty("panelButton", QStringLiteral("outlined"));
+    m_sync->setAutoDefault(false);
+    m_sync->setCursor(Qt::PointingHandCursor);
+    connect(m_sync, &QPushButton::clicked, this, [this] { confirmSync(); });
+    m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Hareket"), [this] { openManual(); }, swapGlyph(Qt::white),
+                                      {}, actions.box);
+    m_manual->setObjectName(QStringLiteral("bankManualCreate"));
+    // Three buttons beside the refresh do not fit one line on a narrow window: there the filled
+    // ones go on a line of their own under the refresh and the sync.
+    delete actions.box->layout();
+    m_actionRows = new QBoxLayout(QBoxLayout::LeftToRight, actions.box);
+    m_actionRows->setContentsMargins(0, 0, 0, 0);
+    m_actionRows->setSpacing(6);
+    auto *tools = new QHBoxLayout;
+    tools->setSpacing(6);
+    tools->addWidget(m_refresh);
+    tools->addWidget(m_sync);
+    m_actionRows->addLayout(tools);
+    auto *primary = new QHBoxLayout;
+    primary->setSpacing(6);
+    primary->addWidget(m_addAccount);
+    primary->addWidget(m_manual);
+    m_actionRows->addLayout(primary);
+    m_actionRows->setAlignment(tools, Qt::AlignLeft);
+    m_actionRows->setAlignment(primary, Qt::AlignLeft);
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("banka")}, QStringLiteral("Açık Bankacılık"),
+                                             QStringLiteral("Banka hesaplarını ve hareketlerini izleyin; banka "
+                                                            "hareketlerini cari hesaplarla güvenli biçimde eşleştirerek "
+                                                            "cari ve muhasebe etkisini tek işlemde oluşturun."),
+                                             WorkspaceGlyph::Bank, QStringLiteral("bankingHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_tabs = new SystemOpsTabs(kAccountsTab,
+                               {{kAccountsTab, QStringLiteral("Banka Hesapları")},
+                                {kTransactionsTab, QStringLiteral("Banka Hareketleri")}},
+                               [this](const QString &key) {
+                                   choose(key == kTransactionsTab ? BankingTab::Transactions : BankingTab::Accounts);
+                               },
+                               this);
+    column->addWidget(m_tabs);
+
+    m_accounts = new ModuleListScreen(
+        controller,
+        listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()), QStringLiteral("Banka hesabı bulunamadı"),
+                    QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip etmeye başlayabilirsiniz."),
+                    QStringLiteral("Banka hesapları yükleniyor"), QStringLiteral("Firma banka hesapları hazırlanıyor.")),
+        this);
+    column->addWidget(m_accounts);
+
+    m_transactions = new ModuleListScreen(
+        controller,
+        listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()), QStringLiteral("Banka hareketi bulunamadı"),
+                    QStringLiteral("Seçilen filtrelerde banka hareketi bulunmuyor."),
+                    QStringLiteral("Banka hareketleri yükleniyor"),
+                    QStringLiteral("Güncel banka hareketleri hazırlanıyor.")),
+        this);
+    m_transactions->addTopBlock(buildFilters());
+    SmartDataTableOptions table;
+    table.tableKey = QStringLiteral("bank_transactions");
+    table.columns = transactionColumns();
+    table.searchHint = QStringLiteral("Karşı taraf, açıklama, banka veya tutar...");
+    table.emptyTitle = QStringLiteral("Banka hareketi bulunamadı");
+    table.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
+    table.lockedColumnKey = QStringLiteral("amount");
+    table.maxHeight = 560;
+    const QPointer<BankingModule> self(this);
+    const auto offered = [this](const QString &action) {
+        return [this, action](const Json &row) -> std::optional<bool> {
+            return bankTransactionActions(row, canManage(), !m_controller.accounts.get().empty()).contains(action);
+        };
+    };
+    SmartTableAction match;
+    match.label = QStringLiteral("Cari ile Eşleştir");
+    match.icon = bankingLinkGlyph(accent());
+    match.onSelected = [self](Json row) -> QCoro::Task<void> {
+        if (self)
+            self->openMatch(row);
+        co_return;
+    };
+    match.visible = offered(kBankMatchAction);
+    table.actions.push_back(std::move(match));
+    SmartTableAction reverse;
+    reverse.label = QStringLiteral("Eşleştirmeyi Geri Al");
+    reverse.icon = accountingGlyph(AccountingGlyph::Undo, accent());
+    reverse.onSelected = [self](Json row) -> QCoro::Task<void> {
+        if (self)
+            self->openReverse(row);
+        co_return;
+    };
+    reverse.visible = offered(kBankReverseAction);
+    table.actions.push_back(std::move(reverse));
+    m_table = new SmartDataTable(std::move(table), m_transactions);
+    m_table->setObjectName(QStringLiteral("bankTransactionTable"));
+    m_transactions->setTable(m_table);
+    column->addWidget(m_transactions);
+    column->addStretch(1);
+
+    connect(&controller.bankAccounts, &ObservableBase::changed, this, [this] {
+        rebuildAccounts();
+        showTab();
+    });
+    connect(&controller.bankTransactions, &ObservableBase::changed, this, [this] {
+        m_table->setRows(m_controller.bankTransactions.get());
+        rebuildTransactions();
+    });
+    connect(&controller.bankingLoading, &ObservableBase::changed, this, [this] {
+        rebuildAccounts();
+        rebuildTransactions();
+    });
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&controller.permissions, &controller.access})
+        connect(field, &ObservableBase::changed, this, [this] {
+            rebuildAccounts();
+            showTab();
+        });
+    m_table->setRows(controller.bankTransactions.get());
+    rebuildAccounts();
+    rebuildTransactions();
+    showTab();
+}
+
+BankingModule::~BankingModule() = default;
+
+QWidget *BankingModule::buildFilters()
+{
+    m_filterCard = moduleFilterCard(QStringLiteral("bankFilterCard"), this);
+    auto *host = new QWidget(m_filterCard);
+    cardColumn(m_filterCard)->addWidget(host);
+    auto *flow = new AccountFlowLayout(host, 10);
+    flow->setContentsMargins(0, 0, 0, 0);
+
+    const auto dropdown = [&](const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+                              const char *name) {
+        QWidget *box = accountingDropdown(label, choices, combo, host);
+        (*combo)->setObjectName(QString::fromLatin1(name));
+        flow->addWidget(box);
+        m_filterBoxes.push_back(box);
+    };
+    dropdown(QStringLiteral("Banka Hesabı"), bankAccountFilterChoices(m_controller.bankAccounts.get()), &m_accountFilter,
+             "bankAccountFilter");
+    dropdown(QStringLiteral("Eşleştirme"), bankMatchFilterChoices(), &m_matchFilter, "bankMatchFilter");
+    dropdown(QStringLiteral("Yön"), bankDirectionFilterChoices(), &m_directionFilter, "bankDirectionFilter");
+    // Choosing only records the choice: the list is read by "Filtrele", "Yenile" or a tab.
+
+    // The button sits on the drop-downs' input line, below their captions.
+    auto *buttonBox = new QWidget(host);
+    auto *buttonColumn = new QVBoxLayout(buttonBox);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
+    buttonColumn->addStretch(1);
+    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("bankFilterApply"),
+                                  buttonBox);
+    m_filter->setCursor(Qt::PointingHandCursor);
+    connect(m_filter, &QPushButton::clicked, this, &BankingModule::refresh);
+    buttonColumn->addWidget(m_filter);
+    buttonBox->setFixedHeight(m_filterBoxes.front()->sizeHint().height());
+    flow->addWidget(buttonBox);
+    m_filterBoxes.push_back(buttonBox);
+    arrangeFilters();
+    return m_filterCard;
+}
+
+void BankingModule::arrangeFilters()
+{
+    const bool narrow = width() < kFilterBreakpoint;
+    m_actionRows->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const int widths[] = {260, 190, 180};
+    const int full = std::max(0, width() - 2 * 20);
+    for (std::size_t i = 0; i < m_filterBoxes.size(); ++i) {
+        QWidget *box = m_filterBoxes[i];
+        if (narrow) {
+            box->setFixedWidth(full);
+        } else if (i < std::size(widths)) {
+            box->setFixedWidth(widths[i]);
+        } else {
+            box->setMinimumWidth(0);
+            box->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+}
+
+void BankingModule::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeFilters();
+}
+
+void BankingModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QString sheet = accountingStyleSheet(this);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+bool BankingModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+std::vector<BankAccountCard *> BankingModule::accountCards() const { return m_accounts->cardsOf<BankAccountCard>(); }
+
+void BankingModule::choose(BankingTab tab)
+{
+    m_tab = tab;
+    showTab();
+    refresh();
+}
+
+void BankingModule::refresh()
+{
+    // Started, not awaited: the lists and the loading flag tell the screen how it went.
+    if (m_tab == BankingTab::Accounts) {
+        m_controller.loadBankAccounts();
+        return;
+    }
+    m_controller.loadBankTransactions(accountingComboValue(m_accountFilter).value_or(QString()),
+                                      accountingComboValue(m_matchFilter).value_or(QString()),
+                                      accountingComboValue(m_directionFilter).value_or(QString()));
+}
+
+QCoro::Task<void> BankingModule::confirmSync()
+{
+    // The screen may be gone when the answer comes: only the controller is used after the question.
+    PanelController &panel = m_controller;
+    const bool yes = co_await panel.confirmAction(
+        QStringLiteral("Yenile"),
+        QStringLiteral("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri Korvane’ye "
+                       "alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı oluşturmaz."),
+        QStringLiteral("Banka Hareketlerini Yenile"));
+    if (yes)
+        co_await panel.syncMysBankTransactions();
+}
+
+void BankingModule::rebuildAccounts()
+{
+    PanelController &panel = m_controller;
+    const bool manage = canManage();
+    m_refresh->setEnabled(!panel.bankingLoading.get());
+    m_sync->setEnabled(!panel.bankingLoading.get());
+    m_accounts->showCards(m_accounts->readOf(panel.bankAccounts, &panel.bankingLoading), panel.bankAccounts.get(),
+                          [this, manage](const Json &row) {
+                              auto *card = new BankAccountCard(row, manage, this);
+                              connect(card, &BankAccountCard::editRequested, this,
+                                      [this, card] { openAccount(card->account()); });
+                              return card;
+                          });
+    // The filter offers the accounts now listed; a chosen one that is gone is no filter either.
+    std::optional<QString> chosen = accountingComboValue(m_accountFilter);
+    accountingRefillChoices(m_accountFilter, bankAccountFilterChoices(panel.bankAccounts.get()), chosen);
+}
+
+void BankingModule::rebuildTransactions()
+{
+    PanelController &panel = m_controller;
+    m_refresh->setEnabled(!panel.bankingLoading.get());
+    m_sync->setEnabled(!panel.bankingLoading.get());
+    m_transactions->showTable(m_transactions->readOf(panel.bankTransactions, &panel.bankingLoading),
+                              panel.bankTransactions.get().size());
+}
+
+void BankingModule::showTab()
+{
+    const bool accounts = m_tab == BankingTab::Accounts;
+    m_tabs->setSelectedKey(accounts ? kAccountsTab : kTransactionsTab);
+    m_accounts->setVisible(accounts);
+    m_transactions->setVisible(!accounts);
+    BankingHeaderState state;
+    state.canManage = canManage();
+    state.allBranches = m_controller.hasAllBranchAccess();
+    state.tab = m_tab;
+    state.hasAccounts = !m_controller.bankAccounts.get().empty();
+    const BankingHeaderButtons buttons = bankingHeaderButtons(state);
+    m_sync->setVisible(buttons.sync);
+    m_addAccount->setVisible(buttons.addAccount);
+    m_manual->setVisible(buttons.manual);
+}
+
+BankAccountDialog *BankingModule::openAccount(const std::optional<Json> &account)
+{
+    return openFormDialog<BankAccountDialog>(m_controller, account, this);
+}
+
+ManualBankTransactionDialog *BankingModule::openManual()
+{
+    return openFormDialog<ManualBankTransactionDialog>(m_controller, this);
+}
+
+BankMatchDialog *BankingModule::openMatch(const Json &transaction)
+{
+    return openFormDialog<BankMatchDialog>(m_controller, transaction, this);
+}
+
+BankReverseDialog *BankingModule::openReverse(const Json &transaction)
+{
+    return openFormDialog<BankReverseDialog>(m_controller, transaction, this);
+}
+
+} // namespace korvane

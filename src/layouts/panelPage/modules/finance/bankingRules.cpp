@@ -1,0 +1,272 @@
+#include "layouts/panelPage/modules/finance/bankingRules.h"
+
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/people/systemOpsRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+QString idOf(const Json &record) { return textOf(record, "id").trimmed(); }
+
+// The record's code, `fallback` when missing or blank.
+QString codeOr(const Json &record, const char *key, const QString &fallback)
+{
+    const QString code = textOf(record, key).trimmed();
+    return code.isEmpty() ? fallback : code;
+}
+
+QString currencyOf(const Json &record) { return codeOr(record, "currencyCode", QStringLiteral("TRY")); }
+
+void putTrimmed(Json &body, const char *key, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty())
+        body[key] = trimmed.toStdString();
+}
+
+} // namespace
+
+// ---- Shared ----
+
+std::optional<double> positiveTypedAmount(const QString &typed)
+{
+    const std::optional<double> number = panelReadNumber(Json(typed.trimmed().toStdString()));
+    if (!number || *number <= 0)
+        return std::nullopt;
+    return number;
+}
+
+std::vector<AccountingChoice> companyWideBranchChoices(const std::vector<Json> &branches)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
+    for (const Json &branch : branches) {
+        const QString id = idOf(branch);
+        if (id.isEmpty())
+            continue;
+        choices.push_back({panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")}), id});
+    }
+    return choices;
+}
+
+// ---- The screen ----
+
+BankingHeaderButtons bankingHeaderButtons(const BankingHeaderState &state)
+{
+    BankingHeaderButtons buttons;
+    // The provider's feed belongs to the whole company: a user bound to some branches cannot pull it.
+    buttons.sync = state.canManage && state.allBranches;
+    buttons.addAccount = state.canManage && state.tab == BankingTab::Accounts;
+    buttons.manual = state.canManage && state.tab == BankingTab::Transactions && state.hasAccounts;
+    return buttons;
+}
+
+QString bankAccountLabel(const Json &account)
+{
+    return panelValue(jsonMember(account, "bankName")) + QStringLiteral(" • ")
+           + panelValue(jsonMember(account, "accountName"));
+}
+
+BankAccountTexts bankAccountTexts(const Json &account)
+{
+    BankAccountTexts texts;
+    texts.label = bankAccountLabel(account);
+    texts.badge = systemOpsStatusText(Json(codeOr(account, "status", QStringLiteral("ACTIVE")).toStdString()));
+    texts.iban = QStringLiteral("IBAN: ") + panelValue(jsonMember(account, "iban"));
+    texts.balance = QStringLiteral("İçe aktarılan bakiye: ")
+                    + panelMoney(jsonMember(account, "importedBalance"), currencyOf(account));
+    return texts;
+}
+
+// ---- Transactions ----
+
+bool bankRowPending(const Json &row) { return jsonMember(row, "_offlinePending") == Json(true); }
+
+QString bankMatchStatus(const Json &row)
+{
+    if (bankRowPending(row)) {
+        const QString pending = textOf(row, "matchStatus");
+        if (!pending.isEmpty())
+            return pending;
+    }
+    const Json &match = jsonMember(row, "match");
+    if (!match.is_object())
+        return QString();
+    return textOf(match, "status");
+}
+
+BankTransactionTexts bankTransactionTexts(const Json &row)
+{
+    BankTransactionTexts texts;
+    texts.amount = panelMoney(jsonMember(row, "amount"), currencyOf(row));
+    texts.direction = systemOpsStatusText(jsonMember(row, "direction"));
+    texts.counterparty = panelValue(jsonMember(row, "counterpartyName"), QStringLiteral("Karşı taraf belirtilmedi"));
+    texts.bank = panelValue(jsonMember(row, "bankName")) + QStringLiteral(" • ")
+                 + panelValue(jsonMember(row, "bankAccountName"));
+    texts.date = panelDate(jsonMember(row, "transactionDate"));
+    const QString match = bankMatchStatus(row);
+    texts.match = match.isEmpty() ? QStringLiteral("-") : systemOpsStatusText(Json(match.toStdString()));
+    texts.description = panelValue(jsonMember(row, "description"));
+    return texts;
+}
+
+QStringList bankTransactionActions(const Json &row, bool canManage, bool accountsLoaded)
+{
+    // A row whose match or reversal waits in the outbox offers nothing: a second one would only
+    // meet the first on the server.
+    if (!canManage || idOf(row).isEmpty() || bankRowPending(row))
+        return {};
+    const QString status = bankMatchStatus(row);
+    if (status == u"UNMATCHED" && accountsLoaded)
+        return {kBankMatchAction};
+    if (status == u"MATCHED")
+        return {kBankReverseAction};
+    return {};
+}
+
+std::vector<AccountingChoice> bankAccountFilterChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Hesaplar"), std::nullopt}};
+    for (AccountingChoice &choice : bankAccountChoices(accounts))
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+std::vector<AccountingChoice> bankMatchFilterChoices()
+{
+    return {{QStringLiteral("Tümü"), std::nullopt},
+            {QStringLiteral("Eşleşmedi"), QStringLiteral("UNMATCHED")},
+            {QStringLiteral("Cari ile Eşleşti"), QStringLiteral("MATCHED")},
+            {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
+}
+
+std::vector<AccountingChoice> bankDirectionFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
+    for (AccountingChoice &choice : bankDirectionChoices())
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+// ---- The forms ----
+
+std::vector<AccountingChoice> bankAccountChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &account : accounts) {
+        const QString id = idOf(account);
+        if (!id.isEmpty())
+            choices.push_back({bankAccountLabel(account), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> bankCurrencyChoices()
+{
+    return {{QStringLiteral("TRY"), QStringLiteral("TRY")},
+            {QStringLiteral("USD"), QStringLiteral("USD")},
+            {QStringLiteral("EUR"), QStringLiteral("EUR")}};
+}
+
+std::vector<AccountingChoice> bankStatusChoices()
+{
+    return {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
+            {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")},
+            {QStringLiteral("Arşivde"), QStringLiteral("ARCHIVED")}};
+}
+
+std::vector<AccountingChoice> bankDirectionChoices()
+{
+    return {{QStringLiteral("Para Girişi"), QStringLiteral("IN")}, {QStringLiteral("Para Çıkışı"), QStringLiteral("OUT")}};
+}
+
+std::vector<AccountingChoice> bankMatchAccountChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &account : accounts) {
+        const QString id = idOf(account);
+        if (!id.isEmpty())
+            choices.push_back({erpAccountDisplayName(account), id});
+    }
+    return choices;
+}
+
+BankAccountDraft bankAccountDraftOf(const std::optional<Json> &account)
+{
+    BankAccountDraft draft;
+    if (!account)
+        return draft;
+    draft.bankName = textOf(*account, "bankName");
+    draft.accountName = textOf(*account, "accountName");
+    draft.iban = textOf(*account, "iban");
+    draft.currency = currencyOf(*account);
+    draft.status = codeOr(*account, "status", QStringLiteral("ACTIVE"));
+    const QString branch = textOf(*account, "branchId").trimmed();
+    if (!branch.isEmpty())
+        draft.branchId = branch;
+    return draft;
+}
+
+bool bankAccountComplete(const BankAccountDraft &draft, bool isNew)
+{
+    if (draft.bankName.trimmed().isEmpty() || draft.accountName.trimmed().isEmpty())
+        return false;
+    // An existing account's IBAN is never sent, so it is not checked either.
+    return !isNew || panelNormalizeIban(draft.iban).size() >= 15;
+}
+
+Json bankAccountBody(const BankAccountDraft &draft, bool isNew)
+{
+    Json body = Json::object();
+    body["branchId"] = draft.branchId ? Json(draft.branchId->toStdString()) : Json(nullptr);
+    body["bankName"] = draft.bankName.trimmed().toStdString();
+    body["accountName"] = draft.accountName.trimmed().toStdString();
+    body["currencyCode"] = (draft.currency.isEmpty() ? QStringLiteral("TRY") : draft.currency).toStdString();
+    body["status"] = (draft.status.isEmpty() ? QStringLiteral("ACTIVE") : draft.status).toStdString();
+    if (isNew)
+        body["iban"] = panelNormalizeIban(draft.iban).toStdString();
+    return body;
+}
+
+bool manualBankComplete(const ManualBankDraft &draft)
+{
+    return draft.accountId && !draft.accountId->isEmpty() && positiveTypedAmount(draft.amount);
+}
+
+Json manualBankBody(const ManualBankDraft &draft, const std::vector<Json> &accounts)
+{
+    const QString accountId = draft.accountId.value_or(QString());
+    QString currency = QStringLiteral("TRY");
+    for (const Json &account : accounts) {
+        if (idOf(account) == accountId)
+            currency = currencyOf(account);
+    }
+    Json body = Json::object();
+    body["bankAccountId"] = accountId.toStdString();
+    body["direction"] = (draft.direction.isEmpty() ? QStringLiteral("IN") : draft.direction).toStdString();
+    body["amount"] = positiveTypedAmount(draft.amount).value_or(0);
+    body["currencyCode"] = currency.toStdString();
+    putTrimmed(body, "counterpartyName", draft.counterparty);
+    putTrimmed(body, "description", draft.description);
+    putTrimmed(body, "externalReference", draft.reference);
+    return body;
+}
+
+bool bankMatchComplete(const BankMatchDraft &draft)
+{
+    return draft.accountId && !draft.accountId->isEmpty() && positiveTypedAmount(draft.rate);
+}
+
+Json bankMatchBody(const BankMatchDraft &draft)
+{
+    Json body = Json::object();
+    body["accountId"] = draft.accountId.value_or(QString()).toStdString();
+    body["currencyRate"] = positiveTypedAmount(draft.rate).value_or(0);
+    putTrimmed(body, "note", draft.note);
+    return body;
+}
+
+} // namespace korvane

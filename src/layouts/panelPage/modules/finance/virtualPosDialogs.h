@@ -1,0 +1,127 @@
+#pragma once
+
+// The three forms of the virtual POS screen: an account at a payment provider, a collection
+// recorded for a later charge, and the refund of a charged collection. Nothing is kept offline.
+// The provider's API token and callback secret live only in the account form's masked fields:
+// they leave once, in the creating request, and are emptied when the form closes. The collection
+// and refund forms keep the keys of their action while open, so a press after a lost answer is
+// the same collection or refund to the server.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/virtualPosRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+
+namespace korvane {
+
+class PanelTextField;
+class RetrySafeActionKey;
+class SystemOpsNoticeBox;
+
+class VirtualPosAccountDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    VirtualPosAccountDialog(PanelController &controller, QWidget *context);
+    ~VirtualPosAccountDialog() override;
+
+    VirtualPosAccountDraft draft() const;
+    void done(int result) override;
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    QComboBox *providerCombo() const { return m_provider; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *merchantRefField() const { return m_merchantRef; }
+    QWidget *keyFields() const { return m_keys; }
+    PanelTextField *apiTokenField() const { return m_apiToken; }
+    PanelTextField *callbackSecretField() const { return m_callbackSecret; }
+    QComboBox *branchCombo() const { return m_branch; } // null without branches
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void showProvider();
+    void forgetSecrets();
+
+    SystemOpsNoticeBox *m_notice = nullptr;
+    QComboBox *m_provider = nullptr;
+    PanelTextField *m_name = nullptr;
+    PanelTextField *m_merchantRef = nullptr;
+    QWidget *m_keys = nullptr;
+    PanelTextField *m_apiToken = nullptr;
+    PanelTextField *m_callbackSecret = nullptr;
+    QComboBox *m_branch = nullptr;
+};
+
+class PaymentIntentDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    PaymentIntentDialog(PanelController &controller, QWidget *context);
+    ~PaymentIntentDialog() override;
+
+    PaymentIntentDraft draft() const;
+    const RetrySafeActionKey &actionKey() const { return *m_key; }
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    QComboBox *posAccountCombo() const { return m_posAccount; }
+    QComboBox *accountCombo() const { return m_account; } // null without current accounts
+    PanelTextField *amountField() const { return m_amount; }
+    PanelTextField *descriptionField() const { return m_description; }
+    PanelTextField *orderRefField() const { return m_orderRef; }
+    QComboBox *branchCombo() const { return m_branch; } // null without branches
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    SystemOpsNoticeBox *m_notice = nullptr;
+    QComboBox *m_posAccount = nullptr;
+    QComboBox *m_account = nullptr;
+    PanelTextField *m_amount = nullptr;
+    PanelTextField *m_description = nullptr;
+    PanelTextField *m_orderRef = nullptr;
+    QComboBox *m_branch = nullptr;
+};
+
+class PaymentRefundDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context);
+    ~PaymentRefundDialog() override;
+
+    const RetrySafeActionKey &actionKey() const { return *m_key; }
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    PanelTextField *amountField() const { return m_amount; }
+    PanelTextField *reasonField() const { return m_reason; }
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override { return !m_intentId.isEmpty(); }
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    QString m_intentId;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    SystemOpsNoticeBox *m_notice = nullptr;
+    PanelTextField *m_amount = nullptr;
+    PanelTextField *m_reason = nullptr;
+};
+
+} // namespace korvane

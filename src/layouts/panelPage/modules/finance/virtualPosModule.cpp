@@ -1,0 +1,336 @@
+#include "layouts/panelPage/modules/finance/virtualPosModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/finance/bankingGlyphs.h"
+#include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("payment.virtual_pos.manage");
+const QString kPaymentsTab = QStringLiteral("payments");
+const QString kAccountsTab = QStringLiteral("accounts");
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+QIcon walletGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::Wallet, color); }
+QIcon cardGlyph(const QColor &color) { return accountingGlyph(AccountingGlyph::AddCard, color); }
+
+// No loading state: while a list is read, an empty one shows its empty state.
+ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
+{
+    ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    return options;
+}
+
+QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 13, QFont::Normal, secondary, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *cardButton(const QIcon &icon, const QString &text, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(icon, text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("panelButton", QStringLiteral("outlined"));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+// ---- Cards ----
+
+PaymentIntentCard::PaymentIntentCard(const Json &intent, bool canManage, bool charging, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_intent(intent), m_texts(paymentIntentTexts(intent))
+{
+    setObjectName(QStringLiteral("paymentIntentCard"));
+    QVBoxLayout *column = cardColumn(this);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(10);
+    QLabel *amount = accountingText(m_texts.amount, 20, QFont::ExtraBold, false, this);
+    amount->setObjectName(QStringLiteral("paymentIntentAmount"));
+    head->addWidget(amount);
+    m_badge = new PanelStatusBadge(m_texts.badge, this);
+    m_badge->setObjectName(QStringLiteral("paymentIntentStatus"));
+    head->addWidget(m_badge);
+    head->addStretch(1);
+    column->addLayout(head);
+    column->addWidget(line(m_texts.description, "paymentIntentDescription", false, this));
+    column->addWidget(line(m_texts.origin, "paymentIntentOrigin", true, this));
+    if (!m_texts.failure.isEmpty()) {
+        m_failure = line(m_texts.failure, "paymentIntentFailure", false, this);
+        m_failure->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
+        column->addWidget(m_failure);
+    }
+    const QStringList actions = paymentIntentActions(intent, canManage);
+    if (actions.isEmpty())
+        return;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    if (actions.contains(kPaymentConfirmAction)) {
+        m_confirm = cardButton(bankingLockGlyph(accent()), QStringLiteral("Ödemeyi Onayla"), "paymentIntentConfirm", this);
+        m_confirm->setEnabled(!charging);
+        connect(m_confirm, &QPushButton::clicked, this, &PaymentIntentCard::confirmRequested);
+        row->addWidget(m_confirm);
+    }
+    if (actions.contains(kPaymentRefundAction)) {
+        m_refund = cardButton(accountingGlyph(AccountingGlyph::Undo, accent()), QStringLiteral("İade Oluştur"),
+                              "paymentIntentRefund", this);
+        connect(m_refund, &QPushButton::clicked, this, &PaymentIntentCard::refundRequested);
+        row->addWidget(m_refund);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
+VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(virtualPosAccountTexts(account))
+{
+    setObjectName(QStringLiteral("virtualPosAccountCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(new SystemOpsModuleIcon(cardGlyph(accent()), this), 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QLabel *name = accountingText(m_texts.name, 15, QFont::ExtraBold, false, this);
+    name->setObjectName(QStringLiteral("virtualPosAccountName"));
+    name->setTextFormat(Qt::PlainText);
+    texts->addWidget(name);
+    texts->addWidget(line(m_texts.provider, "virtualPosAccountProvider", false, this));
+    texts->addWidget(line(m_texts.credentials, "virtualPosAccountCredentials", true, this));
+    row->addLayout(texts, 1);
+    m_badge = new PanelStatusBadge(m_texts.badge, this);
+    m_badge->setObjectName(QStringLiteral("virtualPosAccountStatus"));
+    row->addWidget(m_badge, 0, Qt::AlignTop);
+    cardColumn(this)->addLayout(row);
+}
+
+// ---- Screen ----
+
+VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("virtualPosModule"));
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // One filled button a tab, the shown tab's alone visible.
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("virtualPosRefresh"), QStringLiteral("Yenile"),
+        virtualPosPrimaryAction(VirtualPosTab::Payments, false).label, walletGlyph(Qt::white),
+        QStringLiteral("paymentIntentCreate"), [this] { openIntent(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &VirtualPosModule::refresh);
+    m_intentButton = actions.primary;
+    m_accountButton = new PanelPrimaryButton(virtualPosPrimaryAction(VirtualPosTab::Accounts, false).label,
+                                             [this] { openAccount(); }, cardGlyph(Qt::white), {}, actions.box);
+    m_accountButton->setObjectName(QStringLiteral("virtualPosAccountCreate"));
+    actions.box->layout()->addWidget(m_accountButton);
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("odeme")}, QStringLiteral("Sanal POS"),
+                                             QStringLiteral("Online tahsilat hesaplarını ve ödeme durumlarını yönetin. "
+                                                            "Korvane kart numarası, CVV veya son kullanma tarihi "
+                                                            "saklamaz."),
+                                             WorkspaceGlyph::Wallet, QStringLiteral("virtualPosHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_notice = new SystemOpsNoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
+                                                     "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
+                                                     "tarafında güvenli entegrasyonla çalışır."),
+                                      false, this);
+    column->addWidget(m_notice);
+
+    m_tabs = new SystemOpsTabs(kPaymentsTab,
+                               {{kPaymentsTab, QStringLiteral("Online Tahsilatlar")},
+                                {kAccountsTab, QStringLiteral("Sanal POS Hesapları")}},
+                               [this](const QString &key) {
+                                   choose(key == kAccountsTab ? VirtualPosTab::Accounts : VirtualPosTab::Payments);
+                               },
+                               this);
+    column->addWidget(m_tabs);
+
+    m_intents = new ModuleListScreen(controller,
+                                     tabOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
+                                                QStringLiteral("Online tahsilat bulunamadı"),
+                                                QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
+                                                               "oluşturulmamış.")),
+                                     this);
+    m_accounts = new ModuleListScreen(controller,
+                                      tabOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
+                                                 QStringLiteral("Sanal POS hesabı bulunamadı"),
+                                                 QStringLiteral("Online tahsilat oluşturabilmek için önce sağlayıcı "
+                                                                "hesabı tanımlayın.")),
+                                      this);
+    column->addWidget(m_intents);
+    column->addWidget(m_accounts);
+    column->addStretch(1);
+
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &controller.paymentIntents, &controller.virtualPosAccounts, &controller.virtualPosLoading,
+             &controller.permissions})
+        connect(field, &ObservableBase::changed, this, &VirtualPosModule::rebuild);
+    rebuild();
+}
+
+VirtualPosModule::~VirtualPosModule() = default;
+
+void VirtualPosModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QString sheet = accountingStyleSheet(this);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+bool VirtualPosModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+ModuleListScreen *VirtualPosModule::list(VirtualPosTab tab) const
+{
+    return tab == VirtualPosTab::Accounts ? m_accounts : m_intents;
+}
+
+PanelPrimaryButton *VirtualPosModule::primaryButton() const
+{
+    if (!canManage())
+        return nullptr;
+    return m_tab == VirtualPosTab::Accounts ? m_accountButton : m_intentButton;
+}
+
+std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
+{
+    return m_intents->cardsOf<PaymentIntentCard>();
+}
+
+std::vector<VirtualPosAccountCard *> VirtualPosModule::accountCards() const
+{
+    return m_accounts->cardsOf<VirtualPosAccountCard>();
+}
+
+void VirtualPosModule::choose(VirtualPosTab tab)
+{
+    m_tab = tab;
+    showTab();
+}
+
+void VirtualPosModule::refresh()
+{
+    // Started together, not awaited: the lists and the loading flag tell the screen.
+    m_controller.loadVirtualPosAccounts();
+    m_controller.loadPaymentIntents();
+}
+
+void VirtualPosModule::rebuild()
+{
+    PanelController &panel = m_controller;
+    m_refresh->setEnabled(!panel.virtualPosLoading.get());
+    rebuildIntents();
+    m_accounts->showCards(m_accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
+                          [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
+    showTab();
+}
+
+void VirtualPosModule::rebuildIntents()
+{
+    PanelController &panel = m_controller;
+    const bool manage = canManage();
+    m_intents->showCards(m_intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
+                         [this, manage](const Json &row) {
+                             const QString id = toQString(jsonText(jsonMember(row, "id"))).trimmed();
+                             auto *card = new PaymentIntentCard(row, manage, charging(id), this);
+                             connect(card, &PaymentIntentCard::confirmRequested, this,
+                                     [this, card] { confirmCharge(card->intent()); });
+                             connect(card, &PaymentIntentCard::refundRequested, this,
+                                     [this, card] { openRefund(card->intent()); });
+                             return card;
+                         });
+}
+
+void VirtualPosModule::showTab()
+{
+    m_tabs->setSelectedKey(m_tab == VirtualPosTab::Accounts ? kAccountsTab : kPaymentsTab);
+    m_intents->setVisible(m_tab == VirtualPosTab::Payments);
+    m_accounts->setVisible(m_tab == VirtualPosTab::Accounts);
+
+    const bool manage = canManage();
+    const bool accounts = !m_controller.virtualPosAccounts.get().empty();
+    const auto place = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {
+        const VirtualPosPrimaryAction action = virtualPosPrimaryAction(tab, accounts);
+        button->setVisible(manage && tab == m_tab);
+        button->setOnPressed(action.enabled ? std::move(open) : std::function<void()>());
+    };
+    place(m_intentButton, VirtualPosTab::Payments, [this] { openIntent(); });
+    place(m_accountButton, VirtualPosTab::Accounts, [this] { openAccount(); });
+}
+
+QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
+{
+    const QString id = toQString(jsonText(jsonMember(intent, "id"))).trimmed();
+    if (id.isEmpty() || charging(id))
+        co_return;
+    // Locked from the question on: a second press cannot ask, or charge, again.
+    m_charging.insert(id);
+    rebuildIntents();
+    const QPointer<VirtualPosModule> self(this);
+    PanelController &panel = m_controller;
+    const QString question = paymentChargeQuestion(intent);
+    const bool yes = co_await panel.confirmAction(QStringLiteral("Onayla ve Gönder"), question,
+                                                  QStringLiteral("Gerçek Ödeme İşlemini Onayla"));
+    if (yes && self)
+        co_await panel.confirmPaymentIntent(id);
+    if (!self)
+        co_return;
+    self->m_charging.remove(id);
+    self->rebuildIntents();
+}
+
+VirtualPosAccountDialog *VirtualPosModule::openAccount()
+{
+    return openFormDialog<VirtualPosAccountDialog>(m_controller, this);
+}
+
+PaymentIntentDialog *VirtualPosModule::openIntent()
+{
+    return openFormDialog<PaymentIntentDialog>(m_controller, this);
+}
+
+PaymentRefundDialog *VirtualPosModule::openRefund(const Json &intent)
+{
+    return openFormDialog<PaymentRefundDialog>(m_controller, intent, this);
+}
+
+} // namespace korvane

@@ -1,0 +1,132 @@
+#pragma once
+
+// "Sanal POS", the entry screen of "odeme": the company's online collections and its accounts at
+// payment providers, one card a record under two tabs. Whoever holds `payment.virtual_pos.manage`
+// adds an account, records a collection, charges it after a confirmation and refunds a charged
+// one. Charging is a step of its own: its button is locked while its request runs, and a press
+// after a lost answer sends the keys of the first attempt (the workspace controller keeps them).
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/finance/virtualPosRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class ModuleListScreen;
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelStatusBadge;
+class PaymentIntentDialog;
+class PaymentRefundDialog;
+class SystemOpsNoticeBox;
+class SystemOpsTabs;
+class VirtualPosAccountDialog;
+
+class PaymentIntentCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    // `charging`: its charge is on its way, so "Ödemeyi Onayla" is locked.
+    PaymentIntentCard(const Json &intent, bool canManage, bool charging, QWidget *parent = nullptr);
+
+    const Json &intent() const { return m_intent; }
+    const PaymentIntentTexts &texts() const { return m_texts; }
+    PanelStatusBadge *badge() const { return m_badge; }
+    QLabel *failureLabel() const { return m_failure; }   // null without a failure
+    QPushButton *confirmButton() const { return m_confirm; } // null unless offered
+    QPushButton *refundButton() const { return m_refund; }   // null unless offered
+
+Q_SIGNALS:
+    void confirmRequested();
+    void refundRequested();
+
+private:
+    Json m_intent;
+    PaymentIntentTexts m_texts;
+    PanelStatusBadge *m_badge = nullptr;
+    QLabel *m_failure = nullptr;
+    QPushButton *m_confirm = nullptr;
+    QPushButton *m_refund = nullptr;
+};
+
+class VirtualPosAccountCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit VirtualPosAccountCard(const Json &account, QWidget *parent = nullptr);
+
+    const VirtualPosAccountTexts &texts() const { return m_texts; }
+    PanelStatusBadge *badge() const { return m_badge; }
+
+private:
+    VirtualPosAccountTexts m_texts;
+    PanelStatusBadge *m_badge = nullptr;
+};
+
+class VirtualPosModule : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VirtualPosModule(PanelController &controller, QWidget *parent = nullptr);
+    ~VirtualPosModule() override;
+
+    VirtualPosTab tab() const { return m_tab; }
+    // Only switches what shows; nothing is read.
+    void choose(VirtualPosTab tab);
+    // Both lists read again at once.
+    void refresh();
+    // Asks with the amount as money; only "Onayla ve Gönder" charges. The intent's button stays
+    // locked from the question to the answer.
+    QCoro::Task<void> confirmCharge(Json intent);
+    bool charging(const QString &intentId) const { return m_charging.contains(intentId); }
+
+    VirtualPosAccountDialog *openAccount();
+    PaymentIntentDialog *openIntent();
+    PaymentRefundDialog *openRefund(const Json &intent);
+
+    // ---- What tests look at ----
+    PanelController &controller() const { return m_controller; }
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    // The filled button of the tab shown; null for a user without the manage right.
+    PanelPrimaryButton *primaryButton() const;
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleListScreen *list(VirtualPosTab tab) const;
+    std::vector<PaymentIntentCard *> intentCards() const;
+    std::vector<VirtualPosAccountCard *> accountCards() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+    void rebuildIntents();
+    void showTab();
+    bool canManage() const;
+
+    PanelController &m_controller;
+    VirtualPosTab m_tab = VirtualPosTab::Payments;
+    QSet<QString> m_charging;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_intentButton = nullptr;
+    PanelPrimaryButton *m_accountButton = nullptr;
+    SystemOpsNoticeBox *m_notice = nullptr;
+    SystemOpsTabs *m_tabs = nullptr;
+    ModuleListScreen *m_intents = nullptr;
+    ModuleListScreen *m_accounts = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,172 @@
+#include "layouts/panelPage/modules/finance/virtualPosRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/finance/bankingRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/people/systemOpsRules.h"
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+QString idOf(const Json &record) { return textOf(record, "id").trimmed(); }
+
+QString currencyOf(const Json &record)
+{
+    const QString code = textOf(record, "currencyCode").trimmed();
+    return code.isEmpty() ? QStringLiteral("TRY") : code;
+}
+
+void putTrimmed(Json &body, const char *key, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty())
+        body[key] = trimmed.toStdString();
+}
+
+Json idOrNull(const std::optional<QString> &id)
+{
+    return id && !id->isEmpty() ? Json(id->toStdString()) : Json(nullptr);
+}
+
+const std::vector<StatusActions> &intentActionTable()
+{
+    static const std::vector<StatusActions> table{
+        {QStringLiteral("CREATED"), {kPaymentConfirmAction}},
+        {QStringLiteral("FAILED"), {kPaymentConfirmAction}},
+        {QStringLiteral("SUCCEEDED"), {kPaymentRefundAction}},
+        {QStringLiteral("PARTIALLY_REFUNDED"), {kPaymentRefundAction}},
+    };
+    return table;
+}
+
+} // namespace
+
+// ---- The screen ----
+
+VirtualPosPrimaryAction virtualPosPrimaryAction(VirtualPosTab tab, bool hasAccounts)
+{
+    if (tab == VirtualPosTab::Accounts)
+        return {QStringLiteral("POS Hesabı Ekle"), true};
+    return {QStringLiteral("Online Tahsilat Oluştur"), hasAccounts};
+}
+
+PaymentIntentTexts paymentIntentTexts(const Json &intent)
+{
+    PaymentIntentTexts texts;
+    texts.amount = panelMoney(jsonMember(intent, "amount"), currencyOf(intent));
+    texts.badge = systemOpsStatusText(jsonMember(intent, "status"));
+    texts.description = panelValue(jsonMember(intent, "description"), QStringLiteral("Açıklama belirtilmedi"));
+    texts.origin = systemOpsStatusText(jsonMember(intent, "providerCode")) + QStringLiteral(" • ")
+                   + panelDate(jsonMember(intent, "createdAt"));
+    texts.failure = textOf(intent, "failureMessage").trimmed();
+    return texts;
+}
+
+QStringList paymentIntentActions(const Json &intent, bool canManage)
+{
+    if (!canManage || idOf(intent).isEmpty())
+        return {};
+    return actionsForStatus(intentActionTable(), textOf(intent, "status"));
+}
+
+QString paymentChargeQuestion(const Json &intent)
+{
+    return QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek işlem talebi gönderebilir. Tutar: ")
+           + panelMoney(jsonMember(intent, "amount"), currencyOf(intent)) + QStringLiteral(". Devam edilsin mi?");
+}
+
+VirtualPosAccountTexts virtualPosAccountTexts(const Json &account)
+{
+    VirtualPosAccountTexts texts;
+    texts.name = panelValue(jsonMember(account, "name"));
+    texts.provider = systemOpsStatusText(jsonMember(account, "providerCode")) + QStringLiteral(" • İş yeri ref: ")
+                     + panelValue(jsonMember(account, "merchantRef"));
+    texts.credentials = jsonMember(account, "hasCredentials") == Json(true)
+                            ? QStringLiteral("Sağlayıcı kimlik bilgileri güvenli olarak kayıtlı")
+                            : QStringLiteral("Sağlayıcı kimlik bilgisi yok");
+    texts.badge = systemOpsStatusText(jsonMember(account, "status"));
+    return texts;
+}
+
+// ---- The forms ----
+
+std::vector<AccountingChoice> virtualPosProviderChoices()
+{
+    return {{QStringLiteral("Harici Sağlayıcı"), QStringLiteral("GENERIC_HTTP")},
+            {QStringLiteral("Test Ortamı"), QStringLiteral("SANDBOX")}};
+}
+
+std::vector<AccountingChoice> virtualPosAccountChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &account : accounts) {
+        const QString id = idOf(account);
+        if (!id.isEmpty())
+            choices.push_back({panelValue(jsonMember(account, "name")), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Cari ile ilişkilendirme"), std::nullopt}};
+    for (AccountingChoice &choice : bankMatchAccountChoices(accounts))
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+bool virtualPosAccountComplete(const VirtualPosAccountDraft &draft)
+{
+    if (draft.name.trimmed().size() < 2)
+        return false;
+    return draft.provider != u"GENERIC_HTTP" || !draft.apiToken.trimmed().isEmpty();
+}
+
+Json virtualPosAccountBody(const VirtualPosAccountDraft &draft)
+{
+    Json body = Json::object();
+    body["branchId"] = idOrNull(draft.branchId);
+    body["providerCode"] = draft.provider.toStdString();
+    body["name"] = draft.name.trimmed().toStdString();
+    body["metadata"] = Json::object();
+    putTrimmed(body, "merchantRef", draft.merchantRef);
+    // Keys typed while the outside provider was chosen stay behind when the test provider is sent.
+    if (draft.provider == u"GENERIC_HTTP") {
+        Json credentials = Json::object();
+        credentials["apiToken"] = draft.apiToken.trimmed().toStdString();
+        putTrimmed(credentials, "callbackSecret", draft.callbackSecret);
+        body["credentials"] = std::move(credentials);
+    }
+    return body;
+}
+
+bool paymentIntentComplete(const PaymentIntentDraft &draft)
+{
+    return draft.posAccountId && !draft.posAccountId->isEmpty() && positiveTypedAmount(draft.amount);
+}
+
+Json paymentIntentBody(const PaymentIntentDraft &draft)
+{
+    Json body = Json::object();
+    body["virtualPosAccountId"] = draft.posAccountId.value_or(QString()).toStdString();
+    body["accountId"] = idOrNull(draft.accountId);
+    body["branchId"] = idOrNull(draft.branchId);
+    body["amount"] = positiveTypedAmount(draft.amount).value_or(0);
+    body["currencyCode"] = "TRY";
+    body["metadata"] = Json::object();
+    putTrimmed(body, "description", draft.description);
+    putTrimmed(body, "externalOrderRef", draft.orderRef);
+    return body;
+}
+
+QString refundAmountText(const Json &intent) { return textOf(intent, "amount"); }
+
+bool refundComplete(const QString &amount, const QString &reason)
+{
+    return positiveTypedAmount(amount) && reason.trimmed().size() >= 2;
+}
+
+} // namespace korvane

@@ -1,0 +1,61 @@
+#include "layouts/panelPage/modules/kit/formFields.h"
+
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+FormDialogOptions plainFormOptions(const PlainFormSpec &spec)
+{
+    FormDialogOptions options;
+    options.objectName = spec.objectName;
+    options.title = spec.title;
+    options.shape = formDialogShape(spec.width, 760);
+    options.contentMinWidth = 280;
+    options.formRightMargin = 8;
+    options.fitHeight = 600;
+    options.saveText = spec.saveText;
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    if (spec.busyText.isEmpty())
+        options.saveLook = FormDialogOptions::SaveLook::Primary;
+    else
+        options.busyText = spec.busyText;
+    options.saveName = spec.saveName;
+    options.cancelName = spec.cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.cancelAsks = false;
+    return options;
+}
+
+PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent)
+{
+    PanelTextFieldOptions options;
+    options.label = spec.label;
+    options.hint = spec.hint;
+    options.required = spec.required;
+    options.obscureText = spec.masked;
+    options.suffixText = spec.suffix;
+    options.maxLines = spec.lines;
+    if (spec.number)
+        options.keyboardType = PanelKeyboardType::number;
+    return accountField(QString::fromLatin1(spec.name), options, parent);
+}
+
+QComboBox *formDropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
+                        QVBoxLayout *form, QWidget *parent, QWidget **box)
+{
+    QComboBox *combo = nullptr;
+    QWidget *field = accountingDropdown(label, choices, &combo, parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    form->addWidget(field);
+    if (box)
+        *box = field;
+    return combo;
+}
+
+} // namespace korvane

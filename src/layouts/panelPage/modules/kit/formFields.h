@@ -1,0 +1,60 @@
+#pragma once
+
+// The plain forms of the system-operation screens (backups, banking, virtual POS): their frame — a
+// titled form of a given width whose "Vazgeç" closes at once and whose outside click closes only
+// while nothing is on its way — and their named text fields and captioned dropdowns.
+
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelTextField;
+
+struct PlainFormSpec
+{
+    QString objectName;
+    QString title;
+    int width = 520;
+    QString saveText;
+    QString busyText; // the filled button's text while busy; empty: the panel's primary button
+    QString saveName;
+    QString cancelName;
+};
+FormDialogOptions plainFormOptions(const PlainFormSpec &spec);
+
+struct FormFieldSpec
+{
+    const char *name;
+    QString label;
+    QString hint;
+    bool required = false;
+    bool masked = false;
+    bool number = false;
+    QString suffix;
+    int lines = 1;
+};
+PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent);
+
+// A captioned dropdown named `name`, added to `form`; its box goes into `*box` when asked for.
+QComboBox *formDropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
+                        QVBoxLayout *form, QWidget *parent, QWidget **box = nullptr);
+
+// A form made and opened the way every screen opens its forms (it deletes itself on close).
+template <typename Dialog, typename... Args>
+Dialog *openFormDialog(Args &&...args)
+{
+    auto *dialog = new Dialog(std::forward<Args>(args)...);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane
