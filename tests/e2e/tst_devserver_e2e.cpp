@@ -2,6 +2,7 @@
 // sign-in through the page, the demo company's workspace, and a current account added while the
 // server is away that reaches it exactly once when it is back.
 #include "cli/apiCli/apiController.h"
+#include "cli/darkLightCli/darkLightController.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/buttonComponent/darkButton.h"
@@ -16,6 +17,9 @@
 #include "layouts/mainWindow.h"
 #include "layouts/myApp.h"
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
+#include "layouts/panelPage/modules/finance/accountingModule.h"
+#include "layouts/panelPage/modules/finance/costAnalysisModule.h"
+#include "layouts/panelPage/modules/finance/financialReportsModule.h"
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelPage.h"
@@ -136,6 +140,16 @@ struct AppRun
                       10000);
     }
 
+    // The professional frame, as its labelled mode switch opens it.
+    bool switchToProfessional() const
+    {
+        auto *modeSwitch = find<QPushButton>(QStringLiteral("uiModeSwitchLabelled"));
+        if (!modeSwitch)
+            return false;
+        QTest::mouseClick(modeSwitch, Qt::LeftButton);
+        return true;
+    }
+
     std::vector<Json> storedAccounts() const { return server.records(server.demoCompanyId(), kAccounts); }
 
     // How many of the server's accounts carry this code.
@@ -201,6 +215,7 @@ private Q_SLOTS:
     void serverRestartEndsTheSessionAndTheChangeWaits_data();
     void serverRestartEndsTheSessionAndTheChangeWaits();
     void professionalAccountsLookRight();
+    void accountingScreensTellOneStory();
 
 private:
     QTemporaryDir m_appData;
@@ -468,9 +483,7 @@ void TestDevServerE2e::professionalAccountsLookRight()
 {
     AppRun run;
     QVERIFY(run.signInThroughThePage());
-    auto *modeSwitch = run.find<QPushButton>(QStringLiteral("uiModeSwitchLabelled"));
-    QVERIFY(modeSwitch);
-    QTest::mouseClick(modeSwitch, Qt::LeftButton);
+    QVERIFY(run.switchToProfessional());
     PanelController &panel = run.panelPage()->controller();
     awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
     QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.accounts.get().empty(); }, 10000));
@@ -518,6 +531,151 @@ void TestDevServerE2e::professionalAccountsLookRight()
     QTest::qWait(300);
     run.shot(QStringLiteral("professional-sync-badge"));
     QVERIFY(run.server.resumeListening());
+}
+
+namespace {
+
+// The texts of the labels under a widget that carry this object name, in layout order.
+QStringList labelTexts(const QWidget *root, const QString &name)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>(name))
+        texts.append(label->text());
+    return texts;
+}
+
+// Every label text on a screen that is still shown, to find what shows as a missing value.
+QStringList allLabelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>())
+        if (label->isVisibleTo(root))
+            texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+// The accounting screens of the professional workspace on the demo books: the reports, the
+// ledger, the cost analysis and the periods, each pictured, show figures that agree with one
+// another and no part of a record shown as missing.
+void TestDevServerE2e::accountingScreensTellOneStory()
+{
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    PanelController &panel = run.panelPage()->controller();
+    // Pictured in the light theme.
+    if (ControllerRegistry::instance().find<DarkLightController>()->isDark.get())
+        QTest::mouseClick(run.find<QToolButton>(QStringLiteral("professionalThemeButton")), Qt::LeftButton);
+    // A report view is built after the tab or the answers change.
+    const auto viewBuilt = [](FinancialReportsModule *module, const char *name) {
+        return waitUntil([module, name] {
+            QWidget *view = module->reportView();
+            return view && view->objectName() == QLatin1String(name) && view->isVisible();
+        });
+    };
+
+    awaitTask(panel.openModuleByKey(QStringLiteral("karzarar")));
+    FinancialReportsModule *reports = nullptr;
+    QVERIFY(waitUntil([&] {
+        reports = run.find<FinancialReportsModule>();
+        return reports && !panel.financialReportsLoading.get() && !panel.reportTrialBalance.get().empty();
+    }, 10000));
+    // The screen reads the year so far once it is shown; the demo's books are those of January 2025.
+    QTest::qWait(50);
+    QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
+    reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->setText(QStringLiteral("2025-01-01"));
+    reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2025-01-31"));
+    QTest::mouseClick(reports->fetchButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
+    QString stockValue;
+    const std::pair<const char *, const char *> tabs[] = {
+        {"summary", "financialSummaryView"}, {"profitloss", "profitLossView"}, {"balance", "balanceSheetView"},
+        {"trial", "trialBalanceView"},       {"vat", "vatView"},               {"cashflow", "cashFlowView"}};
+    for (const auto &[tab, viewName] : tabs) {
+        auto *button = reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_") + QLatin1String(tab));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(viewBuilt(reports, viewName));
+        QTest::qWait(200); // the new view is laid out before it is pictured
+        QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-") + QLatin1String(tab)));
+        const QStringList metrics = labelTexts(reports->reportView(), QStringLiteral("reportMetricValue"));
+        if (QLatin1String(tab) == QLatin1String("summary")) {
+            QCOMPARE(metrics.size(), 6);
+            stockValue = metrics.at(4);
+            // The balance check ends with an equation difference of nothing.
+            QCOMPARE(labelTexts(reports->reportView(), QStringLiteral("reportKeyValueValue")).last(),
+                     QStringLiteral("₺0,00"));
+        }
+        if (QLatin1String(tab) == QLatin1String("trial")) {
+            const QStringList totals = labelTexts(reports->reportView(), QStringLiteral("reportKeyValueValue"));
+            QCOMPARE(totals.size(), 2);
+            QCOMPARE(totals.at(0), totals.at(1));
+        }
+        if (QLatin1String(tab) == QLatin1String("profitloss"))
+            QVERIFY(!metrics.value(2).startsWith(u'-'));
+    }
+
+    // The ledger of the bank account: its code and name, the opening and closing balances.
+    QString bankId;
+    for (const Json &account : run.server.records(run.server.demoCompanyId(), QStringLiteral("accounting/chart")))
+        if (textOf(account, "code") == u"102")
+            bankId = textOf(account, "id");
+    QTest::mouseClick(reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_ledger")), Qt::LeftButton);
+    reports->chooseLedgerAccount(bankId);
+    QVERIFY(waitUntil([&] { return !panel.generalLedger.get().empty(); }, 10000));
+    QVERIFY(viewBuilt(reports, "generalLedgerView"));
+    QVERIFY(waitUntil([&] {
+        return labelTexts(reports->reportView(), QStringLiteral("reportSectionHeading")).contains(QStringLiteral("102 • Bankalar"));
+    }));
+    QTest::qWait(200);
+    QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-ledger")));
+
+    // Another year: nothing moved in it, and the balance sheet still balances.
+    reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->setText(QStringLiteral("2026-01-01"));
+    reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2026-03-31"));
+    QTest::mouseClick(reports->findChild<QPushButton *>(QStringLiteral("financialReportTab_balance")), Qt::LeftButton);
+    QTest::mouseClick(reports->fetchButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
+    QVERIFY(viewBuilt(reports, "balanceSheetView"));
+    QTest::qWait(200);
+    QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-balance-next-year")));
+
+    // Cost analysis: every stock product with its cost, and the same stock value as the summary.
+    awaitTask(panel.openModuleByKey(QStringLiteral("maliyet")));
+    CostAnalysisModule *cost = nullptr;
+    QVERIFY(waitUntil([&] {
+        cost = run.find<CostAnalysisModule>();
+        return cost && !panel.costLoading.get() && !cost->tiles().empty() && cost->valuationList();
+    }, 10000));
+    QCOMPARE(cost->tiles().at(0)->value(), stockValue);
+    QCOMPARE(cost->tiles().at(1)->value(), QStringLiteral("35"));
+    cost->valuationList()->tap(0);
+    QVERIFY(waitUntil([&] { return cost->productPanel() != nullptr && !panel.costLoading.get(); }, 10000));
+    QApplication::processEvents();
+    QTest::qWait(200);
+    QVERIFY(test::saveTestPicture(cost, QStringLiteral("cost-analysis")));
+
+    // Periods and journals: codes, names and days, never a missing part.
+    awaitTask(panel.openModuleByKey(QStringLiteral("muhasebe")));
+    AccountingModule *accounting = nullptr;
+    QVERIFY(waitUntil([&] {
+        accounting = run.find<AccountingModule>();
+        return accounting && !panel.moduleLoading.get() && !panel.accountingPeriods.get().empty();
+    }, 10000));
+    for (const char *tab : {"periods", "journals"}) {
+        panel.accountingTab.set(QLatin1String(tab));
+        QTest::qWait(200);
+        QVERIFY(test::saveTestPicture(accounting, QStringLiteral("accounting-") + QLatin1String(tab)));
+        for (const QString &text : allLabelTexts(accounting)) {
+            QVERIFY2(!text.startsWith(QStringLiteral("• ")) && !text.contains(QStringLiteral("- — -"))
+                         && !text.contains(QStringLiteral("- • -")),
+                     qPrintable(text));
+        }
+        if (QLatin1String(tab) == QLatin1String("periods"))
+            QVERIFY(allLabelTexts(accounting).contains(QStringLiteral("2025-01 • Ocak 2025")));
+    }
 }
 
 QTEST_MAIN(TestDevServerE2e)

@@ -1,5 +1,7 @@
 #include "devServer.h"
 
+#include "devBooks.h"
+
 #include <QFile>
 #include <QUrl>
 #include <QUuid>
@@ -325,6 +327,8 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
             return notAllowed();
         return readAccess(company);
     }
+    if (auto books = booksReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *books;
     return company.store->handle(QString::fromLatin1(method), rest, query, body);
 }
 

@@ -280,6 +280,14 @@ std::optional<Json> ResourceStore::record(const QString &collection, const QStri
     return std::nullopt;
 }
 
+std::optional<Json> ResourceStore::document(const QString &path) const
+{
+    const auto it = m_documents.find(path);
+    if (it == m_documents.end())
+        return std::nullopt;
+    return it->second;
+}
+
 Json *ResourceStore::findRecord(const QString &collection, const QString &id)
 {
     const auto it = m_collections.find(collection);

@@ -41,6 +41,7 @@ public:
     // For the access read and for tests.
     std::vector<Json> records(const QString &collection) const;
     std::optional<Json> record(const QString &collection, const QString &id) const;
+    std::optional<Json> document(const QString &path) const;
     const QList<ActionRecord> &actions() const { return m_actions; }
 
     // The status a verb leaves behind; none when the verb is not an action.

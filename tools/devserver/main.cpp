@@ -76,7 +76,8 @@ int main(int argc, char *argv[])
         out() << "  Demo sign-in: " << demo.email << " / " << demo.password << '\n';
     out() << "  Company:      " << server.demoCompanyId() << " (" << count(server, "accounts") << " accounts, "
           << count(server, "products") << " products, " << count(server, "warehouses") << " warehouses, "
-          << count(server, "invoices") << " invoices)\n"
+          << count(server, "invoices") << " invoices, " << count(server, "accounting/journals")
+          << " journal entries)\n"
           << "listening on " << server.apiRoot() << Qt::endl;
     return app.exec();
 }
