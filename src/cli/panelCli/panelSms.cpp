@@ -26,29 +26,35 @@ QString notificationsPath(const PanelController &p, std::initializer_list<QStrin
     return path;
 }
 
+// A new record of one list; offline it is kept and the list read from the cache shows it.
+PanelChange creation(QString path, Json body, QString title, QString text, std::function<void()> reload)
+{
+    PanelChange change;
+    change.path = std::move(path);
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    change.successTitle = std::move(title);
+    change.successText = std::move(text);
+    change.reload = std::move(reload);
+    return change;
+}
+
 } // namespace
 
 QCoro::Task<bool> PanelPeopleFamily::createSmsTemplate(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("templates")});
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    change.successTitle = QStringLiteral("SMS Şablonu Oluşturuldu");
-    change.successText = QStringLiteral("Şablon mesaj listesine eklendi.");
-    change.reload = [this] { loadNotificationTemplates(); };
+    PanelChange change = creation(notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("templates")}),
+                                  std::move(body), QStringLiteral("SMS Şablonu Oluşturuldu"),
+                                  QStringLiteral("Şablon mesaj listesine eklendi."), [this] { loadNotificationTemplates(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelPeopleFamily::createInAppNotification(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = notificationsPath(p, {QStringLiteral("in-app")});
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    change.successTitle = QStringLiteral("Bildirim Oluşturuldu");
-    change.successText = QStringLiteral("Uygulama içi bildirim kaydedildi.");
-    change.reload = [this] { loadInAppNotifications(); };
+    PanelChange change = creation(notificationsPath(p, {QStringLiteral("in-app")}), std::move(body),
+                                  QStringLiteral("Bildirim Oluşturuldu"), QStringLiteral("Uygulama içi bildirim kaydedildi."),
+                                  [this] { loadInAppNotifications(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

@@ -19,21 +19,19 @@
 
 namespace korvane {
 
-namespace {
-
-PanelTextField *field(const char *name, const QString &label, const QString &hint, bool required, int lines,
-                      QWidget *parent, const QString &helper = {})
+PanelTextField *notificationField(const char *objectName, const QString &label, const QString &hint, QWidget *parent,
+                                  int lines, bool required, const QString &helper,
+                                  std::optional<PanelKeyboardType> keyboard)
 {
     PanelTextFieldOptions options;
     options.label = label;
     options.hint = hint;
-    options.required = required;
     options.maxLines = lines;
+    options.required = required;
     options.helperText = helper;
-    return accountField(QString::fromLatin1(name), options, parent);
+    options.keyboardType = keyboard;
+    return accountField(QString::fromLatin1(objectName), options, parent);
 }
-
-} // namespace
 
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
                                           const QString &saveText, const QString &saveName, const QString &cancelName)
@@ -79,15 +77,15 @@ SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *conte
                                                      "güvenli biçimde dönüştürür."),
                                       false, content);
     form->addWidget(m_notice);
-    m_code = field("smsTemplateCode", QStringLiteral("Şablon Kodu"), QStringLiteral("TAHSILAT_HATIRLATMA"), true, 1,
-                   content);
-    m_name = field("smsTemplateName", QStringLiteral("Şablon Adı"), QStringLiteral("Tahsilat Hatırlatma"), true, 1,
-                   content);
-    m_sender = field("smsTemplateSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"), false, 1,
-                     content);
-    m_message = field("smsTemplateMessage", QStringLiteral("Mesaj"),
-                      QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @bakiye."), true, 6, content,
-                      QStringLiteral("@ yazdığınızda eklenebilir değişkenler önerilir."));
+    m_code = notificationField("smsTemplateCode", QStringLiteral("Şablon Kodu"), QStringLiteral("TAHSILAT_HATIRLATMA"),
+                               content, 1, true);
+    m_name = notificationField("smsTemplateName", QStringLiteral("Şablon Adı"), QStringLiteral("Tahsilat Hatırlatma"),
+                               content, 1, true);
+    m_sender = notificationField("smsTemplateSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"),
+                                 content);
+    m_message = notificationField("smsTemplateMessage", QStringLiteral("Mesaj"),
+                                  QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @bakiye."), content, 6,
+                                  true, QStringLiteral("@ yazdığınızda eklenebilir değişkenler önerilir."));
     for (QWidget *input : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name),
                            static_cast<QWidget *>(m_sender), static_cast<QWidget *>(m_message)})
         form->addWidget(input);
@@ -224,10 +222,10 @@ InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QW
                                                      "kullanıcı seçici final yetki/paket turunda bağlanacaktır."),
                                       false, content);
     form->addWidget(m_notice);
-    m_title = field("inAppNoticeTitleField", QStringLiteral("Başlık"), QStringLiteral("Bildirim başlığı"), false, 1,
-                    content);
-    m_message = field("inAppNoticeMessage", QStringLiteral("Mesaj"), QStringLiteral("Bildirim içeriği"), false, 4,
-                      content);
+    m_title = notificationField("inAppNoticeTitleField", QStringLiteral("Başlık"), QStringLiteral("Bildirim başlığı"),
+                                content);
+    m_message = notificationField("inAppNoticeMessage", QStringLiteral("Mesaj"), QStringLiteral("Bildirim içeriği"),
+                                  content, 4);
     form->addWidget(m_title);
     form->addWidget(m_message);
     form->addWidget(accountingDropdown(QStringLiteral("Önem Seviyesi"), inAppSeverityChoices(), &m_severity, content));

@@ -16,6 +16,7 @@ class QLabel;
 namespace korvane {
 
 class PanelTextField;
+enum class PanelKeyboardType;
 class SmsPreviewBox;
 class SmsVariableChips;
 class SystemOpsNoticeBox;
@@ -100,6 +101,11 @@ private:
 // The options every form of the SMS screen shares: "Vazgeç" closes at once, Escape asks first.
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
                                           const QString &saveText, const QString &saveName, const QString &cancelName);
+
+// A labelled input of these forms, named `objectName` for tests.
+PanelTextField *notificationField(const char *objectName, const QString &label, const QString &hint, QWidget *parent,
+                                  int lines = 1, bool required = false, const QString &helper = {},
+                                  std::optional<PanelKeyboardType> keyboard = std::nullopt);
 
 // A caption over a block of a form.
 QLabel *notificationCaption(const QString &text, const char *objectName, QWidget *parent);

@@ -27,20 +27,6 @@ namespace {
 const QString kHandHint = QStringLiteral("Gönderilecek mesaj");
 const QString kTemplateHint = QStringLiteral("Şablon seçildi; aşağıdaki değişken değerlerini doldurun.");
 
-PanelTextField *textField(const char *name, const QString &label, const QString &hint, QWidget *parent,
-                          int lines = 1, bool required = false, const QString &helper = {},
-                          std::optional<PanelKeyboardType> keyboard = std::nullopt)
-{
-    PanelTextFieldOptions options;
-    options.label = label;
-    options.hint = hint;
-    options.maxLines = lines;
-    options.required = required;
-    options.helperText = helper;
-    options.keyboardType = keyboard;
-    return accountField(QString::fromLatin1(name), options, parent);
-}
-
 QComboBox *dropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
                     QVBoxLayout *form, QWidget *parent)
 {
@@ -93,7 +79,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
         form->addWidget(m_progress);
     }
 
-    m_phone = textField("smsSendPhone", QStringLiteral("Telefon"), QStringLiteral("+905551112233"), content, 1, true,
+    m_phone = notificationField("smsSendPhone", QStringLiteral("Telefon"), QStringLiteral("+905551112233"), content, 1, true,
                         {}, PanelKeyboardType::phone);
     form->addWidget(m_phone);
     connect(m_phone, &PanelTextField::textChanged, this, &SmsSendDialog::phoneEdited);
@@ -103,7 +89,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     connect(m_templateCombo, &QComboBox::activated, this,
             [this] { chooseTemplate(accountingComboValue(m_templateCombo)); });
 
-    m_message = textField("smsSendMessage", QStringLiteral("Mesaj Metni"), kHandHint, content, 5);
+    m_message = notificationField("smsSendMessage", QStringLiteral("Mesaj Metni"), kHandHint, content, 5);
     form->addWidget(m_message);
 
     m_variablesBox = new QWidget(content);
@@ -138,7 +124,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     m_preview = new SmsPreviewBox(QStringLiteral("Gönderim Önizlemesi"), QStringLiteral("smsSendPreview"), content);
     form->addWidget(m_preview);
 
-    m_sender = textField("smsSendSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"), content);
+    m_sender = notificationField("smsSendSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"), content);
     form->addWidget(m_sender);
 
     const std::vector<Json> &branches = controller.branches.get();
@@ -209,7 +195,7 @@ void SmsSendDialog::chooseTemplate(const std::optional<QString> &templateId)
         smsApplyContextDefaults(values, contextValues());
         for (const auto &[key, value] : values) {
             const SmsVariableFieldTexts texts = smsVariableFieldTexts(key);
-            PanelTextField *input = textField("smsSendVariable", texts.label, texts.hint, m_variableInputs, 1, false,
+            PanelTextField *input = notificationField("smsSendVariable", texts.label, texts.hint, m_variableInputs, 1, false,
                                               texts.note);
             input->setProperty("variableKey", key);
             input->setText(value);
