@@ -157,6 +157,23 @@ public:
     QCoro::Task<bool> refundPaymentIntent(QString intentId, QString reason, double amount,
                                           std::shared_ptr<RetrySafeActionKey> key = {});
 
+    // ---- SMS and notifications ----
+    // A template (`bodyTemplate` in the stored form) or a notice for the whole company; kept in
+    // the outbox while the server cannot be reached, as any company change.
+    QCoro::Task<bool> createSmsTemplate(Json body);
+    QCoro::Task<bool> createInAppNotification(Json body);
+    // `{}` to ".../{id}/read"; no notice when accepted, the queued one when kept. A blank id
+    // sends nothing.
+    QCoro::Task<bool> markInAppNotificationRead(QString notificationId);
+    // Online only ("/notifications/sms/send" never goes to the outbox). The body's own
+    // `idempotencyKey` is `key`'s action key, or a new one without `key`; `key` holds both keys of
+    // the user's send across its retries and is settled by each answer. A send whose answer was
+    // lost is told as not known, with the history read again before this returns.
+    QCoro::Task<bool> sendSmsMessage(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // `cariUnvan` and `telefon` of the loaded account and `bakiye` from its balance read, as a
+    // map of texts; what cannot be had is left out, without a notice. Never fails.
+    QCoro::Task<Json> loadSmsAccountVariableDefaults(QString accountId);
+
 protected:
     PanelPeopleFamily() = default;
     ~PanelPeopleFamily() = default;

@@ -38,6 +38,7 @@
 #include "layouts/panelPage/modules/people/hrPdksModule.h"
 #include "layouts/panelPage/modules/people/memberModule.h"
 #include "layouts/panelPage/modules/people/backupModule.h"
+#include "layouts/panelPage/modules/people/notificationsModule.h"
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
@@ -208,6 +209,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("VirtualPosModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new VirtualPosModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("NotificationsModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new NotificationsModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("HrFinanceModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

@@ -1,0 +1,123 @@
+// SMS templates, in-app notices and single SMS sends of the "sms" module. Templates, notices and
+// the read mark are ordinary company changes (kept in the outbox offline); a send goes to the SMS
+// provider and costs money, so it is online only and keeps its keys across retries that may have
+// reached the server.
+#include "cli/panelCli/panelPeopleFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/smsTemplateRules.h"
+#include "services/offline/offlineSyncHelpers.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+QString notificationsPath(const PanelController &p, std::initializer_list<QString> rest)
+{
+    QString path = companyPath(p.currentCompanyId(), {QStringLiteral("notifications")});
+    for (const QString &segment : rest)
+        path += u'/' + pathSegment(segment);
+    return path;
+}
+
+// A new record of one list; offline it is kept and the list read from the cache shows it.
+PanelChange creation(QString path, Json body, QString title, QString text, std::function<void()> reload)
+{
+    PanelChange change;
+    change.path = std::move(path);
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    change.successTitle = std::move(title);
+    change.successText = std::move(text);
+    change.reload = std::move(reload);
+    return change;
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelPeopleFamily::createSmsTemplate(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change = creation(notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("templates")}),
+                                  std::move(body), QStringLiteral("SMS Şablonu Oluşturuldu"),
+                                  QStringLiteral("Şablon mesaj listesine eklendi."), [this] { loadNotificationTemplates(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::createInAppNotification(Json body)
+{
+    PanelController &p = panel();
+    PanelChange change = creation(notificationsPath(p, {QStringLiteral("in-app")}), std::move(body),
+                                  QStringLiteral("Bildirim Oluşturuldu"), QStringLiteral("Uygulama içi bildirim kaydedildi."),
+                                  [this] { loadInAppNotifications(); });
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::markInAppNotificationRead(QString notificationId)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.recordId = notificationId;
+    change.path = notificationsPath(p, {QStringLiteral("in-app"), notificationId, QStringLiteral("read")});
+    // Marked silently; only a mark kept on this computer says so, since the server has not seen it.
+    change.notices = false;
+    change.takeOutcome = [self = QPointer<PanelController>(&p)](const ApiResult &answer) {
+        if (self && PanelController::_isOfflineQueued(answer))
+            self->showSuccess(panelQueuedTitle(), PanelController::_successText(answer, offlineQueuedMessage()));
+    };
+    change.reload = [this] { loadInAppNotifications(); };
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelPeopleFamily::sendSmsMessage(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = notificationsPath(p, {QStringLiteral("sms"), QStringLiteral("send")});
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    if (jsonMember(change.body, "idempotencyKey").is_null())
+        change.body["idempotencyKey"] = toStd(key ? key->actionKey() : erpUuidV4());
+    if (key) {
+        change.idempotencyKey = key->idempotencyKey();
+        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+    }
+    change.successTitle = QStringLiteral("SMS İşleme Alındı");
+    change.successText = QStringLiteral("Mesaj sağlayıcıya gönderilmek üzere kaydedildi.");
+    change.reload = [this] { loadSmsMessages(); };
+    // A lost answer is no refusal: the message may be on its way. The history read again shows
+    // it before the user presses once more (with the same keys, so the server sends it once).
+    change.whenUnknown = PanelUnknownOutcome{
+        QStringLiteral("SMS Sonucu Bilinmiyor"),
+        QStringLiteral("Sunucunun yanıtı alınamadı; mesaj gönderilmiş olabilir. SMS geçmişi yenileniyor; tekrar "
+                       "göndermeden önce kontrol edin."),
+        [this] { return loadSmsMessages(); }};
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<Json> PanelPeopleFamily::loadSmsAccountVariableDefaults(QString accountId)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    Json values = Json::object();
+    for (const Json &account : p.accounts.get()) {
+        if (toQString(jsonText(jsonMember(account, "id"))) != accountId)
+            continue;
+        for (const auto &[key, value] : smsAccountVariables(account))
+            values[toStd(key)] = toStd(value);
+        break;
+    }
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});
+    const ApiResult answer = co_await p.api.get(path);
+    if (!self || !answer.success())
+        co_return values;
+    if (const std::optional<QString> balance = smsBalanceVariableText(answer.data(), p.currentCurrencyCode()))
+        values["bakiye"] = toStd(*balance);
+    co_return values;
+}
+
+} // namespace korvane

@@ -1,0 +1,270 @@
+#include "layouts/panelPage/modules/people/notificationDialogs.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/people/notificationPieces.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace korvane {
+
+PanelTextField *notificationField(const char *objectName, const QString &label, const QString &hint, QWidget *parent,
+                                  int lines, bool required, const QString &helper,
+                                  std::optional<PanelKeyboardType> keyboard)
+{
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.maxLines = lines;
+    options.required = required;
+    options.helperText = helper;
+    options.keyboardType = keyboard;
+    return accountField(QString::fromLatin1(objectName), options, parent);
+}
+
+FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
+                                          const QString &saveText, const QString &saveName, const QString &cancelName)
+{
+    FormDialogOptions options;
+    options.objectName = objectName;
+    options.title = title;
+    options.shape = formDialogShape(width, 820);
+    options.contentMinWidth = 300;
+    options.formRightMargin = 8;
+    options.fitHeight = 640;
+    options.saveText = saveText;
+    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveName = saveName;
+    options.cancelName = cancelName;
+    options.styleSheet = accountingStyleSheet;
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.cancelAsks = false;
+    return options;
+}
+
+QLabel *notificationCaption(const QString &text, const char *objectName, QWidget *parent)
+{
+    QLabel *caption = accountingText(text, 13, QFont::Bold, false, parent);
+    caption->setObjectName(QString::fromLatin1(objectName));
+    return caption;
+}
+
+// ---- Template ----
+
+SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 notificationFormOptions(QStringLiteral("smsTemplateDialog"), QStringLiteral("SMS Şablonu Oluştur"), 680,
+                                         QStringLiteral("Kaydet"), QStringLiteral("smsTemplateSave"),
+                                         QStringLiteral("smsTemplateCancel")),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    m_notice = new SystemOpsNoticeBox(QStringLiteral("Mesaj alanında @ yazın veya aşağıdaki değişkenlerden birini seçin. "
+                                                     "Korvane kullanıcıya @ad gibi kolay bir gösterim sunar; kayıt "
+                                                     "sırasında mevcut SMS şablon altyapısının desteklediği formata "
+                                                     "güvenli biçimde dönüştürür."),
+                                      false, content);
+    form->addWidget(m_notice);
+    m_code = notificationField("smsTemplateCode", QStringLiteral("Şablon Kodu"), QStringLiteral("TAHSILAT_HATIRLATMA"),
+                               content, 1, true);
+    m_name = notificationField("smsTemplateName", QStringLiteral("Şablon Adı"), QStringLiteral("Tahsilat Hatırlatma"),
+                               content, 1, true);
+    m_sender = notificationField("smsTemplateSender", QStringLiteral("Gönderici Başlığı"), QStringLiteral("Opsiyonel"),
+                                 content);
+    m_message = notificationField("smsTemplateMessage", QStringLiteral("Mesaj"),
+                                  QStringLiteral("Merhaba @ad, @firmaAdi hesabınızdaki bakiyeniz @bakiye."), content, 6,
+                                  true, QStringLiteral("@ yazdığınızda eklenebilir değişkenler önerilir."));
+    for (QWidget *input : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name),
+                           static_cast<QWidget *>(m_sender), static_cast<QWidget *>(m_message)})
+        form->addWidget(input);
+    connect(m_message, &PanelTextField::textChanged, this, &SmsTemplateDialog::showMessageState);
+    connect(m_message->textEdit(), &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_message->textEdit()->hasFocus())
+            m_cursorPlaced = true;
+        showMessageState();
+    });
+
+    // The suggestions for the mention being typed; their chips are made again as it changes.
+    m_suggestionBox = new QWidget(content);
+    m_suggestionBox->setObjectName(QStringLiteral("smsSuggestionBox"));
+    auto *suggestions = new QVBoxLayout(m_suggestionBox);
+    suggestions->setContentsMargins(0, 0, 0, 0);
+    suggestions->setSpacing(8);
+    suggestions->addWidget(notificationCaption(QStringLiteral("@ değişken önerileri"), "smsSuggestionCaption",
+                                               m_suggestionBox));
+    form->addWidget(m_suggestionBox);
+
+    form->addWidget(notificationCaption(QStringLiteral("Değişken Ekle"), "smsVariableCaption", content));
+    m_allChips = new SmsVariableChips(smsTemplateVariableDefinitions(), true,
+                                      [this](const QString &key) { insertVariable(key); }, content);
+    m_allChips->setObjectName(QStringLiteral("smsVariableChips"));
+    form->addWidget(m_allChips);
+
+    m_preview = new SmsPreviewBox(QStringLiteral("Canlı Önizleme"), QStringLiteral("smsTemplatePreview"), content);
+    form->addWidget(m_preview);
+    form->addStretch(1);
+    showMessageState();
+    markClean();
+}
+
+SmsTemplateDialog::~SmsTemplateDialog() = default;
+
+SmsTemplateDraft SmsTemplateDialog::draft() const
+{
+    return {m_code->text(), m_name->text(), m_sender->text(), m_message->text()};
+}
+
+int SmsTemplateDialog::messageCursor() const
+{
+    const QPlainTextEdit *edit = m_message->textEdit();
+    if (!m_cursorPlaced && !edit->hasFocus())
+        return int(m_message->text().size());
+    return edit->textCursor().position();
+}
+
+void SmsTemplateDialog::setMessageCursor(int position)
+{
+    QPlainTextEdit *edit = m_message->textEdit();
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(std::clamp(position, 0, int(m_message->text().size())));
+    m_cursorPlaced = true;
+    edit->setTextCursor(cursor);
+    showMessageState();
+}
+
+void SmsTemplateDialog::insertVariable(const QString &key)
+{
+    const SmsTextEdit edited = smsInsertVariable(m_message->text(), messageCursor(), key);
+    m_message->setText(edited.text);
+    setMessageCursor(edited.cursor);
+    m_message->textEdit()->setFocus();
+}
+
+void SmsTemplateDialog::showMessageState()
+{
+    const QString text = m_message->text();
+    const std::optional<QString> typed = smsTemplateActiveMentionQuery(text, messageCursor());
+    const std::vector<SmsTemplateVariableDefinition> offered =
+        typed ? smsTemplateVariableSuggestions(*typed) : std::vector<SmsTemplateVariableDefinition>();
+    QStringList keys;
+    for (const SmsTemplateVariableDefinition &variable : offered)
+        keys.append(variable.key);
+    // Made again only when the offer changes: a chip may be the one being clicked.
+    if (keys != m_suggestedKeys || (!keys.isEmpty() && !m_suggestions)) {
+        m_suggestedKeys = keys;
+        if (m_suggestions)
+            m_suggestions->deleteLater();
+        m_suggestions = nullptr;
+        if (!offered.empty()) {
+            m_suggestions = new SmsVariableChips(offered, false, [this](const QString &key) { insertVariable(key); },
+                                                 m_suggestionBox);
+            m_suggestions->setObjectName(QStringLiteral("smsSuggestionChips"));
+            m_suggestionBox->layout()->addWidget(m_suggestions);
+        }
+    }
+    m_suggestionBox->setVisible(!offered.empty());
+    m_preview->setText(smsTemplateDialogPreview(text, controller().currentCompanyName(),
+                                                Clock::instance().now().date()));
+    fitContent();
+}
+
+QStringList SmsTemplateDialog::formState() const
+{
+    const SmsTemplateDraft d = draft();
+    return {d.code, d.name, d.senderTitle, d.message};
+}
+
+std::optional<FormProblem> SmsTemplateDialog::formProblem() const
+{
+    const SmsTemplateDraft d = draft();
+    if (smsTemplateDraftComplete(d))
+        return std::nullopt;
+    QWidget *first = m_message;
+    if (d.code.trimmed().isEmpty())
+        first = m_code;
+    else if (d.name.trimmed().size() < 2)
+        first = m_name;
+    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şablon kodu, adı ve mesaj metni zorunludur."),
+                       first};
+}
+
+QCoro::Task<bool> SmsTemplateDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.createSmsTemplate(smsTemplateBody(draft()));
+}
+
+// ---- In-app notice ----
+
+InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 notificationFormOptions(QStringLiteral("inAppNotificationDialog"),
+                                         QStringLiteral("Uygulama İçi Bildirim"), 600, QStringLiteral("Oluştur"),
+                                         QStringLiteral("inAppNoticeSave"), QStringLiteral("inAppNoticeCancel")),
+                 context)
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    m_notice = new SystemOpsNoticeBox(QStringLiteral("Hedef kullanıcı seçilmediği için bildirim firma genelinde görünür. "
+                                                     "Kullanıcı bazlı hedefleme backend tarafından desteklenir; "
+                                                     "kullanıcı seçici final yetki/paket turunda bağlanacaktır."),
+                                      false, content);
+    form->addWidget(m_notice);
+    m_title = notificationField("inAppNoticeTitleField", QStringLiteral("Başlık"), QStringLiteral("Bildirim başlığı"),
+                                content);
+    m_message = notificationField("inAppNoticeMessage", QStringLiteral("Mesaj"), QStringLiteral("Bildirim içeriği"),
+                                  content, 4);
+    form->addWidget(m_title);
+    form->addWidget(m_message);
+    form->addWidget(accountingDropdown(QStringLiteral("Önem Seviyesi"), inAppSeverityChoices(), &m_severity, content));
+    m_severity->setObjectName(QStringLiteral("inAppNoticeSeverityChoice"));
+    accountingSelectValue(m_severity, InAppNoticeDraft().severity);
+    form->addStretch(1);
+    markClean();
+}
+
+InAppNotificationDialog::~InAppNotificationDialog() = default;
+
+InAppNoticeDraft InAppNotificationDialog::draft() const
+{
+    InAppNoticeDraft draft;
+    draft.title = m_title->text();
+    draft.message = m_message->text();
+    draft.severity = accountingComboValue(m_severity).value_or(draft.severity);
+    return draft;
+}
+
+QStringList InAppNotificationDialog::formState() const
+{
+    const InAppNoticeDraft d = draft();
+    return {d.title, d.message, d.severity};
+}
+
+std::optional<FormProblem> InAppNotificationDialog::formProblem() const
+{
+    const InAppNoticeDraft d = draft();
+    if (inAppNoticeDraftComplete(d))
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Başlık ve bildirim metni zorunludur."),
+                       d.title.trimmed().isEmpty() ? static_cast<QWidget *>(m_title) : m_message};
+}
+
+QCoro::Task<bool> InAppNotificationDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.createInAppNotification(inAppNoticeBody(draft()));
+}
+
+} // namespace korvane

@@ -1,0 +1,113 @@
+#pragma once
+
+// The template and in-app notice forms of the SMS screen. Each checks its input, builds its body
+// and calls one operation of the workspace controller; it closes when the server took the change
+// or it was kept on this computer, and stays open with its input otherwise.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/people/notificationsRules.h"
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace korvane {
+
+class PanelTextField;
+enum class PanelKeyboardType;
+class SmsPreviewBox;
+class SmsVariableChips;
+class SystemOpsNoticeBox;
+
+// A template is written with mentions ("@ad"): typing "@" offers the variables that fit what
+// follows it, a chip puts one in at the cursor, and the preview fills them with samples, the
+// company's name and today's date. It is saved in the stored form.
+class SmsTemplateDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    SmsTemplateDialog(PanelController &controller, QWidget *context);
+    ~SmsTemplateDialog() override;
+
+    SmsTemplateDraft draft() const;
+    // The message's cursor: where the user left it, the end before the message was ever entered.
+    int messageCursor() const;
+    void setMessageCursor(int position);
+    // As a chip does: the mention being typed at the cursor becomes "@key", else "@key" goes in.
+    void insertVariable(const QString &key);
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *nameField() const { return m_name; }
+    PanelTextField *senderField() const { return m_sender; }
+    PanelTextField *messageField() const { return m_message; }
+    QWidget *suggestionBox() const { return m_suggestionBox; }
+    SmsVariableChips *suggestions() const { return m_suggestions; } // null while none are offered
+    SmsVariableChips *variableChips() const { return m_allChips; }
+    SmsPreviewBox *preview() const { return m_preview; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void showMessageState();
+
+    SystemOpsNoticeBox *m_notice = nullptr;
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_name = nullptr;
+    PanelTextField *m_sender = nullptr;
+    PanelTextField *m_message = nullptr;
+    QWidget *m_suggestionBox = nullptr;
+    SmsVariableChips *m_suggestions = nullptr;
+    QStringList m_suggestedKeys;
+    SmsVariableChips *m_allChips = nullptr;
+    SmsPreviewBox *m_preview = nullptr;
+    bool m_cursorPlaced = false;
+};
+
+// A notice every user of the company sees in the application.
+class InAppNotificationDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    InAppNotificationDialog(PanelController &controller, QWidget *context);
+    ~InAppNotificationDialog() override;
+
+    InAppNoticeDraft draft() const;
+
+    // ---- What tests look at ----
+    SystemOpsNoticeBox *notice() const { return m_notice; }
+    PanelTextField *titleField() const { return m_title; }
+    PanelTextField *messageField() const { return m_message; }
+    QComboBox *severityCombo() const { return m_severity; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    SystemOpsNoticeBox *m_notice = nullptr;
+    PanelTextField *m_title = nullptr;
+    PanelTextField *m_message = nullptr;
+    QComboBox *m_severity = nullptr;
+};
+
+// The options every form of the SMS screen shares: "Vazgeç" closes at once, Escape asks first.
+FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
+                                          const QString &saveText, const QString &saveName, const QString &cancelName);
+
+// A labelled input of these forms, named `objectName` for tests.
+PanelTextField *notificationField(const char *objectName, const QString &label, const QString &hint, QWidget *parent,
+                                  int lines = 1, bool required = false, const QString &helper = {},
+                                  std::optional<PanelKeyboardType> keyboard = std::nullopt);
+
+// A caption over a block of a form.
+QLabel *notificationCaption(const QString &text, const char *objectName, QWidget *parent);
+
+} // namespace korvane

@@ -1,0 +1,307 @@
+#include "layouts/panelPage/modules/people/notificationsModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "colors/panelStyleSheet.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/people/notificationDialogs.h"
+#include "layouts/panelPage/modules/people/notificationPieces.h"
+#include "layouts/panelPage/modules/people/smsSendDialog.h"
+#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("notification.sms.manage");
+
+QColor accent() { return QColor::fromRgba(panelTone::accent); }
+
+ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
+{
+    ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = objectName + QStringLiteral("Empty");
+    return options;
+}
+
+QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 13, QFont::Normal, secondary, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+PanelStatusBadge *badge(const QString &text, const char *name, QWidget *parent)
+{
+    auto *chip = new PanelStatusBadge(text, parent);
+    chip->setObjectName(QString::fromLatin1(name));
+    return chip;
+}
+
+} // namespace
+
+// ---- Cards ----
+
+SmsMessageCard::SmsMessageCard(const Json &message, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(smsMessageTexts(message))
+{
+    setObjectName(QStringLiteral("smsMessageCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, notificationGlyph(NotificationGlyph::Sms, accent()), 22,
+                                                     accent(), m_texts.recipient, QStringLiteral("smsMessageRecipient"));
+    layout.head->addStretch(1);
+    layout.head->addWidget(badge(m_texts.badge, "smsMessageStatus", this));
+    layout.texts->addWidget(line(m_texts.body, "smsMessageBody", false, this));
+    layout.texts->addWidget(line(m_texts.meta, "smsMessageMeta", true, this));
+    if (!m_texts.failure.isEmpty()) {
+        m_failure = line(m_texts.failure, "smsMessageFailure", false, this);
+        m_failure->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
+        layout.texts->addWidget(m_failure);
+    }
+}
+
+SmsTemplateCard::SmsTemplateCard(const Json &smsTemplate, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(smsTemplateCardTexts(smsTemplate))
+{
+    setObjectName(QStringLiteral("smsTemplateCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, notificationGlyph(NotificationGlyph::Document, accent()), 22,
+                                                     accent(), m_texts.heading, QStringLiteral("smsTemplateHeading"));
+    layout.head->addStretch(1);
+    layout.head->addWidget(badge(m_texts.badge, "smsTemplateStatus", this));
+    layout.texts->addWidget(line(m_texts.body, "smsTemplateBody", false, this));
+}
+
+InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(inAppNoticeTexts(notice))
+{
+    setObjectName(QStringLiteral("inAppNoticeCard"));
+    setProperty("noticeRead", m_texts.read);
+    const QIcon bell =
+        notificationGlyph(m_texts.read ? NotificationGlyph::Bell : NotificationGlyph::BellRinging, accent());
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, bell, 22, accent(), m_texts.title, QStringLiteral("inAppNoticeTitle"));
+    layout.head->addWidget(badge(m_texts.badge, "inAppNoticeSeverity", this));
+    layout.head->addStretch(1);
+    layout.texts->addWidget(line(m_texts.body, "inAppNoticeBody", false, this));
+    layout.texts->addWidget(line(m_texts.date, "inAppNoticeDate", true, this));
+    if (!m_texts.read) {
+        m_read = new QPushButton(QStringLiteral("Okundu"), this);
+        m_read->setObjectName(QStringLiteral("inAppNoticeRead"));
+        m_read->setProperty("panelButton", QStringLiteral("text"));
+        m_read->setAutoDefault(false);
+        m_read->setCursor(Qt::PointingHandCursor);
+        const QString id = toQString(jsonText(jsonMember(notice, "id")));
+        connect(m_read, &QPushButton::clicked, this, [this, id] { Q_EMIT readRequested(id); });
+        layout.row->addWidget(m_read, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+NotificationsModule::NotificationsModule(PanelController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("notificationsModule"));
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // One filled button a tab, the shown tab's alone visible.
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        QStringLiteral("notificationsRefresh"), QStringLiteral("Yenile"),
+        notificationsPrimaryLabel(NotificationsTab::Sms), notificationGlyph(NotificationGlyph::Send, Qt::white),
+        QStringLiteral("smsSendCreate"), [this] { openSend(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
+    m_sendButton = actions.primary;
+    const QIcon addAlert = notificationGlyph(NotificationGlyph::AddAlert, Qt::white);
+    m_templateButton = new PanelPrimaryButton(notificationsPrimaryLabel(NotificationsTab::Templates),
+                                              [this] { openTemplate(); }, addAlert, {}, actions.box);
+    m_templateButton->setObjectName(QStringLiteral("smsTemplateCreate"));
+    actions.box->layout()->addWidget(m_templateButton);
+    m_noticeButton = new PanelPrimaryButton(notificationsPrimaryLabel(NotificationsTab::InApp),
+                                            [this] { openNotice(); }, addAlert, {}, actions.box);
+    m_noticeButton->setObjectName(QStringLiteral("inAppNoticeCreate"));
+    actions.box->layout()->addWidget(m_noticeButton);
+    m_header = moduleHeader(controller,
+                            moduleHeaderSpec({QStringLiteral("sms")}, QStringLiteral("SMS & Bildirimler"),
+                                             QStringLiteral("SMS şablonlarını yönetin, tekil SMS gönderimleri "
+                                                            "oluşturun ve Korvane içi kullanıcı bildirimlerini takip "
+                                                            "edin."),
+                                             WorkspaceGlyph::Module, QStringLiteral("notificationsHeader")),
+                            actions.box, this);
+    column->addWidget(m_header);
+
+    m_tabs = new SystemOpsTabs(notificationsTabKey(m_tab), notificationsTabs(),
+                               [this](const QString &key) { choose(notificationsTabOf(key)); }, this);
+    column->addWidget(m_tabs);
+
+    ModuleListOptions messages = tabOptions(QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
+                                            QStringLiteral("SMS kaydı bulunamadı"),
+                                            QStringLiteral("Henüz SMS gönderimi yapılmamış."));
+    messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
+    messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
+    messages.states.loadingName = QStringLiteral("smsMessageListLoading");
+    m_messages = new ModuleListScreen(controller, std::move(messages), this);
+    m_templates = new ModuleListScreen(
+        controller,
+        tabOptions(QStringLiteral("smsTemplateList"), notificationGlyph(NotificationGlyph::Document, accent()),
+                   QStringLiteral("SMS şablonu bulunamadı"),
+                   QStringLiteral("Sık kullandığınız mesajlar için şablon oluşturabilirsiniz.")),
+        this);
+    m_notices = new ModuleListScreen(controller,
+                                     tabOptions(QStringLiteral("inAppNoticeList"),
+                                                notificationGlyph(NotificationGlyph::Bell, accent()),
+                                                QStringLiteral("Bildirim bulunamadı"),
+                                                QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
+                                     this);
+    for (ModuleListScreen *list : {m_messages, m_templates, m_notices})
+        column->addWidget(list);
+    column->addStretch(1);
+
+    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
+             &controller.smsMessages, &controller.smsTemplates, &controller.inAppNotifications,
+             &controller.notificationsLoading, &controller.permissions})
+        connect(field, &ObservableBase::changed, this, &NotificationsModule::rebuild);
+    rebuild();
+}
+
+NotificationsModule::~NotificationsModule() = default;
+
+void NotificationsModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QString sheet = accountingStyleSheet(this);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+bool NotificationsModule::canManage() const { return m_controller.hasPermission(kManage); }
+
+ModuleListScreen *NotificationsModule::list(NotificationsTab tab) const
+{
+    switch (tab) {
+    case NotificationsTab::Templates:
+        return m_templates;
+    case NotificationsTab::InApp:
+        return m_notices;
+    case NotificationsTab::Sms:
+        break;
+    }
+    return m_messages;
+}
+
+PanelPrimaryButton *NotificationsModule::primaryButton() const
+{
+    if (!canManage())
+        return nullptr;
+    switch (m_tab) {
+    case NotificationsTab::Templates:
+        return m_templateButton;
+    case NotificationsTab::InApp:
+        return m_noticeButton;
+    case NotificationsTab::Sms:
+        break;
+    }
+    return m_sendButton;
+}
+
+void NotificationsModule::choose(NotificationsTab tab)
+{
+    m_tab = tab;
+    showTab();
+    refresh();
+}
+
+QCoro::Task<void> NotificationsModule::refresh()
+{
+    // The controller outlives a screen that is closed while the read runs; nothing here is
+    // touched after it.
+    PanelController &panel = m_controller;
+    switch (m_tab) {
+    case NotificationsTab::Templates:
+        co_await panel.loadNotificationTemplates();
+        break;
+    case NotificationsTab::InApp:
+        co_await panel.loadInAppNotifications();
+        break;
+    case NotificationsTab::Sms:
+        co_await panel.loadSmsMessages();
+        break;
+    }
+}
+
+void NotificationsModule::rebuild()
+{
+    PanelController &panel = m_controller;
+    m_refresh->setEnabled(!panel.notificationsLoading.get());
+    // Only the history shows a loading state, and only while it has nothing to show.
+    m_messages->showCards(m_messages->readOf(panel.smsMessages, &panel.notificationsLoading), panel.smsMessages.get(),
+                          [this](const Json &row) { return new SmsMessageCard(row, this); });
+    m_templates->showCards(m_templates->readOf(panel.smsTemplates), panel.smsTemplates.get(),
+                           [this](const Json &row) { return new SmsTemplateCard(row, this); });
+    const QPointer<NotificationsModule> self(this);
+    m_notices->showCards(m_notices->readOf(panel.inAppNotifications), panel.inAppNotifications.get(),
+                         [this, self](const Json &row) {
+                             auto *card = new InAppNoticeCard(row, this);
+                             connect(card, &InAppNoticeCard::readRequested, this, [self](const QString &id) {
+                                 if (self)
+                                     self->m_controller.markInAppNotificationRead(id);
+                             });
+                             return card;
+                         });
+    showTab();
+}
+
+void NotificationsModule::showTab()
+{
+    m_tabs->setSelectedKey(notificationsTabKey(m_tab));
+    for (const NotificationsTab tab : {NotificationsTab::Sms, NotificationsTab::Templates, NotificationsTab::InApp})
+        list(tab)->setVisible(tab == m_tab);
+    const bool manage = canManage();
+    m_sendButton->setVisible(manage && m_tab == NotificationsTab::Sms);
+    m_templateButton->setVisible(manage && m_tab == NotificationsTab::Templates);
+    m_noticeButton->setVisible(manage && m_tab == NotificationsTab::InApp);
+}
+
+SmsSendDialog *NotificationsModule::openSend()
+{
+    auto *dialog = new SmsSendDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+SmsTemplateDialog *NotificationsModule::openTemplate()
+{
+    auto *dialog = new SmsTemplateDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+InAppNotificationDialog *NotificationsModule::openNotice()
+{
+    auto *dialog = new InAppNotificationDialog(m_controller, this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

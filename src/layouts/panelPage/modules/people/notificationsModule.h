@@ -1,0 +1,123 @@
+#pragma once
+
+// "SMS & Bildirimler", the entry screen of "sms": the SMS history, the SMS templates and the
+// in-app notices under three tabs, one card a record. Choosing a tab (the shown one too) reads
+// its list again. Whoever holds `notification.sms.manage` sends an SMS, writes a template and
+// posts a notice; every reader marks a notice read.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/people/notificationsRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class InAppNotificationDialog;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelStatusBadge;
+class SmsSendDialog;
+class SmsTemplateDialog;
+class SystemOpsTabs;
+
+class SmsMessageCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit SmsMessageCard(const Json &message, QWidget *parent = nullptr);
+
+    const SmsMessageTexts &texts() const { return m_texts; }
+    QLabel *failureLabel() const { return m_failure; } // null without a failure text
+
+private:
+    SmsMessageTexts m_texts;
+    QLabel *m_failure = nullptr;
+};
+
+class SmsTemplateCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit SmsTemplateCard(const Json &smsTemplate, QWidget *parent = nullptr);
+
+    const SmsTemplateCardTexts &texts() const { return m_texts; }
+
+private:
+    SmsTemplateCardTexts m_texts;
+};
+
+class InAppNoticeCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit InAppNoticeCard(const Json &notice, QWidget *parent = nullptr);
+
+    const InAppNoticeTexts &texts() const { return m_texts; }
+    QPushButton *readButton() const { return m_read; } // null once read
+
+Q_SIGNALS:
+    void readRequested(const QString &noticeId);
+
+private:
+    InAppNoticeTexts m_texts;
+    QPushButton *m_read = nullptr;
+};
+
+class NotificationsModule : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NotificationsModule(PanelController &controller, QWidget *parent = nullptr);
+    ~NotificationsModule() override;
+
+    NotificationsTab tab() const { return m_tab; }
+    // Shows the tab and reads its list again, as a click on its chip does.
+    void choose(NotificationsTab tab);
+    // The shown tab's list read again.
+    QCoro::Task<void> refresh();
+    SmsSendDialog *openSend();
+    SmsTemplateDialog *openTemplate();
+    InAppNotificationDialog *openNotice();
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    // The filled button of the tab shown; null for a user without `notification.sms.manage`.
+    PanelPrimaryButton *primaryButton() const;
+    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleListScreen *list(NotificationsTab tab) const;
+    std::vector<SmsMessageCard *> messageCards() const { return m_messages->cardsOf<SmsMessageCard>(); }
+    std::vector<SmsTemplateCard *> templateCards() const { return m_templates->cardsOf<SmsTemplateCard>(); }
+    std::vector<InAppNoticeCard *> noticeCards() const { return m_notices->cardsOf<InAppNoticeCard>(); }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+    void showTab();
+    bool canManage() const;
+
+    PanelController &m_controller;
+    NotificationsTab m_tab = NotificationsTab::Sms;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_sendButton = nullptr;
+    PanelPrimaryButton *m_templateButton = nullptr;
+    PanelPrimaryButton *m_noticeButton = nullptr;
+    SystemOpsTabs *m_tabs = nullptr;
+    ModuleListScreen *m_messages = nullptr;
+    ModuleListScreen *m_templates = nullptr;
+    ModuleListScreen *m_notices = nullptr;
+};
+
+} // namespace korvane
