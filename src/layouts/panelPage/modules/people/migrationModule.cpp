@@ -240,7 +240,7 @@ QWidget *MigrationModule::previewStep()
     }
     bool allValid = true;
     const QString message = migrationReadyText(s.job(), &allValid);
-    QLabel *box = text((allValid ? QStringLiteral("✓ ") : QStringLiteral("ⓘ ")) + message, 13, QFont::Normal, false,
+    QLabel *box = text((allValid ? QStringLiteral("✓ ") : QString()) + message, 13, QFont::Normal, false,
                        "migrationReadyText", step);
     box->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 12px; padding: 12px; }")
                            .arg(QColor::fromRgba(tone::blue500).name()));

@@ -249,6 +249,9 @@ void SupportTicketDetailDialog::rebuild()
         body->setObjectName(QStringLiteral("supportBubbleBody"));
         body->setTextFormat(Qt::PlainText);
         body->setWordWrap(true);
+        // A wrapped label asks for a narrow width of its own; short messages keep one line and
+        // long ones fill the bubble's width before they wrap.
+        body->setMinimumWidth(qMin(body->fontMetrics().horizontalAdvance(bubble.body) + 4, 586));
         QLabel *when = accountingText(bubble.date, 11, QFont::Normal, true, frame);
         inner->addWidget(who);
         inner->addWidget(body);
