@@ -4,6 +4,7 @@
 // interfaces: each answers from what the test scripted and keeps what it was asked.
 
 #include "core/datePicker.h"
+#include "core/fileOpenChooser.h"
 #include "core/fileSaveChooser.h"
 #include "core/textPrompter.h"
 #include "core/timePicker.h"
@@ -80,6 +81,19 @@ public:
     }
     std::optional<QString> answer;
     QList<FileSaveRequest> asked;
+};
+
+// Answers every open question with `answer` (no paths: cancelled) and keeps what it was asked.
+class ScriptedFileOpenChooser final : public FileOpenChooser
+{
+public:
+    QCoro::Task<FileOpenAnswer> chooseOpenFiles(FileOpenRequest request) override
+    {
+        asked.append(request);
+        co_return answer;
+    }
+    FileOpenAnswer answer;
+    QList<FileOpenRequest> asked;
 };
 
 } // namespace korvane::test

@@ -90,6 +90,18 @@ public:
     // A failure empties the list without a notice.
     QCoro::Task<void> loadRoles();
 
+    // ---- Support tickets (global "/support/tickets", online only; every notice a warning) ----
+    // The ticket's detail map (`ticket`, `messages`); none on failure, after the notice.
+    QCoro::Task<std::optional<Json>> loadSupportTicketDetail(QString ticketId);
+    // `key` is the create dialog's, kept across its retries and settled by each answer, so a
+    // press after a lost answer does not open the ticket twice. True when created; the list is
+    // read again first.
+    QCoro::Task<bool> createSupportTicket(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // The updated detail, or none after the notice; `key` as for a new ticket.
+    QCoro::Task<std::optional<Json>> replySupportTicket(QString ticketId, QString text,
+                                                        std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<std::optional<Json>> closeSupportTicket(QString ticketId, std::shared_ptr<RetrySafeActionKey> key = {});
+
     // ---- Human-resources changes (true when saved or kept in the outbox) ----
     // A new employee card; the employee list is read again without filters.
     QCoro::Task<bool> createHrEmployee(Json body);

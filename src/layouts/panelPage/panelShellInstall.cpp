@@ -39,6 +39,8 @@
 #include "layouts/panelPage/modules/people/memberModule.h"
 #include "layouts/panelPage/modules/people/backupModule.h"
 #include "layouts/panelPage/modules/people/notificationsModule.h"
+#include "layouts/panelPage/modules/people/migrationModule.h"
+#include "layouts/panelPage/modules/people/supportTicketModule.h"
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
 #include "layouts/panelPage/modules/finance/costAnalysisModule.h"
 #include "layouts/panelPage/modules/workspace/digitalToolsModule.h"
@@ -97,6 +99,14 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("ChequeBillModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ChequeBillModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("SupportTicketModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new SupportTicketModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("MigrationModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new MigrationModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("InvoiceModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

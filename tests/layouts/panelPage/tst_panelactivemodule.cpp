@@ -76,7 +76,7 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState_data()
     QTest::newRow("unknown key") << "yok" << "Ana Sayfa";
     QTest::newRow("letter case counts") << "Stok" << "Ana Sayfa";
     // A catalogue module whose screen is not registered shows its own title.
-    QTest::newRow("screen not registered") << "aktarim" << "Kayıtları Aktar";
+    QTest::newRow("screen not registered") << "api" << "MYS AltYapı Sağlayıcı";
 }
 
 void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()

@@ -1,0 +1,285 @@
+#include "layouts/panelPage/modules/people/migrationSession.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "core/fileOpenChooser.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+namespace korvane {
+
+namespace {
+
+const QString kHazir = QStringLiteral("Hazır. Korvane dosyalardaki kayıtları buldu.");
+
+Json mapOf(const ApiResult &answer) { return answer.data().is_object() ? answer.data() : Json::object(); }
+
+QString idOf(const Json &map)
+{
+    return map.contains("id") ? toQString(jsonText(map.at("id"))).trimmed() : QString();
+}
+
+bool finishedJob(const Json &job)
+{
+    const QString status = job.contains("status") ? toQString(jsonText(job.at("status"))) : QString();
+    return status == u"COMPLETED" || status == u"PARTIAL";
+}
+
+} // namespace
+
+MigrationSession::MigrationSession(PanelController &controller, QObject *parent)
+    : QObject(parent), m_controller(controller)
+{
+}
+
+MigrationSession::~MigrationSession() = default;
+
+QString MigrationSession::jobPath(std::initializer_list<QString> below) const
+{
+    QString path = companyPath(m_controller.currentCompanyId(), {QStringLiteral("migrations"), QStringLiteral("jobs")});
+    if (!m_jobId.isEmpty())
+        path += u'/' + QString::fromUtf8(QUrl::toPercentEncoding(m_jobId));
+    for (const QString &segment : below)
+        path += u'/' + QString::fromUtf8(QUrl::toPercentEncoding(segment));
+    return path;
+}
+
+QCoro::Task<ApiResult> MigrationSession::post(QString path, Json body, QString idempotencyKey)
+{
+    ApiController::PostOptions options;
+    options.body = std::move(body);
+    options.idempotencyKey = std::move(idempotencyKey);
+    options.timeoutMs = kPostTimeoutMs;
+    co_return co_await m_controller.api.post(std::move(path), std::move(options));
+}
+
+void MigrationSession::fail(const QString &text)
+{
+    m_error = text;
+    m_status.clear();
+}
+
+void MigrationSession::clearJob()
+{
+    m_jobId.clear();
+    m_job = Json::object();
+    m_commitResult = Json::object();
+    m_committed = false;
+    m_commitKey.reset();
+    m_error.clear();
+    m_status.clear();
+    m_progress = 0.0;
+}
+
+void MigrationSession::setFiles(QStringList paths)
+{
+    m_files = std::move(paths);
+    clearJob();
+    Q_EMIT changed();
+}
+
+void MigrationSession::reset()
+{
+    m_files.clear();
+    clearJob();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> MigrationSession::pickFiles(FileOpenChooser &chooser)
+{
+    if (m_uploading)
+        co_return;
+    const QPointer<MigrationSession> self(this);
+    FileOpenRequest request;
+    request.filterLabel = QStringLiteral("Bilsoft dışa aktarım dosyaları");
+    request.extensions = {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("csv"), QStringLiteral("tsv"),
+                          QStringLiteral("txt")};
+    const FileOpenAnswer answer = co_await chooser.chooseOpenFiles(std::move(request));
+    if (!self)
+        co_return;
+    if (!answer.error.isEmpty()) {
+        m_error = QStringLiteral("Dosya seçilemedi: ") + answer.error;
+        Q_EMIT changed();
+    } else if (!answer.paths.isEmpty()) {
+        setFiles(answer.paths);
+    }
+}
+
+QCoro::Task<void> MigrationSession::uploadAndRead()
+{
+    if (m_controller.currentCompanyId().trimmed().isEmpty() || m_files.isEmpty() || m_uploading)
+        co_return;
+    const QPointer<MigrationSession> self(this);
+    m_uploading = true;
+    m_error.clear();
+    m_commitResult = Json::object();
+    m_committed = false;
+    m_status = QStringLiteral("Bilsoft dosyaları hazırlanıyor...");
+    m_progress = 0.0;
+    m_jobId.clear(); // a new run is a new job
+    m_job = Json::object();
+    m_commitKey.reset();
+    Q_EMIT changed();
+
+    Json jobBody = Json::object();
+    jobBody["sourceSystem"] = "BILSOFT";
+    const ApiResult created = co_await post(jobPath(), std::move(jobBody));
+    if (!self)
+        co_return;
+    RunEnd end = RunEnd::Failed;
+    if (!created.success()) {
+        fail(PanelController::apiResultMessage(created));
+    } else if (idOf(mapOf(created)).isEmpty()) {
+        fail(QStringLiteral("Aktarım işi oluşturulamadı."));
+    } else {
+        const Json job = mapOf(created);
+        m_jobId = idOf(job);
+        m_commitKey = std::make_shared<RetrySafeActionKey>();
+        end = co_await sendFiles(migrationChunkBytes(job));
+        if (!self)
+            co_return;
+    }
+    if (end == RunEnd::Done) {
+        const ApiResult read = co_await m_controller.api.get(jobPath());
+        if (!self)
+            co_return;
+        if (read.success()) {
+            m_job = mapOf(read);
+            m_progress = 1.0;
+            m_status = kHazir;
+        } else {
+            fail(PanelController::apiResultMessage(read));
+        }
+    }
+    m_uploading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBytes)
+{
+    const QPointer<MigrationSession> self(this);
+    const QStringList files = m_files;
+    qint64 total = 0;
+    for (const QString &path : files)
+        total += QFileInfo(path).size();
+    qint64 sent = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        // Read chunk by chunk from the file: a large export is never held whole.
+        QFile file(files[i]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(file.errorString());
+            co_return RunEnd::Failed;
+        }
+        const QString name = migrationFileName(files[i]);
+        const qint64 size = file.size();
+        m_status = migrationUploadingText(name, i + 1, int(files.size()));
+        Q_EMIT changed();
+
+        Json registerBody = Json::object();
+        registerBody["fileName"] = toStd(name);
+        registerBody["extension"] = toStd(migrationFileExtension(name));
+        registerBody["sizeBytes"] = size;
+        const QString filesPath = jobPath({QStringLiteral("files")});
+        const ApiResult registered = co_await post(filesPath, std::move(registerBody));
+        if (!self)
+            co_return RunEnd::Stopped;
+        if (!registered.success()) {
+            fail(PanelController::apiResultMessage(registered));
+            co_return RunEnd::Failed;
+        }
+        const QString fileId = idOf(mapOf(registered));
+        if (fileId.isEmpty()) {
+            fail(name + QStringLiteral(" yüklenemedi."));
+            co_return RunEnd::Failed;
+        }
+        for (qint64 offset = 0; offset < size; offset += chunkBytes) {
+            const QByteArray bytes = file.read(qMin(chunkBytes, size - offset));
+            if (bytes.isEmpty()) {
+                fail(file.errorString());
+                co_return RunEnd::Failed;
+            }
+            Json chunk = Json::object();
+            chunk["offset"] = offset;
+            chunk["dataBase64"] = bytes.toBase64().toStdString();
+            const QString chunksPath = jobPath({QStringLiteral("files"), fileId, QStringLiteral("chunks")});
+            const ApiResult answer = co_await post(chunksPath, std::move(chunk));
+            // Leaving the screen ends the run here, before the file is finalized.
+            if (!self)
+                co_return RunEnd::Stopped;
+            if (!answer.success()) {
+                fail(PanelController::apiResultMessage(answer));
+                co_return RunEnd::Failed;
+            }
+            sent += bytes.size();
+            m_progress = migrationProgress(sent, total);
+            Q_EMIT changed();
+        }
+        m_status = name + QStringLiteral(" okunuyor...");
+        Q_EMIT changed();
+        const QString finalizePath = jobPath({QStringLiteral("files"), fileId, QStringLiteral("finalize")});
+        const ApiResult finalized = co_await post(finalizePath, Json::object());
+        if (!self)
+            co_return RunEnd::Stopped;
+        if (!finalized.success()) {
+            fail(PanelController::apiResultMessage(finalized));
+            co_return RunEnd::Failed;
+        }
+    }
+    co_return RunEnd::Done;
+}
+
+QCoro::Task<void> MigrationSession::commit()
+{
+    if (m_jobId.isEmpty() || m_committing)
+        co_return;
+    const QPointer<MigrationSession> self(this);
+    m_committing = true;
+    m_error.clear();
+    m_status = QStringLiteral("Kayıtlar Korvane’ye aktarılıyor...");
+    Q_EMIT changed();
+    if (!m_commitKey)
+        m_commitKey = std::make_shared<RetrySafeActionKey>();
+    const std::shared_ptr<RetrySafeActionKey> key = m_commitKey;
+    const QString commitPath = jobPath({QStringLiteral("commit")});
+    const ApiResult answer = co_await post(commitPath, Json::object(), key->idempotencyKey());
+    if (!self)
+        co_return;
+    if (answer.success()) {
+        // Done on the server: a failed read of the job afterwards must not offer the commit again.
+        m_committed = true;
+        m_commitResult = mapOf(answer);
+        const ApiResult read = co_await m_controller.api.get(jobPath());
+        if (!self)
+            co_return;
+        if (read.success())
+            m_job = mapOf(read);
+        m_status = QStringLiteral("Aktarım tamamlandı.");
+    } else {
+        const bool mayHaveRun = retrySafeKeyKept(answer);
+        key->settle(answer);
+        bool doneAfterAll = false;
+        if (mayHaveRun) {
+            // A lost answer or a server failure may hide a done commit: the job tells whether it
+            // ran (a job never leaves COMPLETED or PARTIAL, so even a cached one says so).
+            const ApiResult read = co_await m_controller.api.get(jobPath());
+            if (!self)
+                co_return;
+            if (read.success() && finishedJob(mapOf(read))) {
+                m_job = mapOf(read);
+                doneAfterAll = true;
+            }
+        }
+        if (doneAfterAll)
+            m_status = QStringLiteral("Aktarım tamamlandı.");
+        else
+            fail(PanelController::apiResultMessage(answer));
+    }
+    m_committing = false;
+    Q_EMIT changed();
+}
+
+} // namespace korvane

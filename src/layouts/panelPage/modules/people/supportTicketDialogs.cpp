@@ -1,0 +1,349 @@
+#include "layouts/panelPage/modules/people/supportTicketDialogs.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/people/supportTicketRules.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+std::vector<AccountingChoice> choicesOf(const std::vector<std::pair<QString, QString>> &table)
+{
+    std::vector<AccountingChoice> choices;
+    for (const auto &[code, label] : table)
+        choices.push_back({label, code});
+    return choices;
+}
+
+QString comboCode(const QComboBox *combo, const QString &fallback)
+{
+    return accountingComboValue(combo).value_or(fallback);
+}
+
+void selectCode(QComboBox *combo, const QString &code)
+{
+    const int index = combo->findData(code);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+QColor accentColor() { return QColor::fromRgba(tone::blue500); }
+
+} // namespace
+
+QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(highlighted ? QStringLiteral("supportBadgeHighlighted") : QStringLiteral("supportBadge"));
+    const QColor color = highlighted ? QColor::fromRgba(tone::amber500) : accentColor();
+    QColor tint = color;
+    tint.setAlphaF(0.12);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 10px;"
+                                        " padding: 2px 10px; font-weight: 600; }")
+                             .arg(color.name(), tint.name(QColor::HexArgb)));
+    return label;
+}
+
+// ---- New ticket ----
+
+SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"), 620,
+                                   QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
+                                   QStringLiteral("supportCreateSave"), QStringLiteral("supportCreateCancel")}),
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    if (!controller.currentCompanyId().trimmed().isEmpty()) {
+        m_company = accountingText(QStringLiteral("Firma: ") + controller.currentCompanyName(), 13, QFont::DemiBold,
+                                   true, content);
+        m_company->setObjectName(QStringLiteral("supportCreateCompany"));
+        form->addWidget(m_company);
+    }
+    m_subject = formTextField({"supportCreateSubject", QStringLiteral("Konu"),
+                               QStringLiteral("Kısaca ne konuda yardıma ihtiyacınız var?"), true},
+                              content);
+    if (m_subject->lineEdit())
+        m_subject->lineEdit()->setMaxLength(220);
+    form->addWidget(m_subject);
+    auto *pair = new QWidget(content);
+    auto *pairLayout = new QHBoxLayout(pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    pairLayout->setSpacing(12);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    m_category = formDropdown(QStringLiteral("Kategori"), choicesOf(supportCategoryChoices()), "supportCreateCategory",
+                              left, pair);
+    m_priority = formDropdown(QStringLiteral("Öncelik"), choicesOf(supportPriorityChoices()), "supportCreatePriority",
+                              right, pair);
+    selectCode(m_category, QStringLiteral("GENERAL"));
+    selectCode(m_priority, QStringLiteral("NORMAL"));
+    pairLayout->addLayout(left, 1);
+    pairLayout->addLayout(right, 1);
+    form->addWidget(pair);
+    m_message = formTextField({"supportCreateMessage", QStringLiteral("Mesajınız"),
+                               QStringLiteral("Sorunu veya talebinizi mümkün olduğunca açık yazın."), true, false,
+                               false, QString(), 5},
+                              content);
+    form->addWidget(m_message);
+    form->addStretch(1);
+    markClean();
+}
+
+SupportTicketCreateDialog::~SupportTicketCreateDialog() = default;
+
+QStringList SupportTicketCreateDialog::formState() const
+{
+    return {m_subject->text(), comboCode(m_category, {}), comboCode(m_priority, {}), m_message->text()};
+}
+
+std::optional<FormProblem> SupportTicketCreateDialog::formProblem() const
+{
+    if (!supportCreateInputMissing(m_subject->text(), m_message->text()))
+        return std::nullopt;
+    FormProblem problem;
+    problem.message = QStringLiteral("Konu ve mesaj alanlarını doldurun.");
+    problem.field = m_subject->text().trimmed().size() < 3 ? static_cast<QWidget *>(m_subject) : m_message;
+    return problem;
+}
+
+QCoro::Task<bool> SupportTicketCreateDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = supportCreateBody(m_subject->text(), m_message->text(), comboCode(m_category, QStringLiteral("GENERAL")),
+                                  comboCode(m_priority, QStringLiteral("NORMAL")), panel.currentCompanyId());
+    co_return co_await panel.createSupportTicket(std::move(body), m_key);
+}
+
+// ---- One ticket ----
+
+SupportTicketDetailDialog::SupportTicketDetailDialog(PanelController &controller, QString ticketId, QWidget *context)
+    : PanelOverlayDialog(context, Shape{760, 620, 14, 24, false}), m_controller(controller),
+      m_ticketId(std::move(ticketId)), m_replyKey(std::make_shared<RetrySafeActionKey>()),
+      m_closeKey(std::make_shared<RetrySafeActionKey>())
+{
+    setObjectName(QStringLiteral("supportDetailDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(accountingStyleSheet(this));
+    auto *column = new QVBoxLayout(card());
+    column->setContentsMargins(22, 20, 22, 20);
+    column->setSpacing(12);
+    m_title = accountingText(QStringLiteral("Destek Talebi"), 17, QFont::ExtraBold, false, card());
+    m_title->setObjectName(QStringLiteral("supportDetailTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    column->addWidget(m_title);
+    m_content = new QWidget(card());
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(10);
+    column->addWidget(m_content, 1);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_dismiss = new QPushButton(QStringLiteral("Kapat"), card());
+    m_dismiss->setObjectName(QStringLiteral("supportDetailDismiss"));
+    connect(m_dismiss, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(m_dismiss);
+    column->addLayout(actions);
+    setMinimumSize(360, 360);
+    rebuild();
+    load();
+}
+
+SupportTicketDetailDialog::~SupportTicketDetailDialog() = default;
+
+QCoro::Task<void> SupportTicketDetailDialog::load()
+{
+    const QPointer<SupportTicketDetailDialog> self(this);
+    std::optional<Json> detail = co_await m_controller.loadSupportTicketDetail(m_ticketId);
+    if (!self)
+        co_return;
+    m_detail = std::move(detail);
+    m_loading = false;
+    rebuild();
+}
+
+void SupportTicketDetailDialog::rebuild()
+{
+    if (m_reply)
+        m_draft = m_reply->text();
+    m_reply = nullptr;
+    m_send = nullptr;
+    m_closeTicket = nullptr;
+    while (QLayoutItem *item = m_contentLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    m_title->setText(m_detail ? supportDetailTitle(*m_detail) : QStringLiteral("Destek Talebi"));
+    if (m_loading) {
+        QLabel *wait = accountingText(QStringLiteral("Yükleniyor..."), 13, QFont::Normal, true, m_content);
+        wait->setObjectName(QStringLiteral("supportDetailLoading"));
+        m_contentLayout->addWidget(wait, 1, Qt::AlignCenter);
+        return;
+    }
+    if (!m_detail) {
+        QLabel *failed = accountingText(QStringLiteral("Talep yüklenemedi."), 14, QFont::DemiBold, true, m_content);
+        failed->setObjectName(QStringLiteral("supportDetailFailed"));
+        m_contentLayout->addWidget(failed, 1, Qt::AlignCenter);
+        return;
+    }
+    const Json &detail = *m_detail;
+    const Json ticket = detail.contains("ticket") ? detail.at("ticket") : Json::object();
+    auto member = [&ticket](const char *key) { return ticket.is_object() && ticket.contains(key) ? ticket.at(key) : Json(); };
+    auto *badges = new QHBoxLayout;
+    badges->setSpacing(8);
+    badges->addWidget(supportBadge(supportTicketStatusText(member("status")), false, m_content));
+    badges->addWidget(supportBadge(supportTicketCategoryText(member("category")), false, m_content));
+    badges->addWidget(supportBadge(supportTicketPriorityText(member("priority")), supportPriorityHighlighted(member("priority")),
+                            m_content));
+    badges->addStretch(1);
+    auto *badgeRow = new QWidget(m_content);
+    badgeRow->setLayout(badges);
+    m_contentLayout->addWidget(badgeRow);
+
+    auto *scroll = new QScrollArea(m_content);
+    scroll->setObjectName(QStringLiteral("supportThread"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *thread = new QWidget(scroll);
+    auto *threadLayout = new QVBoxLayout(thread);
+    threadLayout->setSpacing(8);
+    const std::vector<SupportBubble> bubbles = supportBubbles(detail);
+    if (bubbles.empty()) {
+        QLabel *none = accountingText(QStringLiteral("Henüz mesaj yok."), 13, QFont::Normal, true, thread);
+        none->setObjectName(QStringLiteral("supportThreadEmpty"));
+        threadLayout->addWidget(none);
+    }
+    for (const SupportBubble &bubble : bubbles) {
+        auto *frame = new QFrame(thread);
+        frame->setObjectName(bubble.fromSupport ? QStringLiteral("supportBubbleSupport") : QStringLiteral("supportBubbleUser"));
+        frame->setMaximumWidth(610);
+        QColor fill = bubble.fromSupport ? accentColor() : ThemaColor::card(this);
+        if (bubble.fromSupport)
+            fill.setAlphaF(0.12);
+        frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                                 .arg(frame->objectName(), fill.name(QColor::HexArgb), ThemaColor::border(this).name()));
+        auto *inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(12, 10, 12, 10);
+        inner->setSpacing(4);
+        QLabel *who = accountingText(bubble.label, 12, QFont::Bold, false, frame);
+        who->setObjectName(QStringLiteral("supportBubbleLabel"));
+        QLabel *body = accountingText(bubble.body, 13, QFont::Normal, false, frame);
+        body->setObjectName(QStringLiteral("supportBubbleBody"));
+        body->setTextFormat(Qt::PlainText);
+        body->setWordWrap(true);
+        // A wrapped label asks for a narrow width of its own; short messages keep one line and
+        // long ones fill the bubble's width before they wrap.
+        body->setMinimumWidth(qMin(body->fontMetrics().horizontalAdvance(bubble.body) + 4, 586));
+        QLabel *when = accountingText(bubble.date, 11, QFont::Normal, true, frame);
+        inner->addWidget(who);
+        inner->addWidget(body);
+        inner->addWidget(when);
+        threadLayout->addWidget(frame, 0, bubble.fromSupport ? Qt::AlignLeft : Qt::AlignRight);
+    }
+    threadLayout->addStretch(1);
+    scroll->setWidget(thread);
+    m_contentLayout->addWidget(scroll, 1);
+
+    if (!supportTicketOpen(detail)) {
+        QLabel *closed = accountingText(QStringLiteral("Bu destek talebi kapatıldı."), 13, QFont::DemiBold, true, m_content);
+        closed->setObjectName(QStringLiteral("supportDetailClosed"));
+        m_contentLayout->addWidget(closed);
+        return;
+    }
+    PanelTextFieldOptions replyOptions;
+    replyOptions.label = QStringLiteral("Mesaj Yaz");
+    replyOptions.hint = QStringLiteral("Destek ekibine yeni mesaj gönderin...");
+    replyOptions.maxLines = 3;
+    m_reply = new PanelTextField(replyOptions, m_content);
+    m_reply->setObjectName(QStringLiteral("supportReplyField"));
+    m_reply->setText(m_draft);
+    m_contentLayout->addWidget(m_reply);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_closeTicket = new QPushButton(QStringLiteral("Talebi Kapat"), m_content);
+    m_closeTicket->setObjectName(QStringLiteral("supportCloseTicket"));
+    m_send = new QPushButton(QStringLiteral("Mesaj Gönder"), m_content);
+    m_send->setObjectName(QStringLiteral("supportSendReply"));
+    m_send->setProperty("accountingPrimary", true);
+    connect(m_closeTicket, &QPushButton::clicked, this, [this] { closeTicket(); });
+    connect(m_send, &QPushButton::clicked, this, [this] { sendReply(); });
+    buttons->addWidget(m_closeTicket);
+    buttons->addWidget(m_send);
+    auto *buttonRow = new QWidget(m_content);
+    buttonRow->setLayout(buttons);
+    m_contentLayout->addWidget(buttonRow);
+    setSending(m_sending);
+}
+
+void SupportTicketDetailDialog::setSending(bool sending)
+{
+    m_sending = sending;
+    if (m_send) {
+        m_send->setEnabled(!sending);
+        m_send->setText(sending ? QStringLiteral("Gönderiliyor...") : QStringLiteral("Mesaj Gönder"));
+    }
+    if (m_closeTicket)
+        m_closeTicket->setEnabled(!sending);
+}
+
+QCoro::Task<void> SupportTicketDetailDialog::sendReply()
+{
+    if (!m_reply || m_sending)
+        co_return;
+    const QString text = m_reply->text().trimmed();
+    if (text.isEmpty())
+        co_return;
+    const QPointer<SupportTicketDetailDialog> self(this);
+    setSending(true);
+    std::optional<Json> detail = co_await m_controller.replySupportTicket(m_ticketId, text, m_replyKey);
+    if (!self)
+        co_return;
+    m_sending = false;
+    if (detail) {
+        m_detail = std::move(detail);
+        if (m_reply)
+            m_reply->setText(QString());
+        m_draft.clear();
+        rebuild();
+    } else {
+        setSending(false);
+    }
+}
+
+QCoro::Task<void> SupportTicketDetailDialog::closeTicket()
+{
+    if (m_sending)
+        co_return;
+    const QPointer<SupportTicketDetailDialog> self(this);
+    const bool confirmed =
+        co_await m_controller.confirmAction(QStringLiteral("Talebi Kapat"),
+                                            QStringLiteral("Bu talebi kapatmak istediğinizden emin misiniz?"),
+                                            QStringLiteral("Destek Talebini Kapat"));
+    if (!self || !confirmed)
+        co_return;
+    std::optional<Json> detail = co_await m_controller.closeSupportTicket(m_ticketId, m_closeKey);
+    if (!self || !detail)
+        co_return;
+    m_detail = std::move(detail);
+    rebuild();
+}
+
+} // namespace korvane

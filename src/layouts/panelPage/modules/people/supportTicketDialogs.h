@@ -1,0 +1,100 @@
+#pragma once
+
+// The two dialogs of "destek": a new ticket, and one ticket's thread with its reply field and
+// closing. Both keep the keys of their action across retries, so a press after a lost answer
+// does not open a second ticket or send a reply twice.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelTextField;
+class RetrySafeActionKey;
+
+// A pill in the accent colour, or amber when highlighted (HIGH and URGENT priorities).
+QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent);
+
+class SupportTicketCreateDialog : public FormDialog
+{
+    Q_OBJECT
+public:
+    SupportTicketCreateDialog(PanelController &controller, QWidget *context);
+    ~SupportTicketCreateDialog() override;
+
+    // ---- What tests look at ----
+    QLabel *companyLine() const { return m_company; } // null without a company
+    PanelTextField *subjectField() const { return m_subject; }
+    PanelTextField *messageField() const { return m_message; }
+    QComboBox *categoryCombo() const { return m_category; }
+    QComboBox *priorityCombo() const { return m_priority; }
+    const RetrySafeActionKey &actionKey() const { return *m_key; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    std::shared_ptr<RetrySafeActionKey> m_key;
+    QLabel *m_company = nullptr;
+    PanelTextField *m_subject = nullptr;
+    PanelTextField *m_message = nullptr;
+    QComboBox *m_category = nullptr;
+    QComboBox *m_priority = nullptr;
+};
+
+class SupportTicketDetailDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    SupportTicketDetailDialog(PanelController &controller, QString ticketId, QWidget *context);
+    ~SupportTicketDetailDialog() override;
+
+    QCoro::Task<void> sendReply();
+    QCoro::Task<void> closeTicket();
+
+    // ---- What tests look at ----
+    bool loading() const { return m_loading; }
+    const std::optional<Json> &detail() const { return m_detail; }
+    QLabel *titleLabel() const { return m_title; }
+    PanelTextField *replyField() const { return m_reply; } // null unless the ticket takes replies
+    QPushButton *sendButton() const { return m_send; }
+    QPushButton *closeTicketButton() const { return m_closeTicket; }
+    QPushButton *dismissButton() const { return m_dismiss; }
+    QWidget *content() const { return m_content; }
+
+private:
+    QCoro::Task<void> load();
+    void rebuild();
+    void setSending(bool sending);
+
+    PanelController &m_controller;
+    QString m_ticketId;
+    std::optional<Json> m_detail;
+    bool m_loading = true;
+    bool m_sending = false;
+    QString m_draft; // the reply's text across rebuilds
+    std::shared_ptr<RetrySafeActionKey> m_replyKey;
+    std::shared_ptr<RetrySafeActionKey> m_closeKey;
+    QLabel *m_title = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    PanelTextField *m_reply = nullptr;
+    QPushButton *m_send = nullptr;
+    QPushButton *m_closeTicket = nullptr;
+    QPushButton *m_dismiss = nullptr;
+};
+
+} // namespace korvane

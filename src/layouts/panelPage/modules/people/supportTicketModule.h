@@ -1,0 +1,67 @@
+#pragma once
+
+// "Destek Talepleri", the entry screen of "destek": the user's tickets to the Korvane support
+// team, a status filter, a new ticket and one ticket's thread. It works with or without a
+// company; the list is the workspace controller's.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class SupportTicketCreateDialog;
+class SupportTicketDetailDialog;
+
+class SupportTicketCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit SupportTicketCard(const Json &ticket, QWidget *parent = nullptr);
+    const Json &ticket() const { return m_ticket; }
+    QLabel *priorityBadge() const { return m_priority; } // null for LOW and NORMAL
+
+Q_SIGNALS:
+    void opened();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    Json m_ticket;
+    QLabel *m_priority = nullptr;
+};
+
+class SupportTicketModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit SupportTicketModule(PanelController &controller, QWidget *parent = nullptr);
+    ~SupportTicketModule() override;
+
+    SupportTicketCreateDialog *openCreate();
+    SupportTicketDetailDialog *openTicket(const Json &ticket);
+    // Reads the list with the held filter ("Yenile", "Filtrele").
+    void refresh();
+
+    QComboBox *statusFilter() const { return m_filter; }
+    QPushButton *filterButton() const { return m_filterButton; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    QWidget *createButton() const { return m_create; }
+
+private:
+    void rebuild();
+
+    QComboBox *m_filter = nullptr;
+    QPushButton *m_filterButton = nullptr;
+    QLabel *m_count = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QWidget *m_create = nullptr;
+};
+
+} // namespace korvane
