@@ -209,7 +209,7 @@ struct ModuleChoiceFilterSpec
 struct ModuleChoiceFilter
 {
     PanelCard *card = nullptr;
-    std::vector<QComboBox *> choices; // in the spec's order
+    std::vector<QComboBox *> choices; // in the order the screen gave them
     QPushButton *apply = nullptr;
 };
 ModuleChoiceFilter moduleChoiceFilter(const ModuleChoiceFilterSpec &spec, std::function<void()> onApply,
