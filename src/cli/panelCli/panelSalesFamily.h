@@ -3,6 +3,7 @@
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "core/observable.h"
+#include "components/panelComponent/providerRules.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -185,6 +186,26 @@ public:
     QCoro::Task<void> loadProviderInfo();
     // Tariffs, credit orders, credits and the counter, one after the other.
     QCoro::Task<void> loadCredits();
+
+    // ---- Provider reference data and onboarding (panelProvider.cpp) ----
+    // The server's verdict on whether the company's official values match the provider's; a
+    // failure empties it and is shown. Nothing without a selected company.
+    QCoro::Task<void> loadProviderReferenceReadiness();
+    // The four global catalogues, read together once; while all four hold entries nothing is
+    // read. A failed list stays empty and its user text goes to `referenceDataError` (no notice).
+    QCoro::Task<void> loadProviderReferenceCatalogs();
+    // The cities of one country; a failure only sets `referenceDataError`.
+    QCoro::Task<void> loadProviderCities(long long countryId);
+    // The provider's taxpayer register for a VKN/TCKN of exactly 10 or 11 digits (after
+    // trimming); anything else empties the profile without a request.
+    QCoro::Task<std::optional<Json>> loadProviderTaxpayerProfile(QString identifierNumber);
+    // The dry run of the onboarding: writes nothing at the provider, so it carries no key.
+    QCoro::Task<std::optional<Json>> previewProviderOnboarding(ProviderOnboardingInput input);
+    // The real onboarding with the tax number to confirm; on success the link and the readiness
+    // are read again before this answers. Nothing while one runs.
+    QCoro::Task<bool> onboardProvider(ProviderOnboardingInput input, QString taxNumber);
+    // The selected membership's `selfServiceReview` when it is a map, else an empty map.
+    Json currentSelfServiceReview() const;
 
 protected:
     PanelSalesFamily() = default;

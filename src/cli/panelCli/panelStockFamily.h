@@ -125,6 +125,28 @@ public:
     QCoro::Task<bool> logisticsStopAction(QString routeId, QString stopId, QString action, QString note,
                                           std::shared_ptr<RetrySafeActionKey> key = {});
 
+    // ---- Field service (panelFieldService.cpp) ----
+    // The job with its tasks and parts read fresh; none (after the error notice) when the read
+    // failed, none without a request for a blank id, an empty map when the answer holds no record.
+    QCoro::Task<std::optional<Json>> getFieldServiceJob(QString jobId);
+    // Each change below takes the one change path; `key` keeps the keys of one user action across
+    // its retries (none: new keys for this call). A blank job, task or part id sends nothing.
+    // True when accepted or kept. The jobs are read again without filters afterwards, except
+    // after a task result, whose detail reads its job itself.
+    QCoro::Task<bool> createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // POST …/field-service/jobs/{id}/{action}: "schedule", "dispatch", "arrive", "start",
+    // "pause", "resume", "complete", "cancel", "archive"; no body posts `{}`.
+    QCoro::Task<bool> fieldServiceAction(QString jobId, QString action, Json body = Json::object(),
+                                         std::shared_ptr<RetrySafeActionKey> key = {});
+    // `{"status": …, "note": null}`; reloads no list.
+    QCoro::Task<bool> completeFieldServiceTask(QString jobId, QString taskId, QString status,
+                                               std::shared_ptr<RetrySafeActionKey> key = {});
+    // The part-use and reversal bodies go as given (the reason trimmed); the server checks stock.
+    // The jobs and, with `inventory.stock.read`, the balances are read again side by side.
+    QCoro::Task<bool> useFieldServicePart(QString jobId, Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> reverseFieldServicePart(QString jobId, QString partId, QString reason,
+                                              std::shared_ptr<RetrySafeActionKey> key = {});
+
 protected:
     PanelStockFamily() = default;
     ~PanelStockFamily() = default;

@@ -25,11 +25,13 @@
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 #include "layouts/panelPage/modules/stock/qualityModule.h"
 #include "layouts/panelPage/modules/stock/logisticsModule.h"
+#include "layouts/panelPage/modules/stock/fieldServiceModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
 #include "layouts/panelPage/modules/sales/b2bModule.h"
 #include "layouts/panelPage/modules/sales/creditModule.h"
+#include "layouts/panelPage/modules/sales/integrationModule.h"
 #include "layouts/panelPage/modules/sales/posModule.h"
 #include "layouts/panelPage/modules/sales/marketplaceModule.h"
 #include "layouts/panelPage/modules/people/branchModule.h"
@@ -142,6 +144,10 @@ void installPanelShell(PanelShell &shell)
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new LogisticsModule(context.controller, parent);
                              });
+    shell.screens.setFactory(QStringLiteral("FieldServiceModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new FieldServiceModule(context.controller, parent);
+                             });
     shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new ProfessionalReceiptModule(context.controller, parent);
@@ -161,6 +167,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("CreditModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new CreditModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("IntegrationModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new IntegrationModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("PosModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

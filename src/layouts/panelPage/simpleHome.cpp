@@ -1,6 +1,7 @@
 #include "layouts/panelPage/simpleHome.h"
 
 #include "cli/panelCli/panelController.h"
+#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
@@ -185,6 +186,7 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent)
     row->addWidget(m_note, 0);
     row->addStretch(1);
     column->addWidget(reassure);
+    column->addWidget(new SelfServiceDashboardSlot(controller, m_content));
 
     connect(&controller.profile, &ObservableBase::changed, this, &DashboardModule::refreshTexts);
     connect(&controller.currentCompany, &ObservableBase::changed, this, &DashboardModule::refreshTexts);

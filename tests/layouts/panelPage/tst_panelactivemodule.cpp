@@ -2,11 +2,15 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/panelActiveModule.h"
+#include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/simpleHome.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+
+#include <optional>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -75,7 +79,8 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState_data()
     // A key outside the catalogue takes the first entry's title.
     QTest::newRow("unknown key") << "yok" << "Ana Sayfa";
     QTest::newRow("letter case counts") << "Stok" << "Ana Sayfa";
-    // A catalogue module whose screen is not registered shows its own title.
+    // A catalogue module whose screen is not registered shows its own title (the test takes
+    // the screen away for the row).
     QTest::newRow("screen not registered") << "api" << "MYS AltYapı Sağlayıcı";
 }
 
@@ -85,6 +90,17 @@ void TestPanelActiveModule::keyWithoutScreenShowsTheEmptyState()
     QFETCH(QString, title);
     PanelFixture f;
     f.panel->activeModuleKey.set(key);
+    auto &screens = PanelShell::instance().screens;
+    const QString identity = panelModuleScreenIdentity(key, PanelFrameKind::simple);
+    std::optional<PanelModuleScreenFactory> kept;
+    if (const PanelModuleScreenFactory *registered = screens.factory(identity)) {
+        kept = *registered;
+        screens.setFactory(identity, {});
+    }
+    const auto restore = qScopeGuard([&] {
+        if (kept)
+            screens.setFactory(identity, *kept);
+    });
     PanelActiveModule view(*f.panel, PanelFrameKind::simple);
     auto *empty = qobject_cast<PanelEmpty *>(view.screen());
     QVERIFY(empty);

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/professional/professionalDashboard.h"
 
 #include "cli/panelCli/panelController.h"
+#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
@@ -457,6 +458,7 @@ DashboardModule::DashboardModule(PanelController &controller, QWidget *parent) :
     m_headerSlot = new QVBoxLayout;
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
     content->addLayout(m_headerSlot);
+    content->addWidget(new SelfServiceDashboardSlot(controller, m_content));
     m_sections = new QVBoxLayout;
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);

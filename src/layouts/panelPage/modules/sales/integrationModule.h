@@ -1,0 +1,47 @@
+#pragma once
+
+// "MYS AltYapı Sağlayıcı", the screen of "api": the connection service, the company's link to the
+// e-document provider with its identifiers and sync times, the reference readiness on demand and
+// the onboarding while the link is missing or not active. It keeps nothing itself: every change
+// of the controller's provider fields rebuilds the status card.
+
+#include "core/json.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelModuleHeader;
+class ProviderOnboardingDialog;
+
+class IntegrationModule : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit IntegrationModule(PanelController &controller, QWidget *parent = nullptr);
+
+    // "Kurulumu Tamamla": the onboarding dialog, modal.
+    ProviderOnboardingDialog *openOnboarding();
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    QWidget *statusCard() const { return m_status; }
+
+private:
+    void rebuildStatus();
+
+    PanelController &m_controller;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QVBoxLayout *m_statusColumn = nullptr;
+    QWidget *m_status = nullptr;
+};
+
+} // namespace korvane

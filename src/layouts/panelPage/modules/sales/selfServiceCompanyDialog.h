@@ -1,0 +1,140 @@
+#pragma once
+
+// "Firmanı Oluştur": a signed-in user creates a company; with "E-Fatura Keseceğim" the form also
+// asks what the e-document provider needs, picks city and tax office from the provider's lists
+// and looks the tax number up in the taxpayer register (debounced, once per number). The cards
+// that open it and follow its review are here too.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/sales/integrationRules.h"
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace korvane {
+
+class PanelController;
+
+// A searchable list of provider reference records; `chosen()` after it closes.
+class ReferencePickerDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ReferencePickerDialog(const QString &title, const QString &hint, std::vector<Json> records, QWidget *parent = nullptr);
+
+    const std::optional<Json> &chosen() const { return m_chosen; }
+    QLineEdit *search() const { return m_search; }
+    QListWidget *list() const { return m_list; }
+    QLabel *emptyLabel() const { return m_empty; }
+
+private:
+    void refill();
+
+    std::vector<Json> m_records;
+    std::vector<Json> m_shown;
+    std::optional<Json> m_chosen;
+    QLineEdit *m_search = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_empty = nullptr;
+};
+
+class SelfServiceCompanyDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SelfServiceCompanyDialog(PanelController &controller, QWidget *parent = nullptr);
+
+    void setEInvoice(bool on);
+    QCoro::Task<void> save();
+    QCoro::Task<void> loadProviderData();
+    ReferencePickerDialog *pickCity();
+    ReferencePickerDialog *pickTaxOffice();
+
+    SelfServiceForm form() const;
+
+    // ---- What tests look at ----
+    QLineEdit *field(const char *name) const;
+    QTimer *lookupTimer() const { return m_lookupTimer; }
+    QLabel *errorBox() const { return m_error; }
+    QPushButton *saveButton() const { return m_save; }
+    bool eInvoice() const { return m_eInvoice; }
+
+private:
+    void scheduleTaxpayerLookup(const QString &text);
+    void lookupDue();
+    void redraw();
+    void applyProfile(const Json &profile);
+    void cityPicked(const Json &record);
+
+    PanelController &m_controller;
+    bool m_eInvoice = false;
+    bool m_loading = false;
+    std::optional<Json> m_city;
+    std::optional<Json> m_taxOffice;
+    QString m_pendingNumber;
+    QString m_lastLookedUp;
+    QTimer *m_lookupTimer = nullptr;
+    QWidget *m_providerPart = nullptr;
+    QLabel *m_choiceLine = nullptr;
+    QPushButton *m_yes = nullptr;
+    QPushButton *m_no = nullptr;
+    QPushButton *m_cityButton = nullptr;
+    QPushButton *m_taxOfficeButton = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_save = nullptr;
+};
+
+// "Firmanı burada oluştur": opens the creation form; busy while a creation runs.
+class CreateCompanyCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CreateCompanyCard(PanelController &controller, QWidget *parent = nullptr);
+    QPushButton *createButton() const { return m_create; }
+
+private:
+    void redraw();
+    PanelController &m_controller;
+    QPushButton *m_create = nullptr;
+};
+
+// How far the review and the provider preparation of a self-service company have got.
+class SelfServiceReviewCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SelfServiceReviewCard(const Json &review, QWidget *parent = nullptr);
+    const SelfServiceReviewTexts &texts() const { return m_texts; }
+
+private:
+    SelfServiceReviewTexts m_texts;
+};
+
+// The dashboard's place for the self-service cards: the create card while no company is selected,
+// the review card while the selected company carries a review, nothing otherwise.
+class SelfServiceDashboardSlot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SelfServiceDashboardSlot(PanelController &controller, QWidget *parent = nullptr);
+    QWidget *card() const { return m_card; }
+
+private:
+    void rebuild();
+    PanelController &m_controller;
+    QWidget *m_card = nullptr;
+};
+
+} // namespace korvane

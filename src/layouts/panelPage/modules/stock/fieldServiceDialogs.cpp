@@ -1,0 +1,410 @@
+#include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/panelTextField.h"
+#include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// The field-service forms' frame: no discard question and no keyboard shortcuts.
+FormDialogOptions jobFormOptions(const QString &objectName, const QString &title, int width, const QString &saveText,
+                                 const QString &saveName, const QString &cancelName)
+{
+    FormDialogOptions options = productionFormOptions(objectName, title, width, saveText,
+                                                      QStringLiteral("Kaydediliyor..."), saveName, cancelName);
+    options.keyboardShortcuts = false;
+    return options;
+}
+
+QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
+                  const std::vector<AccountingChoice> &choices = {})
+{
+    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+// Long names are cut rather than widening the form.
+void cutLongNames(QComboBox *combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(16);
+}
+
+// A dropdown without an empty entry that shows nothing until a value is chosen.
+void refillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices, std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    const int index = current ? combo->findData(*current) : -1;
+    combo->setCurrentIndex(index);
+    if (index < 0)
+        current.reset();
+}
+
+} // namespace
+
+// ---- New job ----
+
+FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 [] {
+                     FormDialogOptions options = jobFormOptions(
+                         QStringLiteral("fieldServiceCreateDialog"), QStringLiteral("Yeni Saha Servis Kaydı"), 700,
+                         QStringLiteral("Servis Kaydını Oluştur"), QStringLiteral("fieldServiceCreateSave"),
+                         QStringLiteral("fieldServiceCreateCancel"));
+                     options.shape = formDialogShape(700, 820);
+                     options.fitHeight = 640;
+                     return options;
+                 }(),
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+
+    auto *names = new QHBoxLayout;
+    names->setSpacing(12);
+    m_code = accountingTextField(QStringLiteral("Servis Kodu *"), QString(), "fieldServiceCode", content);
+    m_title = accountingTextField(QStringLiteral("Servis Başlığı *"), QString(), "fieldServiceTitle", content);
+    names->addWidget(m_code, 1, Qt::AlignBottom);
+    names->addWidget(m_title, 2, Qt::AlignBottom);
+    form->addLayout(names);
+    form->addWidget(dropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content));
+    cutLongNames(m_account);
+
+    auto *places = new QHBoxLayout;
+    places->setSpacing(12);
+    places->addWidget(dropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content), 1, Qt::AlignBottom);
+    places->addWidget(dropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &m_warehouse, content),
+                      1, Qt::AlignBottom);
+    places->addWidget(dropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
+                               fieldServicePriorityChoices()),
+                      1, Qt::AlignBottom);
+    accountingSelectValue(m_priority, QStringLiteral("NORMAL"));
+    form->addLayout(places);
+
+    m_address = accountingTextField(QStringLiteral("Servis Adresi"), QString(), "fieldServiceAddress", content);
+    form->addWidget(m_address);
+    m_description =
+        accountingTextField(QStringLiteral("Arıza / İş Açıklaması"), QString(), "fieldServiceDescription", content, 3);
+    form->addWidget(m_description);
+    m_task = accountingTextField(QStringLiteral("İlk Zorunlu Görev (opsiyonel)"),
+                                 QStringLiteral("Örn. Elektrik bağlantısını kontrol et"), "fieldServiceFirstTask",
+                                 content);
+    form->addWidget(m_task);
+    form->addStretch(1);
+
+    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = accountingComboValue(m_account); });
+    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = accountingComboValue(m_branch); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
+    // The module's reads may still be arriving while the form is open.
+    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
+    connect(&controller.branches, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
+    connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
+    refreshChoices();
+    markClean();
+}
+
+FieldServiceCreateDialog::~FieldServiceCreateDialog() = default;
+
+void FieldServiceCreateDialog::refreshChoices()
+{
+    PanelController &panel = controller();
+    refillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
+    accountingRefillChoices(m_branch, fieldServiceBranchChoices(panel.branches.get()), m_branchId);
+    accountingRefillChoices(m_warehouse, fieldServiceWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+}
+
+FieldServiceDraft FieldServiceCreateDialog::draft() const
+{
+    FieldServiceDraft draft;
+    draft.code = m_code->text();
+    draft.title = m_title->text();
+    draft.accountId = m_accountId;
+    draft.branchId = m_branchId;
+    draft.warehouseId = m_warehouseId;
+    draft.priority = accountingComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
+    draft.address = m_address->text();
+    draft.description = m_description->text();
+    draft.firstTask = m_task->text();
+    return draft;
+}
+
+QStringList FieldServiceCreateDialog::formState() const
+{
+    const FieldServiceDraft d = draft();
+    return {d.code, d.title, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
+            d.warehouseId.value_or(QString()), d.priority, d.address, d.description, d.firstTask};
+}
+
+std::optional<FormProblem> FieldServiceCreateDialog::formProblem() const
+{
+    const std::optional<QString> problem = fieldServiceDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = m_code->text().trimmed().isEmpty()    ? static_cast<QWidget *>(m_code)
+                     : m_title->text().trimmed().isEmpty() ? static_cast<QWidget *>(m_title)
+                                                           : static_cast<QWidget *>(m_account);
+    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
+}
+
+QCoro::Task<bool> FieldServiceCreateDialog::send()
+{
+    Json body = fieldServiceCreateBody(draft());
+    co_return co_await controller().createFieldServiceJob(std::move(body), m_key);
+}
+
+// ---- Planned start ----
+
+FieldServiceScheduleDialog::FieldServiceScheduleDialog(PanelController &controller, QString jobId, QWidget *context)
+    : FormDialog(controller,
+                 jobFormOptions(QStringLiteral("fieldServiceScheduleDialog"), QStringLiteral("Servis Planlama"), 420,
+                                QStringLiteral("Planla"), QStringLiteral("fieldServiceScheduleSave"),
+                                QStringLiteral("fieldServiceScheduleCancel")),
+                 context),
+      m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
+{
+    // An hour after the moment the dialog opened, to the microsecond the clock gives.
+    const qint64 opened = Clock::instance().microsSinceEpoch() + qint64(3600) * 1000 * 1000;
+    m_start = QDateTime::fromMSecsSinceEpoch(opened / 1000);
+    m_micros = int(opened % 1000);
+
+    QWidget *content = formContent();
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(accountingText(QStringLiteral("Planlanan Başlangıç"), 13, QFont::DemiBold, false, content));
+    m_startLabel = accountingText(QString(), 13, QFont::Normal, true, content);
+    m_startLabel->setObjectName(QStringLiteral("fieldServiceScheduleStart"));
+    texts->addWidget(m_startLabel);
+    row->addLayout(texts, 1);
+    m_pick = new QPushButton(logisticsGlyph(LogisticsGlyph::Calendar, logisticsBlue()), QString(), content);
+    m_pick->setObjectName(QStringLiteral("fieldServiceSchedulePick"));
+    m_pick->setProperty("panelButton", QStringLiteral("text"));
+    m_pick->setToolTip(QStringLiteral("Tarih ve saat seç"));
+    m_pick->setAutoDefault(false);
+    m_pick->setCursor(Qt::PointingHandCursor);
+    connect(m_pick, &QPushButton::clicked, this, [this] { pickStart(); });
+    row->addWidget(m_pick, 0, Qt::AlignVCenter);
+    formLayout()->addLayout(row);
+    formLayout()->addStretch(1);
+    showStart();
+    markClean();
+}
+
+FieldServiceScheduleDialog::~FieldServiceScheduleDialog() = default;
+
+void FieldServiceScheduleDialog::setPickers(DatePicker *dates, TimePicker *times)
+{
+    m_dates = dates;
+    m_times = times;
+}
+
+void FieldServiceScheduleDialog::showStart() { m_startLabel->setText(panelDate(m_start)); }
+
+Json FieldServiceScheduleDialog::body() const { return fieldServiceScheduleBody(m_start, m_micros); }
+
+QCoro::Task<void> FieldServiceScheduleDialog::pickStart()
+{
+    if (saving())
+        co_return;
+    if (!m_dates && !m_ownDates)
+        m_ownDates = std::make_unique<DialogDatePicker>(this);
+    if (!m_times && !m_ownTimes)
+        m_ownTimes = std::make_unique<DialogTimePicker>(this);
+    DatePicker *dates = m_dates ? m_dates : m_ownDates.get();
+    TimePicker *times = m_times ? m_times : m_ownTimes.get();
+    const QDate today = Clock::instance().now().toLocalTime().date();
+    DatePickRequest day;
+    day.initial = m_start.date();
+    day.first = today.addDays(-1);
+    day.last = today.addDays(730);
+    day.helpText = QStringLiteral("Planlanan Başlangıç");
+    day.cancelText = QStringLiteral("Vazgeç");
+    day.confirmText = QStringLiteral("Seç");
+    const QPointer<FieldServiceScheduleDialog> self(this);
+    const std::optional<QDate> pickedDay = co_await dates->pick(std::move(day));
+    if (!self || !isVisible() || !pickedDay || !pickedDay->isValid())
+        co_return;
+    TimePickRequest time;
+    time.initial = QTime(m_start.time().hour(), m_start.time().minute());
+    time.helpText = QStringLiteral("Planlanan Başlangıç");
+    time.cancelText = QStringLiteral("Vazgeç");
+    time.confirmText = QStringLiteral("Seç");
+    const std::optional<QTime> pickedTime = co_await times->pick(std::move(time));
+    if (!self || !pickedTime || !pickedTime->isValid())
+        co_return;
+    m_start = fieldServicePickedStart(*pickedDay, *pickedTime);
+    m_micros = 0;
+    showStart();
+}
+
+QStringList FieldServiceScheduleDialog::formState() const { return {fieldServiceStartText(m_start, m_micros)}; }
+
+bool FieldServiceScheduleDialog::canSend() const { return !m_jobId.trimmed().isEmpty(); }
+
+QCoro::Task<bool> FieldServiceScheduleDialog::send()
+{
+    co_return co_await controller().fieldServiceAction(m_jobId, QStringLiteral("schedule"), body(), m_key);
+}
+
+// ---- Part used from stock ----
+
+FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QString jobId, const Json &job,
+                                               QWidget *context)
+    : FormDialog(controller,
+                 jobFormOptions(QStringLiteral("fieldServicePartDialog"), QStringLiteral("Serviste Parça Kullan"), 560,
+                                QStringLiteral("Stoktan Kullan"), QStringLiteral("fieldServicePartSave"),
+                                QStringLiteral("fieldServicePartCancel")),
+                 context),
+      m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
+{
+    const QString defaultWarehouse = toQString(jsonText(jsonMember(job, "defaultWarehouseId")));
+    if (!defaultWarehouse.isEmpty())
+        m_warehouseId = defaultWarehouse;
+
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    form->addWidget(dropdown(QStringLiteral("Parça Deposu *"), "fieldServicePartWarehouse", &m_warehouse, content));
+    form->addWidget(dropdown(QStringLiteral("Stok Parçası *"), "fieldServicePartProduct", &m_product, content));
+    cutLongNames(m_product);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_quantity = accountingTextField(QStringLiteral("Miktar *"), QString(), "fieldServicePartQuantity", content, 1,
+                                     PanelKeyboardType::number);
+    m_quantity->setText(QStringLiteral("1"));
+    row->addWidget(m_quantity, 1, Qt::AlignBottom);
+    m_line = accountingText(QString(), 12, QFont::Normal, true, content);
+    m_line->setObjectName(QStringLiteral("fieldServicePartAvailability"));
+    m_line->setWordWrap(true);
+    row->addWidget(m_line, 1, Qt::AlignVCenter);
+    m_retry = new QPushButton(QStringLiteral("Tekrar Dene"), content);
+    m_retry->setObjectName(QStringLiteral("fieldServicePartRetry"));
+    m_retry->setProperty("panelButton", QStringLiteral("text"));
+    m_retry->setAutoDefault(false);
+    connect(m_retry, &QPushButton::clicked, this, [this] { check(); });
+    row->addWidget(m_retry, 0, Qt::AlignVCenter);
+    form->addLayout(row);
+    form->addStretch(1);
+
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(accountingComboValue(m_product)); });
+    connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
+    connect(&controller.products, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
+    refreshChoices();
+    showCheck();
+    markClean();
+}
+
+FieldServicePartDialog::~FieldServicePartDialog() = default;
+
+void FieldServicePartDialog::refreshChoices()
+{
+    PanelController &panel = controller();
+    refillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    refillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
+}
+
+void FieldServicePartDialog::chooseWarehouse(const std::optional<QString> &id)
+{
+    m_warehouseId = id;
+    check();
+}
+
+void FieldServicePartDialog::chooseProduct(const std::optional<QString> &id)
+{
+    m_productId = id;
+    check();
+}
+
+QCoro::Task<void> FieldServicePartDialog::check()
+{
+    // Whatever was known belongs to the choice before.
+    const quint64 serial = ++m_checkSerial;
+    m_available = 0;
+    if (!m_warehouseId || !m_productId) {
+        m_state = PartCheckState::NoChoice;
+        showCheck();
+        co_return;
+    }
+    m_state = PartCheckState::Checking;
+    showCheck();
+    const QString warehouse = *m_warehouseId;
+    const QString product = *m_productId;
+    const QPointer<FieldServicePartDialog> self(this);
+    const PanelController::WarehouseStockRead read = co_await controller().getWarehouseStockBalances(warehouse);
+    // Closed meanwhile, or a later choice started its own check: this answer is not the line's.
+    if (!self || serial != m_checkSerial)
+        co_return;
+    if (!read.complete) {
+        m_state = PartCheckState::Failed;
+    } else {
+        m_available = fieldServiceAvailable(read.rows, warehouse, product);
+        m_state = PartCheckState::Known;
+    }
+    showCheck();
+}
+
+void FieldServicePartDialog::showCheck()
+{
+    m_line->setText(fieldServiceAvailabilityText(m_state, m_available));
+    m_retry->setVisible(m_state == PartCheckState::Failed);
+    applyFormLocks();
+}
+
+void FieldServicePartDialog::applyFormLocks()
+{
+    // Nothing leaves unchecked: the save waits for the current choice's answer.
+    if (!saving())
+        saveButton()->setEnabled(m_state == PartCheckState::NoChoice || m_state == PartCheckState::Known);
+}
+
+QStringList FieldServicePartDialog::formState() const
+{
+    return {m_warehouseId.value_or(QString()), m_productId.value_or(QString()), m_quantity->text()};
+}
+
+bool FieldServicePartDialog::canSend() const
+{
+    return !m_jobId.trimmed().isEmpty() && (m_state == PartCheckState::NoChoice || m_state == PartCheckState::Known);
+}
+
+std::optional<FormProblem> FieldServicePartDialog::formProblem() const
+{
+    const PartUseDecision decision =
+        fieldServicePartDecision(m_warehouseId, m_productId, m_quantity->text(), m_available);
+    if (decision.outcome == PartUseDecision::Outcome::Send)
+        return std::nullopt;
+    QWidget *field = !m_warehouseId ? static_cast<QWidget *>(m_warehouse)
+                     : !m_productId ? static_cast<QWidget *>(m_product)
+                                    : static_cast<QWidget *>(m_quantity);
+    return FormProblem{decision.title, decision.message, field, true};
+}
+
+QCoro::Task<bool> FieldServicePartDialog::send()
+{
+    const PartUseDecision decision =
+        fieldServicePartDecision(m_warehouseId, m_productId, m_quantity->text(), m_available);
+    Json body = fieldServicePartBody(m_warehouseId.value_or(QString()), m_productId.value_or(QString()), decision.quantity);
+    co_return co_await controller().useFieldServicePart(m_jobId, std::move(body), m_key);
+}
+
+} // namespace korvane

@@ -1,0 +1,173 @@
+#include "layouts/panelPage/modules/stock/fieldServiceModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
+#include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("field_service.manage");
+
+QIcon jobGlyph() { return workspaceGlyph(WorkspaceGlyph::Headset, logisticsBlue()); }
+
+ModuleListOptions jobListOptions()
+{
+    ModuleListOptions options =
+        moduleListOptions(QStringLiteral("fieldServiceModule"), jobGlyph(), QStringLiteral("Saha servis kaydı bulunamadı"),
+                          QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("fieldServiceEmpty");
+    options.states.loadingTitle = QStringLiteral("Servis kayıtları yükleniyor");
+    options.states.loadingMessage = QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.");
+    options.states.loadingName = QStringLiteral("fieldServiceLoading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *line = accountingText(text, 12, QFont::Normal, true, parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setObjectName(QString::fromLatin1(name));
+    return line;
+}
+
+} // namespace
+
+// ---- Card ----
+
+FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(fieldServiceCardTexts(job))
+{
+    setObjectName(QStringLiteral("fieldServiceCard"));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, jobGlyph(), 30, logisticsBlue(), m_texts.title, QStringLiteral("fieldServiceCardTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    m_chip = new LogisticsStatusChip(m_texts.status, this);
+    m_chip->setObjectName(QStringLiteral("fieldServiceCardStatus"));
+    layout.head->addWidget(m_chip);
+    layout.head->addStretch(1);
+    layout.texts->addWidget(cardLine(m_texts.customer, "fieldServiceCardCustomer", this));
+    layout.texts->addWidget(cardLine(m_texts.schedule, "fieldServiceCardSchedule", this));
+    // A job without an id has no detail: its read would bring the whole list.
+    if (!m_texts.id.isEmpty()) {
+        m_detail = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
+                                    QStringLiteral("fieldServiceCardDetail"), this);
+        connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
+        layout.row->addWidget(m_detail, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, jobListOptions(), parent)
+{
+    const ModuleHeaderActions actions =
+        moduleHeaderActions(QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yenile"),
+                            QStringLiteral("Yeni Servis Kaydı"), logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white),
+                            QStringLiteral("fieldServiceCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &FieldServiceModule::refresh);
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
+                                          QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
+                                                         "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
+                                          WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader")),
+                         actions.box);
+    addTopBlock(buildFilter());
+
+    connect(&controller.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    connect(&controller.fieldServiceLoading, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
+    rebuild();
+}
+
+FieldServiceModule::~FieldServiceModule() = default;
+
+QWidget *FieldServiceModule::buildFilter()
+{
+    PanelCard *card = moduleFilterCard(QStringLiteral("fieldServiceFilterCard"), this);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    QWidget *status = accountingDropdown(QStringLiteral("Durum"), fieldServiceStatusChoices(), &m_statusCombo, card);
+    m_statusCombo->setObjectName(QStringLiteral("fieldServiceStatusFilter"));
+    status->setFixedWidth(240);
+    row->addWidget(status, 0, Qt::AlignBottom);
+    QWidget *priority =
+        accountingDropdown(QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), &m_priorityCombo, card);
+    m_priorityCombo->setObjectName(QStringLiteral("fieldServicePriorityFilter"));
+    priority->setFixedWidth(200);
+    row->addWidget(priority, 0, Qt::AlignBottom);
+    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white),
+                                  QStringLiteral("fieldServiceFilterApply"), card);
+    m_filter->setCursor(Qt::PointingHandCursor);
+    m_filter->setIconSize(QSize(15, 15));
+    m_filter->setMinimumHeight(44);
+    row->addWidget(m_filter, 0, Qt::AlignBottom);
+    row->addStretch(1);
+    cardColumn(card)->addLayout(row);
+    // Choosing only records the choice; "Filtrele" reads.
+    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = accountingComboValue(m_statusCombo); });
+    connect(m_priorityCombo, &QComboBox::activated, this,
+            [this] { m_priority = accountingComboValue(m_priorityCombo); });
+    connect(m_filter, &QPushButton::clicked, this, &FieldServiceModule::refresh);
+    return card;
+}
+
+bool FieldServiceModule::canManage() const { return controller().hasPermission(kManage); }
+
+void FieldServiceModule::refresh()
+{
+    controller().loadFieldServiceJobs(m_status.value_or(QString()), m_priority.value_or(QString()));
+}
+
+void FieldServiceModule::rebuild()
+{
+    PanelController &panel = controller();
+    const ModuleListRead read = readOf(panel.fieldServiceJobs, &panel.fieldServiceLoading);
+    m_refresh->setEnabled(!read.loading);
+    const QPointer<FieldServiceModule> self(this);
+    showCards(read, panel.fieldServiceJobs.get(), [&](const Json &row) -> QWidget * {
+        auto *card = new FieldServiceCard(row, this);
+        connect(card, &FieldServiceCard::detailRequested, this, [self](const QString &id) {
+            if (self)
+                self->openDetail(id);
+        });
+        return card;
+    });
+}
+
+FieldServiceCreateDialog *FieldServiceModule::openCreate()
+{
+    auto *dialog = new FieldServiceCreateDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+FieldServiceDetailDialog *FieldServiceModule::openDetail(const QString &jobId)
+{
+    if (jobId.trimmed().isEmpty())
+        return nullptr;
+    auto *dialog = new FieldServiceDetailDialog(controller(), jobId, canManage(), this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

@@ -1,0 +1,88 @@
+#pragma once
+
+// "Saha Servis & Bakım", the entry screen of "saha": the company's first 100 field-service jobs
+// as cards, filtered on the server by status and priority once "Filtrele" is pressed. Each card
+// with an id opens the job's detail; managers open a new job. The list is the workspace
+// controller's `fieldServiceJobs`; the module loader fills it, every change reads it again
+// without filters while the dropdowns keep showing their choices.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/stock/fieldServiceRules.h"
+
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class FieldServiceCreateDialog;
+class FieldServiceDetailDialog;
+class LogisticsStatusChip;
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+
+class FieldServiceCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit FieldServiceCard(const Json &job, QWidget *parent = nullptr);
+
+    const FieldServiceCardTexts &texts() const { return m_texts; }
+    LogisticsStatusChip *statusChip() const { return m_chip; }
+    // "Detay"; null for a job without an id, which has no detail to read.
+    QToolButton *detailButton() const { return m_detail; }
+
+Q_SIGNALS:
+    void detailRequested(const QString &jobId);
+
+private:
+    FieldServiceCardTexts m_texts;
+    LogisticsStatusChip *m_chip = nullptr;
+    QToolButton *m_detail = nullptr;
+};
+
+class FieldServiceModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit FieldServiceModule(PanelController &controller, QWidget *parent = nullptr);
+    ~FieldServiceModule() override;
+
+    // "Yenile" and "Filtrele": the jobs read with the status and priority chosen now.
+    void refresh();
+    std::optional<QString> statusFilter() const { return m_status; }
+    std::optional<QString> priorityFilter() const { return m_priority; }
+    FieldServiceCreateDialog *openCreate();
+    // Null for a blank id: such a job is never read or acted on.
+    FieldServiceDetailDialog *openDetail(const QString &jobId);
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    QComboBox *priorityCombo() const { return m_priorityCombo; }
+    QPushButton *filterButton() const { return m_filter; }
+    std::vector<FieldServiceCard *> cards() const { return cardsOf<FieldServiceCard>(); }
+
+private:
+    QWidget *buildFilter();
+    void rebuild();
+    bool canManage() const;
+
+    std::optional<QString> m_status;
+    std::optional<QString> m_priority;
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    QComboBox *m_priorityCombo = nullptr;
+    QPushButton *m_filter = nullptr;
+};
+
+} // namespace korvane

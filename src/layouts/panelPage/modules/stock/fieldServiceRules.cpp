@@ -1,0 +1,329 @@
+#include "layouts/panelPage/modules/stock/fieldServiceRules.h"
+
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/logisticsHelpers.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/stock/logisticsRules.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+
+QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
+
+Json textOrNull(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
+}
+
+Json idOrNull(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty() ? Json(toStd(*id)) : Json(); }
+
+const std::vector<StatusActions> &detailActionTable()
+{
+    const QString cancel = QStringLiteral("cancel");
+    static const std::vector<StatusActions> table = {
+        {QStringLiteral("DRAFT"), {QStringLiteral("schedule"), cancel}},
+        {QStringLiteral("SCHEDULED"), {QStringLiteral("dispatch"), cancel}},
+        {QStringLiteral("DISPATCHED"), {QStringLiteral("arrive"), cancel}},
+        {QStringLiteral("ARRIVED"), {QStringLiteral("start"), cancel}},
+        {QStringLiteral("IN_PROGRESS"), {QStringLiteral("pause"), QStringLiteral("complete"), cancel}},
+        {QStringLiteral("PAUSED"), {QStringLiteral("resume"), cancel}},
+        {QStringLiteral("COMPLETED"), {QStringLiteral("archive")}},
+        {QStringLiteral("CANCELLED"), {QStringLiteral("archive")}},
+    };
+    return table;
+}
+
+const QStringList kStatuses = {"DRAFT",  "SCHEDULED", "DISPATCHED", "ARRIVED", "IN_PROGRESS",
+                               "PAUSED", "COMPLETED", "CANCELLED",  "ARCHIVED"};
+const QStringList kPriorities = {"LOW", "NORMAL", "HIGH", "URGENT"};
+
+// The meaningful value of a free text: none when blank or a single "-".
+bool shownText(const Json &value)
+{
+    const QString text = panelValue(value, QString()).trimmed();
+    return !text.isEmpty() && text != QLatin1String("-");
+}
+
+} // namespace
+
+// ---- List ----
+
+std::vector<AccountingChoice> fieldServiceStatusChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (const QString &code : kStatuses)
+        choices.push_back({fieldServiceStatusText(Json(toStd(code))), code});
+    return choices;
+}
+
+std::vector<AccountingChoice> fieldServicePriorityChoices()
+{
+    std::vector<AccountingChoice> choices;
+    for (const QString &code : kPriorities)
+        choices.push_back({fieldServicePriorityText(Json(toStd(code))), code});
+    return choices;
+}
+
+std::vector<AccountingChoice> fieldServicePriorityFilterChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Öncelikler"), std::nullopt}};
+    for (AccountingChoice &choice : fieldServicePriorityChoices())
+        choices.push_back(std::move(choice));
+    return choices;
+}
+
+FieldServiceCardTexts fieldServiceCardTexts(const Json &job)
+{
+    FieldServiceCardTexts texts;
+    texts.id = routeRecordId(job);
+    texts.title = panelValue(jsonMember(job, "code")) + QStringLiteral(" • ")
+                  + panelValue(jsonMember(job, "title"), QStringLiteral("Servis"));
+    texts.customer = panelValue(jsonMember(job, "accountName"), QStringLiteral("Cari")) + QStringLiteral(" • ")
+                     + fieldServicePriorityText(jsonMember(job, "priority"));
+    const Json &start = jsonMember(job, "scheduledStart");
+    texts.schedule = jsonText(start).empty() ? QStringLiteral("Henüz planlama tarihi yok")
+                                     : QStringLiteral("Plan: ") + panelDate(start);
+    texts.status = fieldServiceStatusText(jsonMember(job, "status"));
+    return texts;
+}
+
+// ---- Detail ----
+
+FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
+{
+    FieldServiceDetailTexts texts;
+    texts.status = textOf(job, "status");
+    texts.title = panelValue(jsonMember(job, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(job, "title"));
+    texts.chip = fieldServiceStatusText(Json(toStd(texts.status)));
+    texts.facts = {QStringLiteral("Cari: ") + panelValue(jsonMember(job, "accountName")),
+                   QStringLiteral("Öncelik: ") + fieldServicePriorityText(jsonMember(job, "priority"))};
+    if (!jsonText(jsonMember(job, "scheduledStart")).empty())
+        texts.facts.append(QStringLiteral("Plan: ") + panelDate(jsonMember(job, "scheduledStart")));
+    if (shownText(jsonMember(job, "addressText")))
+        texts.address = QStringLiteral("Adres: ") + panelValue(jsonMember(job, "addressText"));
+    if (shownText(jsonMember(job, "description")))
+        texts.description = QStringLiteral("Açıklama: ") + panelValue(jsonMember(job, "description"));
+
+    const Json &tasks = jsonMember(job, "tasks");
+    if (tasks.is_array()) {
+        for (const Json &element : tasks) {
+            const Json task = element.is_object() ? element : Json::object();
+            FieldServiceTaskLine line;
+            line.id = routeRecordId(task);
+            line.title = panelValue(jsonMember(task, "title"), QStringLiteral("Görev"));
+            line.status = textOf(task, "status");
+            if (line.status.isEmpty())
+                line.status = QStringLiteral("PENDING");
+            line.done = line.status == QLatin1String("DONE");
+            line.subtitle = (jsonMember(task, "required") == Json(true) ? QStringLiteral("Zorunlu")
+                                                                         : QStringLiteral("Opsiyonel"))
+                            + QStringLiteral(" • ") + fieldServiceTaskStatusText(line.status);
+            texts.tasks.push_back(std::move(line));
+        }
+    }
+    const Json &parts = jsonMember(job, "parts");
+    if (parts.is_array()) {
+        for (const Json &element : parts) {
+            const Json part = element.is_object() ? element : Json::object();
+            FieldServicePartLine line;
+            line.id = routeRecordId(part);
+            line.title = panelValue(jsonMember(part, "productName"), QStringLiteral("Parça"));
+            line.reversed = textOf(part, "status") == QLatin1String("REVERSED");
+            line.subtitle = panelNumber(jsonMember(part, "quantity")) + QStringLiteral(" • ")
+                            + (line.reversed ? QStringLiteral("Geri Alındı") : QStringLiteral("Stoktan Kullanıldı"));
+            texts.parts.push_back(std::move(line));
+        }
+    }
+    return texts;
+}
+
+QStringList fieldServiceDetailActions(const QString &status, bool canManage)
+{
+    return canManage ? actionsForStatus(detailActionTable(), status) : QStringList();
+}
+
+bool fieldServicePartUseShown(const QString &jobStatus, bool canManage)
+{
+    return canManage && (jobStatus == QLatin1String("IN_PROGRESS") || jobStatus == QLatin1String("PAUSED"));
+}
+
+bool fieldServiceTaskMenuShown(const QString &jobStatus, bool canManage, const FieldServiceTaskLine &task)
+{
+    return canManage && !task.id.isEmpty() && task.status == QLatin1String("PENDING")
+           && (jobStatus == QLatin1String("ARRIVED") || jobStatus == QLatin1String("IN_PROGRESS")
+               || jobStatus == QLatin1String("PAUSED"));
+}
+
+bool fieldServicePartReversible(bool canManage, const FieldServicePartLine &part)
+{
+    return canManage && !part.reversed && !part.id.isEmpty();
+}
+
+std::vector<FieldServiceTaskResult> fieldServiceTaskResults()
+{
+    return {{QStringLiteral("Tamamlandı"), QStringLiteral("DONE")},
+            {QStringLiteral("Atlandı"), QStringLiteral("SKIPPED")},
+            {QStringLiteral("Başarısız"), QStringLiteral("FAILED")}};
+}
+
+// ---- Forms ----
+
+std::optional<QString> fieldServiceDraftProblem(const FieldServiceDraft &draft)
+{
+    if (draft.code.trimmed().isEmpty() || draft.title.trimmed().isEmpty() || !draft.accountId
+        || draft.accountId->trimmed().isEmpty())
+        return QStringLiteral("Servis kodu, başlık ve müşteri/cari seçimi zorunludur.");
+    return std::nullopt;
+}
+
+Json fieldServiceCreateBody(const FieldServiceDraft &draft)
+{
+    Json body = Json::object();
+    body["branchId"] = idOrNull(draft.branchId);
+    body["accountId"] = idOrNull(draft.accountId);
+    body["defaultWarehouseId"] = idOrNull(draft.warehouseId);
+    body["assignedUserId"] = nullptr;
+    body["code"] = toStd(draft.code.trimmed());
+    body["title"] = toStd(draft.title.trimmed());
+    body["priority"] = toStd(draft.priority.isEmpty() ? QStringLiteral("NORMAL") : draft.priority);
+    body["addressText"] = textOrNull(draft.address);
+    body["description"] = textOrNull(draft.description);
+    body["metadata"] = Json::object();
+    Json tasks = Json::array();
+    const QString task = draft.firstTask.trimmed();
+    if (!task.isEmpty())
+        tasks.push_back(Json{{"sequenceNo", 1}, {"title", toStd(task)}, {"required", true}});
+    body["tasks"] = std::move(tasks);
+    return body;
+}
+
+std::vector<AccountingChoice> fieldServiceBranchChoices(const std::vector<Json> &branches)
+{
+    return routeBranchChoices(branches);
+}
+
+std::vector<AccountingChoice> fieldServiceWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    std::vector<AccountingChoice> choices = routeWarehouseChoices(warehouses);
+    choices.front().label = QStringLiteral("Depo seçme");
+    return choices;
+}
+
+std::vector<AccountingChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices = routeAccountChoices(accounts);
+    choices.erase(choices.begin()); // a job always names its customer
+    return choices;
+}
+
+std::vector<AccountingChoice> fieldServicePartWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    std::vector<AccountingChoice> choices = routeWarehouseChoices(warehouses);
+    choices.erase(choices.begin()); // a part always leaves from a warehouse
+    return choices;
+}
+
+std::vector<AccountingChoice> fieldServicePartProductChoices(const std::vector<Json> &products)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &product : products) {
+        QString type = textOf(product, "productType");
+        if (type.isEmpty())
+            type = textOf(product, "type");
+        if (!type.isEmpty() && panelUpper(type) != QLatin1String("STOCK"))
+            continue;
+        const QString id = routeRecordId(product);
+        if (!id.isEmpty())
+            choices.push_back({panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")},
+                                             QStringLiteral("Ürün")),
+                               id});
+    }
+    return choices;
+}
+
+QString fieldServiceStartText(const QDateTime &local, int micros) { return routeDateText(local, micros); }
+
+Json fieldServiceScheduleBody(const QDateTime &local, int micros)
+{
+    Json body = Json::object();
+    body["scheduledStart"] = toStd(fieldServiceStartText(local, micros));
+    body["scheduledEnd"] = nullptr;
+    body["assignedUserId"] = nullptr;
+    return body;
+}
+
+QDateTime fieldServicePickedStart(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, QTime(time.hour(), time.minute(), 0));
+}
+
+// ---- Part use ----
+
+double fieldServiceAvailable(const std::vector<Json> &rows, const QString &warehouseId, const QString &productId)
+{
+    for (const Json &row : rows) {
+        const QString warehouse = textOf(row, "warehouseId");
+        // Offline, the cache may answer with another warehouse's rows.
+        if (!warehouse.isEmpty() && warehouse != warehouseId)
+            continue;
+        if (textOf(row, "productId") == productId)
+            return logisticsAvailableStock(row);
+    }
+    return 0;
+}
+
+QString fieldServiceAvailabilityText(PartCheckState state, double available)
+{
+    switch (state) {
+    case PartCheckState::NoChoice:
+        return QStringLiteral("Ürün seçince kullanılabilir stok gösterilir.");
+    case PartCheckState::Checking:
+        return QStringLiteral("Kullanılabilir stok kontrol ediliyor...");
+    case PartCheckState::Failed:
+        return QStringLiteral("Kullanılabilir stok kontrol edilemedi.");
+    case PartCheckState::Known:
+        break;
+    }
+    return QStringLiteral("Kullanılabilir: ") + panelNumber(Json(available));
+}
+
+PartUseDecision fieldServicePartDecision(const std::optional<QString> &warehouseId,
+                                         const std::optional<QString> &productId, const QString &typedQuantity,
+                                         double available)
+{
+    PartUseDecision decision;
+    decision.quantity = productionTypedQuantity(typedQuantity).value_or(0); // unreadable counts as 0
+    if (!warehouseId || warehouseId->isEmpty() || !productId || productId->isEmpty() || !(decision.quantity > 0)) {
+        decision.title = QStringLiteral("Eksik Bilgi");
+        decision.message = QStringLiteral("Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur.");
+        return decision;
+    }
+    if (!logisticsWithinStock(decision.quantity, available)) {
+        decision.outcome = PartUseDecision::Outcome::Short;
+        decision.title = QStringLiteral("Kullanılabilir Stok Yetersiz");
+        decision.message = QStringLiteral("İstenen ") + panelNumber(Json(decision.quantity))
+                           + QStringLiteral(", kullanılabilir ") + panelNumber(Json(available)) + QStringLiteral(".");
+        return decision;
+    }
+    decision.outcome = PartUseDecision::Outcome::Send;
+    return decision;
+}
+
+Json fieldServicePartBody(const QString &warehouseId, const QString &productId, double quantity)
+{
+    Json body = Json::object();
+    body["warehouseId"] = toStd(warehouseId);
+    body["productId"] = toStd(productId);
+    body["quantity"] = quantity;
+    body["unitCost"] = nullptr;
+    body["note"] = nullptr;
+    return body;
+}
+
+} // namespace korvane

@@ -1,0 +1,218 @@
+// The company self-service form and its cards against the local server: the red box in both
+// choices, the debounced taxpayer lookup (once per number, again after the choice comes back), a
+// found profile filling tax office, city and district, a picked city emptying a typed district,
+// the Turkish search of the picker, the body sent with a key, the busy create button, the cards
+// on both dashboards, and pictures.
+#include "layouts/panelPage/modules/moduleTestFixture.h"
+
+#include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kProfile = QStringLiteral("/reference-data/taxpayer-profile");
+
+struct Fixture : ModuleTestFixture
+{
+    Fixture()
+    {
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/countries")), envelopeOk(Json{{"items", {{{"id", "7"}, {"code", "TR"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/currencies")), envelopeOk(Json{{"items", {{{"code", "TRY"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/units")), envelopeOk(Json{{"items", {{{"code", "C62"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/tax-offices")),
+                  envelopeOk(Json{{"items", {{{"code", "034"}, {"name", "Kadıköy"}}, {{"code", "016"}, {"name", "İnegöl"}}}}}));
+        server.on("GET", apiRoute(QStringLiteral("/reference-data/cities")),
+                  envelopeOk(Json{{"items", {{{"code", "16"}, {"name", "BURSA"}}, {{"code", "34"}, {"name", "İSTANBUL"}}}}}));
+        server.on("GET", apiRoute(kProfile),
+                  envelopeOk(Json{{"found", true},
+                                  {"taxOffice", {{"code", "034"}, {"name", "KADIKÖY"}}},
+                                  {"suggestedAddress", {{"cityName", "istanbul"}, {"districtName", "Kadıköy"}}}}));
+    }
+    ~Fixture() { QTest::qWait(100); }
+
+    SelfServiceCompanyDialog *openDialog()
+    {
+        auto *dialog = new SelfServiceCompanyDialog(*panel, &host);
+        dialog->open();
+        return dialog;
+    }
+    int profileReads() const { return readsOf(kProfile); }
+};
+
+} // namespace
+
+class TestSelfServiceCompany : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void redBoxInBothChoices_data();
+    void redBoxInBothChoices();
+    void lookupOncePerNumber();
+    void profileFillsAndCityPickEmptiesDistrict();
+    void bodySentWithKey();
+    void createButtonBusy();
+    void cardsOnDashboards();
+    void screenshots();
+};
+
+void TestSelfServiceCompany::redBoxInBothChoices_data()
+{
+    QTest::addColumn<bool>("eInvoice");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("plain: nine digits") << false << "VKN/TCKN 10 veya 11 rakam olmalı.";
+    QTest::newRow("e-invoice: no registry") << true << "E-Fatura için Ticaret Sicil No gerekli.";
+}
+
+void TestSelfServiceCompany::redBoxInBothChoices()
+{
+    QFETCH(bool, eInvoice);
+    QFETCH(QString, error);
+    Fixture f;
+    SelfServiceCompanyDialog *dialog = f.openDialog();
+    dialog->field("legalName")->setText(QStringLiteral("Anadolu Ticaret"));
+    dialog->field("shortName")->setText(QStringLiteral("Anadolu"));
+    dialog->field("taxNumber")->setText(eInvoice ? QStringLiteral("1234567890") : QStringLiteral("123456789"));
+    if (eInvoice)
+        dialog->findChild<QPushButton *>(QStringLiteral("selfServiceWillUse"))->click();
+    QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return dialog->errorBox()->isVisible(); }));
+    QCOMPARE(dialog->errorBox()->text(), error);
+    QVERIFY(f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies"))).isEmpty());
+}
+
+void TestSelfServiceCompany::lookupOncePerNumber()
+{
+    Fixture f;
+    SelfServiceCompanyDialog *dialog = f.openDialog();
+    dialog->setEInvoice(true);
+    QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+    QCOMPARE(f.profileReads(), 0); // no number yet
+    QLineEdit *tax = dialog->field("taxNumber");
+    tax->setText(QStringLiteral("123456789"));
+    tax->setText(QStringLiteral("1234567890"));
+    QCOMPARE(dialog->lookupTimer()->interval(), 650);
+    QVERIFY(dialog->lookupTimer()->isActive());
+    QVERIFY(waitUntil([&] { return f.profileReads() == 1; }));
+    QTest::qWait(800);
+    QCOMPARE(f.profileReads(), 1);
+    // The same number again: no second lookup.
+    tax->setText(QStringLiteral("123456789"));
+    tax->setText(QStringLiteral("1234567890"));
+    QTest::qWait(800);
+    QCOMPARE(f.profileReads(), 1);
+    // Off and on again: looked up again.
+    dialog->setEInvoice(false);
+    dialog->setEInvoice(true);
+    QVERIFY(waitUntil([&] { return f.profileReads() == 2; }));
+}
+
+void TestSelfServiceCompany::profileFillsAndCityPickEmptiesDistrict()
+{
+    Fixture f;
+    SelfServiceCompanyDialog *dialog = f.openDialog();
+    dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
+    dialog->setEInvoice(true);
+    QVERIFY(waitUntil([&] { return f.profileReads() == 1 && dialog->saveButton()->isEnabled(); }));
+    QCOMPARE(dialog->field("taxOffice")->text(), QStringLiteral("Kadıköy"));
+    QCOMPARE(dialog->field("city")->text(), QStringLiteral("İSTANBUL")); // "istanbul" finds "İSTANBUL"
+    QCOMPARE(dialog->field("district")->text(), QStringLiteral("Kadıköy"));
+    QCOMPARE(dialog->form().taxOfficeCode, QStringLiteral("034"));
+
+    ReferencePickerDialog *picker = dialog->pickCity();
+    QTest::keyClicks(picker->search(), QStringLiteral("bur"));
+    QCOMPARE(picker->list()->count(), 1);
+    QTest::keyClicks(picker->search(), QStringLiteral("xyz"));
+    QVERIFY(picker->emptyLabel()->isVisibleTo(picker));
+    picker->search()->clear();
+    QCOMPARE(picker->list()->count(), 2);
+    emit picker->list()->itemClicked(picker->list()->item(0));
+    QCOMPARE(dialog->field("city")->text(), QStringLiteral("BURSA"));
+    QVERIFY(dialog->field("district")->text().isEmpty());
+}
+
+void TestSelfServiceCompany::bodySentWithKey()
+{
+    Fixture f;
+    f.server.on("POST", apiRoute(QStringLiteral("/companies")), envelopeOk(Json{{"id", "c9"}}));
+    QPointer<SelfServiceCompanyDialog> dialog = f.openDialog();
+    dialog->field("legalName")->setText(QStringLiteral("Anadolu Ticaret"));
+    dialog->field("shortName")->setText(QStringLiteral("Anadolu"));
+    dialog->field("taxNumber")->setText(QStringLiteral(" 1234567890 "));
+    dialog->field("phone")->setText(QStringLiteral("0212"));
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return !f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies"))).isEmpty(); }));
+    const RecordedRequest post = f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies"))).front();
+    QVERIFY(!post.header("Idempotency-Key").isEmpty());
+    const Json body = Json::parse(post.body.toStdString());
+    QCOMPARE(QString::fromStdString(jsonText(body["taxNumber"])), QStringLiteral("1234567890"));
+    QCOMPARE(QString::fromStdString(jsonText(body["eDocumentIntent"])), QStringLiteral("WILL_NOT_USE"));
+    QVERIFY(!body.contains("providerOnboarding"));
+    QVERIFY(waitUntil([&] { return dialog.isNull(); }));
+}
+
+void TestSelfServiceCompany::createButtonBusy()
+{
+    Fixture f;
+    CreateCompanyCard card(*f.panel);
+    QCOMPARE(card.createButton()->text(), QStringLiteral("＋ FİRMAMI OLUŞTUR"));
+    f.panel->selfServiceCompanyCreating.set(true);
+    QCOMPARE(card.createButton()->text(), QStringLiteral("◌ Oluşturuluyor..."));
+    QVERIFY(!card.createButton()->isEnabled());
+}
+
+void TestSelfServiceCompany::cardsOnDashboards()
+{
+    Fixture f;
+    SelfServiceDashboardSlot slot(*f.panel);
+    QVERIFY(!slot.card()); // a company without a review
+    Json entry = f.panel->currentCompany.get();
+    entry["selfServiceReview"] = Json{{"status", "REJECTED"}};
+    f.panel->currentCompany.set(entry);
+    QVERIFY(qobject_cast<SelfServiceReviewCard *>(slot.card()));
+    f.panel->currentCompany.set(Json::object());
+    QVERIFY(qobject_cast<CreateCompanyCard *>(slot.card()));
+}
+
+void TestSelfServiceCompany::screenshots()
+{
+    Fixture f;
+    SelfServiceCompanyDialog *plain = f.openDialog();
+    plain->saveButton()->click();
+    QVERIFY(waitUntil([&] { return plain->errorBox()->isVisible(); }));
+    QVERIFY(saveTestPicture(plain, QStringLiteral("selfservice-plain-error")));
+    plain->close();
+    SelfServiceCompanyDialog *dialog = f.openDialog();
+    dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
+    dialog->setEInvoice(true);
+    QVERIFY(waitUntil([&] { return f.profileReads() == 1 && dialog->saveButton()->isEnabled(); }));
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return dialog->errorBox()->isVisible(); }));
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("selfservice-einvoice-error")));
+    ReferencePickerDialog *picker = dialog->pickTaxOffice();
+    picker->search()->setText(QStringLiteral("İNEGÖL"));
+    QVERIFY(saveTestPicture(picker, QStringLiteral("selfservice-taxoffice-picker")));
+    picker->reject();
+    Json entry = f.panel->currentCompany.get();
+    entry["selfServiceReview"] = Json{{"status", "PENDING"}, {"wantsEDocument", true}, {"providerSyncStatus", "FAILED"},
+                                      {"providerSyncMessage", "Mysoft kaydı reddetti."}};
+    f.panel->currentCompany.set(entry);
+    SelfServiceReviewCard review(f.panel->currentSelfServiceReview());
+    review.resize(640, 200);
+    QVERIFY(saveTestPicture(&review, QStringLiteral("selfservice-review-card")));
+    CreateCompanyCard create(*f.panel);
+    create.resize(640, 320);
+    QVERIFY(saveTestPicture(&create, QStringLiteral("selfservice-create-card")));
+}
+
+QTEST_MAIN(TestSelfServiceCompany)
+#include "tst_selfservicecompany.moc"
