@@ -4,6 +4,7 @@
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
 
 #include <QRegularExpression>
 
@@ -308,6 +309,19 @@ QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMu
         }
         if (found.value)
             entity = *found.value;
+    }
+    if (posting->kind == StockPostingKind::FieldServicePartReversal && isOfflineLocalEntityId(posting->partId)) {
+        // A part used offline is not in any job the server sent: its own creating change tells
+        // what went out of stock.
+        const QString usePath = posting->listPath + u'/' + posting->documentId + QLatin1String("/parts");
+        const StoreResult<std::optional<Json>> part =
+            co_await cachedEntity(offlineListPathForCreateMutation(usePath), posting->partId);
+        if (!part.ok()) {
+            result.error = part.error;
+            co_return result;
+        }
+        if (part.value)
+            entity = Json{{"parts", Json::array({*part.value})}};
     }
     result.value = stockDeltasFromDocument(*posting, row.body.value_or(Json::object()), entity);
     co_return result;

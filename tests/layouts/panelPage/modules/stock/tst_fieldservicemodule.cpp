@@ -562,8 +562,10 @@ void TestFieldServiceModule::keptOfflineWithStockAndReplayed()
     f.prompter.answers = {QStringLiteral("Yanlış parça")};
     dialog->reverseButton(0)->click();
     QVERIFY(waitUntil([&] { return !dialog->busy() && dialog->texts().parts.at(0).reversed; }));
-    // The part's stock coming back to the cached balance is the offline store's to lay over; it is
-    // not pinned here (see the stock-delta tests of the offline store).
+    // The reversed part's stock comes back to its warehouse.
+    awaitTask(f.panel->loadStockBalances());
+    QVERIFY(waitUntil([&] { return balanceOf("w1") == 9; }));
+    QCOMPARE(balanceOf("w2"), 7.0);
 
     dialog->button(QStringLiteral("pause"))->click();
     QVERIFY(waitUntil([&] { return !dialog->busy() && dialog->texts().status == QLatin1String("PAUSED"); }));
@@ -583,6 +585,9 @@ void TestFieldServiceModule::keptOfflineWithStockAndReplayed()
     f.server.clearRoutes();
     f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
     f.server.on("POST", apiRoute(QStringLiteral("/**")), envelopeOk(Json::object()));
+    // A real server names each part it records.
+    f.server.on("POST", apiRoute(kJ1 + QStringLiteral("/parts")), envelopeOk(Json{{"id", "p8"}}));
+    f.server.on("POST", apiRoute(kJ1 + QStringLiteral("/parts")), envelopeOk(Json{{"id", "p9"}}));
     QVERIFY(f.server.resumeListening());
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QStringList replayedKeys;
@@ -594,11 +599,11 @@ void TestFieldServiceModule::keptOfflineWithStockAndReplayed()
     // Every replay carries the key its change was kept with.
     for (const QString &key : replayedKeys)
         QVERIFY(keys.contains(key));
-    QEXPECT_FAIL("", "the kept part reversal is not replayed by the synchronisation pass (nor laid over the balances)",
-                 Continue);
+    // The reversal was made on the newest part, kept offline: it is sent once the server has
+    // named that part.
     QCOMPARE(replayedPaths, (QStringList{kJ1 + QStringLiteral("/parts"), kJ1 + QStringLiteral("/parts"),
-                                         kJ1 + QStringLiteral("/parts/p1/reverse"), kJ1 + QStringLiteral("/pause")}));
-    QCOMPARE(replayedKeys.size(), 3);
+                                         kJ1 + QStringLiteral("/parts/p9/reverse"), kJ1 + QStringLiteral("/pause")}));
+    QCOMPARE(replayedKeys.size(), 4);
 }
 
 void TestFieldServiceModule::reachedFromSidebarQuickCommandAndSwitch()
