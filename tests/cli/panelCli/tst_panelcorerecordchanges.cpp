@@ -41,6 +41,17 @@ QCoro::Task<bool> updateFor(PanelController &panel, const QString &kind, const Q
     return panel.updateBranch(id, changes);
 }
 
+QCoro::Task<void> loadFor(PanelController &panel, const QString &kind)
+{
+    if (kind == u"account")
+        return panel.loadAccounts();
+    if (kind == u"product")
+        return panel.loadProducts();
+    if (kind == u"warehouse")
+        return panel.loadWarehouses();
+    return panel.loadBranches();
+}
+
 QString segmentFor(const QString &kind)
 {
     return kind == u"branch" ? QStringLiteral("branches") : kind + u's';
@@ -91,6 +102,8 @@ private Q_SLOTS:
     void updateSucceeded();
     void updateRefused();
     void secondOfflineEditStillSendsServerVersion();
+    void secondOnlineEditSendsAcceptedVersion_data();
+    void secondOnlineEditSendsAcceptedVersion();
     void branchWithoutIdentifierIsNotSent_data();
     void branchWithoutIdentifierIsNotSent();
     void warehouseStatusChange();
@@ -521,6 +534,46 @@ void TestPanelCoreRecordChanges::secondOfflineEditStillSendsServerVersion()
     const Json &row = f.panel->accounts.get().front();
     QCOMPARE(textAt(row, "updatedAt"), QStringLiteral("2026-03-04T10:01:00.000000Z"));
     QCOMPARE(textAt(row, "_serverUpdatedAt"), QStringLiteral("2026-01-01T08:00:00.000Z"));
+}
+
+void TestPanelCoreRecordChanges::secondOnlineEditSendsAcceptedVersion_data()
+{
+    QTest::addColumn<QString>("kind");
+    addKindRows();
+}
+
+// An accepted edit brings the server's new version back. The next edit is checked against it,
+// also when the reload after the first edit does not get through and is answered from the cache.
+void TestPanelCoreRecordChanges::secondOnlineEditSendsAcceptedVersion()
+{
+    QFETCH(QString, kind);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    const QString listPath = QStringLiteral("/companies/c1/") + segmentFor(kind);
+    Json listData = Json::object();
+    listData[listKeyFor(kind)] = Json::array({kServerRow});
+    f.server.on("GET", apiRoute(listPath), envelopeOk(listData));
+    ScriptedAnswer dropped;
+    dropped.dropBeforeAnswer = true;
+    f.server.on("GET", apiRoute(listPath), dropped); // every later read of the list
+    Json accepted = kServerRow;
+    accepted["code"] = "S10";
+    accepted["updatedAt"] = "2026-03-04T10:00:01.000Z";
+    f.server.on("PATCH", apiRoute(listPath + QStringLiteral("/x9")), envelopeOk(accepted));
+    awaitTask(loadFor(*f.panel, kind));
+    QCOMPARE(listFor(*f.panel, kind).size(), std::size_t(1));
+
+    QVERIFY(awaitTask(updateFor(*f.panel, kind, QStringLiteral("x9"), Json{{"code", "S10"}})));
+    QCOMPARE(textAt(listFor(*f.panel, kind).get().front(), "updatedAt"), QStringLiteral("2026-03-04T10:00:01.000Z"));
+    awaitTask(loadFor(*f.panel, kind)); // not answered: read from the cache
+    QCOMPARE(listFor(*f.panel, kind).size(), std::size_t(1));
+    QCOMPARE(textAt(listFor(*f.panel, kind).get().front(), "code"), QStringLiteral("S10"));
+    QVERIFY(awaitTask(updateFor(*f.panel, kind, QStringLiteral("x9"), Json{{"name", "Yeni"}})));
+
+    const std::vector<Json> sent = f.outboxBodies();
+    QCOMPARE(sent.size(), std::size_t(2));
+    QCOMPARE(textAt(sent[0], "expectedUpdatedAt"), QStringLiteral("2026-01-01T00:00:00.000Z"));
+    QCOMPARE(textAt(sent[1], "expectedUpdatedAt"), QStringLiteral("2026-03-04T10:00:01.000Z"));
 }
 
 void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent_data()
