@@ -152,6 +152,8 @@ private:
                                                                std::optional<QDateTime> cacheUpdatedAt,
                                                                std::shared_ptr<const Json> source = nullptr);
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
+    // The server identifiers known for the local identifiers that the rows name (path or body).
+    QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
