@@ -72,7 +72,13 @@ public:
     // Response cache: keeps the 1,200 most recently written answers.
     // `answer` is only read before the call first waits (its text is made at once), so callers
     // need not copy a large answer into the call.
-    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer);
+    // The time an answer is stored with decides which delivered changes are still laid over it
+    // (those delivered later). A server's answer counts from now. A snapshot, a list made on this
+    // computer from the answer last read under the same key, counts from the time that answer
+    // was read: the changes delivered since then are not in it.
+    enum class CacheStamp { Now, KeepReadTime };
+    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
+                                           CacheStamp stamp = CacheStamp::Now);
     // The cached answer of the key, else the newest of the same path, with pending changes laid
     // over it and marked as an offline answer; none when there is nothing to show.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void secondOfflineEditStillSendsServerVersion();
     void secondOnlineEditSendsAcceptedVersion_data();
     void secondOnlineEditSendsAcceptedVersion();
+    void snapshotKeepsChangesDeliveredAfterItsRead();
     void branchWithoutIdentifierIsNotSent_data();
     void branchWithoutIdentifierIsNotSent();
     void warehouseStatusChange();
@@ -574,6 +575,47 @@ void TestPanelCoreRecordChanges::secondOnlineEditSendsAcceptedVersion()
     QCOMPARE(sent.size(), std::size_t(2));
     QCOMPARE(textAt(sent[0], "expectedUpdatedAt"), QStringLiteral("2026-01-01T00:00:00.000Z"));
     QCOMPARE(textAt(sent[1], "expectedUpdatedAt"), QStringLiteral("2026-03-04T10:00:01.000Z"));
+}
+
+// A list read before a change was delivered, and stored later as a snapshot (here when an
+// account is created offline), never held that change: read back from the cache it must still
+// show it.
+void TestPanelCoreRecordChanges::snapshotKeepsChangesDeliveredAfterItsRead()
+{
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    const Json server = Json::parse(R"({"id":"a1","accountName":"Yıldız","city":"","updatedAt":"2026-01-01T08:00:00.000Z"})");
+    Json edited = server;
+    edited["city"] = "İzmir";
+    edited["updatedAt"] = "2026-03-04T10:00:02.000Z";
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeOk(Json{{"items", Json::array({server})}}));
+    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(edited));
+    awaitTask(f.panel->loadAccounts());
+    f.goOffline();
+    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"city", "İzmir"}})));
+
+    // Back online: the server answers before the edit reaches it, then the edit is delivered.
+    QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts());
+    QCOMPARE(textAt(f.panel->accounts.get().front(), "city"), QString());
+    f.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; })); // a pass started on its own may run
+
+    f.goOffline();
+    f.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->createAccount(Json{{"accountCode", "120.01"}, {"accountName", "Yeni"}})));
+    QVERIFY(f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery, [](const Json &data) {
+        return jsonMember(data, "items").size() == 2;
+    }));
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts()); // from the cache
+    QCOMPARE(f.panel->accounts.size(), std::size_t(2));
+    const std::optional<Json> row = PanelController::_findLocalEntity(f.panel->accounts, QStringLiteral("a1"));
+    QVERIFY(row);
+    QCOMPARE(textAt(*row, "city"), QStringLiteral("İzmir"));
 }
 
 void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent_data()
