@@ -4,6 +4,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "services/offline/offlinePendingProjection.h"
+#include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -198,9 +199,31 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         }
     }
 
+    // Below one record (an account's movements) nothing may be cached while an answer beside it
+    // is (the account's balance). A change delivered after that answer was read is in neither:
+    // it still counts here, as it would over an answer of this path read at the same time.
+    std::optional<QDateTime> besideReadAt;
+    if (requestPath.count(u'/') >= 5) {
+        const QString record = offlineParentPath(requestPath);
+        const QString below = record + u'/';
+        const QVariantList params{record, int(below.size()), below, requestPath, m_userKey};
+        const SqlResult beside = co_await exec(
+            QStringLiteral("SELECT c.updated_at FROM offline_http_cache AS c "
+                           "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                           "WHERE (c.request_path = ? OR substr(c.request_path, 1, ?) = ?) AND c.request_path <> ? "
+                           "AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC LIMIT 1")
+                .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+            params);
+        if (!beside.ok()) {
+            result.error = beside.error;
+            co_return result;
+        }
+        if (!beside.rows.empty())
+            besideReadAt = parseOfflineTime(beside.first().toString());
+    }
+
     const ApiResult base = offlinePendingOnlyBase();
-    const std::optional<QDateTime> noCacheTime;
-    StoreResult<ApiResult> projected = co_await applyPendingProjection(requestPath, base, noCacheTime);
+    StoreResult<ApiResult> projected = co_await applyPendingProjection(requestPath, base, besideReadAt);
     if (!projected.ok()) {
         result.error = projected.error;
         co_return result;

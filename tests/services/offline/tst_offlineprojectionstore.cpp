@@ -118,6 +118,8 @@ private Q_SLOTS:
     void atMostSixHundredOldestRows();
     void changesOnARecordCreatedOfflineFollowItsServerId_data();
     void changesOnARecordCreatedOfflineFollowItsServerId();
+    void deliveredRowBesideAnOlderAnswer_data();
+    void deliveredRowBesideAnOlderAnswer();
 };
 
 void TestOfflineProjectionStore::emptyOutboxServesTheCachedAnswer()
@@ -434,6 +436,41 @@ void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId
     const Json::json_pointer at(pointer.toStdString());
     QVERIFY2(data.contains(at), data.dump().c_str());
     QCOMPARE(QString::fromStdString(jsonText(data[at])), expected);
+}
+
+void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer_data()
+{
+    QTest::addColumn<bool>("balanceReadAfter");
+    QTest::addColumn<QStringList>("movements"); // empty: no answer
+    QTest::newRow("balance read before the delivery") << false << QStringList{"offline:m1"};
+    QTest::newRow("balance read after the delivery") << true << QStringList();
+}
+
+// An account's movements never read online: the answer made of pending changes alone stands
+// beside the cached balance. A collection delivered after that balance was read is in neither,
+// and must stay among the movements; once a balance read after the delivery holds it, it must
+// not be counted again.
+void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer()
+{
+    QFETCH(bool, balanceReadAfter);
+    QFETCH(QStringList, movements);
+    Fixture f;
+    const QString account = kAccounts + "/s1";
+    if (!balanceReadAfter)
+        f.cache(account + "/balance", json("{'balance':100}"));
+    f.enqueue("m1", account + "/collections", json("{'amount':50}"));
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m1", answerWith(json("{'id':'v9'}")))).ok());
+    if (balanceReadAfter)
+        f.cache(account + "/balance", json("{'balance':50}"));
+
+    const std::optional<ApiResult> answer = f.read(account + "/movements");
+    if (movements.isEmpty()) {
+        QCOMPARE(answer, std::nullopt);
+        return;
+    }
+    QVERIFY(answer);
+    QCOMPARE(idsIn(answer->data()["items"]), movements);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineProjectionStore)
