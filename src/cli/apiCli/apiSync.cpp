@@ -290,7 +290,8 @@ QCoro::Task<void> ApiController::cacheOfflineSnapshot(QString path, Json data, Q
     map["requiresLogin"] = false;
     const QUrl address = buildUri(path, query);
     const StoreStatus written =
-        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address), ApiResult(std::move(map)));
+        co_await m_offlineStore->cacheResponse(normalizeOfflineCacheKey(address), relativePath(address), ApiResult(std::move(map)),
+                                        OfflineStore::CacheStamp::KeepReadTime);
     if (!written.ok())
         qCWarning(lcSync) << "snapshot write failed:" << written.error;
 }

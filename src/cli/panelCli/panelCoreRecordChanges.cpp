@@ -151,6 +151,30 @@ Json withoutVersionCheck(Json changes)
     return changes;
 }
 
+// The record an accepted update brought back (`data`) replaces the fields of the first record
+// with that `id`, its `updatedAt` included: the next change is checked against the server's new
+// version even when the reload after the update does not get through. False when the answer
+// holds no record of that `id` or the list does not hold it.
+bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const ApiResult &answer)
+{
+    const Json &record = answer.data();
+    if (!record.is_object() || (record.contains("id") && idOf(record) != id))
+        return false;
+    std::vector<Json> rows = list.get();
+    for (Json &row : rows) {
+        if (!row.is_object() || idOf(row) != id)
+            continue;
+        for (const auto &[key, value] : record.items())
+            row[key] = value;
+        // The answer's version is the server's: nothing local stands in for it any more.
+        if (!jsonMember(record, "updatedAt").is_null())
+            row.erase(PanelController::kServerVersionKey);
+        list.assign(std::move(rows));
+        return true;
+    }
+    return false;
+}
+
 // Both go through the one change path. Kept in the outbox, the change is shown on the list at
 // once and stored as its snapshot, under the kind's own "… Yerelde …" notice.
 QCoro::Task<bool> createCoreRecord(PanelController *panel, const CoreRecordKind *kind, Json body)
@@ -192,6 +216,12 @@ QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind 
     change.queuedTitle = text(kind->updated.queuedTitle);
     change.queuedText = text(kind->updated.queuedText);
     change.reload = [panel, kind] { kind->reloadAfterUpdate(*panel); };
+    // The server's new version is held (and stored for a read answered from the cache) before
+    // the reload starts: a second edit must not be checked against the version just replaced.
+    change.takeAnswer = [panel, kind, id](const ApiResult &answer) {
+        if (takeAcceptedUpdate(panel->*(kind->list), id, answer))
+            kind->snapshot(*panel);
+    };
     change.keepLocally = [panel, kind, id, changes](const ApiResult &) {
         PanelController::_mergeOfflineUpdate(panel->*(kind->list), id, changes);
         kind->snapshot(*panel);

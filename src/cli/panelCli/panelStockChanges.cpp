@@ -14,6 +14,33 @@ namespace {
 
 QString idOf(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))); }
 
+// The outbox row a queued answer stands for; "" when it names none.
+QString queuedMutationId(const ApiResult &result)
+{
+    return toQString(jsonText(jsonMember(result.data(), "localMutationId")));
+}
+
+// A queued change is also laid over cached balances (until a read after its delivery replaces
+// them). The balance rows it moved here say that they hold it, so a cached read of the stored
+// list does not add it a second time.
+void noteQueuedStockEffect(ObservableList<Json> &balances, std::initializer_list<QString> warehouseIds,
+                           const QString &productId, const QString &mutationId)
+{
+    if (mutationId.isEmpty())
+        return;
+    std::vector<Json> rows = balances.get();
+    for (const QString &warehouseId : warehouseIds) {
+        for (Json &row : rows) {
+            if (row.is_object() && toQString(jsonText(jsonMember(row, "warehouseId"))) == warehouseId
+                && toQString(jsonText(jsonMember(row, "productId"))) == productId) {
+                noteOfflineEffectApplied(row, OfflineEffect::Stock, mutationId);
+                break;
+            }
+        }
+    }
+    balances.assign(std::move(rows));
+}
+
 // A record missing from its list reads as an empty one: every copied value is then null.
 Json entityOr(const std::optional<Json> &found) { return found ? *found : Json::object(); }
 
@@ -92,8 +119,10 @@ QCoro::Task<bool> PanelController::createStockTransfer(QString externalReference
     change.queuedText = QStringLiteral("Transfer bu bilgisayardaki stok kopyasına işlendi ve internet geldiğinde "
                                        "merkezi Korvane veritabanına aktarılacak.");
     change.keepLocally = [=, this](const ApiResult &result) {
+        const QString mutationId = queuedMutationId(result);
         _adjustOfflineStockBalance(sourceWarehouseId, productId, -quantity);
         _adjustOfflineStockBalance(targetWarehouseId, productId, quantity);
+        noteQueuedStockEffect(stockBalances, {sourceWarehouseId, targetWarehouseId}, productId, mutationId);
         const Json source = entityOr(_findLocalEntity(warehouses, sourceWarehouseId));
         const Json target = entityOr(_findLocalEntity(warehouses, targetWarehouseId));
         const Json product = entityOr(_findLocalEntity(products, productId));
@@ -130,6 +159,7 @@ void PanelController::_applyOfflineStockMovement(const Json &body, const ApiResu
     stockMovements.assign(std::move(rows));
 
     _adjustOfflineStockBalance(warehouseId, productId, change);
+    noteQueuedStockEffect(stockBalances, {warehouseId}, productId, queuedMutationId(result));
 }
 
 void PanelController::_adjustOfflineStockBalance(const QString &warehouseId, const QString &productId, double change)

@@ -188,6 +188,15 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
         posting.partId = match.captured(2);
         return posting;
     }
+    // Everything they move is in their own body: no document is looked up.
+    if (isPost && lower.endsWith(QLatin1String("/stock/movements"))) {
+        posting.kind = StockPostingKind::StockMovement;
+        return posting;
+    }
+    if (isPost && lower.endsWith(QLatin1String("/stock/transfers"))) {
+        posting.kind = StockPostingKind::StockTransfer;
+        return posting;
+    }
     return std::nullopt;
 }
 
@@ -273,6 +282,16 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
             });
         }
         break;
+    case StockPostingKind::StockMovement:
+        deltas.add(jsonMember(body, "warehouseId"), jsonMember(body, "productId"),
+                   offlineNumber(jsonMember(body, "quantityDelta")));
+        break;
+    case StockPostingKind::StockTransfer: {
+        const double quantity = offlineNumber(jsonMember(body, "quantity"));
+        deltas.add(jsonMember(body, "sourceWarehouseId"), jsonMember(body, "productId"), -quantity);
+        deltas.add(jsonMember(body, "targetWarehouseId"), jsonMember(body, "productId"), quantity);
+        break;
+    }
     case StockPostingKind::FieldServicePartReversal: {
         const Json *part = nullptr;
         forEachMap(jsonMember(entity, "parts"), [&](const Json &candidate) {

@@ -26,7 +26,7 @@ struct StockDelta
 // The delta, or none when an identifier is empty or the quantity is 0.
 std::optional<StockDelta> stockDelta(const QString &warehouseId, const QString &productId, double quantity);
 
-// The eleven kinds of change that move stock, in the order they are tried.
+// The kinds of change that move stock, in the order they are tried.
 enum class StockPostingKind {
     MaterialUsage = 1,
     MaterialUsageReversal,
@@ -39,6 +39,10 @@ enum class StockPostingKind {
     Subcontract,
     FieldServicePart,
     FieldServicePartReversal,
+    // Recorded in the stock screens themselves: a movement in one warehouse, and a transfer out
+    // of one warehouse into another.
+    StockMovement,
+    StockTransfer,
 };
 
 // A recognised stock posting and the document it refers to.

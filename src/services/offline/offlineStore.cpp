@@ -204,7 +204,8 @@ QCoro::Task<StoreStatus> OfflineStore::saveMeta(QString key, QString value)
     co_return status;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer)
+QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
+                                                   CacheStamp stamp)
 {
     // Encoded before the first wait, straight to UTF-8, from the caller's answer: copying a
     // thousand records into the call cost as much as encoding them (450 KB of text).
@@ -217,12 +218,22 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     }
     m_decoded.erase(cacheKey); // written again: the next read decodes the new text
     const QString now = offlineNow();
+    const bool keepReadTime = stamp == CacheStamp::KeepReadTime;
     const QString owner = m_userKey;
     const SqliteWorker::Job write = [=](SqliteConnection &db) {
         const QVariant json = QVariant::fromValue(SqlUtf8Text{*text});
+        QString storedAt = now;
+        if (keepReadTime) {
+            const SqlResult before =
+                db.exec(QStringLiteral("SELECT updated_at FROM offline_http_cache WHERE cache_key = ?"), {cacheKey});
+            if (!before.ok())
+                return before;
+            if (!before.rows.empty() && !before.first().toString().isEmpty())
+                storedAt = before.first().toString();
+        }
         SqlResult step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache "
                                                 "(cache_key, request_path, response_json, updated_at) VALUES (?, ?, ?, ?)"),
-                                 {cacheKey, requestPath, json, now});
+                                 {cacheKey, requestPath, json, storedAt});
         if (!step.ok())
             return step;
         step = db.exec(QStringLiteral("INSERT OR REPLACE INTO offline_http_cache_owner (cache_key, user_key) VALUES (?, ?)"),

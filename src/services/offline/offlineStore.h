@@ -72,7 +72,13 @@ public:
     // Response cache: keeps the 1,200 most recently written answers.
     // `answer` is only read before the call first waits (its text is made at once), so callers
     // need not copy a large answer into the call.
-    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer);
+    // The time an answer is stored with decides which delivered changes are still laid over it
+    // (those delivered later). A server's answer counts from now. A snapshot, a list made on this
+    // computer from the answer last read under the same key, counts from the time that answer
+    // was read: the changes delivered since then are not in it.
+    enum class CacheStamp { Now, KeepReadTime };
+    QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
+                                           CacheStamp stamp = CacheStamp::Now);
     // The cached answer of the key, else the newest of the same path, with pending changes laid
     // over it and marked as an offline answer; none when there is nothing to show.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);
@@ -152,6 +158,8 @@ private:
                                                                std::optional<QDateTime> cacheUpdatedAt,
                                                                std::shared_ptr<const Json> source = nullptr);
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
+    // The server identifiers known for the local identifiers that the rows name (path or body).
+    QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.

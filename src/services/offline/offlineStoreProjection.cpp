@@ -4,6 +4,8 @@
 #include "services/offline/offlineStore.h"
 
 #include "services/offline/offlinePendingProjection.h"
+#include "services/offline/offlineRecordMerge.h"
+#include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
@@ -14,6 +16,67 @@
 #include <vector>
 
 namespace korvane {
+
+namespace {
+
+// Identifiers named in one bound statement at most (SQLite allows 999 parameters).
+constexpr int kIdsPerQuery = 400;
+
+// The row with every local identifier the map knows replaced by the server's; none when it names
+// no such identifier.
+std::optional<OfflineMutationRecord> withServerIds(const OfflineMutationRecord &row,
+                                                   const std::map<QString, QString> &serverIds)
+{
+    if (serverIds.empty())
+        return std::nullopt;
+    const LocalIdResolver resolve = [&](const QString &localId) -> std::optional<QString> {
+        const auto found = serverIds.find(localId);
+        return found == serverIds.end() ? std::nullopt : std::optional<QString>(found->second);
+    };
+    OfflineMutationRecord resolved = row;
+    resolved.path = resolveStringReferences(row.path, resolve);
+    if (row.body)
+        resolved.body = resolveJsonReferences(*row.body, resolve);
+    if (resolved.path == row.path && resolved.body == row.body)
+        return std::nullopt;
+    return resolved;
+}
+
+} // namespace
+
+QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsNamedBy(std::vector<OfflineMutationRecord> rows)
+{
+    StoreResult<std::map<QString, QString>> result;
+    QSet<QString> named;
+    const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
+        named.insert(localId);
+        return std::nullopt;
+    };
+    for (const OfflineMutationRecord &row : rows) {
+        resolveStringReferences(row.path, collect);
+        if (row.body)
+            resolveJsonReferences(*row.body, collect);
+    }
+    const QStringList ids(named.cbegin(), named.cend());
+    for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
+        const QStringList chunk = ids.mid(start, kIdsPerQuery);
+        QVariantList params;
+        for (const QString &id : chunk)
+            params << id;
+        const QString marks = QStringLiteral("?,").repeated(int(chunk.size())).chopped(1);
+        const SqlResult found = co_await exec(
+            QStringLiteral("SELECT local_entity_id, server_entity_id FROM offline_entity_map WHERE local_entity_id IN (%1)")
+                .arg(marks),
+            params);
+        if (!found.ok()) {
+            result.error = found.error;
+            co_return result;
+        }
+        for (const QVariantList &row : found.rows)
+            result.value[row.value(0).toString()] = row.value(1).toString();
+    }
+    co_return result;
+}
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString requestPath, ApiResult envelope,
                                                                          std::optional<QDateTime> cacheUpdatedAt,
@@ -64,11 +127,29 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             applied.push_back(projectionRecord(rows, i));
     }
 
+    // A change made to a record created offline names it by its local identifier, also once the
+    // record was delivered and the answers hold it under the server's. Such a change is laid
+    // over both: the answer holds one of them, and the additive effects note what they added,
+    // so the second application adds nothing to a record the first one changed.
+    const StoreResult<std::map<QString, QString>> serverIds = co_await serverIdsNamedBy(applied);
+    if (!serverIds.ok()) {
+        result.error = serverIds.error;
+        co_return result;
+    }
+    std::vector<OfflineMutationRecord> laid;
+    laid.reserve(applied.size());
+    for (OfflineMutationRecord &record : applied) {
+        std::optional<OfflineMutationRecord> resolved = withServerIds(record, serverIds.value);
+        laid.push_back(std::move(record));
+        if (resolved)
+            laid.push_back(std::move(*resolved));
+    }
+
     ApiResult current = std::move(envelope);
     // Where the records of `data` stand, kept across the rows: each row finds its record
     // without searching the answer.
     OfflineRecordIndex index;
-    for (const OfflineMutationRecord &record : applied) {
+    for (const OfflineMutationRecord &record : laid) {
         // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
         // read fall back to an answer of pending changes alone, never an exception.
         try {
@@ -118,9 +199,31 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         }
     }
 
+    // Below one record (an account's movements) nothing may be cached while an answer beside it
+    // is (the account's balance). A change delivered after that answer was read is in neither:
+    // it still counts here, as it would over an answer of this path read at the same time.
+    std::optional<QDateTime> besideReadAt;
+    if (requestPath.count(u'/') >= 5) {
+        const QString record = offlineParentPath(requestPath);
+        const QString below = record + u'/';
+        const QVariantList params{record, int(below.size()), below, requestPath, m_userKey};
+        const SqlResult beside = co_await exec(
+            QStringLiteral("SELECT c.updated_at FROM offline_http_cache AS c "
+                           "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                           "WHERE (c.request_path = ? OR substr(c.request_path, 1, ?) = ?) AND c.request_path <> ? "
+                           "AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC LIMIT 1")
+                .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+            params);
+        if (!beside.ok()) {
+            result.error = beside.error;
+            co_return result;
+        }
+        if (!beside.rows.empty())
+            besideReadAt = parseOfflineTime(beside.first().toString());
+    }
+
     const ApiResult base = offlinePendingOnlyBase();
-    const std::optional<QDateTime> noCacheTime;
-    StoreResult<ApiResult> projected = co_await applyPendingProjection(requestPath, base, noCacheTime);
+    StoreResult<ApiResult> projected = co_await applyPendingProjection(requestPath, base, besideReadAt);
     if (!projected.ok()) {
         result.error = projected.error;
         co_return result;

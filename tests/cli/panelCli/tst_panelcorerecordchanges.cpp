@@ -41,6 +41,17 @@ QCoro::Task<bool> updateFor(PanelController &panel, const QString &kind, const Q
     return panel.updateBranch(id, changes);
 }
 
+QCoro::Task<void> loadFor(PanelController &panel, const QString &kind)
+{
+    if (kind == u"account")
+        return panel.loadAccounts();
+    if (kind == u"product")
+        return panel.loadProducts();
+    if (kind == u"warehouse")
+        return panel.loadWarehouses();
+    return panel.loadBranches();
+}
+
 QString segmentFor(const QString &kind)
 {
     return kind == u"branch" ? QStringLiteral("branches") : kind + u's';
@@ -91,6 +102,9 @@ private Q_SLOTS:
     void updateSucceeded();
     void updateRefused();
     void secondOfflineEditStillSendsServerVersion();
+    void secondOnlineEditSendsAcceptedVersion_data();
+    void secondOnlineEditSendsAcceptedVersion();
+    void snapshotKeepsChangesDeliveredAfterItsRead();
     void branchWithoutIdentifierIsNotSent_data();
     void branchWithoutIdentifierIsNotSent();
     void warehouseStatusChange();
@@ -521,6 +535,87 @@ void TestPanelCoreRecordChanges::secondOfflineEditStillSendsServerVersion()
     const Json &row = f.panel->accounts.get().front();
     QCOMPARE(textAt(row, "updatedAt"), QStringLiteral("2026-03-04T10:01:00.000000Z"));
     QCOMPARE(textAt(row, "_serverUpdatedAt"), QStringLiteral("2026-01-01T08:00:00.000Z"));
+}
+
+void TestPanelCoreRecordChanges::secondOnlineEditSendsAcceptedVersion_data()
+{
+    QTest::addColumn<QString>("kind");
+    addKindRows();
+}
+
+// An accepted edit brings the server's new version back. The next edit is checked against it,
+// also when the reload after the first edit does not get through and is answered from the cache.
+void TestPanelCoreRecordChanges::secondOnlineEditSendsAcceptedVersion()
+{
+    QFETCH(QString, kind);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    const QString listPath = QStringLiteral("/companies/c1/") + segmentFor(kind);
+    Json listData = Json::object();
+    listData[listKeyFor(kind)] = Json::array({kServerRow});
+    f.server.on("GET", apiRoute(listPath), envelopeOk(listData));
+    ScriptedAnswer dropped;
+    dropped.dropBeforeAnswer = true;
+    f.server.on("GET", apiRoute(listPath), dropped); // every later read of the list
+    Json accepted = kServerRow;
+    accepted["code"] = "S10";
+    accepted["updatedAt"] = "2026-03-04T10:00:01.000Z";
+    f.server.on("PATCH", apiRoute(listPath + QStringLiteral("/x9")), envelopeOk(accepted));
+    awaitTask(loadFor(*f.panel, kind));
+    QCOMPARE(listFor(*f.panel, kind).size(), std::size_t(1));
+
+    QVERIFY(awaitTask(updateFor(*f.panel, kind, QStringLiteral("x9"), Json{{"code", "S10"}})));
+    QCOMPARE(textAt(listFor(*f.panel, kind).get().front(), "updatedAt"), QStringLiteral("2026-03-04T10:00:01.000Z"));
+    awaitTask(loadFor(*f.panel, kind)); // not answered: read from the cache
+    QCOMPARE(listFor(*f.panel, kind).size(), std::size_t(1));
+    QCOMPARE(textAt(listFor(*f.panel, kind).get().front(), "code"), QStringLiteral("S10"));
+    QVERIFY(awaitTask(updateFor(*f.panel, kind, QStringLiteral("x9"), Json{{"name", "Yeni"}})));
+
+    const std::vector<Json> sent = f.outboxBodies();
+    QCOMPARE(sent.size(), std::size_t(2));
+    QCOMPARE(textAt(sent[0], "expectedUpdatedAt"), QStringLiteral("2026-01-01T00:00:00.000Z"));
+    QCOMPARE(textAt(sent[1], "expectedUpdatedAt"), QStringLiteral("2026-03-04T10:00:01.000Z"));
+}
+
+// A list read before a change was delivered, and stored later as a snapshot (here when an
+// account is created offline), never held that change: read back from the cache it must still
+// show it.
+void TestPanelCoreRecordChanges::snapshotKeepsChangesDeliveredAfterItsRead()
+{
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    const Json server = Json::parse(R"({"id":"a1","accountName":"Yıldız","city":"","updatedAt":"2026-01-01T08:00:00.000Z"})");
+    Json edited = server;
+    edited["city"] = "İzmir";
+    edited["updatedAt"] = "2026-03-04T10:00:02.000Z";
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounts")), envelopeOk(Json{{"items", Json::array({server})}}));
+    f.server.on("PATCH", apiRoute(QStringLiteral("/companies/c1/accounts/a1")), envelopeOk(edited));
+    awaitTask(f.panel->loadAccounts());
+    f.goOffline();
+    QVERIFY(awaitTask(f.panel->updateAccount(QStringLiteral("a1"), Json{{"city", "İzmir"}})));
+
+    // Back online: the server answers before the edit reaches it, then the edit is delivered.
+    QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts());
+    QCOMPARE(textAt(f.panel->accounts.get().front(), "city"), QString());
+    f.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; })); // a pass started on its own may run
+
+    f.goOffline();
+    f.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->createAccount(Json{{"accountCode", "120.01"}, {"accountName", "Yeni"}})));
+    QVERIFY(f.snapshotData(QStringLiteral("/companies/c1/accounts"), kAccountsQuery, [](const Json &data) {
+        return jsonMember(data, "items").size() == 2;
+    }));
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts()); // from the cache
+    QCOMPARE(f.panel->accounts.size(), std::size_t(2));
+    const std::optional<Json> row = PanelController::_findLocalEntity(f.panel->accounts, QStringLiteral("a1"));
+    QVERIFY(row);
+    QCOMPARE(textAt(*row, "city"), QStringLiteral("İzmir"));
 }
 
 void TestPanelCoreRecordChanges::branchWithoutIdentifierIsNotSent_data()

@@ -2,6 +2,7 @@
 // put their movement rows first; accepted they reload the stock lists; refused they change
 // nothing.
 #include "panelChangesSupport.h"
+#include "services/offline/offlineEffects.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void acceptedChangesReloadStock();
     void refusedChangesLeaveStockAlone_data();
     void refusedChangesLeaveStockAlone();
+    void deliveredChangeStaysInCachedBalances_data();
+    void deliveredChangeStaysInCachedBalances();
 };
 
 void TestPanelStockChanges::queuedMovementRaisesBalance()
@@ -148,7 +151,13 @@ void TestPanelStockChanges::queuedMovementWithoutBalanceRow()
     QVERIFY(awaitTask(f.panel->createStockMovement(Json::parse(body.toStdString()))));
 
     QCOMPARE(f.panel->stockBalances.size(), std::size_t(2));
-    QCOMPARE_JSON(f.panel->stockBalances.get()[0], Json::parse(expected.toStdString()));
+    // The new row says it holds the queued movement, so a cached read adds it no second time.
+    Json created = f.panel->stockBalances.get()[0];
+    const std::string mutationId = jsonText(jsonMember(f.panel->stockMovements.get().front(), "_offlineMutationId"));
+    QVERIFY(!mutationId.empty());
+    QCOMPARE_JSON(jsonMember(created, kOfflineAppliedEffectsKey), Json::array({"stock:" + mutationId}));
+    created.erase(kOfflineAppliedEffectsKey);
+    QCOMPARE_JSON(created, Json::parse(expected.toStdString()));
     QCOMPARE_JSON(f.panel->stockBalances.get()[1], existing);
     QCOMPARE(f.panel->stockMovements.size(), std::size_t(1));
 }
@@ -337,6 +346,67 @@ void TestPanelStockChanges::refusedChangesLeaveStockAlone()
     QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Stok yetersiz."));
     QVERIFY(!f.storedAnswer(kBalances, kFirstHundred));
     QCOMPARE(f.panel->dashboardForCompany, QStringList());
+}
+
+void TestPanelStockChanges::deliveredChangeStaysInCachedBalances_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("inA");
+    QTest::addColumn<double>("inB");
+    QTest::newRow("movement of +5 in A") << "movement" << 549.0 << 10.0;
+    QTest::newRow("transfer of 5 from A to B") << "transfer" << 539.0 << 15.0;
+}
+
+// A change kept offline moves the cached balances until a read after its delivery replaces
+// them: counted once over the list stored when it was kept, and still counted over a server
+// answer read before the server had it.
+void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, inA);
+    QFETCH(double, inB);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    fillCatalogue(*f.panel);
+    const Json server = Json::parse(R"({"items":[{"warehouseId":"wA","productId":"p1","quantity":544},)"
+                                    R"({"warehouseId":"wB","productId":"p1","quantity":10}]})");
+    f.server.on("GET", apiRoute(kBalances), envelopeOk(server));
+    f.server.on("POST", apiRoute(kMovements), envelopeOk(Json{{"id", "sm1"}}));
+    f.server.on("POST", apiRoute(kTransfers), envelopeOk(Json{{"id", "st1"}}));
+    awaitTask(f.panel->loadStockBalances());
+    f.goOffline();
+    f.clock.advanceMs(1000);
+    const bool queued = kind == u"movement"
+                            ? awaitTask(f.panel->createStockMovement(Json::parse(
+                                R"({"warehouseId":"wA","productId":"p1","movementType":"ADJUSTMENT","quantityDelta":5})")))
+                            : awaitTask(f.panel->createStockTransfer(QString(), QString(), QStringLiteral("p1"),
+                                                                     QStringLiteral("wA"), QStringLiteral("wB"), 5,
+                                                                     std::nullopt));
+    QVERIFY(queued);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
+    QVERIFY(f.snapshotData(kBalances, kFirstHundred));
+
+    // Read back from the stored list while the change waits: counted once.
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadStockBalances());
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), inB);
+
+    // The server answers before the change reaches it, then the change is delivered.
+    QVERIFY(f.server.resumeListening());
+    f.api->isOffline.set(false);
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadStockBalances());
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), 544.0);
+    f.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(waitUntil([&] { return f.api->pendingCount.get() == 0; })); // a pass started on its own may run
+
+    f.goOffline();
+    f.clock.advanceMs(1000);
+    awaitTask(f.panel->loadStockBalances());
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wA"), "quantity"), inA);
+    QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), inB);
 }
 
 QTEST_GUILESS_MAIN(TestPanelStockChanges)

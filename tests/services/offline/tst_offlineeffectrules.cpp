@@ -208,8 +208,12 @@ void TestOfflineEffectRules::stockPostingsAreRecognised_data()
                                           << 0 << "" << "" << "";
     QTest::newRow("a path continuing after the action")
         << "POST" << "/companies/c1/invoices/i1/post/x" << Json::object() << 0 << "" << "" << "";
-    QTest::newRow("stock movements are the controller's own")
-        << "POST" << "/companies/c1/stock/movements" << Json::object() << 0 << "" << "" << "";
+    QTest::newRow("stock movement") << "POST" << "/companies/c1/stock/movements" << Json::object()
+                                    << int(StockPostingKind::StockMovement) << "" << "" << "";
+    QTest::newRow("stock transfer") << "POST" << "/companies/c1/stock/transfers" << Json::object()
+                                    << int(StockPostingKind::StockTransfer) << "" << "" << "";
+    QTest::newRow("stock movement needs POST") << "PATCH" << "/companies/c1/stock/movements" << Json::object() << 0
+                                               << "" << "" << "";
 }
 
 void TestOfflineEffectRules::stockPostingsAreRecognised()
@@ -334,6 +338,13 @@ void TestOfflineEffectRules::stockDeltasByKind_data()
     QTest::newRow("11 part not in the job") << "POST" << c + "/field-service/jobs/j1/parts/P3/reverse" << Json::object()
                                             << j(R"({"parts": [{"id": "P1", "warehouseId": "w1", "productId": "p0", "quantity": 9}]})")
                                             << j("[]");
+    QTest::newRow("12 stock movement") << "POST" << c + "/stock/movements"
+                                       << j(R"({"warehouseId": "w1", "productId": "p1", "quantityDelta": -4})") << Json()
+                                       << j(R"([["w1", "p1", -4]])");
+    QTest::newRow("13 stock transfer")
+        << "POST" << c + "/stock/transfers"
+        << j(R"({"sourceWarehouseId": "w1", "targetWarehouseId": "w2", "productId": "p1", "quantity": 5})") << Json()
+        << j(R"([["w1", "p1", -5], ["w2", "p1", 5]])");
     QTest::newRow("a change of no stock kind") << "PATCH" << c + "/accounts/a1" << j(R"({"quantity": 3})") << Json()
                                                << j("[]");
 }

@@ -116,6 +116,10 @@ private Q_SLOTS:
     void recordCreatedOfflineReadByItsIdentifier();
     void onlyTheUsersOwnRowsCount();
     void atMostSixHundredOldestRows();
+    void changesOnARecordCreatedOfflineFollowItsServerId_data();
+    void changesOnARecordCreatedOfflineFollowItsServerId();
+    void deliveredRowBesideAnOlderAnswer_data();
+    void deliveredRowBesideAnOlderAnswer();
 };
 
 void TestOfflineProjectionStore::emptyOutboxServesTheCachedAnswer()
@@ -390,6 +394,83 @@ void TestOfflineProjectionStore::atMostSixHundredOldestRows()
     QCOMPARE(ids.size(), 600);
     QCOMPARE(ids.first(), QStringLiteral("offline:m599"));
     QCOMPARE(ids.last(), QStringLiteral("offline:m0"));
+}
+
+void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("cached"); // `data` of the cached answer; "" for none
+    QTest::addColumn<QString>("pointer");
+    QTest::addColumn<QString>("expected");
+    const QString s1 = kAccounts + "/s1";
+    QTest::newRow("edit, list holding the server id")
+        << kAccounts << "{'items':[{'id':'s1','accountName':'Yerel','city':''}]}" << "/items/0/city" << "İzmir";
+    QTest::newRow("edit, detail of the server id") << s1 << "{'id':'s1','city':''}" << "/city" << "İzmir";
+    QTest::newRow("edit, list still holding the local id")
+        << kAccounts << "{'items':[{'id':'offline:m1','accountName':'Yerel'}]}" << "/items/0/city" << "İzmir";
+    QTest::newRow("collection, movements of the server id")
+        << s1 + "/movements" << "{'items':[{'id':'v1'}]}" << "/items/0/id" << "offline:m3";
+    QTest::newRow("collection, movements never read") << s1 + "/movements" << "" << "/items/0/amount" << "100";
+}
+
+// A change made on a record created offline names it by its local identifier. Once the record
+// is delivered the lists hold its server identifier, and the change, still waiting, must show
+// there as well.
+void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, cached);
+    QFETCH(QString, pointer);
+    QFETCH(QString, expected);
+    Fixture f;
+    f.enqueue("m1", kAccounts, json("{'accountName':'Yerel'}"));
+    f.clock.advanceSeconds(1);
+    const OfflineEntityMapping created{QStringLiteral("offline:m1"), kAccounts, QStringLiteral("s1")};
+    QVERIFY(awaitTask(f.store->markMutationSynced("m1", answerWith(json("{'id':'s1'}")), created)).ok());
+    f.enqueue("m2", kAccounts + "/offline:m1", json("{'city':'İzmir'}"), "PATCH");
+    f.enqueue("m3", kAccounts + "/offline:m1/collections", json("{'amount':100}"));
+    if (!cached.isEmpty())
+        f.cache(path, json(cached.toUtf8().constData()));
+
+    const Json data = f.dataOf(path);
+    const Json::json_pointer at(pointer.toStdString());
+    QVERIFY2(data.contains(at), data.dump().c_str());
+    QCOMPARE(QString::fromStdString(jsonText(data[at])), expected);
+}
+
+void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer_data()
+{
+    QTest::addColumn<bool>("balanceReadAfter");
+    QTest::addColumn<QStringList>("movements"); // empty: no answer
+    QTest::newRow("balance read before the delivery") << false << QStringList{"offline:m1"};
+    QTest::newRow("balance read after the delivery") << true << QStringList();
+}
+
+// An account's movements never read online: the answer made of pending changes alone stands
+// beside the cached balance. A collection delivered after that balance was read is in neither,
+// and must stay among the movements; once a balance read after the delivery holds it, it must
+// not be counted again.
+void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer()
+{
+    QFETCH(bool, balanceReadAfter);
+    QFETCH(QStringList, movements);
+    Fixture f;
+    const QString account = kAccounts + "/s1";
+    if (!balanceReadAfter)
+        f.cache(account + "/balance", json("{'balance':100}"));
+    f.enqueue("m1", account + "/collections", json("{'amount':50}"));
+    f.clock.advanceSeconds(1);
+    QVERIFY(awaitTask(f.store->markMutationSynced("m1", answerWith(json("{'id':'v9'}")))).ok());
+    if (balanceReadAfter)
+        f.cache(account + "/balance", json("{'balance':50}"));
+
+    const std::optional<ApiResult> answer = f.read(account + "/movements");
+    if (movements.isEmpty()) {
+        QCOMPARE(answer, std::nullopt);
+        return;
+    }
+    QVERIFY(answer);
+    QCOMPARE(idsIn(answer->data()["items"]), movements);
 }
 
 QTEST_GUILESS_MAIN(TestOfflineProjectionStore)
