@@ -395,6 +395,11 @@ Reply ResourceStore::create(const QString &key, const Json &body)
 {
     if (!body.is_object())
         return bodyMustBeObject();
+    return Reply::success(insert(key, body), "Kayıt oluşturuldu.", 201);
+}
+
+Json ResourceStore::insert(const QString &key, const Json &body)
+{
     Json record = Json::object();
     record["id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     const Json defaults = defaultsFor(key);
@@ -408,7 +413,7 @@ Reply ResourceStore::create(const QString &key, const Json &body)
     record["createdAt"] = stamp;
     record["updatedAt"] = stamp;
     m_collections[key].records.push_back(record);
-    return Reply::success(std::move(record), "Kayıt oluşturuldu.", 201);
+    return record;
 }
 
 Reply ResourceStore::patch(Json &record, const Json &body)

@@ -1,0 +1,346 @@
+#include "devEffects.h"
+
+#include "core/clock.h"
+#include "devBookValues.h"
+
+#include <cmath>
+#include <tuple>
+
+namespace korvane::devserver {
+
+using namespace bookValues;
+
+namespace {
+
+const QString kAccounts = QStringLiteral("accounts");
+const QString kWarehouses = QStringLiteral("warehouses");
+const QString kProducts = QStringLiteral("products");
+const QString kBranches = QStringLiteral("branches");
+const QString kStockBalances = QStringLiteral("stock/balances");
+const QString kStockMovements = QStringLiteral("stock/movements");
+const QString kStockTransfers = QStringLiteral("stock/transfers");
+
+constexpr const char *kLocalPrefix = "offline:";
+
+// Quantities are kept to the thousandth, so a run of changes adds up to exactly what it should.
+double quantityOf(double value) { return std::round(value * 1000.0) / 1000.0; }
+
+std::optional<double> numberIn(const Json &body, const char *key)
+{
+    const Json &value = jsonMember(body, key);
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        bool ok = false;
+        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+        if (ok)
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+Reply invalid(const char *field, std::string message)
+{
+    Json details = Json::object();
+    details["field"] = field;
+    return Reply::failure(422, "VALIDATION_ERROR", std::move(message), std::move(details));
+}
+
+// The record a body field names; a refusal when it is blank or not a record of the company.
+struct Named
+{
+    const Json *record = nullptr;
+    std::optional<Reply> refusal;
+};
+
+Named named(ResourceStore &store, const QString &collection, const Json &body, const char *field,
+            const char *missingText)
+{
+    const QString id = text(jsonMember(body, field));
+    Named out;
+    out.record = id.isEmpty() ? nullptr : store.findRecord(collection, id);
+    if (!out.record) {
+        Json details = Json::object();
+        details["field"] = field;
+        details["id"] = id.toStdString();
+        out.refusal = Reply::failure(id.isEmpty() ? 422 : 404, id.isEmpty() ? "VALIDATION_ERROR" : "RECORD_NOT_FOUND",
+                                     missingText, std::move(details));
+    }
+    return out;
+}
+
+std::string balanceSide(double balance)
+{
+    if (balance > 0)
+        return "RECEIVABLE";
+    if (balance < 0)
+        return "PAYABLE";
+    return "CLOSED";
+}
+
+Json balanceOf(const Json &account)
+{
+    Json balance = Json::object();
+    balance["accountId"] = jsonMember(account, "id");
+    balance["balance"] = money(cents(jsonMember(account, "balance")));
+    balance["balanceSide"] = balanceSide(number(jsonMember(account, "balance")));
+    balance["currencyCode"] = jsonMember(account, "currencyCode").is_null() ? Json("TRY") : account["currencyCode"];
+    balance["debitTotal"] = money(cents(jsonMember(account, "debitTotal")));
+    balance["creditTotal"] = money(cents(jsonMember(account, "creditTotal")));
+    return balance;
+}
+
+// A collection lowers what the account owes the company, a payment raises it.
+Reply cashMovement(ResourceStore &store, const QString &accountId, bool collection, const Json &body)
+{
+    if (!body.is_object())
+        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+    Json *account = store.findRecord(kAccounts, accountId);
+    const std::optional<double> amount = numberIn(body, "amount");
+    if (!amount || *amount <= 0)
+        return invalid("amount", "Tutar sıfırdan büyük olmalıdır.");
+    const double rate = jsonMember(body, "currencyRate").is_null() ? 1.0 : numberIn(body, "currencyRate").value_or(0);
+    if (rate <= 0)
+        return invalid("currencyRate", "Kur sıfırdan büyük olmalıdır.");
+    if (!text(jsonMember(body, "branchId")).isEmpty()) {
+        if (Named branch = named(store, kBranches, body, "branchId", "Şube bulunamadı."); branch.refusal)
+            return *branch.refusal;
+    }
+
+    const Cents amountCents = cents(*amount);
+    const Cents base = std::llround(double(amountCents) * rate);
+    const Cents delta = collection ? -base : base;
+    const Cents balance = cents(jsonMember(*account, "balance")) + delta;
+    const Cents debitTotal = cents(jsonMember(*account, "debitTotal")) + (collection ? 0 : base);
+    const Cents creditTotal = cents(jsonMember(*account, "creditTotal")) + (collection ? base : 0);
+    const QString movementsPath = kAccounts + u'/' + accountId + QStringLiteral("/movements");
+    const QString documentsPath =
+        kAccounts + u'/' + accountId + (collection ? QStringLiteral("/collections") : QStringLiteral("/payments"));
+
+    Json document = body;
+    document["accountId"] = accountId.toStdString();
+    document["status"] = "POSTED";
+    document["baseAmount"] = money(base);
+    Json stored = store.insert(documentsPath, document);
+
+    const std::string type = collection ? "COLLECTION" : "PAYMENT";
+    const std::string note = text(jsonMember(body, "note")).toStdString();
+    Json movement = Json::object();
+    movement["accountId"] = accountId.toStdString();
+    movement["movementType"] = type;
+    movement["sourceType"] = type;
+    movement["sourceId"] = stored["id"];
+    movement["currencyCode"] = jsonMember(body, "currencyCode").is_null() ? Json("TRY") : body["currencyCode"];
+    movement["currencyAmount"] = money(amountCents);
+    movement["currencyRate"] = rate;
+    movement["debitAmount"] = collection ? money(0) : money(amountCents);
+    movement["creditAmount"] = collection ? money(amountCents) : money(0);
+    movement["baseDebitAmount"] = collection ? money(0) : money(base);
+    movement["baseCreditAmount"] = collection ? money(base) : money(0);
+    movement["balanceDelta"] = money(delta);
+    movement["balanceAfter"] = money(balance);
+    movement["movementDate"] = jsonMember(body, "paymentDate").is_null() ? Json(store.nextStamp().toStdString())
+                                                                         : body["paymentDate"];
+    movement["externalReference"] = jsonMember(body, "externalReference");
+    movement["note"] = note;
+    movement["description"] = note;
+    const Json movementRecord = store.insert(movementsPath, movement);
+
+    (*account)["balance"] = money(balance);
+    (*account)["balanceSide"] = balanceSide(double(balance));
+    (*account)["debitTotal"] = money(debitTotal);
+    // The balance is a figure of the movements, not an edit of the account: its version stays,
+    // so an edit made with the version read before the payment still goes through.
+    (*account)["creditTotal"] = money(creditTotal);
+
+    stored["movementId"] = movementRecord["id"];
+    stored["balance"] = balanceOf(*account);
+    return Reply::success(std::move(stored), collection ? "Tahsilat kaydedildi." : "Ödeme kaydedildi.", 201);
+}
+
+// The balance row of one product in one warehouse moves by `change`; a missing row is made.
+void moveStock(ResourceStore &store, const Json &warehouse, const Json &product, double change)
+{
+    const QString warehouseId = text(jsonMember(warehouse, "id"));
+    const QString productId = text(jsonMember(product, "id"));
+    for (const Json &row : store.records(kStockBalances)) {
+        if (text(jsonMember(row, "warehouseId")) != warehouseId || text(jsonMember(row, "productId")) != productId)
+            continue;
+        Json &balance = *store.findRecord(kStockBalances, text(jsonMember(row, "id")));
+        const double quantity = quantityOf(number(jsonMember(balance, "quantity")) + change);
+        const double reserved = number(jsonMember(balance, "reservedQuantity"));
+        balance["quantity"] = quantity;
+        balance["reservedQuantity"] = reserved;
+        balance["availableQuantity"] = quantityOf(quantity - reserved);
+        balance["updatedAt"] = store.nextStamp().toStdString();
+        return;
+    }
+    Json row = Json::object();
+    row["warehouseId"] = warehouseId.toStdString();
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productId"] = productId.toStdString();
+    for (const char *key : {"productCode", "productName", "barcode", "unitCode", "unitName"})
+        row[key] = jsonMember(product, key);
+    row["quantity"] = quantityOf(change);
+    row["reservedQuantity"] = 0;
+    row["availableQuantity"] = quantityOf(change);
+    store.insert(kStockBalances, row);
+}
+
+Json movementRow(const Json &body, const Json &warehouse, const Json &product)
+{
+    Json row = body;
+    row["warehouseId"] = jsonMember(warehouse, "id");
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productId"] = jsonMember(product, "id");
+    row["productCode"] = jsonMember(product, "productCode");
+    row["productName"] = jsonMember(product, "productName");
+    if (jsonMember(row, "movementDate").is_null())
+        row["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
+    return row;
+}
+
+Reply stockMovement(ResourceStore &store, const Json &body)
+{
+    if (!body.is_object())
+        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+    const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı.");
+    if (warehouse.refusal)
+        return *warehouse.refusal;
+    const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı.");
+    if (product.refusal)
+        return *product.refusal;
+    const std::optional<double> change = numberIn(body, "quantityDelta");
+    if (!change || quantityOf(*change) == 0)
+        return invalid("quantityDelta", "Miktar değişimi sıfırdan farklı bir sayı olmalıdır.");
+    const Json warehouseRecord = *warehouse.record;
+    const Json productRecord = *product.record;
+
+    Json row = movementRow(body, warehouseRecord, productRecord);
+    row["quantityDelta"] = quantityOf(*change);
+    if (jsonMember(row, "movementType").is_null())
+        row["movementType"] = *change > 0 ? "IN" : "OUT";
+    Json stored = store.insert(kStockMovements, row);
+    moveStock(store, warehouseRecord, productRecord, *change);
+    return Reply::success(std::move(stored), "Stok hareketi kaydedildi.", 201);
+}
+
+Reply stockTransfer(ResourceStore &store, const Json &body)
+{
+    if (!body.is_object())
+        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+    const Named source = named(store, kWarehouses, body, "sourceWarehouseId", "Kaynak depo bulunamadı.");
+    if (source.refusal)
+        return *source.refusal;
+    const Named target = named(store, kWarehouses, body, "targetWarehouseId", "Hedef depo bulunamadı.");
+    if (target.refusal)
+        return *target.refusal;
+    if (source.record == target.record)
+        return invalid("targetWarehouseId", "Kaynak ve hedef depo farklı olmalıdır.");
+    const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı.");
+    if (product.refusal)
+        return *product.refusal;
+    const std::optional<double> quantity = numberIn(body, "quantity");
+    if (!quantity || quantityOf(*quantity) <= 0)
+        return invalid("quantity", "Transfer miktarı sıfırdan büyük olmalıdır.");
+    const Json sourceRecord = *source.record;
+    const Json targetRecord = *target.record;
+    const Json productRecord = *product.record;
+    const double moved = quantityOf(*quantity);
+
+    Json transfer = store.insert(kStockTransfers, body);
+    Json movements = Json::array();
+    for (const auto &[warehouse, type, change] :
+         {std::tuple{&sourceRecord, "TRANSFER_OUT", -moved}, std::tuple{&targetRecord, "TRANSFER_IN", moved}}) {
+        Json row = movementRow(Json::object(), *warehouse, productRecord);
+        row["movementType"] = type;
+        row["quantityDelta"] = change;
+        row["transferId"] = transfer["id"];
+        for (const char *key : {"unitCost", "externalReference", "note"}) {
+            if (!jsonMember(body, key).is_null())
+                row[key] = body[key];
+        }
+        movements.push_back(store.insert(kStockMovements, row));
+        moveStock(store, *warehouse, productRecord, change);
+    }
+    transfer["movements"] = std::move(movements);
+    return Reply::success(std::move(transfer), "Stok hedef depoya aktarıldı.", 201);
+}
+
+// The first string that begins with the local prefix, with where it was found.
+std::optional<std::string> localIdIn(const Json &value, const std::string &where)
+{
+    if (value.is_string()) {
+        if (value.get<std::string>().rfind(kLocalPrefix, 0) == 0)
+            return where.empty() ? std::string("body") : where;
+        return std::nullopt;
+    }
+    if (value.is_object()) {
+        for (const auto &[key, member] : value.items()) {
+            if (auto found = localIdIn(member, where.empty() ? key : where + '.' + key))
+                return found;
+        }
+    }
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (auto found = localIdIn(value[i], where + '[' + std::to_string(i) + ']'))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
+{
+    for (const QString &segment : path) {
+        if (segment.startsWith(QLatin1String(kLocalPrefix))) {
+            Json details = Json::object();
+            details["path"] = path.join(u'/').toStdString();
+            return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
+        }
+    }
+    if (const auto field = localIdIn(body, std::string())) {
+        Json details = Json::object();
+        details["field"] = *field;
+        return Reply::failure(422, "VALIDATION_ERROR",
+                              "İstek sunucuda henüz bulunmayan yerel bir kayda bağlı; önce o kayıt aktarılmalıdır.",
+                              std::move(details));
+    }
+    return std::nullopt;
+}
+
+std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, const QStringList &path,
+                                  const QUrlQuery &, const Json &body)
+{
+    if (path.size() == 3 && path.at(0) == kAccounts) {
+        const QString &leaf = path.at(2);
+        const bool cash = leaf == u"collections" || leaf == u"payments";
+        if (!cash && leaf != u"balance")
+            return std::nullopt;
+        const Json *account = store.findRecord(kAccounts, path.at(1));
+        if (!account) {
+            Json details = Json::object();
+            details["path"] = (kAccounts + u'/' + path.at(1)).toStdString();
+            return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
+        }
+        if (leaf == u"balance")
+            return method == u"GET" ? Reply::success(balanceOf(*account))
+                                    : Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz.");
+        if (method == u"POST")
+            return cashMovement(store, path.at(1), leaf == u"collections", body);
+        return std::nullopt;
+    }
+    if (method == u"POST" && path.size() == 2 && path.at(0) == u"stock") {
+        if (path.at(1) == u"movements")
+            return stockMovement(store, body);
+        if (path.at(1) == u"transfers")
+            return stockTransfer(store, body);
+    }
+    return std::nullopt;
+}
+
+} // namespace korvane::devserver
