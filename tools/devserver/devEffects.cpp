@@ -25,19 +25,7 @@ constexpr const char *kLocalPrefix = "offline:";
 // Quantities are kept to the thousandth, so a run of changes adds up to exactly what it should.
 double quantityOf(double value) { return std::round(value * 1000.0) / 1000.0; }
 
-std::optional<double> numberIn(const Json &body, const char *key)
-{
-    const Json &value = jsonMember(body, key);
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
-}
+std::optional<double> numberIn(const Json &body, const char *key) { return numberIfAny(jsonMember(body, key)); }
 
 Reply invalid(const char *field, std::string message)
 {

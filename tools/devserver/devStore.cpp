@@ -1,6 +1,7 @@
 #include "devStore.h"
 
 #include "core/clock.h"
+#include "devBookValues.h"
 
 #include <QUuid>
 
@@ -30,19 +31,6 @@ bool isListKey(const QString &key)
 QString text(const Json &value)
 {
     return QString::fromStdString(jsonText(value));
-}
-
-std::optional<double> number(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
 }
 
 // Two version texts name the same moment ("...:00Z" and "...:00.000Z" do).
@@ -355,8 +343,8 @@ Reply ResourceStore::list(const QString &key, const QUrlQuery &query) const
             // Records without the field go last in either direction.
             if (left.is_null() != right.is_null())
                 return right.is_null();
-            const auto x = number(left);
-            const auto y = number(right);
+            const auto x = bookValues::numberIfAny(left);
+            const auto y = bookValues::numberIfAny(right);
             int order = 0;
             if (x && y)
                 order = *x < *y ? -1 : (*x > *y ? 1 : 0);
