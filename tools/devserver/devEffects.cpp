@@ -78,6 +78,35 @@ Json balanceOf(const Json &account)
     return balance;
 }
 
+// One movement of the account by `delta` kuruş (plus: the account owes the company more), with
+// its debit or credit side; `movement` brings the fields of the document behind it.
+Json moveAccount(ResourceStore &store, Json &account, const std::string &type, Cents delta, Json movement)
+{
+    const QString accountId = text(jsonMember(account, "id"));
+    const Cents balance = cents(jsonMember(account, "balance")) + delta;
+    const Cents debit = delta > 0 ? delta : 0;
+    const Cents credit = delta < 0 ? -delta : 0;
+    movement["accountId"] = accountId.toStdString();
+    movement["movementType"] = type;
+    if (jsonMember(movement, "debitAmount").is_null())
+        movement["debitAmount"] = money(debit);
+    if (jsonMember(movement, "creditAmount").is_null())
+        movement["creditAmount"] = money(credit);
+    movement["baseDebitAmount"] = money(debit);
+    movement["baseCreditAmount"] = money(credit);
+    movement["balanceDelta"] = money(delta);
+    movement["balanceAfter"] = money(balance);
+    const Json stored = store.insert(kAccounts + u'/' + accountId + QStringLiteral("/movements"), movement);
+
+    // The balance is a figure of the movements, not an edit of the account: its version stays,
+    // so an edit made with the version read before the payment still goes through.
+    account["balance"] = money(balance);
+    account["balanceSide"] = balanceSide(double(balance));
+    account["debitTotal"] = money(cents(jsonMember(account, "debitTotal")) + debit);
+    account["creditTotal"] = money(cents(jsonMember(account, "creditTotal")) + credit);
+    return stored;
+}
+
 // A collection lowers what the account owes the company, a payment raises it.
 Reply cashMovement(ResourceStore &store, const QString &accountId, bool collection, const Json &body)
 {
@@ -97,11 +126,6 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
 
     const Cents amountCents = cents(*amount);
     const Cents base = std::llround(double(amountCents) * rate);
-    const Cents delta = collection ? -base : base;
-    const Cents balance = cents(jsonMember(*account, "balance")) + delta;
-    const Cents debitTotal = cents(jsonMember(*account, "debitTotal")) + (collection ? 0 : base);
-    const Cents creditTotal = cents(jsonMember(*account, "creditTotal")) + (collection ? base : 0);
-    const QString movementsPath = kAccounts + u'/' + accountId + QStringLiteral("/movements");
     const QString documentsPath =
         kAccounts + u'/' + accountId + (collection ? QStringLiteral("/collections") : QStringLiteral("/payments"));
 
@@ -114,8 +138,6 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
     const std::string type = collection ? "COLLECTION" : "PAYMENT";
     const std::string note = text(jsonMember(body, "note")).toStdString();
     Json movement = Json::object();
-    movement["accountId"] = accountId.toStdString();
-    movement["movementType"] = type;
     movement["sourceType"] = type;
     movement["sourceId"] = stored["id"];
     movement["currencyCode"] = jsonMember(body, "currencyCode").is_null() ? Json("TRY") : body["currencyCode"];
@@ -123,23 +145,12 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
     movement["currencyRate"] = rate;
     movement["debitAmount"] = collection ? money(0) : money(amountCents);
     movement["creditAmount"] = collection ? money(amountCents) : money(0);
-    movement["baseDebitAmount"] = collection ? money(0) : money(base);
-    movement["baseCreditAmount"] = collection ? money(base) : money(0);
-    movement["balanceDelta"] = money(delta);
-    movement["balanceAfter"] = money(balance);
     movement["movementDate"] = jsonMember(body, "paymentDate").is_null() ? Json(store.nextStamp().toStdString())
                                                                          : body["paymentDate"];
     movement["externalReference"] = jsonMember(body, "externalReference");
     movement["note"] = note;
     movement["description"] = note;
-    const Json movementRecord = store.insert(movementsPath, movement);
-
-    (*account)["balance"] = money(balance);
-    (*account)["balanceSide"] = balanceSide(double(balance));
-    (*account)["debitTotal"] = money(debitTotal);
-    // The balance is a figure of the movements, not an edit of the account: its version stays,
-    // so an edit made with the version read before the payment still goes through.
-    (*account)["creditTotal"] = money(creditTotal);
+    const Json movementRecord = moveAccount(store, *account, type, collection ? -base : base, movement);
 
     stored["movementId"] = movementRecord["id"];
     stored["balance"] = balanceOf(*account);
@@ -280,6 +291,58 @@ std::optional<std::string> localIdIn(const Json &value, const std::string &where
     return std::nullopt;
 }
 
+
+// Posting an invoice or a purchase document, or taking the posting back, moves the account it
+// names: an invoice raises what the customer owes, a purchase what the company owes the supplier.
+std::optional<Reply> posting(ResourceStore &store, const QString &method, const QStringList &path,
+                             const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST")
+        return std::nullopt;
+    const bool invoice = path.size() == 3 && path.at(0) == u"invoices";
+    const bool purchase = path.size() == 4 && path.at(0) == u"accounting" && path.at(1) == u"purchases";
+    if (!invoice && !purchase)
+        return std::nullopt;
+    const QString verb = path.last();
+    const bool post = verb == u"post";
+    if (!post && verb != (invoice ? u"reverse-posting" : u"reverse"))
+        return std::nullopt;
+    const QString collection = invoice ? QStringLiteral("invoices") : QStringLiteral("accounting/purchases");
+    const Json *document = store.findRecord(collection, path.at(path.size() - 2));
+    if (!document)
+        return std::nullopt; // the store answers 404
+    const bool posted = text(jsonMember(*document, "status")).toUpper() == u"POSTED";
+    if (post == posted)
+        return Reply::failure(422, "INVALID_STATUS_TRANSITION",
+                              post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
+
+    const Json &totals = jsonMember(*document, "totals");
+    const Json &supplier = jsonMember(*document, "supplier");
+    const QString accountId = invoice ? text(jsonMember(*document, "accountId"))
+                              : supplier.is_object() ? text(jsonMember(supplier, "id"))
+                                                     : text(jsonMember(*document, "supplierAccountId"));
+    Cents amount = invoice ? cents(totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(*document, "grandTotal"))
+                           : cents(jsonMember(*document, "grandTotalAmount"));
+    const double rate = numberIfAny(jsonMember(*document, "currencyRate")).value_or(1.0);
+    amount = std::llround(double(amount) * (rate > 0 ? rate : 1.0));
+    const QString documentId = text(jsonMember(*document, "id"));
+    const std::string number = text(jsonMember(*document, "documentNo")).toStdString();
+
+    Reply reply = store.handle(method, path, query, body);
+    Json *account = store.findRecord(kAccounts, accountId);
+    if (!reply.ok() || !account || amount == 0)
+        return reply;
+    const Cents delta = (invoice == post) ? amount : -amount;
+    Json movement = Json::object();
+    movement["sourceType"] = invoice ? "INVOICE" : "PURCHASE";
+    movement["sourceId"] = documentId.toStdString();
+    movement["documentNo"] = number;
+    movement["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
+    moveAccount(store, *account, invoice ? (post ? "INVOICE" : "INVOICE_REVERSAL") : (post ? "PURCHASE" : "PURCHASE_REVERSAL"),
+                delta, movement);
+    return reply;
+}
+
 } // namespace
 
 std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
@@ -302,8 +365,10 @@ std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
 }
 
 std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, const QStringList &path,
-                                  const QUrlQuery &, const Json &body)
+                                  const QUrlQuery &query, const Json &body)
 {
+    if (auto posted = posting(store, method, path, query, body))
+        return posted;
     if (path.size() == 3 && path.at(0) == kAccounts) {
         const QString &leaf = path.at(2);
         const bool cash = leaf == u"collections" || leaf == u"payments";

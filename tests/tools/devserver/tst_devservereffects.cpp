@@ -73,6 +73,8 @@ private Q_SLOTS:
     void stockMovementMovesBalance_data();
     void stockMovementMovesBalance();
     void transferMovesBothWarehouses();
+    void postingMovesAccount_data();
+    void postingMovesAccount();
     void stockRefusals_data();
     void stockRefusals();
     void localIdsAreRefused_data();
@@ -247,6 +249,64 @@ void TestDevServerEffects::transferMovesBothWarehouses()
         QCOMPARE(numberOf(member(movement, "quantityDelta")), out ? -3.5 : 3.5);
     }
     QCOMPARE(legs, 2);
+}
+
+void TestDevServerEffects::postingMovesAccount_data()
+{
+    QTest::addColumn<QString>("document"); // "invoice": a draft invoice of the seed; "purchase": a new purchase
+    QTest::addColumn<QStringList>("verbs");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<int>("sign"); // of the net movement, in units of the document's total
+
+    QTest::newRow("invoice posted") << "invoice" << QStringList{"post"} << QList<int>{200} << 1;
+    QTest::newRow("invoice posted and taken back") << "invoice" << QStringList{"post", "reverse-posting"}
+                                                   << QList<int>{200, 200} << 0;
+    QTest::newRow("invoice posted twice moves once") << "invoice" << QStringList{"post", "post"}
+                                                     << QList<int>{200, 422} << 1;
+    QTest::newRow("draft cannot be taken back") << "invoice" << QStringList{"reverse-posting"} << QList<int>{422} << 0;
+    QTest::newRow("purchase posted") << "purchase" << QStringList{"post"} << QList<int>{200} << -1;
+    QTest::newRow("purchase posted and reversed") << "purchase" << QStringList{"post", "reverse"}
+                                                  << QList<int>{200, 200} << 0;
+}
+
+void TestDevServerEffects::postingMovesAccount()
+{
+    QFETCH(QString, document);
+    QFETCH(QStringList, verbs);
+    QFETCH(QList<int>, statuses);
+    QFETCH(int, sign);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    QString path;
+    QString accountId;
+    double total = 0;
+    if (document == u"invoice") {
+        for (const Json &invoice : fx.server.records(fx.companyId, QStringLiteral("invoices")))
+            if (jsonText(member(invoice, "status")) == "DRAFT") {
+                path = fx.company(QStringLiteral("/invoices/")) + textOf(member(invoice, "id"));
+                accountId = textOf(member(invoice, "accountId"));
+                total = numberOf(member(invoice, "totals", "payableAmount"));
+            }
+    } else {
+        accountId = idWhere(fx, "accounts", "accountCode", "320.01.001");
+        total = 1180.4;
+        const ApiResult created = fx.post(fx.company(QStringLiteral("/accounting/purchases")),
+                                          Json{{"supplierAccountId", accountId.toStdString()}, {"grandTotalAmount", total}});
+        QVERIFY(created.success());
+        path = fx.company(QStringLiteral("/accounting/purchases/")) + textOf(member(created.data(), "id"));
+    }
+    QVERIFY(!path.isEmpty() && total > 0);
+    const double before = numberOf(member(accountRecord(fx, accountId), "balance"));
+
+    for (qsizetype i = 0; i < verbs.size(); ++i)
+        QCOMPARE(fx.send(QStringLiteral("POST"), path + u'/' + verbs.at(i), Json::object()).statusCode(), statuses.at(i));
+
+    QCOMPARE(numberOf(member(accountRecord(fx, accountId), "balance")), std::round((before + sign * total) * 100) / 100);
+    const ApiResult movements = fx.get(fx.company(QStringLiteral("/accounts/")) + accountId + QStringLiteral("/movements"));
+    int moved = 0;
+    for (int status : statuses)
+        moved += status == 200 ? 1 : 0;
+    QCOMPARE(int(member(movements.data(), "items").size()), moved);
 }
 
 void TestDevServerEffects::stockRefusals_data()
