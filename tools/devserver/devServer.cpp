@@ -20,6 +20,17 @@ QString text(const Json &value)
     return QString::fromStdString(jsonText(value));
 }
 
+// What a repeated key must repeat: the request's body without the version it was checked
+// against, which a client may bring up to date when it sends the same change again.
+Json keyedBody(const Json &body)
+{
+    if (!body.is_object() || !body.contains("expectedUpdatedAt"))
+        return body;
+    Json content = body;
+    content.erase("expectedUpdatedAt");
+    return content;
+}
+
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -311,7 +322,8 @@ HttpResponse DevServer::answer(const HttpRequest &request)
     const QString path = segments->join(u'/');
     if (!key.isEmpty() && request.method != "GET") {
         if (const auto stored = m_idempotent.find(storeKey); stored != m_idempotent.end()) {
-            if (stored->second.method != request.method || stored->second.path != path || stored->second.body != body)
+            if (stored->second.method != request.method || stored->second.path != path
+                || stored->second.body != keyedBody(body))
                 return envelope(Reply::failure(422, "IDEMPOTENCY_KEY_REUSED",
                                                "Bu işlem anahtarı başka bir istek için kullanılmış."));
             HttpResponse replay = stored->second.response;
@@ -323,7 +335,7 @@ HttpResponse DevServer::answer(const HttpRequest &request)
     const QUrlQuery query(QString::fromUtf8(request.query));
     HttpResponse response = envelope(route(request.method, *segments, query, body, *check.principal));
     if (!key.isEmpty() && request.method != "GET" && response.status < 500)
-        m_idempotent[storeKey] = {request.method, path, body, response};
+        m_idempotent[storeKey] = {request.method, path, keyedBody(body), response};
     return response;
 }
 

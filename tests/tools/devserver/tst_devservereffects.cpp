@@ -406,6 +406,10 @@ void TestDevServerEffects::replayedKeyMovesOnce()
     QCOMPARE(first.statusCode(), 201);
     QCOMPARE(again.statusCode(), 201);
     QCOMPARE(textOf(member(again.data(), "id")), textOf(member(first.data(), "id")));
+    // The version a change was checked against may be brought up to date when it is sent again.
+    Json withVersion = cashBody(40);
+    withVersion["expectedUpdatedAt"] = "2026-03-04T09:00:00.000Z";
+    QCOMPARE(fx.send(QStringLiteral("POST"), path, withVersion, key).statusCode(), 201);
     // The same key with another amount is another request, not a retry.
     const ApiResult changed = fx.send(QStringLiteral("POST"), path, cashBody(41), key);
     QCOMPARE(changed.statusCode(), 422);
