@@ -268,6 +268,101 @@ Reply stockTransfer(ResourceStore &store, const Json &body)
     return Reply::success(std::move(transfer), "Stok hedef depoya aktarıldı.", 201);
 }
 
+// The id of a nested record ("warehouse": {"id": …}) or of its flat field ("warehouseId").
+QString nestedOrFlatId(const Json &record, const char *nested, const char *flat)
+{
+    const Json &inner = jsonMember(record, nested);
+    if (inner.is_object() && !jsonMember(inner, "id").is_null())
+        return text(jsonMember(inner, "id"));
+    return text(jsonMember(record, flat));
+}
+
+// One stock movement of a document's product in a warehouse, listed and moving the balance;
+// nothing for an unknown warehouse or product, or a product that is not kept in stock.
+void moveDocumentStock(ResourceStore &store, const QString &warehouseId, const QString &productId, double change,
+                       const char *type, const QString &sourceId)
+{
+    const Json *warehouse = warehouseId.isEmpty() ? nullptr : store.findRecord(kWarehouses, warehouseId);
+    const Json *product = productId.isEmpty() ? nullptr : store.findRecord(kProducts, productId);
+    if (!warehouse || !product || quantityOf(change) == 0)
+        return;
+    const QString productType = text(jsonMember(*product, "productType")).toUpper();
+    if (!productType.isEmpty() && productType != u"STOCK")
+        return;
+    const Json warehouseRecord = *warehouse;
+    const Json productRecord = *product;
+    Json row = movementRow(Json::object(), warehouseRecord, productRecord);
+    row["movementType"] = type;
+    row["quantityDelta"] = quantityOf(change);
+    row["sourceId"] = sourceId.toStdString();
+    store.insert(kStockMovements, row);
+    moveStock(store, warehouseRecord, productRecord, change);
+}
+
+// A material used by production leaves its warehouse; taking the usage back returns it.
+std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, const QStringList &path,
+                                   const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST" || path.value(0) != u"material-usages")
+        return std::nullopt;
+    if (path.size() == 1) {
+        if (!body.is_object())
+            return std::nullopt;
+        if (const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı."); warehouse.refusal)
+            return *warehouse.refusal;
+        if (const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı."); product.refusal)
+            return *product.refusal;
+        const std::optional<double> quantity = numberIn(body, "quantity");
+        if (!quantity || quantityOf(*quantity) <= 0)
+            return invalid("quantity", "Kullanılan miktar sıfırdan büyük olmalıdır.");
+        Reply reply = store.handle(method, path, query, body);
+        if (reply.ok())
+            moveDocumentStock(store, text(jsonMember(body, "warehouseId")), text(jsonMember(body, "productId")),
+                              -*quantity, "MATERIAL_USAGE", text(jsonMember(reply.data, "id")));
+        return reply;
+    }
+    if (path.size() != 3 || path.at(2) != u"reverse")
+        return std::nullopt;
+    const Json *usage = store.findRecord(QStringLiteral("material-usages"), path.at(1));
+    if (!usage)
+        return std::nullopt;
+    if (text(jsonMember(*usage, "status")).toUpper() == u"REVERSED")
+        return Reply::failure(422, "INVALID_STATUS_TRANSITION", "Malzeme kullanımı zaten geri alınmış.");
+    const Json used = *usage;
+    Reply reply = store.handle(method, path, query, body);
+    if (reply.ok())
+        moveDocumentStock(store, nestedOrFlatId(used, "warehouse", "warehouseId"),
+                          nestedOrFlatId(used, "product", "productId"), number(jsonMember(used, "quantity")),
+                          "MATERIAL_USAGE_REVERSAL", path.at(1));
+    return reply;
+}
+
+// A production posting brings the output into the work order's warehouse and takes the
+// materials it used out of theirs (the order's when a material names none).
+std::optional<Reply> productionPosting(ResourceStore &store, const QString &method, const QStringList &path,
+                                       const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST" || path.size() != 3 || path.at(0) != u"work-orders" || path.at(2) != u"post-production")
+        return std::nullopt;
+    const Json *order = store.findRecord(QStringLiteral("work-orders"), path.at(1));
+    if (!order)
+        return std::nullopt;
+    const Json placed = *order;
+    Reply reply = store.handle(method, path, query, body);
+    if (!reply.ok())
+        return reply;
+    const QString warehouseId = nestedOrFlatId(placed, "warehouse", "warehouseId");
+    moveDocumentStock(store, warehouseId, nestedOrFlatId(placed, "outputProduct", "outputProductId"),
+                      number(jsonMember(body, "outputQuantity")), "PRODUCTION_OUTPUT", path.at(1));
+    for (const Json &material : jsonMember(body, "materials")) {
+        const QString materialWarehouse = text(jsonMember(material, "warehouseId"));
+        moveDocumentStock(store, materialWarehouse.isEmpty() ? warehouseId : materialWarehouse,
+                          text(jsonMember(material, "productId")), -number(jsonMember(material, "quantity")),
+                          "PRODUCTION_CONSUMPTION", path.at(1));
+    }
+    return reply;
+}
+
 // The first string that begins with the local prefix, with where it was found.
 std::optional<std::string> localIdIn(const Json &value, const std::string &where)
 {
@@ -326,17 +421,28 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     const double rate = numberIfAny(jsonMember(*document, "currencyRate")).value_or(1.0);
     amount = std::llround(double(amount) * (rate > 0 ? rate : 1.0));
     const QString documentId = text(jsonMember(*document, "id"));
-    const std::string number = text(jsonMember(*document, "documentNo")).toStdString();
+    const std::string documentNo = text(jsonMember(*document, "documentNo")).toStdString();
 
+    const Json lines = jsonMember(*document, "lines");
+    const QString warehouseId = invoice && !text(jsonMember(body, "warehouseId")).isEmpty()
+                                    ? text(jsonMember(body, "warehouseId"))
+                                    : nestedOrFlatId(*document, "warehouse", "warehouseId");
     Reply reply = store.handle(method, path, query, body);
+    if (!reply.ok())
+        return reply;
+    // A sale takes its stock lines out of the warehouse, a purchase brings them in.
+    const double stockSign = (invoice == post) ? -1.0 : 1.0;
+    for (const Json &line : lines)
+        moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
+                          stockSign * number(jsonMember(line, "quantity")), invoice ? "SALE" : "PURCHASE", documentId);
     Json *account = store.findRecord(kAccounts, accountId);
-    if (!reply.ok() || !account || amount == 0)
+    if (!account || amount == 0)
         return reply;
     const Cents delta = (invoice == post) ? amount : -amount;
     Json movement = Json::object();
     movement["sourceType"] = invoice ? "INVOICE" : "PURCHASE";
     movement["sourceId"] = documentId.toStdString();
-    movement["documentNo"] = number;
+    movement["documentNo"] = documentNo;
     movement["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
     moveAccount(store, *account, invoice ? (post ? "INVOICE" : "INVOICE_REVERSAL") : (post ? "PURCHASE" : "PURCHASE_REVERSAL"),
                 delta, movement);
@@ -369,6 +475,10 @@ std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, c
 {
     if (auto posted = posting(store, method, path, query, body))
         return posted;
+    if (auto used = materialUsage(store, method, path, query, body))
+        return used;
+    if (auto produced = productionPosting(store, method, path, query, body))
+        return produced;
     if (path.size() == 3 && path.at(0) == kAccounts) {
         const QString &leaf = path.at(2);
         const bool cash = leaf == u"collections" || leaf == u"payments";

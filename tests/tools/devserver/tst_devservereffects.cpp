@@ -5,12 +5,17 @@
 #include "devServerFixture.h"
 
 #include <QElapsedTimer>
+
+#include <functional>
 #include <QTest>
 
 using namespace korvane;
 using namespace korvane::test;
 
+using StockChanges = QList<QPair<QString, double>>; // "<warehouse code>/<product code>" -> change
+
 Q_DECLARE_METATYPE(korvane::Json)
+Q_DECLARE_METATYPE(StockChanges)
 
 namespace {
 
@@ -75,6 +80,8 @@ private Q_SLOTS:
     void transferMovesBothWarehouses();
     void postingMovesAccount_data();
     void postingMovesAccount();
+    void documentMovesStock_data();
+    void documentMovesStock();
     void stockRefusals_data();
     void stockRefusals();
     void localIdsAreRefused_data();
@@ -307,6 +314,86 @@ void TestDevServerEffects::postingMovesAccount()
     for (int status : statuses)
         moved += status == 200 ? 1 : 0;
     QCOMPARE(int(member(movements.data(), "items").size()), moved);
+}
+
+void TestDevServerEffects::documentMovesStock_data()
+{
+    QTest::addColumn<QString>("createPath");
+    QTest::addColumn<Json>("createBody"); // "$D01", "$URN-001": the seed's ids
+    QTest::addColumn<QStringList>("verbs");
+    QTest::addColumn<Json>("verbBody");
+    QTest::addColumn<StockChanges>("changes");
+
+    const Json line1{{"productId", "$URN-001"}, {"quantity", 3}};
+    const Json invoice{{"documentType", "EFATURA"}, {"warehouseId", "$D02"}, {"lines", Json::array({line1})}};
+    QTest::newRow("invoice posted takes its lines out")
+        << "/invoices" << invoice << QStringList{"post"} << Json::object() << StockChanges{{"D02/URN-001", -3}};
+    QTest::newRow("invoice posting taken back returns them")
+        << "/invoices" << invoice << QStringList{"post", "reverse-posting"} << Json::object()
+        << StockChanges{{"D02/URN-001", 0}};
+    const Json purchase{{"supplierAccountId", "$320.01.001"}, {"warehouseId", "$D01"}, {"grandTotalAmount", 600},
+                        {"lines", Json::array({Json{{"productId", "$URN-004"}, {"quantity", 5}}})}};
+    QTest::newRow("purchase posted brings its lines in")
+        << "/accounting/purchases" << purchase << QStringList{"post"} << Json::object() << StockChanges{{"D01/URN-004", 5}};
+    const Json usage{{"warehouseId", "$D02"}, {"productId", "$URN-001"}, {"quantity", 2}};
+    QTest::newRow("material used") << "/material-usages" << usage << QStringList{} << Json::object()
+                                   << StockChanges{{"D02/URN-001", -2}};
+    QTest::newRow("material usage taken back") << "/material-usages" << usage << QStringList{"reverse"} << Json::object()
+                                               << StockChanges{{"D02/URN-001", 0}};
+    const Json order{{"warehouseId", "$D01"}, {"outputProductId", "$URN-005"}};
+    const Json production{{"outputQuantity", 4},
+                          {"materials", Json::array({Json{{"productId", "$URN-001"}, {"warehouseId", "$D02"}, {"quantity", 6}},
+                                                     Json{{"productId", "$URN-004"}, {"quantity", 1}}})}};
+    QTest::newRow("production posted") << "/work-orders" << order << QStringList{"post-production"} << production
+                                       << StockChanges{{"D01/URN-005", 4}, {"D02/URN-001", -6}, {"D01/URN-004", -1}};
+}
+
+void TestDevServerEffects::documentMovesStock()
+{
+    QFETCH(QString, createPath);
+    QFETCH(Json, createBody);
+    QFETCH(QStringList, verbs);
+    QFETCH(Json, verbBody);
+    QFETCH(StockChanges, changes);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    // "$code" names a seed record by its code.
+    std::function<void(Json &)> resolve = [&](Json &value) {
+        if (value.is_string() && value.get<std::string>().rfind('$', 0) == 0) {
+            const std::string code = value.get<std::string>().substr(1);
+            for (const auto &[collection, key] : {std::pair{"warehouses", "code"}, std::pair{"products", "productCode"},
+                                                  std::pair{"accounts", "accountCode"}})
+                for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
+                    if (jsonText(member(row, key)) == code)
+                        value = member(row, "id");
+        }
+        if (value.is_structured())
+            for (auto &[key, inner] : value.items())
+                resolve(inner);
+    };
+    resolve(createBody);
+    resolve(verbBody);
+    const auto quantityOf = [&](const QString &pair) {
+        Json warehouse = "$" + pair.section(u'/', 0, 0).toStdString();
+        Json product = "$" + pair.section(u'/', 1).toStdString();
+        resolve(warehouse);
+        resolve(product);
+        return quantityIn(fx, textOf(warehouse), textOf(product));
+    };
+    std::map<QString, double> before;
+    for (const auto &[pair, change] : changes)
+        before[pair] = quantityOf(pair);
+
+    const ApiResult created = fx.post(fx.company(createPath), createBody);
+    QVERIFY2(created.success(), created.message().c_str());
+    const QString path = fx.company(createPath) + u'/' + textOf(member(created.data(), "id"));
+    for (const QString &verb : verbs) {
+        const ApiResult answer = fx.send(QStringLiteral("POST"), path + u'/' + verb, verbBody);
+        QVERIFY2(answer.success(), qPrintable(verb + u' ' + QString::fromStdString(answer.message())));
+    }
+    for (const auto &[pair, change] : changes)
+        QVERIFY2(quantityOf(pair) == before[pair] + change,
+                 qPrintable(QStringLiteral("%1: %2 → %3").arg(pair).arg(before[pair]).arg(quantityOf(pair))));
 }
 
 void TestDevServerEffects::stockRefusals_data()
