@@ -103,14 +103,16 @@ void ConvergenceRun::log(const QString &text) { trace.append(QStringLiteral("%1:
 
 void ConvergenceRun::noteFault(const QString &kind, const QString &text)
 {
-    if (!knownKinds.contains(kind))
-        knownKinds.append(kind);
+    if (!faultKinds.contains(kind))
+        faultKinds.append(kind);
     faults.append(QStringLiteral("[%1] step %2: %3").arg(kind).arg(m_step).arg(text));
 }
 
-QString ConvergenceRun::replayHint() const
+QString ConvergenceRun::replayHint(int steps) const
 {
-    return QStringLiteral("replay: KORVANE_CONVERGENCE_SEEDS=%1 tst_convergence convergence").arg(m_seed);
+    return QStringLiteral("replay: KORVANE_CONVERGENCE_SEEDS=%1 KORVANE_CONVERGENCE_STEPS=%2 tst_convergence convergence")
+        .arg(m_seed)
+        .arg(steps);
 }
 
 void ConvergenceRun::settle()

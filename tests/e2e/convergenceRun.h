@@ -36,7 +36,7 @@ public:
     // The four checks at the end; offline checkpoints are checked while playing.
     void checkEnd();
 
-    // Steps a deterministic case takes by name, each one traced like a random step.
+    // The kinds of step; `step` plays one, its details (which record, how much) chosen by the seed.
     enum class Step {
         CreateAccount,
         EditAccount,
@@ -69,8 +69,8 @@ public:
     Figures figures;
     QStringList faults;    // what disagreed, empty when the run converged
     QStringList trace;     // every step with its outcome
-    QStringList knownKinds; // the kinds of disagreement found (see `noteFault`)
-    QString replayHint() const;
+    QStringList faultKinds; // the kinds of disagreement found, once each
+    QString replayHint(int steps) const; // the command line that plays this run again
 
     // What the server holds and what the screens show, for the checks and the fixed cases.
     std::optional<Json> serverRecord(const char *collection, const char *codeKey, const QString &code) const;

@@ -41,12 +41,12 @@ int stepsToRun()
 }
 
 // The run's findings with the trace that replays it.
-QByteArray report(const ConvergenceRun &run)
+QByteArray report(const ConvergenceRun &run, int steps)
 {
     QStringList lines = run.faults;
     lines.append(QStringLiteral("--- trace of seed %1 ---").arg(run.seed()));
     lines.append(run.trace);
-    lines.append(run.replayHint());
+    lines.append(run.replayHint(steps));
     return lines.join(u'\n').toUtf8();
 }
 
@@ -78,14 +78,15 @@ void TestConvergence::convergence()
 {
     QFETCH(quint32, seed);
     ConvergenceRun run(seed);
-    run.play(stepsToRun());
+    const int steps = stepsToRun();
+    run.play(steps);
     run.checkEnd();
     const ConvergenceRun::Figures &f = run.figures;
     qInfo("seed %u: %d changes, %d stops, %d dropped answers, %d killed passes, %d offline checkpoints", seed,
           f.changes, f.stops, f.droppedAnswers, f.killedPasses, f.checkpoints);
     if (!run.faults.isEmpty())
-        qWarning().noquote() << report(run);
-    QVERIFY2(run.faults.isEmpty(), qPrintable(run.knownKinds.join(u',')));
+        qWarning().noquote() << report(run, steps);
+    QVERIFY2(run.faults.isEmpty(), qPrintable(run.faultKinds.join(u',')));
 }
 
 namespace {
