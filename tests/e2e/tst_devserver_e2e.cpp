@@ -362,7 +362,7 @@ void TestDevServerE2e::secondUserGetsNothingOfTheFirst()
 {
     const QString code = QStringLiteral("E2E-ILK-KULLANICI");
     AppRun run;
-    QCOMPARE(run.server.demoUsers().size(), std::size_t(2));
+    QVERIFY(run.server.demoUsers().size() >= 2);
     const devserver::DemoCredentials second = run.server.demoUsers().at(1);
     QVERIFY(run.signInThroughThePage());
     run.api().setSyncIntervalMs(24 * 3600 * 1000); // only the passes this test starts

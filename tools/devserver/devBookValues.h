@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 
 namespace korvane::devserver::bookValues {
 
@@ -16,17 +17,22 @@ using Cents = long long;
 
 inline QString text(const Json &value) { return QString::fromStdString(jsonText(value)).trimmed(); }
 
-inline double number(const Json &value)
+// A number, or decimal text with "." as the point; none for anything else.
+inline std::optional<double> numberIfAny(const Json &value)
 {
     if (value.is_number())
         return value.get<double>();
     if (value.is_string()) {
         bool ok = false;
         const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? parsed : 0.0;
+        if (ok)
+            return parsed;
     }
-    return 0.0;
+    return std::nullopt;
 }
+
+// Unreadable counts as 0 in the books.
+inline double number(const Json &value) { return numberIfAny(value).value_or(0.0); }
 
 inline Cents cents(const Json &value) { return std::llround(number(value) * 100.0); }
 inline Json money(Cents amount) { return Json(double(amount) / 100.0); }

@@ -290,6 +290,8 @@ void HttpListener::readFrom(quint64 id)
         return;
     const QPointer<QTcpSocket> socket = it->second.socket;
     it->second.buffer += socket->readAll();
+    if (it->second.answering)
+        return;
 
     while (true) {
         const auto current = m_connections.find(id);
@@ -308,16 +310,46 @@ void HttpListener::readFrom(quint64 id)
             return;
         }
         const bool keepAlive = outcome.request.keepAlive();
-        HttpResponse response = m_handler(outcome.request);
-        if (!socket)
+        current->second.answering = true;
+        // The connection is named by its id: by the time a late answer comes it may be gone.
+        m_handler(outcome.request, [this, id, keepAlive, guard = QPointer<HttpListener>(this)](
+                                       std::optional<HttpResponse> response) {
+            if (guard)
+                deliver(id, std::move(response), keepAlive);
+        });
+        const auto after = m_connections.find(id);
+        if (after == m_connections.end() || after->second.answering)
             return;
-        socket->write(serializeResponse(response, keepAlive));
-        if (!keepAlive) {
-            m_connections.erase(id);
-            socket->disconnectFromHost();
-            return;
-        }
     }
+}
+
+void HttpListener::deliver(quint64 id, std::optional<HttpResponse> response, bool keepAlive)
+{
+    const auto it = m_connections.find(id);
+    if (it == m_connections.end() || !it->second.socket)
+        return;
+    const QPointer<QTcpSocket> socket = it->second.socket;
+    it->second.answering = false;
+    if (!response) {
+        // The head and a little of the body, then the end: a client that has seen part of an
+        // answer does not send the request again by itself, as it would after no answer at all.
+        m_connections.erase(it);
+        socket->disconnect(this);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n"
+                      "Content-Length: 4096\r\nConnection: close\r\n\r\n{\"success\":");
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
+    socket->write(serializeResponse(*response, keepAlive));
+    if (!keepAlive) {
+        m_connections.erase(it);
+        socket->disconnectFromHost();
+        return;
+    }
+    // Requests that came while this one was being answered.
+    if (!it->second.buffer.isEmpty())
+        QMetaObject::invokeMethod(this, [this, id] { readFrom(id); }, Qt::QueuedConnection);
 }
 
 } // namespace korvane::devserver

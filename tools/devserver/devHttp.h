@@ -1,7 +1,7 @@
 #pragma once
 
 // A small HTTP/1.1 layer for the development server: Content-Length bodies, keep-alive,
-// pipelining; no chunked requests, no TLS. Handlers answer synchronously on the caller's thread.
+// pipelining; no chunked requests, no TLS. Handlers run on the caller's thread and may answer later.
 
 #include "loopbackPort.h"
 
@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -65,7 +66,11 @@ class HttpListener : public QObject
     Q_OBJECT
 
 public:
-    using Handler = std::function<HttpResponse(const HttpRequest &)>;
+    // The handler answers through `Answer`, at once or later; an answer of none is cut off after
+    // its first bytes, as by a server that died after the work. Requests that came after it on
+    // the same connection wait for it.
+    using Answer = std::function<void(std::optional<HttpResponse>)>;
+    using Handler = std::function<void(const HttpRequest &, Answer)>;
 
     explicit HttpListener(Handler handler, QObject *parent = nullptr);
     ~HttpListener() override;
@@ -85,10 +90,12 @@ private:
     {
         QPointer<QTcpSocket> socket;
         QByteArray buffer;
+        bool answering = false; // a request of this connection waits for its answer
     };
 
     void acceptConnections();
     void readFrom(quint64 id);
+    void deliver(quint64 id, std::optional<HttpResponse> response, bool keepAlive);
     void dropAll();
 
     Handler m_handler;

@@ -1,8 +1,10 @@
 #include "devServer.h"
 
 #include "devBooks.h"
+#include "devEffects.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -16,6 +18,17 @@ const QByteArray kReleasePath = "/api/v1/client-releases/windows/latest";
 QString text(const Json &value)
 {
     return QString::fromStdString(jsonText(value));
+}
+
+// What a repeated key must repeat: the request's body without the version it was checked
+// against, which a client may bring up to date when it sends the same change again.
+Json keyedBody(const Json &body)
+{
+    if (!body.is_object() || !body.contains("expectedUpdatedAt"))
+        return body;
+    Json content = body;
+    content.erase("expectedUpdatedAt");
+    return content;
 }
 
 QString newId()
@@ -81,7 +94,8 @@ Reply publicAuthCall(AuthStore &auth, const QString &call, const Json &body)
 DevServer::DevServer(DevServerOptions options, QObject *parent)
     : QObject(parent), m_options(options), m_auth(options.auth), m_userStore(m_stamps)
 {
-    m_listener = new HttpListener([this](const HttpRequest &request) { return handle(request); }, this);
+    m_listener = new HttpListener(
+        [this](const HttpRequest &request, const HttpListener::Answer &answer) { serve(request, answer); }, this);
 }
 
 DevServer::~DevServer() = default;
@@ -191,6 +205,12 @@ void DevServer::forgetSessions()
     m_auth.forgetSessions();
 }
 
+void DevServer::refuseConnectionsFor(int ms)
+{
+    stopListening();
+    QTimer::singleShot(ms, this, [this] { resumeListening(); });
+}
+
 QString DevServer::demoCompanyId() const
 {
     return m_companies.empty() ? QString() : text(jsonMember(m_companies.front().company, "id"));
@@ -213,6 +233,51 @@ HttpResponse DevServer::handle(const HttpRequest &request)
     HttpResponse response = answer(request);
     emit served(request.method, request.path, response.status);
     return response;
+}
+
+std::optional<QString> DevServer::idempotencyKeyOf(const HttpRequest &request)
+{
+    const QByteArray key = request.header("Idempotency-Key").trimmed();
+    if (key.isEmpty() || request.method == "GET")
+        return std::nullopt;
+    const AuthCheck check = m_auth.authenticate(request.header("Authorization"));
+    if (!check.principal)
+        return std::nullopt;
+    return check.principal->userId + u'\n' + QString::fromUtf8(key);
+}
+
+void DevServer::serve(const HttpRequest &request, const HttpListener::Answer &answer)
+{
+    const std::optional<QString> key = idempotencyKeyOf(request);
+    if (key && m_running.count(*key)) {
+        const HttpResponse busy = envelope(Reply::failure(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS",
+                                                          "Bu işlem sunucuda hâlâ tamamlanıyor."));
+        emit served(request.method, request.path, busy.status);
+        answer(busy);
+        return;
+    }
+    if (m_faults.delayMs <= 0) {
+        finish(request, answer);
+        return;
+    }
+    if (key)
+        m_running.insert(*key);
+    QTimer::singleShot(m_faults.delayMs, this, [this, request, answer, key] {
+        if (key)
+            m_running.erase(*key);
+        finish(request, answer);
+    });
+}
+
+void DevServer::finish(const HttpRequest &request, const HttpListener::Answer &answer)
+{
+    HttpResponse response = handle(request);
+    if (request.method != "GET" && m_faults.dropAnswers > 0) {
+        --m_faults.dropAnswers;
+        answer(std::nullopt);
+        return;
+    }
+    answer(std::move(response));
 }
 
 HttpResponse DevServer::answer(const HttpRequest &request)
@@ -257,7 +322,8 @@ HttpResponse DevServer::answer(const HttpRequest &request)
     const QString path = segments->join(u'/');
     if (!key.isEmpty() && request.method != "GET") {
         if (const auto stored = m_idempotent.find(storeKey); stored != m_idempotent.end()) {
-            if (stored->second.method != request.method || stored->second.path != path)
+            if (stored->second.method != request.method || stored->second.path != path
+                || stored->second.body != keyedBody(body))
                 return envelope(Reply::failure(422, "IDEMPOTENCY_KEY_REUSED",
                                                "Bu işlem anahtarı başka bir istek için kullanılmış."));
             HttpResponse replay = stored->second.response;
@@ -269,7 +335,7 @@ HttpResponse DevServer::answer(const HttpRequest &request)
     const QUrlQuery query(QString::fromUtf8(request.query));
     HttpResponse response = envelope(route(request.method, *segments, query, body, *check.principal));
     if (!key.isEmpty() && request.method != "GET" && response.status < 500)
-        m_idempotent[storeKey] = {request.method, path, response};
+        m_idempotent[storeKey] = {request.method, path, keyedBody(body), response};
     return response;
 }
 
@@ -327,6 +393,10 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
             return notAllowed();
         return readAccess(company);
     }
+    if (auto refusal = localIdRefusal(rest, body))
+        return *refusal;
+    if (auto effect = effectsReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *effect;
     if (auto books = booksReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *books;
     return company.store->handle(QString::fromLatin1(method), rest, query, body);

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace korvane::devserver {
@@ -20,6 +21,14 @@ namespace korvane::devserver {
 struct DevServerOptions
 {
     AuthOptions auth;
+};
+
+// Faults for tests, reachable only from code: the server does its work and then behaves as a
+// server that failed afterwards, or is slow.
+struct DevFaults
+{
+    int dropAnswers = 0; // the next so many changes (not reads) are done, then their answers are cut off
+    int delayMs = 0;     // every request waits this long before it is handled
 };
 
 // The demo sign-in, kept only to be shown at start.
@@ -58,6 +67,10 @@ public:
     // client is refused; records and remembered idempotent answers stay.
     void forgetSessions();
 
+    DevFaults &faults() { return m_faults; }
+    // Refuses connections for `ms`, then listens again on the same port.
+    void refuseConnectionsFor(int ms);
+
     const DemoCredentials &demoCredentials() const { return m_demo; }
     // Every seed user's sign-in, the first one (demoCredentials) first.
     const std::vector<DemoCredentials> &demoUsers() const { return m_demoUsers; }
@@ -69,6 +82,9 @@ public:
 
     // One request through the whole server: envelope, authentication, idempotency, routing.
     HttpResponse handle(const HttpRequest &request);
+    // As the listener serves it: with the faults, and a keyed change that is still being handled
+    // answered "IDEMPOTENCY_REQUEST_IN_PROGRESS" to its repeat.
+    void serve(const HttpRequest &request, const HttpListener::Answer &answer);
 
 signals:
     void served(const QByteArray &method, const QByteArray &path, int status);
@@ -85,10 +101,14 @@ private:
     {
         QByteArray method;
         QString path;
+        Json body;
         HttpResponse response;
     };
 
     HttpResponse answer(const HttpRequest &request);
+    void finish(const HttpRequest &request, const HttpListener::Answer &answer);
+    // "<user id>\n<key>" of an authenticated change with an idempotency key; none otherwise.
+    std::optional<QString> idempotencyKeyOf(const HttpRequest &request);
     Reply route(const QByteArray &method, const QStringList &segments, const QUrlQuery &query, const Json &body,
                 const Principal &principal);
     Reply routeCompany(Company &company, const QByteArray &method, const QStringList &rest, const QUrlQuery &query,
@@ -114,6 +134,9 @@ private:
     DemoCredentials m_demo;
     std::vector<DemoCredentials> m_demoUsers;
     std::map<QString, StoredAnswer> m_idempotent; // "<user id>\n<key>" -> first answer
+    std::set<QString> m_running;                  // keys whose first request is still being handled
+    DevFaults m_faults;
+
 };
 
 } // namespace korvane::devserver

@@ -1,6 +1,7 @@
 #include "devStore.h"
 
 #include "core/clock.h"
+#include "devBookValues.h"
 
 #include <QUuid>
 
@@ -30,19 +31,6 @@ bool isListKey(const QString &key)
 QString text(const Json &value)
 {
     return QString::fromStdString(jsonText(value));
-}
-
-std::optional<double> number(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
 }
 
 // Two version texts name the same moment ("...:00Z" and "...:00.000Z" do).
@@ -355,8 +343,8 @@ Reply ResourceStore::list(const QString &key, const QUrlQuery &query) const
             // Records without the field go last in either direction.
             if (left.is_null() != right.is_null())
                 return right.is_null();
-            const auto x = number(left);
-            const auto y = number(right);
+            const auto x = bookValues::numberIfAny(left);
+            const auto y = bookValues::numberIfAny(right);
             int order = 0;
             if (x && y)
                 order = *x < *y ? -1 : (*x > *y ? 1 : 0);
@@ -395,6 +383,11 @@ Reply ResourceStore::create(const QString &key, const Json &body)
 {
     if (!body.is_object())
         return bodyMustBeObject();
+    return Reply::success(insert(key, body), "Kayıt oluşturuldu.", 201);
+}
+
+Json ResourceStore::insert(const QString &key, const Json &body)
+{
     Json record = Json::object();
     record["id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     const Json defaults = defaultsFor(key);
@@ -408,7 +401,7 @@ Reply ResourceStore::create(const QString &key, const Json &body)
     record["createdAt"] = stamp;
     record["updatedAt"] = stamp;
     m_collections[key].records.push_back(record);
-    return Reply::success(std::move(record), "Kayıt oluşturuldu.", 201);
+    return record;
 }
 
 Reply ResourceStore::patch(Json &record, const Json &body)

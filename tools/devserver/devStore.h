@@ -44,6 +44,12 @@ public:
     std::optional<Json> document(const QString &path) const;
     const QList<ActionRecord> &actions() const { return m_actions; }
 
+    // For the business effects: a record to change in place (none when missing), and a new record
+    // kept as a create would keep it (id, defaults, stamps), returned as stored.
+    Json *findRecord(const QString &collection, const QString &id);
+    Json insert(const QString &collection, const Json &body);
+    QString nextStamp() { return m_stamps.next(); }
+
     // The status a verb leaves behind; none when the verb is not an action.
     static std::optional<std::string> statusAfter(const QString &verb);
 
@@ -58,7 +64,6 @@ private:
     Reply patch(Json &record, const Json &body);
     Reply act(const QString &key, Json &record, const QString &verb, const Json &body);
 
-    Json *findRecord(const QString &collection, const QString &id);
     bool hasCollection(const QString &key) const { return m_collections.count(key) > 0; }
     // The first "<collection>/<id>" pair along the path whose record does not exist, if any.
     std::optional<QString> missingParent(const QStringList &segments) const;

@@ -1,0 +1,144 @@
+#pragma once
+
+// One randomized run of the workspace controller against the development server: a seed decides
+// a sequence of changes (accounts and products created and edited, collections and payments,
+// stock movements and transfers), server stops and starts, dropped answers, synchronisation
+// passes and passes run in a child process that is killed midway. The run keeps what it expects
+// the server to end up holding and lists every disagreement it finds, with the trace that led
+// to it.
+
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelTestSupport.h"
+#include "tools/devserver/devServerFixture.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace korvane::test {
+
+// Environment of the child process that runs one synchronisation pass.
+inline constexpr const char *kChildPassVariable = "KORVANE_CONVERGENCE_CHILD";
+// Runs the child's pass when the variable is set; the test's own main otherwise.
+int runChildPassIfAsked();
+
+class ConvergenceRun
+{
+public:
+    explicit ConvergenceRun(quint32 seed);
+    ~ConvergenceRun();
+
+    // `steps` random steps, then the server listens and passes run until the outbox is empty.
+    void play(int steps);
+    // The four checks at the end; offline checkpoints are checked while playing.
+    void checkEnd();
+
+    // The kinds of step; `step` plays one, its details (which record, how much) chosen by the seed.
+    enum class Step {
+        CreateAccount,
+        EditAccount,
+        CreateProduct,
+        EditProduct,
+        CashMovement,
+        StockMovement,
+        InvalidStockMovement,
+        Transfer,
+        StopServer,
+        StartServer,
+        DropNextAnswer,
+        SyncPass,
+        KilledPass,
+        ReloadLists,
+        OfflineCheckpoint,
+    };
+    void step(Step kind);
+    // Picks by the seed's sequence: the next choice of `count`.
+    int choose(int count);
+
+    struct Figures
+    {
+        int changes = 0;
+        int stops = 0;
+        int droppedAnswers = 0;
+        int killedPasses = 0;
+        int checkpoints = 0;
+    };
+    Figures figures;
+    QStringList faults;    // what disagreed, empty when the run converged
+    QStringList trace;     // every step with its outcome
+    QStringList faultKinds; // the kinds of disagreement found, once each
+    QString replayHint(int steps) const; // the command line that plays this run again
+
+    // What the server holds and what the screens show, for the checks and the fixed cases.
+    std::optional<Json> serverRecord(const char *collection, const char *codeKey, const QString &code) const;
+    double serverBalance(const QString &accountCode) const;
+    double serverQuantity(const QString &warehouseId, const QString &productId) const;
+    // The balance the account's finance view shows, read as the view reads it.
+    double shownBalance(const QString &accountId);
+    double shownQuantity(const QString &warehouseId, const QString &productId) const;
+    QString listId(const ObservableList<Json> &list, const char *codeKey, const QString &code) const;
+    // Accounts, products and stock balances read as their screens read them.
+    void reloadLists();
+    // Waits until the server has been quiet for a moment.
+    void settle();
+    quint32 seed() const { return m_seed; }
+
+    DevFixture fx;
+    RecordingNavigator navigator;
+    RecordingNotifier notifier;
+    RecordingConfirmer confirmer;
+    std::unique_ptr<PanelController> panel;
+
+private:
+    struct Record
+    {
+        QString code;
+        bool expected = false;                   // the creation was reported done or queued
+        bool ours = false;                       // made by this run (else from the seed)
+        std::map<std::string, std::string> fields; // last accepted value of each edited field
+    };
+    struct StockDelta
+    {
+        QString warehouseId;
+        QString productId;
+        double change = 0;
+    };
+    struct Effect
+    {
+        QString marker; // the note that finds it on the server
+        enum Kind { Cash, Movement, Transfer } kind = Cash;
+        bool expected = false;
+        QString accountCode;
+        double balanceDelta = 0;
+        std::vector<StockDelta> stock;
+    };
+
+    void createRecord(bool account);
+    void editRecord(bool account);
+    void cashMovement();
+    void stockMovement(bool invalid);
+    void transfer();
+    void killedPass();
+    void syncUntilEmpty();
+    void offlineCheckpoint();
+
+    int serverEffectCount(const Effect &effect) const;
+    void noteFault(const QString &kind, const QString &text);
+    void log(const QString &text);
+
+    quint32 m_seed;
+    std::mt19937 m_random;
+    int m_step = 0;
+    std::map<QString, Record> m_accounts;
+    std::map<QString, Record> m_products;
+    std::vector<Effect> m_effects;
+    QStringList m_warehouseIds;
+    QStringList m_productIds;
+    std::map<QString, double> m_seedBalances;
+    std::map<std::pair<QString, QString>, double> m_seedStock;
+};
+
+} // namespace korvane::test

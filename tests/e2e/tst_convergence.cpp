@@ -1,0 +1,203 @@
+// Whatever a user does offline reaches the server exactly once, and the figures shown offline are
+// the ones the server will hold: randomized runs of the workspace controller against the
+// development server with stops, dropped answers and killed passes, by fixed seeds. A few seeds
+// run every time; KORVANE_CONVERGENCE_SEEDS ("1-50" or "4,9,12") runs others, and
+// KORVANE_CONVERGENCE_STEPS sets the steps of each. A failing seed prints its trace.
+#include "convergenceRun.h"
+
+#include "cli/panelCli/panelAccountFinance.h"
+
+#include <QTest>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QList<quint32> kEverydaySeeds = {23, 26, 27};
+constexpr int kEverydaySteps = 40;
+
+QList<quint32> seedsToRun()
+{
+    const QString asked = qEnvironmentVariable("KORVANE_CONVERGENCE_SEEDS").trimmed();
+    if (asked.isEmpty())
+        return kEverydaySeeds;
+    QList<quint32> seeds;
+    for (const QString &part : asked.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList range = part.trimmed().split(u'-');
+        const quint32 first = range.first().toUInt();
+        const quint32 last = range.size() > 1 ? range.last().toUInt() : first;
+        for (quint32 seed = first; seed <= last; ++seed)
+            seeds.append(seed);
+    }
+    return seeds;
+}
+
+int stepsToRun()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("KORVANE_CONVERGENCE_STEPS", &ok);
+    return ok && asked > 0 ? asked : kEverydaySteps;
+}
+
+// The run's findings with the trace that replays it.
+QByteArray report(const ConvergenceRun &run, int steps)
+{
+    QStringList lines = run.faults;
+    lines.append(QStringLiteral("--- trace of seed %1 ---").arg(run.seed()));
+    lines.append(run.trace);
+    lines.append(run.replayHint(steps));
+    return lines.join(u'\n').toUtf8();
+}
+
+} // namespace
+
+class TestConvergence : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void convergence_data();
+    void convergence();
+
+    // Sequences the runs found, each reduced to its few steps.
+    void collectionMadeOnlineStaysInOfflineBalance();
+    void transferDeliveredAfterAReadIsCountedOnce();
+    void secondOnlineEditIsAccepted();
+    void refusedEditIsNotShownOffline();
+};
+
+void TestConvergence::convergence_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : seedsToRun())
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestConvergence::convergence()
+{
+    QFETCH(quint32, seed);
+    ConvergenceRun run(seed);
+    const int steps = stepsToRun();
+    run.play(steps);
+    run.checkEnd();
+    const ConvergenceRun::Figures &f = run.figures;
+    qInfo("seed %u: %d changes, %d stops, %d dropped answers, %d killed passes, %d offline checkpoints", seed,
+          f.changes, f.stops, f.droppedAnswers, f.killedPasses, f.checkpoints);
+    if (!run.faults.isEmpty())
+        qWarning().noquote() << report(run, steps);
+    QVERIFY2(run.faults.isEmpty(), qPrintable(run.faultKinds.join(u',')));
+}
+
+namespace {
+
+QString idOf(const Json &record) { return QString::fromStdString(jsonText(jsonMember(record, "id"))); }
+
+AccountCashMovement collection(const QString &accountId, double amount)
+{
+    AccountCashMovement movement;
+    movement.accountId = accountId;
+    movement.isCollection = true;
+    movement.currencyCode = QStringLiteral("TRY");
+    movement.amount = amount;
+    movement.note = QStringLiteral("Sabit durum tahsilatı");
+    movement.paymentDate = QDate::currentDate();
+    movement.paymentMethod = QStringLiteral("CASH");
+    return movement;
+}
+
+} // namespace
+
+void TestConvergence::collectionMadeOnlineStaysInOfflineBalance()
+{
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.01.002");
+    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    QVERIFY(awaitTask(run.panel->createAccountCashMovement(collection(id, 100))));
+    QCOMPARE(run.fx.api->pendingCount.get(), 0); // delivered at once
+
+    run.fx.server.stopListening();
+    QEXPECT_FAIL("", "The offline balance starts from the accounts list read before a collection made online and "
+                     "leaves the delivered collection out while the account's movements were never read online",
+                 Continue);
+    QCOMPARE(run.shownBalance(id), run.serverBalance(code));
+}
+
+void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
+{
+    ConvergenceRun run(1);
+    const std::optional<Json> source = run.serverRecord("warehouses", "code", QStringLiteral("D02"));
+    const std::optional<Json> target = run.serverRecord("warehouses", "code", QStringLiteral("D01"));
+    const std::optional<Json> product = run.serverRecord("products", "productCode", QStringLiteral("URN-005"));
+    QVERIFY(source && target && product);
+    const auto transfer = [&](double quantity) {
+        return awaitTask(run.panel->createStockTransfer(QString(), QStringLiteral("Sabit durum"), idOf(*product),
+                                                        idOf(*source), idOf(*target), quantity, std::nullopt));
+    };
+
+    // Kept while the server is away; the lists are read once it is back, then a change made
+    // online delivers the waiting transfer first.
+    run.fx.server.stopListening();
+    QVERIFY(transfer(7));
+    QVERIFY(run.fx.server.resumeListening());
+    run.reloadLists();
+    QVERIFY(awaitTask(run.panel->createAccount(
+        Json{{"accountCode", "120.90.777"}, {"accountName", "Sabit Durum"}, {"accountType", "CUSTOMER"}})));
+    run.settle();
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    const QStringList where{idOf(*source), idOf(*target)};
+    for (const QString &warehouse : where) {
+        QEXPECT_FAIL("", "A transfer kept offline, read into the stock lists and then delivered is counted twice "
+                         "offline: the balances stored from that read already hold it, and its effect is laid over "
+                         "them again",
+                     Continue);
+        QCOMPARE(run.shownQuantity(warehouse, idOf(*product)), run.serverQuantity(warehouse, idOf(*product)));
+    }
+}
+
+void TestConvergence::secondOnlineEditIsAccepted()
+{
+    ConvergenceRun run(1);
+    const QString id = run.listId(run.panel->accounts, "accountCode", QStringLiteral("120.01.003"));
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"city", "Bursa"}})));
+    QEXPECT_FAIL("", "An online edit does not take the answer's version into the held record, so the next edit "
+                     "sent before the reload ends is refused as changed by another user",
+                 Continue);
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0224 111 22 33"}})));
+}
+
+void TestConvergence::refusedEditIsNotShownOffline()
+{
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.01.003");
+    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    // Another device changes the account; this computer's edit, made with the older version, is refused.
+    QVERIFY(run.fx.send(QStringLiteral("PATCH"), run.fx.company(QStringLiteral("/accounts/")) + id,
+                        Json{{"city", "Eskişehir"}})
+                .success());
+    QVERIFY(!awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0222 999 88 77"}})));
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    const std::optional<Json> shown = PanelController::_findLocalEntity(run.panel->accounts, id);
+    QVERIFY(shown);
+    QEXPECT_FAIL("", "An edit the server refused as a conflict is laid over the offline list as if it had been made",
+                 Continue);
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
+             QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
+}
+
+int main(int argc, char *argv[])
+{
+    if (const int child = runChildPassIfAsked(); child >= 0)
+        return child;
+    QCoreApplication app(argc, argv);
+    TestConvergence test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_convergence.moc"

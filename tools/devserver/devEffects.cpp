@@ -1,0 +1,509 @@
+#include "devEffects.h"
+
+#include "core/clock.h"
+#include "devBookValues.h"
+
+#include <cmath>
+#include <tuple>
+
+namespace korvane::devserver {
+
+using namespace bookValues;
+
+namespace {
+
+const QString kAccounts = QStringLiteral("accounts");
+const QString kWarehouses = QStringLiteral("warehouses");
+const QString kProducts = QStringLiteral("products");
+const QString kBranches = QStringLiteral("branches");
+const QString kStockBalances = QStringLiteral("stock/balances");
+const QString kStockMovements = QStringLiteral("stock/movements");
+const QString kStockTransfers = QStringLiteral("stock/transfers");
+
+constexpr const char *kLocalPrefix = "offline:";
+
+// Quantities are kept to the thousandth, so a run of changes adds up to exactly what it should.
+double quantityOf(double value) { return std::round(value * 1000.0) / 1000.0; }
+
+std::optional<double> numberIn(const Json &body, const char *key) { return numberIfAny(jsonMember(body, key)); }
+
+Reply invalid(const char *field, std::string message)
+{
+    Json details = Json::object();
+    details["field"] = field;
+    return Reply::failure(422, "VALIDATION_ERROR", std::move(message), std::move(details));
+}
+
+// The record a body field names; a refusal when it is blank or not a record of the company.
+struct Named
+{
+    const Json *record = nullptr;
+    std::optional<Reply> refusal;
+};
+
+Named named(ResourceStore &store, const QString &collection, const Json &body, const char *field,
+            const char *missingText)
+{
+    const QString id = text(jsonMember(body, field));
+    Named out;
+    out.record = id.isEmpty() ? nullptr : store.findRecord(collection, id);
+    if (!out.record) {
+        Json details = Json::object();
+        details["field"] = field;
+        details["id"] = id.toStdString();
+        out.refusal = Reply::failure(id.isEmpty() ? 422 : 404, id.isEmpty() ? "VALIDATION_ERROR" : "RECORD_NOT_FOUND",
+                                     missingText, std::move(details));
+    }
+    return out;
+}
+
+std::string balanceSide(double balance)
+{
+    if (balance > 0)
+        return "RECEIVABLE";
+    if (balance < 0)
+        return "PAYABLE";
+    return "CLOSED";
+}
+
+Json balanceOf(const Json &account)
+{
+    Json balance = Json::object();
+    balance["accountId"] = jsonMember(account, "id");
+    balance["balance"] = money(cents(jsonMember(account, "balance")));
+    balance["balanceSide"] = balanceSide(number(jsonMember(account, "balance")));
+    balance["currencyCode"] = jsonMember(account, "currencyCode").is_null() ? Json("TRY") : account["currencyCode"];
+    balance["debitTotal"] = money(cents(jsonMember(account, "debitTotal")));
+    balance["creditTotal"] = money(cents(jsonMember(account, "creditTotal")));
+    return balance;
+}
+
+// One movement of the account by `delta` kuruş (plus: the account owes the company more), with
+// its debit or credit side; `movement` brings the fields of the document behind it.
+Json moveAccount(ResourceStore &store, Json &account, const std::string &type, Cents delta, Json movement)
+{
+    const QString accountId = text(jsonMember(account, "id"));
+    const Cents balance = cents(jsonMember(account, "balance")) + delta;
+    const Cents debit = delta > 0 ? delta : 0;
+    const Cents credit = delta < 0 ? -delta : 0;
+    movement["accountId"] = accountId.toStdString();
+    movement["movementType"] = type;
+    if (jsonMember(movement, "debitAmount").is_null())
+        movement["debitAmount"] = money(debit);
+    if (jsonMember(movement, "creditAmount").is_null())
+        movement["creditAmount"] = money(credit);
+    movement["baseDebitAmount"] = money(debit);
+    movement["baseCreditAmount"] = money(credit);
+    movement["balanceDelta"] = money(delta);
+    movement["balanceAfter"] = money(balance);
+    const Json stored = store.insert(kAccounts + u'/' + accountId + QStringLiteral("/movements"), movement);
+
+    // The balance is a figure of the movements, not an edit of the account: its version stays,
+    // so an edit made with the version read before the payment still goes through.
+    account["balance"] = money(balance);
+    account["balanceSide"] = balanceSide(double(balance));
+    account["debitTotal"] = money(cents(jsonMember(account, "debitTotal")) + debit);
+    account["creditTotal"] = money(cents(jsonMember(account, "creditTotal")) + credit);
+    return stored;
+}
+
+// A collection lowers what the account owes the company, a payment raises it.
+Reply cashMovement(ResourceStore &store, const QString &accountId, bool collection, const Json &body)
+{
+    if (!body.is_object())
+        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+    Json *account = store.findRecord(kAccounts, accountId);
+    const std::optional<double> amount = numberIn(body, "amount");
+    if (!amount || *amount <= 0)
+        return invalid("amount", "Tutar sıfırdan büyük olmalıdır.");
+    const double rate = jsonMember(body, "currencyRate").is_null() ? 1.0 : numberIn(body, "currencyRate").value_or(0);
+    if (rate <= 0)
+        return invalid("currencyRate", "Kur sıfırdan büyük olmalıdır.");
+    if (!text(jsonMember(body, "branchId")).isEmpty()) {
+        if (Named branch = named(store, kBranches, body, "branchId", "Şube bulunamadı."); branch.refusal)
+            return *branch.refusal;
+    }
+
+    const Cents amountCents = cents(*amount);
+    const Cents base = std::llround(double(amountCents) * rate);
+    const QString documentsPath =
+        kAccounts + u'/' + accountId + (collection ? QStringLiteral("/collections") : QStringLiteral("/payments"));
+
+    Json document = body;
+    document["accountId"] = accountId.toStdString();
+    document["status"] = "POSTED";
+    document["baseAmount"] = money(base);
+    Json stored = store.insert(documentsPath, document);
+
+    const std::string type = collection ? "COLLECTION" : "PAYMENT";
+    const std::string note = text(jsonMember(body, "note")).toStdString();
+    Json movement = Json::object();
+    movement["sourceType"] = type;
+    movement["sourceId"] = stored["id"];
+    movement["currencyCode"] = jsonMember(body, "currencyCode").is_null() ? Json("TRY") : body["currencyCode"];
+    movement["currencyAmount"] = money(amountCents);
+    movement["currencyRate"] = rate;
+    movement["debitAmount"] = collection ? money(0) : money(amountCents);
+    movement["creditAmount"] = collection ? money(amountCents) : money(0);
+    movement["movementDate"] = jsonMember(body, "paymentDate").is_null() ? Json(store.nextStamp().toStdString())
+                                                                         : body["paymentDate"];
+    movement["externalReference"] = jsonMember(body, "externalReference");
+    movement["note"] = note;
+    movement["description"] = note;
+    const Json movementRecord = moveAccount(store, *account, type, collection ? -base : base, movement);
+
+    stored["movementId"] = movementRecord["id"];
+    stored["balance"] = balanceOf(*account);
+    return Reply::success(std::move(stored), collection ? "Tahsilat kaydedildi." : "Ödeme kaydedildi.", 201);
+}
+
+// The balance row of one product in one warehouse moves by `change`; a missing row is made.
+void moveStock(ResourceStore &store, const Json &warehouse, const Json &product, double change)
+{
+    const QString warehouseId = text(jsonMember(warehouse, "id"));
+    const QString productId = text(jsonMember(product, "id"));
+    for (const Json &row : store.records(kStockBalances)) {
+        if (text(jsonMember(row, "warehouseId")) != warehouseId || text(jsonMember(row, "productId")) != productId)
+            continue;
+        Json &balance = *store.findRecord(kStockBalances, text(jsonMember(row, "id")));
+        const double quantity = quantityOf(number(jsonMember(balance, "quantity")) + change);
+        const double reserved = number(jsonMember(balance, "reservedQuantity"));
+        balance["quantity"] = quantity;
+        balance["reservedQuantity"] = reserved;
+        balance["availableQuantity"] = quantityOf(quantity - reserved);
+        balance["updatedAt"] = store.nextStamp().toStdString();
+        return;
+    }
+    Json row = Json::object();
+    row["warehouseId"] = warehouseId.toStdString();
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productId"] = productId.toStdString();
+    for (const char *key : {"productCode", "productName", "barcode", "unitCode", "unitName"})
+        row[key] = jsonMember(product, key);
+    row["quantity"] = quantityOf(change);
+    row["reservedQuantity"] = 0;
+    row["availableQuantity"] = quantityOf(change);
+    store.insert(kStockBalances, row);
+}
+
+Json movementRow(const Json &body, const Json &warehouse, const Json &product)
+{
+    Json row = body;
+    row["warehouseId"] = jsonMember(warehouse, "id");
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productId"] = jsonMember(product, "id");
+    row["productCode"] = jsonMember(product, "productCode");
+    row["productName"] = jsonMember(product, "productName");
+    if (jsonMember(row, "movementDate").is_null())
+        row["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
+    return row;
+}
+
+Reply stockMovement(ResourceStore &store, const Json &body)
+{
+    if (!body.is_object())
+        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+    const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı.");
+    if (warehouse.refusal)
+        return *warehouse.refusal;
+    const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı.");
+    if (product.refusal)
+        return *product.refusal;
+    const std::optional<double> change = numberIn(body, "quantityDelta");
+    if (!change || quantityOf(*change) == 0)
+        return invalid("quantityDelta", "Miktar değişimi sıfırdan farklı bir sayı olmalıdır.");
+    const Json warehouseRecord = *warehouse.record;
+    const Json productRecord = *product.record;
+
+    Json row = movementRow(body, warehouseRecord, productRecord);
+    row["quantityDelta"] = quantityOf(*change);
+    if (jsonMember(row, "movementType").is_null())
+        row["movementType"] = *change > 0 ? "IN" : "OUT";
+    Json stored = store.insert(kStockMovements, row);
+    moveStock(store, warehouseRecord, productRecord, *change);
+    return Reply::success(std::move(stored), "Stok hareketi kaydedildi.", 201);
+}
+
+Reply stockTransfer(ResourceStore &store, const Json &body)
+{
+    if (!body.is_object())
+        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+    const Named source = named(store, kWarehouses, body, "sourceWarehouseId", "Kaynak depo bulunamadı.");
+    if (source.refusal)
+        return *source.refusal;
+    const Named target = named(store, kWarehouses, body, "targetWarehouseId", "Hedef depo bulunamadı.");
+    if (target.refusal)
+        return *target.refusal;
+    if (source.record == target.record)
+        return invalid("targetWarehouseId", "Kaynak ve hedef depo farklı olmalıdır.");
+    const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı.");
+    if (product.refusal)
+        return *product.refusal;
+    const std::optional<double> quantity = numberIn(body, "quantity");
+    if (!quantity || quantityOf(*quantity) <= 0)
+        return invalid("quantity", "Transfer miktarı sıfırdan büyük olmalıdır.");
+    const Json sourceRecord = *source.record;
+    const Json targetRecord = *target.record;
+    const Json productRecord = *product.record;
+    const double moved = quantityOf(*quantity);
+
+    Json transfer = store.insert(kStockTransfers, body);
+    Json movements = Json::array();
+    for (const auto &[warehouse, type, change] :
+         {std::tuple{&sourceRecord, "TRANSFER_OUT", -moved}, std::tuple{&targetRecord, "TRANSFER_IN", moved}}) {
+        Json row = movementRow(Json::object(), *warehouse, productRecord);
+        row["movementType"] = type;
+        row["quantityDelta"] = change;
+        row["transferId"] = transfer["id"];
+        for (const char *key : {"unitCost", "externalReference", "note"}) {
+            if (!jsonMember(body, key).is_null())
+                row[key] = body[key];
+        }
+        movements.push_back(store.insert(kStockMovements, row));
+        moveStock(store, *warehouse, productRecord, change);
+    }
+    transfer["movements"] = std::move(movements);
+    return Reply::success(std::move(transfer), "Stok hedef depoya aktarıldı.", 201);
+}
+
+// The id of a nested record ("warehouse": {"id": …}) or of its flat field ("warehouseId").
+QString nestedOrFlatId(const Json &record, const char *nested, const char *flat)
+{
+    const Json &inner = jsonMember(record, nested);
+    if (inner.is_object() && !jsonMember(inner, "id").is_null())
+        return text(jsonMember(inner, "id"));
+    return text(jsonMember(record, flat));
+}
+
+// One stock movement of a document's product in a warehouse, listed and moving the balance;
+// nothing for an unknown warehouse or product, or a product that is not kept in stock.
+void moveDocumentStock(ResourceStore &store, const QString &warehouseId, const QString &productId, double change,
+                       const char *type, const QString &sourceId)
+{
+    const Json *warehouse = warehouseId.isEmpty() ? nullptr : store.findRecord(kWarehouses, warehouseId);
+    const Json *product = productId.isEmpty() ? nullptr : store.findRecord(kProducts, productId);
+    if (!warehouse || !product || quantityOf(change) == 0)
+        return;
+    const QString productType = text(jsonMember(*product, "productType")).toUpper();
+    if (!productType.isEmpty() && productType != u"STOCK")
+        return;
+    const Json warehouseRecord = *warehouse;
+    const Json productRecord = *product;
+    Json row = movementRow(Json::object(), warehouseRecord, productRecord);
+    row["movementType"] = type;
+    row["quantityDelta"] = quantityOf(change);
+    row["sourceId"] = sourceId.toStdString();
+    store.insert(kStockMovements, row);
+    moveStock(store, warehouseRecord, productRecord, change);
+}
+
+// A material used by production leaves its warehouse; taking the usage back returns it.
+std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, const QStringList &path,
+                                   const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST" || path.value(0) != u"material-usages")
+        return std::nullopt;
+    if (path.size() == 1) {
+        if (!body.is_object())
+            return std::nullopt;
+        if (const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı."); warehouse.refusal)
+            return *warehouse.refusal;
+        if (const Named product = named(store, kProducts, body, "productId", "Ürün bulunamadı."); product.refusal)
+            return *product.refusal;
+        const std::optional<double> quantity = numberIn(body, "quantity");
+        if (!quantity || quantityOf(*quantity) <= 0)
+            return invalid("quantity", "Kullanılan miktar sıfırdan büyük olmalıdır.");
+        Reply reply = store.handle(method, path, query, body);
+        if (reply.ok())
+            moveDocumentStock(store, text(jsonMember(body, "warehouseId")), text(jsonMember(body, "productId")),
+                              -*quantity, "MATERIAL_USAGE", text(jsonMember(reply.data, "id")));
+        return reply;
+    }
+    if (path.size() != 3 || path.at(2) != u"reverse")
+        return std::nullopt;
+    const Json *usage = store.findRecord(QStringLiteral("material-usages"), path.at(1));
+    if (!usage)
+        return std::nullopt;
+    if (text(jsonMember(*usage, "status")).toUpper() == u"REVERSED")
+        return Reply::failure(422, "INVALID_STATUS_TRANSITION", "Malzeme kullanımı zaten geri alınmış.");
+    const Json used = *usage;
+    Reply reply = store.handle(method, path, query, body);
+    if (reply.ok())
+        moveDocumentStock(store, nestedOrFlatId(used, "warehouse", "warehouseId"),
+                          nestedOrFlatId(used, "product", "productId"), number(jsonMember(used, "quantity")),
+                          "MATERIAL_USAGE_REVERSAL", path.at(1));
+    return reply;
+}
+
+// A production posting brings the output into the work order's warehouse and takes the
+// materials it used out of theirs (the order's when a material names none).
+std::optional<Reply> productionPosting(ResourceStore &store, const QString &method, const QStringList &path,
+                                       const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST" || path.size() != 3 || path.at(0) != u"work-orders" || path.at(2) != u"post-production")
+        return std::nullopt;
+    const Json *order = store.findRecord(QStringLiteral("work-orders"), path.at(1));
+    if (!order)
+        return std::nullopt;
+    const Json placed = *order;
+    Reply reply = store.handle(method, path, query, body);
+    if (!reply.ok())
+        return reply;
+    const QString warehouseId = nestedOrFlatId(placed, "warehouse", "warehouseId");
+    moveDocumentStock(store, warehouseId, nestedOrFlatId(placed, "outputProduct", "outputProductId"),
+                      number(jsonMember(body, "outputQuantity")), "PRODUCTION_OUTPUT", path.at(1));
+    for (const Json &material : jsonMember(body, "materials")) {
+        const QString materialWarehouse = text(jsonMember(material, "warehouseId"));
+        moveDocumentStock(store, materialWarehouse.isEmpty() ? warehouseId : materialWarehouse,
+                          text(jsonMember(material, "productId")), -number(jsonMember(material, "quantity")),
+                          "PRODUCTION_CONSUMPTION", path.at(1));
+    }
+    return reply;
+}
+
+// The first string that begins with the local prefix, with where it was found.
+std::optional<std::string> localIdIn(const Json &value, const std::string &where)
+{
+    if (value.is_string()) {
+        if (value.get<std::string>().rfind(kLocalPrefix, 0) == 0)
+            return where.empty() ? std::string("body") : where;
+        return std::nullopt;
+    }
+    if (value.is_object()) {
+        for (const auto &[key, member] : value.items()) {
+            if (auto found = localIdIn(member, where.empty() ? key : where + '.' + key))
+                return found;
+        }
+    }
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (auto found = localIdIn(value[i], where + '[' + std::to_string(i) + ']'))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+
+// Posting an invoice or a purchase document, or taking the posting back, moves the account it
+// names: an invoice raises what the customer owes, a purchase what the company owes the supplier.
+std::optional<Reply> posting(ResourceStore &store, const QString &method, const QStringList &path,
+                             const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST")
+        return std::nullopt;
+    const bool invoice = path.size() == 3 && path.at(0) == u"invoices";
+    const bool purchase = path.size() == 4 && path.at(0) == u"accounting" && path.at(1) == u"purchases";
+    if (!invoice && !purchase)
+        return std::nullopt;
+    const QString verb = path.last();
+    const bool post = verb == u"post";
+    if (!post && verb != (invoice ? u"reverse-posting" : u"reverse"))
+        return std::nullopt;
+    const QString collection = invoice ? QStringLiteral("invoices") : QStringLiteral("accounting/purchases");
+    const Json *document = store.findRecord(collection, path.at(path.size() - 2));
+    if (!document)
+        return std::nullopt; // the store answers 404
+    const bool posted = text(jsonMember(*document, "status")).toUpper() == u"POSTED";
+    if (post == posted)
+        return Reply::failure(422, "INVALID_STATUS_TRANSITION",
+                              post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
+
+    const Json &totals = jsonMember(*document, "totals");
+    const Json &supplier = jsonMember(*document, "supplier");
+    const QString accountId = invoice ? text(jsonMember(*document, "accountId"))
+                              : supplier.is_object() ? text(jsonMember(supplier, "id"))
+                                                     : text(jsonMember(*document, "supplierAccountId"));
+    Cents amount = invoice ? cents(totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(*document, "grandTotal"))
+                           : cents(jsonMember(*document, "grandTotalAmount"));
+    const double rate = numberIfAny(jsonMember(*document, "currencyRate")).value_or(1.0);
+    amount = std::llround(double(amount) * (rate > 0 ? rate : 1.0));
+    const QString documentId = text(jsonMember(*document, "id"));
+    const std::string documentNo = text(jsonMember(*document, "documentNo")).toStdString();
+
+    const Json lines = jsonMember(*document, "lines");
+    const QString warehouseId = invoice && !text(jsonMember(body, "warehouseId")).isEmpty()
+                                    ? text(jsonMember(body, "warehouseId"))
+                                    : nestedOrFlatId(*document, "warehouse", "warehouseId");
+    Reply reply = store.handle(method, path, query, body);
+    if (!reply.ok())
+        return reply;
+    // A sale takes its stock lines out of the warehouse, a purchase brings them in.
+    const double stockSign = (invoice == post) ? -1.0 : 1.0;
+    for (const Json &line : lines)
+        moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
+                          stockSign * number(jsonMember(line, "quantity")), invoice ? "SALE" : "PURCHASE", documentId);
+    Json *account = store.findRecord(kAccounts, accountId);
+    if (!account || amount == 0)
+        return reply;
+    const Cents delta = (invoice == post) ? amount : -amount;
+    Json movement = Json::object();
+    movement["sourceType"] = invoice ? "INVOICE" : "PURCHASE";
+    movement["sourceId"] = documentId.toStdString();
+    movement["documentNo"] = documentNo;
+    movement["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
+    moveAccount(store, *account, invoice ? (post ? "INVOICE" : "INVOICE_REVERSAL") : (post ? "PURCHASE" : "PURCHASE_REVERSAL"),
+                delta, movement);
+    return reply;
+}
+
+} // namespace
+
+std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
+{
+    for (const QString &segment : path) {
+        if (segment.startsWith(QLatin1String(kLocalPrefix))) {
+            Json details = Json::object();
+            details["path"] = path.join(u'/').toStdString();
+            return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
+        }
+    }
+    if (const auto field = localIdIn(body, std::string())) {
+        Json details = Json::object();
+        details["field"] = *field;
+        return Reply::failure(422, "VALIDATION_ERROR",
+                              "İstek sunucuda henüz bulunmayan yerel bir kayda bağlı; önce o kayıt aktarılmalıdır.",
+                              std::move(details));
+    }
+    return std::nullopt;
+}
+
+std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, const QStringList &path,
+                                  const QUrlQuery &query, const Json &body)
+{
+    if (auto posted = posting(store, method, path, query, body))
+        return posted;
+    if (auto used = materialUsage(store, method, path, query, body))
+        return used;
+    if (auto produced = productionPosting(store, method, path, query, body))
+        return produced;
+    if (path.size() == 3 && path.at(0) == kAccounts) {
+        const QString &leaf = path.at(2);
+        const bool cash = leaf == u"collections" || leaf == u"payments";
+        if (!cash && leaf != u"balance")
+            return std::nullopt;
+        const Json *account = store.findRecord(kAccounts, path.at(1));
+        if (!account) {
+            Json details = Json::object();
+            details["path"] = (kAccounts + u'/' + path.at(1)).toStdString();
+            return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
+        }
+        if (leaf == u"balance")
+            return method == u"GET" ? Reply::success(balanceOf(*account))
+                                    : Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz.");
+        if (method == u"POST")
+            return cashMovement(store, path.at(1), leaf == u"collections", body);
+        return std::nullopt;
+    }
+    if (method == u"POST" && path.size() == 2 && path.at(0) == u"stock") {
+        if (path.at(1) == u"movements")
+            return stockMovement(store, body);
+        if (path.at(1) == u"transfers")
+            return stockTransfer(store, body);
+    }
+    return std::nullopt;
+}
+
+} // namespace korvane::devserver

@@ -1,0 +1,28 @@
+#pragma once
+
+// What a change does beyond its own record, as the real server does it: a cash collection or
+// payment, and the posting of an invoice or a purchase document (or taking it back), lists among
+// its account's movements and moves the account's balance; a stock movement, a transfer, the
+// stock lines of a posted invoice or purchase, a material usage and a production posting move the
+// balances of their warehouses and list in the stock movements. The ids a change names must be
+// records the company holds.
+
+#include "devReply.h"
+#include "devStore.h"
+
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <optional>
+
+namespace korvane::devserver {
+
+// The requests with an effect, answered here; none for every other request.
+std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, const QStringList &path,
+                                  const QUrlQuery &query, const Json &body);
+
+// A local id ("offline:…") in the path (404) or anywhere in the body (422): the client sent a
+// change before the record it names reached the server. None when there is none.
+std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body);
+
+} // namespace korvane::devserver
