@@ -151,10 +151,6 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
     run.reloadLists();
     const QStringList where{idOf(*source), idOf(*target)};
     for (const QString &warehouse : where) {
-        QEXPECT_FAIL("", "A transfer kept offline, read into the stock lists and then delivered is counted twice "
-                         "offline: the balances stored from that read already hold it, and its effect is laid over "
-                         "them again",
-                     Continue);
         QCOMPARE(run.shownQuantity(warehouse, idOf(*product)), run.serverQuantity(warehouse, idOf(*product)));
     }
 }
@@ -164,9 +160,6 @@ void TestConvergence::secondOnlineEditIsAccepted()
     ConvergenceRun run(1);
     const QString id = run.listId(run.panel->accounts, "accountCode", QStringLiteral("120.01.003"));
     QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"city", "Bursa"}})));
-    QEXPECT_FAIL("", "An online edit does not take the answer's version into the held record, so the next edit "
-                     "sent before the reload ends is refused as changed by another user",
-                 Continue);
     QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0224 111 22 33"}})));
 }
 
