@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/subcontractStockCheck.h"
 
@@ -58,25 +59,9 @@ std::string postingKeyOf(const std::shared_ptr<RetrySafeActionKey> &key)
 QCoro::Task<std::optional<Json>> PanelStockFamily::getSubcontract(QString subcontractId)
 {
     PanelController &p = panel();
-    // A blank id would read the whole list as if it were one operation.
-    if (panelRecordIdMissing(subcontractId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
+    // Made before the await: GCC 12 cannot keep a braced list alive across one.
     const QString path = subcontractsPath(p, {subcontractId});
-    const ApiResult answer = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    Json record = answer.data().is_object() ? answer.data() : Json::object();
-    // One still only on this computer comes back as it was sent, without a status; every new
-    // operation is a draft.
-    if (jsonText(jsonMember(record, "status")).empty() && jsonMember(record, "_offlinePending") == Json(true)
-        && QString::fromStdString(jsonText(jsonMember(record, "id"))).startsWith(QLatin1String("offline:")))
-        record["status"] = "DRAFT";
-    co_return record;
+    co_return co_await readDraftableRecord(p, path, subcontractId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)
