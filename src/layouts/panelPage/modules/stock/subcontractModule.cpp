@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
@@ -59,7 +60,8 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
     const ModuleCardLayout layout = moduleCardLayout(this, subcontractGlyph(), 30, logisticsBlue(), m_texts.title,
                                                      QStringLiteral("subcontractCardTitle"));
     layout.title->setTextFormat(Qt::PlainText);
-    auto *chip = new LogisticsStatusChip(m_texts.status, this);
+    // Tinted by its words: a draft orange, an accepted or completed one green.
+    auto *chip = new PanelStatusBadge(m_texts.status, this);
     chip->setObjectName(QStringLiteral("subcontractCardStatus"));
     layout.head->addWidget(chip);
     layout.head->addStretch(1);

@@ -17,7 +17,6 @@ class QToolButton;
 
 namespace korvane {
 
-class LogisticsStatusChip;
 class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
