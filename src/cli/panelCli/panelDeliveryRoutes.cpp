@@ -7,6 +7,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 
 #include <QPointer>
 
@@ -47,27 +48,11 @@ PanelChange routeChange(PanelController &p, QString path, Json body, const std::
 QCoro::Task<std::optional<Json>> PanelStockFamily::getLogisticsRoute(QString routeId)
 {
     PanelController &p = panel();
-    // A blank id would read the whole list as if it were one route.
-    if (panelRecordIdMissing(routeId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
+    // A route made offline reads as a draft, and its detail offers the draft's steps (which the
+    // outbox replays under the server's id later).
     const QString path =
         companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes"), routeId});
-    const ApiResult answer = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    Json route = answer.data().is_object() ? answer.data() : Json::object();
-    // A route still only on this computer comes back as it was sent, without a status; every new
-    // route is a draft, and its detail offers the draft's steps (which the outbox replays under
-    // the server's id later).
-    if (jsonText(jsonMember(route, "status")).empty() && jsonMember(route, "_offlinePending") == Json(true)
-        && QString::fromStdString(jsonText(jsonMember(route, "id"))).startsWith(QLatin1String("offline:")))
-        route["status"] = "DRAFT";
-    co_return route;
+    co_return co_await readDraftableRecord(p, path, routeId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createLogisticsRoute(Json body, std::shared_ptr<RetrySafeActionKey> key)

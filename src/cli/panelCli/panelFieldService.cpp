@@ -7,6 +7,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 
 #include <QPointer>
 
@@ -53,26 +54,9 @@ PanelChange jobChange(QString path, Json body, const std::shared_ptr<RetrySafeAc
 QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jobId)
 {
     PanelController &p = panel();
-    // A blank id would read the whole list as if it were one job.
-    if (panelRecordIdMissing(jobId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
     // Made before the await: GCC 12 cannot keep a braced list alive across one.
     const QString path = jobsPath(p, {jobId});
-    const ApiResult answer = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    Json job = answer.data().is_object() ? answer.data() : Json::object();
-    // A job still only on this computer comes back as it was sent, without a status; every new
-    // job is a draft.
-    if (jsonText(jsonMember(job, "status")).empty() && jsonMember(job, "_offlinePending") == Json(true)
-        && QString::fromStdString(jsonText(jsonMember(job, "id"))).startsWith(QLatin1String("offline:")))
-        job["status"] = "DRAFT";
-    co_return job;
+    co_return co_await readDraftableRecord(p, path, jobId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key)

@@ -94,6 +94,28 @@ public:
     QCoro::Task<bool> completeQualityInspection(QString inspectionId, Json body,
                                                 std::shared_ptr<RetrySafeActionKey> key = {});
 
+    // ---- Subcontracting (panelSubcontracts.cpp) ----
+    // The operation read fresh; none (after the error notice) when the read failed, none without
+    // a request for a blank id, an empty map when the answer holds no record.
+    QCoro::Task<std::optional<Json>> getSubcontract(QString subcontractId);
+    // Each change below takes the one change path and reads the operations again without the
+    // screen's filters. `key` keeps the keys of one user action across its retries (settled by
+    // each answer; the posting and receipt keys go with it); none: new keys for this call. True
+    // when accepted or kept.
+    QCoro::Task<bool> createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // The record read fresh and its materials against every balance page of its source
+    // warehouse (subcontractStockCheck); none after the error notice when the record cannot be
+    // read or names no source warehouse.
+    QCoro::Task<std::optional<Json>> checkSubcontractMaterialStock(QString subcontractId);
+    // Checks the stock again (a shortage is told and nothing sent), asks "Fason Malzemeleri
+    // Gönderilsin mi?", then posts `confirmStockPosting` and a `postingKey`. The balances are
+    // read again only with `inventory.stock.read`.
+    QCoro::Task<bool> sendSubcontractMaterials(QString subcontractId, std::shared_ptr<RetrySafeActionKey> key = {});
+    // Asks "Fason Ürünler Depoya Alınsın mı?", then posts `confirmStockPosting`, a `receiptKey`
+    // and the items as given.
+    QCoro::Task<bool> receiveSubcontract(QString subcontractId, Json items,
+                                         std::shared_ptr<RetrySafeActionKey> key = {});
+
     // ---- Product recipes (panelProductBoms.cpp) ----
     // Every recipe of the company's active products into `productBoms`, read six products at a
     // time; kept for the company until a forced scan. A product whose read fails adds nothing.

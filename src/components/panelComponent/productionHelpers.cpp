@@ -33,6 +33,20 @@ QString productionStatusText(const Json &value)
     return labelOf(labels, value);
 }
 
+QString subcontractStatusText(const Json &value)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("DRAFT"), QStringLiteral("Taslak")},
+        {QStringLiteral("MATERIAL_SENT"), QStringLiteral("Malzeme Gönderildi")},
+        {QStringLiteral("IN_PROGRESS"), QStringLiteral("Fason İşlemde")},
+        {QStringLiteral("PARTIAL"), QStringLiteral("Kısmi Kabul")},
+        {QStringLiteral("COMPLETED"), QStringLiteral("Tamamlandı")},
+        {QStringLiteral("CANCELLED"), QStringLiteral("İptal Edildi")},
+        {QStringLiteral("ARCHIVED"), QStringLiteral("Arşivde")},
+    };
+    return labelOf(labels, value);
+}
+
 std::optional<double> productionTypedQuantity(const QString &typed)
 {
     QString text = typed;

@@ -29,6 +29,10 @@ QString productionDecimalText(double value);
 // above 0, else "0".
 QString productionRemainderText(double remainder);
 
+// Subcontract operations, looked up the same way: "DRAFT" → "Taslak", "MATERIAL_SENT" →
+// "Malzeme Gönderildi", "PARTIAL" → "Kısmi Kabul" …
+QString subcontractStatusText(const Json &value);
+
 // ---- Material usage and quality inspections ----
 // Looked up in capitals like the work-order label: a missing value is "-", a code outside the
 // table comes back as its own text, unchanged.

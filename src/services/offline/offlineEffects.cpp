@@ -26,6 +26,14 @@ bool isWorkOrderDetailPath(const QString &path)
     return match.hasMatch() && match.captured(1).compare(QLatin1String("shifts"), Qt::CaseInsensitive) != 0;
 }
 
+// "…/subcontracts/<id>": one subcontract operation.
+bool isSubcontractDetailPath(const QString &path)
+{
+    static const QRegularExpression detail(QStringLiteral("/subcontracts/[^/]+$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return detail.match(path).hasMatch();
+}
+
 } // namespace
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
@@ -43,8 +51,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         result.value = std::move(projected);
         co_return result;
     }
-    // Only the exact list paths (and a work order's own detail): a summary below them keeps its
-    // cached figures.
+    // Only the exact list paths (and the detail of a work order or a subcontract): a summary below
+    // them keeps its cached figures.
     if (requestedPath.endsWith(QLatin1String("/stock/balances"))) {
         const StoreResult<std::vector<StockDelta>> deltas = co_await stockDeltasForMutation(row);
         if (!deltas.ok()) {
@@ -68,7 +76,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         // The detail too: the posting dialog offers what is left to consume from it.
         unindexed();
         projected.set("data", projectWorkOrderMaterialConsumption(projected.data(), row));
-    } else if (requestedPath.endsWith(QLatin1String("/subcontracts"))) {
+    } else if (requestedPath.endsWith(QLatin1String("/subcontracts")) || isSubcontractDetailPath(requestedPath)) {
+        // The detail too: the receive dialog offers what is left to receive from it.
         unindexed();
         projected.set("data", projectSubcontractReceiptProgress(projected.data(), row));
     }

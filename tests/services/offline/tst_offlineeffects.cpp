@@ -506,8 +506,15 @@ void TestOfflineEffects::workOrdersAndSubcontracts()
     QCOMPARE_JSON(sc["status"], Json("COMPLETED"));
     QCOMPARE_JSON(sc["receiptPostingStatus"], Json("POSTED"));
     QCOMPARE_JSON(sc["_offlinePending"], Json(true));
+    // The operation's own detail shows the receipt too (the receive dialog offers what is left
+    // from it); another operation's detail is left alone.
     const ApiResult scDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc1", answerWith(subcontracts["items"][0]));
-    QCOMPARE_JSON(scDetail.data(), subcontracts["items"][0]);
+    QCOMPARE_JSON(scDetail.data()["outputs"][0]["quantityReceived"], Json(10.0));
+    QCOMPARE_JSON(scDetail.data()["status"], Json("COMPLETED"));
+    Json otherSc = subcontracts["items"][0];
+    otherSc["id"] = "sc2";
+    const ApiResult otherDetail = f.dispatch(receipt, "/companies/c1/subcontracts/sc2", answerWith(otherSc));
+    QCOMPARE_JSON(otherDetail.data(), otherSc);
 }
 
 void TestOfflineEffects::offlineSaleShowsCompleted()

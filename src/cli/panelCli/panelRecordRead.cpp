@@ -1,0 +1,29 @@
+#include "cli/panelCli/panelRecordRead.h"
+
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString path, QString recordId)
+{
+    if (panelRecordIdMissing(recordId))
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    const ApiResult answer = co_await p.api.get(path);
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.success()) {
+        p.showApiError(answer);
+        co_return std::nullopt;
+    }
+    Json record = answer.data().is_object() ? answer.data() : Json::object();
+    if (jsonText(jsonMember(record, "status")).empty() && jsonMember(record, "_offlinePending") == Json(true)
+        && QString::fromStdString(jsonText(jsonMember(record, "id"))).startsWith(QLatin1String("offline:")))
+        record["status"] = "DRAFT";
+    co_return record;
+}
+
+} // namespace korvane

@@ -1,0 +1,153 @@
+// Subcontract operations: the one-record read, creation, the source warehouse's stock check, and
+// the two stock postings (materials out to the producer, output into the target warehouse).
+// Every change takes the one change path; the reads after it are started, not awaited, so the
+// cache answers a kept change with it laid over.
+#include "cli/panelCli/panelStockFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/subcontractStockCheck.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+QString subcontractsPath(const PanelController &p, std::initializer_list<QString> below = {})
+{
+    QString path = companyPath(p.currentCompanyId(), {QStringLiteral("subcontracts")});
+    for (const QString &segment : below)
+        path += u'/' + pathSegment(segment);
+    return path;
+}
+
+// The operations without the screen's filters and, after stock moved, the balances for a user
+// who reads them; started together, not awaited.
+std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
+{
+    return [self = QPointer<PanelController>(&p), stockMoved] {
+        if (!self)
+            return;
+        self->loadSubcontracts();
+        if (stockMoved && self->hasPermission(QStringLiteral("inventory.stock.read")))
+            self->loadStockBalances();
+    };
+}
+
+void useKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    if (!key)
+        return;
+    change.idempotencyKey = key->idempotencyKey();
+    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+}
+
+// A posting's own key: the action's while it is retried, else a new one for this attempt (only a
+// replay of this attempt may carry it again).
+std::string postingKeyOf(const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    return toStd(key ? key->actionKey() : erpUuidV4());
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> PanelStockFamily::getSubcontract(QString subcontractId)
+{
+    PanelController &p = panel();
+    // Made before the await: GCC 12 cannot keep a braced list alive across one.
+    const QString path = subcontractsPath(p, {subcontractId});
+    co_return co_await readDraftableRecord(p, path, subcontractId);
+}
+
+QCoro::Task<bool> PanelStockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.path = subcontractsPath(p);
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    useKey(change, key);
+    change.successTitle = QStringLiteral("Fason Operasyon Oluşturuldu");
+    change.successText = QStringLiteral("Fason üretim taslağı kaydedildi.");
+    change.reload = reloadAfter(p, false);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<std::optional<Json>> PanelStockFamily::checkSubcontractMaterialStock(QString subcontractId)
+{
+    PanelController &p = panel();
+    const QPointer<PanelController> self(&p);
+    const std::optional<Json> record = co_await getSubcontract(subcontractId);
+    if (!self || !record)
+        co_return std::nullopt;
+    const QString warehouseId = subcontractSourceWarehouseId(*record);
+    if (warehouseId.isEmpty()) {
+        p.showError(QStringLiteral("Kaynak Depo Bulunamadı"),
+                    QStringLiteral("Fason operasyonun kaynak deposu okunamadı. Operasyon kaydını kontrol edin."));
+        co_return std::nullopt;
+    }
+    // A page that failed has told its error; the rows read so far can only make a line short,
+    // never enough.
+    const PanelController::WarehouseStockRead read = co_await p.getWarehouseStockBalances(warehouseId);
+    if (!self)
+        co_return std::nullopt;
+    co_return subcontractStockCheck(*record, read.rows);
+}
+
+QCoro::Task<bool> PanelStockFamily::sendSubcontractMaterials(QString subcontractId,
+                                                             std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    if (panelRecordIdMissing(subcontractId))
+        co_return false;
+    const QPointer<PanelController> self(&p);
+    const std::optional<Json> check = co_await checkSubcontractMaterialStock(subcontractId);
+    if (!self || !check)
+        co_return false;
+    if (const std::optional<QString> shortage = subcontractShortageText(*check)) {
+        p.showError(QStringLiteral("Kullanılabilir Stok Yetersiz"), *shortage);
+        co_return false;
+    }
+    PanelChange change;
+    change.recordId = subcontractId;
+    change.path = subcontractsPath(p, {subcontractId, QStringLiteral("send-materials")});
+    change.body["confirmStockPosting"] = true;
+    change.body["postingKey"] = postingKeyOf(key);
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Malzemeyi Gönder"),
+        QStringLiteral("Güncel kullanılabilir stok kontrol edildi. Taslakta tanımlanan malzemeler kaynak depodan gerçek "
+                       "stok çıkışı olarak düşülecektir."),
+        QStringLiteral("Fason Malzemeleri Gönderilsin mi?")};
+    useKey(change, key);
+    change.successTitle = QStringLiteral("Fason Malzeme Gönderildi");
+    change.successText = QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı.");
+    change.reload = reloadAfter(p, true);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Json items,
+                                                       std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change;
+    change.recordId = subcontractId;
+    change.path = subcontractsPath(p, {subcontractId, QStringLiteral("receive")});
+    change.body["confirmStockPosting"] = true;
+    change.body["receiptKey"] = postingKeyOf(key);
+    change.body["items"] = items.is_array() ? std::move(items) : Json::array();
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Depoya Kabul Et"),
+        QStringLiteral("Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
+        QStringLiteral("Fason Ürünler Depoya Alınsın mı?")};
+    useKey(change, key);
+    change.successTitle = QStringLiteral("Fason Ürün Kabul Edildi");
+    change.successText = QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.");
+    change.reload = reloadAfter(p, true);
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+} // namespace korvane

@@ -1,0 +1,286 @@
+#include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/stock/productionDialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
+{
+    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    (*combo)->setObjectName(QString::fromLatin1(name));
+    // Long names are cut rather than widening the form.
+    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    (*combo)->setMinimumContentsLength(14);
+    return box;
+}
+
+// A dropdown without an empty entry that shows nothing until a value is chosen.
+void refillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices, std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    const int index = current ? combo->findData(*current) : -1;
+    combo->setCurrentIndex(index);
+    if (index < 0)
+        current.reset();
+}
+
+QHBoxLayout *pair(QWidget *left, QWidget *right, int leftStretch = 1, int rightStretch = 1)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(left, leftStretch, Qt::AlignBottom);
+    row->addWidget(right, rightStretch, Qt::AlignBottom);
+    return row;
+}
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    QLabel *label = accountingText(text, 14, QFont::Bold, false, parent);
+    label->setObjectName(QStringLiteral("subcontractFormHeading"));
+    return label;
+}
+
+} // namespace
+
+// ---- New operation ----
+
+SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller,
+                 [] {
+                     FormDialogOptions options = productionFormOptions(
+                         QStringLiteral("subcontractCreateDialog"), QStringLiteral("Yeni Fason Operasyon"), 680,
+                         QStringLiteral("Taslağı Oluştur"), QStringLiteral("Kaydediliyor..."),
+                         QStringLiteral("subcontractCreateSave"), QStringLiteral("subcontractCreateCancel"));
+                     options.keyboardShortcuts = false;
+                     options.shape = formDialogShape(680, 860);
+                     options.fitHeight = 660;
+                     return options;
+                 }(),
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    m_code = accountingTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
+    m_title = accountingTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
+    form->addLayout(pair(m_code, m_title, 1, 2));
+    form->addWidget(dropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier, content));
+    form->addLayout(pair(dropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content),
+                         dropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target, content)));
+    form->addWidget(
+        dropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder, content));
+
+    form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
+    m_materialQuantity = accountingTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
+                                             content, 1, PanelKeyboardType::number);
+    m_materialQuantity->setText(QStringLiteral("1"));
+    form->addLayout(pair(dropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content),
+                         m_materialQuantity, 2, 1));
+
+    form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
+    m_expected = accountingTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
+                                     PanelKeyboardType::number);
+    m_expected->setText(QStringLiteral("1"));
+    form->addLayout(
+        pair(dropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content), m_expected, 2, 1));
+
+    auto *charges = new QHBoxLayout;
+    charges->setSpacing(12);
+    m_amount = accountingTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
+                                   PanelKeyboardType::number);
+    m_amount->setText(QStringLiteral("0"));
+    m_vat = accountingTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1,
+                                PanelKeyboardType::number);
+    m_vat->setText(QStringLiteral("20"));
+    m_unit = accountingTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
+    m_unit->setText(QStringLiteral("Adet"));
+    charges->addWidget(m_amount, 2, Qt::AlignBottom);
+    charges->addWidget(m_vat, 1, Qt::AlignBottom);
+    charges->addWidget(m_unit, 1, Qt::AlignBottom);
+    form->addLayout(charges);
+    form->addStretch(1);
+
+    const auto follow = [this](QComboBox *combo, std::optional<QString> *value) {
+        connect(combo, &QComboBox::activated, this, [combo, value] { *value = accountingComboValue(combo); });
+    };
+    follow(m_supplier, &m_supplierId);
+    follow(m_source, &m_sourceId);
+    follow(m_target, &m_targetId);
+    follow(m_workOrder, &m_workOrderId);
+    follow(m_material, &m_materialId);
+    follow(m_output, &m_outputId);
+    // The module's reads may still be arriving while the form is open.
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.warehouses,
+                                                                       &controller.workOrders, &controller.products})
+        connect(list, &ObservableBase::changed, this, &SubcontractCreateDialog::refreshChoices);
+    refreshChoices();
+    markClean();
+}
+
+SubcontractCreateDialog::~SubcontractCreateDialog() = default;
+
+void SubcontractCreateDialog::refreshChoices()
+{
+    PanelController &panel = controller();
+    refillUnchosen(m_supplier, subcontractSupplierChoices(panel.accounts.get()), m_supplierId);
+    const std::vector<AccountingChoice> warehouses = subcontractWarehouseChoices(panel.warehouses.get());
+    refillUnchosen(m_source, warehouses, m_sourceId);
+    refillUnchosen(m_target, warehouses, m_targetId);
+    accountingRefillChoices(m_workOrder, subcontractWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+    const std::vector<AccountingChoice> products = subcontractProductChoices(panel.products.get());
+    refillUnchosen(m_material, products, m_materialId);
+    refillUnchosen(m_output, products, m_outputId);
+}
+
+SubcontractDraft SubcontractCreateDialog::draft() const
+{
+    SubcontractDraft d;
+    d.code = m_code->text();
+    d.title = m_title->text();
+    d.supplierId = m_supplierId;
+    d.sourceWarehouseId = m_sourceId;
+    d.targetWarehouseId = m_targetId;
+    d.workOrderId = m_workOrderId;
+    d.materialProductId = m_materialId;
+    d.materialQuantity = m_materialQuantity->text();
+    d.outputProductId = m_outputId;
+    d.expectedQuantity = m_expected->text();
+    d.serviceAmount = m_amount->text();
+    d.vatRate = m_vat->text();
+    d.unit = m_unit->text();
+    return d;
+}
+
+QStringList SubcontractCreateDialog::formState() const
+{
+    const SubcontractDraft d = draft();
+    return {d.code,
+            d.title,
+            d.supplierId.value_or(QString()),
+            d.sourceWarehouseId.value_or(QString()),
+            d.targetWarehouseId.value_or(QString()),
+            d.workOrderId.value_or(QString()),
+            d.materialProductId.value_or(QString()),
+            d.materialQuantity,
+            d.outputProductId.value_or(QString()),
+            d.expectedQuantity,
+            d.serviceAmount,
+            d.vatRate,
+            d.unit};
+}
+
+std::optional<FormProblem> SubcontractCreateDialog::formProblem() const
+{
+    const std::optional<SubcontractDraftProblem> problem = subcontractDraftProblem(draft());
+    if (!problem)
+        return std::nullopt;
+    using Field = SubcontractDraftProblem::Field;
+    QWidget *field = nullptr;
+    switch (problem->field) {
+    case Field::Code: field = m_code; break;
+    case Field::Title: field = m_title; break;
+    case Field::Supplier: field = m_supplier; break;
+    case Field::Source: field = m_source; break;
+    case Field::Target: field = m_target; break;
+    case Field::Material: field = m_material; break;
+    case Field::MaterialQuantity: field = m_materialQuantity; break;
+    case Field::Output: field = m_output; break;
+    case Field::Expected: field = m_expected; break;
+    case Field::Amount: field = m_amount; break;
+    case Field::Vat: field = m_vat; break;
+    }
+    return FormProblem{problem->title, problem->message, field, true};
+}
+
+QCoro::Task<bool> SubcontractCreateDialog::send()
+{
+    Json body = subcontractCreateBody(draft(), controller().currentCurrencyCode());
+    co_return co_await controller().createSubcontract(std::move(body), m_key);
+}
+
+// ---- Receipt of output ----
+
+SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context)
+    : FormDialog(controller,
+                 [] {
+                     FormDialogOptions options = productionFormOptions(
+                         QStringLiteral("subcontractReceiveDialog"), QStringLiteral("Fason Ürün Kabulü"), 560,
+                         QStringLiteral("Depoya Kabul Et"), QStringLiteral("İşleniyor..."),
+                         QStringLiteral("subcontractReceiveSave"), QStringLiteral("subcontractReceiveCancel"));
+                     options.keyboardShortcuts = false;
+                     return options;
+                 }(),
+                 context),
+      m_id(toQString(jsonText(jsonMember(record, "id")))), m_rows(subcontractReceiveRows(record)),
+      m_key(std::make_shared<RetrySafeActionKey>())
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    for (const SubcontractReceiveRow &row : m_rows) {
+        QLabel *label = accountingText(row.label, 13, QFont::DemiBold, false, content);
+        label->setTextFormat(Qt::PlainText);
+        label->setObjectName(QStringLiteral("subcontractReceiveProduct"));
+        form->addWidget(label);
+        PanelTextField *quantity = accountingTextField(QStringLiteral("Miktar"), QString(), "subcontractReceiveQuantity",
+                                                       content, 1, PanelKeyboardType::number);
+        quantity->setText(row.quantity);
+        PanelTextField *cost = accountingTextField(QStringLiteral("Birim Maliyet"), QString(),
+                                                   "subcontractReceiveUnitCost", content, 1, PanelKeyboardType::number);
+        cost->setText(row.unitCost);
+        form->addLayout(pair(quantity, cost));
+        m_quantities.push_back(quantity);
+        m_costs.push_back(cost);
+    }
+    form->addStretch(1);
+    markClean();
+}
+
+SubcontractReceiveDialog::~SubcontractReceiveDialog() = default;
+
+std::vector<SubcontractReceiveRow> SubcontractReceiveDialog::typedRows() const
+{
+    std::vector<SubcontractReceiveRow> typed = m_rows;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        typed[i].quantity = m_quantities[i]->text();
+        typed[i].unitCost = m_costs[i]->text();
+    }
+    return typed;
+}
+
+QStringList SubcontractReceiveDialog::formState() const
+{
+    QStringList state;
+    for (const SubcontractReceiveRow &row : typedRows())
+        state << row.quantity << row.unitCost;
+    return state;
+}
+
+bool SubcontractReceiveDialog::canSend() const { return !m_id.trimmed().isEmpty(); }
+
+std::optional<FormProblem> SubcontractReceiveDialog::formProblem() const
+{
+    if (!subcontractReceiptItems(typedRows()).empty())
+        return std::nullopt;
+    return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),
+                       m_quantities.empty() ? nullptr : m_quantities.front(), true};
+}
+
+QCoro::Task<bool> SubcontractReceiveDialog::send()
+{
+    Json items = subcontractReceiptItems(typedRows());
+    co_return co_await controller().receiveSubcontract(m_id, std::move(items), m_key);
+}
+
+} // namespace korvane

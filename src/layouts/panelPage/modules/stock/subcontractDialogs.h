@@ -1,0 +1,107 @@
+#pragma once
+
+// The subcontracting forms: a new operation ("Yeni Fason Operasyon") and the receipt of output
+// into the target warehouse ("Fason Ürün Kabulü"). Each sends its one operation, closes when the
+// controller answered true (accepted, or kept in the outbox) and stays open with its input
+// otherwise; a press after an answer that may not have arrived sends the same request again
+// under the same keys, while a new dialog is a new action.
+
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/stock/subcontractRules.h"
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+
+namespace korvane {
+
+class PanelTextField;
+class RetrySafeActionKey;
+
+class SubcontractCreateDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    SubcontractCreateDialog(PanelController &controller, QWidget *context);
+    ~SubcontractCreateDialog() override;
+
+    SubcontractDraft draft() const;
+
+    PanelTextField *codeField() const { return m_code; }
+    PanelTextField *titleField() const { return m_title; }
+    QComboBox *supplierCombo() const { return m_supplier; }
+    QComboBox *sourceCombo() const { return m_source; }
+    QComboBox *targetCombo() const { return m_target; }
+    QComboBox *workOrderCombo() const { return m_workOrder; }
+    QComboBox *materialCombo() const { return m_material; }
+    PanelTextField *materialQuantityField() const { return m_materialQuantity; }
+    QComboBox *outputCombo() const { return m_output; }
+    PanelTextField *expectedField() const { return m_expected; }
+    PanelTextField *amountField() const { return m_amount; }
+    PanelTextField *vatField() const { return m_vat; }
+    PanelTextField *unitField() const { return m_unit; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    void refreshChoices();
+
+    std::optional<QString> m_supplierId;
+    std::optional<QString> m_sourceId;
+    std::optional<QString> m_targetId;
+    std::optional<QString> m_workOrderId;
+    std::optional<QString> m_materialId;
+    std::optional<QString> m_outputId;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+
+    PanelTextField *m_code = nullptr;
+    PanelTextField *m_title = nullptr;
+    QComboBox *m_supplier = nullptr;
+    QComboBox *m_source = nullptr;
+    QComboBox *m_target = nullptr;
+    QComboBox *m_workOrder = nullptr;
+    QComboBox *m_material = nullptr;
+    PanelTextField *m_materialQuantity = nullptr;
+    QComboBox *m_output = nullptr;
+    PanelTextField *m_expected = nullptr;
+    PanelTextField *m_amount = nullptr;
+    PanelTextField *m_vat = nullptr;
+    PanelTextField *m_unit = nullptr;
+};
+
+class SubcontractReceiveDialog final : public FormDialog
+{
+    Q_OBJECT
+public:
+    // One row per output of `record` as the detail shows it, prefilled with what is left to
+    // receive; the rows are not recomputed while the dialog is open.
+    SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context);
+    ~SubcontractReceiveDialog() override;
+
+    // The rows as typed now.
+    std::vector<SubcontractReceiveRow> typedRows() const;
+    PanelTextField *quantityField(int row) const { return m_quantities.at(std::size_t(row)); }
+    PanelTextField *unitCostField(int row) const { return m_costs.at(std::size_t(row)); }
+    int rowCount() const { return int(m_rows.size()); }
+
+protected:
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
+private:
+    QString m_id;
+    std::vector<SubcontractReceiveRow> m_rows;
+    std::vector<PanelTextField *> m_quantities;
+    std::vector<PanelTextField *> m_costs;
+    std::shared_ptr<RetrySafeActionKey> m_key;
+};
+
+} // namespace korvane

@@ -1,0 +1,160 @@
+#include "layouts/panelPage/modules/stock/subcontractModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelStatusBadge.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
+#include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("procurement.subcontract.manage");
+
+QIcon subcontractGlyph() { return workspaceGlyph(WorkspaceGlyph::Factory, logisticsBlue()); }
+
+ModuleListOptions subcontractListOptions()
+{
+    ModuleListOptions options = moduleListOptions(QStringLiteral("subcontractModule"), subcontractGlyph(),
+                                                  QStringLiteral("Fason operasyon bulunamadı"),
+                                                  QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."));
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = QStringLiteral("subcontractEmpty");
+    options.states.loadingTitle = QStringLiteral("Fason operasyonlar yükleniyor");
+    options.states.loadingMessage = QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.");
+    options.states.loadingName = QStringLiteral("subcontractLoading");
+    options.policy.loadingHidesRows = true;
+    return options;
+}
+
+QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
+{
+    QLabel *line = accountingText(text, 12, QFont::Normal, true, parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setObjectName(QString::fromLatin1(name));
+    return line;
+}
+
+} // namespace
+
+// ---- Card ----
+
+SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(subcontractCardTexts(record))
+{
+    setObjectName(QStringLiteral("subcontractCard"));
+    const ModuleCardLayout layout = moduleCardLayout(this, subcontractGlyph(), 30, logisticsBlue(), m_texts.title,
+                                                     QStringLiteral("subcontractCardTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    // Tinted by its words: a draft orange, an accepted or completed one green.
+    auto *chip = new PanelStatusBadge(m_texts.status, this);
+    chip->setObjectName(QStringLiteral("subcontractCardStatus"));
+    layout.head->addWidget(chip);
+    layout.head->addStretch(1);
+    layout.texts->addWidget(cardLine(m_texts.route, "subcontractCardRoute", this));
+    layout.texts->addWidget(cardLine(m_texts.charge, "subcontractCardCharge", this));
+    // A record without an id has no detail: its read would bring the whole list.
+    if (!m_texts.id.isEmpty()) {
+        m_detail = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
+                                    QStringLiteral("subcontractCardDetail"), this);
+        connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
+        layout.row->addWidget(m_detail, 0, Qt::AlignTop);
+    }
+}
+
+// ---- Screen ----
+
+SubcontractModule::SubcontractModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, subcontractListOptions(), parent)
+{
+    const ModuleHeaderActions actions =
+        moduleHeaderActions(QStringLiteral("subcontractRefresh"), QStringLiteral("Yenile"),
+                            QStringLiteral("Yeni Fason Operasyon"), workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white),
+                            QStringLiteral("subcontractCreate"), [this] { openCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, &SubcontractModule::refresh);
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
+    m_header = setHeader(moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
+                                          QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
+                                                         "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
+                                          WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader")),
+                         actions.box);
+
+    // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
+    ModuleSearchFilterSpec spec;
+    spec.cardName = QStringLiteral("subcontractFilterCard");
+    spec.searchLabel = QStringLiteral("Ara");
+    spec.searchHint = QStringLiteral("Kod veya başlık");
+    spec.searchName = QStringLiteral("subcontractSearch");
+    spec.choiceLabel = QStringLiteral("Durum");
+    spec.choices = subcontractStatusChoices();
+    spec.choiceName = QStringLiteral("subcontractStatusFilter");
+    spec.applyName = QStringLiteral("subcontractFilterApply");
+    const ModuleSearchFilter filter = moduleSearchFilter(spec, [this] { refresh(); }, this);
+    m_search = filter.search;
+    m_statusCombo = filter.choice;
+    m_filter = filter.apply;
+    addTopBlock(filter.card);
+
+    connect(&controller.subcontracts, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    connect(&controller.subcontractsLoading, &ObservableBase::changed, this, &SubcontractModule::rebuild);
+    rebuild();
+}
+
+SubcontractModule::~SubcontractModule() = default;
+
+bool SubcontractModule::canManage() const { return controller().hasPermission(kManage); }
+
+void SubcontractModule::refresh()
+{
+    controller().loadSubcontracts(m_search->text(), accountingComboValue(m_statusCombo).value_or(QString()));
+}
+
+void SubcontractModule::rebuild()
+{
+    PanelController &panel = controller();
+    const ModuleListRead read = readOf(panel.subcontracts, &panel.subcontractsLoading);
+    m_refresh->setEnabled(!read.loading);
+    const QPointer<SubcontractModule> self(this);
+    showCards(read, panel.subcontracts.get(), [&](const Json &row) -> QWidget * {
+        auto *card = new SubcontractCard(row, this);
+        connect(card, &SubcontractCard::detailRequested, this, [self](const QString &id) {
+            if (self)
+                self->openDetail(id);
+        });
+        return card;
+    });
+}
+
+SubcontractCreateDialog *SubcontractModule::openCreate()
+{
+    auto *dialog = new SubcontractCreateDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+SubcontractDetailDialog *SubcontractModule::openDetail(const QString &subcontractId)
+{
+    if (subcontractId.trimmed().isEmpty())
+        return nullptr;
+    auto *dialog = new SubcontractDetailDialog(controller(), subcontractId, canManage(), this);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace korvane

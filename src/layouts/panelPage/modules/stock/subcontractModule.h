@@ -1,0 +1,79 @@
+#pragma once
+
+// "Dış Tedarik & Fason Operasyon", the entry screen of "fason": the company's first 100
+// subcontract operations as cards, read with the search text and status chosen once "Filtrele",
+// Enter or "Yenile" is pressed. Each card with an id opens the operation's detail; managers
+// create a new one. The list is the workspace controller's `subcontracts`; the module loader fills
+// it, and every change reads it again without filters while the inputs keep their values.
+
+#include "components/panelComponent/panelCard.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/stock/subcontractRules.h"
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace korvane {
+
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+class PanelTextField;
+class SubcontractCreateDialog;
+class SubcontractDetailDialog;
+
+class SubcontractCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    explicit SubcontractCard(const Json &record, QWidget *parent = nullptr);
+
+    const SubcontractCardTexts &texts() const { return m_texts; }
+    // "Detay"; null for a record without an id, which has no detail to read.
+    QToolButton *detailButton() const { return m_detail; }
+
+Q_SIGNALS:
+    void detailRequested(const QString &subcontractId);
+
+private:
+    SubcontractCardTexts m_texts;
+    QToolButton *m_detail = nullptr;
+};
+
+class SubcontractModule : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    explicit SubcontractModule(PanelController &controller, QWidget *parent = nullptr);
+    ~SubcontractModule() override;
+
+    // "Yenile", "Filtrele" and Enter: the operations read with the search and status chosen now.
+    void refresh();
+    SubcontractCreateDialog *openCreate();
+    // Null for a blank id: such a record is never read or acted on.
+    SubcontractDetailDialog *openDetail(const QString &subcontractId);
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelTextField *searchField() const { return m_search; }
+    QComboBox *statusCombo() const { return m_statusCombo; }
+    QPushButton *filterButton() const { return m_filter; }
+    std::vector<SubcontractCard *> cards() const { return cardsOf<SubcontractCard>(); }
+
+private:
+    void rebuild();
+    bool canManage() const;
+
+    PanelModuleHeader *m_header = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    PanelTextField *m_search = nullptr;
+    QComboBox *m_statusCombo = nullptr;
+    QPushButton *m_filter = nullptr;
+};
+
+} // namespace korvane

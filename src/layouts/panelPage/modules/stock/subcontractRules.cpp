@@ -1,0 +1,291 @@
+#include "layouts/panelPage/modules/stock/subcontractRules.h"
+
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/logisticsHelpers.h"
+#include "components/panelComponent/panelFormat.h"
+#include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/stock/logisticsRules.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace korvane {
+
+namespace {
+
+const Json kEmpty = Json::object();
+
+const Json &mapOrEmpty(const Json &value) { return value.is_object() ? value : kEmpty; }
+
+// The first of two keys that is present (the server writes either spelling).
+const Json &firstOf(const Json &record, const char *key, const char *other)
+{
+    const Json &value = jsonMember(record, key);
+    return value.is_null() ? jsonMember(record, other) : value;
+}
+
+// A stored quantity: a number or a numeric text; 0 when missing or unreadable.
+double quantityOf(const Json &value) { return panelReadNumber(value).value_or(0); }
+
+QString textOf(const Json &value) { return toQString(jsonText(value)); }
+
+// A form's number: blank takes the fallback, an unreadable text is none.
+std::optional<double> typedOr(const QString &typed, double fallback)
+{
+    if (typed.trimmed().isEmpty())
+        return fallback;
+    return productionTypedQuantity(typed);
+}
+
+bool chosen(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty(); }
+
+} // namespace
+
+// ---- List ----
+
+std::vector<AccountingChoice> subcontractStatusChoices()
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (const char *code : {"DRAFT", "MATERIAL_SENT", "IN_PROGRESS", "PARTIAL", "COMPLETED", "CANCELLED", "ARCHIVED"})
+        choices.push_back({subcontractStatusText(Json(code)), QString::fromLatin1(code)});
+    return choices;
+}
+
+SubcontractCardTexts subcontractCardTexts(const Json &record)
+{
+    SubcontractCardTexts texts;
+    texts.id = textOf(jsonMember(record, "id"));
+    if (texts.id.trimmed().isEmpty())
+        texts.id.clear();
+    texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ")
+                  + panelValue(jsonMember(record, "title"), QStringLiteral("Fason Operasyon"));
+    const auto nameIn = [&](const char *key, const QString &fallback) {
+        return panelValue(jsonMember(mapOrEmpty(jsonMember(record, key)), "name"), fallback);
+    };
+    texts.route = nameIn("supplier", QStringLiteral("Tedarikçi")) + QStringLiteral(" • ")
+                  + nameIn("sourceWarehouse", QStringLiteral("Kaynak Depo")) + QStringLiteral(" → ")
+                  + nameIn("targetWarehouse", QStringLiteral("Hedef Depo"));
+    texts.charge = QStringLiteral("Hizmet: ")
+                   + panelMoney(jsonMember(record, "serviceAmount"),
+                                panelValue(jsonMember(record, "currencyCode"), QStringLiteral("TRY")))
+                   + QStringLiteral(" • KDV %") + panelNumber(jsonMember(record, "vatRate"));
+    texts.status = subcontractStatusText(jsonMember(record, "status"));
+    return texts;
+}
+
+// ---- Stock check ----
+
+std::vector<SubcontractStockRow> subcontractStockRows(const Json &check)
+{
+    std::vector<SubcontractStockRow> rows;
+    const Json &lines = jsonMember(check, "lines");
+    if (!lines.is_array())
+        return rows;
+    for (const Json &line : lines)
+        rows.push_back({panelValue(jsonMember(line, "productName"), QStringLiteral("Malzeme")),
+                        QStringLiteral("Mevcut: ") + panelNumber(jsonMember(line, "quantity"))
+                            + QStringLiteral(" • Rezerve: ") + panelNumber(jsonMember(line, "reservedQuantity"))
+                            + QStringLiteral(" • Kullanılabilir: ") + panelNumber(jsonMember(line, "availableQuantity"))
+                            + QStringLiteral(" • Gönderilecek: ") + panelNumber(jsonMember(line, "required")),
+                        jsonMember(line, "enough") == Json(true)});
+    return rows;
+}
+
+// ---- Detail ----
+
+SubcontractDetailTexts subcontractDetailTexts(const Json &record)
+{
+    SubcontractDetailTexts texts;
+    texts.status = textOf(jsonMember(record, "status"));
+    texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, "title"));
+    texts.statusLabel = subcontractStatusText(Json(toStd(texts.status)));
+    const Json &materials = jsonMember(record, "materials");
+    if (materials.is_array())
+        for (const Json &entry : materials) {
+            const Json &m = mapOrEmpty(entry);
+            texts.materials.push_back({panelValue(jsonMember(m, "productName"), QStringLiteral("Malzeme")),
+                                       QStringLiteral("Gönderilecek: ")
+                                           + panelNumber(firstOf(m, "quantitySent", "quantity_sent"))
+                                           + QStringLiteral(" • İade: ")
+                                           + panelNumber(firstOf(m, "quantityReturned", "quantity_returned"))});
+        }
+    const Json &outputs = jsonMember(record, "outputs");
+    if (outputs.is_array())
+        for (const Json &entry : outputs) {
+            const Json &o = mapOrEmpty(entry);
+            texts.outputs.push_back({panelValue(jsonMember(o, "productName"), QStringLiteral("Çıktı")),
+                                     QStringLiteral("Beklenen: ")
+                                         + panelNumber(firstOf(o, "quantityExpected", "quantity_expected"))
+                                         + QStringLiteral(" • Alınan: ")
+                                         + panelNumber(firstOf(o, "quantityReceived", "quantity_received"))});
+        }
+    return texts;
+}
+
+SubcontractDetailOffer subcontractDetailOffer(const Json &record, bool canManage)
+{
+    SubcontractDetailOffer offer;
+    if (!canManage)
+        return offer;
+    // Exact codes: a "draft" in lower case is not a draft the server would send from.
+    const std::string status = jsonText(jsonMember(record, "status"));
+    const bool posted = jsonText(jsonMember(mapOrEmpty(jsonMember(record, "materialPosting")), "status")) == "POSTED";
+    offer.stockSection = status == "DRAFT";
+    offer.send = status == "DRAFT" && !posted;
+    offer.receive = posted && status != "COMPLETED" && status != "CANCELLED" && status != "ARCHIVED";
+    return offer;
+}
+
+bool subcontractSendEnabled(bool checking, bool sending, const std::optional<Json> &check)
+{
+    return !checking && !sending && check && jsonMember(*check, "enough") == Json(true);
+}
+
+// ---- Receipt ----
+
+std::vector<SubcontractReceiveRow> subcontractReceiveRows(const Json &record)
+{
+    std::vector<SubcontractReceiveRow> rows;
+    const Json &outputs = jsonMember(record, "outputs");
+    if (!outputs.is_array())
+        return rows;
+    for (const Json &entry : outputs) {
+        const Json &o = mapOrEmpty(entry);
+        const double left = quantityOf(firstOf(o, "quantityExpected", "quantity_expected"))
+                            - quantityOf(firstOf(o, "quantityReceived", "quantity_received"));
+        const Json &cost = firstOf(o, "unitCost", "unit_cost");
+        rows.push_back({textOf(jsonMember(o, "productId")), panelValue(jsonMember(o, "productName"), QStringLiteral("Çıktı")),
+                        productionRemainderText(left), cost.is_null() ? QString() : textOf(cost)});
+    }
+    return rows;
+}
+
+Json subcontractReceiptItems(const std::vector<SubcontractReceiveRow> &typed)
+{
+    Json items = Json::array();
+    for (const SubcontractReceiveRow &row : typed) {
+        const double quantity = productionTypedQuantity(row.quantity).value_or(0);
+        if (!(quantity > 0))
+            continue;
+        Json item = Json::object();
+        item["productId"] = toStd(row.productId);
+        item["quantity"] = quantity;
+        const std::optional<double> cost =
+            row.unitCost.trimmed().isEmpty() ? std::nullopt : productionTypedQuantity(row.unitCost);
+        item["unitCost"] = cost ? Json(*cost) : Json(nullptr);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// ---- New operation ----
+
+std::vector<AccountingChoice> subcontractSupplierChoices(const std::vector<Json> &accounts)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &account : accounts) {
+        QString type = textOf(jsonMember(account, "accountType")).trimmed();
+        if (type.isEmpty())
+            type = textOf(jsonMember(account, "type")).trimmed();
+        type = panelUpper(type);
+        if (type != QLatin1String("SUPPLIER") && type != QLatin1String("BOTH"))
+            continue;
+        const QString id = routeRecordId(account);
+        if (!id.isEmpty())
+            choices.push_back({erpAccountDisplayName(account), id});
+    }
+    return choices;
+}
+
+std::vector<AccountingChoice> subcontractWarehouseChoices(const std::vector<Json> &warehouses)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &warehouse : warehouses)
+        if (const QString id = routeRecordId(warehouse); !id.isEmpty())
+            choices.push_back({panelValue(jsonMember(warehouse, "name"), QStringLiteral("Depo")), id});
+    return choices;
+}
+
+std::vector<AccountingChoice> subcontractWorkOrderChoices(const std::vector<Json> &workOrders)
+{
+    std::vector<AccountingChoice> choices{{QStringLiteral("Bağlama"), std::nullopt}};
+    for (const Json &order : workOrders)
+        if (const QString id = routeRecordId(order); !id.isEmpty())
+            choices.push_back({panelValue(jsonMember(order, "code")) + QStringLiteral(" • ")
+                                   + panelValue(jsonMember(order, "title")),
+                               id});
+    return choices;
+}
+
+std::vector<AccountingChoice> subcontractProductChoices(const std::vector<Json> &products)
+{
+    std::vector<AccountingChoice> choices;
+    for (const Json &product : products)
+        if (const QString id = routeRecordId(product); !id.isEmpty())
+            choices.push_back({panelValue(jsonMember(product, "productName"), QStringLiteral("Ürün")), id});
+    return choices;
+}
+
+std::optional<SubcontractDraftProblem> subcontractDraftProblem(const SubcontractDraft &draft)
+{
+    using Field = SubcontractDraftProblem::Field;
+    const double material = productionTypedQuantity(draft.materialQuantity).value_or(0);
+    const double expected = productionTypedQuantity(draft.expectedQuantity).value_or(0);
+    std::optional<Field> missing;
+    if (draft.code.trimmed().isEmpty())
+        missing = Field::Code;
+    else if (draft.title.trimmed().isEmpty())
+        missing = Field::Title;
+    else if (!chosen(draft.supplierId))
+        missing = Field::Supplier;
+    else if (!chosen(draft.sourceWarehouseId))
+        missing = Field::Source;
+    else if (!chosen(draft.targetWarehouseId))
+        missing = Field::Target;
+    else if (!chosen(draft.materialProductId))
+        missing = Field::Material;
+    else if (!(material > 0))
+        missing = Field::MaterialQuantity;
+    else if (!chosen(draft.outputProductId))
+        missing = Field::Output;
+    else if (!(expected > 0))
+        missing = Field::Expected;
+    if (missing)
+        return SubcontractDraftProblem{*missing, QStringLiteral("Eksik Bilgi"),
+                                       QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur.")};
+    const bool amountReads = typedOr(draft.serviceAmount, 0).has_value();
+    if (!amountReads || !typedOr(draft.vatRate, 20))
+        return SubcontractDraftProblem{amountReads ? Field::Vat : Field::Amount, QStringLiteral("Tutarı Kontrol Edin"),
+                                       QStringLiteral("Hizmet tutarı ve KDV oranı sayı olmalıdır.")};
+    return std::nullopt;
+}
+
+Json subcontractCreateBody(const SubcontractDraft &draft, const QString &currencyCode)
+{
+    const QString unit = draft.unit.trimmed().isEmpty() ? QStringLiteral("Adet") : draft.unit.trimmed();
+    const auto idOrNull = [](const std::optional<QString> &id) { return chosen(id) ? Json(toStd(*id)) : Json(nullptr); };
+    Json body = Json::object();
+    body["supplierAccountId"] = idOrNull(draft.supplierId);
+    body["workOrderId"] = idOrNull(draft.workOrderId);
+    body["sourceWarehouseId"] = idOrNull(draft.sourceWarehouseId);
+    body["targetWarehouseId"] = idOrNull(draft.targetWarehouseId);
+    body["code"] = toStd(draft.code.trimmed());
+    body["title"] = toStd(draft.title.trimmed());
+    body["currencyCode"] = toStd(currencyCode);
+    body["serviceAmount"] = typedOr(draft.serviceAmount, 0).value_or(0);
+    body["vatRate"] = typedOr(draft.vatRate, 20).value_or(20);
+    Json material = Json::object();
+    material["productId"] = idOrNull(draft.materialProductId);
+    material["quantitySent"] = productionTypedQuantity(draft.materialQuantity).value_or(0);
+    material["unitCode"] = toStd(unit);
+    body["materials"] = Json::array({std::move(material)});
+    Json output = Json::object();
+    output["productId"] = idOrNull(draft.outputProductId);
+    output["quantityExpected"] = productionTypedQuantity(draft.expectedQuantity).value_or(0);
+    output["unitCode"] = toStd(unit);
+    body["outputs"] = Json::array({std::move(output)});
+    return body;
+}
+
+} // namespace korvane
