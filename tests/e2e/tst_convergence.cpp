@@ -117,9 +117,6 @@ void TestConvergence::collectionMadeOnlineStaysInOfflineBalance()
     QCOMPARE(run.fx.api->pendingCount.get(), 0); // delivered at once
 
     run.fx.server.stopListening();
-    QEXPECT_FAIL("", "The offline balance starts from the accounts list read before a collection made online and "
-                     "leaves the delivered collection out while the account's movements were never read online",
-                 Continue);
     QCOMPARE(run.shownBalance(id), run.serverBalance(code));
 }
 
