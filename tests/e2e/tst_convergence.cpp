@@ -175,8 +175,6 @@ void TestConvergence::refusedEditIsNotShownOffline()
     run.reloadLists();
     const std::optional<Json> shown = PanelController::_findLocalEntity(run.panel->accounts, id);
     QVERIFY(shown);
-    QEXPECT_FAIL("", "An edit the server refused as a conflict is laid over the offline list as if it had been made",
-                 Continue);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
              QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
 }

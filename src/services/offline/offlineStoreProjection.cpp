@@ -90,7 +90,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             m_passCachedPaths.reset();
         }
     });
-    QString condition = QStringLiteral("m.status IN ('PENDING','RETRY','CONFLICT')");
+    QString condition = QStringLiteral("m.status IN ") + offlinesql::kWaiting;
     QVariantList params;
     if (cacheUpdatedAt) {
         // Both sides in the six-digit form, so a row written with three digits compares by time.

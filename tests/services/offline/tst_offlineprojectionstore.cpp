@@ -159,7 +159,7 @@ void TestOfflineProjectionStore::rowsByStatus_data()
     QTest::addColumn<bool>("shown");
     QTest::newRow("pending") << "PENDING" << QString() << true;
     QTest::newRow("retry") << "RETRY" << QString() << true;
-    QTest::newRow("conflict") << "CONFLICT" << QString() << true;
+    QTest::newRow("conflict: refused, never replayed") << "CONFLICT" << QString() << false;
     QTest::newRow("failed") << "FAILED" << QString() << false;
     QTest::newRow("discarded") << "DISCARDED" << QString() << false;
     QTest::newRow("delivered after the cache") << "SYNCED" << "2025-03-04T05:06:08.124000Z" << true;
