@@ -117,9 +117,6 @@ void TestConvergence::collectionMadeOnlineStaysInOfflineBalance()
     QCOMPARE(run.fx.api->pendingCount.get(), 0); // delivered at once
 
     run.fx.server.stopListening();
-    QEXPECT_FAIL("", "The offline balance starts from the accounts list read before a collection made online and "
-                     "leaves the delivered collection out while the account's movements were never read online",
-                 Continue);
     QCOMPARE(run.shownBalance(id), run.serverBalance(code));
 }
 
@@ -178,8 +175,6 @@ void TestConvergence::refusedEditIsNotShownOffline()
     run.reloadLists();
     const std::optional<Json> shown = PanelController::_findLocalEntity(run.panel->accounts, id);
     QVERIFY(shown);
-    QEXPECT_FAIL("", "An edit the server refused as a conflict is laid over the offline list as if it had been made",
-                 Continue);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
              QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
 }

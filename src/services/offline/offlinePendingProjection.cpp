@@ -81,8 +81,7 @@ bool endsWithAny(const QString &lower, const std::vector<const char *> &endings)
 
 bool offlineRowTakesPart(const QString &status, const QString &syncedAt, const std::optional<QDateTime> &cacheUpdatedAt)
 {
-    if (status == QLatin1String(OfflineMutationStatus::Pending) || status == QLatin1String(OfflineMutationStatus::Retry)
-        || status == QLatin1String(OfflineMutationStatus::Conflict))
+    if (status == QLatin1String(OfflineMutationStatus::Pending) || status == QLatin1String(OfflineMutationStatus::Retry))
         return true;
     if (status != QLatin1String(OfflineMutationStatus::Synced) || !cacheUpdatedAt)
         return false;

@@ -19,9 +19,10 @@ namespace korvane {
 // Rows laid over one answer at most; the oldest win when more qualify.
 inline constexpr int kOfflineProjectionRowLimit = 600;
 
-// Waiting, retried and conflicting changes always count; a delivered one only while the answer
-// is older than its delivery (`syncedAt` strictly later than `cacheUpdatedAt`); failed and
-// discarded ones never.
+// Waiting and retried changes always count; a delivered one only while the answer is older than
+// its delivery (`syncedAt` strictly later than `cacheUpdatedAt`). The server refused a change in
+// conflict and it is never replayed, so like failed and discarded ones it never counts: the
+// screens would show as made what the server does not hold.
 bool offlineRowTakesPart(const QString &status, const QString &syncedAt, const std::optional<QDateTime> &cacheUpdatedAt);
 
 // The status a record created offline starts with, by the end of its path ("…/invoices" →

@@ -90,7 +90,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             m_passCachedPaths.reset();
         }
     });
-    QString condition = QStringLiteral("m.status IN ('PENDING','RETRY','CONFLICT')");
+    QString condition = QStringLiteral("m.status IN ") + offlinesql::kWaiting;
     QVariantList params;
     if (cacheUpdatedAt) {
         // Both sides in the six-digit form, so a row written with three digits compares by time.
@@ -200,17 +200,20 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
     }
 
     // Below one record (an account's movements) nothing may be cached while an answer beside it
-    // is (the account's balance). A change delivered after that answer was read is in neither:
-    // it still counts here, as it would over an answer of this path read at the same time.
+    // is (the account's balance, or its row in the list that holds it). A change delivered after
+    // that answer was read is in neither: it still counts here, as it would over an answer of
+    // this path read at the same time.
     std::optional<QDateTime> besideReadAt;
     if (requestPath.count(u'/') >= 5) {
         const QString record = offlineParentPath(requestPath);
+        const QString list = offlineParentPath(record);
         const QString below = record + u'/';
-        const QVariantList params{record, int(below.size()), below, requestPath, m_userKey};
+        const QVariantList params{record, list, int(below.size()), below, requestPath, m_userKey};
         const SqlResult beside = co_await exec(
             QStringLiteral("SELECT c.updated_at FROM offline_http_cache AS c "
                            "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
-                           "WHERE (c.request_path = ? OR substr(c.request_path, 1, ?) = ?) AND c.request_path <> ? "
+                           "WHERE (c.request_path IN (?, ?) OR substr(c.request_path, 1, ?) = ?) "
+                           "AND c.request_path <> ? "
                            "AND COALESCE(o.user_key, '') = ? ORDER BY %1 DESC LIMIT 1")
                 .arg(offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
             params);

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void cachedReadWhileOfflineRefreshesInBackground();
     void outcomesOfTheFirstAttempt_data();
     void outcomesOfTheFirstAttempt();
+    void refusedEditIsNotShownOffline_data();
+    void refusedEditIsNotShownOffline();
     void sameChangeTwiceIsSentOnce();
     void newReceiptWhileTheFirstIsUnansweredIsSentToo();
     void storeFailureIsNeverReportedAsQueued_data();
@@ -319,6 +321,36 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt()
     QCOMPARE(f.rows("status, attempt_count, last_error"), (std::vector<QStringList>{{status, "1", userText}}));
     QCOMPARE(f.api->pendingCount.get(), queued ? 1 : 0);
     QCOMPARE(f.api->conflictCount.get(), problems);
+}
+
+void TestApiControllerOffline::refusedEditIsNotShownOffline_data()
+{
+    QTest::addColumn<ScriptedAnswer>("reply");
+    QTest::addColumn<QString>("shownName"); // in the cached list read afterwards, offline
+    QTest::newRow("503: waits, shown") << rawAnswer(503, "<html>down</html>", "text/html") << "Yeni";
+    QTest::newRow("409: conflict") << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "Eski";
+    QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "Eski";
+    QTest::newRow("422: refused") << envelopeFail(422, "VALIDATION_ERROR", "Ad zorunlu") << "Eski";
+}
+
+// An edit the server refused stays in the outbox only for the synchronisation centre: it will
+// never be replayed, so the list read from the cache must not show it as made.
+void TestApiControllerOffline::refusedEditIsNotShownOffline()
+{
+    QFETCH(ScriptedAnswer, reply);
+    QFETCH(QString, shownName);
+    Fixture f;
+    Json list = Json::object();
+    list["items"] = Json::array({Json::object({{"id", "a1"}, {"name", "Eski"}})});
+    f.server.on("GET", f.path(kAccounts), envelopeOk(list));
+    f.server.on("PATCH", f.path(kAccounts + "/a1"), reply);
+    QVERIFY(awaitTask(f.api->get(kAccounts)).success());
+    awaitTask(f.api->patch(kAccounts + "/a1", Json{{"name", "Yeni"}}));
+
+    f.server.stopListening();
+    const ApiResult offline = awaitTask(f.api->get(kAccounts));
+    QVERIFY(offline.offline());
+    QCOMPARE(QString::fromStdString(jsonText(offline.data()["items"][0]["name"])), shownName);
 }
 
 void TestApiControllerOffline::sameChangeTwiceIsSentOnce()

@@ -266,7 +266,7 @@ void TestOfflinePendingProjection::rowsThatTakePart_data()
     QTest::addColumn<bool>("takesPart");
     QTest::newRow("pending") << "PENDING" << "" << true << true;
     QTest::newRow("retry") << "RETRY" << "" << false << true;
-    QTest::newRow("conflict") << "CONFLICT" << "" << true << true;
+    QTest::newRow("conflict: refused, never replayed") << "CONFLICT" << "" << true << false;
     QTest::newRow("failed") << "FAILED" << "" << true << false;
     QTest::newRow("discarded") << "DISCARDED" << "" << true << false;
     QTest::newRow("delivered after the cache") << "SYNCED" << "2025-03-04T05:06:07.124000Z" << true << true;

@@ -159,7 +159,7 @@ void TestOfflineProjectionStore::rowsByStatus_data()
     QTest::addColumn<bool>("shown");
     QTest::newRow("pending") << "PENDING" << QString() << true;
     QTest::newRow("retry") << "RETRY" << QString() << true;
-    QTest::newRow("conflict") << "CONFLICT" << QString() << true;
+    QTest::newRow("conflict: refused, never replayed") << "CONFLICT" << QString() << false;
     QTest::newRow("failed") << "FAILED" << QString() << false;
     QTest::newRow("discarded") << "DISCARDED" << QString() << false;
     QTest::newRow("delivered after the cache") << "SYNCED" << "2025-03-04T05:06:08.124000Z" << true;
@@ -440,29 +440,35 @@ void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId
 
 void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer_data()
 {
-    QTest::addColumn<bool>("balanceReadAfter");
+    QTest::addColumn<QString>("basePath"); // the answer the balance was read from
+    QTest::addColumn<bool>("baseReadAfter");
     QTest::addColumn<QStringList>("movements"); // empty: no answer
-    QTest::newRow("balance read before the delivery") << false << QStringList{"offline:m1"};
-    QTest::newRow("balance read after the delivery") << true << QStringList();
+    const QString balance = kAccounts + "/s1/balance";
+    QTest::newRow("balance read before the delivery") << balance << false << QStringList{"offline:m1"};
+    QTest::newRow("balance read after the delivery") << balance << true << QStringList();
+    QTest::newRow("accounts list read before the delivery") << kAccounts << false << QStringList{"offline:m1"};
+    QTest::newRow("accounts list read after the delivery") << kAccounts << true << QStringList();
 }
 
 // An account's movements never read online: the answer made of pending changes alone stands
-// beside the cached balance. A collection delivered after that balance was read is in neither,
-// and must stay among the movements; once a balance read after the delivery holds it, it must
-// not be counted again.
+// beside the cached balance, the account's own or its row in the accounts list. A collection
+// delivered after that balance was read is in neither, and must stay among the movements; once a
+// balance read after the delivery holds it, it must not be counted again.
 void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer()
 {
-    QFETCH(bool, balanceReadAfter);
+    QFETCH(QString, basePath);
+    QFETCH(bool, baseReadAfter);
     QFETCH(QStringList, movements);
     Fixture f;
     const QString account = kAccounts + "/s1";
-    if (!balanceReadAfter)
-        f.cache(account + "/balance", json("{'balance':100}"));
+    const Json base = basePath == kAccounts ? json("{'items':[{'id':'s1','balance':100}]}") : json("{'balance':100}");
+    if (!baseReadAfter)
+        f.cache(basePath, base);
     f.enqueue("m1", account + "/collections", json("{'amount':50}"));
     f.clock.advanceSeconds(1);
     QVERIFY(awaitTask(f.store->markMutationSynced("m1", answerWith(json("{'id':'v9'}")))).ok());
-    if (balanceReadAfter)
-        f.cache(account + "/balance", json("{'balance':50}"));
+    if (baseReadAfter)
+        f.cache(basePath, base);
 
     const std::optional<ApiResult> answer = f.read(account + "/movements");
     if (movements.isEmpty()) {
