@@ -26,6 +26,7 @@
 #include "layouts/panelPage/modules/stock/qualityModule.h"
 #include "layouts/panelPage/modules/stock/logisticsModule.h"
 #include "layouts/panelPage/modules/stock/fieldServiceModule.h"
+#include "layouts/panelPage/modules/stock/handheldModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
@@ -147,6 +148,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("FieldServiceModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new FieldServiceModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HandheldModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HandheldModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
