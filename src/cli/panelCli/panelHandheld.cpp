@@ -48,18 +48,6 @@ std::function<void()> reloadAfter(PanelController &p, bool devices, bool stockMo
     };
 }
 
-PanelChange handheldChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
-{
-    PanelChange change;
-    change.path = std::move(path);
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    if (key) {
-        change.idempotencyKey = key->idempotencyKey();
-        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-    }
-    return change;
-}
-
 Json reasonBody(const QString &reason)
 {
     Json body = Json::object();
@@ -72,7 +60,7 @@ Json reasonBody(const QString &reason)
 QCoro::Task<bool> PanelStockFamily::createHandheldDevice(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = handheldChange(handheldPath(p, QStringLiteral("devices")), std::move(body), key);
+    PanelChange change = keyedPanelChange(handheldPath(p, QStringLiteral("devices")), std::move(body), key);
     change.reload = reloadAfter(p, true, false);
     change.successTitle = QStringLiteral("El Terminali Kaydedildi");
     change.successText = QStringLiteral("Cihaz / terminal kaydı oluşturuldu.");
@@ -82,7 +70,7 @@ QCoro::Task<bool> PanelStockFamily::createHandheldDevice(Json body, std::shared_
 QCoro::Task<bool> PanelStockFamily::createHandheldSession(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = handheldChange(sessionsPath(p), std::move(body), key);
+    PanelChange change = keyedPanelChange(sessionsPath(p), std::move(body), key);
     change.reload = reloadAfter(p, false, false);
     change.successTitle = QStringLiteral("Tarama Oturumu Açıldı");
     change.successText = QStringLiteral("Barkod tarama oturumu kullanıma hazır.");
@@ -116,7 +104,7 @@ QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barc
     // A real number always, so one unit goes as 1.0.
     body["quantity"] = double(quantity);
     body["metadata"] = Json::object();
-    PanelChange change = handheldChange(sessionsPath(p, {sessionId, QStringLiteral("scans")}), std::move(body), key);
+    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, QStringLiteral("scans")}), std::move(body), key);
     change.recordId = sessionId;
     change.successTitle = QStringLiteral("Barkod Okutuldu");
     change.successText = QStringLiteral("Ürün tarama oturumuna eklendi.");
@@ -155,7 +143,7 @@ QCoro::Task<bool> PanelStockFamily::completeHandheldSession(QString sessionId, Q
     // A retry of the same press posts under the same key; a new press under a new one.
     if (count)
         body["postingKey"] = toStd(key ? key->actionKey() : erpUuidV4());
-    PanelChange change = handheldChange(sessionsPath(p, {sessionId, QStringLiteral("complete")}), std::move(body), key);
+    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, QStringLiteral("complete")}), std::move(body), key);
     change.recordId = sessionId;
     change.reload = reloadAfter(p, false, count);
     if (count) {
@@ -172,7 +160,7 @@ QCoro::Task<bool> PanelStockFamily::closeHandheldSession(QString sessionId, QStr
                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = handheldChange(sessionsPath(p, {sessionId, action}), reasonBody(reason), key);
+    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, action}), reasonBody(reason), key);
     change.recordId = sessionId;
     change.reload = reloadAfter(p, false, false);
     if (action == QLatin1String("archive")) {
@@ -192,7 +180,7 @@ QCoro::Task<bool> PanelStockFamily::reverseHandheldPosting(QString sessionId, QS
     // A blank posting id would post to ".../postings//reverse".
     if (panelRecordIdMissing(postingId))
         co_return false;
-    PanelChange change = handheldChange(
+    PanelChange change = keyedPanelChange(
         sessionsPath(p, {sessionId, QStringLiteral("postings"), postingId, QStringLiteral("reverse")}),
         reasonBody(reason), key);
     change.recordId = sessionId;
