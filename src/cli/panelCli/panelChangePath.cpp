@@ -1,5 +1,7 @@
 #include "cli/panelCli/panelChangePath.h"
 
+#include "cli/apiCli/retrySafeKey.h"
+
 #include "cli/panelCli/panelController.h"
 #include "services/offline/offlineSyncHelpers.h"
 
@@ -27,6 +29,18 @@ QCoro::Task<ApiResult> send(PanelController &p, PanelChange::Method method, QStr
 }
 
 } // namespace
+
+PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    PanelChange change;
+    change.path = std::move(path);
+    change.body = body.is_object() ? std::move(body) : Json::object();
+    if (key) {
+        change.idempotencyKey = key->idempotencyKey();
+        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+    }
+    return change;
+}
 
 bool panelRecordIdMissing(const QString &id) { return id.trimmed().isEmpty(); }
 

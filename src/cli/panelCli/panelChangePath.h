@@ -16,12 +16,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace korvane {
 
 class PanelController;
+class RetrySafeActionKey;
 
 // What the user is asked before a change with a financial effect leaves.
 struct PanelChangeConfirmation
@@ -92,6 +94,10 @@ struct PanelChange
     // Shows a queued change on this computer's lists at once instead of reading them again.
     std::function<void(const ApiResult &)> keepLocally;
 };
+
+// A change of `path` with `body` (an empty map when it is not one), under the keys of one user
+// action when `key` is given: its retries go under the same key, and each answer settles it.
+PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key);
 
 // Sends the change (a POST with an idempotency key, or a PATCH, which the REST client keys as
 // it keeps it in the outbox) and shows its outcome. Once the controller is gone nothing is

@@ -32,14 +32,8 @@ std::function<void()> reloadRoutes(PanelController &p)
 // One change of the route family, keyed by the user's action when one is given.
 PanelChange routeChange(PanelController &p, QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
 {
-    PanelChange change;
-    change.path = std::move(path);
-    change.body = std::move(body);
+    PanelChange change = keyedPanelChange(std::move(path), std::move(body), key);
     change.reload = reloadRoutes(p);
-    if (key) {
-        change.idempotencyKey = key->idempotencyKey();
-        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-    }
     return change;
 }
 

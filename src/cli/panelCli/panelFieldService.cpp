@@ -37,18 +37,6 @@ std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
     };
 }
 
-PanelChange jobChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key)
-{
-    PanelChange change;
-    change.path = std::move(path);
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    if (key) {
-        change.idempotencyKey = key->idempotencyKey();
-        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-    }
-    return change;
-}
-
 } // namespace
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jobId)
@@ -62,7 +50,7 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jo
 QCoro::Task<bool> PanelStockFamily::createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = jobChange(jobsPath(p), std::move(body), key);
+    PanelChange change = keyedPanelChange(jobsPath(p), std::move(body), key);
     change.reload = reloadAfter(p, false);
     change.successTitle = QStringLiteral("Servis Kaydı Oluşturuldu");
     change.successText = QStringLiteral("Saha servis işi kaydedildi.");
@@ -73,7 +61,7 @@ QCoro::Task<bool> PanelStockFamily::fieldServiceAction(QString jobId, QString ac
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = jobChange(jobsPath(p, {jobId, action}), std::move(body), key);
+    PanelChange change = keyedPanelChange(jobsPath(p, {jobId, action}), std::move(body), key);
     change.recordId = jobId;
     change.reload = reloadAfter(p, false);
     change.successTitle = QStringLiteral("Servis Güncellendi");
@@ -92,7 +80,7 @@ QCoro::Task<bool> PanelStockFamily::completeFieldServiceTask(QString jobId, QStr
     body["status"] = toStd(status);
     body["note"] = nullptr;
     PanelChange change =
-        jobChange(jobsPath(p, {jobId, QStringLiteral("tasks"), taskId, QStringLiteral("complete")}), std::move(body), key);
+        keyedPanelChange(jobsPath(p, {jobId, QStringLiteral("tasks"), taskId, QStringLiteral("complete")}), std::move(body), key);
     change.recordId = jobId;
     change.successTitle = QStringLiteral("Görev Kaydedildi");
     change.successText = QStringLiteral("Servis görev sonucu güncellendi.");
@@ -102,7 +90,7 @@ QCoro::Task<bool> PanelStockFamily::completeFieldServiceTask(QString jobId, QStr
 QCoro::Task<bool> PanelStockFamily::useFieldServicePart(QString jobId, Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = jobChange(jobsPath(p, {jobId, QStringLiteral("parts")}), std::move(body), key);
+    PanelChange change = keyedPanelChange(jobsPath(p, {jobId, QStringLiteral("parts")}), std::move(body), key);
     change.recordId = jobId;
     change.reload = reloadAfter(p, true);
     change.successTitle = QStringLiteral("Parça Kullanımı Kaydedildi");
@@ -118,7 +106,7 @@ QCoro::Task<bool> PanelStockFamily::reverseFieldServicePart(QString jobId, QStri
         co_return false;
     Json body = Json::object();
     body["reason"] = toStd(reason.trimmed());
-    PanelChange change = jobChange(jobsPath(p, {jobId, QStringLiteral("parts"), partId, QStringLiteral("reverse")}),
+    PanelChange change = keyedPanelChange(jobsPath(p, {jobId, QStringLiteral("parts"), partId, QStringLiteral("reverse")}),
                                    std::move(body), key);
     change.recordId = jobId;
     change.reload = reloadAfter(p, true);

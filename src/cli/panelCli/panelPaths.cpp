@@ -17,6 +17,13 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral(":")));
 }
 
+QString uriComponentSegment(const QString &value)
+{
+    if (!value.isEmpty() && value.count(u'.') == value.size())
+        return pathSegment(value);
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("!*'()")));
+}
+
 QString apiPath(std::initializer_list<QString> segments)
 {
     QString path;

@@ -11,6 +11,11 @@ namespace korvane {
 // cannot climb out of its parent.
 QString pathSegment(const QString &value);
 
+// A typed text (a scanned barcode) as one path segment, encoded as a URI component: letters,
+// digits and - _ . ! ~ * ' ( ) stay, every other character (":", "/" and the blank too) goes as
+// %XX of its UTF-8. A segment of dots alone goes as pathSegment sends it, so it cannot climb.
+QString uriComponentSegment(const QString &value);
+
 // "/" followed by the segments, each encoded as one segment: apiPath({"auth", "me"}).
 QString apiPath(std::initializer_list<QString> segments);
 

@@ -169,6 +169,36 @@ public:
     QCoro::Task<bool> reverseFieldServicePart(QString jobId, QString partId, QString reason,
                                               std::shared_ptr<RetrySafeActionKey> key = {});
 
+    // ---- Handheld terminals (panelHandheld.cpp) ----
+    // Each change below takes the one change path; `key` keeps the keys of one user action across
+    // its retries (none: new keys for this call). A blank session or posting id sends nothing.
+    // True when accepted or kept. The devices (after a new device) or the sessions are read again
+    // afterwards, except after a scan, whose dialog reads its session itself.
+    QCoro::Task<bool> createHandheldDevice(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> createHandheldSession(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    // The session with its scans and postings read fresh; none (after the error notice) when the
+    // read failed, none without a request for a blank id, an empty map when the answer holds no
+    // record.
+    QCoro::Task<std::optional<Json>> getHandheldSession(QString sessionId);
+    // `{"barcode": <trimmed>, "quantity": <a real number>, "metadata": {}}`. Two equal scans are
+    // two changes: the dialog's busy lock, not the outbox, stops a double Enter.
+    QCoro::Task<bool> scanHandheld(QString sessionId, QString barcode, double quantity,
+                                   std::shared_ptr<RetrySafeActionKey> key = {});
+    // GET …/handheld/barcodes/<barcode trimmed, encoded as a URI component>, with `warehouseId`
+    // only when one is given. The answer's `data` (an empty map when it is not one); none after
+    // the error notice, and none without a request for a blank barcode.
+    QCoro::Task<std::optional<Json>> resolveHandheldBarcode(QString barcode, QString warehouseId = QString());
+    // `{"note": null}`, plus `postingKey` for a count (handheldIsCount): the key's action key, so
+    // a retry posts once. A count reads the balances again too, with `inventory.stock.read`.
+    QCoro::Task<bool> completeHandheldSession(QString sessionId, QString operationType,
+                                              std::shared_ptr<RetrySafeActionKey> key = {});
+    // POST …/sessions/{id}/{action} ("cancel" or "archive") with `{"reason": <trimmed>}`.
+    QCoro::Task<bool> closeHandheldSession(QString sessionId, QString action, QString reason,
+                                           std::shared_ptr<RetrySafeActionKey> key = {});
+    // Reads the sessions and, with `inventory.stock.read`, the balances again.
+    QCoro::Task<bool> reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
+                                             std::shared_ptr<RetrySafeActionKey> key = {});
+
 protected:
     PanelStockFamily() = default;
     ~PanelStockFamily() = default;

@@ -1,5 +1,7 @@
 #include "components/panelComponent/logisticsHelpers.h"
 
+#include "components/panelComponent/panelFormat.h"
+
 #include <QHash>
 
 namespace korvane {
@@ -88,6 +90,25 @@ QString fieldServicePriorityText(const Json &value)
         table({{"LOW", "Düşük"}, {"NORMAL", "Normal"}, {"HIGH", "Yüksek"}, {"URGENT", "Acil"}});
     return labelOfValue(labels, value);
 }
+
+QString handheldSessionStatusText(const Json &value)
+{
+    static const LabelTable labels = table({{"OPEN", "Açık"},
+                                            {"COMPLETED", "Tamamlandı"},
+                                            {"REVERSED", "Geri Alındı"},
+                                            {"CANCELLED", "İptal Edildi"},
+                                            {"ARCHIVED", "Arşivde"}});
+    return labelOfValue(labels, value);
+}
+
+QString handheldOperationText(const Json &value)
+{
+    static const LabelTable labels = table(
+        {{"COUNT", "Stok Sayımı"}, {"PICK", "Toplama / Çıkış Hazırlığı"}, {"RECEIVE", "Mal Kabul Tarama"}});
+    return labelOfValue(labels, value);
+}
+
+bool handheldIsCount(const QString &operationType) { return panelUpper(operationType) == QLatin1String("COUNT"); }
 
 QString fieldServiceTaskStatusText(const QString &code)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Texts and the stock rule the logistics screens share: the labels of route, stop, field-service
-// job, priority and task codes, and the quantity still usable in one stock-balance row. The
+// job, priority, task, scan-session and handheld operation codes, and the quantity still usable
+// in one stock-balance row. The
 // work-order screens show priorities through `fieldServicePriorityText`; the subcontract material
 // check reads balance rows through `logisticsAvailableStock`.
 
@@ -11,12 +12,19 @@
 
 namespace korvane {
 
-// Codes are compared in capitals. These four take any value: a missing one reads "-", a code
+// Codes are compared in capitals. These six take any value: a missing one reads "-", a code
 // outside the table comes back as its own text, unchanged (an empty text stays empty).
 QString logisticsRouteStatusText(const Json &value);
 QString logisticsStopTypeText(const Json &value);
 QString fieldServiceStatusText(const Json &value);
 QString fieldServicePriorityText(const Json &value);
+// "OPEN" → "Açık", "COMPLETED" → "Tamamlandı", "REVERSED" → "Geri Alındı" …
+QString handheldSessionStatusText(const Json &value);
+// "COUNT" → "Stok Sayımı", "PICK" → "Toplama / Çıkış Hazırlığı", "RECEIVE" → "Mal Kabul Tarama".
+QString handheldOperationText(const Json &value);
+// A stock count: the operation type, upper-cased, is COUNT ("count" too). The completion's
+// question, its button and the posting key all follow this one rule.
+bool handheldIsCount(const QString &operationType);
 
 // These two take a text (callers give "PENDING" for a stop or task without one); a code outside
 // the table comes back unchanged.

@@ -27,6 +27,7 @@
 #include "layouts/panelPage/modules/stock/logisticsModule.h"
 #include "layouts/panelPage/modules/stock/fieldServiceModule.h"
 #include "layouts/panelPage/modules/stock/subcontractModule.h"
+#include "layouts/panelPage/modules/stock/handheldModule.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 #include "layouts/panelPage/modules/sales/quoteModule.h"
@@ -152,6 +153,10 @@ void installPanelShell(PanelShell &shell)
     shell.screens.setFactory(QStringLiteral("SubcontractModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
                                  return new SubcontractModule(context.controller, parent);
+                             });
+    shell.screens.setFactory(QStringLiteral("HandheldModule"),
+                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+                                 return new HandheldModule(context.controller, parent);
                              });
     shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
                              [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {

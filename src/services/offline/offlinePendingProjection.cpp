@@ -189,8 +189,13 @@ std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath, 
         return std::nullopt;
     if (offlineListPathForCreateMutation(creatingRow.path) + u'/' + *last != requestedPath)
         return std::nullopt;
-    // No status by path here: the detail shows what was sent.
-    return ApiResult(localAnswer(kLocalRecordMessage, createdRecord(creatingRow, bodyOf(creatingRow), *last)));
+    // The detail starts in the status its list shows for it: a session created offline is OPEN
+    // in both, so its dialog offers what an open session offers.
+    const Json body = bodyOf(creatingRow);
+    Json created = createdRecord(creatingRow, body, *last);
+    if (const std::optional<QString> status = offlineCreatedRecordStatus(creatingRow.path, body))
+        created["status"] = status->toStdString();
+    return ApiResult(localAnswer(kLocalRecordMessage, std::move(created)));
 }
 
 ApiResult offlinePendingOnlyBase()

@@ -1,6 +1,6 @@
-// The shared production and logistics texts: status, priority, route, stop and task labels, the
-// typed-quantity reader and the decimal writer the forms prefill with, and the usable quantity
-// of a stock-balance row.
+// The shared production and logistics texts: status, priority, route, stop, task, scan-session
+// and handheld operation labels, the typed-quantity reader and the decimal writer the forms
+// prefill with, and the usable quantity of a stock-balance row.
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/productionHelpers.h"
 
@@ -56,6 +56,14 @@ void TestProductionHelpers::labels_data()
     QTest::newRow("priority urgent") << "priority" << Json("urgent") << "Acil";
     QTest::newRow("priority as a number") << "priority" << Json(3) << "3";
     QTest::newRow("priority none") << "priority" << Json() << "-";
+    QTest::newRow("session open in lower case") << "session" << Json("open") << "Açık";
+    QTest::newRow("session reversed") << "session" << Json("REVERSED") << "Geri Alındı";
+    QTest::newRow("session outside the table") << "session" << Json("PAUSED") << "PAUSED";
+    QTest::newRow("session mixed case outside") << "session" << Json("Paused") << "Paused";
+    QTest::newRow("session none") << "session" << Json() << "-";
+    QTest::newRow("operation pick in lower case") << "operation" << Json("pick") << "Toplama / Çıkış Hazırlığı";
+    QTest::newRow("operation receive") << "operation" << Json("RECEIVE") << "Mal Kabul Tarama";
+    QTest::newRow("operation none") << "operation" << Json() << "-";
 }
 
 void TestProductionHelpers::labels()
@@ -72,6 +80,10 @@ void TestProductionHelpers::labels()
         shown = logisticsStopTypeText(value);
     else if (function == QLatin1String("job"))
         shown = fieldServiceStatusText(value);
+    else if (function == QLatin1String("session"))
+        shown = handheldSessionStatusText(value);
+    else if (function == QLatin1String("operation"))
+        shown = handheldOperationText(value);
     else
         shown = fieldServicePriorityText(value);
     QCOMPARE(shown, label);

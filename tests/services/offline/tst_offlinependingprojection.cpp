@@ -293,14 +293,24 @@ void TestOfflinePendingProjection::localDetail_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("status"); // what the detail carries: the list's created status, else the body's
     const QString c = QStringLiteral("/companies/c1");
-    QTest::newRow("account created offline") << c + "/accounts/offline:m1" << "POST" << c + "/accounts" << true;
+    QTest::newRow("account created offline") << c + "/accounts/offline:m1" << "POST" << c + "/accounts" << true << "X";
     QTest::newRow("stop read below its route") << c + "/logistics/routes/r1/offline:m1" << "POST"
-                                               << c + "/logistics/routes/r1/stops" << true;
-    QTest::newRow("read under another list") << c + "/products/offline:m1" << "POST" << c + "/accounts" << false;
-    QTest::newRow("an edit creates nothing") << c + "/accounts/offline:m1" << "PATCH" << c + "/accounts" << false;
+                                               << c + "/logistics/routes/r1/stops" << true << "X";
+    QTest::newRow("read under another list") << c + "/products/offline:m1" << "POST" << c + "/accounts" << false << "";
+    QTest::newRow("an edit creates nothing") << c + "/accounts/offline:m1" << "PATCH" << c + "/accounts" << false << "";
     QTest::newRow("an action creates nothing") << c + "/work-orders/offline:m1" << "POST" << c + "/work-orders/w1/start"
-                                               << false;
+                                               << false << "";
+    // Read by its local id, a record shows the status its list shows it in.
+    QTest::newRow("scan session is open") << c + "/handheld/sessions/offline:m1" << "POST" << c + "/handheld/sessions"
+                                          << true << "OPEN";
+    QTest::newRow("work order is a draft") << c + "/work-orders/offline:m1" << "POST" << c + "/work-orders" << true
+                                           << "DRAFT";
+    QTest::newRow("route is a draft") << c + "/logistics/routes/offline:m1" << "POST" << c + "/logistics/routes" << true
+                                      << "DRAFT";
+    QTest::newRow("sale is completed") << c + "/pos/sales/offline:m1" << "POST" << c + "/pos/sales" << true
+                                       << "COMPLETED";
 }
 
 void TestOfflinePendingProjection::localDetail()
@@ -309,15 +319,17 @@ void TestOfflinePendingProjection::localDetail()
     QFETCH(QString, method);
     QFETCH(QString, path);
     QFETCH(bool, answered);
+    QFETCH(QString, status);
     QCOMPARE(offlineLocalDetailMutationId(requested), std::optional<QString>("m1"));
     const std::optional<ApiResult> detail = offlineLocalDetailAnswer(requested, change(method, path, "{'name':'Yeni','status':'X'}"));
     QCOMPARE(detail.has_value(), answered);
     if (!answered)
         return;
-    QCOMPARE_JSON(detail->toJson(),
-                  json("{'success':true,'statusCode':200,'message':'Yerel Korvane kaydı.','code':null,'details':null,"
-                       "'data':{'id':'offline:m1','name':'Yeni','status':'X','_offlinePending':true,'_offlineMutationId':'m1',"
-                       "'createdAt':'CREATED','updatedAt':'UPDATED'},'requiresLogin':false}"));
+    Json expected = json("{'success':true,'statusCode':200,'message':'Yerel Korvane kaydı.','code':null,'details':null,"
+                         "'data':{'id':'offline:m1','name':'Yeni','status':'X','_offlinePending':true,'_offlineMutationId':'m1',"
+                         "'createdAt':'CREATED','updatedAt':'UPDATED'},'requiresLogin':false}");
+    expected["data"]["status"] = status.toStdString();
+    QCOMPARE_JSON(detail->toJson(), expected);
 }
 
 void TestOfflinePendingProjection::pendingOnlyBase()

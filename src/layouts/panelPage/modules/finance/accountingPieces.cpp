@@ -622,4 +622,15 @@ void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoic
     current = accountingComboValue(combo);
 }
 
+void accountingRefillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                              std::optional<QString> &current)
+{
+    accountingFillChoices(combo, choices);
+    const QSignalBlocker blocker(combo);
+    const int index = current ? combo->findData(*current) : -1;
+    combo->setCurrentIndex(index);
+    if (index < 0)
+        current.reset();
+}
+
 } // namespace korvane

@@ -199,6 +199,11 @@ PanelTextField *accountingTextField(const QString &label, const QString &hint, c
 void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
                              std::optional<QString> &current);
 
+// The same for a dropdown without an empty entry: it shows nothing until a value is chosen, and
+// `current` is reset when its value is no longer offered.
+void accountingRefillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+                              std::optional<QString> &current);
+
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *accountingScrollArea(QWidget *parent);
 

@@ -74,6 +74,20 @@ QCoro::Task<bool> confirmAction(Confirmer &confirmer, QString label, QString tex
     co_return co_await confirmer.confirm(std::move(request));
 }
 
+QCoro::Task<std::optional<QString>> askShortText(TextPrompter &prompter, QString title, QString label,
+                                                 QString confirmText, int minimumLength)
+{
+    TextPromptRequest request;
+    request.title = std::move(title);
+    request.label = std::move(label);
+    request.minimumLength = minimumLength;
+    request.confirmText = std::move(confirmText);
+    const std::optional<QString> answer = co_await prompter.ask(std::move(request));
+    if (!answer || checkReason(*answer, minimumLength) != ReasonCheck::Accepted)
+        co_return std::nullopt;
+    co_return answer->trimmed();
+}
+
 QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, PanelController &controller,
                                               ReasonPrompt prompt)
 {

@@ -82,6 +82,11 @@ struct ReasonPrompt
 QCoro::Task<std::optional<QString>> askReason(TextPrompter &prompter, PanelController &controller,
                                               ReasonPrompt prompt);
 
+// Asks for a text that the prompt itself keeps open, silently, while it is shorter than
+// `minimumLength` characters once trimmed; the trimmed text, or none when the prompt was left.
+QCoro::Task<std::optional<QString>> askShortText(TextPrompter &prompter, QString title, QString label,
+                                                 QString confirmText, int minimumLength = 2);
+
 // Hands every question to the prompter chosen at that moment, else to the screen's own: dialogs
 // keep one reference while tests choose theirs.
 class SwitchablePrompter final : public TextPrompter

@@ -48,20 +48,6 @@ QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitl
     return row;
 }
 
-// A text of at least two characters, trimmed; the prompt itself stays open, silently, below it.
-QCoro::Task<std::optional<QString>> askText(TextPrompter &prompter, QString title, QString label, QString confirm)
-{
-    TextPromptRequest request;
-    request.title = std::move(title);
-    request.label = std::move(label);
-    request.minimumLength = 2;
-    request.confirmText = std::move(confirm);
-    const std::optional<QString> answer = co_await prompter.ask(std::move(request));
-    if (!answer || checkReason(*answer, 2) != ReasonCheck::Accepted)
-        co_return std::nullopt;
-    co_return answer->trimmed();
-}
-
 } // namespace
 
 FieldServiceDetailDialog::FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage,
@@ -115,7 +101,7 @@ QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
         QString label = cancel ? QStringLiteral("İptal Nedeni *") : QStringLiteral("Yapılan İş / Çözüm *");
         QString confirm = cancel ? QStringLiteral("İptal Et") : QStringLiteral("Tamamla");
         const std::optional<QString> text =
-            co_await askText(m_prompter.current(), std::move(title), std::move(label), std::move(confirm));
+            co_await askShortText(m_prompter.current(), std::move(title), std::move(label), std::move(confirm));
         if (!self)
             co_return;
         if (!text) {
@@ -148,7 +134,7 @@ QCoro::Task<void> FieldServiceDetailDialog::reversePart(QString partId)
     setBusy(true);
     const QPointer<FieldServiceDetailDialog> self(this);
     const std::optional<QString> reason =
-        co_await askText(m_prompter.current(), QStringLiteral("Parça Kullanımını Geri Al"),
+        co_await askShortText(m_prompter.current(), QStringLiteral("Parça Kullanımını Geri Al"),
                          QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("Geri Al"));
     if (!self)
         co_return;

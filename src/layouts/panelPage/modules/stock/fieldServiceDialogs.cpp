@@ -46,17 +46,6 @@ void cutLongNames(QComboBox *combo)
     combo->setMinimumContentsLength(16);
 }
 
-// A dropdown without an empty entry that shows nothing until a value is chosen.
-void refillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices, std::optional<QString> &current)
-{
-    accountingFillChoices(combo, choices);
-    const QSignalBlocker blocker(combo);
-    const int index = current ? combo->findData(*current) : -1;
-    combo->setCurrentIndex(index);
-    if (index < 0)
-        current.reset();
-}
-
 } // namespace
 
 // ---- New job ----
@@ -126,7 +115,7 @@ FieldServiceCreateDialog::~FieldServiceCreateDialog() = default;
 void FieldServiceCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
-    refillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
+    accountingRefillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
     accountingRefillChoices(m_branch, fieldServiceBranchChoices(panel.branches.get()), m_branchId);
     accountingRefillChoices(m_warehouse, fieldServiceWarehouseChoices(panel.warehouses.get()), m_warehouseId);
 }
@@ -319,8 +308,8 @@ FieldServicePartDialog::~FieldServicePartDialog() = default;
 void FieldServicePartDialog::refreshChoices()
 {
     PanelController &panel = controller();
-    refillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    refillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
+    accountingRefillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    accountingRefillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
 }
 
 void FieldServicePartDialog::chooseWarehouse(const std::optional<QString> &id)

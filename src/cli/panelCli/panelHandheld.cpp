@@ -1,0 +1,193 @@
+// Handheld terminals: devices, scan sessions with their scans, completion (a count posts its
+// differences to stock), cancel, archive and the reversal of one count posting, and the barcode
+// lookup. Every change takes the one change path; the reads after it are started, not awaited.
+#include "cli/panelCli/panelStockFamily.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/logisticsHelpers.h"
+
+#include <QPointer>
+
+namespace korvane {
+
+namespace {
+
+const QString kStockRead = QStringLiteral("inventory.stock.read");
+
+// "/companies/<c>/handheld/<collection>" followed by `below`, each one path segment.
+QString handheldPath(const PanelController &p, const QString &collection, std::initializer_list<QString> below = {})
+{
+    QString path = companyPath(p.currentCompanyId(), {QStringLiteral("handheld"), collection});
+    for (const QString &segment : below)
+        path += u'/' + pathSegment(segment);
+    return path;
+}
+
+QString sessionsPath(const PanelController &p, std::initializer_list<QString> below = {})
+{
+    return handheldPath(p, QStringLiteral("sessions"), below);
+}
+
+// What a change reads again, started and not awaited: the sessions (or the devices) and, after
+// stock moved, the balances for a user who reads them.
+std::function<void()> reloadAfter(PanelController &p, bool devices, bool stockMoved)
+{
+    return [self = QPointer<PanelController>(&p), devices, stockMoved] {
+        if (!self)
+            return;
+        if (stockMoved && self->hasPermission(kStockRead))
+            self->loadStockBalances();
+        if (devices)
+            self->loadHandheldDevices();
+        else
+            self->loadHandheldSessions();
+    };
+}
+
+Json reasonBody(const QString &reason)
+{
+    Json body = Json::object();
+    body["reason"] = toStd(reason.trimmed());
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<bool> PanelStockFamily::createHandheldDevice(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change = keyedPanelChange(handheldPath(p, QStringLiteral("devices")), std::move(body), key);
+    change.reload = reloadAfter(p, true, false);
+    change.successTitle = QStringLiteral("El Terminali Kaydedildi");
+    change.successText = QStringLiteral("Cihaz / terminal kaydı oluşturuldu.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::createHandheldSession(Json body, std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change = keyedPanelChange(sessionsPath(p), std::move(body), key);
+    change.reload = reloadAfter(p, false, false);
+    change.successTitle = QStringLiteral("Tarama Oturumu Açıldı");
+    change.successText = QStringLiteral("Barkod tarama oturumu kullanıma hazır.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<std::optional<Json>> PanelStockFamily::getHandheldSession(QString sessionId)
+{
+    PanelController &p = panel();
+    // A blank id would read the whole list as if it were one session.
+    if (panelRecordIdMissing(sessionId))
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    const QString path = sessionsPath(p, {sessionId});
+    const ApiResult answer = co_await p.api.get(path);
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.success()) {
+        p.showApiError(answer);
+        co_return std::nullopt;
+    }
+    co_return answer.data().is_object() ? answer.data() : Json::object();
+}
+
+QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,
+                                                 std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    Json body = Json::object();
+    body["barcode"] = toStd(barcode.trimmed());
+    // A real number always, so one unit goes as 1.0.
+    body["quantity"] = double(quantity);
+    body["metadata"] = Json::object();
+    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, QStringLiteral("scans")}), std::move(body), key);
+    change.recordId = sessionId;
+    change.successTitle = QStringLiteral("Barkod Okutuldu");
+    change.successText = QStringLiteral("Ürün tarama oturumuna eklendi.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<std::optional<Json>> PanelStockFamily::resolveHandheldBarcode(QString barcode, QString warehouseId)
+{
+    PanelController &p = panel();
+    const QString code = barcode.trimmed();
+    if (code.isEmpty())
+        co_return std::nullopt;
+    const QPointer<PanelController> self(&p);
+    // Whatever a reader types reaches the server as one segment.
+    const QString path = handheldPath(p, QStringLiteral("barcodes")) + u'/' + uriComponentSegment(code);
+    QueryMap query;
+    if (!warehouseId.isEmpty())
+        query.emplace_back(QStringLiteral("warehouseId"), warehouseId);
+    const ApiResult answer = co_await p.api.get(path, std::move(query));
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.success()) {
+        p.showApiError(answer);
+        co_return std::nullopt;
+    }
+    co_return answer.data().is_object() ? answer.data() : Json::object();
+}
+
+QCoro::Task<bool> PanelStockFamily::completeHandheldSession(QString sessionId, QString operationType,
+                                                            std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    const bool count = handheldIsCount(operationType);
+    Json body = Json::object();
+    body["note"] = nullptr;
+    // A retry of the same press posts under the same key; a new press under a new one.
+    if (count)
+        body["postingKey"] = toStd(key ? key->actionKey() : erpUuidV4());
+    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, QStringLiteral("complete")}), std::move(body), key);
+    change.recordId = sessionId;
+    change.reload = reloadAfter(p, false, count);
+    if (count) {
+        change.successTitle = QStringLiteral("Sayım Stoklara İşlendi");
+        change.successText = QStringLiteral("Sayım farkları gerçek stok düzeltme hareketi olarak kaydedildi.");
+    } else {
+        change.successTitle = QStringLiteral("Tarama Oturumu Tamamlandı");
+        change.successText = QStringLiteral("Tarama oturumu tamamlandı; bu işlem tek başına stok hareketi oluşturmaz.");
+    }
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::closeHandheldSession(QString sessionId, QString action, QString reason,
+                                                         std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    PanelChange change = keyedPanelChange(sessionsPath(p, {sessionId, action}), reasonBody(reason), key);
+    change.recordId = sessionId;
+    change.reload = reloadAfter(p, false, false);
+    if (action == QLatin1String("archive")) {
+        change.successTitle = QStringLiteral("Oturum Arşivlendi");
+        change.successText = QStringLiteral("Tarama oturumu arşive taşındı.");
+    } else {
+        change.successTitle = QStringLiteral("Oturum İptal Edildi");
+        change.successText = QStringLiteral("Açık tarama oturumu iptal edildi.");
+    }
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::reverseHandheldPosting(QString sessionId, QString postingId, QString reason,
+                                                           std::shared_ptr<RetrySafeActionKey> key)
+{
+    PanelController &p = panel();
+    // A blank posting id would post to ".../postings//reverse".
+    if (panelRecordIdMissing(postingId))
+        co_return false;
+    PanelChange change = keyedPanelChange(
+        sessionsPath(p, {sessionId, QStringLiteral("postings"), postingId, QStringLiteral("reverse")}),
+        reasonBody(reason), key);
+    change.recordId = sessionId;
+    change.reload = reloadAfter(p, false, true);
+    change.successTitle = QStringLiteral("Sayım Geri Alındı");
+    change.successText = QStringLiteral("Sayım stok etkisi ters hareketle geri alındı.");
+    co_return co_await sendPanelChange(p, std::move(change));
+}
+
+} // namespace korvane

@@ -1,0 +1,412 @@
+#include "layouts/panelPage/modules/stock/handheldModule.h"
+
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/stock/handheldDialogs.h"
+#include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/stockModule.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kManage = QStringLiteral("handheld.manage");
+
+QIcon scannerGlyph(const QColor &color = logisticsBlue()) { return workspaceGlyph(WorkspaceGlyph::QrCode, color); }
+QIcon deviceGlyph(const QColor &color = logisticsBlue()) { return workspaceGlyph(WorkspaceGlyph::Touch, color); }
+
+QLabel *plainText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+ModuleListOptions handheldListOptions(const QString &name, const QIcon &icon, const QString &title,
+                                      const QString &message)
+{
+    ModuleListOptions options = moduleListOptions(name, icon, title, message);
+    options.styleSheet = accountingStyleSheet;
+    options.states.emptyName = name + QStringLiteral("Empty");
+    return options;
+}
+
+// A tab's first row: its note and, for managers, its primary button.
+QWidget *tabHead(const QString &note, const char *noteName, PanelPrimaryButton *button, QWidget *parent)
+{
+    auto *head = new QWidget(parent);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(plainText(note, 13, QFont::Normal, true, noteName, head), 1);
+    button->setParent(head);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    return head;
+}
+
+bool canManage(const PanelController &controller) { return controller.hasPermission(kManage); }
+
+} // namespace
+
+// ---- Cards ----
+
+HandheldSessionCard::HandheldSessionCard(const Json &session, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(handheldSessionCardTexts(session))
+{
+    setObjectName(QStringLiteral("handheldSessionCard"));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, scannerGlyph(), 30, logisticsBlue(), m_texts.title, QStringLiteral("handheldSessionTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    layout.title->setStyleSheet(QStringLiteral("font-weight: 800;"));
+    layout.head->addStretch(1);
+    layout.texts->addWidget(plainText(m_texts.subtitle, 12, QFont::Normal, true, "handheldSessionSubtitle", this));
+    auto *chip = new LogisticsStatusChip(m_texts.status, this);
+    chip->setObjectName(QStringLiteral("handheldSessionStatus"));
+    layout.row->addWidget(chip, 0, Qt::AlignVCenter);
+    // A session without an id has no detail: its read would bring the whole list.
+    if (!m_texts.id.isEmpty()) {
+        m_open = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Oturumu Aç"),
+                                  QStringLiteral("handheldSessionOpen"), this);
+        connect(m_open, &QToolButton::clicked, this, [this] { Q_EMIT openRequested(m_texts.id); });
+        layout.row->addWidget(m_open, 0, Qt::AlignVCenter);
+    }
+}
+
+HandheldDeviceCard::HandheldDeviceCard(const Json &device, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(handheldDeviceCardTexts(device))
+{
+    setObjectName(QStringLiteral("handheldDeviceCard"));
+    const ModuleCardLayout layout =
+        moduleCardLayout(this, deviceGlyph(), 30, logisticsBlue(), m_texts.title, QStringLiteral("handheldDeviceTitle"));
+    layout.title->setTextFormat(Qt::PlainText);
+    layout.title->setStyleSheet(QStringLiteral("font-weight: 800;"));
+    layout.head->addStretch(1);
+    layout.texts->addWidget(plainText(m_texts.subtitle, 12, QFont::Normal, true, "handheldDeviceSubtitle", this));
+    auto *chip = new LogisticsStatusChip(m_texts.status, this);
+    chip->setObjectName(QStringLiteral("handheldDeviceStatus"));
+    layout.row->addWidget(chip, 0, Qt::AlignVCenter);
+}
+
+// ---- Sessions ----
+
+HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, [] {
+          ModuleListOptions options = handheldListOptions(
+              QStringLiteral("handheldSessionList"), scannerGlyph(), QStringLiteral("Tarama oturumu bulunamadı"),
+              QStringLiteral("Depo sayımı veya barkodlu toplama için bir oturum oluşturun."));
+          options.states.loadingTitle = QStringLiteral("Tarama oturumları yükleniyor");
+          options.states.loadingMessage = QStringLiteral("Depo ve barkod kayıtları hazırlanıyor.");
+          options.states.loadingName = QStringLiteral("handheldSessionsLoading");
+          return options;
+      }(), parent)
+{
+    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Tarama Oturumu"), [this] { openCreate(); },
+                                      accountingGlyph(AccountingGlyph::Add, Qt::white));
+    m_create->setObjectName(QStringLiteral("handheldSessionCreate"));
+    addTopBlock(tabHead(QStringLiteral("Sayım oturumu tamamlandığında sayılan ürünlerin stok farkı otomatik düzeltme "
+                                       "hareketiyle işlenir. Toplama ve mal kabul taraması ise takip kaydıdır; tek başına "
+                                       "stok değiştirmez."),
+                        "handheldSessionsNote", m_create, this));
+    showWhenAllowed(m_create, [this] { return canManage(this->controller()); });
+    connect(&controller.handheldSessions, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    connect(&controller.handheldLoading, &ObservableBase::changed, this, &HandheldSessionList::rebuild);
+    rebuild();
+}
+
+void HandheldSessionList::rebuild()
+{
+    PanelController &panel = controller();
+    const QPointer<HandheldSessionList> self(this);
+    showCards(readOf(panel.handheldSessions, &panel.handheldLoading), panel.handheldSessions.get(),
+              [&](const Json &row) -> QWidget * {
+                  auto *card = new HandheldSessionCard(row, this);
+                  connect(card, &HandheldSessionCard::openRequested, this, [self](const QString &id) {
+                      if (self)
+                          self->openDetail(id);
+                  });
+                  return card;
+              });
+}
+
+HandheldSessionCreateDialog *HandheldSessionList::openCreate()
+{
+    auto *dialog = new HandheldSessionCreateDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+HandheldSessionDialog *HandheldSessionList::openDetail(const QString &sessionId)
+{
+    if (sessionId.trimmed().isEmpty())
+        return nullptr;
+    auto *dialog = new HandheldSessionDialog(controller(), sessionId, canManage(controller()), this);
+    dialog->open();
+    return dialog;
+}
+
+// ---- Devices ----
+
+HandheldDeviceList::HandheldDeviceList(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller,
+                       handheldListOptions(QStringLiteral("handheldDeviceList"), deviceGlyph(),
+                                           QStringLiteral("Cihaz kaydı yok"),
+                                           QStringLiteral("Cihaz kullanmadan da tarama oturumu açabilirsiniz.")),
+                       parent)
+{
+    m_create = new PanelPrimaryButton(QStringLiteral("Yeni Cihaz"), [this] { openCreate(); },
+                                      workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white));
+    m_create->setObjectName(QStringLiteral("handheldDeviceCreate"));
+    addTopBlock(tabHead(QStringLiteral("Cihaz kaydı fiziksel el terminalini veya sabit barkod okuyucu istasyonunu "
+                                       "Korvane’de isimlendirmenizi sağlar."),
+                        "handheldDevicesNote", m_create, this));
+    showWhenAllowed(m_create, [this] { return canManage(this->controller()); });
+    connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldDeviceList::rebuild);
+    rebuild();
+}
+
+void HandheldDeviceList::rebuild()
+{
+    PanelController &panel = controller();
+    // This tab shows no loading state: the devices or the empty state.
+    showCards(readOf(panel.handheldDevices), panel.handheldDevices.get(),
+              [&](const Json &row) -> QWidget * { return new HandheldDeviceCard(row, this); });
+}
+
+HandheldDeviceDialog *HandheldDeviceList::openCreate()
+{
+    auto *dialog = new HandheldDeviceDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+// ---- Barcode lookup ----
+
+HandheldLookup::HandheldLookup(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("handheldLookup"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *card = new PanelCard(nullptr, {18, 16, 18, 16}, 18, this);
+    card->setObjectName(QStringLiteral("handheldLookupCard"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_barcode = handheldScanField(QStringLiteral("Barkod"), QStringLiteral("Okutun veya barkodu yazın"),
+                                  "handheldLookupBarcode", card);
+    row->addWidget(m_barcode, 2, Qt::AlignBottom);
+    row->addWidget(accountingDropdown(QStringLiteral("Depo (opsiyonel)"), {}, &m_warehouse, card), 1, Qt::AlignBottom);
+    m_warehouse->setObjectName(QStringLiteral("handheldLookupWarehouse"));
+    m_search = new QPushButton(workspaceGlyph(WorkspaceGlyph::Search, Qt::white), QStringLiteral("Sorgula"), card);
+    m_search->setObjectName(QStringLiteral("handheldLookupSearch"));
+    m_search->setProperty("panelButton", QStringLiteral("filled"));
+    m_search->setCursor(Qt::PointingHandCursor);
+    m_search->setAutoDefault(false);
+    m_search->setMinimumHeight(44);
+    row->addWidget(m_search, 0, Qt::AlignBottom);
+    cardColumn(card)->addLayout(row);
+    column->addWidget(card);
+
+    m_resultCard = new PanelCard(nullptr, {18, 16, 18, 16}, 18, this);
+    m_resultCard->setObjectName(QStringLiteral("handheldLookupResult"));
+    m_resultCard->hide();
+    column->addWidget(m_resultCard);
+
+    // A reader types the code and ends it with Enter.
+    connect(m_barcode, &PanelTextField::submitted, this, [this] { lookup(); });
+    connect(m_search, &QPushButton::clicked, this, [this] { lookup(); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
+    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldLookup::refreshChoices);
+    refreshChoices();
+}
+
+void HandheldLookup::refreshChoices()
+{
+    accountingRefillChoices(m_warehouse,
+                            handheldWarehouseChoices(m_controller.warehouses.get(), QStringLiteral("Sadece ürün sorgula")),
+                            m_warehouseId);
+}
+
+void HandheldLookup::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The field takes the focus whenever the tab is shown, ready for the reader.
+    QTimer::singleShot(0, m_barcode, [field = QPointer<PanelTextField>(m_barcode)] {
+        if (field && field->isVisible())
+            field->lineEdit()->setFocus();
+    });
+}
+
+QCoro::Task<void> HandheldLookup::lookup()
+{
+    const QString barcode = m_barcode->text();
+    if (barcode.trimmed().isEmpty())
+        co_return;
+    const int mine = ++m_generation;
+    ++m_searching;
+    showSearching();
+    const QPointer<HandheldLookup> self(this);
+    std::optional<Json> answer = co_await m_controller.resolveHandheldBarcode(barcode, m_warehouseId.value_or(QString()));
+    if (!self)
+        co_return;
+    --m_searching;
+    // Only the newest lookup's answer is shown, and none once the tab was left; a failed lookup
+    // removes the previous result.
+    if (mine == m_generation && isVisible()) {
+        m_result = std::move(answer);
+        showResult();
+    }
+    showSearching();
+}
+
+void HandheldLookup::forget()
+{
+    ++m_generation;
+    m_result.reset();
+    showResult();
+}
+
+void HandheldLookup::showSearching()
+{
+    m_search->setEnabled(m_searching == 0);
+    m_search->setText(m_searching == 0 ? QStringLiteral("Sorgula") : QStringLiteral("Aranıyor..."));
+}
+
+void HandheldLookup::showResult()
+{
+    QVBoxLayout *column = cardColumn(m_resultCard);
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        else if (QLayout *layout = item->layout()) {
+            while (QLayoutItem *inner = layout->takeAt(0)) {
+                if (inner->widget())
+                    inner->widget()->deleteLater();
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    m_texts.reset();
+    m_resultCard->setVisible(m_result.has_value());
+    if (!m_result)
+        return;
+    m_texts = handheldLookupTexts(*m_result);
+    column->setSpacing(6);
+    column->addWidget(plainText(m_texts->title, 15, QFont::Black, false, "handheldLookupTitle", m_resultCard));
+    column->addWidget(plainText(m_texts->barcode, 13, QFont::Normal, true, "handheldLookupBarcodeText", m_resultCard));
+    column->addWidget(plainText(m_texts->unit, 13, QFont::Normal, true, "handheldLookupUnit", m_resultCard));
+    if (!m_texts->hasStock)
+        return;
+    auto *divider = new QFrame(m_resultCard);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName(QStringLiteral("handheldLookupDivider"));
+    column->addWidget(divider);
+    auto *values = new QHBoxLayout;
+    values->setSpacing(24);
+    for (const QString &value : m_texts->stock)
+        values->addWidget(plainText(value, 13, QFont::DemiBold, false, "handheldLookupStock", m_resultCard));
+    values->addStretch(1);
+    column->addLayout(values);
+}
+
+// ---- Screen ----
+
+HandheldModule::HandheldModule(PanelController &controller, QWidget *parent)
+    : ModuleListScreen(controller, handheldListOptions(QStringLiteral("handheldModule"), QIcon(), QString(), QString()),
+                       parent)
+{
+    auto *actions = new QWidget(this);
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_refresh = moduleRefreshButton(QStringLiteral("handheldRefresh"), "accountingAction", QStringLiteral("Yenile"),
+                                    logisticsBlue(), actions);
+    connect(m_refresh, &QToolButton::clicked, this, &HandheldModule::refresh);
+    row->addWidget(m_refresh);
+    setHeader(moduleHeaderSpec({QStringLiteral("barkod")}, QStringLiteral("Barkod & El Terminali"),
+                               QStringLiteral("Fiziksel barkod okuyucuyu klavye gibi kullanın, ürün/stok sorgulayın ve "
+                                              "depo sayım veya tarama oturumlarını yönetin."),
+                               WorkspaceGlyph::QrCode, QStringLiteral("handheldModuleHeader")),
+              actions);
+
+    auto *bar = new PanelCard(nullptr, {6, 6, 6, 6}, 16, this);
+    bar->setObjectName(QStringLiteral("handheldTabBar"));
+    auto *tabs = new QHBoxLayout;
+    tabs->setSpacing(6);
+    cardColumn(bar)->addLayout(tabs);
+    const std::tuple<QString, QString, QIcon> tabDefs[] = {
+        {QStringLiteral("sessions"), QStringLiteral("Tarama Oturumları"), workspaceGlyph(WorkspaceGlyph::List, Qt::black)},
+        {QStringLiteral("barcode"), QStringLiteral("Barkod Sorgula"), workspaceGlyph(WorkspaceGlyph::QrCode, Qt::black)},
+        {QStringLiteral("devices"), QStringLiteral("Cihazlar"), workspaceGlyph(WorkspaceGlyph::Touch, Qt::black)}};
+    for (const auto &[value, label, icon] : tabDefs) {
+        auto *button = new StockTabButton(value, label, icon, bar);
+        button->setObjectName(QStringLiteral("handheldTab_") + value);
+        connect(button, &QPushButton::clicked, this, [this, tab = value] { chooseTab(tab); });
+        tabs->addWidget(button, 1);
+        m_tabs[value] = button;
+    }
+    addTopBlock(bar);
+
+    m_sessions = new HandheldSessionList(controller, this);
+    m_lookup = new HandheldLookup(controller, this);
+    m_devices = new HandheldDeviceList(controller, this);
+    for (QWidget *body : {static_cast<QWidget *>(m_sessions), static_cast<QWidget *>(m_lookup),
+                          static_cast<QWidget *>(m_devices)})
+        addTopBlock(body);
+
+    connect(&controller.handheldLoading, &ObservableBase::changed, this, &HandheldModule::refreshLoading);
+    refreshLoading();
+    chooseTab(m_tab);
+}
+
+HandheldModule::~HandheldModule() = default;
+
+void HandheldModule::chooseTab(const QString &tab)
+{
+    if (!m_tabs.count(tab))
+        return;
+    // A lookup result lives until the tab is left.
+    if (m_tab == QLatin1String("barcode") && tab != m_tab)
+        m_lookup->forget();
+    m_tab = tab;
+    for (const auto &[value, button] : m_tabs)
+        button->setSelected(value == tab);
+    m_sessions->setVisible(tab == QLatin1String("sessions"));
+    m_lookup->setVisible(tab == QLatin1String("barcode"));
+    m_devices->setVisible(tab == QLatin1String("devices"));
+}
+
+StockTabButton *HandheldModule::tabButton(const QString &tab) const
+{
+    const auto it = m_tabs.find(tab);
+    return it == m_tabs.end() ? nullptr : it->second;
+}
+
+void HandheldModule::refresh()
+{
+    controller().loadHandheldDevices();
+    controller().loadHandheldSessions();
+}
+
+void HandheldModule::refreshLoading() { m_refresh->setEnabled(!controller().handheldLoading.get()); }
+
+} // namespace korvane

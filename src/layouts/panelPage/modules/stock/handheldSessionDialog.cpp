@@ -1,0 +1,394 @@
+#include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/stock/handheldDialogs.h"
+#include "layouts/panelPage/modules/stock/logisticsPieces.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A dense row: the lead text, the title over its subtitle, and what ends the row.
+QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitle, const char *name)
+{
+    frame->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(10);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    QLabel *head = plain(title, 13, QFont::DemiBold, false, "handheldRowTitle", frame);
+    head->setWordWrap(true);
+    texts->addWidget(head);
+    texts->addWidget(plain(subtitle, 12, QFont::Normal, true, "handheldRowSubtitle", frame));
+    row->addLayout(texts, 1);
+    return row;
+}
+
+void replaceWidget(QWidget *&widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+} // namespace
+
+HandheldSessionDialog::HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage,
+                                             QWidget *context)
+    : PanelOverlayDialog(context, Shape{808, 780, 14, 20, false}), m_controller(controller), m_id(std::move(sessionId)),
+      m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+{
+    setObjectName(QStringLiteral("handheldSessionDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tarama Oturumu"));
+    card()->setStyleSheet(accountingStyleSheet(context));
+    m_column = new QVBoxLayout(card());
+    m_column->setContentsMargins(24, 22, 24, 18);
+    m_column->setSpacing(12);
+    m_scanRow = buildScanRow(card());
+    m_scanRow->hide();
+    m_column->addWidget(m_scanRow);
+    render();
+    load();
+}
+
+HandheldSessionDialog::~HandheldSessionDialog() = default;
+
+QWidget *HandheldSessionDialog::buildScanRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("handheldScanRow"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    m_barcode = handheldScanField(QStringLiteral("Barkod Okut / Yaz"), QString(), "handheldScanBarcode", row);
+    line->addWidget(m_barcode, 3, Qt::AlignBottom);
+    m_quantity =
+        accountingTextField(QStringLiteral("Miktar"), QString(), "handheldScanQuantity", row, 1, PanelKeyboardType::number);
+    m_quantity->setText(QStringLiteral("1"));
+    m_quantity->setFixedWidth(120);
+    line->addWidget(m_quantity, 0, Qt::AlignBottom);
+    m_add = new QPushButton(QStringLiteral("Ekle"), row);
+    m_add->setObjectName(QStringLiteral("handheldScanAdd"));
+    m_add->setProperty("panelButton", QStringLiteral("filled"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setAutoDefault(false);
+    m_add->setMinimumHeight(44);
+    line->addWidget(m_add, 1, Qt::AlignBottom);
+    // A reader types the code and ends it with Enter.
+    connect(m_barcode, &PanelTextField::submitted, this, [this] { scan(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { scan(); });
+    return row;
+}
+
+QCoro::Task<void> HandheldSessionDialog::load()
+{
+    const QPointer<HandheldSessionDialog> self(this);
+    std::optional<Json> read = co_await m_controller.getHandheldSession(m_id);
+    if (!self)
+        co_return;
+    // A failed read shows an empty record with only "Kapat".
+    m_session = read ? std::move(*read) : Json::object();
+    m_loading = false;
+    render();
+}
+
+std::shared_ptr<RetrySafeActionKey> HandheldSessionDialog::keyFor(const QString &action)
+{
+    std::shared_ptr<RetrySafeActionKey> &key = m_keys[action];
+    if (!key)
+        key = std::make_shared<RetrySafeActionKey>();
+    return key;
+}
+
+QCoro::Task<void> HandheldSessionDialog::scan()
+{
+    // Enter while a scan is on its way does nothing: a reader's second Enter is not a second unit.
+    if (m_scanning || m_loading || !handheldScanRowShown(m_texts.status, m_canManage))
+        co_return;
+    const std::optional<HandheldScan> typed = handheldScanToSend(m_barcode->text(), m_quantity->text());
+    if (!typed)
+        co_return;
+    const QString attempt = typed->barcode + u'\n' + QString::number(typed->quantity, 'g', 17);
+    if (!m_scanKey || attempt != m_lastScan)
+        m_scanKey = std::make_shared<RetrySafeActionKey>();
+    m_lastScan = attempt;
+    setScanning(true);
+    const QPointer<HandheldSessionDialog> self(this);
+    const bool done = co_await m_controller.scanHandheld(m_id, typed->barcode, typed->quantity, m_scanKey);
+    if (!self)
+        co_return;
+    if (done) {
+        m_barcode->setText(QString());
+        m_quantity->setText(QStringLiteral("1"));
+        m_scanKey.reset();
+        // Enter stays off until the list shows the new scan.
+        co_await load();
+        if (!self)
+            co_return;
+    }
+    setScanning(false);
+}
+
+QCoro::Task<void> HandheldSessionDialog::complete()
+{
+    if (m_busy || m_loading || m_texts.scans.empty())
+        co_return;
+    setBusy(true);
+    const QPointer<HandheldSessionDialog> self(this);
+    // The type as the record has it: the question, the button and the posting key all read it
+    // through the one count rule.
+    const QString type = m_texts.operationType;
+    const HandheldCompletionQuestion question = handheldCompletionQuestion(type);
+    const bool confirmed = co_await m_controller.confirmAction(question.confirmLabel, question.text, question.title);
+    if (!self)
+        co_return;
+    if (!confirmed) {
+        setBusy(false);
+        co_return;
+    }
+    co_await finishAction(m_controller.completeHandheldSession(m_id, type, keyFor(QStringLiteral("complete"))));
+}
+
+QCoro::Task<void> HandheldSessionDialog::closeSession(QString action)
+{
+    if (m_busy || m_loading)
+        co_return;
+    setBusy(true);
+    const QPointer<HandheldSessionDialog> self(this);
+    const bool archive = action == QLatin1String("archive");
+    const std::optional<QString> text = co_await askShortText(
+        m_prompter.current(), archive ? QStringLiteral("Oturumu Arşivle") : QStringLiteral("Oturumu İptal Et"),
+        archive ? QStringLiteral("Arşiv Notu *") : QStringLiteral("İptal Nedeni *"),
+        archive ? QStringLiteral("Arşivle") : QStringLiteral("İptal Et"));
+    if (!self)
+        co_return;
+    if (!text) {
+        setBusy(false);
+        co_return;
+    }
+    co_await finishAction(m_controller.closeHandheldSession(m_id, action, *text, keyFor(action)));
+}
+
+QCoro::Task<void> HandheldSessionDialog::reversePosting(QString postingId)
+{
+    if (m_busy || m_loading || postingId.trimmed().isEmpty())
+        co_return;
+    setBusy(true);
+    const QPointer<HandheldSessionDialog> self(this);
+    const std::optional<QString> reason =
+        co_await askShortText(m_prompter.current(), QStringLiteral("Sayım Etkisini Geri Al"),
+                              QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("Geri Al"));
+    if (!self)
+        co_return;
+    if (!reason) {
+        setBusy(false);
+        co_return;
+    }
+    co_await finishAction(
+        m_controller.reverseHandheldPosting(m_id, postingId, *reason, keyFor(QStringLiteral("reverse/") + postingId)));
+}
+
+QCoro::Task<void> HandheldSessionDialog::finishAction(QCoro::Task<bool> request)
+{
+    const QPointer<HandheldSessionDialog> self(this);
+    const bool done = co_await std::move(request);
+    if (!self)
+        co_return;
+    // The buttons wait for the session read again too: the old status would offer the same step.
+    if (done)
+        co_await load();
+    if (self)
+        setBusy(false);
+}
+
+QPushButton *HandheldSessionDialog::button(const QString &key) const
+{
+    const auto it = m_buttons.find(key);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+QStringList HandheldSessionDialog::buttonTexts() const
+{
+    QStringList texts;
+    for (const char *key : {"cancel", "archive", "complete", "close"})
+        if (QPushButton *shown = button(QString::fromLatin1(key)))
+            texts.append(shown->text());
+    return texts;
+}
+
+QPushButton *HandheldSessionDialog::reverseButton(int index) const
+{
+    const auto it = m_reverse.find(index);
+    return it == m_reverse.end() ? nullptr : it->second;
+}
+
+void HandheldSessionDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    // "Kapat" stays: leaving while a request runs is safe, and the controller still tells its outcome.
+    for (const auto &[key, shown] : m_buttons)
+        if (key != QLatin1String("close"))
+            shown->setEnabled(!busy && (key != QLatin1String("complete") || !m_texts.scans.empty()));
+    for (const auto &[index, shown] : m_reverse)
+        shown->setEnabled(!busy);
+}
+
+void HandheldSessionDialog::setScanning(bool scanning)
+{
+    m_scanning = scanning;
+    m_add->setEnabled(!scanning);
+}
+
+void HandheldSessionDialog::render()
+{
+    replaceWidget(m_head);
+    replaceWidget(m_content);
+    m_buttons.clear();
+    m_reverse.clear();
+    m_title = nullptr;
+    m_head = new QWidget(card());
+    auto *head = new QVBoxLayout(m_head);
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(12);
+    m_column->insertWidget(0, m_head);
+
+    if (m_loading) {
+        m_head->setMinimumSize(700, 180);
+        head->addWidget(new PanelSpinner(32, m_head), 0, Qt::AlignCenter);
+        Q_EMIT rendered();
+        return;
+    }
+
+    m_texts = handheldSessionTexts(*m_session);
+    const bool actionable = m_canManage && !m_id.trimmed().isEmpty();
+    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "handheldSessionDetailTitle", m_head);
+    m_title->setWordWrap(true);
+    head->addWidget(m_title);
+    auto *facts = new QHBoxLayout;
+    facts->setSpacing(14);
+    auto *chip = new LogisticsStatusChip(m_texts.chip, m_head);
+    chip->setObjectName(QStringLiteral("handheldSessionDetailStatus"));
+    facts->addWidget(chip);
+    facts->addWidget(plain(m_texts.warehouse, 13, QFont::DemiBold, true, "handheldSessionFact", m_head));
+    facts->addWidget(plain(m_texts.device, 13, QFont::DemiBold, true, "handheldSessionFact", m_head));
+    facts->addStretch(1);
+    head->addLayout(facts);
+
+    // The scan row: shown with the first read of an open session, when it takes the focus.
+    const bool scanRow = handheldScanRowShown(m_texts.status, actionable);
+    const bool firstShown = scanRow && m_scanRow->isHidden();
+    m_scanRow->setVisible(scanRow);
+    if (firstShown)
+        QTimer::singleShot(0, m_barcode, [field = QPointer<PanelTextField>(m_barcode)] {
+            if (field && field->isVisible())
+                field->lineEdit()->setFocus();
+        });
+
+    m_content = new QWidget(card());
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_column->addWidget(m_content, 1);
+
+    QScrollArea *scroll = accountingScrollArea(m_content);
+    auto *inner = new QWidget;
+    inner->setObjectName(QStringLiteral("handheldSessionBody"));
+    inner->setStyleSheet(QStringLiteral("QWidget#handheldSessionBody { background: transparent; }"));
+    auto *body = new QVBoxLayout(inner);
+    body->setContentsMargins(0, 0, 6, 0);
+    body->setSpacing(4);
+    body->addWidget(detailSectionTitle(m_texts.scansHeading, inner));
+    for (const HandheldScanLine &scan : m_texts.scans) {
+        auto *frame = new QFrame(inner);
+        QHBoxLayout *row = listRow(frame, scan.title, scan.subtitle, "handheldScan");
+        row->insertWidget(0, plain(scan.number, 13, QFont::Bold, true, "handheldScanNumber", frame), 0, Qt::AlignVCenter);
+        row->addWidget(plain(scan.quantity, 14, QFont::Bold, false, "handheldScanQuantityText", frame), 0,
+                       Qt::AlignVCenter);
+        body->addWidget(frame);
+    }
+    if (m_texts.scans.empty())
+        body->addWidget(plain(QStringLiteral("Henüz barkod okutulmadı."), 12, QFont::Normal, true, "handheldNoScans", inner));
+    if (!m_texts.postings.empty()) {
+        auto *divider = new QFrame(inner);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setObjectName(QStringLiteral("handheldDivider"));
+        body->addWidget(divider);
+        body->addWidget(detailSectionTitle(QStringLiteral("Sayım Stok Kayıtları"), inner));
+        for (int i = 0; i < int(m_texts.postings.size()); ++i) {
+            const HandheldPostingLine &posting = m_texts.postings[size_t(i)];
+            auto *frame = new QFrame(inner);
+            QHBoxLayout *row = listRow(frame, posting.title, posting.date, "handheldPosting");
+            if (handheldPostingReversible(actionable, posting)) {
+                auto *reverse = new QPushButton(QStringLiteral("Geri Al"), frame);
+                reverse->setObjectName(QStringLiteral("handheldPostingReverse"));
+                reverse->setProperty("panelButton", QStringLiteral("text"));
+                reverse->setAutoDefault(false);
+                reverse->setCursor(Qt::PointingHandCursor);
+                connect(reverse, &QPushButton::clicked, this, [this, id = posting.id] { reversePosting(id); });
+                row->addWidget(reverse, 0, Qt::AlignVCenter);
+                m_reverse[i] = reverse;
+            }
+            body->addWidget(frame);
+        }
+    }
+    body->addStretch(1);
+    scroll->setWidget(inner);
+    scroll->setMinimumHeight(220);
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    const std::vector<DetailAction> actions = {
+        {QStringLiteral("cancel"), QStringLiteral("Oturumu İptal Et"), QIcon(), QStringLiteral("text"),
+         QStringLiteral("handheldSessionCancel"), [this] { closeSession(QStringLiteral("cancel")); }},
+        {QStringLiteral("archive"), QStringLiteral("Arşivle"), QIcon(), QStringLiteral("text"),
+         QStringLiteral("handheldSessionArchive"), [this] { closeSession(QStringLiteral("archive")); }},
+        {QStringLiteral("complete"), handheldCompleteLabel(m_texts.operationType),
+         workspaceGlyph(WorkspaceGlyph::DoubleTick, Qt::white), QStringLiteral("filled"),
+         QStringLiteral("handheldSessionComplete"), [this] { complete(); }},
+    };
+    QStringList offered = handheldSessionButtons(m_texts.status, actionable);
+    offered.removeAll(QStringLiteral("close"));
+    for (auto &[key, shown] : addDetailActions(buttons, actions, offered, m_content))
+        m_buttons[key] = shown;
+    QPushButton *close =
+        detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("text"),
+                            QStringLiteral("handheldSessionClose"), [this] { accept(); }},
+                           m_content);
+    buttons->addWidget(close);
+    m_buttons[QStringLiteral("close")] = close;
+    column->addLayout(buttons);
+    setBusy(m_busy);
+    Q_EMIT rendered();
+}
+
+} // namespace korvane

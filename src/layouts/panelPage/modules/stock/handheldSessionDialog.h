@@ -1,0 +1,110 @@
+#pragma once
+
+// One scan session read fresh from the server with its scans and count postings. With the manage
+// right and a session exactly OPEN it takes barcodes (a reader types the code and Enter) with a
+// quantity, completes the session (a count after "Sayımı Stoklara İşle", which posts the
+// differences to stock) or cancels it with a reason; a finished session is archived with a note,
+// and each count posting not yet REVERSED can be reversed with a reason. What it offers follows
+// the exact status of the last read; after every successful change the session is read again
+// (the shown one stays until the new one arrives) and the dialog stays open until "Kapat".
+
+#include "components/panelComponent/panelOverlayDialog.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/handheldRules.h"
+
+#include <QCoro/QCoroTask>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+class PanelTextField;
+class RetrySafeActionKey;
+
+class HandheldSessionDialog : public PanelOverlayDialog
+{
+    Q_OBJECT
+public:
+    // `sessionId` as the card holds it: a blank one is never read (the dialog shows an empty record).
+    HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage, QWidget *context);
+    ~HandheldSessionDialog() override;
+
+    bool loading() const { return m_loading; }
+    // A scan is on its way: "Ekle" is off and Enter does nothing, so a reader's double Enter
+    // cannot count one unit twice.
+    bool scanning() const { return m_scanning; }
+    // Any other change is on its way.
+    bool busy() const { return m_busy; }
+    const std::optional<Json> &session() const { return m_session; }
+    const HandheldSessionTexts &texts() const { return m_texts; }
+
+    // The prompts' answers come from `prompter` (none: the dialog's own).
+    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
+
+    QCoro::Task<void> load();
+    // "Ekle" and Enter in the barcode field.
+    QCoro::Task<void> scan();
+    QCoro::Task<void> complete();
+    // "cancel" or "archive", after the reason or note.
+    QCoro::Task<void> closeSession(QString action);
+    QCoro::Task<void> reversePosting(QString postingId);
+
+    QLabel *titleLabel() const { return m_title; }
+    // The scan row's parts; null while it is not shown.
+    PanelTextField *barcodeField() const { return m_barcode; }
+    PanelTextField *quantityField() const { return m_quantity; }
+    QPushButton *addButton() const { return m_add; }
+    // The buttons shown now, by key ("cancel", "archive", "complete", "close").
+    QPushButton *button(const QString &key) const;
+    QStringList buttonTexts() const;
+    // "Geri Al" of posting `index`; null when that posting offers none.
+    QPushButton *reverseButton(int index) const;
+
+Q_SIGNALS:
+    void rendered();
+
+private:
+    void render();
+    void setBusy(bool busy);
+    void setScanning(bool scanning);
+    QCoro::Task<void> finishAction(QCoro::Task<bool> request);
+    std::shared_ptr<RetrySafeActionKey> keyFor(const QString &action);
+    QWidget *buildScanRow(QWidget *parent);
+
+    PanelController &m_controller;
+    QString m_id;
+    bool m_canManage;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_scanning = false;
+    std::optional<Json> m_session;
+    HandheldSessionTexts m_texts;
+    SwitchablePrompter m_prompter;
+    std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_keys;
+    // The scan last tried and its key: pressed again unchanged after an answer that may not have
+    // arrived, it goes under the same key; any other scan is a new one.
+    QString m_lastScan;
+    std::shared_ptr<RetrySafeActionKey> m_scanKey;
+    QVBoxLayout *m_column = nullptr;
+    // Rebuilt with each read: the head above the scan row and the rest below it.
+    QWidget *m_head = nullptr;
+    QWidget *m_content = nullptr;
+    QLabel *m_title = nullptr;
+    // Made once and kept across the reads: what is typed there and the focus stay put.
+    QWidget *m_scanRow = nullptr;
+    PanelTextField *m_barcode = nullptr;
+    PanelTextField *m_quantity = nullptr;
+    QPushButton *m_add = nullptr;
+    std::map<QString, QPushButton *> m_buttons;
+    std::map<int, QPushButton *> m_reverse;
+};
+
+} // namespace korvane
