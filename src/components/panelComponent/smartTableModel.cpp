@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <thread>
 
 namespace korvane {
 
@@ -51,6 +52,34 @@ QString sortText(const SmartSortValue &value, const QString &cellText)
     if (const QString *text = std::get_if<QString>(&value))
         return normalizeSearchText(*text);
     return normalizeSearchText(cellText);
+}
+
+// Calls `work(begin, end)` over [0, count) in a few pieces on threads of their own when the list
+// is long: a search compares every row's folded texts, which nothing changes meanwhile.
+template<typename Work>
+void forRowsInPieces(int count, const Work &work)
+{
+    constexpr int kRowsPerPiece = 8192;
+    const int hardware = int(std::thread::hardware_concurrency());
+    const int pieces = std::clamp(std::min(count / kRowsPerPiece, hardware), 1, 4);
+    if (pieces == 1) {
+        work(0, count);
+        return;
+    }
+    const int step = (count + pieces - 1) / pieces;
+    std::vector<std::thread> workers;
+    for (int piece = 1; piece < pieces; ++piece)
+        workers.emplace_back([&work, piece, step, count] { work(piece * step, std::min(count, (piece + 1) * step)); });
+    work(0, std::min(count, step));
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+// A column without a sort value keeps no keys: every row's key is "none".
+const SmartSortValue &sortKeyOf(const std::vector<SmartSortValue> &keys, int row)
+{
+    static const SmartSortValue none;
+    return keys.empty() ? none : keys[row];
 }
 
 } // namespace
@@ -406,7 +435,7 @@ QVariant SmartTableModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return cellText(index.row(), index.column());
     case RawValueRole: {
-        const SmartSortValue &value = sortCache(column).sort[m_shown[index.row()]];
+        const SmartSortValue &value = sortKeyOf(sortCache(column).sort, m_shown[index.row()]);
         if (const double *number = std::get_if<double>(&value))
             return *number;
         if (const QString *text = std::get_if<QString>(&value))
@@ -480,12 +509,14 @@ void SmartTableModel::fillSort(int column, std::size_t end) const
     ColumnCache &cache = m_cache[column];
     if (cache.sortRows >= end)
         return;
-    if (cache.sortRows == 0)
-        cache.sort.assign(m_rows.size(), SmartSortValue{});
+    // A column without a sort value sorts by its text: it keeps no keys at all (sortKeyOf).
     const SmartTableColumn &descriptor = m_columns[column];
-    if (descriptor.sortValue)
+    if (descriptor.sortValue) {
+        if (cache.sortRows == 0)
+            cache.sort.assign(m_rows.size(), SmartSortValue{});
         for (std::size_t row = cache.sortRows; row < end; ++row)
             cache.sort[row] = descriptor.sortValue(m_rows[row]);
+    }
     cache.sortRows = end;
 }
 
@@ -532,22 +563,22 @@ const std::vector<int> &SmartTableModel::sortedOrder(int column, bool ascending)
     // need one when they meet a text.
     std::vector<QString> compareText(rows);
     for (std::size_t row = 0; row < rows; ++row) {
-        const SmartSortValue &value = keys.sort[row];
+        const SmartSortValue &value = sortKeyOf(keys.sort, int(row));
         if (std::holds_alternative<std::monostate>(value))
             compareText[row] = texts.folded[row];
         else if (!std::holds_alternative<double>(value))
             compareText[row] = sortText(value, {});
     }
     const auto textOf = [&](int row) {
-        const double *number = std::get_if<double>(&keys.sort[row]);
+        const double *number = std::get_if<double>(&sortKeyOf(keys.sort, row));
         return number ? sortText(*number, {}) : compareText[row];
     };
     order.resize(rows);
     for (std::size_t row = 0; row < rows; ++row)
         order[row] = int(row);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const double *left = std::get_if<double>(&keys.sort[a]);
-        const double *right = std::get_if<double>(&keys.sort[b]);
+        const double *left = std::get_if<double>(&sortKeyOf(keys.sort, a));
+        const double *right = std::get_if<double>(&sortKeyOf(keys.sort, b));
         int result;
         if (left && right)
             result = *left < *right ? -1 : (*right < *left ? 1 : 0);
@@ -595,7 +626,16 @@ void SmartTableModel::rebuild(Change change)
     if (change == Change::Search && m_shownReady && query.contains(m_shownQuery)) {
         // A longer query only narrows: what it finds lies among the rows already shown, in the
         // same order.
-        m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), [&](int row) { return !found(row); }), m_shown.end());
+        std::vector<char> keep(m_shown.size(), 0);
+        forRowsInPieces(int(m_shown.size()), [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                keep[i] = found(m_shown[i]);
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_shown.size(); ++i)
+            if (keep[i])
+                m_shown[kept++] = m_shown[i];
+        m_shown.resize(kept);
     } else if (change == Change::Sort && m_shownReady) {
         // Same rows, another order.
         std::vector<char> shown(m_rows.size(), 0);
@@ -615,12 +655,17 @@ void SmartTableModel::rebuild(Change change)
                 continue;
             filters.emplace_back(&textCache(column).folded, normalizeSearchText(value));
         }
+        std::vector<char> passes(m_rows.size(), 0);
+        forRowsInPieces(rowCount, [&](int begin, int end) {
+            for (int row = begin; row < end; ++row)
+                passes[row] = std::all_of(filters.cbegin(), filters.cend(),
+                                          [&](const auto &filter) { return (*filter.first)[row] == filter.second; })
+                              && found(row);
+        });
         m_shown.clear();
         m_shown.reserve(m_rows.size());
         forEachInOrder([&](int row) {
-            const bool passes = std::all_of(filters.cbegin(), filters.cend(),
-                                            [&](const auto &filter) { return (*filter.first)[row] == filter.second; });
-            if (passes && found(row))
+            if (passes[row])
                 m_shown.push_back(row);
         });
     }

@@ -73,11 +73,11 @@ struct AccountTable
 
 // A list longer than one step of the warm-up, with what a search or filter finds spread over it
 // (most of it beyond the first step).
-std::vector<Json> longAccountRows()
+std::vector<Json> longAccountRows(int count = 1000)
 {
     std::vector<Json> rows;
     const char *cities[] = {"İstanbul", "Ankara", "Muğla", "Bursa"};
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         Json row = Json::object();
         row["name"] = toStd(i % 97 == 5 ? QStringLiteral("Zeytin Üreticisi %1").arg(i) : QStringLiteral("Cari %1").arg(i));
         row["code"] = toStd(QStringLiteral("C-%1").arg(i, 4, 10, QLatin1Char('0')));
@@ -90,12 +90,12 @@ std::vector<Json> longAccountRows()
 
 struct LongAccountTable
 {
-    LongAccountTable()
+    explicit LongAccountTable(int count = 1000)
     {
         model.setColumns(accountColumns());
         model.setLockedColumnKey(QStringLiteral("name"));
         model.setLayoutPreference(stored(R"({"hidden": ["note"]})"));
-        model.setRows(longAccountRows());
+        model.setRows(longAccountRows(count));
     }
     SmartTableModel model;
 };
@@ -502,43 +502,52 @@ void TestSmartTableModel::largeListStaysFast()
 // sort lists every matching row all the same, with the same texts.
 void TestSmartTableModel::partWarmListsLikeCold_data()
 {
+    QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("filterCity");
     QTest::addColumn<QString>("sortKey");
     QTest::addColumn<int>("expectedCount");
 
-    QTest::newRow("search finds rows past the warm part") << "zeytin" << "" << "" << 11;
-    QTest::newRow("quick filter on a column not reached") << "" << "Muğla" << "" << 251;
-    QTest::newRow("sort by amount, then search") << "uretici" << "" << "balance" << 11;
-    QTest::newRow("sort by name, filter and search") << "cari 9" << "Bursa" << "name" << 20;
-    QTest::newRow("nothing found") << "yok böyle" << "" << "code" << 0;
+    QTest::newRow("search finds rows past the warm part") << 1000 << "zeytin" << "" << "" << 11;
+    QTest::newRow("quick filter on a column not reached") << 1000 << "" << "Muğla" << "" << 251;
+    QTest::newRow("sort by amount, then search") << 1000 << "uretici" << "" << "balance" << 11;
+    QTest::newRow("sort by name, filter and search") << 1000 << "cari 9" << "Bursa" << "name" << 20;
+    QTest::newRow("nothing found") << 1000 << "yok böyle" << "" << "code" << 0;
+    // Long enough for the search to run in pieces on several threads.
+    QTest::newRow("long list: search") << 20000 << "zeytin" << "" << "" << 207;
+    QTest::newRow("long list: filter") << 20000 << "" << "Muğla" << "code" << 4998;
+    QTest::newRow("long list: sort, filter and search") << 20000 << "cari 9" << "Bursa" << "name" << 270;
 }
 
 void TestSmartTableModel::partWarmListsLikeCold()
 {
+    QFETCH(int, rows);
     QFETCH(QString, search);
     QFETCH(QString, filterCity);
     QFETCH(QString, sortKey);
     QFETCH(int, expectedCount);
 
-    LongAccountTable cold;
-    LongAccountTable part;
-    LongAccountTable warm;
+    LongAccountTable cold(rows);
+    LongAccountTable part(rows);
+    LongAccountTable warm(rows);
     QVERIFY(!part.model.warmCaches(std::chrono::microseconds(0)));
     QVERIFY(!part.model.cachesWarm());
     QVERIFY(warm.model.warmCaches(std::chrono::seconds(30)));
     QVERIFY(warm.model.cachesWarm());
 
-    const auto apply = [&](SmartTableModel &model) {
+    const auto apply = [&](SmartTableModel &model, bool typed) {
         if (!sortKey.isEmpty())
             model.setSort(sortKey, false);
         if (!filterCity.isEmpty())
             model.setQuickFilters({{QStringLiteral("city"), filterCity}});
-        model.setSearchText(search);
+        // Typed letter by letter, as a user does, each longer query narrows the last one's rows;
+        // the cold model is given the whole query at once.
+        for (int length = typed ? 1 : int(search.size()); length <= search.size(); ++length)
+            model.setSearchText(search.left(length));
     };
-    apply(cold.model);
-    apply(part.model);
-    apply(warm.model);
+    apply(cold.model, false);
+    apply(part.model, true);
+    apply(warm.model, true);
     QCOMPARE(cold.model.shownCount(), expectedCount);
     for (const QString &key : {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("balance")}) {
         QCOMPARE(shownTexts(part.model, key), shownTexts(cold.model, key));
