@@ -83,7 +83,7 @@ const std::vector<Figure> &figures()
         {"table.rss.100000", "Resident memory, 100,000-row list open", Unit::Megabytes, 400.0, {}, {}},
         {"sync.pass50", "Sync pass, 50 queued changes", Unit::Milliseconds, 1000.0, {}, {}},
         {"sync.pass50.per_change", "  per change", Unit::Milliseconds, {}, "sync.pass50.per_change", {}},
-        {"sync.pass1000", "Sync pass, 1,000 queued changes", Unit::Milliseconds, 5000.0, {}, {}},
+        {"sync.pass1000", "Sync, 1,000 queued changes (20 passes)", Unit::Milliseconds, 5000.0, {}, {}},
         {"sync.pass1000.per_change", "  per change (× the pass of 50)", Unit::Milliseconds, {}, "sync.pass50.per_change", 1.0},
     };
     return all;

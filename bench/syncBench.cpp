@@ -1,6 +1,8 @@
 // One synchronisation pass of 50 and of 1,000 queued changes against the local development
 // server, in this process on 127.0.0.1: replay over HTTP, the outbox updates and the entity map.
-// The cost per change of the long pass is compared with the short one's.
+// A pass takes at most 50 changes (OfflineStore::kPendingBatch), so 1,000 are delivered by 20
+// passes; they are run back to back, without the wait for the next trigger between them, and
+// timed together. The cost per change of the long run is compared with the single pass's.
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -80,7 +82,10 @@ void syncPass(benchmark::State &state)
         }
 
         const auto start = Clock::now();
-        const StoreStatus status = awaitTask(api.syncPendingOfflineMutations());
+        // The first pass reads the outbox (the changes were written straight into the store).
+        StoreStatus status = awaitTask(api.syncPendingOfflineMutations());
+        for (int pass = 1; status.ok() && api.pendingCount.get() > 0 && pass <= queued / OfflineStore::kPendingBatch; ++pass)
+            status = awaitTask(api.syncPendingOfflineMutations());
         const double ms = msSince(start);
         if (!status.ok() || api.pendingCount.get() != 0 || api.conflictCount.get() != 0) {
             noteProblem("sync pass: not every change was delivered");

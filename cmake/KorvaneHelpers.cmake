@@ -7,24 +7,25 @@ endfunction()
 # translation unit parses. Off for a build that wants to check each file's own includes.
 option(KORVANE_PCH "Precompile the Qt, QCoro and JSON headers" ON)
 
-# korvane_precompile_headers(target core|ui): the header set of that layer, compiled for the target.
+# korvane_precompile_headers(target core): the header set of that layer, compiled for the target.
+# Only the core layer has one: measured, the widget sources spend their time in our own headers
+# and in code generation, and a widget set gained them nothing.
 function(korvane_precompile_headers target set)
   if(KORVANE_PCH)
     target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${set}Pch.h>")
   endif()
 endfunction()
 
-# The tests share two precompiled headers instead of making one each: one for tests of the core
-# layer, one for tests with widgets. Qt's test header reads QT_GUI_LIB, QT_WIDGETS_LIB and
-# QT_TESTCASE_BUILDDIR, so the two are made in tests/ with the definitions of the tests there
-# (korvane_add_test_pch_donors() runs first in tests/CMakeLists.txt). A test whose definitions
-# differ (one in a subfolder) still builds: the compiler then reads the headers' text, and
-# -Winvalid-pch says so.
+# The tests of the core layer share one precompiled header instead of making one each. Qt's
+# test header reads QT_GUI_LIB, QT_WIDGETS_LIB and QT_TESTCASE_BUILDDIR, so it is made in tests/
+# with the definitions of the tests there (korvane_add_test_pch_donors() runs first in
+# tests/CMakeLists.txt). A test whose definitions differ (one in a subfolder) still builds: the
+# compiler then reads the headers' text, and -Winvalid-pch says so.
 function(korvane_add_test_pch_donors)
   if(NOT KORVANE_PCH)
     return()
   endif()
-  foreach(set core ui)
+  foreach(set core)
     set(donor korvane_test_pch_${set})
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${donor}.cpp")
     file(CONFIGURE OUTPUT "${stub}" CONTENT "// Compiles the shared test headers.\n")
@@ -41,7 +42,7 @@ endfunction()
 
 function(korvane_test_precompiled_headers target depends)
   if("korvane_ui" IN_LIST depends)
-    set(donor korvane_test_pch_ui)
+    return()
   elseif("korvane_core" IN_LIST depends OR "korvane_test_support" IN_LIST depends
          OR "korvane_devserver_lib" IN_LIST depends)
     set(donor korvane_test_pch_core)
