@@ -114,6 +114,8 @@ void listMemory(benchmark::State &state)
         addSample(figure, after);
         state.counters["rss_before_list_mb"] = before;
         state.counters["rss_list_mb"] = after;
+        state.counters["rss_rows_mb"] = numberAfter(*line, QStringLiteral("rss-rows-kb")) / 1024.0;
+        state.counters["rss_painted_mb"] = numberAfter(*line, QStringLiteral("rss-painted-kb")) / 1024.0;
         state.SetIterationTime(ms / 1000.0);
     }
 }
@@ -137,10 +139,16 @@ int runListProbe(int rows)
     const long before = residentKilobytes();
 
     long after = 0;
+    long rowsHeld = 0;
+    long painted = 0;
     {
         // The workspace keeps the rows it loaded and the table holds its own copy, as a screen does.
-        const ApiResult answer(parseJson(listAnswerText(rows)).value_or(Json::object()));
-        const std::vector<Json> held = ApiController::dataList(answer.data(), {"items"});
+        // The answer itself goes once its rows are taken, as it does in the workspace.
+        const std::vector<Json> held = [&] {
+            const ApiResult answer(parseJson(listAnswerText(rows)).value_or(Json::object()));
+            return ApiController::dataList(answer.data(), {"items"});
+        }();
+        rowsHeld = residentKilobytes();
         QWidget list;
         list.resize(1280, 800);
         auto *table = new SmartDataTable(accountTableOptions(held), &list);
@@ -149,13 +157,17 @@ int runListProbe(int rows)
         if (!QTest::qWaitForWindowExposed(&list) || table->model()->shownCount() != rows)
             return 1;
         list.repaint();
+        painted = residentKilobytes();
         // Measured once the table has made its search and sort caches, as it stands while used.
         if (!test::waitUntil([&] { return table->model()->cachesWarm(); }, 60'000))
             return 1;
         QCoreApplication::processEvents();
         after = residentKilobytes();
     }
-    std::printf("korvane-list-probe rss-before-kb=%ld rss-kb=%ld\n", before, after);
+    // Where the memory goes: the parsed answer and the rows kept, the table's copy with its
+    // first paint, then the caches.
+    std::printf("korvane-list-probe rss-before-kb=%ld rss-kb=%ld rss-rows-kb=%ld rss-painted-kb=%ld\n", before, after,
+                rowsHeld, painted);
     std::fflush(stdout);
     window.reset();
     ControllerRegistry::instance().clear();
