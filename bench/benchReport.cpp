@@ -62,14 +62,29 @@ const std::vector<Figure> &figures()
         {"cache.read.600", "readCachedResponse 1,000 rec + 600 pending", Unit::Milliseconds, {}, {}, {}},
         {"sqlite.bare_answer", "Bare SQLite INSERT+COMMIT of the answer", Unit::Milliseconds, {}, "sqlite.bare_answer", {}},
         {"cache.write", "cacheResponse 1,000 rec (full cache, prune)", Unit::Milliseconds, 5.0, "sqlite.bare_answer", {}},
-        {"table.search_sort", "Table model 20,000 rows: search + sort", Unit::Milliseconds, 30.0, {}, {}},
-        {"table.first_search_sort", "Table model 20,000 rows: cold search+sort", Unit::Milliseconds, {}, {}, {}},
-        {"table.open", "SmartDataTable 20,000 rows: open + paint", Unit::Milliseconds, {}, {}, {}},
+        {"sqlite.bare_run", "Bare SQLite 1,000 INSERT+COMMIT in a row", Unit::Milliseconds, {}, "sqlite.bare_run", {}},
+        {"outbox.enqueue_run", "Outbox enqueue, 1,000 changes in a row", Unit::Milliseconds, {}, "sqlite.bare_run", 1.5},
+        {"table.search_sort", "Table model 20,000 rows: search + sort", Unit::Milliseconds, 10.0, {}, {}},
+        {"table.cold_search_sort", "Table model 20,000 rows: cold search+sort", Unit::Milliseconds, {}, {}, {}},
+        {"table.open", "SmartDataTable 20,000 rows: open + paint", Unit::Milliseconds, 60.0, {}, {}},
+        {"table.warm_up", "  caches made after opening (wall)", Unit::Milliseconds, {}, {}, {}},
+        {"table.warm_up_turn", "  longest event-loop turn meanwhile", Unit::Milliseconds, {}, {}, {}},
+        {"table.first_search_sort", "  first search + sort after opening", Unit::Milliseconds, 40.0, {}, {}},
         {"table.row_widgets", "SmartDataTable 20,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
+        {"table.search_sort.100000", "Table model 100,000 rows: search + sort", Unit::Milliseconds, 50.0, {}, {}},
+        {"table.open.100000", "SmartDataTable 100,000 rows: open + paint", Unit::Milliseconds, 150.0, {}, {}},
+        {"table.warm_up.100000", "  caches made after opening (wall)", Unit::Milliseconds, {}, {}, {}},
+        {"table.warm_up_turn.100000", "  longest event-loop turn meanwhile", Unit::Milliseconds, {}, {}, {}},
+        {"table.first_search_sort.100000", "  first search + sort after opening", Unit::Milliseconds, {}, {}, {}},
+        {"table.row_widgets.100000", "SmartDataTable 100,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
         {"startup.first_paint", "Start-up to first painted frame", Unit::Milliseconds, 400.0, {}, {}},
         {"startup.rss", "Resident memory after start", Unit::Megabytes, 120.0, {}, {}},
         {"table.rss", "Resident memory, 20,000-row list open", Unit::Megabytes, 250.0, {}, {}},
+        {"table.rss.100000", "Resident memory, 100,000-row list open", Unit::Megabytes, 400.0, {}, {}},
         {"sync.pass50", "Sync pass, 50 queued changes", Unit::Milliseconds, 1000.0, {}, {}},
+        {"sync.pass50.per_change", "  per change", Unit::Milliseconds, {}, "sync.pass50.per_change", {}},
+        {"sync.pass1000", "Sync, 1,000 queued changes (20 passes)", Unit::Milliseconds, 5000.0, {}, {}},
+        {"sync.pass1000.per_change", "  per change (× the pass of 50)", Unit::Milliseconds, {}, "sync.pass50.per_change", 1.0},
     };
     return all;
 }
@@ -110,7 +125,7 @@ Verdict printTable(bool smoke)
         std::printf("%s\n", text.c_str());
     };
     std::printf("\n");
-    line({"Figure (median of single calls)", "Median", "Budget", "× bare SQLite", "Result"});
+    line({"Figure (median of single calls)", "Median", "Budget", "× baseline", "Result"});
     line({std::string(44, '-'), std::string(11, '-'), std::string(14, '-'), std::string(15, '-'), std::string(8, '-')});
     for (const Figure &figure : figures()) {
         const std::optional<double> value = median(figure.id);
@@ -119,7 +134,7 @@ Verdict printTable(bool smoke)
             budget = "≤ " + formatValue(*figure.budget, figure.unit);
         else if (figure.ratioBudget) {
             char text[32];
-            std::snprintf(text, sizeof text, "≤ %.1f × bare", *figure.ratioBudget);
+            std::snprintf(text, sizeof text, "≤ %.1f × base", *figure.ratioBudget);
             budget = text;
         }
         std::string ratioText = "-";

@@ -40,7 +40,7 @@ struct Verdict
     int unmeasured = 0;  // figures without a sample
 };
 
-// Prints "figure | median | budget | × bare SQLite | result" as a plain-text table.
+// Prints "figure | median | budget | × baseline | result" as a plain-text table.
 Verdict printTable(bool smoke);
 
 } // namespace korvane::bench

@@ -278,6 +278,49 @@ void outboxEnqueue(benchmark::State &state)
     }
 }
 
+// A long offline day: 1,000 changes queued one after another into a growing outbox, against
+// 1,000 bare INSERT+COMMITs with the same settings, in the same folder, the two runs alternating.
+void outboxEnqueueRun(benchmark::State &state)
+{
+    const int count = smokeRun() ? 20 : 1000;
+    QTemporaryDir folder;
+    OfflineStore store(test::appDataIn(folder.path()));
+    BareSqlite bare(folder.filePath(QStringLiteral("bare-run.db")));
+    if (!folder.isValid() || !bare.ok() || !awaitTask(store.initialize()).ok()) {
+        state.SkipWithError("store or bare database did not open");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        std::vector<Json> changes;
+        std::vector<QByteArray> bodies;
+        for (int i = 0; i < count; ++i) {
+            changes.push_back(newAccountBody(round * 10'000 + i));
+            bodies.push_back(QByteArray::fromStdString(changes.back().dump()));
+        }
+
+        auto start = Clock::now();
+        for (int i = 0; i < count; ++i)
+            if (!bare.insertCommit(freshId("r", i).toUtf8(), kAccountsPath.toUtf8(), bodies[size_t(i)],
+                                   offlineNow().toUtf8())) {
+                state.SkipWithError("a bare write failed");
+                return;
+            }
+        addSample("sqlite.bare_run", msSince(start));
+
+        start = Clock::now();
+        for (int i = 0; i < count; ++i)
+            if (!enqueue(store, QStringLiteral("POST"), kAccountsPath, std::move(changes[size_t(i)]), freshId("q", i))) {
+                state.SkipWithError("outbox write failed");
+                return;
+            }
+        const double ms = msSince(start);
+        addSample("outbox.enqueue_run", ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
 // One store per count of pending changes: 1,000 accounts cached, invoices cached for the
 // postings to find, then the changes.
 void cachedRead(benchmark::State &state)
@@ -393,6 +436,10 @@ void registerOfflineBenchmarks()
 {
     benchmark::RegisterBenchmark("offline/outbox_enqueue_vs_bare_sqlite", outboxEnqueue)
         ->Iterations(iterationsFor(200, 3))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("offline/outbox_enqueue_1000_in_a_row", outboxEnqueueRun)
+        ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("offline/read_cached_1000_records", cachedRead)

@@ -1,5 +1,5 @@
 // Start-up of the korvane_erp program offscreen without a session (time to the first painted
-// frame and resident memory then), and resident memory with a 20,000-row list open.
+// frame and resident memory then), and resident memory with a 20,000- and a 100,000-row list open.
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -24,8 +24,6 @@
 namespace korvane::bench {
 
 namespace {
-
-constexpr int kListRows = 20'000;
 
 // Nothing the child writes lands in the real user's folders.
 QProcessEnvironment childEnvironment(const QTemporaryDir &home)
@@ -97,13 +95,15 @@ void startup(benchmark::State &state)
 
 void listMemory(benchmark::State &state)
 {
+    const int rows = int(state.range(0));
+    const std::string figure = rows == 20'000 ? "table.rss" : "table.rss." + std::to_string(rows);
     QTemporaryDir home;
     QProcess child;
     child.setProcessEnvironment(childEnvironment(home));
     for (auto _ : state) {
         double ms = 0;
         const std::optional<QString> line =
-            runChild(child, selfPath(), {QStringLiteral("--list-probe"), QString::number(kListRows)}, &ms);
+            runChild(child, selfPath(), {QStringLiteral("--list-probe"), QString::number(rows)}, &ms);
         if (!line || !line->startsWith(QLatin1String("korvane-list-probe"))) {
             noteProblem("the list memory probe did not report");
             state.SkipWithError("no report");
@@ -111,9 +111,11 @@ void listMemory(benchmark::State &state)
         }
         const double before = numberAfter(*line, QStringLiteral("rss-before-kb")) / 1024.0;
         const double after = numberAfter(*line, QStringLiteral("rss-kb")) / 1024.0;
-        addSample("table.rss", after);
+        addSample(figure, after);
         state.counters["rss_before_list_mb"] = before;
         state.counters["rss_list_mb"] = after;
+        state.counters["rss_rows_mb"] = numberAfter(*line, QStringLiteral("rss-rows-kb")) / 1024.0;
+        state.counters["rss_painted_mb"] = numberAfter(*line, QStringLiteral("rss-painted-kb")) / 1024.0;
         state.SetIterationTime(ms / 1000.0);
     }
 }
@@ -137,10 +139,16 @@ int runListProbe(int rows)
     const long before = residentKilobytes();
 
     long after = 0;
+    long rowsHeld = 0;
+    long painted = 0;
     {
         // The workspace keeps the rows it loaded and the table holds its own copy, as a screen does.
-        const ApiResult answer(parseJson(listAnswerText(rows)).value_or(Json::object()));
-        const std::vector<Json> held = ApiController::dataList(answer.data(), {"items"});
+        // The answer itself goes once its rows are taken, as it does in the workspace.
+        const std::vector<Json> held = [&] {
+            const ApiResult answer(parseJson(listAnswerText(rows)).value_or(Json::object()));
+            return ApiController::dataList(answer.data(), {"items"});
+        }();
+        rowsHeld = residentKilobytes();
         QWidget list;
         list.resize(1280, 800);
         auto *table = new SmartDataTable(accountTableOptions(held), &list);
@@ -149,10 +157,17 @@ int runListProbe(int rows)
         if (!QTest::qWaitForWindowExposed(&list) || table->model()->shownCount() != rows)
             return 1;
         list.repaint();
+        painted = residentKilobytes();
+        // Measured once the table has made its search and sort caches, as it stands while used.
+        if (!test::waitUntil([&] { return table->model()->cachesWarm(); }, 60'000))
+            return 1;
         QCoreApplication::processEvents();
         after = residentKilobytes();
     }
-    std::printf("korvane-list-probe rss-before-kb=%ld rss-kb=%ld\n", before, after);
+    // Where the memory goes: the parsed answer and the rows kept, the table's copy with its
+    // first paint, then the caches.
+    std::printf("korvane-list-probe rss-before-kb=%ld rss-kb=%ld rss-rows-kb=%ld rss-painted-kb=%ld\n", before, after,
+                rowsHeld, painted);
     std::fflush(stdout);
     window.reset();
     ControllerRegistry::instance().clear();
@@ -166,7 +181,9 @@ void registerStartupBenchmarks()
         ->Iterations(iterationsFor(9, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/resident_memory_20000_row_list", listMemory)
+    benchmark::RegisterBenchmark("startup/resident_memory_list", listMemory)
+        ->Arg(20'000)
+        ->Arg(100'000)
         ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,8 @@
-// One synchronisation pass of 50 queued changes against the local development server, in this
-// process on 127.0.0.1: replay over HTTP, the outbox updates and the entity map.
+// One synchronisation pass of 50 and of 1,000 queued changes against the local development
+// server, in this process on 127.0.0.1: replay over HTTP, the outbox updates and the entity map.
+// A pass takes at most 50 changes (OfflineStore::kPendingBatch), so 1,000 are delivered by 20
+// passes; they are run back to back, without the wait for the next trigger between them, and
+// timed together. The cost per change of the long run is compared with the single pass's.
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -21,10 +24,10 @@ namespace {
 
 using test::awaitTask;
 
-constexpr int kQueued = 50;
-
 void syncPass(benchmark::State &state)
 {
+    const int queued = smokeRun() ? int(state.range(0)) / 10 : int(state.range(0));
+    const std::string figure = "sync.pass" + std::to_string(state.range(0));
     devserver::DevServerOptions options;
     options.auth.passwordIterations = 1000; // sign-in is set-up, not the figure
     devserver::DevServer server(options);
@@ -54,10 +57,11 @@ void syncPass(benchmark::State &state)
 
     int round = 0;
     for (auto _ : state) {
-        // 35 new accounts and 15 edits of existing ones, queued as the client queues them offline.
+        // Seven new accounts to three edits of existing ones, queued as the client queues them
+        // offline.
         ++round;
         OfflineStore &store = api.offlineStore();
-        for (int i = 0; i < kQueued; ++i) {
+        for (int i = 0; i < queued; ++i) {
             const QString id = QStringLiteral("sync-%1-%2").arg(round).arg(i);
             Json body = Json::object();
             QString method = QStringLiteral("POST");
@@ -78,14 +82,18 @@ void syncPass(benchmark::State &state)
         }
 
         const auto start = Clock::now();
-        const StoreStatus status = awaitTask(api.syncPendingOfflineMutations());
+        // The first pass reads the outbox (the changes were written straight into the store).
+        StoreStatus status = awaitTask(api.syncPendingOfflineMutations());
+        for (int pass = 1; status.ok() && api.pendingCount.get() > 0 && pass <= queued / OfflineStore::kPendingBatch; ++pass)
+            status = awaitTask(api.syncPendingOfflineMutations());
         const double ms = msSince(start);
         if (!status.ok() || api.pendingCount.get() != 0 || api.conflictCount.get() != 0) {
             noteProblem("sync pass: not every change was delivered");
             state.SkipWithError("sync pass left changes behind");
             return;
         }
-        addSample("sync.pass50", ms);
+        addSample(figure, ms);
+        addSample(figure + ".per_change", ms / queued);
         state.SetIterationTime(ms / 1000.0);
     }
 }
@@ -94,8 +102,14 @@ void syncPass(benchmark::State &state)
 
 void registerSyncBenchmarks()
 {
-    benchmark::RegisterBenchmark("sync/pass_of_50_queued_changes", syncPass)
+    benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
+        ->Arg(50)
         ->Iterations(iterationsFor(10, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sync/pass_of_queued_changes", syncPass)
+        ->Arg(1000)
+        ->Iterations(iterationsFor(3, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }

@@ -1,5 +1,6 @@
-// The table of every list: the model's search and sort over 20,000 rows, and the widget opened
-// on them (time to the first frame, and that it makes no widget per row).
+// The table of every list: the model's search and sort over 20,000 and 100,000 rows, and the
+// widget opened on them (time to the first frame, the first search and sort a user makes after
+// opening, and that it makes no widget per row).
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -8,6 +9,8 @@
 #include "components/panelComponent/smartTableModel.h"
 #include "components/panelComponent/smartTableView.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +19,7 @@
 namespace korvane::bench {
 
 constexpr int kTableRows = 20'000;
+constexpr int kLargeTableRows = 100'000;
 
 std::vector<SmartTableColumn> accountColumns()
 {
@@ -51,15 +55,22 @@ namespace {
 // What a user types, letter by letter and word by word.
 const char *const kTerms[] = {"a", "an", "ana", "anad", "ege", "120.01", "ltd", "ankara", "izmir", "000 a.ş", "toros", "k"};
 
-void modelSearchSort(benchmark::State &state)
+// Figure names carry the row count past the first budget's 20,000 ("table.open.100000").
+std::string figureId(const char *name, int rows)
 {
-    const std::vector<Json> rows = accountRecords(kTableRows);
+    return rows == kTableRows ? name : std::string(name) + "." + std::to_string(rows);
+}
+
+void modelSearchSort(benchmark::State &state, int rowCount)
+{
+    const std::vector<Json> rows = accountRecords(rowCount);
     SmartTableModel model;
     model.setColumns(accountColumns());
     model.setRows(rows);
     // The list is open: the first search and sort have built the column caches.
     model.setSort(QStringLiteral("accountName"), true);
     model.setSearchText(QStringLiteral("a"));
+    const std::string figure = figureId("table.search_sort", rowCount);
     int round = 0;
     for (auto _ : state) {
         const QString term = QString::fromUtf8(kTerms[round % std::size(kTerms)]);
@@ -70,13 +81,14 @@ void modelSearchSort(benchmark::State &state)
         model.sortByHeader(key);
         const double ms = msSince(start);
         benchmark::DoNotOptimize(model.shownCount());
-        addSample("table.search_sort", ms);
+        addSample(figure, ms);
         state.SetIterationTime(ms / 1000.0);
     }
 }
 
-// The first search and sort after the rows arrive also makes every searched column's texts.
-void modelFirstSearchSort(benchmark::State &state)
+// The first search and sort on a model that was given no time to warm up: it makes every
+// searched column's texts first.
+void modelColdSearchSort(benchmark::State &state)
 {
     const std::vector<Json> rows = accountRecords(kTableRows);
     for (auto _ : state) {
@@ -88,47 +100,84 @@ void modelFirstSearchSort(benchmark::State &state)
         model.sortByHeader(QStringLiteral("balance"));
         const double ms = msSince(start);
         benchmark::DoNotOptimize(model.shownCount());
-        addSample("table.first_search_sort", ms);
+        addSample("table.cold_search_sort", ms);
         state.SetIterationTime(ms / 1000.0);
     }
 }
 
 int widgetCount(const QWidget &window) { return int(window.findChildren<QWidget *>().size()); }
 
-// Opens the table in a window of its own and paints it once; the widgets under the window.
-int openAndPaint(std::vector<Json> rows, double *ms)
+// A table opened in a window of its own.
+struct OpenTable
+{
+    QWidget window;
+    SmartDataTable *table = nullptr;
+};
+
+// Opens the table and paints it once (the rows are handed over as a screen hands them).
+std::unique_ptr<OpenTable> openAndPaint(std::vector<Json> rows, double *ms)
 {
     const auto start = Clock::now();
-    QWidget window;
-    window.resize(1280, 800);
-    auto *table = new SmartDataTable(accountTableOptions(std::move(rows)), &window);
-    table->setGeometry(0, 0, 1280, 800);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return -1;
-    window.repaint();
+    auto open = std::make_unique<OpenTable>();
+    open->window.resize(1280, 800);
+    open->table = new SmartDataTable(accountTableOptions(std::move(rows)), &open->window);
+    open->table->setGeometry(0, 0, 1280, 800);
+    open->window.show();
+    if (!QTest::qWaitForWindowExposed(&open->window))
+        return nullptr;
+    open->window.repaint();
     if (ms)
         *ms = msSince(start);
-    return widgetCount(window);
+    return open;
 }
 
-void tableOpen(benchmark::State &state)
+// The event loop runs as it would while the user reads the list, until the table's caches are
+// made; the longest single turn of the loop meanwhile (what the user could feel as a stall).
+double warmUp(SmartTableModel &model, double *longestTurnMs)
 {
-    const std::vector<Json> rows = accountRecords(kTableRows);
+    const auto start = Clock::now();
+    double longest = 0;
+    while (!model.cachesWarm() && msSince(start) < 30'000) {
+        const auto turn = Clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, msSince(turn));
+    }
+    if (longestTurnMs)
+        *longestTurnMs = longest;
+    return msSince(start);
+}
+
+void tableOpen(benchmark::State &state, int rowCount)
+{
+    const std::vector<Json> rows = accountRecords(rowCount);
     const std::vector<Json> few(rows.begin(), rows.begin() + 20);
     for (auto _ : state) {
         double ms = 0;
-        const int small = openAndPaint(few, nullptr);
-        const int large = openAndPaint(rows, &ms);
-        if (small < 0 || large < 0) {
+        const std::unique_ptr<OpenTable> small = openAndPaint(few, nullptr);
+        const int smallWidgets = small ? widgetCount(small->window) : -1;
+        const std::unique_ptr<OpenTable> large = openAndPaint(rows, &ms);
+        if (!small || !large) {
             state.SkipWithError("window not exposed");
             return;
         }
-        addSample("table.open", ms);
-        addSample("table.row_widgets", large - small);
+        const int largeWidgets = widgetCount(large->window);
+        addSample(figureId("table.open", rowCount), ms);
+        addSample(figureId("table.row_widgets", rowCount), largeWidgets - smallWidgets);
+        state.counters["widgets_20_rows"] = smallWidgets;
+        state.counters["widgets_all_rows"] = largeWidgets;
         state.SetIterationTime(ms / 1000.0);
-        state.counters["widgets_20_rows"] = small;
-        state.counters["widgets_20000_rows"] = large;
+
+        // The user reads the list, then types a search and clicks a header.
+        double longestTurn = 0;
+        const double warm = warmUp(*large->table->model(), &longestTurn);
+        addSample(figureId("table.warm_up", rowCount), warm);
+        addSample(figureId("table.warm_up_turn", rowCount), longestTurn);
+        const auto start = Clock::now();
+        large->table->searchField()->setText(QStringLiteral("ana"));
+        large->table->model()->sortByHeader(QStringLiteral("balance"));
+        large->window.repaint();
+        addSample(figureId("table.first_search_sort", rowCount), msSince(start));
+        benchmark::DoNotOptimize(large->table->model()->shownCount());
     }
 }
 
@@ -136,16 +185,24 @@ void tableOpen(benchmark::State &state)
 
 void registerTableBenchmarks()
 {
-    benchmark::RegisterBenchmark("table/model_search_sort_20000", modelSearchSort)
+    benchmark::RegisterBenchmark("table/model_search_sort_20000", modelSearchSort, kTableRows)
         ->Iterations(iterationsFor(60, 3))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("table/model_first_search_sort_20000", modelFirstSearchSort)
+    benchmark::RegisterBenchmark("table/model_cold_search_sort_20000", modelColdSearchSort)
         ->Iterations(iterationsFor(10, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("table/open_20000_rows", tableOpen)
+    benchmark::RegisterBenchmark("table/open_20000_rows", tableOpen, kTableRows)
         ->Iterations(iterationsFor(7, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/model_search_sort_100000", modelSearchSort, kLargeTableRows)
+        ->Iterations(iterationsFor(24, 2))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table/open_100000_rows", tableOpen, kLargeTableRows)
+        ->Iterations(iterationsFor(5, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }

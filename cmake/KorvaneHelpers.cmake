@@ -3,6 +3,57 @@ function(korvane_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 endfunction()
 
+# Precompiled third-party headers (Qt, QCoro, nlohmann-json): they are most of what every
+# translation unit parses. Off for a build that wants to check each file's own includes.
+option(KORVANE_PCH "Precompile the Qt, QCoro and JSON headers" ON)
+
+# korvane_precompile_headers(target core): the header set of that layer, compiled for the target.
+# Only the core layer has one: measured, the widget sources spend their time in our own headers
+# and in code generation, and a widget set gained them nothing.
+function(korvane_precompile_headers target set)
+  if(KORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${set}Pch.h>")
+  endif()
+endfunction()
+
+# The tests of the core layer share one precompiled header instead of making one each. Qt's
+# test header reads QT_GUI_LIB, QT_WIDGETS_LIB and QT_TESTCASE_BUILDDIR, so it is made in tests/
+# with the definitions of the tests there (korvane_add_test_pch_donors() runs first in
+# tests/CMakeLists.txt). A test whose definitions differ (one in a subfolder) still builds: the
+# compiler then reads the headers' text, and -Winvalid-pch says so.
+function(korvane_add_test_pch_donors)
+  if(NOT KORVANE_PCH)
+    return()
+  endif()
+  foreach(set core)
+    set(donor korvane_test_pch_${set})
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${donor}.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Compiles the shared test headers.\n")
+    add_library(${donor} OBJECT "${stub}")
+    korvane_target_defaults(${donor})
+    target_link_libraries(${donor} PRIVATE Qt6::Test korvane_${set})
+    target_include_directories(${donor} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${donor} PRIVATE KORVANE_TEST_PICTURE_ROOT="${CMAKE_BINARY_DIR}/test-shots")
+    target_precompile_headers(${donor} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${set}Pch.h>"
+      "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/testPch.h>")
+  endforeach()
+endfunction()
+
+function(korvane_test_precompiled_headers target depends)
+  if("korvane_ui" IN_LIST depends)
+    return()
+  elseif("korvane_core" IN_LIST depends OR "korvane_test_support" IN_LIST depends
+         OR "korvane_devserver_lib" IN_LIST depends)
+    set(donor korvane_test_pch_core)
+  else()
+    return()
+  endif()
+  if(TARGET ${donor})
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
 # korvane_add_test(NAME tst_x SOURCES a.cpp ... DEPENDS lib ... [LABELS unit] [WIDGET])
 function(korvane_add_test)
   # WIDGET: offscreen widgets. XDISPLAY: a real X server (Xvfb, no compositor) for what only a
@@ -15,6 +66,7 @@ function(korvane_add_test)
   # leaves its pictures in the build tree unless KORVANE_TEST_PICTURES names another folder.
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE KORVANE_TEST_PICTURE_ROOT="${CMAKE_BINARY_DIR}/test-shots")
+  korvane_test_precompiled_headers(${T_NAME} "${T_DEPENDS}")
   if(T_XDISPLAY)
     find_program(KORVANE_XVFB_RUN xvfb-run)
     if(NOT KORVANE_XVFB_RUN)

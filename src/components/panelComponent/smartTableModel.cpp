@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <thread>
 
 namespace korvane {
 
@@ -51,6 +52,34 @@ QString sortText(const SmartSortValue &value, const QString &cellText)
     if (const QString *text = std::get_if<QString>(&value))
         return normalizeSearchText(*text);
     return normalizeSearchText(cellText);
+}
+
+// Calls `work(begin, end)` over [0, count) in a few pieces on threads of their own when the list
+// is long: a search compares every row's folded texts, which nothing changes meanwhile.
+template<typename Work>
+void forRowsInPieces(int count, const Work &work)
+{
+    constexpr int kRowsPerPiece = 8192;
+    const int hardware = int(std::thread::hardware_concurrency());
+    const int pieces = std::clamp(std::min(count / kRowsPerPiece, hardware), 1, 4);
+    if (pieces == 1) {
+        work(0, count);
+        return;
+    }
+    const int step = (count + pieces - 1) / pieces;
+    std::vector<std::thread> workers;
+    for (int piece = 1; piece < pieces; ++piece)
+        workers.emplace_back([&work, piece, step, count] { work(piece * step, std::min(count, (piece + 1) * step)); });
+    work(0, std::min(count, step));
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+// A column without a sort value keeps no keys: every row's key is "none".
+const SmartSortValue &sortKeyOf(const std::vector<SmartSortValue> &keys, int row)
+{
+    static const SmartSortValue none;
+    return keys.empty() ? none : keys[row];
 }
 
 } // namespace
@@ -158,7 +187,26 @@ SmartTableLayout smartTableLayout(const QStringList &columnKeys, const Json &pre
 
 // ---- SmartTableModel ----
 
-SmartTableModel::SmartTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+namespace {
+
+// Rows made per step of the warm-up between two looks at the clock.
+constexpr std::size_t kWarmUpStep = 256;
+// The longest turn the warm-up takes of the event loop.
+constexpr std::chrono::milliseconds kWarmUpSlice{8};
+
+} // namespace
+
+SmartTableModel::SmartTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_warmUp.setSingleShot(true);
+    m_warmUp.setInterval(0);
+    connect(&m_warmUp, &QTimer::timeout, this, [this] {
+        if (warmCaches(kWarmUpSlice))
+            Q_EMIT cachesWarmed();
+        else
+            m_warmUp.start();
+    });
+}
 
 void SmartTableModel::setColumns(std::vector<SmartTableColumn> columns)
 {
@@ -172,6 +220,7 @@ void SmartTableModel::setRows(std::vector<Json> rows)
     m_rows = std::move(rows);
     m_cache.assign(m_columns.size(), ColumnCache{});
     rebuild();
+    startWarmUp();
 }
 
 void SmartTableModel::setLockedColumnKey(const QString &key)
@@ -189,14 +238,14 @@ void SmartTableModel::setLayoutPreference(const Json &preference)
 void SmartTableModel::setSearchText(const QString &text)
 {
     m_search = text;
-    rebuild();
+    rebuild(Change::Search);
 }
 
 void SmartTableModel::setSort(const QString &key, bool ascending)
 {
     m_sortKey = key;
     m_sortAscending = ascending;
-    rebuild();
+    rebuild(Change::Sort);
 }
 
 void SmartTableModel::sortByHeader(const QString &key)
@@ -231,7 +280,80 @@ bool SmartTableModel::hasActiveFilter() const
 
 QString SmartTableModel::cellText(int position, int section) const
 {
-    return textCache(m_visible[section]).text[m_shown[position]];
+    return cellTextOf(m_visible[section], m_shown[position]);
+}
+
+// A cell the warm-up has not reached yet is made on its own (a paint asks for a screenful).
+QString SmartTableModel::cellTextOf(int column, int row) const
+{
+    const ColumnCache &cache = m_cache[column];
+    if (std::size_t(row) < cache.textRows)
+        return cache.text[row];
+    const SmartTableColumn &descriptor = m_columns[column];
+    return descriptor.value ? descriptor.value(m_rows[row]) : QString();
+}
+
+QString SmartTableModel::longestShownText(int section) const
+{
+    if (section < 0 || section >= int(m_visible.size()))
+        return {};
+    if (m_longest.size() != m_visible.size())
+        m_longest.assign(m_visible.size(), -2);
+    const int column = m_visible[section];
+    if (m_longest[section] == -2) {
+        const ColumnCache &cache = textCache(column);
+        int longest = -1;
+        qsizetype length = 0;
+        for (int position = 0; position < int(m_shown.size()); ++position) {
+            const qsizetype size = cache.text[m_shown[position]].size();
+            if (size > length) {
+                length = size;
+                longest = position;
+            }
+        }
+        m_longest[section] = longest;
+    }
+    return m_longest[section] < 0 ? QString() : cellText(m_longest[section], section);
+}
+
+bool SmartTableModel::warmCaches(std::chrono::microseconds budget)
+{
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    const std::size_t rows = m_rows.size();
+    for (int column : m_visible) {
+        while (m_cache[column].textRows < rows) {
+            fillText(column, std::min(rows, m_cache[column].textRows + kWarmUpStep));
+            if (std::chrono::steady_clock::now() >= deadline)
+                return cachesWarm();
+        }
+    }
+    for (int column : m_visible) {
+        if (!m_columns[column].sortable)
+            continue;
+        while (m_cache[column].sortRows < rows) {
+            fillSort(column, std::min(rows, m_cache[column].sortRows + kWarmUpStep));
+            if (std::chrono::steady_clock::now() >= deadline)
+                return cachesWarm();
+        }
+    }
+    return true;
+}
+
+bool SmartTableModel::cachesWarm() const
+{
+    const std::size_t rows = m_rows.size();
+    return std::all_of(m_visible.cbegin(), m_visible.cend(), [&](int column) {
+        const ColumnCache &cache = m_cache[column];
+        return cache.textRows == rows && (!m_columns[column].sortable || cache.sortRows == rows);
+    });
+}
+
+void SmartTableModel::startWarmUp()
+{
+    if (cachesWarm())
+        m_warmUp.stop();
+    else
+        m_warmUp.start();
 }
 
 QString SmartTableModel::rowCopyText(int position) const
@@ -313,7 +435,7 @@ QVariant SmartTableModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return cellText(index.row(), index.column());
     case RawValueRole: {
-        const SmartSortValue &value = sortCache(column).sort[m_shown[index.row()]];
+        const SmartSortValue &value = sortKeyOf(sortCache(column).sort, m_shown[index.row()]);
         if (const double *number = std::get_if<double>(&value))
             return *number;
         if (const QString *text = std::get_if<QString>(&value))
@@ -365,34 +487,49 @@ int SmartTableModel::columnIndex(const QString &key) const
 
 // Cell texts and their folded forms are made once per column and set of rows: the value
 // functions are pure over a row, so a keystroke only has to compare.
-const SmartTableModel::ColumnCache &SmartTableModel::textCache(int column) const
+void SmartTableModel::fillText(int column, std::size_t end) const
 {
     ColumnCache &cache = m_cache[column];
-    if (!cache.textReady) {
-        const SmartTableColumn &descriptor = m_columns[column];
+    if (cache.textRows >= end)
+        return;
+    if (cache.textRows == 0) {
         cache.text.resize(m_rows.size());
         cache.folded.resize(m_rows.size());
-        for (std::size_t row = 0; row < m_rows.size(); ++row) {
-            cache.text[row] = descriptor.value ? descriptor.value(m_rows[row]) : QString();
-            cache.folded[row] = normalizeSearchText(cache.text[row]);
-        }
-        cache.textReady = true;
     }
-    return cache;
+    const SmartTableColumn &descriptor = m_columns[column];
+    for (std::size_t row = cache.textRows; row < end; ++row) {
+        cache.text[row] = descriptor.value ? descriptor.value(m_rows[row]) : QString();
+        cache.folded[row] = normalizeSearchText(cache.text[row]);
+    }
+    cache.textRows = end;
+}
+
+void SmartTableModel::fillSort(int column, std::size_t end) const
+{
+    ColumnCache &cache = m_cache[column];
+    if (cache.sortRows >= end)
+        return;
+    // A column without a sort value sorts by its text: it keeps no keys at all (sortKeyOf).
+    const SmartTableColumn &descriptor = m_columns[column];
+    if (descriptor.sortValue) {
+        if (cache.sortRows == 0)
+            cache.sort.assign(m_rows.size(), SmartSortValue{});
+        for (std::size_t row = cache.sortRows; row < end; ++row)
+            cache.sort[row] = descriptor.sortValue(m_rows[row]);
+    }
+    cache.sortRows = end;
+}
+
+const SmartTableModel::ColumnCache &SmartTableModel::textCache(int column) const
+{
+    fillText(column, m_rows.size());
+    return m_cache[column];
 }
 
 const SmartTableModel::ColumnCache &SmartTableModel::sortCache(int column) const
 {
-    ColumnCache &cache = m_cache[column];
-    if (!cache.sortReady) {
-        const SmartTableColumn &descriptor = m_columns[column];
-        cache.sort.assign(m_rows.size(), SmartSortValue{});
-        if (descriptor.sortValue)
-            for (std::size_t row = 0; row < m_rows.size(); ++row)
-                cache.sort[row] = descriptor.sortValue(m_rows[row]);
-        cache.sortReady = true;
-    }
-    return cache;
+    fillSort(column, m_rows.size());
+    return m_cache[column];
 }
 
 void SmartTableModel::relayout()
@@ -407,13 +544,58 @@ void SmartTableModel::relayout()
         if (!hidden.contains(key))
             m_visible.push_back(columnIndex(key));
     rebuild();
+    startWarmUp();
 }
 
-void SmartTableModel::rebuild()
+// The order of every row by a column, made once per column, direction and set of rows: a
+// keystroke then only picks the matching rows out of it. Picking from the stably sorted whole
+// gives the same order as sorting the picked rows stably.
+const std::vector<int> &SmartTableModel::sortedOrder(int column, bool ascending) const
+{
+    ColumnCache &cache = m_cache[column];
+    std::vector<int> &order = ascending ? cache.ascending : cache.descending;
+    if (cache.ordered[ascending ? 0 : 1])
+        return order;
+    const ColumnCache &texts = textCache(column);
+    const ColumnCache &keys = sortCache(column);
+    const std::size_t rows = m_rows.size();
+    // Each row's comparison text once, not once per comparison; rows that sort by a number only
+    // need one when they meet a text.
+    std::vector<QString> compareText(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const SmartSortValue &value = sortKeyOf(keys.sort, int(row));
+        if (std::holds_alternative<std::monostate>(value))
+            compareText[row] = texts.folded[row];
+        else if (!std::holds_alternative<double>(value))
+            compareText[row] = sortText(value, {});
+    }
+    const auto textOf = [&](int row) {
+        const double *number = std::get_if<double>(&sortKeyOf(keys.sort, row));
+        return number ? sortText(*number, {}) : compareText[row];
+    };
+    order.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        order[row] = int(row);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double *left = std::get_if<double>(&sortKeyOf(keys.sort, a));
+        const double *right = std::get_if<double>(&sortKeyOf(keys.sort, b));
+        int result;
+        if (left && right)
+            result = *left < *right ? -1 : (*right < *left ? 1 : 0);
+        else if (!left && !right)
+            result = compareText[a].compare(compareText[b]);
+        else
+            result = textOf(a).compare(textOf(b));
+        return ascending ? result < 0 : result > 0;
+    });
+    cache.ordered[ascending ? 0 : 1] = true;
+    return order;
+}
+
+void SmartTableModel::rebuild(Change change)
 {
     beginResetModel();
-    m_shown.clear();
-    m_shown.reserve(m_rows.size());
+    m_longest.clear();
 
     // Search: any visible column's folded text holds the folded query.
     const QString query = normalizeSearchText(m_search);
@@ -421,63 +603,74 @@ void SmartTableModel::rebuild()
     if (!query.isEmpty())
         for (int column : m_visible)
             searched.push_back(&textCache(column).folded);
-
-    // Quick filters: every set filter on a known column (visible or not) must match exactly.
-    std::vector<std::pair<const std::vector<QString> *, QString>> filters;
-    for (const auto &[key, value] : m_filters) {
-        const int column = columnIndex(key);
-        if (value.isEmpty() || column < 0)
-            continue;
-        filters.emplace_back(&textCache(column).folded, normalizeSearchText(value));
-    }
-
-    for (int row = 0; row < int(m_rows.size()); ++row) {
-        if (!query.isEmpty()) {
-            const bool found = std::any_of(searched.cbegin(), searched.cend(),
-                                           [&](const std::vector<QString> *texts) { return (*texts)[row].contains(query); });
-            if (!found)
-                continue;
-        }
-        const bool passes = std::all_of(filters.cbegin(), filters.cend(),
-                                        [&](const auto &filter) { return (*filter.first)[row] == filter.second; });
-        if (passes)
-            m_shown.push_back(row);
-    }
+    const auto found = [&](int row) {
+        return query.isEmpty()
+               || std::any_of(searched.cbegin(), searched.cend(),
+                              [&](const std::vector<QString> *texts) { return (*texts)[row].contains(query); });
+    };
 
     // Sort only by a visible column; a hidden or unknown one leaves the owner's order.
     const int sortColumn = columnIndex(m_sortKey);
     const bool sortVisible = sortColumn >= 0 && std::find(m_visible.cbegin(), m_visible.cend(), sortColumn) != m_visible.cend();
-    if (!m_sortKey.isEmpty() && sortVisible) {
-        const ColumnCache &texts = textCache(sortColumn);
-        const ColumnCache &keys = sortCache(sortColumn);
-        // Each row's comparison text once, not once per comparison; rows that sort by a
-        // number only need one when they meet a text.
-        std::vector<QString> compareText(m_rows.size());
-        for (int row : m_shown) {
-            const SmartSortValue &value = keys.sort[row];
-            if (std::holds_alternative<std::monostate>(value))
-                compareText[row] = texts.folded[row];
-            else if (!std::holds_alternative<double>(value))
-                compareText[row] = sortText(value, {});
+    const std::vector<int> *order = !m_sortKey.isEmpty() && sortVisible ? &sortedOrder(sortColumn, m_sortAscending) : nullptr;
+    const int rowCount = int(m_rows.size());
+    const auto forEachInOrder = [&](const auto &visit) {
+        if (order)
+            for (int row : *order)
+                visit(row);
+        else
+            for (int row = 0; row < rowCount; ++row)
+                visit(row);
+    };
+
+    if (change == Change::Search && m_shownReady && query.contains(m_shownQuery)) {
+        // A longer query only narrows: what it finds lies among the rows already shown, in the
+        // same order.
+        std::vector<char> keep(m_shown.size(), 0);
+        forRowsInPieces(int(m_shown.size()), [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                keep[i] = found(m_shown[i]);
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_shown.size(); ++i)
+            if (keep[i])
+                m_shown[kept++] = m_shown[i];
+        m_shown.resize(kept);
+    } else if (change == Change::Sort && m_shownReady) {
+        // Same rows, another order.
+        std::vector<char> shown(m_rows.size(), 0);
+        for (int row : m_shown)
+            shown[row] = 1;
+        m_shown.clear();
+        forEachInOrder([&](int row) {
+            if (shown[row])
+                m_shown.push_back(row);
+        });
+    } else {
+        // Quick filters: every set filter on a known column (visible or not) must match exactly.
+        std::vector<std::pair<const std::vector<QString> *, QString>> filters;
+        for (const auto &[key, value] : m_filters) {
+            const int column = columnIndex(key);
+            if (value.isEmpty() || column < 0)
+                continue;
+            filters.emplace_back(&textCache(column).folded, normalizeSearchText(value));
         }
-        const auto textOf = [&](int row) {
-            const double *number = std::get_if<double>(&keys.sort[row]);
-            return number ? sortText(*number, {}) : compareText[row];
-        };
-        const bool ascending = m_sortAscending;
-        std::stable_sort(m_shown.begin(), m_shown.end(), [&](int a, int b) {
-            const double *left = std::get_if<double>(&keys.sort[a]);
-            const double *right = std::get_if<double>(&keys.sort[b]);
-            int order;
-            if (left && right)
-                order = *left < *right ? -1 : (*right < *left ? 1 : 0);
-            else if (!left && !right)
-                order = compareText[a].compare(compareText[b]);
-            else
-                order = textOf(a).compare(textOf(b));
-            return ascending ? order < 0 : order > 0;
+        std::vector<char> passes(m_rows.size(), 0);
+        forRowsInPieces(rowCount, [&](int begin, int end) {
+            for (int row = begin; row < end; ++row)
+                passes[row] = std::all_of(filters.cbegin(), filters.cend(),
+                                          [&](const auto &filter) { return (*filter.first)[row] == filter.second; })
+                              && found(row);
+        });
+        m_shown.clear();
+        m_shown.reserve(m_rows.size());
+        forEachInOrder([&](int row) {
+            if (passes[row])
+                m_shown.push_back(row);
         });
     }
+    m_shownQuery = query;
+    m_shownReady = true;
     endResetModel();
     Q_EMIT rebuilt();
 }

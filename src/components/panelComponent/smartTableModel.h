@@ -10,7 +10,9 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <variant>
@@ -123,6 +125,17 @@ public:
     int sourceIndex(int position) const { return m_shown[position]; }
     QString cellText(int position, int section) const;
 
+    // The longest shown text of a visible column (the width an amount needs); empty without rows.
+    QString longestShownText(int section) const;
+
+    // The texts, folded forms and sort keys of the visible columns are made ahead of the first
+    // search or sort, in slices on the event loop after new rows or columns arrive, so opening a
+    // long list paints at once and the first keystroke only compares. A search, sort or filter
+    // that comes earlier makes what is still missing first: no list is ever built from part of
+    // the rows. Returns whether everything is made; `budget` bounds one slice.
+    bool warmCaches(std::chrono::microseconds budget);
+    bool cachesWarm() const;
+
     // "label: text" of every visible column, one per line.
     QString rowCopyText(int position) const;
     // The same for a row held apart from the shown list (a context menu's row).
@@ -143,6 +156,8 @@ public:
 Q_SIGNALS:
     // After every rebuild of the shown rows or the visible columns.
     void rebuilt();
+    // Once the warm-up after new rows or columns has made every visible column's caches.
+    void cachesWarmed();
 
 private:
     struct ColumnCache
@@ -150,15 +165,26 @@ private:
         std::vector<QString> text;   // shown text per owner row
         std::vector<QString> folded; // its folded form
         std::vector<SmartSortValue> sort;
-        bool textReady = false;
-        bool sortReady = false;
+        std::size_t textRows = 0; // rows [0, textRows) have their text and folded form
+        std::size_t sortRows = 0; // rows [0, sortRows) have their sort key
+        std::vector<int> ascending;  // every row, sorted by this column
+        std::vector<int> descending;
+        bool ordered[2] = {false, false};
     };
+    // What changed since the shown rows were last worked out.
+    enum class Change { Everything, Search, Sort };
 
     int columnIndex(const QString &key) const;
+    // Makes a column's caches up to `end` rows (all rows by default).
+    void fillText(int column, std::size_t end) const;
+    void fillSort(int column, std::size_t end) const;
     const ColumnCache &textCache(int column) const;
     const ColumnCache &sortCache(int column) const;
+    QString cellTextOf(int column, int row) const;
+    const std::vector<int> &sortedOrder(int column, bool ascending) const;
     void relayout();
-    void rebuild();
+    void rebuild(Change change = Change::Everything);
+    void startWarmUp();
 
     std::vector<SmartTableColumn> m_columns;
     std::vector<Json> m_rows;
@@ -171,7 +197,11 @@ private:
     bool m_sortAscending = true;
     std::map<QString, QString> m_filters;
     std::vector<int> m_shown; // owner row indices
+    QString m_shownQuery;     // the folded search m_shown was worked out with
+    bool m_shownReady = false;
     mutable std::vector<ColumnCache> m_cache;
+    mutable std::vector<int> m_longest; // per visible section: shown row of the longest text, -2 unknown
+    QTimer m_warmUp;
 };
 
 } // namespace korvane

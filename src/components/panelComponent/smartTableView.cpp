@@ -239,20 +239,12 @@ int SmartTableView::sectionWidth(int section) const
     // An amount or a quantity is never cut: its column widens to the longest figure shown.
     if (column.kind != SmartColumnKind::Money && column.kind != SmartColumnKind::Quantity)
         return width;
-    int longest = -1;
-    qsizetype length = 0;
-    for (int position = 0; position < m_model->shownCount(); ++position) {
-        const qsizetype size = m_model->cellText(position, section).size();
-        if (size > length) {
-            length = size;
-            longest = position;
-        }
-    }
-    if (longest < 0)
+    const QString longest = m_model->longestShownText(section);
+    if (longest.isEmpty())
         return width;
     QFont font = this->font();
     font.setPointSizeF(cellFontPx() * 0.75);
-    const int needed = QFontMetrics(font).horizontalAdvance(m_model->cellText(longest, section)) + 2 * kCellPadding + 4;
+    const int needed = QFontMetrics(font).horizontalAdvance(longest) + 2 * kCellPadding + 4;
     return std::max(width, needed);
 }
 

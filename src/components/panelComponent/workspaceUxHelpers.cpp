@@ -15,15 +15,64 @@ QString trimmedText(const Json &record, std::string_view key)
 
 } // namespace
 
-QString normalizeSearchText(const QString &text)
+namespace {
+
+QString foldedByWholeText(const QString &trimmed)
 {
     // Capital dotted I first: lower-casing it would leave an "i" with a combining dot.
-    QString folded = text.trimmed().replace(u'İ', u'I').toLower();
+    QString folded = QString(trimmed).replace(u'İ', u'I').toLower();
     static const std::pair<char16_t, char16_t> kTurkish[] = {
         {u'ı', u'i'}, {u'ş', u's'}, {u'ğ', u'g'}, {u'ü', u'u'}, {u'ö', u'o'}, {u'ç', u'c'},
     };
     for (const auto &[letter, ascii] : kTurkish)
         folded.replace(QChar(letter), QChar(ascii));
+    return folded;
+}
+
+// One letter of the folded form; 0 when only the whole text can say (a surrogate pair).
+char16_t foldedLetter(char16_t letter)
+{
+    if (letter < 0x80)
+        return letter >= u'A' && letter <= u'Z' ? char16_t(letter + 32) : letter;
+    if (QChar::isSurrogate(letter))
+        return 0;
+    if (letter == u'İ')
+        return u'i';
+    const char16_t lower = QChar::toLower(letter);
+    switch (lower) {
+    case u'ı': return u'i';
+    case u'ş': return u's';
+    case u'ğ': return u'g';
+    case u'ü': return u'u';
+    case u'ö': return u'o';
+    case u'ç': return u'c';
+    default: return lower;
+    }
+}
+
+} // namespace
+
+// Letter by letter: every list keeps the folded form of each cell, so this runs for every cell
+// of a long list. Apart from the dotted capital I, whose lower case is two letters and which is
+// folded first, no letter of the Basic Multilingual Plane lower-cases to more than one; text
+// with a surrogate pair takes the whole-text route.
+QString normalizeSearchText(const QString &text)
+{
+    QString folded = text.trimmed();
+    const qsizetype size = folded.size();
+    const char16_t *letters = reinterpret_cast<const char16_t *>(folded.constData());
+    qsizetype first = 0;
+    while (first < size && foldedLetter(letters[first]) == letters[first])
+        ++first;
+    if (first == size)
+        return folded;
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t letter = foldedLetter(out[i]);
+        if (letter == 0)
+            return foldedByWholeText(text.trimmed());
+        out[i] = letter;
+    }
     return folded;
 }
 

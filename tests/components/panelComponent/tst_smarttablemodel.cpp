@@ -3,6 +3,7 @@
 #include "support/testTimeZone.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -70,6 +71,35 @@ struct AccountTable
     SmartTableModel model;
 };
 
+// A list longer than one step of the warm-up, with what a search or filter finds spread over it
+// (most of it beyond the first step).
+std::vector<Json> longAccountRows(int count = 1000)
+{
+    std::vector<Json> rows;
+    const char *cities[] = {"İstanbul", "Ankara", "Muğla", "Bursa"};
+    for (int i = 0; i < count; ++i) {
+        Json row = Json::object();
+        row["name"] = toStd(i % 97 == 5 ? QStringLiteral("Zeytin Üreticisi %1").arg(i) : QStringLiteral("Cari %1").arg(i));
+        row["code"] = toStd(QStringLiteral("C-%1").arg(i, 4, 10, QLatin1Char('0')));
+        row["city"] = cities[(i / 7) % 4];
+        row["balance"] = ((i * 7919) % 2000) - 1000.5;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+struct LongAccountTable
+{
+    explicit LongAccountTable(int count = 1000)
+    {
+        model.setColumns(accountColumns());
+        model.setLockedColumnKey(QStringLiteral("name"));
+        model.setLayoutPreference(stored(R"({"hidden": ["note"]})"));
+        model.setRows(longAccountRows(count));
+    }
+    SmartTableModel model;
+};
+
 } // namespace
 
 class TestSmartTableModel : public QObject
@@ -95,6 +125,11 @@ private Q_SLOTS:
     void copyAndAccessibleTexts();
     void rawValueRoleCarriesTheSortKey();
     void largeListStaysFast();
+    void partWarmListsLikeCold_data();
+    void partWarmListsLikeCold();
+    void warmUpRunsOnTheEventLoop();
+    void longestShownText_data();
+    void longestShownText();
 };
 
 void TestSmartTableModel::initTestCase()
@@ -461,6 +496,111 @@ void TestSmartTableModel::largeListStaysFast()
 #endif
     qInfo("20,000 rows: first search with cell texts %lld ms; search + sort per keystroke at most %lld ms", first, worst);
     QVERIFY2(worst < bound, qPrintable(QStringLiteral("%1 ms").arg(worst)));
+}
+
+// The warm-up stopped after its first slice (or never run, or finished): a search, filter or
+// sort lists every matching row all the same, with the same texts.
+void TestSmartTableModel::partWarmListsLikeCold_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("filterCity");
+    QTest::addColumn<QString>("sortKey");
+    QTest::addColumn<int>("expectedCount");
+
+    QTest::newRow("search finds rows past the warm part") << 1000 << "zeytin" << "" << "" << 11;
+    QTest::newRow("quick filter on a column not reached") << 1000 << "" << "Muğla" << "" << 251;
+    QTest::newRow("sort by amount, then search") << 1000 << "uretici" << "" << "balance" << 11;
+    QTest::newRow("sort by name, filter and search") << 1000 << "cari 9" << "Bursa" << "name" << 20;
+    QTest::newRow("nothing found") << 1000 << "yok böyle" << "" << "code" << 0;
+    // Long enough for the search to run in pieces on several threads.
+    QTest::newRow("long list: search") << 20000 << "zeytin" << "" << "" << 207;
+    QTest::newRow("long list: filter") << 20000 << "" << "Muğla" << "code" << 4998;
+    QTest::newRow("long list: sort, filter and search") << 20000 << "cari 9" << "Bursa" << "name" << 270;
+}
+
+void TestSmartTableModel::partWarmListsLikeCold()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, search);
+    QFETCH(QString, filterCity);
+    QFETCH(QString, sortKey);
+    QFETCH(int, expectedCount);
+
+    LongAccountTable cold(rows);
+    LongAccountTable part(rows);
+    LongAccountTable warm(rows);
+    QVERIFY(!part.model.warmCaches(std::chrono::microseconds(0)));
+    QVERIFY(!part.model.cachesWarm());
+    QVERIFY(warm.model.warmCaches(std::chrono::seconds(30)));
+    QVERIFY(warm.model.cachesWarm());
+
+    const auto apply = [&](SmartTableModel &model, bool typed) {
+        if (!sortKey.isEmpty())
+            model.setSort(sortKey, false);
+        if (!filterCity.isEmpty())
+            model.setQuickFilters({{QStringLiteral("city"), filterCity}});
+        // Typed letter by letter, as a user does, each longer query narrows the last one's rows;
+        // the cold model is given the whole query at once.
+        for (int length = typed ? 1 : int(search.size()); length <= search.size(); ++length)
+            model.setSearchText(search.left(length));
+    };
+    apply(cold.model, false);
+    apply(part.model, true);
+    apply(warm.model, true);
+    QCOMPARE(cold.model.shownCount(), expectedCount);
+    for (const QString &key : {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("balance")}) {
+        QCOMPARE(shownTexts(part.model, key), shownTexts(cold.model, key));
+        QCOMPARE(shownTexts(warm.model, key), shownTexts(cold.model, key));
+    }
+}
+
+void TestSmartTableModel::warmUpRunsOnTheEventLoop()
+{
+    LongAccountTable table;
+    QSignalSpy warmed(&table.model, &SmartTableModel::cachesWarmed);
+    QVERIFY(!table.model.cachesWarm());
+    QVERIFY(warmed.wait(10'000));
+    QVERIFY(table.model.cachesWarm());
+
+    // A column shown later is made as well.
+    table.model.setLayoutPreference(stored(R"({"hidden": []})"));
+    QVERIFY(!table.model.cachesWarm());
+    QVERIFY(warmed.wait(10'000));
+    QVERIFY(table.model.cachesWarm());
+
+    // New rows start again; nothing of the old rows is taken for them.
+    std::vector<Json> renamed = longAccountRows();
+    for (Json &row : renamed)
+        row["code"] = "Y-" + row["code"].get<std::string>();
+    table.model.setRows(std::move(renamed));
+    QVERIFY(!table.model.cachesWarm());
+    QVERIFY(warmed.wait(10'000));
+    table.model.setSearchText(QStringLiteral("y-c-0999"));
+    QCOMPARE(shownTexts(table.model, QStringLiteral("code")), QStringList{QStringLiteral("Y-C-0999")});
+}
+
+// The widest amount of the rows shown, which the amount column widens to.
+void TestSmartTableModel::longestShownText_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("every row") << "" << QStringLiteral("₺1.000,00");
+    QTest::newRow("only the shown rows count") << "cagri" << QStringLiteral("-₺50,00");
+    QTest::newRow("a missing amount shows its dash") << "deniz" << QStringLiteral("-");
+    QTest::newRow("no rows") << "yok" << QString();
+}
+
+void TestSmartTableModel::longestShownText()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, expected);
+    AccountTable table;
+    table.model.setSearchText(search);
+    const int section = int(table.model.visibleColumnKeys().indexOf(QStringLiteral("balance")));
+    QCOMPARE(table.model.longestShownText(section), expected);
+    QCOMPARE(table.model.longestShownText(-1), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSmartTableModel)

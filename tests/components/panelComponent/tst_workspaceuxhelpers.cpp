@@ -49,6 +49,11 @@ void TestWorkspaceUxHelpers::searchText_data()
     QTest::newRow("inner blanks stay") << R"("a   b")" << "a   b";
     QTest::newRow("number in its text form") << "12.5" << "12.5";
     QTest::newRow("g o c") << R"("ĞÖÇ ğöç")" << "goc goc";
+    QTest::newRow("already folded") << R"("c-001 ltd")" << "c-001 ltd";
+    QTest::newRow("other scripts lower-case") << R"("ΣΑΣ Ǆ Ж")" << "σασ ǆ ж";
+    QTest::newRow("letter outside the basic plane") << R"("𐐀Işık")" << "𐐨isik";
+    QTest::newRow("emoji among Turkish") << R"(" 😀 ŞEKER ")" << "😀 seker";
+    QTest::newRow("escaped control letter") << R"("A\u0000B")" << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
 }
 
 void TestWorkspaceUxHelpers::searchText()
