@@ -51,6 +51,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--list-probe") == 0)
         return runListProbe(std::atoi(argv[2]));
+    if (argc >= 4 && std::strcmp(argv[1], "--workspace-probe") == 0)
+        return runWorkspaceProbe(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
     bool enforce = false;
     std::vector<char *> arguments;
@@ -72,6 +74,7 @@ int main(int argc, char **argv)
     registerSyncBenchmarks();
     registerTableBenchmarks();
     registerStartupBenchmarks();
+    registerWorkspaceStartBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

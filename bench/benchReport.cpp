@@ -79,6 +79,8 @@ const std::vector<Figure> &figures()
         {"table.row_widgets.100000", "SmartDataTable 100,000 rows: per-row widgets", Unit::Count, 0.0, {}, {}},
         {"startup.first_paint", "Start-up to first painted frame", Unit::Milliseconds, 400.0, {}, {}},
         {"startup.rss", "Resident memory after start", Unit::Megabytes, 120.0, {}, {}},
+        {"startup.workspace.offline", "Start to painted workspace, offline", Unit::Milliseconds, 500.0, {}, {}},
+        {"startup.workspace.online", "Start to painted workspace, online", Unit::Milliseconds, 800.0, {}, {}},
         {"table.rss", "Resident memory, 20,000-row list open", Unit::Megabytes, 250.0, {}, {}},
         {"table.rss.100000", "Resident memory, 100,000-row list open", Unit::Megabytes, 400.0, {}, {}},
         {"sync.pass50", "Sync pass, 50 queued changes", Unit::Milliseconds, 1000.0, {}, {}},

@@ -6,6 +6,7 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/registry/controllerRegistry.h"
+#include "core/observable.h"
 #include "core/secureStorage.h"
 #include "layouts/mainWindow.h"
 #include "layouts/myApp.h"
@@ -120,8 +121,16 @@ void listMemory(benchmark::State &state)
     }
 }
 
-// A list answer as the server sends it: text that the client parses.
-QByteArray listAnswerText(int rows) { return QByteArray::fromStdString(listAnswer(accountRecords(rows)).dump()); }
+// One page of a list answer as the server sends it: text that the client parses.
+constexpr int kPageRows = 100;
+QByteArray pageAnswerText(int first, int count)
+{
+    std::vector<Json> records;
+    records.reserve(size_t(count));
+    for (int i = first; i < first + count; ++i)
+        records.push_back(accountRecord(i));
+    return QByteArray::fromStdString(listAnswer(records).dump());
+}
 
 } // namespace
 
@@ -142,16 +151,23 @@ int runListProbe(int rows)
     long rowsHeld = 0;
     long painted = 0;
     {
-        // The workspace keeps the rows it loaded and the table holds its own copy, as a screen does.
-        // The answer itself goes once its rows are taken, as it does in the workspace.
-        const std::vector<Json> held = [&] {
-            const ApiResult answer(parseJson(listAnswerText(rows)).value_or(Json::object()));
-            return ApiController::dataList(answer.data(), {"items"});
-        }();
+        // The workspace reads a list a page of 100 at a time, each answer going once its rows are
+        // taken, and keeps the rows in its list; the accounts screen hands that list to its table.
+        ObservableList<Json> held;
+        held.assign([&] {
+            std::vector<Json> collected;
+            collected.reserve(size_t(rows));
+            for (int first = 0; first < rows; first += kPageRows) {
+                const ApiResult page(parseJson(pageAnswerText(first, std::min(kPageRows, rows - first))).value_or(Json::object()));
+                for (Json &row : ApiController::dataList(page.data(), {"items"}))
+                    collected.push_back(std::move(row));
+            }
+            return collected;
+        }());
         rowsHeld = residentKilobytes();
         QWidget list;
         list.resize(1280, 800);
-        auto *table = new SmartDataTable(accountTableOptions(held), &list);
+        auto *table = new SmartDataTable(accountTableOptions(held.shared()), &list);
         table->setGeometry(0, 0, 1280, 800);
         list.show();
         if (!QTest::qWaitForWindowExposed(&list) || table->model()->shownCount() != rows)
@@ -164,8 +180,8 @@ int runListProbe(int rows)
         QCoreApplication::processEvents();
         after = residentKilobytes();
     }
-    // Where the memory goes: the parsed answer and the rows kept, the table's copy with its
-    // first paint, then the caches.
+    // Where the memory goes: the rows read and kept, the table with its first paint, then the
+    // caches.
     std::printf("korvane-list-probe rss-before-kb=%ld rss-kb=%ld rss-rows-kb=%ld rss-painted-kb=%ld\n", before, after,
                 rowsHeld, painted);
     std::fflush(stdout);

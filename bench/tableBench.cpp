@@ -37,7 +37,7 @@ std::vector<SmartTableColumn> accountColumns()
     return columns;
 }
 
-SmartDataTableOptions accountTableOptions(std::vector<Json> rows)
+SmartDataTableOptions accountTableOptions(SharedRows rows)
 {
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("bench.accounts");

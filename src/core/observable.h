@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,38 +48,44 @@ private:
     T m_value;
 };
 
-// A reactive list: every mutation emits one `changed`.
+// A reactive list: every mutation emits one `changed`. The items are kept behind a shared
+// pointer so that a view can hold the very list it shows (shared()) instead of a copy; a
+// mutation while a view holds it makes a new list and leaves the view's one as it was.
 template <typename T>
 class ObservableList : public ObservableBase
 {
 public:
-    explicit ObservableList(QObject *parent = nullptr) : ObservableBase(parent) {}
+    explicit ObservableList(QObject *parent = nullptr)
+        : ObservableBase(parent), m_items(std::make_shared<std::vector<T>>()) {}
 
-    const std::vector<T> &get() const { return m_items; }
-    const std::vector<T> &operator()() const { return m_items; }
-    std::size_t size() const { return m_items.size(); }
-    bool empty() const { return m_items.empty(); }
+    const std::vector<T> &get() const { return *m_items; }
+    const std::vector<T> &operator()() const { return *m_items; }
+    std::shared_ptr<const std::vector<T>> shared() const { return m_items; }
+    std::size_t size() const { return m_items->size(); }
+    bool empty() const { return m_items->empty(); }
 
     void assign(std::vector<T> items)
     {
-        m_items = std::move(items);
+        m_items = std::make_shared<std::vector<T>>(std::move(items));
         Q_EMIT changed();
     }
     void append(T item)
     {
-        m_items.push_back(std::move(item));
+        if (m_items.use_count() > 1)
+            m_items = std::make_shared<std::vector<T>>(*m_items);
+        m_items->push_back(std::move(item));
         Q_EMIT changed();
     }
     void clear()
     {
-        if (m_items.empty())
+        if (m_items->empty())
             return;
-        m_items.clear();
+        m_items = std::make_shared<std::vector<T>>();
         Q_EMIT changed();
     }
 
 private:
-    std::vector<T> m_items;
+    std::shared_ptr<std::vector<T>> m_items;
 };
 
 } // namespace korvane

@@ -29,6 +29,7 @@ public:
     // Synchronous access for tests and set-up.
     std::optional<QString> peek(const QString &key) const;
     void put(const QString &key, const QString &value) { m_values[key] = value; }
+    const std::map<QString, QString> &values() const { return m_values; }
 
 private:
     std::map<QString, QString> m_values;

@@ -173,7 +173,7 @@ SmartDataTable::SmartDataTable(SmartDataTableOptions options, QWidget *parent)
 
     refreshFromPreferences();
     m_model->setRows(std::move(m_options.rows));
-    m_options.rows.clear();
+    m_options.rows = SharedRows();
 }
 
 SmartDataTable::~SmartDataTable() = default;
@@ -308,7 +308,7 @@ void SmartDataTable::resizeEvent(QResizeEvent *event)
         arrangeToolbar(wide);
 }
 
-void SmartDataTable::setRows(std::vector<Json> rows)
+void SmartDataTable::setRows(SharedRows rows)
 {
     m_model->setRows(std::move(rows));
 }

@@ -38,7 +38,7 @@ struct SmartTableAction
 struct SmartDataTableOptions
 {
     QString tableKey; // the layout is stored under it
-    std::vector<Json> rows;
+    SharedRows rows; // a vector, or the screen's own list shared (ObservableList::shared())
     std::vector<SmartTableColumn> columns;
     QString searchHint;
     QString emptyTitle;
@@ -64,7 +64,7 @@ public:
     ~SmartDataTable() override;
 
     // New data from the owner; search, sort and filters stay.
-    void setRows(std::vector<Json> rows);
+    void setRows(SharedRows rows);
     // New texts for the empty state (an owner whose filters change what "nothing" means).
     void setEmptyTexts(const QString &title, const QString &message);
 

@@ -215,7 +215,7 @@ void SmartTableModel::setColumns(std::vector<SmartTableColumn> columns)
     relayout();
 }
 
-void SmartTableModel::setRows(std::vector<Json> rows)
+void SmartTableModel::setRows(SharedRows rows)
 {
     m_rows = std::move(rows);
     m_cache.assign(m_columns.size(), ColumnCache{});

@@ -6,6 +6,7 @@
 // formatted cell text; RawValueRole carries what sorting uses.
 
 #include "core/json.h"
+#include "core/sharedRows.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -93,8 +94,9 @@ public:
 
     // ---- What the owner hands over ----
     void setColumns(std::vector<SmartTableColumn> columns);
-    // New rows keep the search, sort and filters.
-    void setRows(std::vector<Json> rows);
+    // New rows keep the search, sort and filters. The model only reads them, so a screen may
+    // hand over the list it holds itself (SharedRows from ObservableList::shared()).
+    void setRows(SharedRows rows);
     void setLockedColumnKey(const QString &key);
     // The stored layout ({order, hidden}); anything malformed is cleaned, never refused.
     void setLayoutPreference(const Json &preference);
@@ -108,7 +110,7 @@ public:
     void setQuickFilters(std::map<QString, QString> filters);
 
     const std::vector<SmartTableColumn> &columns() const { return m_columns; }
-    const std::vector<Json> &rows() const { return m_rows; }
+    const std::vector<Json> &rows() const { return m_rows.get(); }
     const QString &lockedColumnKey() const { return m_locked; }
     const SmartTableLayout &layout() const { return m_layout; }
     QStringList visibleColumnKeys() const;
@@ -187,7 +189,7 @@ private:
     void startWarmUp();
 
     std::vector<SmartTableColumn> m_columns;
-    std::vector<Json> m_rows;
+    SharedRows m_rows;
     QString m_locked;
     Json m_preference = Json::object();
     SmartTableLayout m_layout;

@@ -247,7 +247,7 @@ void AccountModule::buildTable()
 {
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("accounts");
-    options.rows = controller().accounts.get();
+    options.rows = controller().accounts.shared();
     m_columnsLedger = ledger();
     options.columns = columns(m_columnsLedger);
     options.searchHint = QStringLiteral("Cari tablosunda hızlı ara...");
@@ -305,7 +305,7 @@ void AccountModule::refreshAccess()
 
 void AccountModule::refreshRows()
 {
-    m_table->setRows(controller().accounts.get());
+    m_table->setRows(controller().accounts.shared());
 }
 
 void AccountModule::refreshEmptyTexts()

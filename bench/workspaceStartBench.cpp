@@ -1,0 +1,223 @@
+// A start straight into the workspace: from process start to the painted workspace of the last
+// company, with the session kept from an earlier start, once with the development server
+// answering and once with it gone (the workspace then opens from the offline cache).
+//
+// The child is this program (`--workspace-probe`), not korvane_erp: the program keeps its
+// session in the system keychain, which a measuring machine has not got, so the child starts the
+// application the program's own way (startApplication) with an in-memory store that it reads
+// from, and writes back to, a file in the run's temporary folder. Everything else — the
+// libraries loaded, the offline database, the first company's reads — is the program's start.
+#include "benchReport.h"
+#include "benchSupport.h"
+#include "benchmarks.h"
+
+#include "cli/apiCli/apiController.h"
+#include "cli/registry/controllerRegistry.h"
+#include "core/environment.h"
+#include "core/secureStorage.h"
+#include "devServer.h"
+#include "layouts/mainWindow.h"
+#include "layouts/myApp.h"
+#include "support/testHttpServer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace korvane::bench {
+
+namespace {
+
+const QString kFrameName = QStringLiteral("panelPageFrame");
+const QString kErrorName = QStringLiteral("panelPageError");
+constexpr int kChildTimeoutMs = 30'000;
+
+bool writeSession(const QString &file, const InMemorySecureStorage &storage)
+{
+    QJsonObject values;
+    for (const auto &[key, value] : storage.values())
+        values.insert(key, value);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // Only this user may read it; the temporary folder it lives in is the run's own.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    return out.commit();
+}
+
+bool readSession(const QString &file, InMemorySecureStorage &storage)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject values = QJsonDocument::fromJson(in.readAll()).object();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        storage.put(it.key(), it.value().toString());
+    return !values.isEmpty();
+}
+
+// Watches for the first paint of the workspace frame (or of the page's error state).
+// Ends `loop` on the next turn after it, once the whole frame has been painted.
+class WorkspacePaintWatch final : public QObject
+{
+public:
+    explicit WorkspacePaintWatch(QEventLoop &loop) : m_loop(loop) {}
+    QString seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (seen.isEmpty() && event->type() == QEvent::Paint) {
+            const QString name = watched->objectName();
+            if (name == kFrameName || name == kErrorName) {
+                seen = name;
+                QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+            }
+        }
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
+// Runs the child while this process's event loop keeps turning (the development server lives
+// here); the wall time from start to its one line, or nothing.
+std::optional<double> runServedChild(const QTemporaryDir &home, const QString &session, const QString &apiRoot)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("APPDATA"), home.filePath(QStringLiteral("appdata")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Istanbul"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+
+    QEventLoop loop;
+    QByteArray output;
+    std::optional<double> painted;
+    Clock::time_point start;
+    QObject::connect(&child, &QProcess::readyReadStandardOutput, &loop, [&] {
+        output += child.readAllStandardOutput();
+        if (!painted && output.contains('\n')) {
+            painted = msSince(start);
+            loop.quit();
+        }
+    });
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
+    start = Clock::now();
+    child.start(selfPath(), {QStringLiteral("--workspace-probe"), session, apiRoot});
+    loop.exec();
+    // The child writes the renewed session back before it ends; the server answers meanwhile.
+    if (child.state() != QProcess::NotRunning) {
+        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit, Qt::UniqueConnection);
+        QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+    }
+    if (!painted || !output.startsWith("korvane-workspace-probe painted=" + kFrameName.toUtf8()))
+        return std::nullopt;
+    return painted;
+}
+
+void workspaceStart(benchmark::State &state)
+{
+    const bool online = state.range(0) == 1;
+    const std::string figure = online ? "startup.workspace.online" : "startup.workspace.offline";
+    devserver::DevServerOptions options;
+    options.auth.passwordIterations = 1000; // sign-in is set-up, not the figure
+    devserver::DevServer server(options);
+    QString error;
+    QTemporaryDir home;
+    if (!home.isValid() || !server.loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error) || !server.listen()) {
+        state.SkipWithError("development server did not start");
+        return;
+    }
+    const QString session = home.filePath(QStringLiteral("session.json"));
+    {
+        InMemorySecureStorage storage;
+        const QHash<QString, QString> variables{{QStringLiteral("APPDATA"), home.filePath(QStringLiteral("appdata"))}};
+        ApiController api(storage, server.apiRoot(), std::make_shared<FixedEnvironment>(variables));
+        const auto &demo = server.demoCredentials();
+        if (!test::awaitTask(api.login(demo.email, demo.password)).success() || !writeSession(session, storage)) {
+            state.SkipWithError("sign-in failed");
+            return;
+        }
+    }
+    // The start after the sign-in reads the company's workspace and leaves it in the offline cache.
+    if (!runServedChild(home, session, server.apiRoot())) {
+        noteProblem("the workspace probe did not paint the workspace online");
+        state.SkipWithError("no workspace");
+        return;
+    }
+    if (!online)
+        server.stopListening();
+
+    for (auto _ : state) {
+        const std::optional<double> ms = runServedChild(home, session, server.apiRoot());
+        if (!ms) {
+            noteProblem("the workspace probe did not paint the workspace " + std::string(online ? "online" : "offline"));
+            state.SkipWithError("no workspace");
+            return;
+        }
+        addSample(figure, *ms);
+        state.SetIterationTime(*ms / 1000.0);
+    }
+}
+
+} // namespace
+
+int runWorkspaceProbe(const QString &sessionFile, const QString &apiRoot)
+{
+    InMemorySecureStorage storage;
+    if (!readSession(sessionFile, storage))
+        return 1;
+    QEventLoop loop;
+    WorkspacePaintWatch watch(loop);
+    qApp->installEventFilter(&watch);
+    std::unique_ptr<MainWindow> window;
+    auto starting = startApplication(QApplication::arguments(), &storage, apiRoot, &window);
+    QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (watch.seen.isEmpty())
+        return 1;
+    std::printf("korvane-workspace-probe painted=%s\n", qPrintable(watch.seen));
+    std::fflush(stdout);
+    qApp->removeEventFilter(&watch);
+    const bool saved = writeSession(sessionFile, storage);
+    window.reset();
+    ControllerRegistry::instance().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return saved ? 0 : 1;
+}
+
+void registerWorkspaceStartBenchmarks()
+{
+    benchmark::RegisterBenchmark("startup/workspace", workspaceStart)
+        ->ArgName("online")
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(iterationsFor(9, 1))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace korvane::bench
