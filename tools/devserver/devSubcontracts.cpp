@@ -20,12 +20,12 @@ QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QString upper(const Json &value) { return text(value).toUpper(); }
 
-// A warehouse or an account as a subcontract shows it.
-Json shortRecord(const Json &record, const char *nameKey)
+// A warehouse or an account as a subcontract shows it: id, code and name.
+Json shortRecord(const Json &record, const char *codeKey, const char *nameKey)
 {
     Json out = Json::object();
     out["id"] = jsonMember(record, "id");
-    out["code"] = jsonMember(record, nameKey == std::string("accountName") ? "accountCode" : "code");
+    out["code"] = jsonMember(record, codeKey);
     out["name"] = jsonMember(record, nameKey);
     return out;
 }
@@ -101,9 +101,9 @@ Reply createSubcontract(ResourceStore &store, const Json &body)
     for (Json &output : record["outputs"])
         output["quantityReceived"] = 0;
     record["status"] = "DRAFT";
-    record["supplier"] = shortRecord(*supplier.record, "accountName");
-    record["sourceWarehouse"] = shortRecord(*source.record, "name");
-    record["targetWarehouse"] = shortRecord(*target.record, "name");
+    record["supplier"] = shortRecord(*supplier.record, "accountCode", "accountName");
+    record["sourceWarehouse"] = shortRecord(*source.record, "code", "name");
+    record["targetWarehouse"] = shortRecord(*target.record, "code", "name");
     record["materialPosting"] = nullptr;
     record["receipts"] = Json::array();
     return Reply::success(store.insert(kSubcontracts, record), "Fason operasyon taslağı oluşturuldu.", 201);
