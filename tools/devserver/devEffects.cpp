@@ -15,8 +15,6 @@ using namespace bookValues;
 namespace {
 
 const QString kAccounts = QStringLiteral("accounts");
-const QString kWarehouses = QStringLiteral("warehouses");
-const QString kProducts = QStringLiteral("products");
 const QString kBranches = QStringLiteral("branches");
 const QString kStockTransfers = QStringLiteral("stock/transfers");
 
@@ -78,7 +76,7 @@ Json moveAccount(ResourceStore &store, Json &account, const std::string &type, C
 Reply cashMovement(ResourceStore &store, const QString &accountId, bool collection, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     Json *account = store.findRecord(kAccounts, accountId);
     const std::optional<double> amount = numberIn(body, "amount");
     if (!amount || *amount <= 0)
@@ -127,7 +125,7 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
 Reply stockMovement(ResourceStore &store, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı.");
     if (warehouse.refusal)
         return *warehouse.refusal;
@@ -152,7 +150,7 @@ Reply stockMovement(ResourceStore &store, const Json &body)
 Reply stockTransfer(ResourceStore &store, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     const Named source = named(store, kWarehouses, body, "sourceWarehouseId", "Kaynak depo bulunamadı.");
     if (source.refusal)
         return *source.refusal;
@@ -219,7 +217,7 @@ std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, 
     if (!usage)
         return std::nullopt;
     if (text(jsonMember(*usage, "status")).toUpper() == u"REVERSED")
-        return Reply::failure(422, "INVALID_STATUS_TRANSITION", "Malzeme kullanımı zaten geri alınmış.");
+        return statusRefusal("Malzeme kullanımı zaten geri alınmış.");
     const Json used = *usage;
     Reply reply = store.handle(method, path, query, body);
     if (reply.ok())
@@ -300,8 +298,7 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
         return std::nullopt; // the store answers 404
     const bool posted = text(jsonMember(*document, "status")).toUpper() == u"POSTED";
     if (post == posted)
-        return Reply::failure(422, "INVALID_STATUS_TRANSITION",
-                              post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
+        return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
 
     const Json &totals = jsonMember(*document, "totals");
     const Json &supplier = jsonMember(*document, "supplier");

@@ -3,8 +3,6 @@
 #include "devBookValues.h"
 #include "devStockMoves.h"
 
-#include <QUuid>
-
 #include <map>
 
 namespace korvane::devserver {
@@ -15,22 +13,6 @@ namespace {
 
 const QString kSessions = QStringLiteral("handheld/sessions");
 const QString kDevices = QStringLiteral("handheld/devices");
-const QString kWarehouses = QStringLiteral("warehouses");
-const QString kProducts = QStringLiteral("products");
-
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-QString upper(const Json &value) { return text(value).toUpper(); }
-
-Reply statusRefusal(std::string message)
-{
-    return Reply::failure(422, "INVALID_STATUS_TRANSITION", std::move(message));
-}
-
-Reply bodyMustBeObject()
-{
-    return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
-}
 
 // The product a barcode reads: its barcode, else its product code (a reader may type either).
 const Json *productOfBarcode(ResourceStore &store, const QString &code)
@@ -87,7 +69,7 @@ Reply createSession(ResourceStore &store, const Json &body)
             return *device.refusal;
         record["deviceName"] = jsonMember(*device.record, "name");
     }
-    const QString type = upper(jsonMember(body, "operationType"));
+    const QString type = upperText(jsonMember(body, "operationType"));
     if (type != u"COUNT" && type != u"PICK" && type != u"RECEIVE")
         return invalid("operationType", "İşlem türü COUNT, PICK veya RECEIVE olmalıdır.");
     if (text(jsonMember(body, "code")).isEmpty())
@@ -106,7 +88,7 @@ Reply scan(ResourceStore &store, const QString &sessionId, const Json &body)
 {
     if (!body.is_object())
         return bodyMustBeObject();
-    if (upper(jsonMember(*store.findRecord(kSessions, sessionId), "status")) != u"OPEN")
+    if (upperText(jsonMember(*store.findRecord(kSessions, sessionId), "status")) != u"OPEN")
         return statusRefusal("Yalnızca açık oturuma barkod okutulabilir.");
     const QString code = text(jsonMember(body, "barcode"));
     if (code.isEmpty())
@@ -123,7 +105,7 @@ Reply scan(ResourceStore &store, const QString &sessionId, const Json &body)
     if (!session["scans"].is_array())
         session["scans"] = Json::array();
     Json record = Json::object();
-    record["id"] = newId().toStdString();
+    record["id"] = newRecordId().toStdString();
     record["sequenceNo"] = session["scans"].size() + 1;
     record["productId"] = jsonMember(*product, "id");
     record["productCode"] = jsonMember(*product, "productCode");
@@ -145,7 +127,7 @@ Json countPosting(ResourceStore &store, const Json &session, const QString &sess
                   const QString &stamp)
 {
     const QString warehouseId = text(jsonMember(session, "warehouseId"));
-    const QString postingId = newId();
+    const QString postingId = newRecordId();
     std::vector<QString> order;
     std::map<QString, double> counted;
     for (const Json &scanned : jsonMember(session, "scans")) {
@@ -189,7 +171,7 @@ Reply complete(ResourceStore &store, const QString &sessionId, const Json &body)
     if (!body.is_null() && !body.is_object())
         return bodyMustBeObject();
     const Json session = *store.findRecord(kSessions, sessionId);
-    const bool count = upper(jsonMember(session, "operationType")) == u"COUNT";
+    const bool count = upperText(jsonMember(session, "operationType")) == u"COUNT";
     const QString postingKey = text(jsonMember(body, "postingKey"));
     // The same count posting sent again gets the session as it left it.
     if (count && !postingKey.isEmpty()) {
@@ -198,7 +180,7 @@ Reply complete(ResourceStore &store, const QString &sessionId, const Json &body)
                 return Reply::success(session, "Sayım farkları stoklara işlendi.");
         }
     }
-    if (upper(jsonMember(session, "status")) != u"OPEN")
+    if (upperText(jsonMember(session, "status")) != u"OPEN")
         return statusRefusal("Yalnızca açık oturum tamamlanabilir.");
     if (!jsonMember(session, "scans").is_array() || session["scans"].empty())
         return invalid("scans", "Oturumu tamamlamak için en az bir barkod okutulmalıdır.");
@@ -249,7 +231,7 @@ Reply reversePosting(ResourceStore &store, const QString &sessionId, const QStri
     }
     if (!posting)
         return recordNotFound(kSessions + u'/' + sessionId + QStringLiteral("/postings/") + postingId);
-    if (upper(jsonMember(*posting, "status")) == u"REVERSED")
+    if (upperText(jsonMember(*posting, "status")) == u"REVERSED")
         return statusRefusal("Bu sayım kaydı zaten geri alınmış.");
 
     const QString stamp = store.nextStamp();
@@ -265,7 +247,7 @@ Reply reversePosting(ResourceStore &store, const QString &sessionId, const QStri
     (*posting)["reverseReason"] = text(jsonMember(body, "reason")).toStdString();
     bool allReversed = true;
     for (const Json &candidate : session["postings"])
-        allReversed = allReversed && upper(jsonMember(candidate, "status")) == u"REVERSED";
+        allReversed = allReversed && upperText(jsonMember(candidate, "status")) == u"REVERSED";
     if (allReversed)
         session["status"] = "REVERSED";
     session["updatedAt"] = stamp.toStdString();
@@ -279,7 +261,7 @@ std::optional<Reply> closeRefusal(const Json &session, const QString &action, co
 {
     if (auto refusal = reasonRefusal(body))
         return refusal;
-    const QString status = upper(jsonMember(session, "status"));
+    const QString status = upperText(jsonMember(session, "status"));
     if (action == u"cancel" && status != u"OPEN")
         return statusRefusal("Yalnızca açık oturum iptal edilebilir.");
     if (action == u"archive" && status != u"COMPLETED" && status != u"REVERSED" && status != u"CANCELLED")

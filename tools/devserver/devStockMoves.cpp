@@ -3,14 +3,32 @@
 #include "core/clock.h"
 #include "devBookValues.h"
 
+#include <QUuid>
+
 #include <cmath>
 
 namespace korvane::devserver {
 
 using namespace bookValues;
 
+const QString kWarehouses = QStringLiteral("warehouses");
+const QString kProducts = QStringLiteral("products");
 const QString kStockBalances = QStringLiteral("stock/balances");
 const QString kStockMovements = QStringLiteral("stock/movements");
+
+QString newRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString upperText(const Json &value) { return text(value).toUpper(); }
+
+Reply bodyMustBeObject()
+{
+    return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+}
+
+Reply statusRefusal(std::string message)
+{
+    return Reply::failure(422, "INVALID_STATUS_TRANSITION", std::move(message));
+}
 
 double quantityOf(double value) { return std::round(value * 1000.0) / 1000.0; }
 
@@ -104,8 +122,8 @@ Json movementRow(const Json &body, const Json &warehouse, const Json &product)
 Json moveDocumentStock(ResourceStore &store, const QString &warehouseId, const QString &productId, double change,
                        const char *type, const QString &sourceId, const Json &extra)
 {
-    const Json *warehouse = warehouseId.isEmpty() ? nullptr : store.findRecord(QStringLiteral("warehouses"), warehouseId);
-    const Json *product = productId.isEmpty() ? nullptr : store.findRecord(QStringLiteral("products"), productId);
+    const Json *warehouse = warehouseId.isEmpty() ? nullptr : store.findRecord(kWarehouses, warehouseId);
+    const Json *product = productId.isEmpty() ? nullptr : store.findRecord(kProducts, productId);
     if (!warehouse || !product || quantityOf(change) == 0)
         return nullptr;
     const QString productType = text(jsonMember(*product, "productType")).toUpper();

@@ -14,8 +14,22 @@
 
 namespace korvane::devserver {
 
+extern const QString kWarehouses;
+extern const QString kProducts;
 extern const QString kStockBalances;
 extern const QString kStockMovements;
+
+// A new id for a record kept inside another (a posting, a scan).
+QString newRecordId();
+
+// A record's field as upper-case text ("draft" reads as "DRAFT").
+QString upperText(const Json &value);
+
+// The 400 answer for a body that is not a JSON object.
+Reply bodyMustBeObject();
+
+// The 422 answer for a change the record's state does not allow.
+Reply statusRefusal(std::string message);
 
 // Quantities are kept to the thousandth, so a run of changes adds up to exactly what it should.
 double quantityOf(double value);

@@ -3,8 +3,6 @@
 #include "devBookValues.h"
 #include "devStockMoves.h"
 
-#include <QUuid>
-
 namespace korvane::devserver {
 
 using namespace bookValues;
@@ -12,13 +10,7 @@ using namespace bookValues;
 namespace {
 
 const QString kSubcontracts = QStringLiteral("subcontracts");
-const QString kWarehouses = QStringLiteral("warehouses");
-const QString kProducts = QStringLiteral("products");
 constexpr double kTolerance = 0.000001;
-
-QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-QString upper(const Json &value) { return text(value).toUpper(); }
 
 // A warehouse or an account as a subcontract shows it: id, code and name.
 Json shortRecord(const Json &record, const char *codeKey, const char *nameKey)
@@ -76,7 +68,7 @@ std::optional<Reply> checkLines(ResourceStore &store, Json &lines, const char *f
 Reply createSubcontract(ResourceStore &store, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     const Named supplier = named(store, QStringLiteral("accounts"), body, "supplierAccountId", "Tedarikçi cari bulunamadı.");
     if (supplier.refusal)
         return *supplier.refusal;
@@ -109,16 +101,11 @@ Reply createSubcontract(ResourceStore &store, const Json &body)
     return Reply::success(store.insert(kSubcontracts, record), "Fason operasyon taslağı oluşturuldu.", 201);
 }
 
-Reply statusRefusal(std::string message)
-{
-    return Reply::failure(422, "INVALID_STATUS_TRANSITION", std::move(message));
-}
-
 // A stock posting is made only when the body confirms it, under a key of its own.
 std::optional<Reply> postingRequestRefusal(const Json &body, const char *keyField)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     if (jsonMember(body, "confirmStockPosting") != Json(true))
         return invalid("confirmStockPosting", "Stok kaydı için açık onay (confirmStockPosting) gereklidir.");
     if (text(jsonMember(body, keyField)).isEmpty())
@@ -126,7 +113,7 @@ std::optional<Reply> postingRequestRefusal(const Json &body, const char *keyFiel
     return std::nullopt;
 }
 
-bool isPosted(const Json &posting) { return posting.is_object() && upper(jsonMember(posting, "status")) == u"POSTED"; }
+bool isPosted(const Json &posting) { return posting.is_object() && upperText(jsonMember(posting, "status")) == u"POSTED"; }
 
 // The materials leave the source warehouse: the quantity to send of each line (its `quantity`
 // when that is not given).
@@ -142,14 +129,14 @@ Reply sendMaterials(ResourceStore &store, const QString &id, const Json &body)
             return Reply::success(record, "Fason malzemeleri kaynak depodan gönderildi.");
         return statusRefusal("Bu fason operasyonun malzemeleri zaten gönderilmiş.");
     }
-    if (upper(jsonMember(record, "status")) != u"DRAFT")
+    if (upperText(jsonMember(record, "status")) != u"DRAFT")
         return statusRefusal("Malzemeler yalnızca taslak durumundaki fason operasyondan gönderilebilir.");
     const QString warehouseId = nestedOrFlatId(record, "sourceWarehouse", "sourceWarehouseId");
     if (const Named warehouse = namedById(store, kWarehouses, warehouseId, "sourceWarehouse", "Kaynak depo bulunamadı.");
         warehouse.refusal)
         return *warehouse.refusal;
 
-    const QString postingId = newId();
+    const QString postingId = newRecordId();
     const QString stamp = store.nextStamp();
     Json extra = Json::object();
     extra["subcontractId"] = id.toStdString();
@@ -195,7 +182,7 @@ Reply receiveOutput(ResourceStore &store, const QString &id, const Json &body)
     }
     if (!isPosted(jsonMember(record, "materialPosting")))
         return statusRefusal("Ürün kabulünden önce malzemeler gönderilmelidir.");
-    const QString status = upper(jsonMember(record, "status"));
+    const QString status = upperText(jsonMember(record, "status"));
     if (status == u"COMPLETED" || status == u"CANCELLED" || status == u"ARCHIVED")
         return statusRefusal("Tamamlanmış, iptal edilmiş veya arşivlenmiş fason operasyona ürün kabul edilemez.");
     const QString warehouseId = nestedOrFlatId(record, "targetWarehouse", "targetWarehouseId");
@@ -236,7 +223,7 @@ Reply receiveOutput(ResourceStore &store, const QString &id, const Json &body)
         lineOf.push_back(*line);
     }
 
-    const QString receiptId = newId();
+    const QString receiptId = newRecordId();
     const QString stamp = store.nextStamp();
     Json received = Json::array();
     for (std::size_t i = 0; i < items.size(); ++i) {
