@@ -521,6 +521,14 @@ void TestDevServerPostings::unknownOrLocalIdsAreRefused_data()
     QTest::newRow("session in a warehouse made offline") << "/handheld/sessions"
                                                          << Json{{"warehouseId", "offline:1741000000000007"}, {"operationType", "COUNT"}, {"code", "S"}}
                                                          << 422;
+    QTest::newRow("session on an unknown device")
+        << "/handheld/sessions"
+        << Json{{"warehouseId", "$D02"}, {"deviceId", "00000000-0000-0000-0000-000000000009"}, {"operationType", "COUNT"}, {"code", "S"}}
+        << 404;
+    QTest::newRow("device with an unknown default warehouse")
+        << "/handheld/devices"
+        << Json{{"defaultWarehouseId", "00000000-0000-0000-0000-000000000009"}, {"code", "EL-1"}, {"name", "El terminali"}}
+        << 404;
     QTest::newRow("session in an unknown warehouse") << "/handheld/sessions"
                                                      << Json{{"warehouseId", "00000000-0000-0000-0000-000000000009"}, {"operationType", "COUNT"}, {"code", "S"}}
                                                      << 404;
