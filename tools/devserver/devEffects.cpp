@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "devBookValues.h"
+#include "devStockMoves.h"
+#include "devStockPostings.h"
 
 #include <cmath>
 #include <tuple>
@@ -13,49 +15,12 @@ using namespace bookValues;
 namespace {
 
 const QString kAccounts = QStringLiteral("accounts");
-const QString kWarehouses = QStringLiteral("warehouses");
-const QString kProducts = QStringLiteral("products");
 const QString kBranches = QStringLiteral("branches");
-const QString kStockBalances = QStringLiteral("stock/balances");
-const QString kStockMovements = QStringLiteral("stock/movements");
 const QString kStockTransfers = QStringLiteral("stock/transfers");
 
 constexpr const char *kLocalPrefix = "offline:";
 
-// Quantities are kept to the thousandth, so a run of changes adds up to exactly what it should.
-double quantityOf(double value) { return std::round(value * 1000.0) / 1000.0; }
-
 std::optional<double> numberIn(const Json &body, const char *key) { return numberIfAny(jsonMember(body, key)); }
-
-Reply invalid(const char *field, std::string message)
-{
-    Json details = Json::object();
-    details["field"] = field;
-    return Reply::failure(422, "VALIDATION_ERROR", std::move(message), std::move(details));
-}
-
-// The record a body field names; a refusal when it is blank or not a record of the company.
-struct Named
-{
-    const Json *record = nullptr;
-    std::optional<Reply> refusal;
-};
-
-Named named(ResourceStore &store, const QString &collection, const Json &body, const char *field,
-            const char *missingText)
-{
-    const QString id = text(jsonMember(body, field));
-    Named out;
-    out.record = id.isEmpty() ? nullptr : store.findRecord(collection, id);
-    if (!out.record) {
-        Json details = Json::object();
-        details["field"] = field;
-        details["id"] = id.toStdString();
-        out.refusal = Reply::failure(id.isEmpty() ? 422 : 404, id.isEmpty() ? "VALIDATION_ERROR" : "RECORD_NOT_FOUND",
-                                     missingText, std::move(details));
-    }
-    return out;
-}
 
 std::string balanceSide(double balance)
 {
@@ -111,7 +76,7 @@ Json moveAccount(ResourceStore &store, Json &account, const std::string &type, C
 Reply cashMovement(ResourceStore &store, const QString &accountId, bool collection, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     Json *account = store.findRecord(kAccounts, accountId);
     const std::optional<double> amount = numberIn(body, "amount");
     if (!amount || *amount <= 0)
@@ -157,54 +122,10 @@ Reply cashMovement(ResourceStore &store, const QString &accountId, bool collecti
     return Reply::success(std::move(stored), collection ? "Tahsilat kaydedildi." : "Ödeme kaydedildi.", 201);
 }
 
-// The balance row of one product in one warehouse moves by `change`; a missing row is made.
-void moveStock(ResourceStore &store, const Json &warehouse, const Json &product, double change)
-{
-    const QString warehouseId = text(jsonMember(warehouse, "id"));
-    const QString productId = text(jsonMember(product, "id"));
-    for (const Json &row : store.records(kStockBalances)) {
-        if (text(jsonMember(row, "warehouseId")) != warehouseId || text(jsonMember(row, "productId")) != productId)
-            continue;
-        Json &balance = *store.findRecord(kStockBalances, text(jsonMember(row, "id")));
-        const double quantity = quantityOf(number(jsonMember(balance, "quantity")) + change);
-        const double reserved = number(jsonMember(balance, "reservedQuantity"));
-        balance["quantity"] = quantity;
-        balance["reservedQuantity"] = reserved;
-        balance["availableQuantity"] = quantityOf(quantity - reserved);
-        balance["updatedAt"] = store.nextStamp().toStdString();
-        return;
-    }
-    Json row = Json::object();
-    row["warehouseId"] = warehouseId.toStdString();
-    row["warehouseCode"] = jsonMember(warehouse, "code");
-    row["warehouseName"] = jsonMember(warehouse, "name");
-    row["productId"] = productId.toStdString();
-    for (const char *key : {"productCode", "productName", "barcode", "unitCode", "unitName"})
-        row[key] = jsonMember(product, key);
-    row["quantity"] = quantityOf(change);
-    row["reservedQuantity"] = 0;
-    row["availableQuantity"] = quantityOf(change);
-    store.insert(kStockBalances, row);
-}
-
-Json movementRow(const Json &body, const Json &warehouse, const Json &product)
-{
-    Json row = body;
-    row["warehouseId"] = jsonMember(warehouse, "id");
-    row["warehouseCode"] = jsonMember(warehouse, "code");
-    row["warehouseName"] = jsonMember(warehouse, "name");
-    row["productId"] = jsonMember(product, "id");
-    row["productCode"] = jsonMember(product, "productCode");
-    row["productName"] = jsonMember(product, "productName");
-    if (jsonMember(row, "movementDate").is_null())
-        row["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
-    return row;
-}
-
 Reply stockMovement(ResourceStore &store, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     const Named warehouse = named(store, kWarehouses, body, "warehouseId", "Depo bulunamadı.");
     if (warehouse.refusal)
         return *warehouse.refusal;
@@ -229,7 +150,7 @@ Reply stockMovement(ResourceStore &store, const Json &body)
 Reply stockTransfer(ResourceStore &store, const Json &body)
 {
     if (!body.is_object())
-        return Reply::failure(400, "VALIDATION_ERROR", "İstek gövdesi bir JSON nesnesi olmalıdır.");
+        return bodyMustBeObject();
     const Named source = named(store, kWarehouses, body, "sourceWarehouseId", "Kaynak depo bulunamadı.");
     if (source.refusal)
         return *source.refusal;
@@ -268,37 +189,6 @@ Reply stockTransfer(ResourceStore &store, const Json &body)
     return Reply::success(std::move(transfer), "Stok hedef depoya aktarıldı.", 201);
 }
 
-// The id of a nested record ("warehouse": {"id": …}) or of its flat field ("warehouseId").
-QString nestedOrFlatId(const Json &record, const char *nested, const char *flat)
-{
-    const Json &inner = jsonMember(record, nested);
-    if (inner.is_object() && !jsonMember(inner, "id").is_null())
-        return text(jsonMember(inner, "id"));
-    return text(jsonMember(record, flat));
-}
-
-// One stock movement of a document's product in a warehouse, listed and moving the balance;
-// nothing for an unknown warehouse or product, or a product that is not kept in stock.
-void moveDocumentStock(ResourceStore &store, const QString &warehouseId, const QString &productId, double change,
-                       const char *type, const QString &sourceId)
-{
-    const Json *warehouse = warehouseId.isEmpty() ? nullptr : store.findRecord(kWarehouses, warehouseId);
-    const Json *product = productId.isEmpty() ? nullptr : store.findRecord(kProducts, productId);
-    if (!warehouse || !product || quantityOf(change) == 0)
-        return;
-    const QString productType = text(jsonMember(*product, "productType")).toUpper();
-    if (!productType.isEmpty() && productType != u"STOCK")
-        return;
-    const Json warehouseRecord = *warehouse;
-    const Json productRecord = *product;
-    Json row = movementRow(Json::object(), warehouseRecord, productRecord);
-    row["movementType"] = type;
-    row["quantityDelta"] = quantityOf(change);
-    row["sourceId"] = sourceId.toStdString();
-    store.insert(kStockMovements, row);
-    moveStock(store, warehouseRecord, productRecord, change);
-}
-
 // A material used by production leaves its warehouse; taking the usage back returns it.
 std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, const QStringList &path,
                                    const QUrlQuery &query, const Json &body)
@@ -327,7 +217,7 @@ std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, 
     if (!usage)
         return std::nullopt;
     if (text(jsonMember(*usage, "status")).toUpper() == u"REVERSED")
-        return Reply::failure(422, "INVALID_STATUS_TRANSITION", "Malzeme kullanımı zaten geri alınmış.");
+        return statusRefusal("Malzeme kullanımı zaten geri alınmış.");
     const Json used = *usage;
     Reply reply = store.handle(method, path, query, body);
     if (reply.ok())
@@ -408,8 +298,7 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
         return std::nullopt; // the store answers 404
     const bool posted = text(jsonMember(*document, "status")).toUpper() == u"POSTED";
     if (post == posted)
-        return Reply::failure(422, "INVALID_STATUS_TRANSITION",
-                              post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
+        return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
 
     const Json &totals = jsonMember(*document, "totals");
     const Json &supplier = jsonMember(*document, "supplier");
@@ -454,11 +343,8 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
 std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
 {
     for (const QString &segment : path) {
-        if (segment.startsWith(QLatin1String(kLocalPrefix))) {
-            Json details = Json::object();
-            details["path"] = path.join(u'/').toStdString();
-            return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
-        }
+        if (segment.startsWith(QLatin1String(kLocalPrefix)))
+            return recordNotFound(path.join(u'/'));
     }
     if (const auto field = localIdIn(body, std::string())) {
         Json details = Json::object();
@@ -479,17 +365,18 @@ std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, c
         return used;
     if (auto produced = productionPosting(store, method, path, query, body))
         return produced;
+    if (auto subcontracted = subcontractReply(store, method, path, query, body))
+        return subcontracted;
+    if (auto scanned = handheldReply(store, method, path, query, body))
+        return scanned;
     if (path.size() == 3 && path.at(0) == kAccounts) {
         const QString &leaf = path.at(2);
         const bool cash = leaf == u"collections" || leaf == u"payments";
         if (!cash && leaf != u"balance")
             return std::nullopt;
         const Json *account = store.findRecord(kAccounts, path.at(1));
-        if (!account) {
-            Json details = Json::object();
-            details["path"] = (kAccounts + u'/' + path.at(1)).toStdString();
-            return Reply::failure(404, "RECORD_NOT_FOUND", "Kayıt bulunamadı.", std::move(details));
-        }
+        if (!account)
+            return recordNotFound(kAccounts + u'/' + path.at(1));
         if (leaf == u"balance")
             return method == u"GET" ? Reply::success(balanceOf(*account))
                                     : Reply::failure(405, "METHOD_NOT_ALLOWED", "Bu adreste bu işlem yapılamaz.");

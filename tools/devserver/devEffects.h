@@ -3,9 +3,9 @@
 // What a change does beyond its own record, as the real server does it: a cash collection or
 // payment, and the posting of an invoice or a purchase document (or taking it back), lists among
 // its account's movements and moves the account's balance; a stock movement, a transfer, the
-// stock lines of a posted invoice or purchase, a material usage and a production posting move the
-// balances of their warehouses and list in the stock movements. The ids a change names must be
-// records the company holds.
+// stock lines of a posted invoice or purchase, a material usage, a production posting, a
+// subcontract's shipment and receipt and a completed count move the balances of their warehouses
+// and list in the stock movements. The ids a change names must be records the company holds.
 
 #include "devReply.h"
 #include "devStore.h"

@@ -1,32 +1,14 @@
 // Offline edits of one record, made through the workspace controller and replayed against the
 // development server, which checks `expectedUpdatedAt` the way the real server does.
-#include "core/clock.h"
-#include "panelTestSupport.h"
-#include "tools/devserver/devServerFixture.h"
+#include "panelDevServerSupport.h"
 
 using namespace korvane;
 using namespace korvane::test;
 
 namespace {
 
-// Set before the server starts: every time stamp it gives comes from this clock.
-struct ClockScope
+struct Fixture : DevPanelFixture
 {
-    FixedClock clock{QDateTime(QDate(2026, 3, 4), QTime(9, 0), Qt::UTC)};
-    ClockScope() { Clock::setInstance(&clock); }
-    ~ClockScope() { Clock::setInstance(nullptr); }
-};
-
-struct Fixture
-{
-    Fixture()
-    {
-        if (!fx.signIn())
-            qFatal("development server sign-in failed");
-        panel = std::make_unique<PanelController>(*fx.api, navigator, notifier, confirmer);
-        panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
-    }
-
     // Body text → status of every outbox row written with that method.
     std::map<QString, QString> outboxStatuses(const char *method)
     {
@@ -41,13 +23,6 @@ struct Fixture
         }
         return statuses;
     }
-
-    ClockScope time;
-    DevFixture fx;
-    RecordingNavigator navigator;
-    RecordingNotifier notifier;
-    RecordingConfirmer confirmer;
-    std::unique_ptr<PanelController> panel;
 };
 
 QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }

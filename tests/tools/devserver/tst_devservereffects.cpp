@@ -2,7 +2,7 @@
 // payments move their account, stock movements and transfers move the warehouses' balances, ids
 // that are not the company's are refused, a key is honoured as a real server honours it, and the
 // faults tests use (a dropped answer, a slow server, refused connections) behave as they say.
-#include "devServerFixture.h"
+#include "devServerStock.h"
 
 #include <QElapsedTimer>
 
@@ -17,34 +17,15 @@ using StockChanges = QList<QPair<QString, double>>; // "<warehouse code>/<produc
 Q_DECLARE_METATYPE(korvane::Json)
 Q_DECLARE_METATYPE(StockChanges)
 
+using devstock::balanceRow;
+using devstock::idWhere;
+using devstock::quantityIn;
+
 namespace {
 
 QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }
 
 double numberOf(const Json &value) { return value.is_number() ? value.get<double>() : 0.0; }
-
-QString idWhere(DevFixture &fx, const char *collection, const char *field, const char *value)
-{
-    for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
-        if (jsonText(member(row, field)) == value)
-            return textOf(member(row, "id"));
-    qFatal("no %s with %s %s in the seed", collection, field, value);
-    return {};
-}
-
-// The stock balance row of one product in one warehouse, as the server holds it; null when none.
-Json balanceRow(DevFixture &fx, const QString &warehouseId, const QString &productId)
-{
-    for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("stock/balances")))
-        if (textOf(member(row, "warehouseId")) == warehouseId && textOf(member(row, "productId")) == productId)
-            return row;
-    return nullptr;
-}
-
-double quantityIn(DevFixture &fx, const QString &warehouseId, const QString &productId)
-{
-    return numberOf(member(balanceRow(fx, warehouseId, productId), "quantity"));
-}
 
 Json accountRecord(DevFixture &fx, const QString &id)
 {
@@ -358,28 +339,9 @@ void TestDevServerEffects::documentMovesStock()
     DevFixture fx;
     QVERIFY(fx.signIn());
     // "$code" names a seed record by its code.
-    std::function<void(Json &)> resolve = [&](Json &value) {
-        if (value.is_string() && value.get<std::string>().rfind('$', 0) == 0) {
-            const std::string code = value.get<std::string>().substr(1);
-            for (const auto &[collection, key] : {std::pair{"warehouses", "code"}, std::pair{"products", "productCode"},
-                                                  std::pair{"accounts", "accountCode"}})
-                for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
-                    if (jsonText(member(row, key)) == code)
-                        value = member(row, "id");
-        }
-        if (value.is_structured())
-            for (auto &[key, inner] : value.items())
-                resolve(inner);
-    };
-    resolve(createBody);
-    resolve(verbBody);
-    const auto quantityOf = [&](const QString &pair) {
-        Json warehouse = "$" + pair.section(u'/', 0, 0).toStdString();
-        Json product = "$" + pair.section(u'/', 1).toStdString();
-        resolve(warehouse);
-        resolve(product);
-        return quantityIn(fx, textOf(warehouse), textOf(product));
-    };
+    devstock::resolveCodes(fx, createBody);
+    devstock::resolveCodes(fx, verbBody);
+    const auto quantityOf = [&](const QString &pair) { return devstock::quantityOfPair(fx, pair); };
     std::map<QString, double> before;
     for (const auto &[pair, change] : changes)
         before[pair] = quantityOf(pair);
