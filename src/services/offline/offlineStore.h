@@ -4,6 +4,7 @@
 #include "core/environment.h"
 #include "core/sharedTask.h"
 #include "services/offline/offlineModels.h"
+#include "services/offline/offlineStockDeltas.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -21,7 +22,6 @@ namespace korvane {
 
 class SqliteWorker;
 class SqliteConnection;
-struct StockDelta;
 struct AccountBalanceDelta;
 struct SqlResult;
 class OfflineRecordIndex;
@@ -153,11 +153,13 @@ private:
     // The projection of pending changes over a cached answer: the answer unchanged, and no
     // answer made of pending changes alone, until the projection rules are in place.
     // `source`, when given, replaces `envelope`: the copy of the cached answer is made while the
-    // worker reads the outbox rows.
+    // worker reads the outbox rows. `stockRows`: the balance rows the read may gain (by its query).
     QCoro::Task<StoreResult<ApiResult>> applyPendingProjection(QString requestPath, ApiResult envelope,
                                                                std::optional<QDateTime> cacheUpdatedAt,
-                                                               std::shared_ptr<const Json> source = nullptr);
-    QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
+                                                               std::shared_ptr<const Json> source = nullptr,
+                                                               StockRowScope stockRows = {});
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath,
+                                                                           StockRowScope stockRows = {});
     // The server identifiers known for the local identifiers that the rows name (path or body).
     QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
 
@@ -166,7 +168,8 @@ private:
     // Called for every projected row, oldest first.
     // `index`: that of the answer's `data` across the rows of one read (may be null).
     QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
-                                                                     ApiResult answer, OfflineRecordIndex *index = nullptr);
+                                                                     ApiResult answer, OfflineRecordIndex *index = nullptr,
+                                                                     StockRowScope stockRows = {});
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
