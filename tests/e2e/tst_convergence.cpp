@@ -66,6 +66,7 @@ private Q_SLOTS:
     void secondOnlineEditIsAccepted();
     void refusedEditIsNotShownOffline();
     void movementWithoutABalanceRowStaysInOfflineStock();
+    void transferWhoseAnswerWasLostIsCountedOnce();
 };
 
 void TestConvergence::convergence_data()
@@ -207,6 +208,30 @@ void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
     run.fx.server.stopListening();
     run.reloadLists();
     QCOMPARE(run.shownQuantity(warehouse, product), 6.0);
+}
+
+void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
+{
+    ConvergenceRun run(1);
+    const QString source = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D01")));
+    const QString target = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D03")));
+    const QString product = idOf(*run.serverRecord("products", "productCode", QStringLiteral("URN-005")));
+
+    // The server makes the transfer, but its answer never arrives: the change waits here although
+    // the server holds it. The balances read next already count it; its delivery comes after.
+    run.fx.server.faults().dropAnswers = 1;
+    QVERIFY(awaitTask(run.panel->createStockTransfer(QString(), QStringLiteral("Sabit durum"), product, source,
+                                                     target, 10, std::nullopt)));
+    run.settle();
+    run.reloadLists();
+    run.settle();
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    for (const QString &warehouse : {source, target})
+        QCOMPARE(run.shownQuantity(warehouse, product), run.serverQuantity(warehouse, product));
 }
 
 int main(int argc, char *argv[])

@@ -20,6 +20,10 @@
 
 namespace korvane {
 
+// Set by the REST client on an answer that the server sent again for a change it had already
+// carried out (its "Idempotent-Replayed" header): an earlier attempt made the change.
+inline constexpr const char *kReplayedAnswerKey = "replayed";
+
 class SqliteWorker;
 class SqliteConnection;
 struct AccountBalanceDelta;
@@ -90,6 +94,9 @@ public:
                                                       QString mutationId, QString path, OfflineQuery query);
     // With `created`, the entity map entry is written in the same transaction: a delivered
     // creation costs one durable commit, and the row is never synced without its mapping.
+    // An answer marked as replayed (kReplayedAnswerKey) is the server's first answer to an
+    // earlier attempt: the change counts as delivered when that attempt ended, the row's last
+    // change of status, so the answers read since then are known to hold it.
     QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer,
                                                 std::optional<OfflineEntityMapping> created = std::nullopt);
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
@@ -137,6 +144,7 @@ private:
         std::optional<QString> error;
         std::optional<ApiResult> response;
         bool synced = false;
+        bool deliveredEarlier = false; // synced as of the row's last change, not now
         bool incrementAttempt = true;
         QString allowedFrom; // SQL list of the statuses the row may leave
     };
