@@ -65,6 +65,8 @@ private Q_SLOTS:
     void transferDeliveredAfterAReadIsCountedOnce();
     void secondOnlineEditIsAccepted();
     void refusedEditIsNotShownOffline();
+    void movementWithoutABalanceRowStaysInOfflineStock();
+    void transferWhoseAnswerWasLostIsCountedOnce();
 };
 
 void TestConvergence::convergence_data()
@@ -177,6 +179,59 @@ void TestConvergence::refusedEditIsNotShownOffline()
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
              QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
+}
+
+void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
+{
+    ConvergenceRun run(1);
+    // Nothing of this product was ever kept in this warehouse: the server lists no balance row.
+    const QString warehouse = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D02")));
+    const QString product = idOf(*run.serverRecord("products", "productCode", QStringLiteral("URN-004")));
+    QCOMPARE(run.shownQuantity(warehouse, product), 0.0);
+
+    // Kept while the server is away; the balances are read once it is back, before the movement
+    // is delivered, and the movement is delivered after that read.
+    run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->createStockMovement(Json{{"warehouseId", warehouse.toStdString()},
+                                                          {"productId", product.toStdString()},
+                                                          {"movementType", "IN"},
+                                                          {"quantityDelta", 6},
+                                                          {"note", "Sabit durum hareketi"}})));
+    QCOMPARE(run.shownQuantity(warehouse, product), 6.0);
+    QVERIFY(run.fx.server.resumeListening());
+    awaitTask(run.panel->loadStockBalances());
+    run.settle();
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+    QCOMPARE(run.serverQuantity(warehouse, product), 6.0);
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    QCOMPARE(run.shownQuantity(warehouse, product), 6.0);
+}
+
+void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
+{
+    ConvergenceRun run(1);
+    const QString source = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D01")));
+    const QString target = idOf(*run.serverRecord("warehouses", "code", QStringLiteral("D03")));
+    const QString product = idOf(*run.serverRecord("products", "productCode", QStringLiteral("URN-005")));
+
+    // The server makes the transfer, but its answer never arrives: the change waits here although
+    // the server holds it. The balances read next already count it; its delivery comes after.
+    run.fx.server.faults().dropAnswers = 1;
+    QVERIFY(awaitTask(run.panel->createStockTransfer(QString(), QStringLiteral("Sabit durum"), product, source,
+                                                     target, 10, std::nullopt)));
+    run.settle();
+    run.reloadLists();
+    run.settle();
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    for (const QString &warehouse : {source, target})
+        QCOMPARE(run.shownQuantity(warehouse, product), run.serverQuantity(warehouse, product));
 }
 
 int main(int argc, char *argv[])

@@ -459,10 +459,18 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
 
     const int httpStatus = status.toInt();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    // The server's first answer to a change sent again with its key: an earlier attempt, whose
+    // answer never arrived, carried the change out. The offline store counts its delivery from then.
+    const bool replayed = reply->rawHeader("Idempotent-Replayed").trimmed().toLower() == "true";
+    const auto marked = [replayed](ApiResult answer) {
+        if (replayed)
+            answer.set(kReplayedAnswerKey, true);
+        return answer;
+    };
     QByteArray answerBody = reply->readAll();
     if (answerBody.size() < kParseOffThreadBytes) {
         ReadAnswer read = readAnswer(httpStatus, contentType, answerBody);
-        co_return Exchange{.answer = std::move(read.result), .bodyUnreadable = read.bodyUnreadable};
+        co_return Exchange{.answer = marked(std::move(read.result)), .bodyUnreadable = read.bodyUnreadable};
     }
     // A large answer is decoded and parsed on a pool thread so the window keeps painting; the
     // result comes back behind a pointer, never copied on this thread.
@@ -470,7 +478,7 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         return std::make_shared<ReadAnswer>(readAnswer(httpStatus, contentType, answerBody));
     };
     const std::shared_ptr<ReadAnswer> read = co_await runOffThread(std::move(parse));
-    co_return Exchange{.answer = std::move(read->result), .bodyUnreadable = read->bodyUnreadable};
+    co_return Exchange{.answer = marked(std::move(read->result)), .bodyUnreadable = read->bodyUnreadable};
 }
 
 ApiResult ApiController::parseResponse(int status, const QByteArray &contentType, const QByteArray &body)

@@ -38,7 +38,8 @@ bool isSubcontractDetailPath(const QString &path)
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
                                                                                QString requestedPath, ApiResult answer,
-                                                                               OfflineRecordIndex *index)
+                                                                               OfflineRecordIndex *index,
+                                                                              StockRowScope stockRows)
 {
     // Steps that rewrite `data` without the index leave it stale.
     const auto unindexed = [index] {
@@ -61,7 +62,31 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         }
         if (!deltas.value.empty()) {
             unindexed();
-            projected.set("data", applyStockDeltasToData(projected.take("data"), deltas.value, row.mutationId));
+            // A pair the list lacks gets a row, only in the company the change was made in.
+            const QString company = companyPrefix(requestedPath);
+            std::vector<StockDelta> unlisted;
+            if (!company.isEmpty() && companyPrefix(row.path) == company)
+                unlisted = stockDeltasWithoutRow(projected.data(), deltas.value);
+            std::erase_if(unlisted, [&](const StockDelta &delta) { return !stockRows.allows(delta); });
+            Json data = applyStockDeltasToData(projected.take("data"), deltas.value, row.mutationId);
+            for (const StockDelta &delta : unlisted) {
+                const StoreResult<std::optional<Json>> warehouse =
+                    co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
+                if (!warehouse.ok()) {
+                    result.error = warehouse.error;
+                    co_return result;
+                }
+                const StoreResult<std::optional<Json>> product =
+                    co_await cachedEntity(company + QLatin1String("/products"), delta.productId);
+                if (!product.ok()) {
+                    result.error = product.error;
+                    co_return result;
+                }
+                const Json balanceRow = newStockBalanceRow(delta, warehouse.value.value_or(Json()),
+                                                           product.value.value_or(Json()), row.mutationId);
+                data = insertRecordIntoData(std::move(data), balanceRow, QStringLiteral("items"));
+            }
+            projected.set("data", std::move(data));
         }
     } else if (requestedPath.endsWith(QLatin1String("/accounts"))) {
         const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);

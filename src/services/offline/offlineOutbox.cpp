@@ -157,11 +157,14 @@ std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChang
                         change.error ? QVariant(*change.error) : QVariant(),
                         now,
                         response ? QVariant(*response) : QVariant(),
+                        change.synced && change.deliveredEarlier ? 1 : 0,
                         change.synced ? QVariant(now) : QVariant(),
                         change.incrementAttempt ? 1 : 0,
                         change.mutationId};
+    // `updated_at` on the right is the row's time before this update: when the earlier attempt ended.
     return {QStringLiteral("UPDATE offline_outbox SET status = ?, last_error = ?, updated_at = ?, "
-                           "response_json = COALESCE(?, response_json), synced_at = COALESCE(?, synced_at), "
+                           "response_json = COALESCE(?, response_json), "
+                           "synced_at = CASE WHEN ? = 1 THEN updated_at ELSE COALESCE(?, synced_at) END, "
                            "attempt_count = attempt_count + ? WHERE mutation_id = ? AND status IN %1")
                 .arg(change.allowedFrom),
             std::move(params)};
@@ -182,6 +185,9 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, Ap
     StatusChange change;
     change.mutationId = std::move(mutationId);
     change.status = QString::fromLatin1(OfflineMutationStatus::Synced);
+    // A change that an earlier attempt carried out is in every answer read since that attempt
+    // ended: laid over them it would count twice.
+    change.deliveredEarlier = jsonMember(answer.toJson(), kReplayedAnswerKey) == Json(true);
     change.response = std::move(answer);
     change.synced = true;
     change.allowedFrom = offlinesql::kWaiting;

@@ -7,8 +7,10 @@
 #include "services/offline/offlineSyncHelpers.h"
 
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 #include <functional>
+#include <set>
 
 namespace korvane {
 
@@ -111,7 +113,93 @@ void applyToNode(Json &node, const std::vector<StockDelta> &deltas, const QStrin
             applyToNode(it.value(), deltas, mutationId);
 }
 
+// Every pair of warehouse and product that a map of `node` stands for, at any depth.
+void collectPairs(const Json &node, std::set<std::pair<QString, QString>> &pairs)
+{
+    if (node.is_array()) {
+        for (const Json &element : node)
+            collectPairs(element, pairs);
+        return;
+    }
+    if (!node.is_object())
+        return;
+    const Json &warehouse = flatOrNested(node, "warehouseId", "warehouse");
+    const Json &product = flatOrNested(node, "productId", "product");
+    if (!warehouse.is_null() && !product.is_null())
+        pairs.emplace(textOf(warehouse), textOf(product));
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (it.value().is_object() || it.value().is_array())
+            collectPairs(it.value(), pairs);
+}
+
 } // namespace
+
+bool StockRowScope::allows(const StockDelta &delta) const
+{
+    return open && (warehouseId.isEmpty() || warehouseId == delta.warehouseId)
+           && (productId.isEmpty() || productId == delta.productId);
+}
+
+StockRowScope stockRowScopeOfCacheKey(const QString &cacheKey)
+{
+    StockRowScope scope;
+    const qsizetype question = cacheKey.indexOf(u'?');
+    if (question < 0)
+        return scope;
+    const QUrlQuery query(cacheKey.mid(question + 1));
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (name == QLatin1String("warehouseId")) {
+            scope.warehouseId = value;
+        } else if (name == QLatin1String("productId")) {
+            scope.productId = value;
+        } else if (name == QLatin1String("offset")) {
+            scope.open = scope.open && value.toLongLong() <= 0;
+        } else if (name == QLatin1String("page")) {
+            scope.open = scope.open && value.toLongLong() <= 1;
+        } else if (name != QLatin1String("limit") && name != QLatin1String("pageSize") && name != QLatin1String("perPage")
+                   && !name.startsWith(QLatin1String("sort"))) {
+            scope.open = false;
+        }
+    }
+    return scope;
+}
+
+std::vector<StockDelta> stockDeltasWithoutRow(const Json &data, const std::vector<StockDelta> &deltas)
+{
+    std::set<std::pair<QString, QString>> listed;
+    collectPairs(data, listed);
+    std::vector<StockDelta> missing;
+    for (const StockDelta &delta : deltas) {
+        if (listed.count({delta.warehouseId, delta.productId}))
+            continue;
+        const auto same = std::find_if(missing.begin(), missing.end(), [&](const StockDelta &m) {
+            return m.warehouseId == delta.warehouseId && m.productId == delta.productId;
+        });
+        if (same == missing.end())
+            missing.push_back(delta);
+        else
+            same->quantityDelta += delta.quantityDelta;
+    }
+    std::erase_if(missing, [](const StockDelta &m) { return m.quantityDelta == 0; });
+    return missing;
+}
+
+Json newStockBalanceRow(const StockDelta &delta, const Json &warehouse, const Json &product, const QString &mutationId)
+{
+    Json row = Json::object();
+    row["warehouseId"] = delta.warehouseId.toStdString();
+    row["warehouseCode"] = jsonMember(warehouse, "code");
+    row["warehouseName"] = jsonMember(warehouse, "name");
+    row["productId"] = delta.productId.toStdString();
+    for (const char *key : {"productCode", "productName", "barcode", "unitCode", "unitName"})
+        row[key] = jsonMember(product, key);
+    row["quantity"] = delta.quantityDelta;
+    row["reservedQuantity"] = 0;
+    row["availableQuantity"] = delta.quantityDelta;
+    markOfflineRecord(row, mutationId);
+    noteOfflineEffectApplied(row, OfflineEffect::Stock, mutationId);
+    return row;
+}
 
 std::optional<StockDelta> stockDelta(const QString &warehouseId, const QString &productId, double quantity)
 {

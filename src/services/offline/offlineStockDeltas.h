@@ -68,4 +68,30 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
 // `data` is taken by value: moved in, it is rewritten without a copy.
 Json applyStockDeltasToData(Json data, const std::vector<StockDelta> &deltas, const QString &mutationId);
 
+// A pair of warehouse and product that a balance list does not hold yet has no stock there: a
+// change that moves it gets a row of its own, as in the workspace's own list, or its effect would
+// be lost. Which pairs a read may gain by its query: all of them in the whole list, its own in
+// a list of one warehouse or product; none on a page past the first (the row goes first in the
+// list) or in a list searched or filtered otherwise, whose missing pair may just not match.
+struct StockRowScope
+{
+    bool open = true;
+    QString warehouseId; // "" when the read is not limited to one warehouse
+    QString productId;   // "" when the read is not limited to one product
+
+    bool allows(const StockDelta &delta) const;
+};
+// The scope of a read by its cache key ("…/stock/balances?limit=100&offset=0&warehouseId=w1").
+StockRowScope stockRowScopeOfCacheKey(const QString &cacheKey);
+
+// The deltas for the pairs no map of `data` stands for (matched as applyStockDeltasToData
+// matches), one per pair with their quantities summed, in the order the pairs first come; a pair
+// whose sum is 0 gains nothing.
+std::vector<StockDelta> stockDeltasWithoutRow(const Json &data, const std::vector<StockDelta> &deltas);
+
+// The balance row of such a pair: the codes and names of the warehouse and product records (null
+// when a record is not known), the delta as its quantity, nothing reserved, marked as changed by
+// the mutation and holding its effect.
+Json newStockBalanceRow(const StockDelta &delta, const Json &warehouse, const Json &product, const QString &mutationId);
+
 } // namespace korvane

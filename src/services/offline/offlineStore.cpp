@@ -307,6 +307,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
         co_return result;
     }
 
+    const StockRowScope stockRows = stockRowScopeOfCacheKey(cacheKey);
     std::optional<ApiResult> answer;
     std::optional<QString> cacheTime;
     if (!row.rows.empty()) {
@@ -323,13 +324,13 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
             cacheTime = updatedAt;
             ApiResult copiedInside;
             StoreResult<ApiResult> projected = co_await applyPendingProjection(
-                requestPath, std::move(copiedInside), parseOfflineTime(*cacheTime), decoded);
+                requestPath, std::move(copiedInside), parseOfflineTime(*cacheTime), decoded, stockRows);
             if (projected.ok())
                 answer = std::move(projected.value);
         }
     }
     if (!answer) {
-        const StoreResult<std::optional<ApiResult>> pendingOnly = co_await pendingOnlyResponse(requestPath);
+        const StoreResult<std::optional<ApiResult>> pendingOnly = co_await pendingOnlyResponse(requestPath, stockRows);
         if (!pendingOnly.ok()) {
             result.error = pendingOnly.error;
             co_return result;

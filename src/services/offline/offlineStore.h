@@ -4,6 +4,7 @@
 #include "core/environment.h"
 #include "core/sharedTask.h"
 #include "services/offline/offlineModels.h"
+#include "services/offline/offlineStockDeltas.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -19,9 +20,12 @@
 
 namespace korvane {
 
+// Set by the REST client on an answer that the server sent again for a change it had already
+// carried out (its "Idempotent-Replayed" header): an earlier attempt made the change.
+inline constexpr const char *kReplayedAnswerKey = "replayed";
+
 class SqliteWorker;
 class SqliteConnection;
-struct StockDelta;
 struct AccountBalanceDelta;
 struct SqlResult;
 class OfflineRecordIndex;
@@ -90,6 +94,9 @@ public:
                                                       QString mutationId, QString path, OfflineQuery query);
     // With `created`, the entity map entry is written in the same transaction: a delivered
     // creation costs one durable commit, and the row is never synced without its mapping.
+    // An answer marked as replayed (kReplayedAnswerKey) is the server's first answer to an
+    // earlier attempt: the change counts as delivered when that attempt ended, the row's last
+    // change of status, so the answers read since then are known to hold it.
     QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer,
                                                 std::optional<OfflineEntityMapping> created = std::nullopt);
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
@@ -137,6 +144,7 @@ private:
         std::optional<QString> error;
         std::optional<ApiResult> response;
         bool synced = false;
+        bool deliveredEarlier = false; // synced as of the row's last change, not now
         bool incrementAttempt = true;
         QString allowedFrom; // SQL list of the statuses the row may leave
     };
@@ -153,11 +161,13 @@ private:
     // The projection of pending changes over a cached answer: the answer unchanged, and no
     // answer made of pending changes alone, until the projection rules are in place.
     // `source`, when given, replaces `envelope`: the copy of the cached answer is made while the
-    // worker reads the outbox rows.
+    // worker reads the outbox rows. `stockRows`: the balance rows the read may gain (by its query).
     QCoro::Task<StoreResult<ApiResult>> applyPendingProjection(QString requestPath, ApiResult envelope,
                                                                std::optional<QDateTime> cacheUpdatedAt,
-                                                               std::shared_ptr<const Json> source = nullptr);
-    QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
+                                                               std::shared_ptr<const Json> source = nullptr,
+                                                               StockRowScope stockRows = {});
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath,
+                                                                           StockRowScope stockRows = {});
     // The server identifiers known for the local identifiers that the rows name (path or body).
     QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
 
@@ -166,7 +176,8 @@ private:
     // Called for every projected row, oldest first.
     // `index`: that of the answer's `data` across the rows of one read (may be null).
     QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
-                                                                     ApiResult answer, OfflineRecordIndex *index = nullptr);
+                                                                     ApiResult answer, OfflineRecordIndex *index = nullptr,
+                                                                     StockRowScope stockRows = {});
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);

@@ -80,7 +80,8 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsName
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString requestPath, ApiResult envelope,
                                                                          std::optional<QDateTime> cacheUpdatedAt,
-                                                                         std::shared_ptr<const Json> source)
+                                                                         std::shared_ptr<const Json> source,
+                                                                         StockRowScope stockRows)
 {
     StoreResult<ApiResult> result;
     ++m_passDepth;
@@ -158,7 +159,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             result.error = QStringLiteral("Bekleyen işlem yansıtılamadı: %1").arg(QString::fromUtf8(error.what()));
             co_return result;
         }
-        StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index);
+        StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index,
+                                                                                  stockRows);
         if (!effects.ok()) {
             result.error = effects.error;
             co_return result;
@@ -169,7 +171,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     co_return result;
 }
 
-QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResponse(QString requestPath)
+QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResponse(QString requestPath,
+                                                                                     StockRowScope stockRows)
 {
     StoreResult<std::optional<ApiResult>> result;
 
@@ -226,7 +229,8 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
     }
 
     const ApiResult base = offlinePendingOnlyBase();
-    StoreResult<ApiResult> projected = co_await applyPendingProjection(requestPath, base, besideReadAt);
+    StoreResult<ApiResult> projected =
+        co_await applyPendingProjection(requestPath, base, besideReadAt, nullptr, stockRows);
     if (!projected.ok()) {
         result.error = projected.error;
         co_return result;

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void deliveredVersionOutlivesThePass_data();
     void deliveredVersionOutlivesThePass();
     void clockSetBackKeepsTheOrder();
+    void deliveryCountsFromTheAttemptThatMadeIt_data();
+    void deliveryCountsFromTheAttemptThatMadeIt();
     void firstAttemptInFlightIsLeftToIt();
     void requestInProgressIsNotOffline();
     void unreadableAnswerToACreation_data();
@@ -373,6 +375,61 @@ void TestApiSync::clockSetBackKeepsTheOrder()
     QCOMPARE(edits.size(), 2);
     QCOMPARE(textOf(edits[0].json()["accountName"]), QStringLiteral("Birinci"));
     QCOMPARE(textOf(edits[1].json()["accountName"]), QStringLiteral("İkinci"));
+}
+
+void TestApiSync::deliveryCountsFromTheAttemptThatMadeIt_data()
+{
+    QTest::addColumn<bool>("answerLost"); // the first attempt reached the server, its answer did not come back
+    QTest::addColumn<double>("listed");   // the quantity the server lists when the balances are read
+    QTest::newRow("answer lost: the list read next holds it") << true << 15.0;
+    QTest::newRow("kept while away: delivered after the read") << false << 10.0;
+}
+
+// The balances are read between the change's first attempt and its delivery by a pass. A change
+// the server made at the first attempt says so when it is sent again ("Idempotent-Replayed"):
+// the list read in between already holds it, and the offline read shows it once.
+void TestApiSync::deliveryCountsFromTheAttemptThatMadeIt()
+{
+    QFETCH(bool, answerLost);
+    QFETCH(double, listed);
+    MicroClock clock(1'772'618'400'000'000); // 4 Mar 2026 10:00 UTC
+    ClockScope scope(&clock);
+    Fixture f;
+    const QString balances = QStringLiteral("/companies/c1/stock/balances");
+    const QString movements = QStringLiteral("/companies/c1/stock/movements");
+    const Json movement = Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"quantityDelta", 5}};
+    ScriptedAnswer lost = envelopeOk(created("sm1"), {}, 201);
+    lost.dropBeforeAnswer = true;
+    // The delivery is held until the clock has moved on from the read.
+    ScriptedAnswer delivery = envelopeOk(created("sm1"), {}, 201);
+    delivery.holdTag = QStringLiteral("delivery");
+    if (answerLost) {
+        delivery.headers.append(qMakePair(QByteArray("Idempotent-Replayed"), QByteArray("true")));
+        f.server.on("POST", f.path(movements), lost);
+        f.server.on("POST", f.path(movements), delivery);
+        QCOMPARE(awaitTask(f.api->post(movements, {.body = movement})).codeText(), std::string("OFFLINE_QUEUED"));
+    } else {
+        f.server.on("POST", f.path(movements), delivery);
+        f.whileOffline([&] { awaitTask(f.api->post(movements, {.body = movement})); });
+    }
+    QCOMPARE(f.api->pendingCount.get(), 1);
+
+    clock.advanceSeconds(1);
+    f.api->isOffline.set(false);
+    f.server.on("GET", f.path(balances),
+                envelopeOk(Json{{"items", Json::array({Json{{"warehouseId", "w1"}, {"productId", "p1"}, {"quantity", listed}}})}}));
+    QVERIFY(awaitTask(f.api->get(balances)).success());
+    clock.advanceSeconds(1);
+    auto pass = f.api->syncPendingOfflineMutations(); // unless the read started one already
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("delivery")) == 1; }));
+    f.server.releaseAll();
+    awaitTask(std::move(pass));
+    QVERIFY(waitUntil([&] { return f.rows(QStringLiteral("status"))[0][0] == QStringLiteral("SYNCED"); }));
+
+    f.server.stopListening();
+    const ApiResult shown = awaitTask(f.api->get(balances));
+    QVERIFY(shown.offline());
+    QCOMPARE(shown.data()["items"][0]["quantity"].get<double>(), 15.0);
 }
 
 void TestApiSync::firstAttemptInFlightIsLeftToIt()

@@ -168,6 +168,9 @@ private Q_SLOTS:
     void storeFailureEndsTheDispatch();
 
     void snapshotOfAnOfflineReadDoesNotDrift();
+    void pairWithoutBalanceRowGainsOne_data();
+    void pairWithoutBalanceRowGainsOne();
+    void gainedBalanceRowIsNotDoubledBySnapshot();
     void snapshotOfAccountsKeepsItsBalances();
 };
 
@@ -593,6 +596,111 @@ void TestOfflineEffects::snapshotOfAnOfflineReadDoesNotDrift()
     QCOMPARE_JSON(list["items"][0]["quantity"], Json(12.0));
     QCOMPARE_JSON(list["items"][0]["availableQuantity"], Json(12.0));
     QCOMPARE_JSON(list["items"][0]["_offlineMutationId"], Json("m-usage-2"));
+}
+
+// "w/p quantity/available warehouseCode productCode" of every balance row, in the answer's order.
+QStringList balanceLines(const Json &data)
+{
+    QStringList lines;
+    for (const Json &r : data["items"])
+        lines << QStringLiteral("%1/%2 %3/%4 %5 %6")
+                     .arg(QString::fromStdString(r["warehouseId"].get<std::string>()),
+                          QString::fromStdString(r["productId"].get<std::string>()),
+                          QString::number(r["quantity"].get<double>()),
+                          QString::number(offlineNumber(r.value("availableQuantity", Json()))),
+                          QString::fromStdString(jsonText(jsonMember(r, "warehouseCode"))),
+                          QString::fromStdString(jsonText(jsonMember(r, "productCode"))));
+    return lines;
+}
+
+const QString kStockQuery = QStringLiteral("?limit=100&offset=0");
+
+struct StockRowsFixture : Fixture
+{
+    // One balance row (w1/p1, 10 units); the warehouses and products the codes come from.
+    StockRowsFixture(const QString &balancesKey, bool cacheBalances = true)
+    {
+        cache(QStringLiteral("/companies/c1/warehouses"),
+              j(R"({"warehouses": [{"id": "w1", "code": "D01"}, {"id": "w3", "code": "D03", "name": "İzmir Depo"}]})"));
+        cache(QStringLiteral("/companies/c1/products"),
+              j(R"({"items": [{"id": "p1", "productCode": "P-1"}, {"id": "p7", "productCode": "P-7"}]})"));
+        if (cacheBalances && !awaitTask(store->cacheResponse(balancesKey, kBalances, answerWith(j(R"({"items": [
+                {"id": "b1", "warehouseId": "w1", "productId": "p1", "quantity": 10}]})")))).ok())
+            qFatal("cache write failed");
+    }
+};
+
+void TestOfflineEffects::pairWithoutBalanceRowGainsOne_data()
+{
+    QTest::addColumn<QString>("query");    // of the read, and of the cached balances
+    QTest::addColumn<bool>("cached");      // balances cached (else an answer of pending changes alone)
+    QTest::addColumn<Json>("changes");     // [[path, body], …] queued in this order
+    QTest::addColumn<QStringList>("rows"); // balanceLines of the read
+    const Json inW3 = j(R"([["/companies/c1/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}]])");
+    const Json transfer = j(R"([["/companies/c1/stock/transfers",
+        {"sourceWarehouseId": "w1", "targetWarehouseId": "w3", "productId": "p1", "quantity": 4}]])");
+    const QStringList w1 = {QStringLiteral("w1/p1 10/0  ")};
+
+    QTest::newRow("movement: a row first, with the codes") << kStockQuery << true << inW3
+                                                            << QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "};
+    QTest::newRow("transfer: out of the listed row, into a new one")
+        << kStockQuery << true << transfer << QStringList{"w3/p1 4/4 D03 P-1", "w1/p1 6/6  "};
+    QTest::newRow("later changes add to the gained row")
+        << kStockQuery << true
+        << j(R"([["/companies/c1/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}],
+                 ["/companies/c1/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": -2}]])")
+        << QStringList{"w3/p1 3/3 D03 P-1", "w1/p1 10/0  "};
+    QTest::newRow("unknown product: no codes")
+        << kStockQuery << true
+        << j(R"([["/companies/c1/stock/movements", {"warehouseId": "w1", "productId": "p9", "quantityDelta": 2}]])")
+        << QStringList{"w1/p9 2/2 D01 ", "w1/p1 10/0  "};
+    QTest::newRow("nothing cached: the rows alone") << kStockQuery << false << transfer
+                                                    << QStringList{"w3/p1 4/4 D03 P-1", "w1/p1 -4/-4 D01 P-1"};
+    QTest::newRow("list of the same warehouse") << kStockQuery + QStringLiteral("&warehouseId=w3") << true << inW3
+                                                << QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "};
+    QTest::newRow("list of another warehouse") << kStockQuery + QStringLiteral("&warehouseId=w1") << true << inW3 << w1;
+    QTest::newRow("list of another product") << kStockQuery + QStringLiteral("&productId=p7") << true << inW3 << w1;
+    QTest::newRow("searched list") << kStockQuery + QStringLiteral("&q=vida") << true << inW3 << w1;
+    QTest::newRow("second page") << QStringLiteral("?limit=100&offset=100") << true << inW3 << w1;
+    QTest::newRow("change in another company")
+        << kStockQuery << true
+        << j(R"([["/companies/c2/stock/movements", {"warehouseId": "w3", "productId": "p1", "quantityDelta": 5}]])") << w1;
+}
+
+void TestOfflineEffects::pairWithoutBalanceRowGainsOne()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, cached);
+    QFETCH(Json, changes);
+    QFETCH(QStringList, rows);
+    StockRowsFixture f(kBalances + query, cached);
+    int n = 0;
+    for (const Json &change : changes)
+        f.enqueue(QStringLiteral("m%1").arg(++n), QString::fromStdString(change[0].get<std::string>()), change[1]);
+
+    const Json data = f.readOffline(kBalances + query, kBalances);
+    QCOMPARE(balanceLines(data), rows);
+    for (const Json &r : data["items"])
+        if (r["productId"] != "p1" || r["warehouseId"] != "w1")
+            QCOMPARE_JSON(r["_offlineMutationId"], Json(QStringLiteral("m%1").arg(n).toStdString()));
+}
+
+void TestOfflineEffects::gainedBalanceRowIsNotDoubledBySnapshot()
+{
+    // The workspace stores the list it read back as a snapshot; the row the movement gained is
+    // in it, and the movement must not be added to it again, nor gain a second row.
+    const QString key = kBalances + kStockQuery;
+    StockRowsFixture f(key);
+    f.enqueue("m1", "/companies/c1/stock/movements", j(R"({"warehouseId": "w3", "productId": "p1", "quantityDelta": 5})"));
+    Json list = f.readOffline(key, kBalances);
+    for (int reload = 0; reload < 2; ++reload) {
+        f.clock.advanceSeconds(1);
+        QVERIFY(awaitTask(f.store->cacheResponse(key, kBalances, answerWith(list, "Yerel Korvane kopyası."),
+                                                 OfflineStore::CacheStamp::KeepReadTime))
+                    .ok());
+        list = f.readOffline(key, kBalances);
+        QCOMPARE(balanceLines(list), (QStringList{"w3/p1 5/5 D03 P-1", "w1/p1 10/0  "}));
+    }
 }
 
 void TestOfflineEffects::snapshotOfAccountsKeepsItsBalances()
