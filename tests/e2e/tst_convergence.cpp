@@ -65,6 +65,8 @@ private Q_SLOTS:
     void transferDeliveredAfterAReadIsCountedOnce();
     void secondOnlineEditIsAccepted();
     void refusedEditIsNotShownOffline();
+    void paymentOnADeliveredOfflineAccountShowsOffline_data();
+    void paymentOnADeliveredOfflineAccountShowsOffline();
 };
 
 void TestConvergence::convergence_data()
@@ -177,6 +179,44 @@ void TestConvergence::refusedEditIsNotShownOffline()
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "telephone"))),
              QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode", code), "telephone"))));
+}
+
+void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline_data()
+{
+    // The payment waits here, or it reached the server while the list still held the local id.
+    QTest::addColumn<bool>("paymentWaits");
+    QTest::newRow("payment waits") << true;
+    QTest::newRow("payment delivered") << false;
+}
+
+void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline()
+{
+    QFETCH(bool, paymentWaits);
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.90.778");
+    // Created while the server is away, then delivered by a pass; the list is not read again, so
+    // it still names the account by its local id.
+    run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->createAccount(
+        Json{{"accountCode", code.toStdString()}, {"accountName", "Sabit Durum"}, {"accountType", "CUSTOMER"}})));
+    QVERIFY(run.fx.server.resumeListening());
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    QVERIFY(id.startsWith(u"offline:"));
+
+    if (paymentWaits)
+        run.fx.server.stopListening();
+    AccountCashMovement payment = collection(id, 68.57);
+    payment.isCollection = false;
+    QVERIFY(awaitTask(run.panel->createAccountCashMovement(payment)));
+    run.settle();
+    const double waiting = paymentWaits ? 68.57 : 0.0;
+
+    run.fx.server.stopListening();
+    QCOMPARE(run.shownBalance(id), run.serverBalance(code) + waiting);
+    run.reloadLists();
+    QCOMPARE(run.shownBalance(run.listId(run.panel->accounts, "accountCode", code)), run.serverBalance(code) + waiting);
 }
 
 int main(int argc, char *argv[])
