@@ -67,6 +67,8 @@ private Q_SLOTS:
     void refusedEditIsNotShownOffline();
     void paymentOnADeliveredOfflineAccountShowsOffline_data();
     void paymentOnADeliveredOfflineAccountShowsOffline();
+    void editOfADeliveredOfflineAccountShowsOffline_data();
+    void editOfADeliveredOfflineAccountShowsOffline();
 };
 
 void TestConvergence::convergence_data()
@@ -217,6 +219,42 @@ void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline()
     QCOMPARE(run.shownBalance(id), run.serverBalance(code) + waiting);
     run.reloadLists();
     QCOMPARE(run.shownBalance(run.listId(run.panel->accounts, "accountCode", code)), run.serverBalance(code) + waiting);
+}
+
+void TestConvergence::editOfADeliveredOfflineAccountShowsOffline_data()
+{
+    QTest::addColumn<bool>("editWaits");
+    QTest::newRow("edit waits") << true;
+    QTest::newRow("edit delivered") << false;
+}
+
+void TestConvergence::editOfADeliveredOfflineAccountShowsOffline()
+{
+    QFETCH(bool, editWaits);
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.90.779");
+    run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->createAccount(Json{{"accountCode", code.toStdString()},
+                                                    {"accountName", "Sabit Durum"},
+                                                    {"accountType", "CUSTOMER"},
+                                                    {"city", "Ankara"}})));
+    QVERIFY(run.fx.server.resumeListening());
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    QVERIFY(id.startsWith(u"offline:"));
+
+    if (editWaits)
+        run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"city", "Konya"}})));
+    run.settle();
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    const std::optional<Json> shown =
+        PanelController::_findLocalEntity(run.panel->accounts, run.listId(run.panel->accounts, "accountCode", code));
+    QVERIFY(shown);
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "city"))), QStringLiteral("Konya"));
 }
 
 int main(int argc, char *argv[])

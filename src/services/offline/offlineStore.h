@@ -160,6 +160,9 @@ private:
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath);
     // The server identifiers known for the local identifiers that the rows name (path or body).
     QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
+    // The local identifiers of records created on this computer whose server identifiers are
+    // segments of the rows' paths, by server identifier.
+    QCoro::Task<StoreResult<std::map<QString, QString>>> localIdsNamedBy(std::vector<OfflineMutationRecord> rows);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
