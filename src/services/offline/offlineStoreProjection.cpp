@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace korvane {
@@ -75,26 +76,22 @@ QStringList serverIdCandidates(const QString &path)
     return candidates;
 }
 
-} // namespace
+using StoreExec = std::function<QCoro::Task<SqlResult>(QString, QVariantList)>;
 
-QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::localIdsNamedBy(std::vector<OfflineMutationRecord> rows)
+// The entity map's pairs whose column `from` holds one of `ids`, as {from → to}, a bound
+// statement for every few hundred identifiers.
+QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec run, QString from, QString to,
+                                                                   QStringList ids)
 {
     StoreResult<std::map<QString, QString>> result;
-    QSet<QString> named;
-    for (const OfflineMutationRecord &row : rows)
-        for (const QString &segment : serverIdCandidates(row.path))
-            named.insert(segment);
-    const QStringList ids(named.cbegin(), named.cend());
     for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
         const QStringList chunk = ids.mid(start, kIdsPerQuery);
         QVariantList params;
         for (const QString &id : chunk)
             params << id;
         const QString marks = QStringLiteral("?,").repeated(int(chunk.size())).chopped(1);
-        const SqlResult found = co_await exec(
-            QStringLiteral("SELECT server_entity_id, local_entity_id FROM offline_entity_map WHERE server_entity_id IN (%1)")
-                .arg(marks),
-            params);
+        const SqlResult found = co_await run(
+            QStringLiteral("SELECT %1, %2 FROM offline_entity_map WHERE %1 IN (%3)").arg(from, to, marks), params);
         if (!found.ok()) {
             result.error = found.error;
             co_return result;
@@ -105,9 +102,21 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::localIdsNamed
     co_return result;
 }
 
+} // namespace
+
+QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::localIdsNamedBy(std::vector<OfflineMutationRecord> rows)
+{
+    QSet<QString> named;
+    for (const OfflineMutationRecord &row : rows)
+        for (const QString &segment : serverIdCandidates(row.path))
+            named.insert(segment);
+    co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
+                                      QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
+                                      QStringList(named.cbegin(), named.cend()));
+}
+
 QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsNamedBy(std::vector<OfflineMutationRecord> rows)
 {
-    StoreResult<std::map<QString, QString>> result;
     QSet<QString> named;
     const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
         named.insert(localId);
@@ -118,25 +127,9 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsName
         if (row.body)
             resolveJsonReferences(*row.body, collect);
     }
-    const QStringList ids(named.cbegin(), named.cend());
-    for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
-        const QStringList chunk = ids.mid(start, kIdsPerQuery);
-        QVariantList params;
-        for (const QString &id : chunk)
-            params << id;
-        const QString marks = QStringLiteral("?,").repeated(int(chunk.size())).chopped(1);
-        const SqlResult found = co_await exec(
-            QStringLiteral("SELECT local_entity_id, server_entity_id FROM offline_entity_map WHERE local_entity_id IN (%1)")
-                .arg(marks),
-            params);
-        if (!found.ok()) {
-            result.error = found.error;
-            co_return result;
-        }
-        for (const QVariantList &row : found.rows)
-            result.value[row.value(0).toString()] = row.value(1).toString();
-    }
-    co_return result;
+    co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
+                                      QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
+                                      QStringList(named.cbegin(), named.cend()));
 }
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString requestPath, ApiResult envelope,
