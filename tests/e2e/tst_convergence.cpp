@@ -110,6 +110,21 @@ AccountCashMovement collection(const QString &accountId, double amount)
     return movement;
 }
 
+// An account created while the server is away and delivered by a pass; the list is not read
+// again, so it still names the account by the local id returned (empty when it went otherwise).
+QString deliveredOfflineAccount(ConvergenceRun &run, const QString &code)
+{
+    run.fx.server.stopListening();
+    const bool kept = awaitTask(run.panel->createAccount(Json{{"accountCode", code.toStdString()},
+                                                              {"accountName", "Sabit Durum"},
+                                                              {"accountType", "CUSTOMER"},
+                                                              {"city", "Ankara"}}));
+    if (!kept || !run.fx.server.resumeListening())
+        return {};
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->accounts, "accountCode", code) : QString();
+}
+
 } // namespace
 
 void TestConvergence::collectionMadeOnlineStaysInOfflineBalance()
@@ -196,15 +211,7 @@ void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline()
     QFETCH(bool, paymentWaits);
     ConvergenceRun run(1);
     const QString code = QStringLiteral("120.90.778");
-    // Created while the server is away, then delivered by a pass; the list is not read again, so
-    // it still names the account by its local id.
-    run.fx.server.stopListening();
-    QVERIFY(awaitTask(run.panel->createAccount(
-        Json{{"accountCode", code.toStdString()}, {"accountName", "Sabit Durum"}, {"accountType", "CUSTOMER"}})));
-    QVERIFY(run.fx.server.resumeListening());
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
-    QCOMPARE(run.fx.api->pendingCount.get(), 0);
-    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    const QString id = deliveredOfflineAccount(run, code);
     QVERIFY(id.startsWith(u"offline:"));
 
     if (paymentWaits)
@@ -233,15 +240,7 @@ void TestConvergence::editOfADeliveredOfflineAccountShowsOffline()
     QFETCH(bool, editWaits);
     ConvergenceRun run(1);
     const QString code = QStringLiteral("120.90.779");
-    run.fx.server.stopListening();
-    QVERIFY(awaitTask(run.panel->createAccount(Json{{"accountCode", code.toStdString()},
-                                                    {"accountName", "Sabit Durum"},
-                                                    {"accountType", "CUSTOMER"},
-                                                    {"city", "Ankara"}})));
-    QVERIFY(run.fx.server.resumeListening());
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
-    QCOMPARE(run.fx.api->pendingCount.get(), 0);
-    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    const QString id = deliveredOfflineAccount(run, code);
     QVERIFY(id.startsWith(u"offline:"));
 
     if (editWaits)

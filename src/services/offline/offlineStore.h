@@ -125,8 +125,10 @@ public:
     // Versions of records this computer changed: a change checked against `expected` was delivered
     // to `recordPath` and the server answered with `serverVersion`. Kept across passes and runs, so
     // a later change made offline against the same `expected` is checked against the new version.
+    // An `expected` that this computer's own delivered changes went through (checked against or
+    // made) continues their line: every version of it stands for the newest.
     QCoro::Task<StoreStatus> saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion);
-    // The server's version after the delivered change when it was checked against `expected`; none otherwise.
+    // The server's version after the last delivered change of the line `expected` belongs to; none otherwise.
     QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected);
 
 private:
