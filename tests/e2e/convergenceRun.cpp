@@ -405,6 +405,12 @@ void ConvergenceRun::syncUntilEmpty()
     log(QStringLiteral("final passes; %1 waiting, %2 in conflict")
             .arg(fx.api->pendingCount.get())
             .arg(fx.api->conflictCount.get()));
+    // The rows left in conflict, for the trace: which change and against which version.
+    for (const Json &row : awaitTask(fx.api->offlineRecentMutations(250)))
+        if (jsonText(jsonMember(row, "status")) == "CONFLICT")
+            log(QStringLiteral("in conflict: %1 %2 %3 (%4)")
+                    .arg(textOf(jsonMember(row, "method")), textOf(jsonMember(row, "path")),
+                         textOf(jsonMember(row, "body_json")), textOf(jsonMember(row, "last_error"))));
     if (fx.api->pendingCount.get() != 0)
         noteFault(QStringLiteral("outbox-not-empty"), QStringLiteral("%1 changes still wait").arg(fx.api->pendingCount.get()));
 }

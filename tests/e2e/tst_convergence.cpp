@@ -67,6 +67,10 @@ private Q_SLOTS:
     void refusedEditIsNotShownOffline();
     void movementWithoutABalanceRowStaysInOfflineStock();
     void transferWhoseAnswerWasLostIsCountedOnce();
+    void paymentOnADeliveredOfflineAccountShowsOffline_data();
+    void paymentOnADeliveredOfflineAccountShowsOffline();
+    void editOfADeliveredOfflineAccountShowsOffline_data();
+    void editOfADeliveredOfflineAccountShowsOffline();
 };
 
 void TestConvergence::convergence_data()
@@ -106,6 +110,21 @@ AccountCashMovement collection(const QString &accountId, double amount)
     movement.paymentDate = QDate::currentDate();
     movement.paymentMethod = QStringLiteral("CASH");
     return movement;
+}
+
+// An account created while the server is away and delivered by a pass; the list is not read
+// again, so it still names the account by the local id returned (empty when it went otherwise).
+QString deliveredOfflineAccount(ConvergenceRun &run, const QString &code)
+{
+    run.fx.server.stopListening();
+    const bool kept = awaitTask(run.panel->createAccount(Json{{"accountCode", code.toStdString()},
+                                                              {"accountName", "Sabit Durum"},
+                                                              {"accountType", "CUSTOMER"},
+                                                              {"city", "Ankara"}}));
+    if (!kept || !run.fx.server.resumeListening())
+        return {};
+    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->accounts, "accountCode", code) : QString();
 }
 
 } // namespace
@@ -232,6 +251,64 @@ void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
     run.reloadLists();
     for (const QString &warehouse : {source, target})
         QCOMPARE(run.shownQuantity(warehouse, product), run.serverQuantity(warehouse, product));
+}
+
+void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline_data()
+{
+    // The payment waits here, or it reached the server while the list still held the local id.
+    QTest::addColumn<bool>("paymentWaits");
+    QTest::newRow("payment waits") << true;
+    QTest::newRow("payment delivered") << false;
+}
+
+void TestConvergence::paymentOnADeliveredOfflineAccountShowsOffline()
+{
+    QFETCH(bool, paymentWaits);
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.90.778");
+    const QString id = deliveredOfflineAccount(run, code);
+    QVERIFY(id.startsWith(u"offline:"));
+
+    if (paymentWaits)
+        run.fx.server.stopListening();
+    AccountCashMovement payment = collection(id, 68.57);
+    payment.isCollection = false;
+    QVERIFY(awaitTask(run.panel->createAccountCashMovement(payment)));
+    run.settle();
+    const double waiting = paymentWaits ? 68.57 : 0.0;
+
+    run.fx.server.stopListening();
+    QCOMPARE(run.shownBalance(id), run.serverBalance(code) + waiting);
+    run.reloadLists();
+    QCOMPARE(run.shownBalance(run.listId(run.panel->accounts, "accountCode", code)), run.serverBalance(code) + waiting);
+}
+
+void TestConvergence::editOfADeliveredOfflineAccountShowsOffline_data()
+{
+    QTest::addColumn<bool>("editWaits");
+    QTest::newRow("edit waits") << true;
+    QTest::newRow("edit delivered") << false;
+}
+
+void TestConvergence::editOfADeliveredOfflineAccountShowsOffline()
+{
+    QFETCH(bool, editWaits);
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.90.779");
+    const QString id = deliveredOfflineAccount(run, code);
+    QVERIFY(id.startsWith(u"offline:"));
+
+    if (editWaits)
+        run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"city", "Konya"}})));
+    run.settle();
+
+    run.fx.server.stopListening();
+    run.reloadLists();
+    const std::optional<Json> shown =
+        PanelController::_findLocalEntity(run.panel->accounts, run.listId(run.panel->accounts, "accountCode", code));
+    QVERIFY(shown);
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "city"))), QStringLiteral("Konya"));
 }
 
 int main(int argc, char *argv[])

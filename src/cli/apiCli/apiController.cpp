@@ -214,16 +214,36 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     if (options.idempotency || call.queueable || replay)
         call.key = options.idempotencyKey.isEmpty() ? createIdempotencyKey() : options.idempotencyKey;
     const QString owner = offlineUserKey();
+    const bool isGet = method == QLatin1String("GET");
+    const auto queryOf = [](const QUrl &url) {
+        QueryMap query;
+        for (const auto &[name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+            query.emplace_back(name, value);
+        return query;
+    };
+
+    // A read that names a record created offline whose creation has been delivered asks for it
+    // by the server's identifier, as its changes are sent and kept: the server knows no other,
+    // and the changes made to the record since wait or were delivered under that identifier.
+    // Offline, the read as asked still answers when nothing is kept for the server's one.
+    if (auth && isGet && !replay && call.relPath.contains(QLatin1String("offline:"))) {
+        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), Json());
+        if (resolved.changed && resolved.error.isEmpty()) {
+            call.askedCacheKey = call.cacheKey;
+            call.askedRelPath = call.relPath;
+            address = buildUri(resolved.path, resolved.query);
+            call.address = address;
+            call.relPath = relativePath(address);
+            call.cacheKey = cacheKeyFor(address);
+        }
+    }
 
     // A queueable change is in the outbox before it leaves, so no failure can lose it.
     bool waitsForCreation = false;
     if (call.queueable) {
         // A record created offline whose creation has been delivered is named by the server's
         // identifier from the first attempt on (a list not yet read again still shows the local one).
-        QueryMap query;
-        for (const auto &[name, value] : QUrlQuery(address).queryItems(QUrl::FullyDecoded))
-            query.emplace_back(name, value);
-        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, query, options.body);
+        const ResolvedChange resolved = co_await resolveLocalIds(call.relPath, queryOf(address), options.body);
         if (resolved.changed) {
             address = buildUri(resolved.path, resolved.query);
             options.body = resolved.body;
@@ -254,9 +274,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     }
 
     if (isOffline.get() && !replay) {
-        const bool isGet = method == QLatin1String("GET");
         if (auth && isGet) {
-            if (auto cached = co_await readCachedResponse(call.cacheKey, call.relPath)) {
+            if (auto cached = co_await cachedAnswerFor(call)) {
                 startBackgroundRefresh(method, address);
                 co_return *cached;
             }
@@ -326,8 +345,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     }
 
     const bool transient = isTransientError(answer);
-    if (transient && method == QLatin1String("GET")) {
-        if (auto cached = co_await readCachedResponse(call.cacheKey, call.relPath)) {
+    if (transient && isGet) {
+        if (auto cached = co_await cachedAnswerFor(call)) {
             isOffline.set(true);
             co_return *cached;
         }
@@ -359,7 +378,7 @@ QCoro::Task<ApiResult> ApiController::handleTransportFailure(const Call &call, c
     const QString message = QString::fromUtf8(exchange.timedOut ? kTimeoutMessage : kNetworkMessage);
     const Json details = exchange.timedOut ? Json(nullptr) : Json(exchange.failureText.toStdString());
     if (call.method == QLatin1String("GET")) {
-        if (auto cached = co_await readCachedResponse(call.cacheKey, call.relPath))
+        if (auto cached = co_await cachedAnswerFor(call))
             co_return *cached;
     }
     if (call.queueable) {

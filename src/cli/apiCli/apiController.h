@@ -190,7 +190,12 @@ private:
         bool queueable = false;
         QString key; // idempotency key, also the outbox mutation identifier of a queueable change
         SendOptions options;
+        // A read made by a server identifier in place of a local one: the read as it was asked.
+        QString askedCacheKey;
+        QString askedRelPath;
     };
+    // The cached answer of a read, else that of the read as it was asked.
+    QCoro::Task<std::optional<ApiResult>> cachedAnswerFor(Call call);
 
     QCoro::Task<bool> refreshSessionInternal();
     QCoro::Task<ApiResult> sessionCall(QString path, Json body);

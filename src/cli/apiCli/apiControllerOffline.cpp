@@ -80,6 +80,14 @@ ApiResult ApiController::queuedAnswerFor(const Call &call, const QString &mutati
     return buildOfflineQueuedResult(call.options.body, call.method, mutationId, call.relPath);
 }
 
+QCoro::Task<std::optional<ApiResult>> ApiController::cachedAnswerFor(Call call)
+{
+    std::optional<ApiResult> cached = co_await readCachedResponse(call.cacheKey, call.relPath);
+    if (!cached && !call.askedCacheKey.isEmpty())
+        cached = co_await readCachedResponse(call.askedCacheKey, call.askedRelPath);
+    co_return cached;
+}
+
 QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString cacheKey, QString relPath)
 {
     // Whose profile, companies or access this would be is not known: none is shown.

@@ -433,12 +433,42 @@ QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::resolveLocalEntit
     co_return result;
 }
 
+namespace {
+
+// The versions a record's row names as superseded, one a line.
+QStringList supersededVersions(const QString &text) { return text.split(u'\n', Qt::SkipEmptyParts); }
+
+} // namespace
+
 QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion)
 {
     StoreStatus status;
     if (recordPath.isEmpty() || expected.isEmpty() || serverVersion.isEmpty())
         co_return status;
-    const QVariantList params{recordPath, expected, serverVersion, offlineNow()};
+    // A change checked against a version this computer's own changes went through (one they were
+    // checked against or one they made) continues their line: every version of that line now
+    // stands for the newest, so a change kept against any of them, with a list read between two
+    // deliveries, is checked against what the last one made. Any other starts a line of its own.
+    const QVariantList record{recordPath};
+    const SqlResult before = co_await exec(
+        QStringLiteral("SELECT expected_updated_at, server_updated_at FROM offline_delivered_versions WHERE record_path = ?"),
+        record);
+    if (!before.ok()) {
+        status.error = before.error;
+        co_return status;
+    }
+    QStringList superseded;
+    if (!before.rows.empty()) {
+        const QStringList line = supersededVersions(before.rows.front().value(0).toString());
+        const QString made = before.rows.front().value(1).toString();
+        if (line.contains(expected) || made == expected)
+            superseded = line + QStringList{made};
+    }
+    if (!superseded.contains(expected))
+        superseded.append(expected);
+    superseded.removeAll(serverVersion);
+    superseded.removeDuplicates();
+    const QVariantList params{recordPath, superseded.join(u'\n'), serverVersion, offlineNow()};
     const SqlResult written = co_await exec(
         QStringLiteral("INSERT OR REPLACE INTO offline_delivered_versions "
                        "(record_path, expected_updated_at, server_updated_at, updated_at) VALUES (?, ?, ?, ?)"),
@@ -450,13 +480,13 @@ QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, 
 QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::deliveredVersion(QString recordPath, QString expected)
 {
     StoreResult<std::optional<QString>> result;
-    const QVariantList params{recordPath, expected};
-    const SqlResult row = co_await exec(QStringLiteral("SELECT server_updated_at FROM offline_delivered_versions "
-                                                       "WHERE record_path = ? AND expected_updated_at = ?"),
+    const QVariantList params{recordPath};
+    const SqlResult row = co_await exec(QStringLiteral("SELECT expected_updated_at, server_updated_at "
+                                                       "FROM offline_delivered_versions WHERE record_path = ?"),
                                         params);
     result.error = row.error;
-    if (row.ok() && !row.rows.empty())
-        result.value = row.first().toString();
+    if (row.ok() && !row.rows.empty() && supersededVersions(row.rows.front().value(0).toString()).contains(expected))
+        result.value = row.rows.front().value(1).toString();
     co_return result;
 }
 

@@ -132,8 +132,10 @@ public:
     // Versions of records this computer changed: a change checked against `expected` was delivered
     // to `recordPath` and the server answered with `serverVersion`. Kept across passes and runs, so
     // a later change made offline against the same `expected` is checked against the new version.
+    // An `expected` that this computer's own delivered changes went through (checked against or
+    // made) continues their line: every version of it stands for the newest.
     QCoro::Task<StoreStatus> saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion);
-    // The server's version after the delivered change when it was checked against `expected`; none otherwise.
+    // The server's version after the last delivered change of the line `expected` belongs to; none otherwise.
     QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected);
 
 private:
@@ -170,6 +172,9 @@ private:
                                                                            StockRowScope stockRows = {});
     // The server identifiers known for the local identifiers that the rows name (path or body).
     QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
+    // The local identifiers of records created on this computer whose server identifiers are
+    // segments of the rows' paths, by server identifier.
+    QCoro::Task<StoreResult<std::map<QString, QString>>> localIdsNamedBy(std::vector<OfflineMutationRecord> rows);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace korvane {
@@ -42,11 +43,80 @@ std::optional<OfflineMutationRecord> withServerIds(const OfflineMutationRecord &
     return resolved;
 }
 
+// The row with every path segment the map names as a server identifier replaced by the local
+// identifier of the record; none when its path names no such segment.
+std::optional<OfflineMutationRecord> withLocalIds(const OfflineMutationRecord &row,
+                                                  const std::map<QString, QString> &localIds)
+{
+    if (localIds.empty())
+        return std::nullopt;
+    QStringList segments = row.path.split(u'/');
+    bool replaced = false;
+    for (QString &segment : segments) {
+        const auto found = localIds.find(segment);
+        if (found == localIds.end())
+            continue;
+        segment = found->second;
+        replaced = true;
+    }
+    if (!replaced)
+        return std::nullopt;
+    OfflineMutationRecord local = row;
+    local.path = segments.join(u'/');
+    return local;
+}
+
+// Segments of a path that may be a server's identifier: not empty, not local.
+QStringList serverIdCandidates(const QString &path)
+{
+    QStringList candidates;
+    for (const QString &segment : path.split(u'/', Qt::SkipEmptyParts))
+        if (!isOfflineLocalEntityId(segment))
+            candidates.append(segment);
+    return candidates;
+}
+
+using StoreExec = std::function<QCoro::Task<SqlResult>(QString, QVariantList)>;
+
+// The entity map's pairs whose column `from` holds one of `ids`, as {from → to}, a bound
+// statement for every few hundred identifiers.
+QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec run, QString from, QString to,
+                                                                   QStringList ids)
+{
+    StoreResult<std::map<QString, QString>> result;
+    for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
+        const QStringList chunk = ids.mid(start, kIdsPerQuery);
+        QVariantList params;
+        for (const QString &id : chunk)
+            params << id;
+        const QString marks = QStringLiteral("?,").repeated(int(chunk.size())).chopped(1);
+        const SqlResult found = co_await run(
+            QStringLiteral("SELECT %1, %2 FROM offline_entity_map WHERE %1 IN (%3)").arg(from, to, marks), params);
+        if (!found.ok()) {
+            result.error = found.error;
+            co_return result;
+        }
+        for (const QVariantList &row : found.rows)
+            result.value[row.value(0).toString()] = row.value(1).toString();
+    }
+    co_return result;
+}
+
 } // namespace
+
+QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::localIdsNamedBy(std::vector<OfflineMutationRecord> rows)
+{
+    QSet<QString> named;
+    for (const OfflineMutationRecord &row : rows)
+        for (const QString &segment : serverIdCandidates(row.path))
+            named.insert(segment);
+    co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
+                                      QStringLiteral("server_entity_id"), QStringLiteral("local_entity_id"),
+                                      QStringList(named.cbegin(), named.cend()));
+}
 
 QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsNamedBy(std::vector<OfflineMutationRecord> rows)
 {
-    StoreResult<std::map<QString, QString>> result;
     QSet<QString> named;
     const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
         named.insert(localId);
@@ -57,25 +127,9 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsName
         if (row.body)
             resolveJsonReferences(*row.body, collect);
     }
-    const QStringList ids(named.cbegin(), named.cend());
-    for (qsizetype start = 0; start < ids.size(); start += kIdsPerQuery) {
-        const QStringList chunk = ids.mid(start, kIdsPerQuery);
-        QVariantList params;
-        for (const QString &id : chunk)
-            params << id;
-        const QString marks = QStringLiteral("?,").repeated(int(chunk.size())).chopped(1);
-        const SqlResult found = co_await exec(
-            QStringLiteral("SELECT local_entity_id, server_entity_id FROM offline_entity_map WHERE local_entity_id IN (%1)")
-                .arg(marks),
-            params);
-        if (!found.ok()) {
-            result.error = found.error;
-            co_return result;
-        }
-        for (const QVariantList &row : found.rows)
-            result.value[row.value(0).toString()] = row.value(1).toString();
-    }
-    co_return result;
+    co_return co_await entityMapPairs([this](QString sql, QVariantList params) { return exec(sql, params); },
+                                      QStringLiteral("local_entity_id"), QStringLiteral("server_entity_id"),
+                                      QStringList(named.cbegin(), named.cend()));
 }
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString requestPath, ApiResult envelope,
@@ -129,21 +183,31 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     }
 
     // A change made to a record created offline names it by its local identifier, also once the
-    // record was delivered and the answers hold it under the server's. Such a change is laid
-    // over both: the answer holds one of them, and the additive effects note what they added,
-    // so the second application adds nothing to a record the first one changed.
+    // record was delivered and the answers hold it under the server's; one made after the
+    // delivery names it by the server's, also while an answer kept on this computer still holds
+    // it under the local one. Such a change is laid over both: the answer holds one of them, and
+    // the additive effects note what they added, so the second application adds nothing to a
+    // record the first one changed.
     const StoreResult<std::map<QString, QString>> serverIds = co_await serverIdsNamedBy(applied);
     if (!serverIds.ok()) {
         result.error = serverIds.error;
+        co_return result;
+    }
+    const StoreResult<std::map<QString, QString>> localIds = co_await localIdsNamedBy(applied);
+    if (!localIds.ok()) {
+        result.error = localIds.error;
         co_return result;
     }
     std::vector<OfflineMutationRecord> laid;
     laid.reserve(applied.size());
     for (OfflineMutationRecord &record : applied) {
         std::optional<OfflineMutationRecord> resolved = withServerIds(record, serverIds.value);
+        std::optional<OfflineMutationRecord> local = withLocalIds(record, localIds.value);
         laid.push_back(std::move(record));
         if (resolved)
             laid.push_back(std::move(*resolved));
+        if (local)
+            laid.push_back(std::move(*local));
     }
 
     ApiResult current = std::move(envelope);

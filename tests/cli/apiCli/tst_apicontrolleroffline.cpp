@@ -141,6 +141,8 @@ private Q_SLOTS:
     void offlineReadOfAnotherFilter();
     void killedProcessKeepsTheChange_data();
     void killedProcessKeepsTheChange();
+    void readOfADeliveredLocalRecordUsesItsServerId_data();
+    void readOfADeliveredLocalRecordUsesItsServerId();
 };
 
 void TestApiControllerOffline::onlineChangeWaitsInTheOutboxWhileSent()
@@ -560,6 +562,42 @@ void TestApiControllerOffline::offlineReadOfAnotherFilter()
         QCOMPARE_JSON(read.data()["items"][0]["warehouseId"], Json("W1"));
     else
         QCOMPARE(read.codeText(), std::string("NETWORK_ERROR")); // the screen's own offline state
+}
+
+void TestApiControllerOffline::readOfADeliveredLocalRecordUsesItsServerId_data()
+{
+    // The server asked by the server's identifier; offline, the answer kept for it.
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("online") << false;
+    QTest::newRow("offline") << true;
+}
+
+void TestApiControllerOffline::readOfADeliveredLocalRecordUsesItsServerId()
+{
+    QFETCH(bool, offline);
+    Fixture f;
+    const QString local = QStringLiteral("offline:korvane-7");
+    const QString byServerId = kAccounts + QStringLiteral("/a9/balance");
+    QVERIFY(awaitTask(f.api->offlineStore().saveEntityMapping(local, "korvane-7", kAccounts, "a9")).ok());
+    f.server.on("GET", f.path(byServerId), envelopeOk(Json{{"balance", 7}}));
+    // Never delivered: the read keeps its local identifier.
+    f.server.on("GET", f.path(kAccounts + QStringLiteral("/offline:korvane-8/balance")), envelopeOk(Json{{"balance", 1}}));
+
+    const ApiResult read = awaitTask(f.api->get(kAccounts + u'/' + local + QStringLiteral("/balance")));
+    QVERIFY(read.success());
+    QCOMPARE_JSON(read.data()["balance"], Json(7));
+    QCOMPARE(f.server.requests().size(), size_t(1));
+    QCOMPARE(QString::fromLatin1(f.server.requests().front().rawPath), f.path(byServerId));
+    QVERIFY(awaitTask(f.api->get(kAccounts + QStringLiteral("/offline:korvane-8/balance"))).success());
+    QCOMPARE(QString::fromLatin1(f.server.requests().back().rawPath),
+             f.path(kAccounts + QStringLiteral("/offline:korvane-8/balance")));
+
+    if (offline) {
+        f.server.stopListening();
+        const ApiResult kept = awaitTask(f.api->get(kAccounts + u'/' + local + QStringLiteral("/balance")));
+        QVERIFY(kept.offline());
+        QCOMPARE_JSON(kept.data()["balance"], Json(7));
+    }
 }
 
 void TestApiControllerOffline::killedProcessKeepsTheChange_data()

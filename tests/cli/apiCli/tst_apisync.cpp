@@ -111,6 +111,7 @@ private Q_SLOTS:
     void waitingChangesNeverFillTheBatch();
     void deliveredVersionOutlivesThePass_data();
     void deliveredVersionOutlivesThePass();
+    void versionOfAnEarlierEditIsSupersededByTheNext();
     void clockSetBackKeepsTheOrder();
     void deliveryCountsFromTheAttemptThatMadeIt_data();
     void deliveryCountsFromTheAttemptThatMadeIt();
@@ -346,6 +347,31 @@ void TestApiSync::deliveredVersionOutlivesThePass()
     QCOMPARE(textOf(edits.last().json()["expectedUpdatedAt"]), QString::fromLatin1(kFirstEdit));
     QCOMPARE(f.api->pendingCount.get(), 0);
     QCOMPARE(f.api->conflictCount.get(), 0);
+}
+
+// Two edits kept against the version read; a list read after the first was delivered shows the
+// version it made, and a third edit is kept against that. The second edit, delivered against
+// the first one's version, supersedes it too: the third is checked against the second's.
+void TestApiSync::versionOfAnEarlierEditIsSupersededByTheNext()
+{
+    Fixture f;
+    const QString account = QStringLiteral("/companies/c1/accounts/a1");
+    f.whileOffline([&] {
+        awaitTask(f.api->patch(account, Json{{"phone", "0555"}, {"expectedUpdatedAt", kRead}}));
+        awaitTask(f.api->patch(account, Json{{"email", "a@b.c"}, {"expectedUpdatedAt", kRead}}));
+        awaitTask(f.api->patch(account, Json{{"city", "Ordu"}, {"expectedUpdatedAt", kFirstEdit}}));
+    });
+    f.server.on("PATCH", f.path(account), envelopeOk(version(kFirstEdit)));
+    f.server.on("PATCH", f.path(account), envelopeOk(version(kSecondEdit)));
+    f.server.on("PATCH", f.path(account), envelopeOk(version("2026-03-01T10:00:03.000Z")));
+
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    const QList<RecordedRequest> edits = f.server.requestsTo("PATCH", f.path(account));
+    QCOMPARE(edits.size(), 3);
+    QCOMPARE(textOf(edits.at(1).json()["expectedUpdatedAt"]), QString::fromLatin1(kFirstEdit));
+    QCOMPARE(textOf(edits.at(2).json()["expectedUpdatedAt"]), QString::fromLatin1(kSecondEdit));
+    QCOMPARE(f.api->pendingCount.get(), 0);
 }
 
 void TestApiSync::clockSetBackKeepsTheOrder()

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void atMostSixHundredOldestRows();
     void changesOnARecordCreatedOfflineFollowItsServerId_data();
     void changesOnARecordCreatedOfflineFollowItsServerId();
+    void changesByTheServerIdShowOnTheLocalRecord_data();
+    void changesByTheServerIdShowOnTheLocalRecord();
     void deliveredRowBesideAnOlderAnswer_data();
     void deliveredRowBesideAnOlderAnswer();
 };
@@ -436,6 +438,42 @@ void TestOfflineProjectionStore::changesOnARecordCreatedOfflineFollowItsServerId
     const Json::json_pointer at(pointer.toStdString());
     QVERIFY2(data.contains(at), data.dump().c_str());
     QCOMPARE(QString::fromStdString(jsonText(data[at])), expected);
+}
+
+void TestOfflineProjectionStore::changesByTheServerIdShowOnTheLocalRecord_data()
+{
+    QTest::addColumn<QString>("cached"); // `data` of the cached accounts list
+    QTest::newRow("list still holding the local id") << "{'items':[{'id':'offline:m1','city':'Ankara'}]}";
+    QTest::newRow("list holding the server id") << "{'items':[{'id':'s1','city':'Ankara'}]}";
+    QTest::newRow("beside another local record")
+        << "{'items':[{'id':'offline:m9','city':'Ankara'},{'id':'offline:m1','city':'Ankara'}]}";
+}
+
+// Once a record created offline is delivered, a change made to it names the server's
+// identifier; a list kept on this computer since then still holds the local one, and the
+// delivered creation laid over it brings the first values back. The change must show there,
+// and on no other record.
+void TestOfflineProjectionStore::changesByTheServerIdShowOnTheLocalRecord()
+{
+    QFETCH(QString, cached);
+    Fixture f;
+    f.cache(kAccounts, json(cached.toUtf8().constData()));
+    f.clock.advanceSeconds(1);
+    f.enqueue("m1", kAccounts, json("{'accountName':'Yerel','city':'Ankara'}"));
+    f.clock.advanceSeconds(1);
+    const OfflineEntityMapping created{QStringLiteral("offline:m1"), kAccounts, QStringLiteral("s1")};
+    QVERIFY(awaitTask(f.store->markMutationSynced("m1", answerWith(json("{'id':'s1'}")), created)).ok());
+    f.enqueue("m2", kAccounts + "/s1", json("{'city':'İzmir'}"), "PATCH");
+
+    const Json data = f.dataOf(kAccounts);
+    int edited = 0;
+    for (const Json &row : data["items"]) {
+        const std::string id = jsonText(row["id"]);
+        const bool same = id == "s1" || id == "offline:m1";
+        edited += same ? 1 : 0;
+        QCOMPARE(QString::fromStdString(jsonText(row["city"])), same ? QStringLiteral("İzmir") : QStringLiteral("Ankara"));
+    }
+    QVERIFY2(edited > 0, data.dump().c_str());
 }
 
 void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer_data()
