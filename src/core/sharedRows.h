@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@ class SharedRows
 public:
     SharedRows() : m_rows(std::make_shared<const std::vector<Json>>()) {}
     SharedRows(std::vector<Json> rows) : m_rows(std::make_shared<const std::vector<Json>>(std::move(rows))) {}
+    SharedRows(std::initializer_list<Json> rows) : SharedRows(std::vector<Json>(rows)) {}
     SharedRows(std::shared_ptr<const std::vector<Json>> rows)
         : m_rows(rows ? std::move(rows) : std::make_shared<const std::vector<Json>>()) {}
 
