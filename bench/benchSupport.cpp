@@ -25,6 +25,18 @@ QString programPath() { return QStringLiteral(KORVANE_ERP_PROGRAM); }
 QString selfPath() { return g_self; }
 void setSelfPath(QString path) { g_self = std::move(path); }
 
+QProcessEnvironment benchChildEnvironment(const QTemporaryDir &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("APPDATA"), home.filePath(QStringLiteral("appdata")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Istanbul"));
+    return environment;
+}
+
 double processCpuMs()
 {
     timespec now{};

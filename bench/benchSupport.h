@@ -5,7 +5,9 @@
 #include "core/apiResult.h"
 #include "core/json.h"
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <vector>
@@ -22,6 +24,10 @@ int iterationsFor(int full, int smoke = 2);
 QString programPath();
 QString selfPath();
 void setSelfPath(QString path);
+
+// The environment of a child program: offscreen, Istanbul time, and every folder it writes in
+// `home` (a run's temporary folder), never the real user's.
+QProcessEnvironment benchChildEnvironment(const QTemporaryDir &home);
 
 using Clock = std::chrono::steady_clock;
 inline double msSince(Clock::time_point start)

@@ -26,17 +26,11 @@ namespace korvane::bench {
 
 namespace {
 
-// Nothing the child writes lands in the real user's folders.
+// Nothing the child writes lands in the real user's folders; the child reports its first frame.
 QProcessEnvironment childEnvironment(const QTemporaryDir &home)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment = benchChildEnvironment(home);
     environment.insert(QStringLiteral("KORVANE_STARTUP_PROBE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("APPDATA"), home.filePath(QStringLiteral("appdata")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Istanbul"));
     return environment;
 }
 

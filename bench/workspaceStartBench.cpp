@@ -97,14 +97,7 @@ private:
 std::optional<double> runServedChild(const QTemporaryDir &home, const QString &session, const QString &apiRoot)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("APPDATA"), home.filePath(QStringLiteral("appdata")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Istanbul"));
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(benchChildEnvironment(home));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
     QEventLoop loop;
