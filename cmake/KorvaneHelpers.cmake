@@ -3,6 +3,15 @@ function(korvane_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 endfunction()
 
+# The tests' own code is compiled for debugging (-Og after the build type's -O2): it runs the
+# optimised libraries either way, and its objects, the largest share of a clean build, compile
+# about a quarter faster. Their shared precompiled header is made the same way.
+function(korvane_test_optimisation target)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # Precompiled third-party headers (Qt, QCoro, nlohmann-json): they are most of what every
 # translation unit parses. Off for a build that wants to check each file's own includes.
 option(KORVANE_PCH "Precompile the Qt, QCoro and JSON headers" ON)
@@ -31,6 +40,7 @@ function(korvane_add_test_pch_donors)
     file(CONFIGURE OUTPUT "${stub}" CONTENT "// Compiles the shared test headers.\n")
     add_library(${donor} OBJECT "${stub}")
     korvane_target_defaults(${donor})
+    korvane_test_optimisation(${donor})
     target_link_libraries(${donor} PRIVATE Qt6::Test korvane_${set})
     target_include_directories(${donor} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${donor} PRIVATE KORVANE_TEST_PICTURE_ROOT="${CMAKE_BINARY_DIR}/test-shots")
@@ -61,6 +71,7 @@ function(korvane_add_test)
   cmake_parse_arguments(T "WIDGET;XDISPLAY" "NAME" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   korvane_target_defaults(${T_NAME})
+  korvane_test_optimisation(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_DEPENDS})
   # Every test reaches the shared helpers under tests/ ("support/testPictures.h", ...) and
   # leaves its pictures in the build tree unless KORVANE_TEST_PICTURES names another folder.
