@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <map>
+#include <memory>
+
 namespace korvane {
 
 // Whether the next attempt of the action must reuse this attempt's keys: after no answer (a
@@ -35,6 +38,23 @@ public:
 private:
     QString m_idempotencyKey;
     QString m_actionKey;
+};
+
+// The keys of a screen's actions by name ("cancel", "task/7/DONE"): each action keeps its key
+// until an answer settles it, however often it is tried.
+class RetrySafeActionKeys
+{
+public:
+    std::shared_ptr<RetrySafeActionKey> operator()(const QString &action)
+    {
+        std::shared_ptr<RetrySafeActionKey> &key = m_keys[action];
+        if (!key)
+            key = std::make_shared<RetrySafeActionKey>();
+        return key;
+    }
+
+private:
+    std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_keys;
 };
 
 } // namespace korvane

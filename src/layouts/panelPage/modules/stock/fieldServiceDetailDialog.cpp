@@ -80,14 +80,6 @@ QCoro::Task<void> FieldServiceDetailDialog::load()
     render();
 }
 
-std::shared_ptr<RetrySafeActionKey> FieldServiceDetailDialog::keyFor(const QString &action)
-{
-    std::shared_ptr<RetrySafeActionKey> &key = m_keys[action];
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
-    return key;
-}
-
 QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
 {
     if (m_busy || m_loading)

@@ -8,6 +8,7 @@
 // runs every action waits, so a second press cannot send it twice; afterwards the job is read
 // again (the shown one stays until the new one arrives) and the dialog stays open until "Kapat".
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
@@ -31,7 +32,6 @@ namespace korvane {
 class FieldServicePartDialog;
 class FieldServiceScheduleDialog;
 class PanelController;
-class RetrySafeActionKey;
 
 class FieldServiceDetailDialog : public PanelOverlayDialog
 {
@@ -78,7 +78,6 @@ private:
     QCoro::Task<void> finishAction(QCoro::Task<bool> request);
     QWidget *taskRow(const FieldServiceTaskLine &task, int index, QWidget *parent);
     QWidget *partRow(const FieldServicePartLine &part, int index, QWidget *parent);
-    std::shared_ptr<RetrySafeActionKey> keyFor(const QString &action);
     // A form whose send succeeded reads the job again; the actions wait while it is open.
     void followForm(QDialog *form);
     QCoro::Task<void> afterForm();
@@ -91,7 +90,7 @@ private:
     std::optional<Json> m_job;
     FieldServiceDetailTexts m_texts;
     SwitchablePrompter m_prompter;
-    std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_keys;
+    RetrySafeActionKeys keyFor; // the key of each action by name
     QVBoxLayout *m_column = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;

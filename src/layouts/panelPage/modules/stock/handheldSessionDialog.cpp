@@ -120,14 +120,6 @@ QCoro::Task<void> HandheldSessionDialog::load()
     render();
 }
 
-std::shared_ptr<RetrySafeActionKey> HandheldSessionDialog::keyFor(const QString &action)
-{
-    std::shared_ptr<RetrySafeActionKey> &key = m_keys[action];
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
-    return key;
-}
-
 QCoro::Task<void> HandheldSessionDialog::scan()
 {
     // Enter while a scan is on its way does nothing: a reader's second Enter is not a second unit.

@@ -8,6 +8,7 @@
 // the exact status of the last read; after every successful change the session is read again
 // (the shown one stays until the new one arrives) and the dialog stays open until "Kapat".
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
@@ -27,7 +28,6 @@ namespace korvane {
 
 class PanelController;
 class PanelTextField;
-class RetrySafeActionKey;
 
 class HandheldSessionDialog : public PanelOverlayDialog
 {
@@ -76,7 +76,6 @@ private:
     void setBusy(bool busy);
     void setScanning(bool scanning);
     QCoro::Task<void> finishAction(QCoro::Task<bool> request);
-    std::shared_ptr<RetrySafeActionKey> keyFor(const QString &action);
     QWidget *buildScanRow(QWidget *parent);
 
     PanelController &m_controller;
@@ -88,7 +87,7 @@ private:
     std::optional<Json> m_session;
     HandheldSessionTexts m_texts;
     SwitchablePrompter m_prompter;
-    std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_keys;
+    RetrySafeActionKeys keyFor; // the key of each action by name
     // The scan last tried and its key: pressed again unchanged after an answer that may not have
     // arrived, it goes under the same key; any other scan is a new one.
     QString m_lastScan;

@@ -74,14 +74,6 @@ QCoro::Task<void> RouteDetailDialog::load()
     render();
 }
 
-std::shared_ptr<RetrySafeActionKey> RouteDetailDialog::keyFor(const QString &action)
-{
-    std::shared_ptr<RetrySafeActionKey> &key = m_keys[action];
-    if (!key)
-        key = std::make_shared<RetrySafeActionKey>();
-    return key;
-}
-
 QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
 {
     if (m_busy || m_loading)

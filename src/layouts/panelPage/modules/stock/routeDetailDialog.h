@@ -7,6 +7,7 @@
 // waits, so a second press cannot send it twice; afterwards the route is read again (the shown
 // one stays until the new one arrives) and the dialog stays open until "Kapat".
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
@@ -28,7 +29,6 @@ class QVBoxLayout;
 namespace korvane {
 
 class PanelController;
-class RetrySafeActionKey;
 class RouteStopDialog;
 
 class RouteDetailDialog : public PanelOverlayDialog
@@ -75,7 +75,6 @@ private:
     QCoro::Task<void> finishAction(QCoro::Task<bool> request);
     QWidget *stopRow(const RouteStopLine &stop, int index, QWidget *parent);
     // The keys of one user action, kept until an answer settles it.
-    std::shared_ptr<RetrySafeActionKey> keyFor(const QString &action);
 
     PanelController &m_controller;
     QString m_id;
@@ -85,7 +84,7 @@ private:
     std::optional<Json> m_route;
     RouteDetailTexts m_texts;
     SwitchablePrompter m_prompter;
-    std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_keys;
+    RetrySafeActionKeys keyFor; // the key of each action by name
     QVBoxLayout *m_column = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
