@@ -4,6 +4,7 @@
 #include "colors/themaColor.h"
 #include "colors/themeApplier.h"
 #include "core/secureStorage.h"
+#include "support/testEntry.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -19,6 +20,8 @@
 
 #include <map>
 #include <memory>
+
+namespace tst_themacolor {
 
 using namespace korvane;
 
@@ -320,5 +323,7 @@ void TestThemaColor::cardsDividersAndPrimaryButtonsAreDrawn()
     QCOMPARE(pixelAt(&window, button, {6, button->height() / 2}), theme.primary.rgba());
 }
 
-QTEST_MAIN(TestThemaColor)
+KORVANE_TEST_MAIN(TestThemaColor)
+
+} // namespace tst_themacolor
 #include "tst_themacolor.moc"

@@ -3,6 +3,7 @@
 #include "components/CustomTextField/customTextField.h"
 #include "components/buttonComponent/darkButton.h"
 #include "components/snackBarComponent/snackBar.h"
+#include "support/testEntry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_signincomponents {
 
 using namespace korvane;
 
@@ -205,5 +208,7 @@ void TestSignInComponents::snackBarReplacesTheOneShowingAndGoesAway()
     QVERIFY(!SnackBar::current(&window));
 }
 
-QTEST_MAIN(TestSignInComponents)
+KORVANE_TEST_MAIN(TestSignInComponents)
+
+} // namespace tst_signincomponents
 #include "tst_signincomponents.moc"

@@ -1,9 +1,12 @@
 #include "cli/apiCli/apiController.h"
 #include "core/clock.h"
 #include "core/secureStorage.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+namespace tst_apiresult {
 
 using namespace korvane;
 
@@ -283,5 +286,7 @@ void TestApiResult::wholeNumber()
         QCOMPARE(number.value_or(-999), expected);
 }
 
-QTEST_GUILESS_MAIN(TestApiResult)
+KORVANE_TEST_GUILESS_MAIN(TestApiResult)
+
+} // namespace tst_apiresult
 #include "tst_apiresult.moc"

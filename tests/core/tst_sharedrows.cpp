@@ -2,9 +2,12 @@
 // workspace's later changes make a new list rather than changing the one the table shows.
 #include "core/observable.h"
 #include "core/sharedRows.h"
+#include "support/testEntry.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+namespace tst_sharedrows {
 
 using namespace korvane;
 
@@ -75,5 +78,7 @@ void TestSharedRows::rowsFromAVectorOrNothing()
     QCOMPARE(&list.get(), before);
 }
 
-QTEST_GUILESS_MAIN(TestSharedRows)
+KORVANE_TEST_GUILESS_MAIN(TestSharedRows)
+
+} // namespace tst_sharedrows
 #include "tst_sharedrows.moc"

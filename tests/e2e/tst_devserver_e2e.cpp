@@ -24,6 +24,7 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelPage.h"
 #include "layouts/panelPage/simpleActionChooser.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testPictures.h"
 
@@ -38,6 +39,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+namespace tst_devserver_e2e {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -678,5 +681,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     }
 }
 
-QTEST_MAIN(TestDevServerE2e)
+KORVANE_TEST_MAIN(TestDevServerE2e)
+
+} // namespace tst_devserver_e2e
 #include "tst_devserver_e2e.moc"

@@ -37,22 +37,24 @@ inline QString pageName(PageKind page)
     return QStringLiteral("?");
 }
 
-struct Notice
+// Named apart from the workspace helpers' (cli/panelCli/panelTestSupport.h): both are linked into
+// one test program.
+struct SignInNotice
 {
     NoticeType type;
     QString title;
     QString message;
-    bool operator==(const Notice &) const = default;
+    bool operator==(const SignInNotice &) const = default;
 };
 
-class RecordingNavigator final : public Navigator
+class SignInNavigator final : public Navigator
 {
 public:
     void replaceAll(PageKind page, const QString &) override { pages.append(pageName(page)); }
     QStringList pages;
 };
 
-class RecordingNotifier final : public Notifier
+class SignInNotifier final : public Notifier
 {
 public:
     void showNotice(NoticeType type, const QString &title, const QString &message) override
@@ -62,11 +64,11 @@ public:
     QStringList titles() const
     {
         QStringList out;
-        for (const Notice &n : notices)
+        for (const SignInNotice &n : notices)
             out.append(n.title);
         return out;
     }
-    QList<Notice> notices;
+    QList<SignInNotice> notices;
 };
 
 // These pages never ask for a confirmation; a question would be a fault.
@@ -134,7 +136,7 @@ struct ServerServices
 namespace QTest {
 // Readable failure output for QCOMPARE on notices.
 template <>
-inline char *toString(const korvane::test::Notice &notice)
+inline char *toString(const korvane::test::SignInNotice &notice)
 {
     static const char *const names[] = {"success", "error", "warning", "info"};
     const QString text = QStringLiteral("%1 | %2 | %3")

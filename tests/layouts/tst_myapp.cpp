@@ -10,12 +10,15 @@
 #include "components/noticeComponent/korvaneNotice.h"
 #include "layouts/myApp.h"
 #include "services/offline/offlineTestSupport.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+
+namespace tst_myapp {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -250,5 +253,7 @@ void TestMyApp::unreadableOfflineDatabaseIsSetAside()
     QCOMPARE(ControllerRegistry::instance().find<ApiController>()->pendingCount.get(), 1);
 }
 
-QTEST_MAIN(TestMyApp)
+KORVANE_TEST_MAIN(TestMyApp)
+
+} // namespace tst_myapp
 #include "tst_myapp.moc"

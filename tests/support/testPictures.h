@@ -31,10 +31,13 @@ inline QString testPictureRoot()
 #endif
 }
 
-// This test program's picture folder, made when missing; empty when it cannot be made.
+// This test's picture folder, made when missing; empty when it cannot be made.
 inline QString testPictureFolder()
 {
-    QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // A shared test program names the test it runs (support/testEntry.cpp).
+    QString program = qEnvironmentVariable("KORVANE_TEST_NAME");
+    if (program.isEmpty())
+        program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (program.isEmpty())
         program = QCoreApplication::applicationName();
     if (program.isEmpty())

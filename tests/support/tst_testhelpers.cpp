@@ -1,6 +1,7 @@
 // The shared test helpers: where a test's pictures land (made on demand, under
 // KORVANE_TEST_PICTURES or the build tree), when writing one is reported as failed, and the local
 // time zone a test chooses for itself, set and given back.
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 #include "support/testTimeZone.h"
 
@@ -13,6 +14,8 @@
 #include <QWidget>
 
 #include <ctime>
+
+namespace tst_testhelpers {
 
 using namespace korvane::test;
 
@@ -217,5 +220,7 @@ void TestTestHelpers::scopedZoneGivesTheOldOneBack()
         QCOMPARE(noon.toLocalTime().time(), localAfter);
 }
 
-QTEST_MAIN(TestTestHelpers)
+KORVANE_TEST_MAIN(TestTestHelpers)
+
+} // namespace tst_testhelpers
 #include "tst_testhelpers.moc"

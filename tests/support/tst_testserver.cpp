@@ -1,3 +1,4 @@
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -14,6 +15,8 @@
 
 #include <memory>
 #include <stdexcept>
+
+namespace tst_testserver {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -810,5 +813,7 @@ void TestServerTest::waitUntilGivesUpAfterTimeout()
     QVERIFY(waitUntil([] { return true; }, 100));
 }
 
-QTEST_GUILESS_MAIN(TestServerTest)
+KORVANE_TEST_GUILESS_MAIN(TestServerTest)
+
+} // namespace tst_testserver
 #include "tst_testserver.moc"

@@ -1,6 +1,8 @@
 // Layers run one way: a file under src/ includes nothing from a layer above its own. The check
 // reads the sources as they are in the tree (KORVANE_SOURCE_DIR) and names each include against
 // the direction with its file, line and the rule it breaks.
+#include "support/testEntry.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -132,5 +134,5 @@ void TestIncludeDirection::aWrongIncludeIsNamedWithItsLine()
                         "components/table/table.cpp:5: includes \"cli/registry/controllerRegistry.h\" — no controllers")});
 }
 
-QTEST_GUILESS_MAIN(TestIncludeDirection)
+KORVANE_TEST_GUILESS_MAIN(TestIncludeDirection)
 #include "tst_includedirection.moc"

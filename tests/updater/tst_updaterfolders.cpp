@@ -1,5 +1,6 @@
 #include "folderOperations.h"
 #include "runFolders.h"
+#include "support/testEntry.h"
 #include "updaterTestLog.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <unistd.h>
+
+namespace tst_updaterfolders {
 
 using namespace korvane::updater;
 
@@ -366,5 +369,7 @@ void TestUpdaterFolders::runFolders()
     QCOMPARE(m_lines, line.isEmpty() ? QStringList() : QStringList{line.replace("$R", root)});
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterFolders)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterFolders)
+
+} // namespace tst_updaterfolders
 #include "tst_updaterfolders.moc"

@@ -3,6 +3,7 @@
 // install folder holding one whole version, byte for byte the old one or the new one.
 #include "core/processServices.h"
 #include "services/release/interruptedInstall.h"
+#include "support/testEntry.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -305,5 +306,5 @@ void TestUpdaterKill::cleanupTestCase()
         qInfo("%3d × %s", it.value(), qPrintable(it.key()));
 }
 
-QTEST_GUILESS_MAIN(TestUpdaterKill)
+KORVANE_TEST_GUILESS_MAIN(TestUpdaterKill)
 #include "tst_updaterkill.moc"

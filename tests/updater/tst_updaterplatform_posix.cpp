@@ -5,6 +5,7 @@
 #include "platform/processWait.h"
 #include "platform/processWait_posix.h"
 #include "platform/writeProbe.h"
+#include "support/testEntry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace tst_updaterplatform_posix {
 
 using namespace korvane::updater;
 
@@ -59,7 +62,9 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(OpenWatch)
+} // namespace tst_updaterplatform_posix
+Q_DECLARE_METATYPE(tst_updaterplatform_posix::OpenWatch)
+namespace tst_updaterplatform_posix {
 
 class TestUpdaterPlatformPosix : public QObject
 {
@@ -270,5 +275,7 @@ void TestUpdaterPlatformPosix::writeProbeLeavesNothing()
     QCOMPARE(readFile(victim), QByteArray("keep"));
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterPlatformPosix)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterPlatformPosix)
+
+} // namespace tst_updaterplatform_posix
 #include "tst_updaterplatform_posix.moc"

@@ -1,5 +1,7 @@
 // Runs the real KorvaneUpdater against a fake installed application in a temporary folder:
 // install folder, prepared release, backup and log, as the application hands them over.
+#include "support/testEntry.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -568,5 +570,5 @@ void TestUpdaterProcess::interruptedInstallIsPutBackFirst()
     QCOMPARE(records(path("started.txt"))[0].version, QStringLiteral("2.0"));
 }
 
-QTEST_GUILESS_MAIN(TestUpdaterProcess)
+KORVANE_TEST_GUILESS_MAIN(TestUpdaterProcess)
 #include "tst_updaterprocess.moc"

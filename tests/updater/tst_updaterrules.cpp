@@ -5,9 +5,12 @@
 #include "pathRules.h"
 #include "processId.h"
 #include "runSettings.h"
+#include "support/testEntry.h"
 #include "updaterOptions.h"
 
 #include <QTest>
+
+namespace tst_updaterrules {
 
 using namespace korvane::updater;
 
@@ -434,5 +437,7 @@ void TestUpdaterRules::waitLimit()
     QCOMPARE(waitLimitFromText(value).count(), ms);
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterRules)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterRules)
+
+} // namespace tst_updaterrules
 #include "tst_updaterrules.moc"

@@ -1,4 +1,5 @@
 #include "runOrder.h"
+#include "support/testEntry.h"
 #include "updaterTestLog.h"
 
 #include <QDir>
@@ -6,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_updaterrunorder {
 
 using namespace korvane::updater;
 
@@ -450,5 +453,7 @@ void TestUpdaterRunOrder::startFailureAfterInstall()
     QCOMPARE(installed.readAll(), QByteArray("v2"));
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterRunOrder)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterRunOrder)
+
+} // namespace tst_updaterrunorder
 #include "tst_updaterrunorder.moc"

@@ -1,6 +1,8 @@
 // Runs the cross-built KorvaneUpdater.exe under wine against a Windows build of the fake
 // installed application: the Win32 layer (command line, log file, write test, folder work,
 // restart) on Windows paths with blanks, Turkish letters and both separators.
+#include "support/testEntry.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -232,5 +234,5 @@ void TestUpdaterWine::incompletePackage()
     QCOMPARE(logTexts().last(), QStringLiteral("HATA: Hazırlanan release paketi eksik."));
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterWine)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterWine)
 #include "tst_updaterwine.moc"

@@ -1,6 +1,8 @@
 // Reads the headers of the cross-built KorvaneUpdater.exe: a 64-bit Windows program of the
 // GUI subsystem with its manifest embedded, linked against system DLLs only, and calling the
 // Windows API its platform layer is written against.
+#include "support/testEntry.h"
+
 #include <QFile>
 #include <QSet>
 #include <QTest>
@@ -247,5 +249,5 @@ void TestUpdaterWinExe::callsTheWindowsApi()
         QVERIFY2(all.contains(QLatin1String(function)), function);
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterWinExe)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterWinExe)
 #include "tst_updaterwinexe.moc"

@@ -3,9 +3,12 @@
 #include "installFolderRules.h"
 #include "nameCase.h"
 #include "pathRules.h"
+#include "support/testEntry.h"
 #include "windowsCommandLine.h"
 
 #include <QTest>
+
+namespace tst_updaterwinrules {
 
 using namespace korvane::updater;
 
@@ -362,5 +365,7 @@ void TestUpdaterWinRules::quotingRoundTrips()
     QCOMPARE(split.first(), QStringLiteral(R"(C:\Users\ayse\AppData\Local\Korvane\Updater\w1\KorvaneUpdater.exe)"));
 }
 
-QTEST_APPLESS_MAIN(TestUpdaterWinRules)
+KORVANE_TEST_APPLESS_MAIN(TestUpdaterWinRules)
+
+} // namespace tst_updaterwinrules
 #include "tst_updaterwinrules.moc"

@@ -1,6 +1,7 @@
 // The REST client against a real local HTTP server: headers, time-outs, failures and the session.
 #include "cli/apiCli/apiController.h"
 #include "core/secureStorage.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@
 #include <QTimer>
 
 #include <ctime>
+
+namespace tst_apicontroller {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -592,5 +595,7 @@ void TestApiController::logoutClearsSessionEvenWhenServerFails()
     QVERIFY(!f.storage.peek(QStringLiteral("korvane_refresh_token")));
 }
 
-QTEST_GUILESS_MAIN(TestApiController)
+KORVANE_TEST_GUILESS_MAIN(TestApiController)
+
+} // namespace tst_apicontroller
 #include "tst_apicontroller.moc"

@@ -5,13 +5,13 @@
 
 #include "core/secureStorage.h"
 #include "services/offline/offlineTestSupport.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_apicontrollereffects {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -115,5 +115,7 @@ void TestApiControllerEffects::saleMadeOfflineShowsCompleted()
     QCOMPARE_JSON(list.data()["items"][0]["status"], Json("COMPLETED"));
 }
 
-QTEST_GUILESS_MAIN(TestApiControllerEffects)
+KORVANE_TEST_GUILESS_MAIN(TestApiControllerEffects)
+
+} // namespace tst_apicontrollereffects
 #include "tst_apicontrollereffects.moc"

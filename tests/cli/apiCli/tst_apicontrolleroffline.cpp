@@ -8,6 +8,7 @@
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/offlineTestSupport.h"
+#include "support/jsonCompare.h"
 #include "support/testHttpServer.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,6 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
-
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
 
 using namespace korvane;
 using namespace korvane::test;

@@ -5,13 +5,13 @@
 
 #include "core/secureStorage.h"
 #include "services/offline/offlineTestSupport.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_apicontrollerprojection {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -132,5 +132,7 @@ void TestApiControllerProjection::recordCreatedOfflineOpensByItsLocalIdentifier(
     QCOMPARE_JSON(detail.data()["status"], Json("IN_PROGRESS"));
 }
 
-QTEST_GUILESS_MAIN(TestApiControllerProjection)
+KORVANE_TEST_GUILESS_MAIN(TestApiControllerProjection)
+
+} // namespace tst_apicontrollerprojection
 #include "tst_apicontrollerprojection.moc"

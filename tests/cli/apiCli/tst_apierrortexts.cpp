@@ -1,7 +1,10 @@
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
+#include "support/testEntry.h"
 
 #include <QtTest>
+
+namespace tst_apierrortexts {
 
 using namespace korvane;
 
@@ -353,5 +356,7 @@ void TestApiErrorTexts::withRequiresLoginKeepsOtherKeys()
     QCOMPARE(QByteArray::fromStdString(original.dump()), QByteArray::fromStdString(Json::parse(input.toStdString()).dump()));
 }
 
-QTEST_GUILESS_MAIN(TestApiErrorTexts)
+KORVANE_TEST_GUILESS_MAIN(TestApiErrorTexts)
+
+} // namespace tst_apierrortexts
 #include "tst_apierrortexts.moc"

@@ -7,10 +7,13 @@
 #include "cli/apiCli/apiController.h"
 #include "core/environment.h"
 #include "core/secureStorage.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_retrysafekey {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -146,5 +149,7 @@ void TestRetrySafeKey::settleRenewsBothKeys()
     QVERIFY(key.actionKey() != action);
 }
 
-QTEST_GUILESS_MAIN(TestRetrySafeKey)
+KORVANE_TEST_GUILESS_MAIN(TestRetrySafeKey)
+
+} // namespace tst_retrysafekey
 #include "tst_retrysafekey.moc"

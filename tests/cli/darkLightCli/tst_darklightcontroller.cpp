@@ -1,5 +1,6 @@
 #include "cli/darkLightCli/darkLightController.h"
 #include "core/secureStorage.h"
+#include "support/testEntry.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -7,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace tst_darklightcontroller {
 
 using namespace korvane;
 
@@ -170,5 +173,7 @@ void TestDarkLightController::isDarkEmitsChangedOnEveryToggle()
     QCOMPARE(spy.count(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestDarkLightController)
+KORVANE_TEST_GUILESS_MAIN(TestDarkLightController)
+
+} // namespace tst_darklightcontroller
 #include "tst_darklightcontroller.moc"

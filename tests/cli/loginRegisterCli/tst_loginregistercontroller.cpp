@@ -3,7 +3,9 @@
 #include "core/navigator.h"
 #include "core/notifier.h"
 #include "core/secureStorage.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
+#include "support/testMetaTypes.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -11,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+
+namespace tst_loginregistercontroller {
 
 using namespace korvane;
 using korvane::test::ScriptedAnswer;
@@ -160,8 +164,9 @@ Notice warning(const QString &title)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Op)
-Q_DECLARE_METATYPE(std::optional<QString>)
+} // namespace tst_loginregistercontroller
+Q_DECLARE_METATYPE(tst_loginregistercontroller::Op)
+namespace tst_loginregistercontroller {
 
 class TestLoginRegisterController : public QObject
 {
@@ -681,5 +686,7 @@ void TestLoginRegisterController::answerAfterControllerIsGoneIsIgnored()
     QCOMPARE(f.notifier.notices, QList<Notice>{});
 }
 
-QTEST_GUILESS_MAIN(TestLoginRegisterController)
+KORVANE_TEST_GUILESS_MAIN(TestLoginRegisterController)
+
+} // namespace tst_loginregistercontroller
 #include "tst_loginregistercontroller.moc"

@@ -12,11 +12,11 @@
 namespace korvane::test {
 
 // Set before the server starts: every time stamp it gives comes from this clock.
-struct ClockScope
+struct ServerClockScope
 {
     FixedClock clock{QDateTime(QDate(2026, 3, 4), QTime(9, 0), Qt::UTC)};
-    ClockScope() { Clock::setInstance(&clock); }
-    ~ClockScope() { Clock::setInstance(nullptr); }
+    ServerClockScope() { Clock::setInstance(&clock); }
+    ~ServerClockScope() { Clock::setInstance(nullptr); }
 };
 
 struct DevPanelFixture
@@ -29,7 +29,7 @@ struct DevPanelFixture
         panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
 
-    ClockScope time;
+    ServerClockScope time;
     DevFixture fx;
     RecordingNavigator navigator;
     RecordingNotifier notifier;

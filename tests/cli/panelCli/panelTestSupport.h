@@ -13,6 +13,7 @@
 #include "core/notifier.h"
 #include "core/secureStorage.h"
 #include "core/urlOpener.h"
+#include "support/jsonCompare.h"
 #include "support/testHttpServer.h"
 
 #include <QList>
@@ -24,12 +25,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-
-// QCOMPARE cannot take Json itself (its implicit conversions confuse the overloads); the
-// texts compare just as strictly, key order included, and print readably.
-#define QCOMPARE_JSON(actual, expected)                                                                   \
-    QCOMPARE(QString::fromStdString(::korvane::Json(actual).dump()),                                      \
-             QString::fromStdString(::korvane::Json(expected).dump()))
 
 namespace korvane::test {
 

@@ -4,9 +4,12 @@
 #include "cli/panelCli/panelAccountFinance.h"
 
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QUrlQuery>
+
+namespace tst_panelaccountfinance {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -349,5 +352,7 @@ void TestPanelAccountFinance::cashOffline()
     QCOMPARE(textAt(body, "paymentDate"), QStringLiteral("2025-03-14T12:00:00.000Z"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelAccountFinance)
+KORVANE_TEST_GUILESS_MAIN(TestPanelAccountFinance)
+
+} // namespace tst_panelaccountfinance
 #include "tst_panelaccountfinance.moc"

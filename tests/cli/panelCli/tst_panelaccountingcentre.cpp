@@ -3,6 +3,9 @@
 // of a manual entry with its confirmation, reason, idempotency key and refusals.
 #include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelaccountingcentre {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -316,5 +319,7 @@ void TestPanelAccountingCentre::reversalQueuedCountsAsSuccess()
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, panelQueuedTitle(), offlineQueuedMessage()}));
 }
 
-QTEST_GUILESS_MAIN(TestPanelAccountingCentre)
+KORVANE_TEST_GUILESS_MAIN(TestPanelAccountingCentre)
+
+} // namespace tst_panelaccountingcentre
 #include "tst_panelaccountingcentre.moc"

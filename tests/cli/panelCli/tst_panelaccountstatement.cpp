@@ -6,14 +6,16 @@
 
 #include "cli/panelCli/panelAccountFinance.h"
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QUrlQuery>
 
+namespace tst_panelaccountstatement {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace {
 
@@ -373,5 +375,7 @@ void TestPanelAccountStatement::inputUnchanged()
     QCOMPARE(textAt(enriched, "accountId"), QStringLiteral("a1"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelAccountStatement)
+KORVANE_TEST_GUILESS_MAIN(TestPanelAccountStatement)
+
+} // namespace tst_panelaccountstatement
 #include "tst_panelaccountstatement.moc"

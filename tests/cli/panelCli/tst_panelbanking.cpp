@@ -8,8 +8,11 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
+
+namespace tst_panelbanking {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -145,7 +148,9 @@ Json intentList(const char *status)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace tst_panelbanking
+Q_DECLARE_METATYPE(tst_panelbanking::Change)
+namespace tst_panelbanking {
 
 class TestPanelBanking : public QObject
 {
@@ -520,5 +525,7 @@ void TestPanelBanking::providerKeysOnlyInTheRequest()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPanelBanking)
+KORVANE_TEST_GUILESS_MAIN(TestPanelBanking)
+
+} // namespace tst_panelbanking
 #include "tst_panelbanking.moc"

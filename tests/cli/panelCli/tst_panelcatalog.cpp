@@ -1,11 +1,14 @@
 // The module catalogue: 44 modules in sidebar order with the codes that open them.
 #include "cli/panelCli/panelCatalog.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 #include <tuple>
+
+namespace tst_panelcatalog {
 
 using namespace korvane;
 
@@ -183,5 +186,7 @@ void TestPanelCatalog::keyListFollowsTheCatalogue()
     QCOMPARE(moduleCatalogKeys(odd), (QStringList{"a", "b"}));
 }
 
-QTEST_GUILESS_MAIN(TestPanelCatalog)
+KORVANE_TEST_GUILESS_MAIN(TestPanelCatalog)
+
+} // namespace tst_panelcatalog
 #include "tst_panelcatalog.moc"

@@ -5,6 +5,9 @@
 #include "cli/panelCli/panelAccountFinance.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelchangepath {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -518,7 +521,9 @@ QStringList readsAfter(const ChangesFixture &f, int changeOrder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Outcome)
+} // namespace tst_panelchangepath
+Q_DECLARE_METATYPE(tst_panelchangepath::Outcome)
+namespace tst_panelchangepath {
 
 class TestPanelChangePath : public QObject
 {
@@ -631,5 +636,7 @@ void TestPanelChangePath::outcomes()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPanelChangePath)
+KORVANE_TEST_GUILESS_MAIN(TestPanelChangePath)
+
+} // namespace tst_panelchangepath
 #include "tst_panelchangepath.moc"

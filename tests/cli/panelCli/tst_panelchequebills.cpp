@@ -2,6 +2,10 @@
 // and edited, a status changed with its note and stamp, refusals, and both changes kept in the
 // outbox while offline with the cached list showing them at once.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
+
+namespace tst_panelchequebills {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -358,5 +362,7 @@ void TestPanelChequeBills::olderReadLandingLastIsDropped()
     QVERIFY(!f.panel->chequeBillsLoading.get());
 }
 
-QTEST_GUILESS_MAIN(TestPanelChequeBills)
+KORVANE_TEST_GUILESS_MAIN(TestPanelChequeBills)
+
+} // namespace tst_panelchequebills
 #include "tst_panelchequebills.moc"

@@ -3,8 +3,11 @@
 // synchronisation passes.
 #include "cli/apiCli/apiErrorTexts.h"
 #include "panelTestSupport.h"
+#include "support/testEntry.h"
 
 #include <QSignalSpy>
+
+namespace tst_panelcontroller {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -464,5 +467,7 @@ void TestPanelController::closeWithoutInitDoesNothing()
     QCOMPARE(f.panel->syncRefreshes, 0);
 }
 
-QTEST_GUILESS_MAIN(TestPanelController)
+KORVANE_TEST_GUILESS_MAIN(TestPanelController)
+
+} // namespace tst_panelcontroller
 #include "tst_panelcontroller.moc"

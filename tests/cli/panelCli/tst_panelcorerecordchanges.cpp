@@ -2,6 +2,9 @@
 // on this computer while offline, accepted, refused; the version sent with an update; the
 // warehouse status change and the warehouse synchronisation that needs the live server.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelcorerecordchanges {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -829,5 +832,7 @@ void TestPanelCoreRecordChanges::companySuccessWithoutRecordIsRefused()
     QCOMPARE(f.panel->dashboardForCompany, QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestPanelCoreRecordChanges)
+KORVANE_TEST_GUILESS_MAIN(TestPanelCoreRecordChanges)
+
+} // namespace tst_panelcorerecordchanges
 #include "tst_panelcorerecordchanges.moc"

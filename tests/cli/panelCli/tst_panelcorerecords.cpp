@@ -2,13 +2,15 @@
 // balances of one warehouse, the company record, warming the cache, the reload after delivered
 // offline changes, and snapshots read back offline without counting pending postings twice.
 #include "panelLoadingSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QSignalSpy>
 
+namespace tst_panelcorerecords {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -642,5 +644,7 @@ void TestPanelCoreRecords::listRemembersRowsLeftOut()
     QCOMPARE(f.workspace.accountingChart.size(), failed ? std::size_t(0) : std::size_t(2));
 }
 
-QTEST_GUILESS_MAIN(TestPanelCoreRecords)
+KORVANE_TEST_GUILESS_MAIN(TestPanelCoreRecords)
+
+} // namespace tst_panelcorerecords
 #include "tst_panelcorerecords.moc"

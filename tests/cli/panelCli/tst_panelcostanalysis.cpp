@@ -3,11 +3,13 @@
 // place in the outbox while offline.
 #include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
+
+namespace tst_panelcostanalysis {
 
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -271,5 +273,7 @@ void TestPanelCostAnalysis::snapshotOfNoProductSendsNothing()
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestPanelCostAnalysis)
+KORVANE_TEST_GUILESS_MAIN(TestPanelCostAnalysis)
+
+} // namespace tst_panelcostanalysis
 #include "tst_panelcostanalysis.moc"

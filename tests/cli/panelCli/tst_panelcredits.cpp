@@ -4,10 +4,13 @@
 // the credits read again before it answers; the cancellation without a body; and all three
 // refused offline with the online-only text, nothing kept in the outbox and nothing read again.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/creditRules.h"
 #include "support/testTimeZone.h"
+
+namespace tst_panelcredits {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -203,5 +206,7 @@ void TestPanelCredits::offlineRefused()
     QCOMPARE(f.panel->edocCreditOrders.get().size(), std::size_t(1));
 }
 
-QTEST_MAIN(TestPanelCredits)
+KORVANE_TEST_MAIN(TestPanelCredits)
+
+} // namespace tst_panelcredits
 #include "tst_panelcredits.moc"

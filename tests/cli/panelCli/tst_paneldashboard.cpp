@@ -1,11 +1,13 @@
 // The home dashboard's figures: which of the six reads go out, how their answers become the
 // figures and flags, when the dashboard shows an error, and the credit counter's text.
 #include "panelLoadingSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
+
+namespace tst_paneldashboard {
 
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -290,5 +292,7 @@ void TestPanelDashboard::withoutCompanyNothingHappens()
     QCOMPARE(f.workspace.dashboardLoading.get(), false);
 }
 
-QTEST_GUILESS_MAIN(TestPanelDashboard)
+KORVANE_TEST_GUILESS_MAIN(TestPanelDashboard)
+
+} // namespace tst_paneldashboard
 #include "tst_paneldashboard.moc"

@@ -3,9 +3,12 @@
 // sends, the figures the screens show while a posting waits are the ones the server holds once it
 // is delivered, and a delivered posting moves the stock once.
 #include "panelDevServerSupport.h"
+#include "support/testEntry.h"
 #include "tools/devserver/devServerStock.h"
 
 #include <QTest>
+
+namespace tst_paneldevstockpostings {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -195,5 +198,7 @@ void TestPanelDevStockPostings::countPostsOnceAndIsTakenBack()
     QCOMPARE(textOf(jsonMember(f.stored(QStringLiteral("handheld/sessions"), id), "status")), QStringLiteral("REVERSED"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelDevStockPostings)
+KORVANE_TEST_GUILESS_MAIN(TestPanelDevStockPostings)
+
+} // namespace tst_paneldevstockpostings
 #include "tst_paneldevstockpostings.moc"

@@ -4,13 +4,15 @@
 // outbox (a stock posting lowering its warehouse's cached balance, the key kept for the replay)
 // and the provider's steps refused without leaving a row.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include "cli/panelCli/panelChangePath.h"
 
+namespace tst_paneledocoperations {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -483,5 +485,7 @@ void TestPanelEdocOperations::offlineNeedsTheServer()
     QVERIFY(awaitTask(f.api->offlineRecentMutations(50)).empty());
 }
 
-QTEST_MAIN(TestPanelEdocOperations)
+KORVANE_TEST_MAIN(TestPanelEdocOperations)
+
+} // namespace tst_paneledocoperations
 #include "tst_paneledocoperations.moc"

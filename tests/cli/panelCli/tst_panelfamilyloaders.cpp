@@ -1,6 +1,9 @@
 // The list loaders of the business families: the request each sends, its filters, its paging,
 // and what a failure leaves in the list and on screen.
 #include "panelLoadingSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelfamilyloaders {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -373,5 +376,7 @@ void TestPanelFamilyLoaders::providerInfoWithoutIntegrationIsQuiet()
     QCOMPARE(f.notifier.notices.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPanelFamilyLoaders)
+KORVANE_TEST_GUILESS_MAIN(TestPanelFamilyLoaders)
+
+} // namespace tst_panelfamilyloaders
 #include "tst_panelfamilyloaders.moc"

@@ -2,8 +2,11 @@
 // permission, the single-page lists and their queries, cheque and valuation paging (which stops
 // when the server does not move on), and the six reports with one notice for their failures.
 #include "panelLoadingSupport.h"
+#include "support/testEntry.h"
 
 #include <QUrlQuery>
+
+namespace tst_panelfinancereads {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -406,5 +409,7 @@ void TestPanelFinanceReads::reportsRangeQuery()
     QCOMPARE_JSON(f.workspace.reportCashFlow.get(), Json({{"items", Json::array()}}));
 }
 
-QTEST_GUILESS_MAIN(TestPanelFinanceReads)
+KORVANE_TEST_GUILESS_MAIN(TestPanelFinanceReads)
+
+} // namespace tst_panelfinancereads
 #include "tst_panelfinancereads.moc"

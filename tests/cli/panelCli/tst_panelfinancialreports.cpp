@@ -2,6 +2,9 @@
 // one account (query, path, blank account, right, failure, the latest choice keeping the
 // ledger), the report snapshot (body, notice, refusal, outbox), and overlapping refreshes.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelfinancialreports {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -303,5 +306,7 @@ void TestPanelFinancialReports::companyLeftWhileReading()
     QVERIFY(!f.panel->financialReportsLoading.get());
 }
 
-QTEST_GUILESS_MAIN(TestPanelFinancialReports)
+KORVANE_TEST_GUILESS_MAIN(TestPanelFinancialReports)
+
+} // namespace tst_panelfinancialreports
 #include "tst_panelfinancialreports.moc"

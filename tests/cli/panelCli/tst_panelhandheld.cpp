@@ -8,9 +8,12 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 #include <QUuid>
+
+namespace tst_panelhandheld {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -340,5 +343,7 @@ void TestPanelHandheld::offlineSessionTakesScansAndReplays()
     QCOMPARE(replayedKeys, keys);
 }
 
-QTEST_GUILESS_MAIN(TestPanelHandheld)
+KORVANE_TEST_GUILESS_MAIN(TestPanelHandheld)
+
+} // namespace tst_panelhandheld
 #include "tst_panelhandheld.moc"

@@ -5,8 +5,12 @@
 // attempt.
 #include "panelChangesSupport.h"
 #include "panelLoadingSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include "cli/panelCli/panelChangePath.h"
+
+namespace tst_panelhr {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -50,8 +54,9 @@ bool reloaded(ChangesFixture &f, const QString &line)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Operation)
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_panelhr
+Q_DECLARE_METATYPE(tst_panelhr::Operation)
+namespace tst_panelhr {
 
 class TestPanelHr : public QObject
 {
@@ -220,5 +225,7 @@ void TestPanelHr::keptOfflineAndReplayedWithItsKey()
     QCOMPARE(replay->json().dump(), kCardBody.dump());
 }
 
-QTEST_GUILESS_MAIN(TestPanelHr)
+KORVANE_TEST_GUILESS_MAIN(TestPanelHr)
+
+} // namespace tst_panelhr
 #include "tst_panelhr.moc"

@@ -3,13 +3,18 @@
 // a blank id sends nothing; offline a create and a step are kept with the queued notice, the lists
 // show them, and the replay keeps each key.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 
 #include "cli/panelCli/panelChangePath.h"
+
+namespace tst_panelhrfinance {
 
 using namespace korvane;
 using namespace korvane::test;
 
+} // namespace tst_panelhrfinance
 Q_DECLARE_METATYPE(korvane::HrFinanceKind)
+namespace tst_panelhrfinance {
 
 namespace {
 
@@ -251,5 +256,7 @@ void TestPanelHrFinance::keptOfflineAndReplayedWithTheirKeys()
     QCOMPARE(replayed, 2);
 }
 
-QTEST_GUILESS_MAIN(TestPanelHrFinance)
+KORVANE_TEST_GUILESS_MAIN(TestPanelHrFinance)
+
+} // namespace tst_panelhrfinance
 #include "tst_panelhrfinance.moc"

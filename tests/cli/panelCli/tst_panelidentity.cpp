@@ -1,6 +1,9 @@
 #include "cli/panelCli/panelIdentity.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_panelidentity {
 
 using namespace korvane;
 
@@ -33,5 +36,7 @@ void TestPanelIdentity::identity()
     QCOMPARE(uiPreferenceIdentity(Json::parse(profile.toStdString())), identity);
 }
 
-QTEST_GUILESS_MAIN(TestPanelIdentity)
+KORVANE_TEST_GUILESS_MAIN(TestPanelIdentity)
+
+} // namespace tst_panelidentity
 #include "tst_panelidentity.moc"

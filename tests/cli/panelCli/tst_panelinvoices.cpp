@@ -2,6 +2,9 @@
 // out, one invoice read by its id (a refusal shown and handed back), and a draft created with the
 // server's message, the invoices and the dashboard read again, or refused with nothing reloaded.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelinvoices {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -117,5 +120,7 @@ void TestPanelInvoices::refused()
     QVERIFY(f.panel->dashboardForCompany.isEmpty());
 }
 
-QTEST_MAIN(TestPanelInvoices)
+KORVANE_TEST_MAIN(TestPanelInvoices)
+
+} // namespace tst_panelinvoices
 #include "tst_panelinvoices.moc"

@@ -8,8 +8,12 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
+
+namespace tst_panelmaterialquality {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -378,5 +382,7 @@ void TestPanelMaterialQuality::offlineInspectionDraftStartsAndCompletes()
     QCOMPARE(textAt(completed["checks"][0], "actualValue"), QStringLiteral("10 mm"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelMaterialQuality)
+KORVANE_TEST_GUILESS_MAIN(TestPanelMaterialQuality)
+
+} // namespace tst_panelmaterialquality
 #include "tst_panelmaterialquality.moc"

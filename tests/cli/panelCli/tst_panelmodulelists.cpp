@@ -1,6 +1,9 @@
 // The module lists of the sidebar, the menus and the dashboard: access first, then the user's
 // order, hidden modules, favourites, recent and most used modules, and the sidebar search.
 #include "panelWorkspaceTestSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelmodulelists {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -216,5 +219,7 @@ void TestPanelModuleLists::collapsedCategoriesSurviveACompanySwitch()
     QVERIFY(f.makePanel()->collapsedSidebarCategories.empty());
 }
 
-QTEST_GUILESS_MAIN(TestPanelModuleLists)
+KORVANE_TEST_GUILESS_MAIN(TestPanelModuleLists)
+
+} // namespace tst_panelmodulelists
 #include "tst_panelmodulelists.moc"

@@ -3,8 +3,11 @@
 // that open without a company, refused and unreleased modules, and digital tools.
 #include "cli/panelCli/panelCatalog.h"
 #include "panelLoadingSupport.h"
+#include "support/testEntry.h"
 
 #include <QSignalSpy>
+
+namespace tst_panelmoduleloading {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -470,5 +473,7 @@ void TestPanelModuleLoading::openDigitalTool()
     QCOMPARE(f.notifier.notices, warnings);
 }
 
-QTEST_GUILESS_MAIN(TestPanelModuleLoading)
+KORVANE_TEST_GUILESS_MAIN(TestPanelModuleLoading)
+
+} // namespace tst_panelmoduleloading
 #include "tst_panelmoduleloading.moc"

@@ -1,6 +1,9 @@
 // Offline edits of one record, made through the workspace controller and replayed against the
 // development server, which checks `expectedUpdatedAt` the way the real server does.
 #include "panelDevServerSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelofflineedits {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -124,5 +127,7 @@ void TestPanelOfflineEdits::recordCreatedOfflineIsEditedWithoutVersion()
     QVERIFY(found);
 }
 
-QTEST_GUILESS_MAIN(TestPanelOfflineEdits)
+KORVANE_TEST_GUILESS_MAIN(TestPanelOfflineEdits)
+
+} // namespace tst_panelofflineedits
 #include "tst_panelofflineedits.moc"

@@ -1,7 +1,10 @@
 // Identifiers in request paths: each stays exactly one segment, whatever it holds.
 #include "cli/panelCli/panelPaths.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_panelpaths {
 
 using namespace korvane;
 
@@ -50,5 +53,7 @@ void TestPanelPaths::companyPaths()
     QCOMPARE(apiPath({QStringLiteral("auth"), QStringLiteral("me")}), QStringLiteral("/auth/me"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelPaths)
+KORVANE_TEST_GUILESS_MAIN(TestPanelPaths)
+
+} // namespace tst_panelpaths
 #include "tst_panelpaths.moc"

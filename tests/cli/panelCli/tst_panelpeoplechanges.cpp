@@ -4,8 +4,11 @@
 // run whose answer was lost told as not known, with the runs read again first; every change
 // refused while offline and never kept; the S3 keys nowhere but in their one request.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 
 #include "cli/apiCli/retrySafeKey.h"
+
+namespace tst_panelpeoplechanges {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -86,7 +89,9 @@ ScriptedAnswer dropped()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace tst_panelpeoplechanges
+Q_DECLARE_METATYPE(tst_panelpeoplechanges::Change)
+namespace tst_panelpeoplechanges {
 
 class TestPanelPeopleChanges : public QObject
 {
@@ -359,5 +364,7 @@ void TestPanelPeopleChanges::s3KeysOnlyInTheRequest()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPanelPeopleChanges)
+KORVANE_TEST_GUILESS_MAIN(TestPanelPeopleChanges)
+
+} // namespace tst_panelpeoplechanges
 #include "tst_panelpeoplechanges.moc"

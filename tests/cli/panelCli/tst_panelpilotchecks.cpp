@@ -4,8 +4,11 @@
 #include "panelWorkspaceTestSupport.h"
 
 #include "core/clock.h"
+#include "support/testEntry.h"
 
 #include <QSignalSpy>
+
+namespace tst_panelpilotchecks {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -193,5 +196,7 @@ void TestPanelPilotChecks::runningWhileTheReportsAreRead()
     QCOMPARE(f.panel->pilotCheckResults.size(), std::size_t(4));
 }
 
-QTEST_GUILESS_MAIN(TestPanelPilotChecks)
+KORVANE_TEST_GUILESS_MAIN(TestPanelPilotChecks)
+
+} // namespace tst_panelpilotchecks
 #include "tst_panelpilotchecks.moc"

@@ -2,6 +2,9 @@
 // stored texts (good, damaged, unreadable), the limits of every change, and that the writes of
 // one key always end with the newest state stored.
 #include "panelWorkspaceTestSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelpreferences {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -476,5 +479,7 @@ void TestPanelPreferences::preferencesStayPerIdentityAcrossSignIns()
     QCOMPARE(same->workspaceDensity.get(), QStringLiteral("compact"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelPreferences)
+KORVANE_TEST_GUILESS_MAIN(TestPanelPreferences)
+
+} // namespace tst_panelpreferences
 #include "tst_panelpreferences.moc"

@@ -4,8 +4,11 @@
 // recipe; the save as POST or PATCH, its notices, the rescan after it, and the replay of a save
 // kept offline with its idempotency key.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_panelproductboms {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -305,5 +308,7 @@ void TestPanelProductBoms::offlineSaveIsReplayedWithItsKey()
     QCOMPARE_JSON(sent.front().json(), body);
 }
 
-QTEST_GUILESS_MAIN(TestPanelProductBoms)
+KORVANE_TEST_GUILESS_MAIN(TestPanelProductBoms)
+
+} // namespace tst_panelproductboms
 #include "tst_panelproductboms.moc"

@@ -5,10 +5,13 @@
 #include "panelChangesSupport.h"
 
 #include "cli/panelCli/panelChangePath.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+
+namespace tst_panelproduction {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -334,5 +337,7 @@ void TestPanelProduction::twoEqualOfflinePostingsStayTwo()
     QVERIFY(bodies[0]["postingKey"] != bodies[1]["postingKey"]);
 }
 
-QTEST_GUILESS_MAIN(TestPanelProduction)
+KORVANE_TEST_GUILESS_MAIN(TestPanelProduction)
+
+} // namespace tst_panelproduction
 #include "tst_panelproduction.moc"

@@ -3,6 +3,10 @@
 // the computer, the preview without a key and the onboard body with one, the reloads before the
 // onboarding answers, and the provider writes and company creation never kept offline.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
+
+namespace tst_panelprovider {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -293,5 +297,7 @@ void TestPanelProvider::selfServiceReview()
     QVERIFY(f.panel->currentSelfServiceReview() == expected);
 }
 
-QTEST_MAIN(TestPanelProvider)
+KORVANE_TEST_MAIN(TestPanelProvider)
+
+} // namespace tst_panelprovider
 #include "tst_panelprovider.moc"

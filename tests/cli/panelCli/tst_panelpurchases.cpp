@@ -3,6 +3,9 @@
 // draft saved, read, posted and reversed with their confirmations, flags, reasons and refusals.
 #include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelpurchases {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -454,5 +457,7 @@ void TestPanelPurchases::reversalRefusedForMissingStock()
     QCOMPARE(f.panel->dashboardForCompany, QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestPanelPurchases)
+KORVANE_TEST_GUILESS_MAIN(TestPanelPurchases)
+
+} // namespace tst_panelpurchases
 #include "tst_panelpurchases.moc"

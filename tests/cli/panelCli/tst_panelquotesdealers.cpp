@@ -4,8 +4,11 @@
 // key the caller gives (also after a refusal, offline), and the whole wizard kept offline with
 // its local ids chained and replayed in order with the server's ids, keys unchanged.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 
 #include "cli/panelCli/panelChangePath.h"
+
+namespace tst_panelquotesdealers {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -245,5 +248,7 @@ void TestPanelQuotesDealers::offlineWizardReplaysInOrder()
              (QStringList{"k-cat", "k-cus", "k-ord"}));
 }
 
-QTEST_MAIN(TestPanelQuotesDealers)
+KORVANE_TEST_MAIN(TestPanelQuotesDealers)
+
+} // namespace tst_panelquotesdealers
 #include "tst_panelquotesdealers.moc"

@@ -2,6 +2,9 @@
 // and how, how each match is labelled, the limit of 30, and that only the latest search (or
 // clearing) publishes.
 #include "panelWorkspaceTestSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelsearch {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -257,5 +260,7 @@ void TestPanelSearch::openingRemembersAndOpens()
     QCOMPARE(texts(f.panel->recentModuleKeys.get()), QStringList{"cari"});
 }
 
-QTEST_GUILESS_MAIN(TestPanelSearch)
+KORVANE_TEST_GUILESS_MAIN(TestPanelSearch)
+
+} // namespace tst_panelsearch
 #include "tst_panelsearch.moc"

@@ -3,8 +3,11 @@
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/registry/controllerRegistry.h"
 #include "panelTestSupport.h"
+#include "support/testEntry.h"
 
 #include <QSignalSpy>
+
+namespace tst_panelsession {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -795,5 +798,7 @@ void TestPanelSession::controllerGoneWhileSessionLoads()
     QVERIFY(f.navigator.pages.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestPanelSession)
+KORVANE_TEST_GUILESS_MAIN(TestPanelSession)
+
+} // namespace tst_panelsession
 #include "tst_panelsession.moc"

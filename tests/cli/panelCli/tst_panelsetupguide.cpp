@@ -2,6 +2,9 @@
 // name rule of the company step, the dismissal per user and company, and the preparation that
 // loads the lists behind the steps.
 #include "panelWorkspaceTestSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelsetupguide {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -249,5 +252,7 @@ void TestPanelSetupGuide::aSecondPreparationWhileOneRunsDoesNothing()
     QVERIFY(!f.panel->setupGuidePreparing.get());
 }
 
-QTEST_GUILESS_MAIN(TestPanelSetupGuide)
+KORVANE_TEST_GUILESS_MAIN(TestPanelSetupGuide)
+
+} // namespace tst_panelsetupguide
 #include "tst_panelsetupguide.moc"

@@ -4,9 +4,12 @@
 // and never kept; the keys of a send across retries that may have reached the server; a lost
 // send told as not known with the history read first; the values a current account gives.
 #include "panelChangesSupport.h"
+#include "support/testEntry.h"
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
+
+namespace tst_panelsms {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -68,7 +71,9 @@ ScriptedAnswer delayed(ScriptedAnswer answer, int ms)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+} // namespace tst_panelsms
+Q_DECLARE_METATYPE(tst_panelsms::Change)
+namespace tst_panelsms {
 
 class TestPanelSms : public QObject
 {
@@ -296,5 +301,7 @@ void TestPanelSms::accountDefaults()
     QVERIFY(f.notifier.notices.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestPanelSms)
+KORVANE_TEST_GUILESS_MAIN(TestPanelSms)
+
+} // namespace tst_panelsms
 #include "tst_panelsms.moc"

@@ -3,6 +3,9 @@
 // nothing.
 #include "panelChangesSupport.h"
 #include "services/offline/offlineEffects.h"
+#include "support/testEntry.h"
+
+namespace tst_panelstockchanges {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -409,5 +412,7 @@ void TestPanelStockChanges::deliveredChangeStaysInCachedBalances()
     QCOMPARE(numberAt(balanceOf(*f.panel, "wB"), "quantity"), inB);
 }
 
-QTEST_GUILESS_MAIN(TestPanelStockChanges)
+KORVANE_TEST_GUILESS_MAIN(TestPanelStockChanges)
+
+} // namespace tst_panelstockchanges
 #include "tst_panelstockchanges.moc"

@@ -1,6 +1,9 @@
 #include "cli/registry/controllerRegistry.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_controllerregistry {
 
 using namespace korvane;
 
@@ -109,5 +112,7 @@ void TestControllerRegistry::permanentSurvivesPages()
     registry.clear();
 }
 
-QTEST_GUILESS_MAIN(TestControllerRegistry)
+KORVANE_TEST_GUILESS_MAIN(TestControllerRegistry)
+
+} // namespace tst_controllerregistry
 #include "tst_controllerregistry.moc"

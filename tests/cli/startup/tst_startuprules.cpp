@@ -1,6 +1,9 @@
 #include "cli/startup/startupRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_startuprules {
 
 using namespace korvane;
 
@@ -67,5 +70,7 @@ void TestStartupRules::firstPage()
     QCOMPARE(int(korvane::firstPage(restored, token)), page);
 }
 
-QTEST_GUILESS_MAIN(TestStartupRules)
+KORVANE_TEST_GUILESS_MAIN(TestStartupRules)
+
+} // namespace tst_startuprules
 #include "tst_startuprules.moc"

@@ -4,6 +4,7 @@
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/mainWindow.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_korvanenotice {
 
 using namespace korvane;
 
@@ -368,5 +371,7 @@ void TestKorvaneNotice::noticeOfAnOpenDialogShowsAboveIt()
     QCOMPARE(notice.card()->parentWidget(), m_host.get());
 }
 
-QTEST_MAIN(TestKorvaneNotice)
+KORVANE_TEST_MAIN(TestKorvaneNotice)
+
+} // namespace tst_korvanenotice
 #include "tst_korvanenotice.moc"

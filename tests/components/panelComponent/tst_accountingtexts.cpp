@@ -1,7 +1,10 @@
 // The accounting codes' Turkish texts and the typed-date conversion of the accounting centre.
 #include "components/panelComponent/accountingTexts.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_accountingtexts {
 
 using namespace korvane;
 
@@ -122,5 +125,7 @@ void TestAccountingTexts::apiDate()
     QCOMPARE(accountingApiDate(typed), sent);
 }
 
-QTEST_GUILESS_MAIN(TestAccountingTexts)
+KORVANE_TEST_GUILESS_MAIN(TestAccountingTexts)
+
+} // namespace tst_accountingtexts
 #include "tst_accountingtexts.moc"

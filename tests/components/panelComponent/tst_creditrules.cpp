@@ -4,14 +4,16 @@
 // and the payment notice: where it starts, what it refuses and the body it sends.
 #include "components/panelComponent/creditRules.h"
 
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
 
+namespace tst_creditrules {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -427,5 +429,7 @@ void TestCreditRules::paidAtDays()
     QCOMPARE(request.initial, initial);
 }
 
-QTEST_GUILESS_MAIN(TestCreditRules)
+KORVANE_TEST_GUILESS_MAIN(TestCreditRules)
+
+} // namespace tst_creditrules
 #include "tst_creditrules.moc"

@@ -1,10 +1,13 @@
 // Line arithmetic, the money tolerance, account names, version-4 identifiers and the agreement
 // of the accounting reports.
 #include "components/panelComponent/erpBusinessRules.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+namespace tst_erpbusinessrules {
 
 using namespace korvane;
 
@@ -243,5 +246,7 @@ void TestErpBusinessRules::consistencyKeysKeepTheirOrder()
                                 "summaryDifference", "summaryConsistent", "debitTotal", "creditTotal"}));
 }
 
-QTEST_APPLESS_MAIN(TestErpBusinessRules)
+KORVANE_TEST_APPLESS_MAIN(TestErpBusinessRules)
+
+} // namespace tst_erpbusinessrules
 #include "tst_erpbusinessrules.moc"

@@ -3,6 +3,7 @@
 // dialog is seen too. The pixels are read back from the screen, not from the widgets.
 #include "components/panelComponent/panelOverlayDialog.h"
 
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_overlaydisplay {
 
 using namespace korvane;
 
@@ -113,5 +116,7 @@ void TestOverlayDisplay::dialogsShowWithoutACompositor()
     first->close();
 }
 
-QTEST_MAIN(TestOverlayDisplay)
+KORVANE_TEST_MAIN(TestOverlayDisplay)
+
+} // namespace tst_overlaydisplay
 #include "tst_overlaydisplay.moc"

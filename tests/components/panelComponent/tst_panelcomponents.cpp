@@ -13,6 +13,7 @@
 
 #include "colors/themaColor.h"
 #include "colors/themeApplier.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace tst_panelcomponents {
 
 using namespace korvane;
 
@@ -567,5 +570,7 @@ void TestPanelComponents::sampleFormScreenshot()
     KorvaneNotice::setHost(nullptr);
 }
 
-QTEST_MAIN(TestPanelComponents)
+KORVANE_TEST_MAIN(TestPanelComponents)
+
+} // namespace tst_panelcomponents
 #include "tst_panelcomponents.moc"

@@ -1,10 +1,13 @@
 // What screens show for server values: money, numbers, dates, codes and IBANs.
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
 #include <QTimeZone>
+
+namespace tst_panelformat {
 
 using namespace korvane;
 
@@ -390,5 +393,7 @@ void TestPanelFormat::iban()
     QCOMPARE(panelNormalizeIban(text), expected);
 }
 
-QTEST_GUILESS_MAIN(TestPanelFormat)
+KORVANE_TEST_GUILESS_MAIN(TestPanelFormat)
+
+} // namespace tst_panelformat
 #include "tst_panelformat.moc"

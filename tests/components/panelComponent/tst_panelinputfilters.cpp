@@ -1,7 +1,10 @@
 // The filters of the panel text field's kinds: what they keep, where the caret ends up.
 #include "components/panelComponent/panelInputFilters.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_panelinputfilters {
 
 using namespace korvane;
 
@@ -68,5 +71,7 @@ void TestPanelInputFilters::kinds()
     QCOMPARE(out.cursor, shownCursor);
 }
 
-QTEST_GUILESS_MAIN(TestPanelInputFilters)
+KORVANE_TEST_GUILESS_MAIN(TestPanelInputFilters)
+
+} // namespace tst_panelinputfilters
 #include "tst_panelinputfilters.moc"

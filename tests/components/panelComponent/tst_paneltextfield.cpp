@@ -3,6 +3,7 @@
 #include "components/panelComponent/panelTextField.h"
 
 #include "colors/themeApplier.h"
+#include "support/testEntry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_paneltextfield {
 
 using namespace korvane;
 
@@ -333,5 +336,7 @@ void TestPanelTextField::responsiveFieldsWithFewChildren()
     QCOMPARE(only->width(), 900);
 }
 
-QTEST_MAIN(TestPanelTextField)
+KORVANE_TEST_MAIN(TestPanelTextField)
+
+} // namespace tst_paneltextfield
 #include "tst_paneltextfield.moc"

@@ -3,14 +3,16 @@
 // prefill with, and the usable quantity of a stock-balance row.
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
 #include <limits>
 
-using namespace korvane;
+namespace tst_productionhelpers {
 
-Q_DECLARE_METATYPE(korvane::Json)
+using namespace korvane;
 
 namespace {
 
@@ -190,5 +192,7 @@ void TestProductionHelpers::withinStock()
     QVERIFY(logisticsWithinStock(-4, -3));
 }
 
-QTEST_APPLESS_MAIN(TestProductionHelpers)
+KORVANE_TEST_APPLESS_MAIN(TestProductionHelpers)
+
+} // namespace tst_productionhelpers
 #include "tst_productionhelpers.moc"

@@ -11,6 +11,7 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace tst_smartdatatable {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -602,5 +605,7 @@ void TestSmartDataTable::screenshot()
     filters->reject();
 }
 
-QTEST_MAIN(TestSmartDataTable)
+KORVANE_TEST_MAIN(TestSmartDataTable)
+
+} // namespace tst_smartdatatable
 #include "tst_smartdatatable.moc"

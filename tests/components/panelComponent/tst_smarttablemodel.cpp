@@ -1,5 +1,6 @@
 // The data table's model: which columns show, which rows stay and in what order.
 #include "components/panelComponent/smartTableModel.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QElapsedTimer>
@@ -8,6 +9,8 @@
 
 #include <functional>
 #include <limits>
+
+namespace tst_smarttablemodel {
 
 using namespace korvane;
 
@@ -603,5 +606,7 @@ void TestSmartTableModel::longestShownText()
     QCOMPARE(table.model.longestShownText(-1), QString());
 }
 
-QTEST_GUILESS_MAIN(TestSmartTableModel)
+KORVANE_TEST_GUILESS_MAIN(TestSmartTableModel)
+
+} // namespace tst_smarttablemodel
 #include "tst_smarttablemodel.moc"

@@ -3,8 +3,11 @@
 // with and without samples, the suggestions for a query, the mention at the cursor, and the
 // values a current account and its balance give.
 #include "components/panelComponent/smsTemplateRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_smstemplaterules {
 
 using namespace korvane;
 
@@ -219,5 +222,7 @@ void TestSmsTemplateRules::accountVariables()
     QCOMPARE(found.join(u'|'), values);
 }
 
-QTEST_GUILESS_MAIN(TestSmsTemplateRules)
+KORVANE_TEST_GUILESS_MAIN(TestSmsTemplateRules)
+
+} // namespace tst_smstemplaterules
 #include "tst_smstemplaterules.moc"

@@ -1,7 +1,10 @@
 // The check of Turkish tax numbers (VKN) and identity numbers (TCKN).
 #include "components/panelComponent/turkishIdentifierHelpers.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_turkishidentifierhelpers {
 
 using namespace korvane;
 
@@ -59,5 +62,7 @@ void TestTurkishIdentifierHelpers::validationMessage()
     QCOMPARE(actual.value_or(QString()), message);
 }
 
-QTEST_APPLESS_MAIN(TestTurkishIdentifierHelpers)
+KORVANE_TEST_APPLESS_MAIN(TestTurkishIdentifierHelpers)
+
+} // namespace tst_turkishidentifierhelpers
 #include "tst_turkishidentifierhelpers.moc"

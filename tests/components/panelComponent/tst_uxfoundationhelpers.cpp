@@ -1,8 +1,11 @@
 // Module order, favourites, hidden sections, recent modules, the customised menu and its
 // sections, the completion ratio and the per-module help texts.
 #include "components/panelComponent/uxFoundationHelpers.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_uxfoundationhelpers {
 
 using namespace korvane;
 
@@ -216,7 +219,7 @@ void TestUxFoundationHelpers::menuSections()
     QFETCH(QStringList, modules);
     QFETCH(QStringList, expected);
     QStringList actual;
-    for (const Json &section : menuSectionsPreservingOrder(::modules(modules)))
+    for (const Json &section : menuSectionsPreservingOrder(tst_uxfoundationhelpers::modules(modules)))
         actual.append(QString::fromStdString(section["category"].get<std::string>()) + u'=' +
                       keysOf(std::vector<Json>(section["modules"].begin(), section["modules"].end())).join(u','));
     QCOMPARE(actual, expected);
@@ -271,5 +274,7 @@ void TestUxFoundationHelpers::impactTexts()
     QCOMPARE(moduleImpactBullets(key).size(), bullets);
 }
 
-QTEST_GUILESS_MAIN(TestUxFoundationHelpers)
+KORVANE_TEST_GUILESS_MAIN(TestUxFoundationHelpers)
+
+} // namespace tst_uxfoundationhelpers
 #include "tst_uxfoundationhelpers.moc"

@@ -1,5 +1,6 @@
 // The wheel over a choice or a number field: it scrolls the page unless the field has the focus.
 #include "components/panelComponent/wheelGuard.h"
+#include "support/testEntry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+namespace tst_wheelguard {
 
 using namespace korvane;
 
@@ -97,5 +100,7 @@ void TestWheelGuard::focusedFieldsTakeTheWheel()
     QCOMPARE(page.area.verticalScrollBar()->value(), 0);
 }
 
-QTEST_MAIN(TestWheelGuard)
+KORVANE_TEST_MAIN(TestWheelGuard)
+
+} // namespace tst_wheelguard
 #include "tst_wheelguard.moc"

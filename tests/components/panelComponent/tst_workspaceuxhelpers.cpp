@@ -1,8 +1,11 @@
 // Search-text folding, hidden columns, ordered keys, recent records and density: what the
 // stored workspace preferences are cleaned into before anything trusts them.
 #include "components/panelComponent/workspaceUxHelpers.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_workspaceuxhelpers {
 
 using namespace korvane;
 
@@ -196,5 +199,7 @@ void TestWorkspaceUxHelpers::density()
     QCOMPARE(normalizeDensity(density), expected);
 }
 
-QTEST_GUILESS_MAIN(TestWorkspaceUxHelpers)
+KORVANE_TEST_GUILESS_MAIN(TestWorkspaceUxHelpers)
+
+} // namespace tst_workspaceuxhelpers
 #include "tst_workspaceuxhelpers.moc"

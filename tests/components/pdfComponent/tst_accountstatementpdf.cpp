@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/confirmer.h"
 #include "support/scriptedAnswers.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testPictures.h"
 
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <deque>
+
+namespace tst_accountstatementpdf {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -336,5 +339,7 @@ void TestAccountStatementPdf::failedWrite()
     QVERIFY(!result.error.isEmpty());
 }
 
-QTEST_MAIN(TestAccountStatementPdf)
+KORVANE_TEST_MAIN(TestAccountStatementPdf)
+
+} // namespace tst_accountstatementpdf
 #include "tst_accountstatementpdf.moc"

@@ -3,8 +3,11 @@
 #include "components/pdfComponent/accountStatementPdfRules.h"
 
 #include "components/panelComponent/accountStatementFlags.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_accountstatementpdfrules {
 
 using namespace korvane;
 
@@ -262,5 +265,7 @@ void TestAccountStatementPdfRules::warnings()
         QVERIFY(warnings.front().contains(QStringLiteral("yalnız 2 hareket")));
 }
 
-QTEST_GUILESS_MAIN(TestAccountStatementPdfRules)
+KORVANE_TEST_GUILESS_MAIN(TestAccountStatementPdfRules)
+
+} // namespace tst_accountstatementpdfrules
 #include "tst_accountstatementpdfrules.moc"

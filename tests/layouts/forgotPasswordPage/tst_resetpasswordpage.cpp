@@ -12,12 +12,15 @@
 #include "layouts/loginRegisterPage/loginRegisterWid.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_resetpasswordpage {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -54,8 +57,8 @@ struct PageFixture
     SnackBar *snack() const { return SnackBar::current(page); }
 
     ServerServices services;
-    RecordingNavigator navigator;
-    RecordingNotifier notifier;
+    SignInNavigator navigator;
+    SignInNotifier notifier;
     QPointer<ResetPasswordPage> page;
 };
 
@@ -348,5 +351,7 @@ void TestResetPasswordPage::screenshots()
     applyTheme(*qApp, themeFor(true));
 }
 
-QTEST_MAIN(TestResetPasswordPage)
+KORVANE_TEST_MAIN(TestResetPasswordPage)
+
+} // namespace tst_resetpasswordpage
 #include "tst_resetpasswordpage.moc"

@@ -12,6 +12,7 @@
 #include "layouts/loginRegisterPage/mainHeader.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_loginpage {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -85,8 +88,8 @@ struct PageFixture
     int sent() const { return services.server.requests().size(); }
 
     ServerServices services;
-    RecordingNavigator navigator;
-    RecordingNotifier notifier;
+    SignInNavigator navigator;
+    SignInNotifier notifier;
     std::unique_ptr<LoginPage> page;
 };
 
@@ -283,7 +286,7 @@ void TestLoginPage::lockedAccountKeepsTheFields()
 
     QTRY_COMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first(),
-             (Notice{NoticeType::Error, QStringLiteral("Hesap Geçici Olarak Kilitli"),
+             (SignInNotice{NoticeType::Error, QStringLiteral("Hesap Geçici Olarak Kilitli"),
                      QStringLiteral("Çok fazla hatalı giriş denemesi yapıldı. Hesabınız güvenlik nedeniyle geçici "
                                     "olarak kilitlendi.")}));
     QCOMPARE(f.edit(QStringLiteral("loginEmail"))->text(), QStringLiteral("ali@x.com"));
@@ -325,7 +328,7 @@ void TestLoginPage::enterAndTabInTheSignInPanel()
     email->clear();
     QTest::keyClicks(password, QStringLiteral("sifre-123"));
     f.pressEnter(QStringLiteral("loginPassword"));
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, kMissingTitle, kMissingText}}));
+    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, kMissingTitle, kMissingText}}));
     QCOMPARE(f.sent(), 0);
 
     QTest::keyClicks(email, QStringLiteral("ali@x.com"));
@@ -480,7 +483,7 @@ void TestLoginPage::registrationChecks()
         QVERIFY(f.notifier.notices.isEmpty());
         return;
     }
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, outcome, kWarningText.value(outcome)}}));
+    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, outcome, kWarningText.value(outcome)}}));
     QTest::qWait(50);
     QCOMPARE(f.sent(), 0);
 }
@@ -621,7 +624,7 @@ void TestLoginPage::forgotDialogWithoutEmail()
     QTest::keyClicks(dialog->emailEdit(), QStringLiteral("   "));
     dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"))->click();
 
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
+    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
                                                  QStringLiteral("Şifre sıfırlama için e-posta adresinizi girin.")}}));
     QTest::qWait(50);
     QCOMPARE(f.sent(), 0);
@@ -656,7 +659,7 @@ void TestLoginPage::forgotDialogSuccess()
     QTest::keyClick(dialog->emailEdit(), Qt::Key_Return); // Enter sends too
 
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, QStringLiteral("Talep Alındı"), text}}));
+    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Success, QStringLiteral("Talep Alındı"), text}}));
     const QList<RecordedRequest> sent = f.services.server.requestsTo("POST", kForgotPath);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(dumped(sent.first().json()), QStringLiteral(R"({"email":"ali@x.com"})"));
@@ -763,5 +766,7 @@ void TestLoginPage::screenshots()
     applyTheme(*qApp, themeFor(true));
 }
 
-QTEST_MAIN(TestLoginPage)
+KORVANE_TEST_MAIN(TestLoginPage)
+
+} // namespace tst_loginpage
 #include "tst_loginpage.moc"

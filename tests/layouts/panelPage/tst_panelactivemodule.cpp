@@ -5,12 +5,15 @@
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/simpleHome.h"
+#include "support/testEntry.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 
 #include <optional>
+
+namespace tst_panelactivemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -157,5 +160,7 @@ void TestPanelActiveModule::dashboardShowsTheFramesHome()
     QVERIFY(!qobject_cast<simple::DashboardModule *>(professionalView.screen()));
 }
 
-QTEST_MAIN(TestPanelActiveModule)
+KORVANE_TEST_MAIN(TestPanelActiveModule)
+
+} // namespace tst_panelactivemodule
 #include "tst_panelactivemodule.moc"

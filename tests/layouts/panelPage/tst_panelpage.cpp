@@ -16,6 +16,7 @@
 #include "layouts/panelPage/simpleCompanyChooser.h"
 #include "layouts/panelPage/simpleHeader.h"
 #include "layouts/panelPage/windowsUpdateDialog.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace tst_panelpage {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -518,5 +521,7 @@ void TestPanelPage::screenshots()
     }
 }
 
-QTEST_MAIN(TestPanelPage)
+KORVANE_TEST_MAIN(TestPanelPage)
+
+} // namespace tst_panelpage
 #include "tst_panelpage.moc"

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "layouts/panelPage/panelReleaseCycle.h"
 #include "layouts/panelPage/releaseTestSupport.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QCoro/QCoroSignal>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <deque>
+
+namespace tst_panelreleasecycle {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -388,5 +391,7 @@ void TestPanelReleaseCycle::installedVersionFallsBack()
     QCOMPARE(installedVersionText(std::nullopt), QStringLiteral("Sürüm bilgisi alınıyor…"));
 }
 
-QTEST_GUILESS_MAIN(TestPanelReleaseCycle)
+KORVANE_TEST_GUILESS_MAIN(TestPanelReleaseCycle)
+
+} // namespace tst_panelreleasecycle
 #include "tst_panelreleasecycle.moc"

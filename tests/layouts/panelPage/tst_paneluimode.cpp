@@ -1,9 +1,12 @@
 // The UI mode of the computer: how the stored value reads, and when it is written.
 #include "core/secureStorage.h"
 #include "layouts/panelPage/panelUiMode.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QTest>
+
+namespace tst_paneluimode {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -114,5 +117,7 @@ void TestPanelUiMode::toggleSwitchesAtOnceAndStoresTheLastChoice()
     QCOMPARE(storage.values.peek(kKey), std::optional<QString>(QStringLiteral("simple")));
 }
 
-QTEST_GUILESS_MAIN(TestPanelUiMode)
+KORVANE_TEST_GUILESS_MAIN(TestPanelUiMode)
+
+} // namespace tst_paneluimode
 #include "tst_paneluimode.moc"

@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_simpleactionchooser {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -386,5 +389,7 @@ void TestSimpleActionChooser::screenshot()
     QVERIFY(saveTestPicture(c.dialog, QStringLiteral("chooser-%1-do").arg(theme)));
 }
 
-QTEST_MAIN(TestSimpleActionChooser)
+KORVANE_TEST_MAIN(TestSimpleActionChooser)
+
+} // namespace tst_simpleactionchooser
 #include "tst_simpleactionchooser.moc"

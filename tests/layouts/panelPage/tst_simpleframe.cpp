@@ -12,6 +12,7 @@
 #include "layouts/panelPage/simpleCompanyChooser.h"
 #include "layouts/panelPage/simpleHeader.h"
 #include "layouts/panelPage/simpleHome.h"
+#include "support/testEntry.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+namespace tst_simpleframe {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -334,5 +337,7 @@ void TestSimpleFrame::importWithoutTheRightKeepsTheHome()
     QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
 }
 
-QTEST_MAIN(TestSimpleFrame)
+KORVANE_TEST_MAIN(TestSimpleFrame)
+
+} // namespace tst_simpleframe
 #include "tst_simpleframe.moc"

@@ -1,8 +1,11 @@
 // The simple frame's decisions and the module switch's screen table.
 #include "layouts/panelPage/panelModuleIdentity.h"
 #include "layouts/panelPage/simpleFrameRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_simpleframerules {
 
 using namespace korvane;
 using namespace korvane::simple;
@@ -265,5 +268,7 @@ void TestSimpleFrameRules::screenIdentity()
     QTEST(panelModuleScreenIdentity(key, PanelFrameKind(frame)), "identity");
 }
 
-QTEST_GUILESS_MAIN(TestSimpleFrameRules)
+KORVANE_TEST_GUILESS_MAIN(TestSimpleFrameRules)
+
+} // namespace tst_simpleframerules
 #include "tst_simpleframerules.moc"

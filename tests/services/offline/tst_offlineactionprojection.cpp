@@ -4,12 +4,12 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineSyncHelpers.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlineactionprojection {
 
 using namespace korvane;
 
@@ -355,5 +355,7 @@ void TestOfflineActionProjection::stateActionsAreWhatProjects()
     QCOMPARE(offlinePathIsStateAction(path), projects);
 }
 
-QTEST_GUILESS_MAIN(TestOfflineActionProjection)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineActionProjection)
+
+} // namespace tst_offlineactionprojection
 #include "tst_offlineactionprojection.moc"

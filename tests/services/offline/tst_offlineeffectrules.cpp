@@ -5,18 +5,17 @@
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineProductionProgress.h"
 #include "services/offline/offlineStockDeltas.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
 #include <cmath>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlineeffectrules {
 
 using namespace korvane;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -652,5 +651,7 @@ void TestOfflineEffectRules::effectsAlreadyHeldAreNotAddedAgain()
     QCOMPARE_JSON(again[0]["status"], Json("COMPLETED"));
 }
 
-QTEST_GUILESS_MAIN(TestOfflineEffectRules)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineEffectRules)
+
+} // namespace tst_offlineeffectrules
 #include "tst_offlineeffectrules.moc"

@@ -7,19 +7,20 @@
 #include "offlineTestSupport.h"
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineSyncHelpers.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
+#include "support/testMetaTypes.h"
 
 #include <QTemporaryFile>
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlineeffects {
 
 using namespace korvane;
 using namespace korvane::test;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_offlineeffects
 
 namespace korvane {
 
@@ -30,15 +31,17 @@ public:
     static StoreResult<ApiResult> dispatch(OfflineStore &store, const OfflineMutationRecord &row, const QString &path,
                                            const ApiResult &answer)
     {
-        return awaitTask(store.projectCrossResourceMutation(row, path, answer));
+        return test::awaitTask(store.projectCrossResourceMutation(row, path, answer));
     }
     static StoreResult<std::optional<Json>> cachedEntity(OfflineStore &store, const QString &listPath, const QString &id)
     {
-        return awaitTask(store.cachedEntity(listPath, id));
+        return test::awaitTask(store.cachedEntity(listPath, id));
     }
 };
 
 } // namespace korvane
+
+namespace tst_offlineeffects {
 
 namespace {
 
@@ -717,5 +720,7 @@ void TestOfflineEffects::snapshotOfAccountsKeepsItsBalances()
     }
 }
 
-QTEST_GUILESS_MAIN(TestOfflineEffects)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineEffects)
+
+} // namespace tst_offlineeffects
 #include "tst_offlineeffects.moc"

@@ -2,10 +2,13 @@
 // written, numbers of the same kind included; for ordinary answers it is the general
 // serialiser's text byte for byte.
 #include "services/offline/offlineJsonText.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
 #include <limits>
+
+namespace tst_offlinejsontext {
 
 using namespace korvane;
 
@@ -71,5 +74,7 @@ void TestOfflineJsonText::growsPastItsFirstRoom()
     QVERIFY(written == QByteArray::fromStdString(value.dump()));
 }
 
-QTEST_GUILESS_MAIN(TestOfflineJsonText)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineJsonText)
+
+} // namespace tst_offlinejsontext
 #include "tst_offlinejsontext.moc"

@@ -4,12 +4,12 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineSyncHelpers.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlinependingprojection {
 
 using namespace korvane;
 
@@ -341,5 +341,7 @@ void TestOfflinePendingProjection::pendingOnlyBase()
     QCOMPARE(offlineLocalDetailMutationId("/"), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(TestOfflinePendingProjection)
+KORVANE_TEST_GUILESS_MAIN(TestOfflinePendingProjection)
+
+} // namespace tst_offlinependingprojection
 #include "tst_offlinependingprojection.moc"

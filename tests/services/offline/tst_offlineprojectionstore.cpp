@@ -6,13 +6,13 @@
 
 #include "offlineTestSupport.h"
 #include "services/offline/offlineSyncHelpers.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlineprojectionstore {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -517,5 +517,7 @@ void TestOfflineProjectionStore::deliveredRowBesideAnOlderAnswer()
     QCOMPARE(idsIn(answer->data()["items"]), movements);
 }
 
-QTEST_GUILESS_MAIN(TestOfflineProjectionStore)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineProjectionStore)
+
+} // namespace tst_offlineprojectionstore
 #include "tst_offlineprojectionstore.moc"

@@ -7,8 +7,11 @@
 #include "core/clock.h"
 #include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineRecordMerge.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_offlinerecordindex {
 
 using namespace korvane;
 
@@ -132,5 +135,7 @@ void TestOfflineRecordIndex::frontInsertsKeepPositions()
     QVERIFY(!index.find(data, "a"));
 }
 
-QTEST_GUILESS_MAIN(TestOfflineRecordIndex)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineRecordIndex)
+
+} // namespace tst_offlinerecordindex
 #include "tst_offlinerecordindex.moc"

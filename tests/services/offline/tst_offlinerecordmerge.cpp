@@ -4,12 +4,12 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineEffects.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlinerecordmerge {
 
 using namespace korvane;
 
@@ -310,5 +310,7 @@ void TestOfflineRecordMerge::numbersFromValues()
     QCOMPARE(offlineNumber(json(value)), number);
 }
 
-QTEST_GUILESS_MAIN(TestOfflineRecordMerge)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineRecordMerge)
+
+} // namespace tst_offlinerecordmerge
 #include "tst_offlinerecordmerge.moc"

@@ -1,8 +1,11 @@
 #include "core/clock.h"
 #include "services/offline/offlineServerIds.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+namespace tst_offlineserverids {
 
 using namespace korvane;
 
@@ -109,5 +112,7 @@ void TestOfflineServerIds::resolveBodyAtEveryDepth()
     QCOMPARE(QString::fromStdString(resolved.dump()), QStringLiteral(R"({"offline:k":"s","lines":[{"productId":"s","qty":5.0}],"n":1})"));
 }
 
-QTEST_GUILESS_MAIN(TestOfflineServerIds)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineServerIds)
+
+} // namespace tst_offlineserverids
 #include "tst_offlineserverids.moc"

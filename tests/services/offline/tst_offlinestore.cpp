@@ -5,6 +5,8 @@
 #include "offlineTestSupport.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QDir>
@@ -15,9 +17,7 @@
 
 #include <stdexcept>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlinestore {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -785,5 +785,7 @@ void TestOfflineStore::rowsReadTolerantly()
     QVERIFY(OfflineStore::mutationFromRow(row).query.empty());
 }
 
-QTEST_GUILESS_MAIN(TestOfflineStore)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineStore)
+
+} // namespace tst_offlinestore
 #include "tst_offlinestore.moc"

@@ -4,12 +4,15 @@
 
 #include "offlineTestSupport.h"
 #include "services/offline/offlineStore.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+namespace tst_offlinestorefile {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -157,5 +160,7 @@ void TestOfflineStoreFile::durabilityByFileSystem()
     QCOMPARE(isNetworkFileSystem(type, root), network);
 }
 
-QTEST_GUILESS_MAIN(TestOfflineStoreFile)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineStoreFile)
+
+} // namespace tst_offlinestorefile
 #include "tst_offlinestorefile.moc"

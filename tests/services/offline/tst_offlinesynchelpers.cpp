@@ -1,12 +1,12 @@
 // Cache keys, stored times, the outbox's folding rules and the queued answer: pure functions.
 #include "services/offline/offlineSyncHelpers.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 #include <QUrlQuery>
 
-// Json values compared as their text, which also shows both sides when they differ.
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_offlinesynchelpers {
 
 using namespace korvane;
 
@@ -33,7 +33,9 @@ Json body(const char *text) { return Json::parse(text); }
 } // namespace
 
 using Query = QList<QPair<QString, QString>>;
-Q_DECLARE_METATYPE(Query)
+} // namespace tst_offlinesynchelpers
+Q_DECLARE_METATYPE(tst_offlinesynchelpers::Query)
+namespace tst_offlinesynchelpers {
 
 class TestOfflineSyncHelpers : public QObject
 {
@@ -380,5 +382,7 @@ void TestOfflineSyncHelpers::localIdentifiers()
     QCOMPARE(found, (std::vector<QString>{"offline:m1", "offline:m2", "offline:m4"}));
 }
 
-QTEST_GUILESS_MAIN(TestOfflineSyncHelpers)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineSyncHelpers)
+
+} // namespace tst_offlinesynchelpers
 #include "tst_offlinesynchelpers.moc"

@@ -4,12 +4,15 @@
 
 #include "core/environment.h"
 #include "core/processServices.h"
+#include "support/testEntry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_interruptedinstall {
 
 using namespace korvane;
 
@@ -122,5 +125,7 @@ void TestInterruptedInstall::handedToTheUpdaterAtStart()
     QCOMPARE(found->marker, backup + QStringLiteral(".installing"));
 }
 
-QTEST_GUILESS_MAIN(TestInterruptedInstall)
+KORVANE_TEST_GUILESS_MAIN(TestInterruptedInstall)
+
+} // namespace tst_interruptedinstall
 #include "tst_interruptedinstall.moc"

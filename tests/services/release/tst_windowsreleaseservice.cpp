@@ -1,6 +1,8 @@
 // The release check and the verified download, against real local servers (HTTPS for downloads).
 #include "services/release/windowsReleaseService.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
+#include "support/testMetaTypes.h"
 #include "support/testTlsServer.h"
 
 #include <QCryptographicHash>
@@ -9,11 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_windowsreleaseservice {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -483,5 +484,7 @@ void TestWindowsReleaseService::downloadRefusesUntrustedCertificate()
     QCOMPARE(f.tls.http().requests().size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestWindowsReleaseService)
+KORVANE_TEST_GUILESS_MAIN(TestWindowsReleaseService)
+
+} // namespace tst_windowsreleaseservice
 #include "tst_windowsreleaseservice.moc"

@@ -6,6 +6,7 @@
 #include "services/release/releaseUnpacker.h"
 #include "services/release/windowsReleaseService.h"
 #include "services/release/zipReleaseUnpacker.h"
+#include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testTlsServer.h"
 
@@ -21,6 +22,8 @@
 
 #include <cstring>
 #include <filesystem>
+
+namespace tst_windowsreleaseupdate {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -294,7 +297,9 @@ QStringList entriesOf(const QString &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ZipEntry)
+} // namespace tst_windowsreleaseupdate
+Q_DECLARE_METATYPE(tst_windowsreleaseupdate::ZipEntry)
+namespace tst_windowsreleaseupdate {
 
 class TestWindowsReleaseUpdate : public QObject
 {
@@ -747,5 +752,7 @@ void TestWindowsReleaseUpdate::powershellQuoteDoublesApostrophes()
     QCOMPARE(WindowsReleaseService::_powershellQuote(QString()), QStringLiteral("''"));
 }
 
-QTEST_GUILESS_MAIN(TestWindowsReleaseUpdate)
+KORVANE_TEST_GUILESS_MAIN(TestWindowsReleaseUpdate)
+
+} // namespace tst_windowsreleaseupdate
 #include "tst_windowsreleaseupdate.moc"

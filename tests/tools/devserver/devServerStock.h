@@ -9,6 +9,9 @@
 
 namespace korvane::test::devstock {
 
+// Stock changes by "<warehouse code>/<product code>", as the tests' tables list them.
+using StockChanges = QList<QPair<QString, double>>;
+
 inline QString textOf(const Json &value) { return QString::fromStdString(jsonText(value)); }
 
 inline QString idWhere(DevFixture &fx, const char *collection, const char *field, const char *value)
@@ -64,3 +67,5 @@ inline double quantityOfPair(DevFixture &fx, const QString &pair)
 }
 
 } // namespace korvane::test::devstock
+
+Q_DECLARE_METATYPE(korvane::test::devstock::StockChanges)

@@ -4,6 +4,7 @@
 // balance sheet balances, VAT is what the invoices charged, stock in the books is stock at cost),
 // and a journal posted in the demo moves every report.
 #include "devServerFixture.h"
+#include "support/testEntry.h"
 
 #include <QDate>
 #include <QTest>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+namespace tst_devserverbooks {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -528,5 +531,7 @@ void TestDevServerBooks::journalRefused()
     QCOMPARE(dumped(readReports(fx).trial), dumped(before));
 }
 
-QTEST_GUILESS_MAIN(TestDevServerBooks)
+KORVANE_TEST_GUILESS_MAIN(TestDevServerBooks)
+
+} // namespace tst_devserverbooks
 #include "tst_devserverbooks.moc"

@@ -3,23 +3,23 @@
 // that are not the company's are refused, a key is honoured as a real server honours it, and the
 // faults tests use (a dropped answer, a slow server, refused connections) behave as they say.
 #include "devServerStock.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QElapsedTimer>
 
 #include <functional>
 #include <QTest>
 
+namespace tst_devservereffects {
+
 using namespace korvane;
 using namespace korvane::test;
-
-using StockChanges = QList<QPair<QString, double>>; // "<warehouse code>/<product code>" -> change
-
-Q_DECLARE_METATYPE(korvane::Json)
-Q_DECLARE_METATYPE(StockChanges)
 
 using devstock::balanceRow;
 using devstock::idWhere;
 using devstock::quantityIn;
+using devstock::StockChanges;
 
 namespace {
 
@@ -558,5 +558,7 @@ void TestDevServerEffects::secondCompanyBelongsToItsUser()
     QCOMPARE(fx.get(QStringLiteral("/companies/") + otherCompany + QStringLiteral("/warehouses")).statusCode(), 403);
 }
 
-QTEST_GUILESS_MAIN(TestDevServerEffects)
+KORVANE_TEST_GUILESS_MAIN(TestDevServerEffects)
+
+} // namespace tst_devservereffects
 #include "tst_devservereffects.moc"

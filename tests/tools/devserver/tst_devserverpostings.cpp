@@ -3,22 +3,22 @@
 // a posting key that is sent again posts nothing more, and ids the company does not hold (or
 // still local ones) are refused without leaving anything behind.
 #include "devServerStock.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
 #include <cmath>
+
+namespace tst_devserverpostings {
 
 using namespace korvane;
 using namespace korvane::test;
 using devstock::idWhere;
 using devstock::quantityOfPair;
 using devstock::resolveCodes;
+using devstock::StockChanges;
 using devstock::textOf;
-
-using StockChanges = QList<QPair<QString, double>>; // "<warehouse code>/<product code>" -> change
-
-Q_DECLARE_METATYPE(korvane::Json)
-Q_DECLARE_METATYPE(StockChanges)
 
 namespace {
 
@@ -576,5 +576,7 @@ void TestDevServerPostings::barcodeLookupTellsStock()
     QCOMPARE(run.fx.get(run.fx.company(QStringLiteral("/handheld/barcodes/0000000000000"))).statusCode(), 404);
 }
 
-QTEST_GUILESS_MAIN(TestDevServerPostings)
+KORVANE_TEST_GUILESS_MAIN(TestDevServerPostings)
+
+} // namespace tst_devserverpostings
 #include "tst_devserverpostings.moc"

@@ -4,9 +4,12 @@
 
 #include "core/clock.h"
 #include "devHttp.h"
+#include "support/testEntry.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+namespace tst_devserverrecords {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -432,5 +435,7 @@ void TestDevServerRecords::requestReader()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDevServerRecords)
+KORVANE_TEST_GUILESS_MAIN(TestDevServerRecords)
+
+} // namespace tst_devserverrecords
 #include "tst_devserverrecords.moc"

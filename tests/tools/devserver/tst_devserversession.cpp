@@ -2,12 +2,15 @@
 #include "devServerFixture.h"
 
 #include "core/clock.h"
+#include "support/testEntry.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <set>
+
+namespace tst_devserversession {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -408,5 +411,7 @@ void TestDevServerSession::seedIsConsistent()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDevServerSession)
+KORVANE_TEST_GUILESS_MAIN(TestDevServerSession)
+
+} // namespace tst_devserversession
 #include "tst_devserversession.moc"

@@ -1,14 +1,19 @@
 // The dashboard's figures: compact scale money, date labels, the finance bars, the invoice
 // trend's geometry and the distribution of invoice states.
 #include "layouts/panelPage/professional/dashboardChartRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
+
+namespace tst_dashboardchartrules {
 
 using namespace korvane;
 using namespace korvane::professional;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_dashboardchartrules
 Q_DECLARE_METATYPE(korvane::professional::DashboardTone)
+namespace tst_dashboardchartrules {
 
 namespace {
 
@@ -396,5 +401,7 @@ void TestDashboardChartRules::statusHeadingCountsAtMostAHundred()
     QCOMPARE(dashboardStatusHeading(std::size_t(count)), heading);
 }
 
-QTEST_GUILESS_MAIN(TestDashboardChartRules)
+KORVANE_TEST_GUILESS_MAIN(TestDashboardChartRules)
+
+} // namespace tst_dashboardchartrules
 #include "tst_dashboardchartrules.moc"

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/dashboardCustomizationDialog.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_dashboardcustomizationdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -260,5 +263,7 @@ void TestDashboardCustomizationDialog::theHooksTaskEndsWhenTheDialogGoes()
     ControllerRegistry::instance().clear();
 }
 
-QTEST_MAIN(TestDashboardCustomizationDialog)
+KORVANE_TEST_MAIN(TestDashboardCustomizationDialog)
+
+} // namespace tst_dashboardcustomizationdialog
 #include "tst_dashboardcustomizationdialog.moc"

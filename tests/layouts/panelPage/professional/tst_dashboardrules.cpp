@@ -1,14 +1,19 @@
 // The professional dashboard's decisions: screen state, section plan, flow widths, metric
 // cards, recent-use groups and quick access.
 #include "layouts/panelPage/professional/dashboardRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
+
+namespace tst_dashboardrules {
 
 using namespace korvane;
 using namespace korvane::professional;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_dashboardrules
 Q_DECLARE_METATYPE(korvane::professional::DashboardScreenState)
+namespace tst_dashboardrules {
 
 namespace {
 
@@ -337,5 +342,7 @@ void TestDashboardRules::quickAccess()
     QCOMPARE(keysOf(dashboardQuickAccessModules(favs, all)), keys);
 }
 
-QTEST_GUILESS_MAIN(TestDashboardRules)
+KORVANE_TEST_GUILESS_MAIN(TestDashboardRules)
+
+} // namespace tst_dashboardrules
 #include "tst_dashboardrules.moc"

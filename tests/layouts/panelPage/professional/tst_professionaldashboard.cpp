@@ -10,6 +10,7 @@
 #include "layouts/panelPage/professional/dashboardChart.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "layouts/panelPage/professional/professionalDashboard.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -19,12 +20,16 @@
 #include <QToolButton>
 #include <QTest>
 
+namespace tst_professionaldashboard {
+
 using namespace korvane;
 using namespace korvane::test;
 using professional::DashboardModule;
 using professional::DashboardScreenState;
 
+} // namespace tst_professionaldashboard
 Q_DECLARE_METATYPE(korvane::professional::DashboardScreenState)
+namespace tst_professionaldashboard {
 
 namespace {
 
@@ -420,5 +425,7 @@ void TestProfessionalDashboard::metricValueEndsInAnEllipsis()
     }
 }
 
-QTEST_MAIN(TestProfessionalDashboard)
+KORVANE_TEST_MAIN(TestProfessionalDashboard)
+
+} // namespace tst_professionaldashboard
 #include "tst_professionaldashboard.moc"

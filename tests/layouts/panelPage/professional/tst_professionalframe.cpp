@@ -15,6 +15,7 @@
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/professional/professionalFrame.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace tst_professionalframe {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -262,7 +265,6 @@ void TestProfessionalFrame::bannerListsTheImpact()
     settle();
     QVERIFY(!host.child("professionalContextBanner"));
 }
-
 
 void TestProfessionalFrame::accountMenuEntries()
 {
@@ -726,5 +728,7 @@ void TestProfessionalFrame::themedRowsDrawTheirTitleOnce()
     applyTheme(*qApp, themeFor(false));
 }
 
-QTEST_MAIN(TestProfessionalFrame)
+KORVANE_TEST_MAIN(TestProfessionalFrame)
+
+} // namespace tst_professionalframe
 #include "tst_professionalframe.moc"

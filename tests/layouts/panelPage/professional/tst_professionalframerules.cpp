@@ -1,9 +1,12 @@
 // The professional frame's breakpoints, the sidebar's menu and the customisation dialogs' edits,
 // checked against a real workspace controller where the lists come from it.
 #include "../../../cli/panelCli/panelWorkspaceTestSupport.h"
+#include "support/testEntry.h"
 
 #include "components/panelComponent/uxFoundationHelpers.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+
+namespace tst_professionalframerules {
 
 using namespace korvane;
 using namespace korvane::professional;
@@ -384,5 +387,7 @@ void TestProfessionalFrameRules::accountMenuStaysInTheWindow()
     QCOMPARE(professional::accountMenuOrigin(button, menu, QRect(100, 50, 1280, 800)), origin);
 }
 
-QTEST_GUILESS_MAIN(TestProfessionalFrameRules)
+KORVANE_TEST_GUILESS_MAIN(TestProfessionalFrameRules)
+
+} // namespace tst_professionalframerules
 #include "tst_professionalframerules.moc"

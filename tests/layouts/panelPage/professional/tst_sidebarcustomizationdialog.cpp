@@ -5,11 +5,14 @@
 #include "components/panelComponent/panelSwitch.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_sidebarcustomizationdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -262,5 +265,7 @@ void TestSidebarCustomizationDialog::theVisibilitySwitch()
     QCOMPARE(star->toolTip(), starAfter ? QStringLiteral("Favorilerden çıkar") : QStringLiteral("Favorilere ekle"));
 }
 
-QTEST_MAIN(TestSidebarCustomizationDialog)
+KORVANE_TEST_MAIN(TestSidebarCustomizationDialog)
+
+} // namespace tst_sidebarcustomizationdialog
 #include "tst_sidebarcustomizationdialog.moc"

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialogRules.h"
 #include "layouts/signInTestSupport.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_profiledialogs {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -73,8 +76,8 @@ struct DialogFixture
     }
 
     ServerServices services;
-    RecordingNavigator navigator;
-    RecordingNotifier notifier;
+    SignInNavigator navigator;
+    SignInNotifier notifier;
     std::unique_ptr<PanelController> panel;
     QWidget host;
 };
@@ -273,7 +276,7 @@ void TestProfileDialogs::profileRefusalSendsNothing()
     DialogFixture::retype(dialog, QStringLiteral("profileLastName"), last);
     DialogFixture::button(dialog, QStringLiteral("profileSave"))->click();
 
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("Ad Soyad"),
+    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("Ad Soyad"),
                                                  QStringLiteral("Ad ve soyad en az 2 karakter olmalıdır.")}}));
     QTest::qWait(50);
     QCOMPARE(f.services.server.requests().size(), 0);
@@ -342,7 +345,7 @@ void TestProfileDialogs::profileAnswerWithoutDataIsAccepted()
 
     // The server made the change: it is no error, and the profile holds what was sent.
     QTRY_VERIFY(dialog.isNull());
-    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, QStringLiteral("Profil Güncellendi"),
+    QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Success, QStringLiteral("Profil Güncellendi"),
                                                  QStringLiteral("Tamam")}}));
     QCOMPARE(profileFormFor(f.panel->profile.get()).username, QStringLiteral("yeni"));
     QCOMPARE(f.panel->userName(), QStringLiteral("Ayşe Kaya"));
@@ -558,5 +561,7 @@ void TestProfileDialogs::screenshots()
     applyTheme(*qApp, themeFor(true));
 }
 
-QTEST_MAIN(TestProfileDialogs)
+KORVANE_TEST_MAIN(TestProfileDialogs)
+
+} // namespace tst_profiledialogs
 #include "tst_profiledialogs.moc"

@@ -12,11 +12,14 @@
 #include "components/panelComponent/smartTableModel.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/currentAccountsModule.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace tst_accountdialogs {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -395,5 +398,7 @@ void TestAccountDialogs::screenshot()
     QVERIFY(shootInBothThemes(QStringLiteral("account-edit"), [&] { return f.openEdit(fullRow()); }));
 }
 
-QTEST_MAIN(TestAccountDialogs)
+KORVANE_TEST_MAIN(TestAccountDialogs)
+
+} // namespace tst_accountdialogs
 #include "tst_accountdialogs.moc"

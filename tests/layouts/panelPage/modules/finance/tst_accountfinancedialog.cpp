@@ -9,11 +9,14 @@
 #include "cli/panelCli/panelAccountFinance.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_accountfinancedialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -518,7 +521,7 @@ void TestAccountFinanceDialog::screenshot()
     foreign["note"] = "Döviz tahsilatı, 32,50 kurundan";
     Json payment = movement(5, 1200, "PAYMENT");
     movements["items"] = Json::array({opening, invoice, collection, foreign, payment});
-    Json account = ::account("BOTH");
+    Json account = tst_accountfinancedialog::account("BOTH");
     if (narrow) {
         account["accountName"] = "Ada Teknoloji Bilişim Danışmanlık Yazılım Donanım Sanayi ve Ticaret Limited Şirketi";
         Json &first = movements["items"][0];
@@ -549,5 +552,7 @@ void TestAccountFinanceDialog::screenshot()
     QVERIFY(shootInBothThemes(f.dialog, name));
 }
 
-QTEST_MAIN(TestAccountFinanceDialog)
+KORVANE_TEST_MAIN(TestAccountFinanceDialog)
+
+} // namespace tst_accountfinancedialog
 #include "tst_accountfinancedialog.moc"

@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountStatementView.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
+#include "support/testEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+namespace tst_accountfinanceflow {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -254,5 +257,7 @@ void TestAccountFinanceFlow::collectionThenStatementPdf()
     QVERIFY(QFile::copy(written, copy));
 }
 
-QTEST_MAIN(TestAccountFinanceFlow)
+KORVANE_TEST_MAIN(TestAccountFinanceFlow)
+
+} // namespace tst_accountfinanceflow
 #include "tst_accountfinanceflow.moc"

@@ -9,8 +9,11 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "cli/panelCli/panelAccountFinance.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
+#include "support/testEntry.h"
 
 #include <QPointer>
+
+namespace tst_accountfinanceoffline {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -160,5 +163,7 @@ void TestAccountFinanceOffline::reopenedOfflineCountsOnce()
     }
 }
 
-QTEST_MAIN(TestAccountFinanceOffline)
+KORVANE_TEST_MAIN(TestAccountFinanceOffline)
+
+} // namespace tst_accountfinanceoffline
 #include "tst_accountfinanceoffline.moc"

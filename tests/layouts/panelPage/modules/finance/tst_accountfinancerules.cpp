@@ -3,9 +3,12 @@
 // movements.
 #include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_accountfinancerules {
 
 using namespace korvane;
 
@@ -373,5 +376,7 @@ void TestAccountFinanceRules::publish()
     QCOMPARE(dump(stranger), QStringLiteral(R"({"id":"zz"})"));
 }
 
-QTEST_GUILESS_MAIN(TestAccountFinanceRules)
+KORVANE_TEST_GUILESS_MAIN(TestAccountFinanceRules)
+
+} // namespace tst_accountfinancerules
 #include "tst_accountfinancerules.moc"

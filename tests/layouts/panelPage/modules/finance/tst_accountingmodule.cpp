@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+
+namespace tst_accountingmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -644,5 +647,7 @@ void TestAccountingModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestAccountingModule)
+KORVANE_TEST_MAIN(TestAccountingModule)
+
+} // namespace tst_accountingmodule
 #include "tst_accountingmodule.moc"

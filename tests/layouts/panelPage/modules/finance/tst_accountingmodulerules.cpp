@@ -2,8 +2,11 @@
 // body, the manual journal's number reading, check order, body and offered accounts, and the
 // journal card, detail and reversal offer.
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_accountingmodulerules {
 
 using namespace korvane;
 
@@ -43,7 +46,9 @@ QStringList choiceLabels(const std::vector<AccountingChoice> &choices)
 
 } // namespace
 
-Q_DECLARE_METATYPE(ManualJournalInput)
+} // namespace tst_accountingmodulerules
+Q_DECLARE_METATYPE(tst_accountingmodulerules::ManualJournalInput)
+namespace tst_accountingmodulerules {
 
 class TestAccountingModuleRules : public QObject
 {
@@ -553,5 +558,7 @@ void TestAccountingModuleRules::journalDetail()
     QCOMPARE(texts.creditTotal, QStringLiteral("Toplam Alacak: ₺999,00"));
 }
 
-QTEST_GUILESS_MAIN(TestAccountingModuleRules)
+KORVANE_TEST_GUILESS_MAIN(TestAccountingModuleRules)
+
+} // namespace tst_accountingmodulerules
 #include "tst_accountingmodulerules.moc"

@@ -1,8 +1,11 @@
 // The statement tab's decisions: the period button and the picker's bounds, the plain-text
 // statement and its summary, the warnings, and the statement built on this computer.
 #include "layouts/panelPage/modules/finance/accountStatementRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_accountstatementrules {
 
 using namespace korvane;
 
@@ -162,5 +165,7 @@ void TestAccountStatementRules::localStatementKeepsPeriod()
     QCOMPARE(text(statement, "currencyCode"), QStringLiteral("TRY"));
 }
 
-QTEST_GUILESS_MAIN(TestAccountStatementRules)
+KORVANE_TEST_GUILESS_MAIN(TestAccountStatementRules)
+
+} // namespace tst_accountstatementrules
 #include "tst_accountstatementrules.moc"

@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
+#include "support/testEntry.h"
 
 #include <QCalendarWidget>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+namespace tst_accountstatementview {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -316,5 +319,7 @@ void TestAccountStatementView::screenshot()
     picker->reject();
 }
 
-QTEST_MAIN(TestAccountStatementView)
+KORVANE_TEST_MAIN(TestAccountStatementView)
+
+} // namespace tst_accountstatementview
 #include "tst_accountstatementview.moc"

@@ -15,12 +15,15 @@
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_bankingmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -543,5 +546,7 @@ void TestBankingModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("banking-accounts-empty")));
 }
 
-QTEST_MAIN(TestBankingModule)
+KORVANE_TEST_MAIN(TestBankingModule)
+
+} // namespace tst_bankingmodule
 #include "tst_bankingmodule.moc"

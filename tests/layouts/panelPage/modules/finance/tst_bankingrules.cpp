@@ -3,9 +3,12 @@
 // included) and the row actions it offers, its table cells and the header's buttons.
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_bankingrules {
 
 using namespace korvane;
 
@@ -299,5 +302,7 @@ void TestBankingRules::choices()
                                             {QStringLiteral("-"), QStringLiteral("s3")}}));
 }
 
-QTEST_GUILESS_MAIN(TestBankingRules)
+KORVANE_TEST_GUILESS_MAIN(TestBankingRules)
+
+} // namespace tst_bankingrules
 #include "tst_bankingrules.moc"

@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/panelShell.h"
+#include "support/testEntry.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+
+namespace tst_cashmovementdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -753,5 +756,7 @@ void TestCashMovementDialog::screenshot()
     QVERIFY(!awaitTask(std::move(answer)));
 }
 
-QTEST_MAIN(TestCashMovementDialog)
+KORVANE_TEST_MAIN(TestCashMovementDialog)
+
+} // namespace tst_cashmovementdialog
 #include "tst_cashmovementdialog.moc"

@@ -2,8 +2,11 @@
 // checks in their order, the rate of the lira, the branches offered to limited and unlimited
 // users, the confirmation sentence and the days the picker allows.
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_cashmovementrules {
 
 using namespace korvane;
 
@@ -280,5 +283,7 @@ void TestCashMovementRules::texts()
     QVERIFY(cashRateEditable(QStringLiteral("USD")));
 }
 
-QTEST_GUILESS_MAIN(TestCashMovementRules)
+KORVANE_TEST_GUILESS_MAIN(TestCashMovementRules)
+
+} // namespace tst_cashmovementrules
 #include "tst_cashmovementrules.moc"

@@ -9,12 +9,15 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_chequebillmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -620,5 +623,7 @@ void TestChequeBillModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestChequeBillModule)
+KORVANE_TEST_MAIN(TestChequeBillModule)
+
+} // namespace tst_chequebillmodule
 #include "tst_chequebillmodule.moc"

@@ -2,9 +2,12 @@
 // date and amount texts, what a card and a history row read, and the edit form's checks and
 // bodies.
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_chequebillrules {
 
 using namespace korvane;
 
@@ -628,5 +631,7 @@ void TestChequeBillRules::choices()
                            {"Firma geneli", std::nullopt}, {"Merkez", "b1"}, {"ANK", "b2"}, {"Şube", "b3"}}));
 }
 
-QTEST_GUILESS_MAIN(TestChequeBillRules)
+KORVANE_TEST_GUILESS_MAIN(TestChequeBillRules)
+
+} // namespace tst_chequebillrules
 #include "tst_chequebillrules.moc"

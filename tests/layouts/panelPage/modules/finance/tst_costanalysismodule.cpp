@@ -6,16 +6,18 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_costanalysismodule {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(std::optional<QDate>)
 
 namespace {
 
@@ -387,5 +389,7 @@ void TestCostAnalysisModule::screenshots()
     QVERIFY(shootInBothThemes(f.pageContent(), QStringLiteral("cost-narrow")));
 }
 
-QTEST_MAIN(TestCostAnalysisModule)
+KORVANE_TEST_MAIN(TestCostAnalysisModule)
+
+} // namespace tst_costanalysismodule
 #include "tst_costanalysismodule.moc"

@@ -1,14 +1,19 @@
 // The cost analysis screen's decisions: method labels and explanations, the figures behind a
 // cost, the search over the valuation, the tiles, a row, the cost panel and the snapshot body.
 #include "layouts/panelPage/modules/finance/costAnalysisRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
+namespace tst_costanalysisrules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_costanalysisrules
 Q_DECLARE_METATYPE(korvane::CostValuationTiles)
 Q_DECLARE_METATYPE(korvane::CostValuationRowTexts)
+namespace tst_costanalysisrules {
 
 namespace {
 
@@ -304,5 +309,7 @@ void TestCostAnalysisRules::inputDate()
     QCOMPARE(costInputDate(text, QDate(2026, 3, 5)), day);
 }
 
-QTEST_GUILESS_MAIN(TestCostAnalysisRules)
+KORVANE_TEST_GUILESS_MAIN(TestCostAnalysisRules)
+
+} // namespace tst_costanalysisrules
 #include "tst_costanalysisrules.moc"

@@ -15,12 +15,15 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/panelActiveModule.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_currentaccountsmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -360,5 +363,7 @@ void TestCurrentAccountsModule::screenshot()
     }
 }
 
-QTEST_MAIN(TestCurrentAccountsModule)
+KORVANE_TEST_MAIN(TestCurrentAccountsModule)
+
+} // namespace tst_currentaccountsmodule
 #include "tst_currentaccountsmodule.moc"

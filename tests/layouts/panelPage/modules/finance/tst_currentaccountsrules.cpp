@@ -1,8 +1,11 @@
 // The current accounts screen's decisions: a row's texts, the filters and the query they give,
 // what a user may do with a row, and the create and edit dialogs' start values, checks and bodies.
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_currentaccountsrules {
 
 using namespace korvane;
 
@@ -327,5 +330,7 @@ void TestCurrentAccountsRules::bodies()
                             R"("taxOfficeName":null,"telephone":null,"email":null})"));
 }
 
-QTEST_GUILESS_MAIN(TestCurrentAccountsRules)
+KORVANE_TEST_GUILESS_MAIN(TestCurrentAccountsRules)
+
+} // namespace tst_currentaccountsrules
 #include "tst_currentaccountsrules.moc"

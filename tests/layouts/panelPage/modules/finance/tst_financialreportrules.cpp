@@ -1,8 +1,11 @@
 // The financial reports screen's decisions: tabs, title, range and picker start, the branch
 // and ledger-account lists, and what every report view shows for the keys the server sends.
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_financialreportrules {
 
 using namespace korvane;
 
@@ -402,5 +405,7 @@ void TestFinancialReportRules::ledgerSection()
     QCOMPARE(section.emptyText, QStringLiteral("Seçilen dönemde hesap hareketi bulunmuyor."));
 }
 
-QTEST_GUILESS_MAIN(TestFinancialReportRules)
+KORVANE_TEST_GUILESS_MAIN(TestFinancialReportRules)
+
+} // namespace tst_financialreportrules
 #include "tst_financialreportrules.moc"

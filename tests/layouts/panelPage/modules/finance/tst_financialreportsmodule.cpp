@@ -11,11 +11,14 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_financialreportsmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -477,5 +480,7 @@ void TestFinancialReportsModule::screenshots()
     shoot(QStringLiteral("summary-narrow"));
 }
 
-QTEST_MAIN(TestFinancialReportsModule)
+KORVANE_TEST_MAIN(TestFinancialReportsModule)
+
+} // namespace tst_financialreportsmodule
 #include "tst_financialreportsmodule.moc"

@@ -11,12 +11,15 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_purchaseaccountingmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -63,7 +66,6 @@ struct ScreenFixture : ModuleTestFixture
 std::vector<Json> listOf(const Json &array) { return std::vector<Json>(array.begin(), array.end()); }
 
 const QStringList kPurchaseManager = {QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage")};
-
 
 // A valid draft in the dialog: supplier s1, a number, one free line of 3 × 10,50 at 20 %.
 void fillValidDraft(PurchaseCreateDialog *dialog)
@@ -758,5 +760,7 @@ void TestPurchaseAccountingModule::screenshots()
     QVERIFY(loaded);
 }
 
-QTEST_MAIN(TestPurchaseAccountingModule)
+KORVANE_TEST_MAIN(TestPurchaseAccountingModule)
+
+} // namespace tst_purchaseaccountingmodule
 #include "tst_purchaseaccountingmodule.moc"

@@ -7,8 +7,11 @@
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_purchaseaccountingrules {
 
 using namespace korvane;
 
@@ -60,8 +63,10 @@ const AccountingWarning kLineIncomplete2{QStringLiteral("Satır 2 Eksik"),
 
 } // namespace
 
-Q_DECLARE_METATYPE(Warning)
-Q_DECLARE_METATYPE(PurchaseDraftInput)
+} // namespace tst_purchaseaccountingrules
+Q_DECLARE_METATYPE(tst_purchaseaccountingrules::Warning)
+Q_DECLARE_METATYPE(tst_purchaseaccountingrules::PurchaseDraftInput)
+namespace tst_purchaseaccountingrules {
 
 class TestPurchaseAccountingRules : public QObject
 {
@@ -632,5 +637,7 @@ void TestPurchaseAccountingRules::detailActions()
     QCOMPARE(purchaseDetailActions(parsed(document.constData()), canManage), (PurchaseDetailActions{post, reverse}));
 }
 
-QTEST_GUILESS_MAIN(TestPurchaseAccountingRules)
+KORVANE_TEST_GUILESS_MAIN(TestPurchaseAccountingRules)
+
+} // namespace tst_purchaseaccountingrules
 #include "tst_purchaseaccountingrules.moc"

@@ -13,6 +13,7 @@
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_virtualposmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -489,5 +492,7 @@ void TestVirtualPosModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("virtualpos-payments-empty")));
 }
 
-QTEST_MAIN(TestVirtualPosModule)
+KORVANE_TEST_MAIN(TestVirtualPosModule)
+
+} // namespace tst_virtualposmodule
 #include "tst_virtualposmodule.moc"

@@ -3,9 +3,12 @@
 // account, collection and refund checks and bodies.
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
 
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_virtualposrules {
 
 using namespace korvane;
 
@@ -211,5 +214,7 @@ void TestVirtualPosRules::refunds()
     QCOMPARE(refundAmountText(Json::object()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestVirtualPosRules)
+KORVANE_TEST_GUILESS_MAIN(TestVirtualPosRules)
+
+} // namespace tst_virtualposrules
 #include "tst_virtualposrules.moc"

@@ -4,10 +4,14 @@
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+namespace tst_detaildialoghelpers {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -21,8 +25,6 @@ struct AccountingScreenFixture : ModuleTestFixture
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -189,5 +191,7 @@ void TestDetailDialogHelpers::prompterSwapped()
     QCOMPARE(ownPtr->asked.size(), 1);
 }
 
-QTEST_MAIN(TestDetailDialogHelpers)
+KORVANE_TEST_MAIN(TestDetailDialogHelpers)
+
+} // namespace tst_detaildialoghelpers
 #include "tst_detaildialoghelpers.moc"

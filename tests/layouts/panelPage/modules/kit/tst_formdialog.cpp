@@ -8,6 +8,7 @@
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+
+namespace tst_formdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -480,5 +483,7 @@ void TestFormDialog::screenshot()
     QVERIFY(saveTestPicture(f.dialog, QStringLiteral("form-dialog-probe")));
 }
 
-QTEST_MAIN(TestFormDialog)
+KORVANE_TEST_MAIN(TestFormDialog)
+
+} // namespace tst_formdialog
 #include "tst_formdialog.moc"

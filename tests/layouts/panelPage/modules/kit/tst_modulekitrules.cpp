@@ -1,14 +1,19 @@
 // The module kit's decisions: which state a list shows, the note over a list cut short, what a
 // header takes from its catalogue entry, the actions of an exact status and the reason check.
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
+namespace tst_modulekitrules {
+
 using namespace korvane;
 
+} // namespace tst_modulekitrules
 Q_DECLARE_METATYPE(korvane::ModuleListState)
 Q_DECLARE_METATYPE(korvane::ReasonCheck)
-Q_DECLARE_METATYPE(korvane::Json)
+namespace tst_modulekitrules {
 
 class TestModuleKitRules : public QObject
 {
@@ -179,5 +184,7 @@ void TestModuleKitRules::reasonCheck()
     QCOMPARE(checkReason(reason, minimum), check);
 }
 
-QTEST_GUILESS_MAIN(TestModuleKitRules)
+KORVANE_TEST_GUILESS_MAIN(TestModuleKitRules)
+
+} // namespace tst_modulekitrules
 #include "tst_modulekitrules.moc"

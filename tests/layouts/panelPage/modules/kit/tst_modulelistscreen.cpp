@@ -12,6 +12,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testPictures.h"
 
 #include <QLabel>
@@ -19,6 +21,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace tst_modulelistscreen {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -287,5 +291,7 @@ void TestModuleListScreen::screenshots()
     applyTheme(*qApp, themeFor(false));
 }
 
-QTEST_MAIN(TestModuleListScreen)
+KORVANE_TEST_MAIN(TestModuleListScreen)
+
+} // namespace tst_modulelistscreen
 #include "tst_modulelistscreen.moc"

@@ -8,12 +8,15 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_auditlogmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -282,5 +285,7 @@ void TestAuditLogModule::screenshots()
     f.panel->auditLoading.set(false);
 }
 
-QTEST_MAIN(TestAuditLogModule)
+KORVANE_TEST_MAIN(TestAuditLogModule)
+
+} // namespace tst_auditlogmodule
 #include "tst_auditlogmodule.moc"

@@ -1,14 +1,19 @@
 // The audit log's texts and choices: who acted, the details line, the columns' shown texts and
 // which block the screen shows while loading.
 #include "layouts/panelPage/modules/people/auditLogRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
 
+namespace tst_auditlogrules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_auditlogrules
 Q_DECLARE_METATYPE(korvane::AuditLogContent)
+namespace tst_auditlogrules {
 
 class TestAuditLogRules : public QObject
 {
@@ -132,5 +137,7 @@ void TestAuditLogRules::content()
     QCOMPARE(auditLogContent(loading, hasEvents), content);
 }
 
-QTEST_APPLESS_MAIN(TestAuditLogRules)
+KORVANE_TEST_APPLESS_MAIN(TestAuditLogRules)
+
+} // namespace tst_auditlogrules
 #include "tst_auditlogrules.moc"

@@ -12,12 +12,15 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_backupmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -84,7 +87,9 @@ bool closes(const QPointer<Dialog> &dialog)
 
 } // namespace
 
+} // namespace tst_backupmodule
 Q_DECLARE_METATYPE(korvane::BackupTab)
+namespace tst_backupmodule {
 
 class TestBackupModule : public QObject
 {
@@ -464,5 +469,7 @@ void TestBackupModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("backup-runs-empty")));
 }
 
-QTEST_MAIN(TestBackupModule)
+KORVANE_TEST_MAIN(TestBackupModule)
+
+} // namespace tst_backupmodule
 #include "tst_backupmodule.moc"

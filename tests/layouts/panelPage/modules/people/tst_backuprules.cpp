@@ -3,9 +3,12 @@
 // the bodies they send.
 #include "layouts/panelPage/modules/people/backupRules.h"
 
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_backuprules {
 
 using namespace korvane;
 
@@ -15,7 +18,9 @@ QString dumped(const Json &value) { return QString::fromStdString(value.dump());
 
 } // namespace
 
+} // namespace tst_backuprules
 Q_DECLARE_METATYPE(korvane::BackupTab)
+namespace tst_backuprules {
 
 class TestBackupRules : public QObject
 {
@@ -228,5 +233,7 @@ void TestBackupRules::policyBodies()
     QCOMPARE(dumped(backupPolicyBody(draft)), body);
 }
 
-QTEST_APPLESS_MAIN(TestBackupRules)
+KORVANE_TEST_APPLESS_MAIN(TestBackupRules)
+
+} // namespace tst_backuprules
 #include "tst_backuprules.moc"

@@ -9,12 +9,15 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_branchmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -436,5 +439,7 @@ void TestBranchModule::cancelClosesAChangedForm()
     QVERIFY(f.cancelClosesWithoutQuestion(dialog));
 }
 
-QTEST_MAIN(TestBranchModule)
+KORVANE_TEST_MAIN(TestBranchModule)
+
+} // namespace tst_branchmodule
 #include "tst_branchmodule.moc"

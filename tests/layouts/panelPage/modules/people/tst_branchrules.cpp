@@ -1,8 +1,11 @@
 // The branch decisions: who may create and edit, what a card reads, where the form starts, the
 // check before saving and the body it sends.
 #include "layouts/panelPage/modules/people/branchRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_branchrules {
 
 using namespace korvane;
 
@@ -326,5 +329,7 @@ void TestBranchRules::recordId()
     QCOMPARE(branchRecordId(Json::parse(record.toStdString())), id);
 }
 
-QTEST_GUILESS_MAIN(TestBranchRules)
+KORVANE_TEST_GUILESS_MAIN(TestBranchRules)
+
+} // namespace tst_branchrules
 #include "tst_branchrules.moc"

@@ -9,12 +9,15 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_companysettingsmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -415,5 +418,7 @@ void TestCompanySettingsModule::editHasNoShortcutsNorDiscardQuestion()
     QCOMPARE(f.changes().size(), 0);
 }
 
-QTEST_MAIN(TestCompanySettingsModule)
+KORVANE_TEST_MAIN(TestCompanySettingsModule)
+
+} // namespace tst_companysettingsmodule
 #include "tst_companysettingsmodule.moc"

@@ -2,8 +2,11 @@
 // edit, where the form starts, and the change set a save sends (only what differs from the
 // record the form opened with).
 #include "layouts/panelPage/modules/people/companySettingsRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_companysettingsrules {
 
 using namespace korvane;
 
@@ -305,5 +308,7 @@ void TestCompanySettingsRules::refusedField()
     QCOMPARE(decision.warning->field ? int(*decision.warning->field) : -1, field);
 }
 
-QTEST_GUILESS_MAIN(TestCompanySettingsRules)
+KORVANE_TEST_GUILESS_MAIN(TestCompanySettingsRules)
+
+} // namespace tst_companysettingsrules
 #include "tst_companysettingsrules.moc"

@@ -1,9 +1,12 @@
 // The date a form sends is the calendar day the user sees: never shifted by a time-zone
 // conversion, whatever zone the date-time carries.
 #include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 #include <QTimeZone>
+
+namespace tst_hrdaterules {
 
 using namespace korvane;
 
@@ -71,5 +74,7 @@ void TestHrDateRules::typedDate()
     QCOMPARE(hrNormalizeApiDate(typed), expected);
 }
 
-QTEST_GUILESS_MAIN(TestHrDateRules)
+KORVANE_TEST_GUILESS_MAIN(TestHrDateRules)
+
+} // namespace tst_hrdaterules
 #include "tst_hrdaterules.moc"

@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_hrfinancemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -794,5 +797,7 @@ void TestHrFinanceModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestHrFinanceModule)
+KORVANE_TEST_MAIN(TestHrFinanceModule)
+
+} // namespace tst_hrfinancemodule
 #include "tst_hrfinancemodule.moc"

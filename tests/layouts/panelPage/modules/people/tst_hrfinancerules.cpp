@@ -2,18 +2,23 @@
 // offers (exact, while the badge is not), the card texts, where the forms start, what stops a save
 // and the bodies sent.
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 #include <QTimeZone>
 
+namespace tst_hrfinancerules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_hrfinancerules
 Q_DECLARE_METATYPE(korvane::HrFinanceKind)
 Q_DECLARE_METATYPE(korvane::HrFinanceCardTexts)
 Q_DECLARE_METATYPE(korvane::HrFinanceDraft)
 Q_DECLARE_METATYPE(std::optional<korvane::HrFinanceField>)
 Q_DECLARE_METATYPE(std::optional<korvane::HrPerformanceField>)
+namespace tst_hrfinancerules {
 
 namespace {
 
@@ -298,5 +303,7 @@ void TestHrFinanceRules::requestBodies()
     QCOMPARE(QString::fromStdString(hrFinanceRequestBody(static_cast<HrFinanceKind>(kind), draft).dump()), body);
 }
 
-QTEST_GUILESS_MAIN(TestHrFinanceRules)
+KORVANE_TEST_GUILESS_MAIN(TestHrFinanceRules)
+
+} // namespace tst_hrfinancerules
 #include "tst_hrfinancerules.moc"

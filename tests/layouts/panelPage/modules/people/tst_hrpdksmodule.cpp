@@ -16,6 +16,8 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -24,10 +26,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_hrpdksmodule {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -745,5 +747,7 @@ void TestHrPdksModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestHrPdksModule)
+KORVANE_TEST_MAIN(TestHrPdksModule)
+
+} // namespace tst_hrpdksmodule
 #include "tst_hrpdksmodule.moc"

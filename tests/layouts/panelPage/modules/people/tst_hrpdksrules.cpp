@@ -3,16 +3,21 @@
 // lines of an attendance day.
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
 
+namespace tst_hrpdksrules {
+
 using namespace korvane;
 using namespace korvane::test;
 
-Q_DECLARE_METATYPE(korvane::Json)
+} // namespace tst_hrpdksrules
 Q_DECLARE_METATYPE(korvane::HrEmployeeDraft)
 Q_DECLARE_METATYPE(korvane::HrAttendanceTexts)
+namespace tst_hrpdksrules {
 
 namespace {
 
@@ -268,5 +273,7 @@ void TestHrPdksRules::attendanceTexts()
     QCOMPARE(texts.duration, expected.duration);
 }
 
-QTEST_GUILESS_MAIN(TestHrPdksRules)
+KORVANE_TEST_GUILESS_MAIN(TestHrPdksRules)
+
+} // namespace tst_hrpdksrules
 #include "tst_hrpdksrules.moc"

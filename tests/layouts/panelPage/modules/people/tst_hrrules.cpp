@@ -3,12 +3,14 @@
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include "components/panelComponent/panelStatusTexts.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_hrrules {
 
-Q_DECLARE_METATYPE(korvane::Json)
+using namespace korvane;
 
 class TestHrRules : public QObject
 {
@@ -121,5 +123,7 @@ void TestHrRules::activeEmployees()
     QVERIFY(hrActiveEmployeeChoices({}).empty());
 }
 
-QTEST_GUILESS_MAIN(TestHrRules)
+KORVANE_TEST_GUILESS_MAIN(TestHrRules)
+
+} // namespace tst_hrrules
 #include "tst_hrrules.moc"

@@ -8,12 +8,15 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "support/testEntry.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_membermodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -308,5 +311,7 @@ void TestMemberModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("members-empty")));
 }
 
-QTEST_MAIN(TestMemberModule)
+KORVANE_TEST_MAIN(TestMemberModule)
+
+} // namespace tst_membermodule
 #include "tst_membermodule.moc"

@@ -2,8 +2,11 @@
 // their catalogue label in any case, branch names or their count), the menu by status and what
 // each status step asks, where the forms start, their checks in order and the bodies they send.
 #include "layouts/panelPage/modules/people/memberRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_memberrules {
 
 using namespace korvane;
 
@@ -22,7 +25,9 @@ const std::vector<Json> kBranches = listOf(R"([{"id":7,"name":"Merkez"},{"id":"9
 
 } // namespace
 
+} // namespace tst_memberrules
 Q_DECLARE_METATYPE(korvane::MemberStatusTone)
+namespace tst_memberrules {
 
 class TestMemberRules : public QObject
 {
@@ -195,5 +200,7 @@ void TestMemberRules::toggleKeepsChoiceOrder()
     QCOMPARE(chosen, (QStringList{"VIEWER", "ADMIN"}));
 }
 
-QTEST_APPLESS_MAIN(TestMemberRules)
+KORVANE_TEST_APPLESS_MAIN(TestMemberRules)
+
+} // namespace tst_memberrules
 #include "tst_memberrules.moc"

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/people/migrationModule.h"
 
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "support/testEntry.h"
 
 #include <QFile>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+namespace tst_migrationmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -490,5 +493,7 @@ void TestMigrationModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("migration-completed"), QSize(600, 900)));
 }
 
-QTEST_MAIN(TestMigrationModule)
+KORVANE_TEST_MAIN(TestMigrationModule)
+
+} // namespace tst_migrationmodule
 #include "tst_migrationmodule.moc"

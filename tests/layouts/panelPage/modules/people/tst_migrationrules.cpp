@@ -2,8 +2,11 @@
 // that stalls the loop), the name and extension a file is registered with, the size line, the
 // step shown, the tiles' order, and the preview's and completed step's texts.
 #include "layouts/panelPage/modules/people/migrationRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_migrationrules {
 
 using namespace korvane;
 
@@ -86,7 +89,9 @@ void TestMigrationRules::sizeText()
     QCOMPARE(migrationSizeText(bytes), text);
 }
 
+} // namespace tst_migrationrules
 Q_DECLARE_METATYPE(korvane::MigrationStep)
+namespace tst_migrationrules {
 
 void TestMigrationRules::step_data()
 {
@@ -173,5 +178,7 @@ void TestMigrationRules::completedTexts()
     QCOMPARE(made.clean, texts.front() == u"Tamamlandı");
 }
 
-QTEST_GUILESS_MAIN(TestMigrationRules)
+KORVANE_TEST_GUILESS_MAIN(TestMigrationRules)
+
+} // namespace tst_migrationrules
 #include "tst_migrationrules.moc"

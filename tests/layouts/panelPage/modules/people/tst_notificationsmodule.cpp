@@ -16,6 +16,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_notificationsmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -111,7 +114,9 @@ QStringList chipKeys(const SmsVariableChips *chips) { return chips ? chips->keys
 
 } // namespace
 
+} // namespace tst_notificationsmodule
 Q_DECLARE_METATYPE(korvane::NotificationsTab)
+namespace tst_notificationsmodule {
 
 class TestNotificationsModule : public QObject
 {
@@ -725,5 +730,7 @@ void TestNotificationsModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("sms-history-empty")));
 }
 
-QTEST_MAIN(TestNotificationsModule)
+KORVANE_TEST_MAIN(TestNotificationsModule)
+
+} // namespace tst_notificationsmodule
 #include "tst_notificationsmodule.moc"

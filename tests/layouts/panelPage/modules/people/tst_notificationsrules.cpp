@@ -3,9 +3,12 @@
 // checks, context and account values, body order, and what makes two presses the same SMS.
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_notificationsrules {
 
 using namespace korvane;
 
@@ -280,5 +283,7 @@ void TestNotificationsRules::sendContent()
     QCOMPARE(smsSendContent(parsed(base)) == smsSendContent(parsed(other)), same);
 }
 
-QTEST_APPLESS_MAIN(TestNotificationsRules)
+KORVANE_TEST_APPLESS_MAIN(TestNotificationsRules)
+
+} // namespace tst_notificationsrules
 #include "tst_notificationsrules.moc"

@@ -8,12 +8,15 @@
 
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_supportticketmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -440,5 +443,7 @@ void TestSupportTicketModule::screenshots()
     QVERIFY(shootInBothThemes(f.page(), QStringLiteral("support-empty")));
 }
 
-QTEST_MAIN(TestSupportTicketModule)
+KORVANE_TEST_MAIN(TestSupportTicketModule)
+
+} // namespace tst_supportticketmodule
 #include "tst_supportticketmodule.moc"

@@ -3,9 +3,12 @@
 // bubbles.
 #include "layouts/panelPage/modules/people/supportTicketRules.h"
 
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
+
+namespace tst_supportticketrules {
 
 using namespace korvane;
 
@@ -170,5 +173,7 @@ void TestSupportTicketRules::detail()
     QCOMPARE(shown, bubbles);
 }
 
-QTEST_GUILESS_MAIN(TestSupportTicketRules)
+KORVANE_TEST_GUILESS_MAIN(TestSupportTicketRules)
+
+} // namespace tst_supportticketrules
 #include "tst_supportticketrules.moc"

@@ -3,9 +3,12 @@
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
 
 #include "colors/panelStyleSheet.h"
+#include "support/testEntry.h"
 
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_systemopspieces {
 
 using namespace korvane;
 
@@ -85,5 +88,7 @@ void TestSystemOpsPieces::noticeForms()
     QCOMPARE(box.kindColor(), color);
 }
 
-QTEST_MAIN(TestSystemOpsPieces)
+KORVANE_TEST_MAIN(TestSystemOpsPieces)
+
+} // namespace tst_systemopspieces
 #include "tst_systemopspieces.moc"

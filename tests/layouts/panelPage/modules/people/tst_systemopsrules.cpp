@@ -2,12 +2,14 @@
 // case, the backup run's own labels before the status table, and the readable fallback that
 // lets a new server code show without a client change.
 #include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_systemopsrules {
 
-Q_DECLARE_METATYPE(korvane::Json)
+using namespace korvane;
 
 class TestSystemOpsRules : public QObject
 {
@@ -144,5 +146,7 @@ void TestSystemOpsRules::humanizeCode()
     QCOMPARE(systemOpsHumanizeCode(code), text);
 }
 
-QTEST_APPLESS_MAIN(TestSystemOpsRules)
+KORVANE_TEST_APPLESS_MAIN(TestSystemOpsRules)
+
+} // namespace tst_systemopsrules
 #include "tst_systemopsrules.moc"

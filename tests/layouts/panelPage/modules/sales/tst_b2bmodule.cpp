@@ -19,12 +19,15 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_b2bmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -334,5 +337,7 @@ void TestB2bModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("b2b-wizard-narrow"), [&]() -> QWidget * { return filledWizard(f); }));
 }
 
-QTEST_MAIN(TestB2bModule)
+KORVANE_TEST_MAIN(TestB2bModule)
+
+} // namespace tst_b2bmodule
 #include "tst_b2bmodule.moc"

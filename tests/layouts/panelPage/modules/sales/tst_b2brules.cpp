@@ -4,13 +4,18 @@
 // or 0), its three bodies, and how a run resumes: done steps, the key a step is sent again with,
 // and what the user is told exists.
 #include "layouts/panelPage/modules/sales/b2bRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
+namespace tst_b2brules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(B2bSetupInput)
+} // namespace tst_b2brules
+Q_DECLARE_METATYPE(tst_b2brules::B2bSetupInput)
+namespace tst_b2brules {
 
 namespace {
 
@@ -254,5 +259,7 @@ void TestB2bRules::createdNote()
     QVERIFY(b2bCreatedNote(run, QStringLiteral("B2B-1")).contains(QStringLiteral("sipariş adımından")));
 }
 
-QTEST_APPLESS_MAIN(TestB2bRules)
+KORVANE_TEST_APPLESS_MAIN(TestB2bRules)
+
+} // namespace tst_b2brules
 #include "tst_b2brules.moc"

@@ -13,12 +13,16 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_creditmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -573,5 +577,7 @@ void TestCreditModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestCreditModule)
+KORVANE_TEST_MAIN(TestCreditModule)
+
+} // namespace tst_creditmodule
 #include "tst_creditmodule.moc"

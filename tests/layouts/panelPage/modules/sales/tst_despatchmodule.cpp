@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_despatchmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -556,5 +559,7 @@ void TestDespatchModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestDespatchModule)
+KORVANE_TEST_MAIN(TestDespatchModule)
+
+} // namespace tst_despatchmodule
 #include "tst_despatchmodule.moc"

@@ -2,12 +2,14 @@
 // stock posting, rights and provider id; what its card says; how the editor opens on a record;
 // why a draft is refused; and the body that goes out (dates, prices, rate, notes).
 #include "layouts/panelPage/modules/sales/despatchRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_despatchrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -310,5 +312,7 @@ void TestDespatchRules::body()
     QCOMPARE(bodyText(despatchDraftBody(input)), body);
 }
 
-QTEST_APPLESS_MAIN(TestDespatchRules)
+KORVANE_TEST_APPLESS_MAIN(TestDespatchRules)
+
+} // namespace tst_despatchrules
 #include "tst_despatchrules.moc"

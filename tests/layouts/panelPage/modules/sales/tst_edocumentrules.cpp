@@ -2,12 +2,14 @@
 // count as active, an account's label and the account a document recorded, and the choices of
 // the document editors with the rule that a chosen value not offered shows as no choice.
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_edocumentrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 class TestEDocumentRules : public QObject
 {
@@ -28,7 +30,9 @@ private Q_SLOTS:
     void statusText();
 };
 
-Q_DECLARE_METATYPE(EdocStatusTone)
+} // namespace tst_edocumentrules
+Q_DECLARE_METATYPE(tst_edocumentrules::EdocStatusTone)
+namespace tst_edocumentrules {
 
 void TestEDocumentRules::apiDate_data()
 {
@@ -175,5 +179,7 @@ void TestEDocumentRules::statusText()
     QCOMPARE(edocStatusTone(status), tone);
 }
 
-QTEST_APPLESS_MAIN(TestEDocumentRules)
+KORVANE_TEST_APPLESS_MAIN(TestEDocumentRules)
+
+} // namespace tst_edocumentrules
 #include "tst_edocumentrules.moc"

@@ -7,6 +7,8 @@
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/sales/integrationModule.h"
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace tst_integrationmodule {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -275,5 +277,7 @@ void TestIntegrationModule::screenshots()
     QVERIFY(saveTestPicture(dialog, QStringLiteral("integration-onboarding-preview")));
 }
 
-QTEST_MAIN(TestIntegrationModule)
+KORVANE_TEST_MAIN(TestIntegrationModule)
+
+} // namespace tst_integrationmodule
 #include "tst_integrationmodule.moc"

@@ -3,12 +3,14 @@
 // chip, cells and readiness cells, and the review card by status and provider line.
 #include "components/panelComponent/providerRules.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_integrationrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -324,5 +326,7 @@ void TestIntegrationRules::reviewCard()
     QCOMPARE(texts.providerWarning, review.value("providerSyncStatus", "") == "FAILED" && !line.isEmpty());
 }
 
-QTEST_MAIN(TestIntegrationRules)
+KORVANE_TEST_MAIN(TestIntegrationRules)
+
+} // namespace tst_integrationrules
 #include "tst_integrationrules.moc"

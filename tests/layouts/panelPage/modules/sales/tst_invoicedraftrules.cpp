@@ -3,12 +3,17 @@
 // which a draft is refused (with unreadable or out-of-range rates refused rather than sent as 20 %
 // VAT and no discount), and the body that goes to the server.
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
+namespace tst_invoicedraftrules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(InvoiceLineInput)
+} // namespace tst_invoicedraftrules
+Q_DECLARE_METATYPE(tst_invoicedraftrules::InvoiceLineInput)
+namespace tst_invoicedraftrules {
 
 namespace {
 
@@ -221,5 +226,7 @@ void TestInvoiceDraftRules::body()
     QCOMPARE(QString::fromStdString(invoiceDraftBody(input).dump()), sent);
 }
 
-QTEST_APPLESS_MAIN(TestInvoiceDraftRules)
+KORVANE_TEST_APPLESS_MAIN(TestInvoiceDraftRules)
+
+} // namespace tst_invoicedraftrules
 #include "tst_invoicedraftrules.moc"

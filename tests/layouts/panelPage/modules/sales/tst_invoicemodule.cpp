@@ -15,12 +15,15 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_invoicemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -637,5 +640,7 @@ void TestInvoiceModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestInvoiceModule)
+KORVANE_TEST_MAIN(TestInvoiceModule)
+
+} // namespace tst_invoicemodule
 #include "tst_invoicemodule.moc"

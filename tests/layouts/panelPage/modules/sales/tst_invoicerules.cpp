@@ -3,14 +3,19 @@
 // choices it offers, and what the detail dialog writes.
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
 
+namespace tst_invoicerules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(InvoiceHeader)
+} // namespace tst_invoicerules
+Q_DECLARE_METATYPE(tst_invoicerules::InvoiceHeader)
+namespace tst_invoicerules {
 
 namespace {
 
@@ -244,5 +249,7 @@ void TestInvoiceRules::detail()
     QCOMPARE((QStringList{texts.subtotal, texts.taxTotal, texts.grandTotal}), totals);
 }
 
-QTEST_APPLESS_MAIN(TestInvoiceRules)
+KORVANE_TEST_APPLESS_MAIN(TestInvoiceRules)
+
+} // namespace tst_invoicerules
 #include "tst_invoicerules.moc"

@@ -17,11 +17,14 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_marketplacemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -376,5 +379,7 @@ void TestMarketplaceModule::screenshots()
                               [&]() -> QWidget * { return screen->openConnection(); }));
 }
 
-QTEST_MAIN(TestMarketplaceModule)
+KORVANE_TEST_MAIN(TestMarketplaceModule)
+
+} // namespace tst_marketplacemodule
 #include "tst_marketplacemodule.moc"

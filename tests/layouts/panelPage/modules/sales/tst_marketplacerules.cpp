@@ -5,12 +5,14 @@
 // order (a VAT that does not read is refused, never sent as 0) and the body's key order.
 #include "cli/panelCli/panelSalesFamily.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_marketplacerules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -282,5 +284,7 @@ void TestMarketplaceRules::lineWithProduct()
     QCOMPARE(manual.name, QStringLiteral("Masa"));
 }
 
-QTEST_APPLESS_MAIN(TestMarketplaceRules)
+KORVANE_TEST_APPLESS_MAIN(TestMarketplaceRules)
+
+} // namespace tst_marketplacerules
 #include "tst_marketplacerules.moc"

@@ -21,12 +21,15 @@
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+
+namespace tst_posmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -555,5 +558,7 @@ void TestPosModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("pos-terminal"), [&]() -> QWidget * { return screen->openTerminal(); }));
 }
 
-QTEST_MAIN(TestPosModule)
+KORVANE_TEST_MAIN(TestPosModule)
+
+} // namespace tst_posmodule
 #include "tst_posmodule.moc"

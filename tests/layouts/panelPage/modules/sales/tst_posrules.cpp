@@ -3,13 +3,15 @@
 // told, with the stock check only against what the terminal's warehouse is known to hold (not
 // read, failed, or beyond the pages read: the server decides), the totals and the body.
 #include "layouts/panelPage/modules/sales/posRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace korvane;
+namespace tst_posrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -324,5 +326,7 @@ void TestPosRules::saleNumber()
     QVERIFY(QRegularExpression(QStringLiteral("^POS-\\d{8}$")).match(posSaleNumber(1772618400123)).hasMatch());
 }
 
-QTEST_APPLESS_MAIN(TestPosRules)
+KORVANE_TEST_APPLESS_MAIN(TestPosRules)
+
+} // namespace tst_posrules
 #include "tst_posrules.moc"

@@ -14,12 +14,15 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_professionalreceiptmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -489,5 +492,7 @@ void TestProfessionalReceiptModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestProfessionalReceiptModule)
+KORVANE_TEST_MAIN(TestProfessionalReceiptModule)
+
+} // namespace tst_professionalreceiptmodule
 #include "tst_professionalreceiptmodule.moc"

@@ -3,12 +3,14 @@
 // record; the net preview; why a draft is refused (rates at their limits, prices and rates that
 // do not read); and the body that goes out (key order, branch, dates, rate, notes).
 #include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_professionalreceiptrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -326,5 +328,7 @@ void TestProfessionalReceiptRules::body()
     QCOMPARE(bodyText(smmDraftBody(input)), body);
 }
 
-QTEST_APPLESS_MAIN(TestProfessionalReceiptRules)
+KORVANE_TEST_APPLESS_MAIN(TestProfessionalReceiptRules)
+
+} // namespace tst_professionalreceiptrules
 #include "tst_professionalreceiptrules.moc"

@@ -18,6 +18,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+
+namespace tst_quotemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -440,5 +443,7 @@ void TestQuoteModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestQuoteModule)
+KORVANE_TEST_MAIN(TestQuoteModule)
+
+} // namespace tst_quotemodule
 #include "tst_quotemodule.moc"

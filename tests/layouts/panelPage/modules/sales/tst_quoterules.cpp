@@ -6,16 +6,21 @@
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QTest>
 
+namespace tst_quoterules {
+
 using namespace korvane;
 using namespace korvane::test;
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(QuoteDraftInput)
+} // namespace tst_quoterules
+Q_DECLARE_METATYPE(korvane::QuoteDraftInput)
 Q_DECLARE_METATYPE(std::vector<korvane::InvoiceLineInput>)
+namespace tst_quoterules {
 
 namespace {
 
@@ -359,5 +364,7 @@ void TestQuoteRules::warehouses()
     QCOMPARE(choices[2], (AccountingChoice{QStringLiteral("-"), QStringLiteral("7")}));
 }
 
-QTEST_APPLESS_MAIN(TestQuoteRules)
+KORVANE_TEST_APPLESS_MAIN(TestQuoteRules)
+
+} // namespace tst_quoterules
 #include "tst_quoterules.moc"

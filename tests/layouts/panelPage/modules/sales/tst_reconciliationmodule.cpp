@@ -14,12 +14,15 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_reconciliationmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -434,5 +437,7 @@ void TestReconciliationModule::screenshots()
     QVERIFY(shootInBothThemes(locked.page(), QStringLiteral("reconciliation-locked")));
 }
 
-QTEST_MAIN(TestReconciliationModule)
+KORVANE_TEST_MAIN(TestReconciliationModule)
+
+} // namespace tst_reconciliationmodule
 #include "tst_reconciliationmodule.moc"

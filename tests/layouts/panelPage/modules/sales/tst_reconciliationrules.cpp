@@ -3,12 +3,14 @@
 // the recipient an account choice fills in; which recipients are addresses at all; why a draft
 // is refused; and the body (no account on an edit, "" for a cleared date, null for no note).
 #include "layouts/panelPage/modules/sales/reconciliationRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_reconciliationrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -244,5 +246,7 @@ void TestReconciliationRules::body()
     QCOMPARE(bodyText(reconciliationDraftBody(input)), body);
 }
 
-QTEST_APPLESS_MAIN(TestReconciliationRules)
+KORVANE_TEST_APPLESS_MAIN(TestReconciliationRules)
+
+} // namespace tst_reconciliationrules
 #include "tst_reconciliationrules.moc"

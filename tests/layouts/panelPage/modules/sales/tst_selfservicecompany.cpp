@@ -6,12 +6,15 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
+#include "support/testEntry.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+
+namespace tst_selfservicecompany {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -214,5 +217,7 @@ void TestSelfServiceCompany::screenshots()
     QVERIFY(saveTestPicture(&create, QStringLiteral("selfservice-create-card")));
 }
 
-QTEST_MAIN(TestSelfServiceCompany)
+KORVANE_TEST_MAIN(TestSelfServiceCompany)
+
+} // namespace tst_selfservicecompany
 #include "tst_selfservicecompany.moc"

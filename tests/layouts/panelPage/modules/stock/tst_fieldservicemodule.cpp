@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_fieldservicemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -651,5 +654,7 @@ void TestFieldServiceModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestFieldServiceModule)
+KORVANE_TEST_MAIN(TestFieldServiceModule)
+
+} // namespace tst_fieldservicemodule
 #include "tst_fieldservicemodule.moc"

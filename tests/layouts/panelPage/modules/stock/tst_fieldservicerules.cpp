@@ -3,14 +3,19 @@
 // start, and the part dialog's availability and quantity check.
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QtTest>
 
+namespace tst_fieldservicerules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(PartUseDecision::Outcome)
+} // namespace tst_fieldservicerules
+Q_DECLARE_METATYPE(tst_fieldservicerules::PartUseDecision::Outcome)
+namespace tst_fieldservicerules {
 
 class TestFieldServiceRules : public QObject
 {
@@ -250,5 +255,7 @@ void TestFieldServiceRules::partChoicesOfferStockProductsOnly()
     QCOMPARE(fieldServiceAvailabilityText(PartCheckState::Known, 0), QStringLiteral("Kullanılabilir: 0"));
 }
 
-QTEST_GUILESS_MAIN(TestFieldServiceRules)
+KORVANE_TEST_GUILESS_MAIN(TestFieldServiceRules)
+
+} // namespace tst_fieldservicerules
 #include "tst_fieldservicerules.moc"

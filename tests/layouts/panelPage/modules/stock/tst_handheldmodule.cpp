@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/stock/stockModule.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_handheldmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -638,5 +641,7 @@ void TestHandheldModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestHandheldModule)
+KORVANE_TEST_MAIN(TestHandheldModule)
+
+} // namespace tst_handheldmodule
 #include "tst_handheldmodule.moc"

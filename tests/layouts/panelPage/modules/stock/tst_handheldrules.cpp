@@ -5,14 +5,19 @@
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include "components/panelComponent/logisticsHelpers.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QtTest>
 
+namespace tst_handheldrules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(Json)
+} // namespace tst_handheldrules
 Q_DECLARE_METATYPE(korvane::HandheldLookupTexts)
+namespace tst_handheldrules {
 
 namespace {
 
@@ -336,5 +341,7 @@ void TestHandheldRules::choices()
              (QStringList{"Cihaz bağlama=<none>", "El Terminali 1=d1", "Cihaz=d5"}));
 }
 
-QTEST_GUILESS_MAIN(TestHandheldRules)
+KORVANE_TEST_GUILESS_MAIN(TestHandheldRules)
+
+} // namespace tst_handheldrules
 #include "tst_handheldrules.moc"

@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_logisticsmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -626,5 +629,7 @@ void TestLogisticsModule::screenshots()
     menu->close();
 }
 
-QTEST_MAIN(TestLogisticsModule)
+KORVANE_TEST_MAIN(TestLogisticsModule)
+
+} // namespace tst_logisticsmodule
 #include "tst_logisticsmodule.moc"

@@ -3,13 +3,15 @@
 // and blanks as the server takes them.
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QtTest>
 
-using namespace korvane;
+namespace tst_logisticsrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 class TestLogisticsRules : public QObject
 {
@@ -283,5 +285,7 @@ void TestLogisticsRules::choicesSkipRecordsWithoutId()
     QCOMPARE(routeStatusFilterChoices()[3], (AccountingChoice{QStringLiteral("Yolda"), QStringLiteral("IN_PROGRESS")}));
 }
 
-QTEST_GUILESS_MAIN(TestLogisticsRules)
+KORVANE_TEST_GUILESS_MAIN(TestLogisticsRules)
+
+} // namespace tst_logisticsrules
 #include "tst_logisticsrules.moc"

@@ -6,17 +6,19 @@
 #include "components/panelComponent/productionHelpers.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
+#include "support/jsonCompare.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
+namespace tst_materialqualityrules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(korvane::Json)
-Q_DECLARE_METATYPE(std::optional<QString>)
+} // namespace tst_materialqualityrules
 Q_DECLARE_METATYPE(korvane::QualityDetailTexts)
-
-#define QCOMPARE_JSON(actual, expected) \
-    QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
+namespace tst_materialqualityrules {
 
 namespace {
 
@@ -543,5 +545,7 @@ void TestMaterialQualityRules::completionBody()
     QCOMPARE(qualityCompletionProblem(bare, Json())->title, QStringLiteral("Miktarlar Geçersiz"));
 }
 
-QTEST_GUILESS_MAIN(TestMaterialQualityRules)
+KORVANE_TEST_GUILESS_MAIN(TestMaterialQualityRules)
+
+} // namespace tst_materialqualityrules
 #include "tst_materialqualityrules.moc"

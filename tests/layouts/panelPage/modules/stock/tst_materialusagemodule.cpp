@@ -12,16 +12,18 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_materialusagemodule {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -390,5 +392,7 @@ void TestMaterialUsageModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestMaterialUsageModule)
+KORVANE_TEST_MAIN(TestMaterialUsageModule)
+
+} // namespace tst_materialusagemodule
 #include "tst_materialusagemodule.moc"

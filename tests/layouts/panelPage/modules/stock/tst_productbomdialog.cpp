@@ -8,11 +8,14 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/stock/productBomList.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace tst_productbomdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -259,5 +262,7 @@ void TestProductBomDialog::pictures()
     QVERIFY(shootInBothThemes(QStringLiteral("product-bom-dialog-unreadable"), [&]() -> QWidget * { return f.open(); }));
 }
 
-QTEST_MAIN(TestProductBomDialog)
+KORVANE_TEST_MAIN(TestProductBomDialog)
+
+} // namespace tst_productbomdialog
 #include "tst_productbomdialog.moc"

@@ -3,12 +3,17 @@
 // component choices, the live summary, the save checks in their order, the question and the
 // body's keys in order.
 #include "layouts/panelPage/modules/stock/productBomRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
+namespace tst_productbomrules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(ProductBomOpening)
+} // namespace tst_productbomrules
+Q_DECLARE_METATYPE(tst_productbomrules::ProductBomOpening)
+namespace tst_productbomrules {
 
 namespace {
 
@@ -277,5 +282,7 @@ void TestProductBomRules::questionAndBody()
                             R"({"componentProductId":"c2","quantity":1.25,"wasteRate":0.0,"notes":"cila"}]})"));
 }
 
-QTEST_APPLESS_MAIN(TestProductBomRules)
+KORVANE_TEST_APPLESS_MAIN(TestProductBomRules)
+
+} // namespace tst_productbomrules
 #include "tst_productbomrules.moc"

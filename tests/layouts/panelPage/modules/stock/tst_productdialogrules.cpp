@@ -1,8 +1,12 @@
 // The product dialogs' decisions: the type choices, the start values of a record, the typed
 // numbers, the unsaved-changes tests, the order of the missing-field messages and both bodies.
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
+
+namespace tst_productdialogrules {
 
 using namespace korvane;
 
@@ -284,5 +288,7 @@ void TestProductDialogRules::updateBody()
     QVERIFY(!built.contains("unitCode") && !built.contains("salesCurrencyCode") && !built.contains("salesVatStatus"));
 }
 
-QTEST_GUILESS_MAIN(TestProductDialogRules)
+KORVANE_TEST_GUILESS_MAIN(TestProductDialogRules)
+
+} // namespace tst_productdialogrules
 #include "tst_productdialogrules.moc"

@@ -8,11 +8,14 @@
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace tst_productdialogs {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -412,5 +415,7 @@ void TestProductDialogs::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("product-edit"), [&] { return f.openEdit(productRow()); }));
 }
 
-QTEST_MAIN(TestProductDialogs)
+KORVANE_TEST_MAIN(TestProductDialogs)
+
+} // namespace tst_productdialogs
 #include "tst_productdialogs.moc"

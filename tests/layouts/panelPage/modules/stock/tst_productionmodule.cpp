@@ -19,6 +19,7 @@
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_productionmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -567,5 +570,7 @@ void TestProductionModule::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("production-shift"), [&]() -> QWidget * { return screen->openShift(); }));
 }
 
-QTEST_MAIN(TestProductionModule)
+KORVANE_TEST_MAIN(TestProductionModule)
+
+} // namespace tst_productionmodule
 #include "tst_productionmodule.moc"

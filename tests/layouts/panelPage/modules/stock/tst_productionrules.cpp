@@ -3,12 +3,14 @@
 // starts from, what it refuses before anything is confirmed and the body it sends, and the shift.
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
 
-using namespace korvane;
+namespace tst_productionrules {
 
-Q_DECLARE_METATYPE(korvane::Json)
+using namespace korvane;
 
 namespace {
 
@@ -374,5 +376,7 @@ void TestProductionRules::shift()
     QCOMPARE(card, (ShiftCardTexts{"GC • Gece", "22:00 — - • Geceyi aşar", "Pasif"}));
 }
 
-QTEST_APPLESS_MAIN(TestProductionRules)
+KORVANE_TEST_APPLESS_MAIN(TestProductionRules)
+
+} // namespace tst_productionrules
 #include "tst_productionrules.moc"

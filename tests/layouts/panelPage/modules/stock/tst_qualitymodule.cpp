@@ -13,11 +13,14 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_qualitymodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -409,5 +412,7 @@ void TestQualityModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestQualityModule)
+KORVANE_TEST_MAIN(TestQualityModule)
+
+} // namespace tst_qualitymodule
 #include "tst_qualitymodule.moc"

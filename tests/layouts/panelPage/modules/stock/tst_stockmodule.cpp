@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_stockmodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -377,5 +380,7 @@ void TestStockModule::pictures()
     }
 }
 
-QTEST_MAIN(TestStockModule)
+KORVANE_TEST_MAIN(TestStockModule)
+
+} // namespace tst_stockmodule
 #include "tst_stockmodule.moc"

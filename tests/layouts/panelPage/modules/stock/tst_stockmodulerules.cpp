@@ -4,12 +4,17 @@
 #include "cli/panelCli/panelController.h"
 #include "layouts/panelPage/modules/stock/stockModuleRules.h"
 #include "layouts/panelPage/modules/stock/warehouseModuleRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
 
+namespace tst_stockmodulerules {
+
 using namespace korvane;
 
-Q_DECLARE_METATYPE(StockHeaderActions)
+} // namespace tst_stockmodulerules
+Q_DECLARE_METATYPE(tst_stockmodulerules::StockHeaderActions)
+namespace tst_stockmodulerules {
 
 namespace {
 
@@ -310,5 +315,7 @@ void TestStockModuleRules::warehouseQuestions()
     QCOMPARE(warehouseCardId(parsed(R"({"id":7})")), std::optional<QString>(QStringLiteral("7")));
 }
 
-QTEST_APPLESS_MAIN(TestStockModuleRules)
+KORVANE_TEST_APPLESS_MAIN(TestStockModuleRules)
+
+} // namespace tst_stockmodulerules
 #include "tst_stockmodulerules.moc"

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/noticeComponent/korvaneNotice.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace tst_stockmovementdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -397,7 +400,7 @@ void TestStockMovementDialog::screenshots()
                 envelopeFail(422, QStringLiteral("INSUFFICIENT_STOCK"), QStringLiteral("Merkez Depo için stok yetersiz.")));
     const auto filled = [&] {
         StockMovementDialog *dialog = f.open({QStringLiteral("p1"), QStringLiteral("w1"), QStringLiteral("SALE")});
-        QTest::qWaitForWindowExposed(dialog);
+        static_cast<void>(QTest::qWaitForWindowExposed(dialog)); // the picture shows it either way
         f.type(dialog->quantityField(), QStringLiteral("12,5"));
         f.type(dialog->unitCostField(), QStringLiteral("18,40"));
         dialog->noteField()->setText(QStringLiteral("Mart sayımı sonrası mağaza çıkışı"));
@@ -418,5 +421,7 @@ void TestStockMovementDialog::screenshots()
     forgetDrawnNotices();
 }
 
-QTEST_MAIN(TestStockMovementDialog)
+KORVANE_TEST_MAIN(TestStockMovementDialog)
+
+} // namespace tst_stockmovementdialog
 #include "tst_stockmovementdialog.moc"

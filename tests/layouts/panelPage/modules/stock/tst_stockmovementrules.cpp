@@ -1,8 +1,12 @@
 // The stock movement dialog's decisions: the offered types, the sign of the quantity, the hint,
 // where the form starts, the one refusal and the body with its optional keys.
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
+
+namespace tst_stockmovementrules {
 
 using namespace korvane;
 
@@ -322,5 +326,7 @@ void TestStockMovementRules::body()
     QCOMPARE(QString::fromStdString(stockMovementBody(form).dump()), expected);
 }
 
-QTEST_GUILESS_MAIN(TestStockMovementRules)
+KORVANE_TEST_GUILESS_MAIN(TestStockMovementRules)
+
+} // namespace tst_stockmovementrules
 #include "tst_stockmovementrules.moc"

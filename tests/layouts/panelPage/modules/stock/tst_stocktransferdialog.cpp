@@ -6,12 +6,15 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace tst_stocktransferdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -442,7 +445,7 @@ void TestStockTransferDialog::screenshots()
     TransferFixture f;
     const auto filled = [&] {
         StockTransferDialog *dialog = f.open();
-        QTest::qWaitForWindowExposed(dialog);
+        static_cast<void>(QTest::qWaitForWindowExposed(dialog)); // the picture shows it either way
         f.type(dialog->quantityField(), QStringLiteral("3,5"));
         f.type(dialog->unitCostField(), QStringLiteral("18,40"));
         dialog->referenceField()->setText(QStringLiteral("TRF-2026-014"));
@@ -464,5 +467,7 @@ void TestStockTransferDialog::screenshots()
     forgetDrawnNotices();
 }
 
-QTEST_MAIN(TestStockTransferDialog)
+KORVANE_TEST_MAIN(TestStockTransferDialog)
+
+} // namespace tst_stocktransferdialog
 #include "tst_stocktransferdialog.moc"

@@ -1,8 +1,12 @@
 // The stock transfer dialog's decisions: what it offers, where it starts, the warehouse cards,
 // the refusals in their order, the confirmation text and the transfer's arguments.
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QTest>
+
+namespace tst_stocktransferrules {
 
 using namespace korvane;
 
@@ -50,7 +54,6 @@ using Optional = std::optional<QString>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Optional)
 
 class TestStockTransferRules : public QObject
 {
@@ -389,5 +392,7 @@ void TestStockTransferRules::request()
     QCOMPARE(request.note, QStringLiteral(" not "));
 }
 
-QTEST_MAIN(TestStockTransferRules)
+KORVANE_TEST_MAIN(TestStockTransferRules)
+
+} // namespace tst_stocktransferrules
 #include "tst_stocktransferrules.moc"

@@ -15,6 +15,8 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
 
 #include <QComboBox>
@@ -23,10 +25,10 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+namespace tst_subcontractmodule {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -73,7 +75,6 @@ void choose(QComboBox *combo, const QString &value)
     Q_EMIT combo->activated(index);
 }
 
-QString bodyOf(const RecordedRequest &request) { return QString::fromStdString(request.json().dump()); }
 QString pathOf(const RecordedRequest &request) { return QString::fromLatin1(request.rawPath).mid(kApiPath.size()); }
 
 Json balancePage(const Json &rows, bool hasMore, int nextOffset)
@@ -695,5 +696,7 @@ void TestSubcontractModule::screenshots()
     }));
 }
 
-QTEST_MAIN(TestSubcontractModule)
+KORVANE_TEST_MAIN(TestSubcontractModule)
+
+} // namespace tst_subcontractmodule
 #include "tst_subcontractmodule.moc"

@@ -4,12 +4,14 @@
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 #include "components/panelComponent/productionHelpers.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QtTest>
 
-using namespace korvane;
+namespace tst_subcontractrules {
 
-Q_DECLARE_METATYPE(Json)
+using namespace korvane;
 
 namespace {
 
@@ -354,5 +356,7 @@ void TestSubcontractRules::draft()
         QCOMPARE(dump(subcontractCreateBody(d, QStringLiteral("USD"))), body);
 }
 
-QTEST_MAIN(TestSubcontractRules)
+KORVANE_TEST_MAIN(TestSubcontractRules)
+
+} // namespace tst_subcontractrules
 #include "tst_subcontractrules.moc"

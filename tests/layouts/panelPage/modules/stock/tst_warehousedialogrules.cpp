@@ -2,8 +2,11 @@
 // no identifier, the refusal and the field it points at, and the bodies of a create and an
 // edit, with the stored branch binding that an edit keeps unless the user picked another.
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_warehousedialogrules {
 
 using namespace korvane;
 
@@ -269,5 +272,7 @@ void TestWarehouseDialogRules::updateBody()
     QCOMPARE(dumped(warehouseUpdateBody(form, stored, chosen)), dumped(parsed(body)));
 }
 
-QTEST_GUILESS_MAIN(TestWarehouseDialogRules)
+KORVANE_TEST_GUILESS_MAIN(TestWarehouseDialogRules)
+
+} // namespace tst_warehousedialogrules
 #include "tst_warehousedialogrules.moc"

@@ -6,6 +6,7 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/testEntry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace tst_warehousedialogs {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -500,5 +503,7 @@ void TestWarehouseDialogs::screenshots()
     QVERIFY(shootInBothThemes(QStringLiteral("warehouse-edit"), [&] { return f.openEdit(boundRecord()); }));
 }
 
-QTEST_MAIN(TestWarehouseDialogs)
+KORVANE_TEST_MAIN(TestWarehouseDialogs)
+
+} // namespace tst_warehousedialogs
 #include "tst_warehousedialogs.moc"

@@ -9,10 +9,13 @@
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
+#include "support/testEntry.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace tst_warehousemodule {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -224,5 +227,7 @@ void TestWarehouseModule::pictures()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("warehouses"), QSize(560, 900)));
 }
 
-QTEST_MAIN(TestWarehouseModule)
+KORVANE_TEST_MAIN(TestWarehouseModule)
+
+} // namespace tst_warehousemodule
 #include "tst_warehousemodule.moc"

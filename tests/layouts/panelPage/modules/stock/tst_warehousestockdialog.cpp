@@ -7,12 +7,15 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelCard.h"
+#include "support/testEntry.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QToolButton>
+
+namespace tst_warehousestockdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -378,5 +381,7 @@ void TestWarehouseStockDialog::screenshots() {
   QCOMPARE(f.balanceReads(), 4);
 }
 
-QTEST_MAIN(TestWarehouseStockDialog)
+KORVANE_TEST_MAIN(TestWarehouseStockDialog)
+
+} // namespace tst_warehousestockdialog
 #include "tst_warehousestockdialog.moc"

@@ -2,8 +2,11 @@
 // balance row is read with its held product, the search, the four counts and
 // the quantity texts.
 #include "layouts/panelPage/modules/stock/warehouseStockRules.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_warehousestockrules {
 
 using namespace korvane;
 
@@ -43,7 +46,9 @@ const QString kProducts = QStringLiteral(
 
 } // namespace
 
+} // namespace tst_warehousestockrules
 Q_DECLARE_METATYPE(korvane::WarehouseStockLine)
+namespace tst_warehousestockrules {
 
 class TestWarehouseStockRules : public QObject {
   Q_OBJECT
@@ -320,5 +325,7 @@ void TestWarehouseStockRules::availableColor() {
   QCOMPARE(warehouseStockAvailableColor(available), color);
 }
 
-QTEST_GUILESS_MAIN(TestWarehouseStockRules)
+KORVANE_TEST_GUILESS_MAIN(TestWarehouseStockRules)
+
+} // namespace tst_warehousestockrules
 #include "tst_warehousestockrules.moc"

@@ -2,13 +2,15 @@
 // area is.
 #include "cli/panelCli/panelCatalog.h"
 #include "layouts/panelPage/modules/workspace/digitalToolRules.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QSet>
 #include <QTest>
 
-using namespace korvane;
+namespace tst_digitaltoolrules {
 
-Q_DECLARE_METATYPE(korvane::Json)
+using namespace korvane;
 
 namespace {
 
@@ -125,5 +127,7 @@ void TestDigitalToolRules::entryTexts()
     QCOMPARE(digitalToolAddress(entry), address);
 }
 
-QTEST_GUILESS_MAIN(TestDigitalToolRules)
+KORVANE_TEST_GUILESS_MAIN(TestDigitalToolRules)
+
+} // namespace tst_digitaltoolrules
 #include "tst_digitaltoolrules.moc"

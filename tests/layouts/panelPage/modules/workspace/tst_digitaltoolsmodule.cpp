@@ -7,6 +7,8 @@
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,10 +16,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tst_digitaltoolsmodule {
+
 using namespace korvane;
 using namespace korvane::test;
-
-Q_DECLARE_METATYPE(korvane::Json)
 
 namespace {
 
@@ -313,5 +315,7 @@ void TestDigitalToolsModule::shellShowsTheTools()
         QVERIFY2(f.switchShows<DigitalToolModule>(key), qPrintable(key));
 }
 
-QTEST_MAIN(TestDigitalToolsModule)
+KORVANE_TEST_MAIN(TestDigitalToolsModule)
+
+} // namespace tst_digitaltoolsmodule
 #include "tst_digitaltoolsmodule.moc"

@@ -2,8 +2,11 @@
 // group find (by article number), the Turkish lower-casing ("İ" is "i", "I" is "ı"), and the
 // small rules of the guide's percentage and the check rows' marks.
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_helparticles {
 
 using namespace korvane;
 
@@ -120,5 +123,7 @@ void TestHelpArticles::marks()
     QCOMPARE(int(pilotCheckMark(level)), expected);
 }
 
-QTEST_GUILESS_MAIN(TestHelpArticles)
+KORVANE_TEST_GUILESS_MAIN(TestHelpArticles)
+
+} // namespace tst_helparticles
 #include "tst_helparticles.moc"

@@ -6,6 +6,7 @@
 
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_helpdialogs {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -292,5 +295,7 @@ void TestHelpDialogs::shellShowsTheHelpCentre()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("help-centre"), QSize(760, 900)));
 }
 
-QTEST_MAIN(TestHelpDialogs)
+KORVANE_TEST_MAIN(TestHelpDialogs)
+
+} // namespace tst_helpdialogs
 #include "tst_helpdialogs.moc"

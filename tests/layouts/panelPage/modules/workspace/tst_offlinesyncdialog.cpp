@@ -2,12 +2,15 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+namespace tst_offlinesyncdialog {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -182,5 +185,7 @@ void TestOfflineSyncDialog::screenshot()
     QVERIFY(shootInBothThemes(&badge, QStringLiteral("offline-sync-badge")));
 }
 
-QTEST_MAIN(TestOfflineSyncDialog)
+KORVANE_TEST_MAIN(TestOfflineSyncDialog)
+
+} // namespace tst_offlinesyncdialog
 #include "tst_offlinesyncdialog.moc"

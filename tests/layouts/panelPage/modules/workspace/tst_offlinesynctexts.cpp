@@ -1,6 +1,9 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
+#include "support/testEntry.h"
 
 #include <QTest>
+
+namespace tst_offlinesynctexts {
 
 using namespace korvane;
 
@@ -118,5 +121,7 @@ void TestOfflineSyncTexts::lastSync()
     QCOMPARE(offlineLastSyncText(fivePastNine), QStringLiteral("Son sync 09:05"));
 }
 
-QTEST_GUILESS_MAIN(TestOfflineSyncTexts)
+KORVANE_TEST_GUILESS_MAIN(TestOfflineSyncTexts)
+
+} // namespace tst_offlinesynctexts
 #include "tst_offlinesynctexts.moc"

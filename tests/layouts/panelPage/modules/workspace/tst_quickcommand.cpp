@@ -5,6 +5,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "support/testEntry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_quickcommand {
 
 using namespace korvane;
 using namespace korvane::test;
@@ -420,5 +423,7 @@ void TestQuickCommand::screenshot()
     QVERIFY(shown);
 }
 
-QTEST_MAIN(TestQuickCommand)
+KORVANE_TEST_MAIN(TestQuickCommand)
+
+} // namespace tst_quickcommand
 #include "tst_quickcommand.moc"
