@@ -50,13 +50,7 @@ PurchaseDetailDialog::PurchaseDetailDialog(PanelController &controller, TextProm
     : PanelOverlayDialog(context, Shape{860, 760, 14, 20, false}), m_controller(controller), m_prompter(prompter),
       m_id(std::move(id)), m_canManage(canManage)
 {
-    setObjectName(QStringLiteral("purchaseDetailDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Alış Belgesi"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("purchaseDetailDialog"), QStringLiteral("Alış Belgesi"), context);
     render();
     load();
 }

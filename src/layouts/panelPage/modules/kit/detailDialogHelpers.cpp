@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
 #include <QGridLayout>
@@ -10,6 +11,26 @@
 #include <QVBoxLayout>
 
 namespace korvane {
+
+QVBoxLayout *detailDialogColumn(PanelOverlayDialog &dialog, const QString &objectName, const QString &title,
+                                QWidget *context)
+{
+    dialog.setObjectName(objectName);
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
+    dialog.setWindowTitle(title);
+    dialog.card()->setStyleSheet(accountingStyleSheet(context));
+    auto *column = new QVBoxLayout(dialog.card());
+    column->setContentsMargins(24, 22, 24, 18);
+    column->setSpacing(12);
+    return column;
+}
+
+QLabel *detailText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
 
 QWidget *detailSection(const QString &title, const std::vector<DetailField> &fields, QWidget *parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// What detail dialogs share: titled blocks of label/value pairs, the row of actions a record's
-// status offers, and the questions put before an action (a confirmation, a reason of a minimum
+// What detail dialogs share: the dialog's frame, titled blocks of label/value pairs, the row of
+// actions a record's status offers, and the questions put before an action (a confirmation, a reason of a minimum
 // length), asked through the injectable interfaces so that tests answer them.
 
 #include "core/confirmer.h"
@@ -22,11 +22,23 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace korvane {
 
 class PanelController;
+class PanelOverlayDialog;
+
+// ---- Frame ----
+
+// The set-up every record's detail dialog shares: its object name, closed for good once shut, its
+// window title and the accounting look on its card. Returns the card's column.
+QVBoxLayout *detailDialogColumn(PanelOverlayDialog &dialog, const QString &objectName, const QString &title,
+                                QWidget *context);
+
+// A plain-text label of the accounting look, named `name`.
+QLabel *detailText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent);
 
 // ---- Sections ----
 

@@ -23,14 +23,6 @@ namespace korvane {
 
 namespace {
 
-QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
-{
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // A dense row: the texts on the left, whatever acts on the row at its right end.
 QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitle, const char *name)
 {
@@ -40,10 +32,10 @@ QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitl
     row->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel *head = plain(title, 13, QFont::DemiBold, false, "fieldServiceRowTitle", frame);
+    QLabel *head = detailText(title, 13, QFont::DemiBold, false, "fieldServiceRowTitle", frame);
     head->setWordWrap(true);
     texts->addWidget(head);
-    texts->addWidget(plain(subtitle, 12, QFont::Normal, true, "fieldServiceRowSubtitle", frame));
+    texts->addWidget(detailText(subtitle, 12, QFont::Normal, true, "fieldServiceRowSubtitle", frame));
     row->addLayout(texts, 1);
     return row;
 }
@@ -55,13 +47,7 @@ FieldServiceDetailDialog::FieldServiceDetailDialog(PanelController &controller, 
     : PanelOverlayDialog(context, Shape{820, 780, 14, 20, false}), m_controller(controller), m_id(std::move(jobId)),
       m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
-    setObjectName(QStringLiteral("fieldServiceDetailDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Saha Servis"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("fieldServiceDetailDialog"), QStringLiteral("Saha Servis"), context);
     render();
     load();
 }
@@ -314,7 +300,7 @@ void FieldServiceDetailDialog::render()
 
     m_texts = fieldServiceDetailTexts(*m_job);
     const bool actionable = m_canManage && !m_id.trimmed().isEmpty();
-    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "fieldServiceDetailTitle", m_content);
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "fieldServiceDetailTitle", m_content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
@@ -324,7 +310,7 @@ void FieldServiceDetailDialog::render()
     chip->setObjectName(QStringLiteral("fieldServiceDetailStatus"));
     facts->addWidget(chip);
     for (const QString &fact : m_texts.facts)
-        facts->addWidget(plain(fact, 13, QFont::DemiBold, true, "fieldServiceDetailFact", m_content));
+        facts->addWidget(detailText(fact, 13, QFont::DemiBold, true, "fieldServiceDetailFact", m_content));
     facts->addStretch(1);
     column->addLayout(facts);
 
@@ -337,7 +323,7 @@ void FieldServiceDetailDialog::render()
     body->setSpacing(4);
     for (const QString &text : {m_texts.address, m_texts.description})
         if (!text.isEmpty()) {
-            QLabel *line = plain(text, 13, QFont::Normal, false, "fieldServiceDetailText", inner);
+            QLabel *line = detailText(text, 13, QFont::Normal, false, "fieldServiceDetailText", inner);
             line->setWordWrap(true);
             body->addWidget(line);
         }
@@ -345,7 +331,7 @@ void FieldServiceDetailDialog::render()
     for (int i = 0; i < int(m_texts.tasks.size()); ++i)
         body->addWidget(taskRow(m_texts.tasks[size_t(i)], i, inner));
     if (m_texts.tasks.empty())
-        body->addWidget(plain(QStringLiteral("Bu servis kaydında görev listesi yok."), 12, QFont::Normal, true,
+        body->addWidget(detailText(QStringLiteral("Bu servis kaydında görev listesi yok."), 12, QFont::Normal, true,
                               "fieldServiceNoTasks", inner));
     auto *divider = new QFrame(inner);
     divider->setFrameShape(QFrame::HLine);
@@ -366,7 +352,7 @@ void FieldServiceDetailDialog::render()
     for (int i = 0; i < int(m_texts.parts.size()); ++i)
         body->addWidget(partRow(m_texts.parts[size_t(i)], i, inner));
     if (m_texts.parts.empty())
-        body->addWidget(plain(QStringLiteral("Henüz stoktan kullanılan parça yok."), 12, QFont::Normal, true,
+        body->addWidget(detailText(QStringLiteral("Henüz stoktan kullanılan parça yok."), 12, QFont::Normal, true,
                               "fieldServiceNoParts", inner));
     body->addStretch(1);
     scroll->setWidget(inner);

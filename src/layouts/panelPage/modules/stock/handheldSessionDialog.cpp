@@ -24,14 +24,6 @@ namespace korvane {
 
 namespace {
 
-QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
-{
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // A dense row: the lead text, the title over its subtitle, and what ends the row.
 QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitle, const char *name)
 {
@@ -41,10 +33,10 @@ QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitl
     row->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel *head = plain(title, 13, QFont::DemiBold, false, "handheldRowTitle", frame);
+    QLabel *head = detailText(title, 13, QFont::DemiBold, false, "handheldRowTitle", frame);
     head->setWordWrap(true);
     texts->addWidget(head);
-    texts->addWidget(plain(subtitle, 12, QFont::Normal, true, "handheldRowSubtitle", frame));
+    texts->addWidget(detailText(subtitle, 12, QFont::Normal, true, "handheldRowSubtitle", frame));
     row->addLayout(texts, 1);
     return row;
 }
@@ -65,13 +57,7 @@ HandheldSessionDialog::HandheldSessionDialog(PanelController &controller, QStrin
     : PanelOverlayDialog(context, Shape{808, 780, 14, 20, false}), m_controller(controller), m_id(std::move(sessionId)),
       m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
-    setObjectName(QStringLiteral("handheldSessionDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Tarama Oturumu"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("handheldSessionDialog"), QStringLiteral("Tarama Oturumu"), context);
     m_scanRow = buildScanRow(card());
     m_scanRow->hide();
     m_column->addWidget(m_scanRow);
@@ -281,7 +267,7 @@ void HandheldSessionDialog::render()
 
     m_texts = handheldSessionTexts(*m_session);
     const bool actionable = m_canManage && !m_id.trimmed().isEmpty();
-    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "handheldSessionDetailTitle", m_head);
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "handheldSessionDetailTitle", m_head);
     m_title->setWordWrap(true);
     head->addWidget(m_title);
     auto *facts = new QHBoxLayout;
@@ -289,8 +275,8 @@ void HandheldSessionDialog::render()
     auto *chip = new LogisticsStatusChip(m_texts.chip, m_head);
     chip->setObjectName(QStringLiteral("handheldSessionDetailStatus"));
     facts->addWidget(chip);
-    facts->addWidget(plain(m_texts.warehouse, 13, QFont::DemiBold, true, "handheldSessionFact", m_head));
-    facts->addWidget(plain(m_texts.device, 13, QFont::DemiBold, true, "handheldSessionFact", m_head));
+    facts->addWidget(detailText(m_texts.warehouse, 13, QFont::DemiBold, true, "handheldSessionFact", m_head));
+    facts->addWidget(detailText(m_texts.device, 13, QFont::DemiBold, true, "handheldSessionFact", m_head));
     facts->addStretch(1);
     head->addLayout(facts);
 
@@ -321,13 +307,13 @@ void HandheldSessionDialog::render()
     for (const HandheldScanLine &scan : m_texts.scans) {
         auto *frame = new QFrame(inner);
         QHBoxLayout *row = listRow(frame, scan.title, scan.subtitle, "handheldScan");
-        row->insertWidget(0, plain(scan.number, 13, QFont::Bold, true, "handheldScanNumber", frame), 0, Qt::AlignVCenter);
-        row->addWidget(plain(scan.quantity, 14, QFont::Bold, false, "handheldScanQuantityText", frame), 0,
+        row->insertWidget(0, detailText(scan.number, 13, QFont::Bold, true, "handheldScanNumber", frame), 0, Qt::AlignVCenter);
+        row->addWidget(detailText(scan.quantity, 14, QFont::Bold, false, "handheldScanQuantityText", frame), 0,
                        Qt::AlignVCenter);
         body->addWidget(frame);
     }
     if (m_texts.scans.empty())
-        body->addWidget(plain(QStringLiteral("Henüz barkod okutulmadı."), 12, QFont::Normal, true, "handheldNoScans", inner));
+        body->addWidget(detailText(QStringLiteral("Henüz barkod okutulmadı."), 12, QFont::Normal, true, "handheldNoScans", inner));
     if (!m_texts.postings.empty()) {
         auto *divider = new QFrame(inner);
         divider->setFrameShape(QFrame::HLine);

@@ -29,13 +29,7 @@ QualityDetailDialog::QualityDetailDialog(PanelController &controller, QString in
     : PanelOverlayDialog(context, Shape{640, 720, 14, 20, false}), m_controller(controller),
       m_id(std::move(inspectionId)), m_canManage(canManage), m_startKey(std::make_shared<RetrySafeActionKey>())
 {
-    setObjectName(QStringLiteral("qualityDetailDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Kalite Kontrol"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("qualityDetailDialog"), QStringLiteral("Kalite Kontrol"), context);
     render();
     load();
 }

@@ -22,18 +22,10 @@ namespace korvane {
 
 namespace {
 
-QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
-{
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // The stop's number in a small round badge.
 QLabel *sequenceBadge(const QString &text, QWidget *parent)
 {
-    QLabel *badge = plain(text, 11, QFont::Bold, false, "routeStopSequence", parent);
+    QLabel *badge = detailText(text, 11, QFont::Bold, false, "routeStopSequence", parent);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(30, 30);
     QColor tint = logisticsBlue();
@@ -49,13 +41,7 @@ RouteDetailDialog::RouteDetailDialog(PanelController &controller, QString routeI
     : PanelOverlayDialog(context, Shape{780, 760, 14, 20, false}), m_controller(controller), m_id(std::move(routeId)),
       m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
-    setObjectName(QStringLiteral("routeDetailDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Rota"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("routeDetailDialog"), QStringLiteral("Rota"), context);
     render();
     load();
 }
@@ -191,10 +177,10 @@ QWidget *RouteDetailDialog::stopRow(const RouteStopLine &stop, int index, QWidge
     row->addWidget(sequenceBadge(stop.sequence, frame), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = plain(stop.title, 13, QFont::Bold, false, "routeStopTitle", frame);
+    QLabel *title = detailText(stop.title, 13, QFont::Bold, false, "routeStopTitle", frame);
     title->setWordWrap(true);
     texts->addWidget(title);
-    QLabel *detail = plain(stop.detail, 12, QFont::Normal, true, "routeStopDetail", frame);
+    QLabel *detail = detailText(stop.detail, 12, QFont::Normal, true, "routeStopDetail", frame);
     detail->setWordWrap(true);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
@@ -247,7 +233,7 @@ void RouteDetailDialog::render()
     }
 
     m_texts = routeDetailTexts(*m_route);
-    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "routeDetailTitle", m_content);
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "routeDetailTitle", m_content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
@@ -257,7 +243,7 @@ void RouteDetailDialog::render()
     chip->setObjectName(QStringLiteral("routeDetailStatus"));
     facts->addWidget(chip);
     for (const QString &fact : {m_texts.date, m_texts.vehicle, m_texts.driver})
-        facts->addWidget(plain(fact, 13, QFont::DemiBold, true, "routeDetailFact", m_content));
+        facts->addWidget(detailText(fact, 13, QFont::DemiBold, true, "routeDetailFact", m_content));
     facts->addStretch(1);
     column->addLayout(facts);
 

@@ -22,14 +22,6 @@ namespace korvane {
 
 namespace {
 
-QLabel *plain(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
-{
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 // A line of the detail: the product on top, its figures under it, an optional mark before them.
 QFrame *lineRow(const QString &title, const QString &figures, const char *name, QWidget *parent, QWidget **markOut = nullptr)
 {
@@ -46,10 +38,10 @@ QFrame *lineRow(const QString &title, const QString &figures, const char *name, 
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel *head = plain(title, 13, QFont::DemiBold, false, "subcontractRowTitle", frame);
+    QLabel *head = detailText(title, 13, QFont::DemiBold, false, "subcontractRowTitle", frame);
     head->setWordWrap(true);
     texts->addWidget(head);
-    QLabel *sub = plain(figures, 12, QFont::Normal, true, "subcontractRowFigures", frame);
+    QLabel *sub = detailText(figures, 12, QFont::Normal, true, "subcontractRowFigures", frame);
     sub->setWordWrap(true);
     texts->addWidget(sub);
     row->addLayout(texts, 1);
@@ -71,13 +63,7 @@ SubcontractDetailDialog::SubcontractDetailDialog(PanelController &controller, QS
     : PanelOverlayDialog(context, Shape{780, 780, 14, 20, false}), m_controller(controller),
       m_id(std::move(subcontractId)), m_canManage(canManage), m_sendKey(std::make_shared<RetrySafeActionKey>())
 {
-    setObjectName(QStringLiteral("subcontractDetailDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Fason Operasyon"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("subcontractDetailDialog"), QStringLiteral("Fason Operasyon"), context);
     render();
     load();
 }
@@ -198,10 +184,10 @@ void SubcontractDetailDialog::render()
 
     m_texts = subcontractDetailTexts(*m_record);
     const SubcontractDetailOffer offer = subcontractDetailOffer(*m_record, m_canManage && !m_id.trimmed().isEmpty());
-    m_title = plain(m_texts.title, 18, QFont::ExtraBold, false, "subcontractDetailTitle", m_content);
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "subcontractDetailTitle", m_content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
-    m_status = plain(QStringLiteral("Durum: ") + m_texts.statusLabel, 13, QFont::Bold, false, "subcontractDetailStatus",
+    m_status = detailText(QStringLiteral("Durum: ") + m_texts.statusLabel, 13, QFont::Bold, false, "subcontractDetailStatus",
                      m_content);
     column->addWidget(m_status);
 
@@ -222,7 +208,7 @@ void SubcontractDetailDialog::render()
         const QString warehouse = m_check ? panelValue(jsonMember(jsonMember(*m_check, "warehouse"), "name"),
                                                        QStringLiteral("Kaynak depo"))
                                           : QStringLiteral("Kaynak depo");
-        headTexts->addWidget(plain(QStringLiteral("Kontrol edilen depo: ") + warehouse, 12, QFont::Normal, true,
+        headTexts->addWidget(detailText(QStringLiteral("Kontrol edilen depo: ") + warehouse, 12, QFont::Normal, true,
                                    "subcontractStockWarehouse", inner));
         head->addLayout(headTexts, 1);
         auto *refresh = new QPushButton(QStringLiteral("Stoku Yenile"), inner);
@@ -251,7 +237,7 @@ void SubcontractDetailDialog::render()
                 mark->setToolTip(row.enough ? QStringLiteral("Yeterli") : QStringLiteral("Yetersiz"));
             }
         } else if (!m_checking) {
-            body->addWidget(plain(QStringLiteral("Gönderimden önce kaynak depodaki kullanılabilir stok kontrol edilir."),
+            body->addWidget(detailText(QStringLiteral("Gönderimden önce kaynak depodaki kullanılabilir stok kontrol edilir."),
                                   12, QFont::Normal, true, "subcontractStockNote", inner));
         }
         body->addWidget(divider(inner));

@@ -23,13 +23,7 @@ WorkOrderDetailDialog::WorkOrderDetailDialog(PanelController &controller, QStrin
     : PanelOverlayDialog(context, Shape{760, 760, 14, 20, false}), m_controller(controller),
       m_id(std::move(workOrderId)), m_canManage(canManage)
 {
-    setObjectName(QStringLiteral("workOrderDetailDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("İş Emri"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    m_column = new QVBoxLayout(card());
-    m_column->setContentsMargins(24, 22, 24, 18);
-    m_column->setSpacing(12);
+    m_column = detailDialogColumn(*this, QStringLiteral("workOrderDetailDialog"), QStringLiteral("İş Emri"), context);
     render();
     load();
 }
