@@ -362,9 +362,12 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
     result.value.map = decodedAnswer(cacheKey, rowid, updatedAt);
     if (result.value.map)
         co_return result;
-    const QVariantList byRow{rowid};
-    const SqlResult text =
-        co_await exec(QStringLiteral("SELECT response_json, updated_at FROM offline_http_cache WHERE rowid = ?"), byRow);
+    // By key, not by the rowid read before: a write of the same key in between (a snapshot
+    // stored while a read waits) replaces the row under a new rowid, and the answer then is the
+    // one just written, not none.
+    const QVariantList byKey{cacheKey};
+    const SqlResult text = co_await exec(
+        QStringLiteral("SELECT response_json, updated_at, rowid FROM offline_http_cache WHERE cache_key = ?"), byKey);
     if (!text.ok()) {
         result.error = text.error;
         co_return result;
@@ -373,6 +376,7 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswer
         co_return result;
     const QByteArray utf8 = text.first().toString().toUtf8();
     result.value.updatedAt = text.rows.front().value(1).toString();
+    result.value.rowid = text.rows.front().value(2).toLongLong();
     std::optional<Json> parsed = parseJson(utf8);
     if (parsed && parsed->is_object()) {
         result.value.map = std::make_shared<const Json>(std::move(*parsed));

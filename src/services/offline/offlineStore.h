@@ -209,8 +209,8 @@ private:
     std::shared_ptr<const Json> decodedAnswer(const QString &cacheKey, qint64 rowid, const QString &updatedAt);
     void keepDecodedAnswer(const QString &cacheKey, DecodedAnswer answer, qsizetype textBytes);
     // The answer of one cache row (key, rowid, time as read), decoded or taken from the kept ones;
-    // the time is read again with the text, in case the row was written in between. Null map: the
-    // row is gone or does not hold an object.
+    // the row (time, rowid) is read again with the text, in case it was written in between. Null
+    // map: the key is gone or does not hold an object.
     QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QString cacheKey, qint64 rowid, QString updatedAt);
     std::map<QString, DecodedAnswer> m_decoded;
     quint64 m_decodedUses = 0;

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void cacheIsPerUser();
     void cachedAnswerIsReadAgainAfterAWrite_data();
     void cachedAnswerIsReadAgainAfterAWrite();
+    void readDuringAWriteOfTheSameKeyFindsAnAnswer();
 
     void enqueueWritesAPendingRow();
     void repeatableActionFoldsWithinTwelveSeconds();
@@ -486,6 +487,23 @@ void TestOfflineStore::cachedAnswerIsReadAgainAfterAWrite()
     QCOMPARE(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"].size(), size_t(2));
     QVERIFY(awaitTask(f.store->markMutationFailed("m1", "Geçersiz.")).ok());
     QCOMPARE_JSON(awaitTask(f.store->readCachedResponse("/k", path)).value->data()["items"], listAnswer("second").data()["items"]);
+}
+
+// A snapshot stored while a read of the same key waits replaces the row under a new rowid: the
+// read answers with what is stored then, never with nothing.
+void TestOfflineStore::readDuringAWriteOfTheSameKeyFindsAnAnswer()
+{
+    Fixture f;
+    const QString path = QStringLiteral("/companies/c1/accounts");
+    QVERIFY(awaitTask(f.store->cacheResponse("/k", path, listAnswer("first"))).ok());
+    QCoro::Task<StoreResult<std::optional<ApiResult>>> read = f.store->readCachedResponse("/k", path);
+    QCoro::Task<StoreStatus> write =
+        f.store->cacheResponse("/k", path, listAnswer("second"), OfflineStore::CacheStamp::KeepReadTime);
+    const StoreResult<std::optional<ApiResult>> answer = awaitTask(std::move(read));
+    QVERIFY(awaitTask(std::move(write)).ok());
+    QVERIFY(answer.ok());
+    QVERIFY(answer.value);
+    QCOMPARE_JSON(answer.value->data()["items"][0]["name"], Json("second"));
 }
 
 void TestOfflineStore::enqueueWritesAPendingRow()
