@@ -233,16 +233,25 @@ void TestUpdaterKill::killedAtAnyMoment()
 }
 
 // The kills above are spread over a run as long as one took when the test started; on a machine
-// that has become busier since, they land early. More kills, later in the run, until enough have
-// cut the install itself.
+// whose load has changed since, they land early or late. More kills, each aimed from where the
+// last one landed, until enough have cut the install itself.
 void TestUpdaterKill::killsReachTheInstall()
 {
     QRandomGenerator random(4711);
+    qint64 aimUs = m_runMs * 1000 * 3 / 4; // the install is the last part of a run
     for (quint32 round = 0; killsDuringInstall() < 5 && round < 80; ++round) {
-        const qint64 delayUs = qint64(random.bounded(quint32(m_runMs * 1000))) + m_runMs * 1000 * (round % 4) / 2;
-        killAndCheck(1000 + round, delayUs, false, round % 2 == 1);
+        const qint64 delayUs = aimUs / 2 + qint64(random.bounded(quint32(std::max<qint64>(aimUs, 1))));
+        const int during = killsDuringInstall();
+        const QString killedAt = killAndCheck(1000 + round, delayUs, false, round % 2 == 1);
         if (QTest::currentTestFailed())
             return;
+        const QString step = killedAt.section(':', 0, 0);
+        if (killsDuringInstall() > during)
+            continue;
+        if (step == QStringLiteral("Güncelleme başarıyla uygulandı.") || step == QStringLiteral("Korvane yeniden başlatıldı."))
+            aimUs = aimUs * 4 / 5; // too late: the run was over
+        else
+            aimUs = std::min(aimUs * 5 / 4 + 500, m_runMs * 1000 * 10); // too early
     }
     QVERIFY2(killsDuringInstall() >= 5, "no kill landed in the install in 80 more tries");
 }

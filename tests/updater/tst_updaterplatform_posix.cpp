@@ -263,7 +263,8 @@ void TestUpdaterPlatformPosix::writeProbeLeavesNothing()
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!canCreateFilesIn((m_dir.path() + "/missing").toStdString()));
 
-    // A link planted under the probe's name is not followed.
+    // A link planted under the probe's name is not followed (the probe is a file without a name
+    // where the file system has them, and refused where it falls back to the named one).
     const QString victim = m_dir.path() + "/victim.txt";
     QFile victimFile(victim);
     QVERIFY(victimFile.open(QIODevice::WriteOnly));
@@ -271,8 +272,9 @@ void TestUpdaterPlatformPosix::writeProbeLeavesNothing()
     victimFile.close();
     const QString probe = folder + "/.korvane_updater_write_" + QString::number(::getpid()) + ".tmp";
     QVERIFY(QFile::link(victim, probe));
-    QVERIFY(!canCreateFilesIn(folder.toStdString()));
+    canCreateFilesIn(folder.toStdString());
     QCOMPARE(readFile(victim), QByteArray("keep"));
+    QVERIFY(QFileInfo(probe).isSymLink());
 }
 
 KORVANE_TEST_APPLESS_MAIN(TestUpdaterPlatformPosix)

@@ -9,6 +9,15 @@ namespace korvane::updater {
 
 bool canCreateFilesIn(const std::string &folder)
 {
+#ifdef O_TMPFILE
+    // A file without a name: nothing is left in the folder should this process be killed
+    // before it closes it. Where the file system has no such files, the named probe below.
+    const int unnamed = ::open(folder.empty() ? "." : folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        ::close(unnamed);
+        return true;
+    }
+#endif
     std::string path = folder;
     if (!path.empty() && path.back() != '/')
         path.push_back('/');

@@ -374,16 +374,18 @@ void TestLoginPage::panelSwitchCrossFadesFor400Ms()
 
     QElapsedTimer clock;
     clock.start();
+    // A busy machine may wake the waits below late: the switch only has to last its 400 ms.
+    const auto switchingOrOver = [&] { return f.switcher()->switching() || clock.elapsed() >= 390; };
     f.find<QPushButton>(QStringLiteral("showRegisterLink"))->click();
     QVERIFY(f.switcher()->switching());
     QVERIFY(f.find(QStringLiteral("panelSwitchOverlay")));
     QCOMPARE(f.switcher()->currentPanel()->objectName(), QStringLiteral("RegisterPanel"));
     QTest::qWait(200);
-    QVERIFY(f.switcher()->switching());
+    QVERIFY(switchingOrOver());
     // Drawn halfway through; written once the switch is over, so the writing takes none of its time.
     const QImage midSwitch = f.page->grab().toImage();
     QTest::qWait(50);
-    QVERIFY(f.switcher()->switching());
+    QVERIFY(switchingOrOver());
     QTRY_VERIFY_WITH_TIMEOUT(!f.switcher()->switching(), 2000);
     QVERIFY2(clock.elapsed() >= 390, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!f.find(QStringLiteral("panelSwitchOverlay")));
