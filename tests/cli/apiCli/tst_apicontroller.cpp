@@ -67,7 +67,6 @@ public:
     double longestCpuMs() const { return m_longestCpu; }
     qint64 longestWallMs() const { return m_longestWall; }
 
-private:
     static double threadCpuMs()
     {
         timespec now{};
@@ -341,9 +340,17 @@ void TestApiController::largeAnswerIsReadOffTheUiThread()
 
     QVERIFY(r.success());
     QCOMPARE(r.data()["items"].size(), size_t(200'000));
-    qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall", body.size() / 1e6, longestCpu,
-          static_cast<long long>(longestWall));
-    QVERIFY2(longestCpu < 100.0, qPrintable(QStringLiteral("UI thread busy %1 ms in one turn").arg(longestCpu)));
+    // What parsing the answer costs this thread on this machine now: a busy machine slows the
+    // parse and every other turn alike.
+    const double parseStart = UiThreadStallProbe::threadCpuMs();
+    QVERIFY(ApiController::parseResponse(200, "application/json", body).success());
+    const double parseCpu = UiThreadStallProbe::threadCpuMs() - parseStart;
+    qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall; its parse %.1f ms CPU", body.size() / 1e6,
+          longestCpu, static_cast<long long>(longestWall), parseCpu);
+    QVERIFY2(longestCpu < parseCpu / 2,
+             qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; parsing the answer takes %2 ms")
+                            .arg(longestCpu)
+                            .arg(parseCpu)));
 }
 
 void TestApiController::unsupportedMethodSendsNothing()
