@@ -93,12 +93,7 @@ AccountingTabButton *AccountingModule::tabButton(const QString &key) const
 void AccountingModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // Only a real change of colours: setting the sheet changes the palette once more.
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
+    keepAccountingLook(this, event);
 }
 
 void AccountingModule::showTab()

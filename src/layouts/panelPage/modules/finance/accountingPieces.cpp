@@ -457,6 +457,15 @@ QString accountingStyleSheet(const QWidget *context)
              QColor::fromRgba(tone::amber500).name(), QColor::fromRgba(tone::emerald500).name(), card.name());
 }
 
+void keepAccountingLook(QWidget *widget, const QEvent *event)
+{
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QString sheet = accountingStyleSheet(widget);
+    if (sheet != widget->styleSheet())
+        widget->setStyleSheet(sheet);
+}
+
 AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
                                               int formRightMargin, int formSpacing)
 {

@@ -177,6 +177,9 @@ private:
 // The centre's own fields and dropdowns in the current theme's colours; set on each root
 // widget and again when the theme changes.
 QString accountingStyleSheet(const QWidget *context);
+// For a root widget's changeEvent: after a change of colours, its sheet made again. Only a real
+// change counts: setting the sheet changes the palette once more.
+void keepAccountingLook(QWidget *widget, const QEvent *event);
 
 // A caption over a dropdown of `choices`; the combo's item data is the choice's value (an
 // invalid QVariant for "no value").

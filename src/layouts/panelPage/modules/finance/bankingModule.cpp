@@ -323,11 +323,7 @@ void BankingModule::resizeEvent(QResizeEvent *event)
 void BankingModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
-        return;
-    const QString sheet = accountingStyleSheet(this);
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    keepAccountingLook(this, event);
 }
 
 bool BankingModule::canManage() const { return m_controller.hasPermission(kManage); }

@@ -428,12 +428,7 @@ void CostAnalysisModule::setDatePicker(DatePicker *picker) { m_picker = picker ?
 void CostAnalysisModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // Only a real change of colours: setting the sheet changes the palette once more.
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
+    keepAccountingLook(this, event);
 }
 
 bool CostAnalysisModule::eventFilter(QObject *watched, QEvent *event)

@@ -235,12 +235,7 @@ void FinancialReportsModule::showEvent(QShowEvent *event)
 void FinancialReportsModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // Only a real change of colours: setting the sheet changes the palette once more.
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
+    keepAccountingLook(this, event);
 }
 
 bool FinancialReportsModule::eventFilter(QObject *watched, QEvent *event)

@@ -210,11 +210,7 @@ VirtualPosModule::~VirtualPosModule() = default;
 void VirtualPosModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
-        return;
-    const QString sheet = accountingStyleSheet(this);
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    keepAccountingLook(this, event);
 }
 
 bool VirtualPosModule::canManage() const { return m_controller.hasPermission(kManage); }

@@ -226,11 +226,7 @@ BackupModule::~BackupModule() = default;
 void BackupModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
-        return;
-    const QString sheet = accountingStyleSheet(this);
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    keepAccountingLook(this, event);
 }
 
 bool BackupModule::canManage() const { return m_controller.hasPermission(kManage); }

@@ -438,11 +438,7 @@ Json CompanySettingsModule::record() const
 void CompanySettingsModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
+    keepAccountingLook(this, event);
 }
 
 void CompanySettingsModule::refresh() { m_controller.loadCompanyDetail(); }

@@ -188,11 +188,7 @@ NotificationsModule::~NotificationsModule() = default;
 void NotificationsModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
-        return;
-    const QString sheet = accountingStyleSheet(this);
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    keepAccountingLook(this, event);
 }
 
 bool NotificationsModule::canManage() const { return m_controller.hasPermission(kManage); }

@@ -420,11 +420,7 @@ std::vector<CreditOrderCard *> CreditModule::orderCards() const { return m_order
 void CreditModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        const QString sheet = accountingStyleSheet(this);
-        if (sheet != styleSheet())
-            setStyleSheet(sheet);
-    }
+    keepAccountingLook(this, event);
 }
 
 } // namespace korvane

@@ -44,8 +44,8 @@ QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitl
 
 FieldServiceDetailDialog::FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage,
                                                    QWidget *context)
-    : PanelOverlayDialog(context, Shape{820, 780, 14, 20, false}), m_controller(controller), m_id(std::move(jobId)),
-      m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : RecordActionDialog(context, Shape{820, 780, 14, 20, false}), m_controller(controller), m_id(std::move(jobId)),
+      m_canManage(canManage)
 {
     m_column = detailDialogColumn(*this, QStringLiteral("fieldServiceDetailDialog"), QStringLiteral("Saha Servis"), context);
     render();
@@ -68,24 +68,18 @@ QCoro::Task<void> FieldServiceDetailDialog::load()
 
 QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
 {
-    if (m_busy || m_loading)
+    if (!beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<FieldServiceDetailDialog> self(this);
     Json body = Json::object();
     if (verb == QLatin1String("cancel") || verb == QLatin1String("complete")) {
         const bool cancel = verb == QLatin1String("cancel");
         QString title = cancel ? QStringLiteral("Servisi İptal Et") : QStringLiteral("Servisi Tamamla");
         QString label = cancel ? QStringLiteral("İptal Nedeni *") : QStringLiteral("Yapılan İş / Çözüm *");
         QString confirm = cancel ? QStringLiteral("İptal Et") : QStringLiteral("Tamamla");
-        const std::optional<QString> text =
-            co_await askShortText(m_prompter.current(), std::move(title), std::move(label), std::move(confirm));
-        if (!self)
+        const std::optional<QString> text = co_await answerOrEnd(
+            askShortText(m_prompter.current(), std::move(title), std::move(label), std::move(confirm)));
+        if (!text)
             co_return;
-        if (!text) {
-            setBusy(false);
-            co_return;
-        }
         if (cancel) {
             body["reason"] = toStd(*text);
         } else {
@@ -98,43 +92,23 @@ QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
 
 QCoro::Task<void> FieldServiceDetailDialog::taskResult(QString taskId, QString status)
 {
-    if (m_busy || m_loading || taskId.trimmed().isEmpty())
+    if (taskId.trimmed().isEmpty() || !beginAction())
         co_return;
-    setBusy(true);
     co_await finishAction(m_controller.completeFieldServiceTask(
         m_id, taskId, status, keyFor(QStringLiteral("task/") + taskId + u'/' + status)));
 }
 
 QCoro::Task<void> FieldServiceDetailDialog::reversePart(QString partId)
 {
-    if (m_busy || m_loading || partId.trimmed().isEmpty())
+    if (partId.trimmed().isEmpty() || !beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<FieldServiceDetailDialog> self(this);
     const std::optional<QString> reason =
-        co_await askShortText(m_prompter.current(), QStringLiteral("Parça Kullanımını Geri Al"),
-                         QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("Geri Al"));
-    if (!self)
+        co_await answerOrEnd(askShortText(m_prompter.current(), QStringLiteral("Parça Kullanımını Geri Al"),
+                                          QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("Geri Al")));
+    if (!reason)
         co_return;
-    if (!reason) {
-        setBusy(false);
-        co_return;
-    }
     co_await finishAction(
         m_controller.reverseFieldServicePart(m_id, partId, *reason, keyFor(QStringLiteral("reverse/") + partId)));
-}
-
-QCoro::Task<void> FieldServiceDetailDialog::finishAction(QCoro::Task<bool> request)
-{
-    const QPointer<FieldServiceDetailDialog> self(this);
-    const bool done = co_await std::move(request);
-    if (!self)
-        co_return;
-    // The actions wait for the job read again too: the old status would offer the same step.
-    if (done)
-        co_await load();
-    if (self)
-        setBusy(false);
 }
 
 void FieldServiceDetailDialog::followForm(QDialog *form)
@@ -212,10 +186,8 @@ QPushButton *FieldServiceDetailDialog::reverseButton(int index) const
     return it == m_reverse.end() ? nullptr : it->second;
 }
 
-void FieldServiceDetailDialog::setBusy(bool busy)
+void FieldServiceDetailDialog::showBusy(bool busy)
 {
-    m_busy = busy;
-    // "Kapat" stays: leaving while a request runs is safe, and the controller still tells its outcome.
     for (const auto &[key, shown] : m_buttons)
         if (key != QLatin1String("close"))
             shown->setEnabled(!busy);

@@ -8,10 +8,8 @@
 // runs every action waits, so a second press cannot send it twice; afterwards the job is read
 // again (the shown one stays until the new one arrives) and the dialog stays open until "Kapat".
 
-#include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/recordActionDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <QCoro/QCoroTask>
@@ -33,7 +31,7 @@ class FieldServicePartDialog;
 class FieldServiceScheduleDialog;
 class PanelController;
 
-class FieldServiceDetailDialog : public PanelOverlayDialog
+class FieldServiceDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
@@ -41,15 +39,10 @@ public:
     FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage, QWidget *context);
     ~FieldServiceDetailDialog() override;
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
     const std::optional<Json> &job() const { return m_job; }
     const FieldServiceDetailTexts &texts() const { return m_texts; }
 
-    // The reason and resolution prompts' answers come from `prompter` (none: the dialog's own).
-    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
-
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
     // "dispatch", "arrive", "start", "pause", "resume", "archive" at once; "complete" and "cancel"
     // ask their text first.
     QCoro::Task<void> jobAction(QString verb);
@@ -74,8 +67,7 @@ Q_SIGNALS:
 
 private:
     void render();
-    void setBusy(bool busy);
-    QCoro::Task<void> finishAction(QCoro::Task<bool> request);
+    void showBusy(bool busy) override;
     QWidget *taskRow(const FieldServiceTaskLine &task, int index, QWidget *parent);
     QWidget *partRow(const FieldServicePartLine &part, int index, QWidget *parent);
     // A form whose send succeeded reads the job again; the actions wait while it is open.
@@ -85,12 +77,8 @@ private:
     PanelController &m_controller;
     QString m_id;
     bool m_canManage;
-    bool m_loading = true;
-    bool m_busy = false;
     std::optional<Json> m_job;
     FieldServiceDetailTexts m_texts;
-    SwitchablePrompter m_prompter;
-    RetrySafeActionKeys keyFor; // the key of each action by name
     QVBoxLayout *m_column = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;

@@ -54,8 +54,8 @@ void replaceWidget(QWidget *&widget)
 
 HandheldSessionDialog::HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage,
                                              QWidget *context)
-    : PanelOverlayDialog(context, Shape{808, 780, 14, 20, false}), m_controller(controller), m_id(std::move(sessionId)),
-      m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : RecordActionDialog(context, Shape{808, 780, 14, 20, false}), m_controller(controller), m_id(std::move(sessionId)),
+      m_canManage(canManage)
 {
     m_column = detailDialogColumn(*this, QStringLiteral("handheldSessionDialog"), QStringLiteral("Tarama Oturumu"), context);
     m_scanRow = buildScanRow(card());
@@ -137,74 +137,42 @@ QCoro::Task<void> HandheldSessionDialog::scan()
 
 QCoro::Task<void> HandheldSessionDialog::complete()
 {
-    if (m_busy || m_loading || m_texts.scans.empty())
+    if (m_texts.scans.empty() || !beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<HandheldSessionDialog> self(this);
     // The type as the record has it: the question, the button and the posting key all read it
     // through the one count rule.
     const QString type = m_texts.operationType;
     const HandheldCompletionQuestion question = handheldCompletionQuestion(type);
-    const bool confirmed = co_await m_controller.confirmAction(question.confirmLabel, question.text, question.title);
-    if (!self)
+    if (!co_await confirmedOrEnd(m_controller.confirmAction(question.confirmLabel, question.text, question.title)))
         co_return;
-    if (!confirmed) {
-        setBusy(false);
-        co_return;
-    }
     co_await finishAction(m_controller.completeHandheldSession(m_id, type, keyFor(QStringLiteral("complete"))));
 }
 
 QCoro::Task<void> HandheldSessionDialog::closeSession(QString action)
 {
-    if (m_busy || m_loading)
+    if (!beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<HandheldSessionDialog> self(this);
     const bool archive = action == QLatin1String("archive");
-    const std::optional<QString> text = co_await askShortText(
+    const std::optional<QString> text = co_await answerOrEnd(askShortText(
         m_prompter.current(), archive ? QStringLiteral("Oturumu Arşivle") : QStringLiteral("Oturumu İptal Et"),
         archive ? QStringLiteral("Arşiv Notu *") : QStringLiteral("İptal Nedeni *"),
-        archive ? QStringLiteral("Arşivle") : QStringLiteral("İptal Et"));
-    if (!self)
+        archive ? QStringLiteral("Arşivle") : QStringLiteral("İptal Et")));
+    if (!text)
         co_return;
-    if (!text) {
-        setBusy(false);
-        co_return;
-    }
     co_await finishAction(m_controller.closeHandheldSession(m_id, action, *text, keyFor(action)));
 }
 
 QCoro::Task<void> HandheldSessionDialog::reversePosting(QString postingId)
 {
-    if (m_busy || m_loading || postingId.trimmed().isEmpty())
+    if (postingId.trimmed().isEmpty() || !beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<HandheldSessionDialog> self(this);
     const std::optional<QString> reason =
-        co_await askShortText(m_prompter.current(), QStringLiteral("Sayım Etkisini Geri Al"),
-                              QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("Geri Al"));
-    if (!self)
+        co_await answerOrEnd(askShortText(m_prompter.current(), QStringLiteral("Sayım Etkisini Geri Al"),
+                                          QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("Geri Al")));
+    if (!reason)
         co_return;
-    if (!reason) {
-        setBusy(false);
-        co_return;
-    }
     co_await finishAction(
         m_controller.reverseHandheldPosting(m_id, postingId, *reason, keyFor(QStringLiteral("reverse/") + postingId)));
-}
-
-QCoro::Task<void> HandheldSessionDialog::finishAction(QCoro::Task<bool> request)
-{
-    const QPointer<HandheldSessionDialog> self(this);
-    const bool done = co_await std::move(request);
-    if (!self)
-        co_return;
-    // The buttons wait for the session read again too: the old status would offer the same step.
-    if (done)
-        co_await load();
-    if (self)
-        setBusy(false);
 }
 
 QPushButton *HandheldSessionDialog::button(const QString &key) const
@@ -228,10 +196,8 @@ QPushButton *HandheldSessionDialog::reverseButton(int index) const
     return it == m_reverse.end() ? nullptr : it->second;
 }
 
-void HandheldSessionDialog::setBusy(bool busy)
+void HandheldSessionDialog::showBusy(bool busy)
 {
-    m_busy = busy;
-    // "Kapat" stays: leaving while a request runs is safe, and the controller still tells its outcome.
     for (const auto &[key, shown] : m_buttons)
         if (key != QLatin1String("close"))
             shown->setEnabled(!busy && (key != QLatin1String("complete") || !m_texts.scans.empty()));

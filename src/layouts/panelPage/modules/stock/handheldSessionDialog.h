@@ -9,9 +9,8 @@
 // (the shown one stays until the new one arrives) and the dialog stays open until "Kapat".
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/recordActionDialog.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>
@@ -29,7 +28,7 @@ namespace korvane {
 class PanelController;
 class PanelTextField;
 
-class HandheldSessionDialog : public PanelOverlayDialog
+class HandheldSessionDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
@@ -37,19 +36,14 @@ public:
     HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage, QWidget *context);
     ~HandheldSessionDialog() override;
 
-    bool loading() const { return m_loading; }
     // A scan is on its way: "Ekle" is off and Enter does nothing, so a reader's double Enter
     // cannot count one unit twice.
     bool scanning() const { return m_scanning; }
     // Any other change is on its way.
-    bool busy() const { return m_busy; }
     const std::optional<Json> &session() const { return m_session; }
     const HandheldSessionTexts &texts() const { return m_texts; }
 
-    // The prompts' answers come from `prompter` (none: the dialog's own).
-    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
-
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
     // "Ekle" and Enter in the barcode field.
     QCoro::Task<void> scan();
     QCoro::Task<void> complete();
@@ -73,21 +67,16 @@ Q_SIGNALS:
 
 private:
     void render();
-    void setBusy(bool busy);
+    void showBusy(bool busy) override;
     void setScanning(bool scanning);
-    QCoro::Task<void> finishAction(QCoro::Task<bool> request);
     QWidget *buildScanRow(QWidget *parent);
 
     PanelController &m_controller;
     QString m_id;
     bool m_canManage;
-    bool m_loading = true;
-    bool m_busy = false;
     bool m_scanning = false;
     std::optional<Json> m_session;
     HandheldSessionTexts m_texts;
-    SwitchablePrompter m_prompter;
-    RetrySafeActionKeys keyFor; // the key of each action by name
     // The scan last tried and its key: pressed again unchanged after an answer that may not have
     // arrived, it goes under the same key; any other scan is a new one.
     QString m_lastScan;

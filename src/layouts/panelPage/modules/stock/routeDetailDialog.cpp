@@ -38,8 +38,8 @@ QLabel *sequenceBadge(const QString &text, QWidget *parent)
 } // namespace
 
 RouteDetailDialog::RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context)
-    : PanelOverlayDialog(context, Shape{780, 760, 14, 20, false}), m_controller(controller), m_id(std::move(routeId)),
-      m_canManage(canManage), m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : RecordActionDialog(context, Shape{780, 760, 14, 20, false}), m_controller(controller), m_id(std::move(routeId)),
+      m_canManage(canManage)
 {
     m_column = detailDialogColumn(*this, QStringLiteral("routeDetailDialog"), QStringLiteral("Rota"), context);
     render();
@@ -62,23 +62,17 @@ QCoro::Task<void> RouteDetailDialog::load()
 
 QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
 {
-    if (m_busy || m_loading)
+    if (!beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<RouteDetailDialog> self(this);
     Json body = Json::object();
     if (verb == QLatin1String("cancel")) {
         ReasonPrompt prompt;
         prompt.title = QStringLiteral("Rotayı İptal Et");
         prompt.label = QStringLiteral("Açıklama / Neden *");
         prompt.minimumLength = 2;
-        const std::optional<QString> reason = co_await askReason(m_prompter.current(), m_controller, prompt);
-        if (!self)
+        const std::optional<QString> reason = co_await answerOrEnd(askReason(m_prompter.current(), m_controller, prompt));
+        if (!reason)
             co_return;
-        if (!reason) {
-            setBusy(false);
-            co_return;
-        }
         body["reason"] = toStd(*reason);
     }
     co_await finishAction(m_controller.logisticsRouteAction(m_id, verb, std::move(body), keyFor(verb)));
@@ -86,36 +80,17 @@ QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
 
 QCoro::Task<void> RouteDetailDialog::stopAction(QString stopId, QString verb)
 {
-    if (m_busy || m_loading || stopId.trimmed().isEmpty())
+    if (stopId.trimmed().isEmpty() || !beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<RouteDetailDialog> self(this);
     TextPromptRequest request;
     request.title = QStringLiteral("Durak Sonucu");
     request.label = QStringLiteral("Not (opsiyonel)");
     request.minimumLength = 0;
-    const std::optional<QString> note = co_await m_prompter.current().ask(std::move(request));
-    if (!self)
+    const std::optional<QString> note = co_await answerOrEnd(m_prompter.current().ask(std::move(request)));
+    if (!note)
         co_return;
-    if (!note) {
-        setBusy(false);
-        co_return;
-    }
     co_await finishAction(m_controller.logisticsStopAction(m_id, stopId, verb, *note,
                                                            keyFor(QStringLiteral("stop/") + stopId + u'/' + verb)));
-}
-
-QCoro::Task<void> RouteDetailDialog::finishAction(QCoro::Task<bool> request)
-{
-    const QPointer<RouteDetailDialog> self(this);
-    const bool done = co_await std::move(request);
-    if (!self)
-        co_return;
-    // The actions wait for the route read again too: the old status would offer the same step.
-    if (done)
-        co_await load();
-    if (self)
-        setBusy(false);
 }
 
 RouteStopDialog *RouteDetailDialog::openAddStop()
@@ -156,10 +131,8 @@ QMenu *RouteDetailDialog::stopMenu(int index) const
     return it == m_stopMenus.end() ? nullptr : it->second.second;
 }
 
-void RouteDetailDialog::setBusy(bool busy)
+void RouteDetailDialog::showBusy(bool busy)
 {
-    m_busy = busy;
-    // "Kapat" stays: leaving while a request runs is safe, and the controller still tells its outcome.
     for (const auto &[key, shown] : m_buttons)
         if (key != QLatin1String("close"))
             shown->setEnabled(!busy);

@@ -7,10 +7,8 @@
 // waits, so a second press cannot send it twice; afterwards the route is read again (the shown
 // one stays until the new one arrives) and the dialog stays open until "Kapat".
 
-#include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/recordActionDialog.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +29,7 @@ namespace korvane {
 class PanelController;
 class RouteStopDialog;
 
-class RouteDetailDialog : public PanelOverlayDialog
+class RouteDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
@@ -39,15 +37,10 @@ public:
     RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context);
     ~RouteDetailDialog() override;
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
     const std::optional<Json> &route() const { return m_route; }
     const RouteDetailTexts &texts() const { return m_texts; }
 
-    // The reason and note prompts' answers come from `prompter` (none: the dialog's own).
-    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
-
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
     // "plan", "start", "complete", "archive"; "cancel" asks its reason first.
     QCoro::Task<void> routeAction(QString verb);
     // A stop's result ("arrive", "complete", "skip", "fail") with the note asked first.
@@ -69,22 +62,14 @@ Q_SIGNALS:
 
 private:
     void render();
-    void setBusy(bool busy);
-    // Waits for the sent action, reads the route again after an accepted or kept one, then lets
-    // the actions go.
-    QCoro::Task<void> finishAction(QCoro::Task<bool> request);
+    void showBusy(bool busy) override;
     QWidget *stopRow(const RouteStopLine &stop, int index, QWidget *parent);
-    // The keys of one user action, kept until an answer settles it.
 
     PanelController &m_controller;
     QString m_id;
     bool m_canManage;
-    bool m_loading = true;
-    bool m_busy = false;
     std::optional<Json> m_route;
     RouteDetailTexts m_texts;
-    SwitchablePrompter m_prompter;
-    RetrySafeActionKeys keyFor; // the key of each action by name
     QVBoxLayout *m_column = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
