@@ -4,8 +4,9 @@
 
 namespace korvane::updater {
 
-// Creates the write-test file (writeProbeFileName of this process) in the folder and
-// removes it again at once. True when it could be created.
+// Creates a write-test file in the folder and removes it again at once: one without a name where
+// the system has such files (nothing stays behind if the updater is killed in between), else
+// writeProbeFileName of this process. True when it could be created.
 bool canCreateFilesIn(const std::string &folder);
 
 } // namespace korvane::updater
