@@ -73,6 +73,8 @@ public:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
     }
+
+private:
     void tick()
     {
         const double cpu = threadCpuMs();

@@ -39,7 +39,7 @@ public:
     // A scan is on its way: "Ekle" is off and Enter does nothing, so a reader's double Enter
     // cannot count one unit twice.
     bool scanning() const { return m_scanning; }
-    // Any other change is on its way.
+    // (busy(), from the base: any other change is on its way.)
     const std::optional<Json> &session() const { return m_session; }
     const HandheldSessionTexts &texts() const { return m_texts; }
 
