@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <functional>
+#include <thread>
 
 namespace tst_updaterfolders {
 
@@ -55,6 +60,29 @@ QMap<QString, QString> tree(const QString &root)
 std::filesystem::path fsPath(const QString &path)
 {
     return std::filesystem::path(path.toStdString());
+}
+
+// Runs `work` on a thread of its own that has given up the capabilities letting root read and
+// enter any folder, so file permissions bind it as they bind an ordinary user. Capabilities
+// belong to the thread: the test's own thread keeps them. Answers false when they could not be
+// dropped.
+bool runBoundByFilePermissions(const std::function<bool()> &work, bool *result)
+{
+    bool dropped = false;
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return;
+        const unsigned override = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        data[0].effective &= ~override;
+        data[0].permitted &= ~override;
+        if (::syscall(SYS_capset, &header, data) != 0)
+            return;
+        dropped = true;
+        *result = work();
+    }).join();
+    return dropped;
 }
 
 } // namespace
@@ -212,13 +240,15 @@ void TestUpdaterFolders::copyTreeNeverWritesThroughLinksAtDestination()
 
 void TestUpdaterFolders::copyTreePassesOverUnreadableFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("file permissions do not bind root");
     writeFile(path("src/locked/inside.txt"), "x");
     QVERIFY(QFile::setPermissions(path("src/locked"), QFileDevice::Permissions()));
     UpdaterLog log = capturingLog(&m_lines);
-    const bool copied = copyTree(fsPath(path("src")), fsPath(path("dst")), log, PathStyle::Posix);
+    const auto copy = [&] { return copyTree(fsPath(path("src")), fsPath(path("dst")), log, PathStyle::Posix); };
+    bool copied = false;
+    // Root reads any folder unless it gives that up; the CI runs as root.
+    const bool bound = ::geteuid() == 0 ? runBoundByFilePermissions(copy, &copied) : (copied = copy(), true);
     QFile::setPermissions(path("src/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY2(bound, "the capabilities that let root read any folder could not be dropped");
     QVERIFY(copied);
     QCOMPARE(readFile(path("dst/a/b/c.txt")), QByteArray("c"));
     QVERIFY(!QFileInfo::exists(path("dst/locked/inside.txt")));

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/panelPage.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"
+#include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/releaseTestSupport.h"
 #include "layouts/panelPage/simpleCompanyChooser.h"
 #include "layouts/panelPage/simpleHeader.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace tst_panelpage {
 
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void globalKeyTable_data();
     void globalKeyTable();
     void quickCommandOpensOnce();
+    void quickCommandOpensAgainByEveryTrigger_data();
+    void quickCommandOpensAgainByEveryTrigger();
     void f1OpensTheHelpCentre();
     void homeBarOnTheDashboardOnly();
     void homeBarStacksBelow720();
@@ -343,6 +347,44 @@ void TestPanelPage::quickCommandOpensOnce()
     QCOMPARE(opened, 2);
     Q_EMIT palette.closed();
     hooks.showQuickCommandDialog = previous;
+}
+
+void TestPanelPage::quickCommandOpensAgainByEveryTrigger_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("Ctrl+K") << QString();
+    QTest::newRow("sidebar button") << QStringLiteral("professionalSidebarQuick");
+    QTest::newRow("header button") << QStringLiteral("professionalQuickCommand");
+}
+
+// The real palette, closed by Esc each time: every trigger opens it again.
+void TestPanelPage::quickCommandOpensAgainByEveryTrigger()
+{
+    QFETCH(QString, trigger);
+    PageFixture p;
+    p.f.storage.put(kUiModeKey, QStringLiteral("professional"));
+    // The sidebar offers the palette once a company is chosen.
+    p.f.serveSession(Json::array({Json{{"id", "c1"}, {"name", "Deneme A.Ş."}}}));
+    PanelPage &page = p.open(QSize(1440, 900));
+    QVERIFY(p.waitForFrame());
+    QTRY_VERIFY(page.showsProfessionalFrame());
+
+    for (int round = 1; round <= 3; ++round) {
+        if (trigger.isEmpty()) {
+            QTest::keyClick(&page, Qt::Key_K, Qt::ControlModifier);
+        } else {
+            QToolButton *button = nullptr;
+            QTRY_VERIFY2((button = page.findChild<QToolButton *>(trigger)) && button->isVisible(), qPrintable(trigger));
+            button->click();
+        }
+        QuickCommandDialog *dialog = nullptr;
+        QTRY_VERIFY2((dialog = findDialog<QuickCommandDialog>(&page)), qPrintable(QString::number(round)));
+        QVERIFY(page.quickCommandOpen());
+        const QPointer<QuickCommandDialog> open(dialog);
+        QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
+        QTRY_VERIFY(!open);
+        QTRY_VERIFY(!page.quickCommandOpen());
+    }
 }
 
 void TestPanelPage::f1OpensTheHelpCentre()

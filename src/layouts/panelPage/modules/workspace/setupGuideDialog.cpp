@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
+#include "core/objectGone.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
@@ -9,7 +10,7 @@
 #include "layouts/panelPage/modules/workspace/helpArticles.h"
 #include "layouts/panelPage/shellIcons.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -330,13 +331,13 @@ QCoro::Task<void> showSetupGuideDialog(QWidget *context)
     if (!guard || !guard->isVisible())
         co_return;
     if (SetupGuideDialog *dialog = openSetupGuideDialog(guard))
-        co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+        co_await untilDestroyed(dialog);
 }
 
 QCoro::Task<void> showContextHelpDialog(QWidget *context)
 {
     if (ContextHelpDialog *dialog = openContextHelpDialog(context))
-        co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+        co_await untilDestroyed(dialog);
 }
 
 QCoro::Task<void> showKeyboardShortcutsDialog(QWidget *context)
@@ -344,7 +345,7 @@ QCoro::Task<void> showKeyboardShortcutsDialog(QWidget *context)
     auto *dialog = new KeyboardShortcutsDialog(context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+    co_await untilDestroyed(dialog);
 }
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
+#include "core/objectGone.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
@@ -12,7 +13,7 @@
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 
 #include <QAction>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -360,7 +361,7 @@ QCoro::Task<void> showQuickCommandDialog(QWidget *context, QString initialQuery)
     if (!dialog)
         co_return;
     // Deleted when closed, and also when its window goes first.
-    co_await qCoro(static_cast<QObject *>(dialog), &QObject::destroyed);
+    co_await untilDestroyed(dialog);
 }
 
 } // namespace korvane
