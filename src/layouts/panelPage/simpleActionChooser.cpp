@@ -293,6 +293,9 @@ QCoro::Task<void> runChooserChoice(QPointer<PanelController> panel, QPointer<QWi
 {
     if (!panel)
         co_return;
+    // The screen that opened the chooser is replaced once the module opens: the create dialogs
+    // open over its window, never as windows of their own sized to the screen.
+    const QPointer<QWidget> host = context ? context->window() : nullptr;
     if (id.startsWith(kOpenPrefix)) {
         co_await panel->openModuleByKey(id.mid(kOpenPrefix.size()));
         co_return;
@@ -306,7 +309,7 @@ QCoro::Task<void> runChooserChoice(QPointer<PanelController> panel, QPointer<QWi
         if (!panel)
             co_return;
         if (chooserHasActiveAccount(panel->accounts.get()))
-            CreateDialogRegistry::open(CreateDialogKind::Invoice, context);
+            CreateDialogRegistry::open(CreateDialogKind::Invoice, host);
         else
             panel->showMessage(QStringLiteral("Önce müşteri ekle"),
                                QStringLiteral("Fatura hazırlamak için önce en az bir müşteri veya tedarikçi eklemelisin."));
@@ -315,13 +318,13 @@ QCoro::Task<void> runChooserChoice(QPointer<PanelController> panel, QPointer<QWi
     if (id == QLatin1String("new_account")) {
         co_await panel->openModuleByKey(QStringLiteral("cari"));
         if (panel)
-            CreateDialogRegistry::open(CreateDialogKind::Account, context);
+            CreateDialogRegistry::open(CreateDialogKind::Account, host);
         co_return;
     }
     if (id == QLatin1String("new_product")) {
         co_await panel->openModuleByKey(QStringLiteral("stok"));
         if (panel)
-            CreateDialogRegistry::open(CreateDialogKind::Product, context);
+            CreateDialogRegistry::open(CreateDialogKind::Product, host);
         co_return;
     }
     if (id == QLatin1String("stock_movement")) {
@@ -329,7 +332,7 @@ QCoro::Task<void> runChooserChoice(QPointer<PanelController> panel, QPointer<QWi
         if (!panel)
             co_return;
         if (!panel->products.empty() && !panel->warehouses.empty())
-            CreateDialogRegistry::open(CreateDialogKind::StockMovement, context);
+            CreateDialogRegistry::open(CreateDialogKind::StockMovement, host);
         else
             panel->showMessage(QStringLiteral("Önce ürün ve depo ekle"),
                                QStringLiteral("Stok girişi veya çıkışı için en az bir ürün ve bir depo gerekiyor."));

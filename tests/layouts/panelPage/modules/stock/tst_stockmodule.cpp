@@ -348,15 +348,21 @@ void TestStockModule::reachable()
     for (const auto &[choice, dialogName] : {std::pair{QStringLiteral("new_product"), "productCreateDialog"},
                                              std::pair{QStringLiteral("stock_movement"), "stockMovementDialog"}}) {
         f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
-        awaitTask(runChooserChoice(QPointer<PanelController>(f.panel.get()), QPointer<QWidget>(&f.host), choice));
+        // The home screen that offered the chooser goes once the module switches.
+        auto *home = new QWidget(&f.host);
+        QObject::connect(&f.panel->activeModuleKey, &ObservableBase::changed, home, [home] { delete home; });
+        awaitTask(runChooserChoice(QPointer<PanelController>(f.panel.get()), QPointer<QWidget>(home), choice));
         QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("stok"));
         QVERIFY(f.switchShows<StockModule>(f.panel->activeModuleKey.get()));
+        QWidget *dialog = nullptr;
         QVERIFY(waitUntil([&] {
             for (QWidget *widget : QApplication::topLevelWidgets())
                 if (widget->objectName() == QLatin1String(dialogName) && widget->isVisible())
-                    return true;
-            return false;
+                    dialog = widget;
+            return dialog != nullptr;
         }));
+        // Over the workspace's window, not a window of its own.
+        QCOMPARE(dialog->parentWidget(), f.host.window());
         ModuleTestFixture::closeLeftDialogs();
     }
 }
