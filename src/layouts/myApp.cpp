@@ -7,6 +7,7 @@
 #include "colors/themeApplier.h"
 #include "core/environment.h"
 #include "core/processServices.h"
+#include "components/panelComponent/enterActivatesButton.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/wheelGuard.h"
 #include "layouts/forgotPasswordPage/resetPasswordPage.h"
@@ -45,6 +46,7 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     auto *binder = new ThemeBinder(*qApp, theme, qApp);
     Q_UNUSED(binder);
     WheelGuard::install(*qApp);
+    EnterActivatesButton::install(*qApp);
     co_await theme.loadTheme();
 
     const QString resetToken = readResetTokenFromUrl(startupLocationFromArguments(arguments));
