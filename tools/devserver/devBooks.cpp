@@ -540,8 +540,6 @@ JournalCompletion completeJournal(const Books &books, const Json &body, const QS
     return {entry, std::nullopt};
 }
 
-namespace {
-
 Books booksOf(const ResourceStore &store)
 {
     Books books;
@@ -553,6 +551,8 @@ Books booksOf(const ResourceStore &store)
     books.cashFlowPlan = store.document(QStringLiteral("accounting/cash-flow-plan")).value_or(Json::object());
     return books;
 }
+
+namespace {
 
 QString today() { return Clock::instance().now().date().toString(Qt::ISODate); }
 

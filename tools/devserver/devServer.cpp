@@ -1,6 +1,7 @@
 #include "devServer.h"
 
 #include "devBooks.h"
+#include "devCashJournals.h"
 #include "devEffects.h"
 #include "devMembers.h"
 #include "devSeedParts.h"
@@ -402,6 +403,8 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *refusal;
     if (auto added = memberReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *added;
+    if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *cash;
     if (auto effect = effectsReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *effect;
     if (auto books = booksReply(*company.store, QString::fromLatin1(method), rest, query, body))

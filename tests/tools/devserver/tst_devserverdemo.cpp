@@ -1,6 +1,7 @@
 // The demo company as a new user meets it: every module's list holds something to look at, the
 // company's users and information are filled in, the books answer for the period asked, and a
 // collection or payment made through the client lands in the journal and the reports of its day.
+#include "cli/panelCli/panelAccountFinance.h"
 #include "devServerFixture.h"
 #include "support/testEntry.h"
 
@@ -11,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <set>
+
+#include <cmath>
 
 namespace tst_devserverdemo {
 
@@ -23,10 +26,46 @@ QString textOf(const Json &value) { return QString::fromStdString(jsonText(value
 
 double num(const Json &value) { return value.is_number() ? value.get<double>() : textOf(value).toDouble(); }
 
+bool sameMoney(double a, double b) { return std::abs(a - b) < 0.005; }
+
+#define COMPARE_MONEY(actual, expected)                                                                                \
+    do {                                                                                                               \
+        const double a_ = (actual);                                                                                    \
+        const double e_ = (expected);                                                                                  \
+        QVERIFY2(sameMoney(a_, e_), qPrintable(QStringLiteral(#actual ": %1 != %2").arg(a_, 0, 'f', 2).arg(e_, 0, 'f', 2))); \
+    } while (false)
+
+QueryMap range(const QString &from, const QString &to)
+{
+    return {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
+}
+
 std::vector<Json> listOf(DevFixture &fx, const QString &rest)
 {
     const ApiResult answer = fx.get(fx.company(rest), {{QStringLiteral("limit"), QStringLiteral("1000")}});
     return ApiController::dataList(answer.data(), {"items"});
+}
+
+Json accountByCode(DevFixture &fx, const QString &code)
+{
+    for (const Json &account : listOf(fx, QStringLiteral("/accounts")))
+        if (textOf(member(account, "accountCode")) == code)
+            return account;
+    return Json::object();
+}
+
+// A trial-balance row by chart code; null when the period did not touch the account.
+Json trialRow(const Json &report, const QString &code)
+{
+    for (const Json &item : member(report, "items"))
+        if (textOf(member(item, "code")) == code)
+            return item;
+    return Json(nullptr);
+}
+
+Json report(DevFixture &fx, const char *name, const QueryMap &query)
+{
+    return fx.get(fx.company(QStringLiteral("/accounting/reports/") + QLatin1String(name)), query).data();
 }
 
 } // namespace
@@ -42,6 +81,9 @@ private Q_SLOTS:
     void companyUsersAreTheDemoUsers();
     void addedMemberReadsAsTheOthers();
     void companyInformationIsComplete();
+    void cashMovementWritesItsJournal_data();
+    void cashMovementWritesItsJournal();
+    void cashMovementInClosedPeriodIsRefused();
 };
 
 // The lists as the module loaders read them: path, query and the key the client takes the rows from.
@@ -259,6 +301,100 @@ void TestDevServerDemo::companyInformationIsComplete()
     QCOMPARE(num(member(fx.get(fx.company()).data(), "branchCount")), 4.0);
     const Json listed = member(fx.get(QStringLiteral("/companies")).data(), "companies");
     QCOMPARE(num(member(listed.at(0), "company", "branchCount")), 4.0);
+}
+
+void TestDevServerDemo::cashMovementWritesItsJournal_data()
+{
+    QTest::addColumn<QString>("accountCode");
+    QTest::addColumn<bool>("isCollection");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("debitCode");
+    QTest::addColumn<QString>("creditCode");
+
+    QTest::newRow("collection by bank") << "120.01.001" << true << "BANK" << "102" << "120";
+    QTest::newRow("collection in cash") << "120.01.007" << true << "CASH" << "100" << "120";
+    QTest::newRow("payment to a supplier by bank") << "320.01.004" << false << "BANK" << "320" << "102";
+    QTest::newRow("payment to personnel in cash") << "335.01.001" << false << "CASH" << "335" << "100";
+}
+
+void TestDevServerDemo::cashMovementWritesItsJournal()
+{
+    QFETCH(QString, accountCode);
+    QFETCH(bool, isCollection);
+    QFETCH(QString, method);
+    QFETCH(QString, debitCode);
+    QFETCH(QString, creditCode);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const QString accountId = textOf(member(accountByCode(fx, accountCode), "id"));
+    QVERIFY(!accountId.isEmpty());
+    const QDate day(2025, 1, 29);
+    const QueryMap thatDay = range(day.toString(Qt::ISODate), day.toString(Qt::ISODate));
+    const double cashInBefore = num(member(report(fx, "cash-flow", thatDay), "actual", "totalInflow"));
+
+    AccountCashMovement movement;
+    movement.accountId = accountId;
+    movement.isCollection = isCollection;
+    movement.currencyCode = QStringLiteral("TRY");
+    movement.amount = 12500.75;
+    movement.paymentDate = day;
+    movement.paymentMethod = method;
+    movement.note = QStringLiteral("Demo ödemesi");
+    const QString path =
+        fx.company(QStringLiteral("/accounts/") + accountId + (isCollection ? QStringLiteral("/collections") : QStringLiteral("/payments")));
+    const ApiResult posted = fx.post(path, accountCashMovementBody(movement));
+    QCOMPARE(posted.statusCode(), 201);
+
+    // The journal holds one posted entry of that day for the payment, balanced on the two accounts.
+    Json entry;
+    for (const Json &journal : listOf(fx, QStringLiteral("/accounting/journals")))
+        if (textOf(member(journal, "sourceId")) == textOf(member(posted.data(), "id")))
+            entry = journal;
+    QVERIFY(entry.is_object());
+    QCOMPARE(textOf(member(entry, "id")), textOf(member(posted.data(), "journalId")));
+    QCOMPARE(textOf(member(entry, "entryDate")), day.toString(Qt::ISODate));
+    QCOMPARE(textOf(member(entry, "sourceType")),
+             isCollection ? QStringLiteral("ACCOUNT_COLLECTION") : QStringLiteral("ACCOUNT_PAYMENT"));
+    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-0015"));
+    QCOMPARE(textOf(member(member(entry, "lines").at(0), "accountCode")), debitCode);
+    COMPARE_MONEY(num(member(member(entry, "lines").at(0), "debitAmount")), 12500.75);
+    QCOMPARE(textOf(member(member(entry, "lines").at(1), "accountCode")), creditCode);
+    COMPARE_MONEY(num(member(member(entry, "lines").at(1), "creditAmount")), 12500.75);
+
+    // The reports of that day show it, and the day before does not.
+    const Json trial = report(fx, "trial-balance", thatDay);
+    COMPARE_MONEY(num(member(trialRow(trial, debitCode), "debitTotal")), 12500.75);
+    COMPARE_MONEY(num(member(trialRow(trial, creditCode), "creditTotal")), 12500.75);
+    COMPARE_MONEY(num(member(report(fx, "cash-flow", thatDay), "actual", "totalInflow")),
+                  cashInBefore + (isCollection ? 12500.75 : 0.0));
+    const QString dayBefore = day.addDays(-1).toString(Qt::ISODate);
+    QVERIFY(trialRow(report(fx, "trial-balance", range(dayBefore, dayBefore)), debitCode).is_null());
+}
+
+void TestDevServerDemo::cashMovementInClosedPeriodIsRefused()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const Json account = accountByCode(fx, QStringLiteral("120.01.001"));
+    const QString accountId = textOf(member(account, "id"));
+    const std::size_t journals = listOf(fx, QStringLiteral("/accounting/journals")).size();
+
+    AccountCashMovement movement;
+    movement.accountId = accountId;
+    movement.currencyCode = QStringLiteral("TRY");
+    movement.amount = 500;
+    movement.paymentDate = QDate(2024, 12, 20); // December 2024 is closed
+    movement.paymentMethod = QStringLiteral("CASH");
+    const ApiResult refused =
+        fx.post(fx.company(QStringLiteral("/accounts/") + accountId + QStringLiteral("/collections")),
+                accountCashMovementBody(movement));
+    QCOMPARE(refused.statusCode(), 409);
+    QCOMPARE(QString::fromStdString(refused.codeText()), QStringLiteral("ACCOUNTING_PERIOD_CLOSED"));
+
+    // Nothing half done: no entry, no collection, the balance as it was.
+    QCOMPARE(listOf(fx, QStringLiteral("/accounting/journals")).size(), journals);
+    QVERIFY(listOf(fx, QStringLiteral("/accounts/") + accountId + QStringLiteral("/collections")).empty());
+    COMPARE_MONEY(num(member(accountByCode(fx, QStringLiteral("120.01.001")), "balance")), num(member(account, "balance")));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestDevServerDemo)
