@@ -81,6 +81,8 @@ private Q_SLOTS:
     void companyUsersAreTheDemoUsers();
     void addedMemberReadsAsTheOthers();
     void companyInformationIsComplete();
+    void reportsAnswerForTheirPeriod_data();
+    void reportsAnswerForTheirPeriod();
     void cashMovementWritesItsJournal_data();
     void cashMovementWritesItsJournal();
     void cashMovementInClosedPeriodIsRefused();
@@ -301,6 +303,68 @@ void TestDevServerDemo::companyInformationIsComplete()
     QCOMPARE(num(member(fx.get(fx.company()).data(), "branchCount")), 4.0);
     const Json listed = member(fx.get(QStringLiteral("/companies")).data(), "companies");
     QCOMPARE(num(member(listed.at(0), "company", "branchCount")), 4.0);
+}
+
+void TestDevServerDemo::reportsAnswerForTheirPeriod_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("revenue");
+    QTest::addColumn<double>("cashIn");
+    QTest::addColumn<bool>("emptyBooks"); // nothing at all posted up to `to`
+    QTest::addColumn<int>("entries");
+
+    // January's sales: the six invoices and the retail Z report, net of VAT.
+    QTest::newRow("January 2025: the demo books") << "2025-01-01" << "2025-01-31" << 276177.5 << 172413.8 << false << 14;
+    QTest::newRow("a year before the books") << "2024-01-01" << "2024-06-30" << 0.0 << 0.0 << true << 0;
+    QTest::newRow("the year after, no entries") << "2026-01-01" << "2026-12-15" << 0.0 << 0.0 << false << 0;
+    QTest::newRow("the second half of January") << "2025-01-16" << "2025-01-31" << 66120.0 << 82028.0 << false << 8;
+}
+
+void TestDevServerDemo::reportsAnswerForTheirPeriod()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, revenue);
+    QFETCH(double, cashIn);
+    QFETCH(bool, emptyBooks);
+    QFETCH(int, entries);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const QueryMap period = range(from, to);
+
+    // The journal list of the period holds the entries dated within it.
+    QueryMap journalQuery = period;
+    journalQuery.emplace_back(QStringLiteral("limit"), QStringLiteral("200"));
+    const Json journals = fx.get(fx.company(QStringLiteral("/accounting/journals")), journalQuery).data();
+    QCOMPARE(int(member(journals, "items").size()), entries);
+    for (const Json &entry : member(journals, "items")) {
+        const QString day = textOf(member(entry, "entryDate"));
+        QVERIFY2(day >= from && day <= to, qPrintable(day));
+    }
+
+    const Json summary = report(fx, "financial-summary", period);
+    COMPARE_MONEY(num(member(summary, "profitLoss", "revenue")), revenue);
+    COMPARE_MONEY(num(member(report(fx, "profit-loss", period), "revenue", "total")), revenue);
+    COMPARE_MONEY(num(member(report(fx, "cash-flow", period), "actual", "totalInflow")), cashIn);
+    const Json trial = report(fx, "trial-balance", period);
+    QCOMPARE(member(trial, "items").empty(), revenue == 0.0);
+    COMPARE_MONEY(num(member(trial, "totals", "debit")), num(member(trial, "totals", "credit")));
+    // What stands on the last day is a stock: empty only before anything was posted.
+    const Json sheet = report(fx, "balance-sheet", {{QStringLiteral("to"), to}});
+    QCOMPARE(num(member(sheet, "assets", "total")) == 0.0, emptyBooks);
+    QCOMPARE(num(member(summary, "inventory", "value")) == 0.0, emptyBooks);
+
+    // The ledger of the bank moves only within the period; its opening is what came before.
+    QString bankId;
+    for (const Json &account : listOf(fx, QStringLiteral("/accounting/chart")))
+        if (textOf(member(account, "code")) == u"102")
+            bankId = textOf(member(account, "id"));
+    const Json ledger =
+        fx.get(fx.company(QStringLiteral("/accounting/reports/general-ledger/") + bankId), period).data();
+    QCOMPARE(member(ledger, "items").empty(), revenue == 0.0);
+    if (!emptyBooks && revenue == 0.0)
+        COMPARE_MONEY(num(member(ledger, "openingBalance")), num(member(ledger, "closingBalance")));
 }
 
 void TestDevServerDemo::cashMovementWritesItsJournal_data()
