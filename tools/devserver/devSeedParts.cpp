@@ -72,7 +72,14 @@ bool mergeSeedParts(Json &seed, const QString &folder, QString *error)
                 return fail(error, QStringLiteral("%1 names a company the seed does not hold: %2").arg(path, id));
             addFields((*entry)["company"], jsonMember(more, "company"));
             addRecords((*entry)["collections"], jsonMember(more, "collections"));
-            addFields((*entry)["documents"], jsonMember(more, "documents"));
+            for (const auto &[path, document] : jsonMember(more, "documents").items()) {
+                // A document the seed holds takes the part's fields beside its own.
+                Json &held = (*entry)["documents"][path];
+                if (held.is_object() && document.is_object())
+                    addFields(held, document);
+                else
+                    held = document;
+            }
         }
     }
     return true;

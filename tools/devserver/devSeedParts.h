@@ -4,7 +4,8 @@
 // seed's companies, so a module's demo records live apart from the core of the demo.
 // A part is {"companies": [{"id": <company id>, "company": {...}, "collections": {...},
 // "documents": {...}}]}: its company fields are added to the company's, its records after the
-// company's own, its documents beside them.
+// company's own, its documents beside them (the fields of a document the company holds beside
+// its own).
 
 #include "core/json.h"
 
