@@ -219,6 +219,8 @@ private Q_SLOTS:
     void serverRestartEndsTheSessionAndTheChangeWaits();
     void professionalAccountsLookRight();
     void accountingScreensTellOneStory();
+    void demoModulesShowTheirRecords_data();
+    void demoModulesShowTheirRecords();
 
 private:
     QTemporaryDir m_appData;
@@ -679,6 +681,44 @@ void TestDevServerE2e::accountingScreensTellOneStory()
         if (QLatin1String(tab) == QLatin1String("periods"))
             QVERIFY(allLabelTexts(accounting).contains(QStringLiteral("2025-01 • Ocak 2025")));
     }
+}
+
+// The demo company's other modules as a new user opens them: each shows the demo's records (a
+// text of one of them on screen), pictured.
+void TestDevServerE2e::demoModulesShowTheirRecords_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("company users") << "personel" << "Kerem Aydın";
+    QTest::newRow("company information") << "firma" << "0123456789000015";
+    QTest::newRow("credit tariffs") << "kontor" << "E-Fatura / E-Arşiv Kontör";
+    QTest::newRow("credits used") << "kontor" << "Kullanılan: 318";
+    QTest::newRow("routes") << "sevkiyat" << "İstanbul Anadolu yakası dağıtımı";
+    QTest::newRow("field service") << "saha" << "Kafe aydınlatma bakımı";
+    QTest::newRow("quality") << "kalite" << "İş Emri IE-2025-0002";
+    QTest::newRow("cheques and notes") << "ceksenet" << "ÇK-0045871";
+    QTest::newRow("quotes") << "teklif" << "TKL-2025-0002";
+    QTest::newRow("despatches") << "irsaliye" << "IRS2025000000002";
+    QTest::newRow("backups") << "yedek" << "Hedef diske yazılamadı";
+}
+
+void TestDevServerE2e::demoModulesShowTheirRecords()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    PanelController &panel = run.panelPage()->controller();
+    awaitTask(panel.openModuleByKey(key));
+    QVERIFY(waitUntil([&] {
+        const QStringList texts = allLabelTexts(run.window.get());
+        return !panel.moduleLoading.get()
+               && std::any_of(texts.begin(), texts.end(), [&](const QString &text) { return text.contains(shown); });
+    }, 10000));
+    QTest::qWait(200);
+    QVERIFY(test::saveTestPicture(run.window.get(), QStringLiteral("demo-") + key));
 }
 
 KORVANE_TEST_MAIN(TestDevServerE2e)

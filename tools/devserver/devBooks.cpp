@@ -540,8 +540,6 @@ JournalCompletion completeJournal(const Books &books, const Json &body, const QS
     return {entry, std::nullopt};
 }
 
-namespace {
-
 Books booksOf(const ResourceStore &store)
 {
     Books books;
@@ -554,6 +552,8 @@ Books booksOf(const ResourceStore &store)
     return books;
 }
 
+namespace {
+
 QString today() { return Clock::instance().now().date().toString(Qt::ISODate); }
 
 int queryInt(const QUrlQuery &query, const char *key, int fallback)
@@ -563,7 +563,7 @@ int queryInt(const QUrlQuery &query, const char *key, int fallback)
     return ok ? value : fallback;
 }
 
-// The valuation's rows a page at a time, with the totals of all of them.
+// Rows (the valuation's, the journals of a period) a page at a time, with the totals of all of them.
 Json valuationPage(Json valuation, const QUrlQuery &query)
 {
     Json rows = std::move(valuation["items"]);
@@ -587,6 +587,28 @@ Json valuationPage(Json valuation, const QUrlQuery &query)
     return valuation;
 }
 
+// The journal list of a period: the store's list with its other filters (status, branch, search),
+// kept to the entries dated within the days asked, a page at a time.
+Reply journalsWithin(ResourceStore &store, const QUrlQuery &query, const ReportRange &range)
+{
+    QUrlQuery others = query;
+    for (const char *key : {"from", "to", "limit", "offset"})
+        others.removeAllQueryItems(QString::fromLatin1(key));
+    others.addQueryItem(QStringLiteral("limit"), QStringLiteral("1000"));
+    Reply all = store.handle(QStringLiteral("GET"), {QStringLiteral("accounting"), QStringLiteral("journals")}, others,
+                             nullptr);
+    if (!all.ok())
+        return all;
+    Json items = Json::array();
+    for (const Json &entry : jsonMember(all.data, "items")) {
+        if (within(dayOf(entry, "entryDate"), range.from, range.to))
+            items.push_back(entry);
+    }
+    Json list = Json::object();
+    list["items"] = std::move(items);
+    return Reply::success(valuationPage(std::move(list), query));
+}
+
 Reply notFound(const QStringList &path)
 {
     Json details = Json::object();
@@ -607,6 +629,12 @@ std::optional<Reply> booksReply(ResourceStore &store, const QString &method, con
         if (completion.refusal)
             return completion.refusal;
         return store.handle(method, path, query, completion.entry);
+    }
+    if (method == u"GET" && path.size() == 2 && area == u"journals") {
+        const ReportRange range = reportRange(query);
+        if (range.from.isEmpty() && range.to.isEmpty())
+            return std::nullopt;
+        return journalsWithin(store, query, range);
     }
     if (method != u"GET" || path.size() < 3)
         return std::nullopt;

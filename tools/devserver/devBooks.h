@@ -28,6 +28,9 @@ struct Books
     Json cashFlowPlan;           // "accounting/cash-flow-plan": the planned receivables and payables
 };
 
+// The books as the company's store holds them now.
+Books booksOf(const ResourceStore &store);
+
 // The days and branch a report covers: blank parts do not limit. Days are year-month-day texts.
 struct ReportRange
 {

@@ -1,9 +1,13 @@
 #include "devServer.h"
 
 #include "devBooks.h"
+#include "devCashJournals.h"
 #include "devEffects.h"
+#include "devMembers.h"
+#include "devSeedParts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -108,12 +112,14 @@ bool DevServer::loadSeed(const QString &path, QString *error)
             *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    const std::optional<Json> seed = parseJson(file.readAll());
+    std::optional<Json> seed = parseJson(file.readAll());
     if (!seed || !seed->is_object()) {
         if (error)
             *error = QStringLiteral("%1 is not a JSON object").arg(path);
         return false;
     }
+    if (!mergeSeedParts(*seed, QFileInfo(path).absolutePath(), error))
+        return false;
     return loadSeed(*seed, error);
 }
 
@@ -383,7 +389,7 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
 {
     if (rest.isEmpty()) {
         if (method == "GET")
-            return Reply::success(company.company);
+            return Reply::success(companyRecord(company));
         if (method == "PATCH")
             return updateCompany(company, body);
         return notAllowed();
@@ -395,6 +401,10 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
     }
     if (auto refusal = localIdRefusal(rest, body))
         return *refusal;
+    if (auto added = memberReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *added;
+    if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *cash;
     if (auto effect = effectsReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *effect;
     if (auto books = booksReply(*company.store, QString::fromLatin1(method), rest, query, body))
@@ -402,10 +412,26 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
     return company.store->handle(QString::fromLatin1(method), rest, query, body);
 }
 
+Json DevServer::companyRecord(const Company &company)
+{
+    int active = 0;
+    const std::vector<Json> members = company.store->records(QStringLiteral("members"));
+    for (const Json &member : members) {
+        const QString status = text(jsonMember(member, "status")).trimmed().toUpper();
+        if (status.isEmpty() || status == u"ACTIVE")
+            ++active;
+    }
+    // Counted from the records each time, so a new branch or member shows at once.
+    Json record = company.company;
+    record["branchCount"] = int(company.store->records(QStringLiteral("branches")).size());
+    record["memberCount"] = members.empty() ? int(company.memberIds.size()) : active;
+    return record;
+}
+
 Json DevServer::membershipEntry(const Company &company)
 {
     Json entry = company.membership;
-    entry["company"] = company.company;
+    entry["company"] = companyRecord(company);
     return entry;
 }
 
@@ -493,7 +519,7 @@ Reply DevServer::updateCompany(Company &company, const Json &body)
             company.company[key] = value;
     }
     company.company["updatedAt"] = m_stamps.next().toStdString();
-    return Reply::success(company.company, "Firma bilgileri güncellendi.");
+    return Reply::success(companyRecord(company), "Firma bilgileri güncellendi.");
 }
 
 DevServer::Company *DevServer::findCompany(const QString &companyId, const QString &userId)

@@ -119,6 +119,8 @@ private:
     Reply updateCompany(Company &company, const Json &body);
     Company *findCompany(const QString &companyId, const QString &userId);
     const Company *findCompany(const QString &companyId) const;
+    // The company with the counts its records give (branches, active members).
+    static Json companyRecord(const Company &company);
     static Json membershipEntry(const Company &company);
     HttpResponse envelope(const Reply &reply) const;
 

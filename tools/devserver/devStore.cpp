@@ -64,6 +64,18 @@ int queryInt(const QUrlQuery &query, const QString &key, int fallback)
     return ok ? value : fallback;
 }
 
+// Paths directly below a collection that name none of its records: the shifts beside the work
+// orders, the role catalogue beside the members, the calls on a whole list.
+bool isSubPath(const QString &path)
+{
+    static const QStringList kSubPaths = {
+        QStringLiteral("work-orders/shifts"),          QStringLiteral("members/meta"),
+        QStringLiteral("hr/attendance/punch"),         QStringLiteral("banking/transactions/manual"),
+        QStringLiteral("marketplace/orders/import"),
+    };
+    return kSubPaths.contains(path);
+}
+
 Reply notFound(const QString &path)
 {
     Json details = Json::object();
@@ -203,7 +215,7 @@ Reply ResourceStore::handle(const QString &method, const QStringList &segments, 
     const QString key = segments.join(u'/');
     const qsizetype n = segments.size();
     const QString parent = n >= 2 ? segments.mid(0, n - 1).join(u'/') : QString();
-    const bool isRecordPath = n >= 2 && hasCollection(parent);
+    const bool isRecordPath = n >= 2 && hasCollection(parent) && !isSubPath(key);
     if (const auto missing = missingParent(segments))
         return notFound(*missing);
 
@@ -292,7 +304,7 @@ std::optional<QString> ResourceStore::missingParent(const QStringList &segments)
 {
     for (qsizetype i = 1; i < segments.size(); ++i) {
         const QString collection = segments.mid(0, i).join(u'/');
-        if (!hasCollection(collection))
+        if (!hasCollection(collection) || isSubPath(collection + u'/' + segments.at(i)))
             continue;
         if (!record(collection, segments.at(i)))
             return collection + u'/' + segments.at(i);

@@ -433,12 +433,13 @@ void TestDevServerEffects::localIdsAreRefused()
     DevFixture fx;
     QVERIFY(fx.signIn());
     const std::size_t invoices = fx.server.records(fx.companyId, QStringLiteral("invoices")).size();
+    const std::size_t quotes = fx.server.records(fx.companyId, QStringLiteral("quotes")).size();
 
     const ApiResult answer = fx.send(method, fx.company(path), body);
     QCOMPARE(answer.statusCode(), status);
     QVERIFY(!answer.success());
     QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("invoices")).size(), invoices);
-    QVERIFY(fx.server.records(fx.companyId, QStringLiteral("quotes")).empty());
+    QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("quotes")).size(), quotes);
 }
 
 void TestDevServerEffects::replayedKeyMovesOnce()

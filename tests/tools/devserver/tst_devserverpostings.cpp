@@ -198,11 +198,12 @@ void TestDevServerPostings::subcontractCreationChecksIds()
         body[field.toStdString()] = Json::array({value});
     else
         body[field.toStdString()] = value;
+    const std::size_t before = run.fx.server.records(run.fx.companyId, QStringLiteral("subcontracts")).size();
 
     const ApiResult answer = run.fx.send(kPost, run.fx.company(QStringLiteral("/subcontracts")), run.resolved(body));
     QCOMPARE(answer.statusCode(), status);
     QVERIFY(!answer.message().empty());
-    QVERIFY(run.fx.server.records(run.fx.companyId, QStringLiteral("subcontracts")).empty());
+    QCOMPARE(run.fx.server.records(run.fx.companyId, QStringLiteral("subcontracts")).size(), before);
 }
 
 void TestDevServerPostings::subcontractPostingsMoveStock_data()
@@ -545,17 +546,20 @@ void TestDevServerPostings::unknownOrLocalIdsAreRefused()
         QCOMPARE(run.scan(session, run.barcodeOf("URN-001"), 1).statusCode(), 201);
         path.replace(QStringLiteral("$session"), session);
     }
-    const std::size_t sessions = run.fx.server.records(run.fx.companyId, QStringLiteral("handheld/sessions")).size();
+    const QString below = path.mid(1);
+    const auto count = [&](const QString &collection) { return run.fx.server.records(run.fx.companyId, collection).size(); };
+    const std::size_t underPath = count(below);
+    const std::size_t subcontracts = count(QStringLiteral("subcontracts"));
+    const std::size_t sessions = count(QStringLiteral("handheld/sessions"));
     const std::vector<Json> balances = run.fx.server.records(run.fx.companyId, QStringLiteral("stock/balances"));
 
     const ApiResult answer = run.fx.send(kPost, run.fx.company(path), run.resolved(body));
     QCOMPARE(answer.statusCode(), status);
     QVERIFY(!answer.success());
     // Nothing was made on the way: no record under the refused path, no session, no stock.
-    const QString below = path.mid(1);
-    QVERIFY(run.fx.server.records(run.fx.companyId, below).empty());
-    QVERIFY(run.fx.server.records(run.fx.companyId, QStringLiteral("subcontracts")).empty());
-    QCOMPARE(run.fx.server.records(run.fx.companyId, QStringLiteral("handheld/sessions")).size(), sessions);
+    QCOMPARE(count(below), underPath);
+    QCOMPARE(count(QStringLiteral("subcontracts")), subcontracts);
+    QCOMPARE(count(QStringLiteral("handheld/sessions")), sessions);
     QCOMPARE(dumped(Json(run.fx.server.records(run.fx.companyId, QStringLiteral("stock/balances")))), dumped(Json(balances)));
 }
 

@@ -334,7 +334,7 @@ void TestDevServerRecords::readsByPath_data()
     QTest::newRow("a missing record") << "GET" << "/accounts/yok" << 404 << "RECORD_NOT_FOUND";
     QTest::newRow("a list under a record") << "GET" << "/accounts/$account/collections" << 200 << "";
     QTest::newRow("a list under a missing record") << "GET" << "/accounts/yok/collections" << 404 << "RECORD_NOT_FOUND";
-    QTest::newRow("a list nothing was written to") << "GET" << "/hr/employees" << 200 << "";
+    QTest::newRow("a list nothing was written to") << "GET" << "/hr/leave-requests" << 200 << "";
     QTest::newRow("a document") << "GET" << "/accounting/reports/trial-balance" << 200 << "";
     QTest::newRow("an action on a missing record") << "POST" << "/accounts/yok/archive" << 404 << "RECORD_NOT_FOUND";
     QTest::newRow("a create under a record") << "POST" << "/accounts/$account/collections" << 201 << "";
