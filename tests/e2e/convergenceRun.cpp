@@ -1,7 +1,7 @@
 #include "convergenceRun.h"
 
 #include "cli/panelCli/panelAccountFinance.h"
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
+#include "cli/panelCli/panelDevServerSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -456,30 +456,7 @@ double ConvergenceRun::shownQuantity(const QString &warehouseId, const QString &
     return 0;
 }
 
-double ConvergenceRun::shownBalance(const QString &accountId)
-{
-    ApiController &api = *fx.api;
-    Json account = PanelController::_findLocalEntity(panel->accounts, accountId).value_or(Json::object());
-    const ApiResult result = awaitTask(panel->loadAccountFinance(accountId, QString(), 0));
-    Json balance = Json::object();
-    if (result.success()) {
-        std::vector<Json> items;
-        for (const Json &item : result.value("items"))
-            if (item.is_object())
-                items.push_back(item);
-        balance = result.value("balance").is_object() ? result.value("balance") : Json::object();
-        if (api.isOffline.get()) {
-            items = awaitTask(enrichOfflineCashMovements(api, std::move(items)));
-            balance = fallbackBalanceFromAccount(items, account, balance);
-        }
-    } else {
-        std::vector<Json> items =
-            awaitTask(loadOfflineMovementProjection(api, panel->currentCompanyId(), accountId, QString()));
-        balance = fallbackBalanceFromAccount(items, account, std::nullopt);
-    }
-    publishAccountBalance(panel->accounts, account, balance, api.isOffline.get());
-    return numberOf(jsonMember(balance, "balance"));
-}
+double ConvergenceRun::shownBalance(const QString &accountId) { return financeDialogBalance(*panel, accountId); }
 
 void ConvergenceRun::offlineCheckpoint()
 {

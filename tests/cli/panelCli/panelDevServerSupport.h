@@ -3,7 +3,9 @@
 // The workspace controller signed in to the development server with the demo seed, under a fixed
 // clock that every server stamp and every client key comes from.
 
+#include "cli/panelCli/panelAccountFinance.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "panelTestSupport.h"
 #include "tools/devserver/devServerFixture.h"
 
@@ -29,6 +31,26 @@ struct DevPanelFixture
         panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
 
+    // Delivers what waits; true once the pass ended without a failure of its own.
+    bool deliver()
+    {
+        if (!fx.server.isListening() && !fx.server.resumeListening())
+            return false;
+        time.clock.advanceMs(15000);
+        return awaitTask(fx.api->syncPendingOfflineMutations()).ok();
+    }
+
+    // The id of the first record of a list that is still known by its local id; "" when none.
+    static QString localIdIn(const std::vector<Json> &rows)
+    {
+        for (const Json &row : rows) {
+            const QString id = QString::fromStdString(jsonText(jsonMember(row, "id")));
+            if (id.startsWith(u"offline:"))
+                return id;
+        }
+        return {};
+    }
+
     ServerClockScope time;
     DevFixture fx;
     RecordingNavigator navigator;
@@ -36,5 +58,33 @@ struct DevPanelFixture
     RecordingConfirmer confirmer;
     std::unique_ptr<PanelController> panel;
 };
+
+// The balance the finance dialog shows for an account, worked out as the dialog works it out,
+// and published into the accounts list as the dialog publishes it.
+inline double financeDialogBalance(PanelController &panel, const QString &accountId)
+{
+    ApiController &api = panel.api;
+    Json account = PanelController::_findLocalEntity(panel.accounts, accountId).value_or(Json::object());
+    const ApiResult result = awaitTask(panel.loadAccountFinance(accountId, QString(), 0));
+    Json balance = Json::object();
+    if (result.success()) {
+        std::vector<Json> items;
+        for (const Json &item : result.value("items"))
+            if (item.is_object())
+                items.push_back(item);
+        balance = result.value("balance").is_object() ? result.value("balance") : Json::object();
+        if (api.isOffline.get()) {
+            items = awaitTask(enrichOfflineCashMovements(api, std::move(items)));
+            balance = fallbackBalanceFromAccount(items, account, balance);
+        }
+    } else {
+        std::vector<Json> items =
+            awaitTask(loadOfflineMovementProjection(api, panel.currentCompanyId(), accountId, QString()));
+        balance = fallbackBalanceFromAccount(items, account, std::nullopt);
+    }
+    publishAccountBalance(panel.accounts, account, balance, api.isOffline.get());
+    const Json &figure = jsonMember(balance, "balance");
+    return figure.is_number() ? figure.get<double>() : 0.0;
+}
 
 } // namespace korvane::test
