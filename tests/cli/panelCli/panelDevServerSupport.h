@@ -9,6 +9,9 @@
 #include "panelTestSupport.h"
 #include "tools/devserver/devServerFixture.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+
 #include <memory>
 
 namespace korvane::test {
@@ -31,13 +34,24 @@ struct DevPanelFixture
         panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
 
-    // Delivers what waits; true once the pass ended without a failure of its own.
+    // Delivers what waits; true once the pass ended without a failure of its own. The reads a
+    // delivery starts run on their own: it returns once the server has been quiet for a moment.
     bool deliver()
     {
         if (!fx.server.isListening() && !fx.server.resumeListening())
             return false;
         time.clock.advanceMs(15000);
-        return awaitTask(fx.api->syncPendingOfflineMutations()).ok();
+        const bool passed = awaitTask(fx.api->syncPendingOfflineMutations()).ok();
+        QElapsedTimer quiet;
+        quiet.start();
+        const QMetaObject::Connection served =
+            QObject::connect(&fx.server, &devserver::DevServer::served, [&quiet] { quiet.restart(); });
+        QElapsedTimer total;
+        total.start();
+        while (quiet.elapsed() < 80 && total.elapsed() < 3000)
+            QTest::qWait(10);
+        QObject::disconnect(served);
+        return passed;
     }
 
     // The id of the first record of a list that is still known by its local id; "" when none.
