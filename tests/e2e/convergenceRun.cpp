@@ -117,17 +117,9 @@ QString ConvergenceRun::replayHint(int steps) const
 
 void ConvergenceRun::settle()
 {
-    // The reloads a change starts and the refreshes of cached reads run on their own; the next
-    // step comes once the server has been quiet for a moment, so a seed plays the same way again.
-    QElapsedTimer quiet;
-    quiet.start();
-    const QMetaObject::Connection served =
-        QObject::connect(&fx.server, &devserver::DevServer::served, [&quiet] { quiet.restart(); });
-    QElapsedTimer total;
-    total.start();
-    while (quiet.elapsed() < 80 && total.elapsed() < 3000)
-        QTest::qWait(10);
-    QObject::disconnect(served);
+    // The next step comes once the server has been quiet for a moment, so a seed plays the same
+    // way again.
+    waitUntilQuiet(fx.server);
 }
 
 void ConvergenceRun::play(int steps)

@@ -24,6 +24,21 @@ struct ServerClockScope
     ~ServerClockScope() { Clock::setInstance(nullptr); }
 };
 
+// The reloads a change starts and the refreshes of cached reads run on their own: returns once
+// the server has been quiet for a moment (at most a few seconds).
+inline void waitUntilQuiet(devserver::DevServer &server)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    const QMetaObject::Connection served =
+        QObject::connect(&server, &devserver::DevServer::served, [&quiet] { quiet.restart(); });
+    QElapsedTimer total;
+    total.start();
+    while (quiet.elapsed() < 80 && total.elapsed() < 3000)
+        QTest::qWait(10);
+    QObject::disconnect(served);
+}
+
 struct DevPanelFixture
 {
     DevPanelFixture()
@@ -42,15 +57,7 @@ struct DevPanelFixture
             return false;
         time.clock.advanceMs(15000);
         const bool passed = awaitTask(fx.api->syncPendingOfflineMutations()).ok();
-        QElapsedTimer quiet;
-        quiet.start();
-        const QMetaObject::Connection served =
-            QObject::connect(&fx.server, &devserver::DevServer::served, [&quiet] { quiet.restart(); });
-        QElapsedTimer total;
-        total.start();
-        while (quiet.elapsed() < 80 && total.elapsed() < 3000)
-            QTest::qWait(10);
-        QObject::disconnect(served);
+        waitUntilQuiet(fx.server);
         return passed;
     }
 
