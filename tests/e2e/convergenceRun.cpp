@@ -1,7 +1,7 @@
 #include "convergenceRun.h"
 
 #include "cli/panelCli/panelAccountFinance.h"
-#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
+#include "cli/panelCli/panelDevServerSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -117,17 +117,9 @@ QString ConvergenceRun::replayHint(int steps) const
 
 void ConvergenceRun::settle()
 {
-    // The reloads a change starts and the refreshes of cached reads run on their own; the next
-    // step comes once the server has been quiet for a moment, so a seed plays the same way again.
-    QElapsedTimer quiet;
-    quiet.start();
-    const QMetaObject::Connection served =
-        QObject::connect(&fx.server, &devserver::DevServer::served, [&quiet] { quiet.restart(); });
-    QElapsedTimer total;
-    total.start();
-    while (quiet.elapsed() < 80 && total.elapsed() < 3000)
-        QTest::qWait(10);
-    QObject::disconnect(served);
+    // The next step comes once the server has been quiet for a moment, so a seed plays the same
+    // way again.
+    waitUntilQuiet(fx.server);
 }
 
 void ConvergenceRun::play(int steps)
@@ -135,7 +127,7 @@ void ConvergenceRun::play(int steps)
     // Weights: changes most often, faults and passes now and then.
     static const std::pair<Step, int> kWeights[] = {
         {Step::CreateAccount, 6}, {Step::EditAccount, 6}, {Step::CreateProduct, 3}, {Step::EditProduct, 3},
-        {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5},
+        {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5}, {Step::MaterialUsage, 3},
         {Step::StopServer, 3},    {Step::StartServer, 3}, {Step::DropNextAnswer, 2}, {Step::SyncPass, 3},
         {Step::KilledPass, 2},    {Step::ReloadLists, 3}, {Step::OfflineCheckpoint, 4},
     };
@@ -166,6 +158,7 @@ void ConvergenceRun::step(Step kind)
     case Step::StockMovement: stockMovement(false); break;
     case Step::InvalidStockMovement: stockMovement(true); break;
     case Step::Transfer: transfer(); break;
+    case Step::MaterialUsage: materialUsage(); break;
     case Step::StopServer:
         fx.server.stopListening();
         ++figures.stops;
@@ -325,6 +318,28 @@ void ConvergenceRun::stockMovement(bool invalid)
     m_effects.push_back(effect);
 }
 
+// Consumption of a product in a warehouse: the server takes it out of stock, as the offline
+// figures do while it waits.
+void ConvergenceRun::materialUsage()
+{
+    const QString warehouse = m_warehouseIds.at(choose(int(m_warehouseIds.size())));
+    const QString product = m_productIds.at(choose(int(m_productIds.size())));
+    const double quantity = double(1 + choose(5));
+    Effect effect;
+    effect.marker = QStringLiteral("CV%1 sarf %2").arg(m_seed).arg(m_step);
+    effect.kind = Effect::Usage;
+    effect.stock = {{warehouse, product, -quantity}};
+    const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
+                    {"workOrderId", nullptr},           {"usageType", "CONSUMPTION"},
+                    {"quantity", quantity},             {"note", effect.marker.toStdString()}};
+    confirmer.answers = {true};
+    effect.expected = awaitTask(panel->createMaterialUsage(body));
+    ++figures.changes;
+    log(QStringLiteral("usage %1 of %2 in %3 → %4").arg(figure(quantity), product.left(8), warehouse.left(8),
+                                                         effect.expected ? "accepted" : "refused"));
+    m_effects.push_back(effect);
+}
+
 void ConvergenceRun::transfer()
 {
     const int from = choose(int(m_warehouseIds.size()));
@@ -430,6 +445,7 @@ int ConvergenceRun::serverEffectCount(const Effect &effect) const
         break;
     case Effect::Movement: countIn(QStringLiteral("stock/movements")); break;
     case Effect::Transfer: countIn(QStringLiteral("stock/transfers")); break;
+    case Effect::Usage: countIn(QStringLiteral("material-usages")); break;
     }
     return count;
 }
@@ -456,30 +472,7 @@ double ConvergenceRun::shownQuantity(const QString &warehouseId, const QString &
     return 0;
 }
 
-double ConvergenceRun::shownBalance(const QString &accountId)
-{
-    ApiController &api = *fx.api;
-    Json account = PanelController::_findLocalEntity(panel->accounts, accountId).value_or(Json::object());
-    const ApiResult result = awaitTask(panel->loadAccountFinance(accountId, QString(), 0));
-    Json balance = Json::object();
-    if (result.success()) {
-        std::vector<Json> items;
-        for (const Json &item : result.value("items"))
-            if (item.is_object())
-                items.push_back(item);
-        balance = result.value("balance").is_object() ? result.value("balance") : Json::object();
-        if (api.isOffline.get()) {
-            items = awaitTask(enrichOfflineCashMovements(api, std::move(items)));
-            balance = fallbackBalanceFromAccount(items, account, balance);
-        }
-    } else {
-        std::vector<Json> items =
-            awaitTask(loadOfflineMovementProjection(api, panel->currentCompanyId(), accountId, QString()));
-        balance = fallbackBalanceFromAccount(items, account, std::nullopt);
-    }
-    publishAccountBalance(panel->accounts, account, balance, api.isOffline.get());
-    return numberOf(jsonMember(balance, "balance"));
-}
+double ConvergenceRun::shownBalance(const QString &accountId) { return financeDialogBalance(*panel, accountId); }
 
 void ConvergenceRun::offlineCheckpoint()
 {

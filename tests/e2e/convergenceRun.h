@@ -2,7 +2,7 @@
 
 // One randomized run of the workspace controller against the development server: a seed decides
 // a sequence of changes (accounts and products created and edited, collections and payments,
-// stock movements and transfers), server stops and starts, dropped answers, synchronisation
+// stock movements, transfers and material usages), server stops and starts, dropped answers, synchronisation
 // passes and passes run in a child process that is killed midway. The run keeps what it expects
 // the server to end up holding and lists every disagreement it finds, with the trace that led
 // to it.
@@ -46,6 +46,7 @@ public:
         StockMovement,
         InvalidStockMovement,
         Transfer,
+        MaterialUsage,
         StopServer,
         StartServer,
         DropNextAnswer,
@@ -109,7 +110,7 @@ private:
     struct Effect
     {
         QString marker; // the note that finds it on the server
-        enum Kind { Cash, Movement, Transfer } kind = Cash;
+        enum Kind { Cash, Movement, Transfer, Usage } kind = Cash;
         bool expected = false;
         QString accountCode;
         double balanceDelta = 0;
@@ -121,6 +122,7 @@ private:
     void cashMovement();
     void stockMovement(bool invalid);
     void transfer();
+    void materialUsage();
     void killedPass();
     void syncUntilEmpty();
     void offlineCheckpoint();

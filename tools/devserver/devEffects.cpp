@@ -230,17 +230,18 @@ std::optional<Reply> materialUsage(ResourceStore &store, const QString &method, 
 // A production posting brings the output into the work order's warehouse and takes the
 // materials it used out of theirs (the order's when a material names none).
 std::optional<Reply> productionPosting(ResourceStore &store, const QString &method, const QStringList &path,
-                                       const QUrlQuery &query, const Json &body)
+                                       const Json &body)
 {
     if (method != u"POST" || path.size() != 3 || path.at(0) != u"work-orders" || path.at(2) != u"post-production")
         return std::nullopt;
-    const Json *order = store.findRecord(QStringLiteral("work-orders"), path.at(1));
+    Json *order = store.findRecord(QStringLiteral("work-orders"), path.at(1));
     if (!order)
         return std::nullopt;
+    if (!body.is_object())
+        return bodyMustBeObject();
+    recordProduction(*order, body, store.nextStamp());
     const Json placed = *order;
-    Reply reply = store.handle(method, path, query, body);
-    if (!reply.ok())
-        return reply;
+    Reply reply = Reply::success(placed, "Üretim stoklara işlendi.");
     const QString warehouseId = nestedOrFlatId(placed, "warehouse", "warehouseId");
     moveDocumentStock(store, warehouseId, nestedOrFlatId(placed, "outputProduct", "outputProductId"),
                       number(jsonMember(body, "outputQuantity")), "PRODUCTION_OUTPUT", path.at(1));
@@ -277,6 +278,23 @@ std::optional<std::string> localIdIn(const Json &value, const std::string &where
 }
 
 
+// A professional receipt's posting is noted in `erpPosting`; the receipt keeps its status.
+Reply markReceiptPosting(ResourceStore &store, Json &receipt, bool post)
+{
+    const std::string stamp = store.nextStamp().toStdString();
+    Json record = jsonMember(receipt, "erpPosting").is_object() ? receipt["erpPosting"] : Json::object();
+    record["status"] = post ? "POSTED" : "REVERSED";
+    if (post) {
+        record["postedAt"] = stamp;
+        record["reversedAt"] = nullptr;
+    } else {
+        record["reversedAt"] = stamp;
+    }
+    receipt["erpPosting"] = std::move(record);
+    receipt["updatedAt"] = stamp;
+    return Reply::success(receipt, post ? "Makbuz muhasebeleştirildi." : "Makbuzun muhasebe kaydı geri alındı.");
+}
+
 // Posting an invoice or a purchase document, or taking the posting back, moves the account it
 // names: an invoice raises what the customer owes, a purchase what the company owes the supplier.
 std::optional<Reply> posting(ResourceStore &store, const QString &method, const QStringList &path,
@@ -284,7 +302,9 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
 {
     if (method != u"POST")
         return std::nullopt;
-    const bool invoice = path.size() == 3 && path.at(0) == u"invoices";
+    // A professional receipt moves its account as an invoice does, and no stock.
+    const bool receipt = path.size() == 3 && path.at(0) == u"professional-receipts";
+    const bool invoice = receipt || (path.size() == 3 && path.at(0) == u"invoices");
     const bool purchase = path.size() == 4 && path.at(0) == u"accounting" && path.at(1) == u"purchases";
     if (!invoice && !purchase)
         return std::nullopt;
@@ -292,11 +312,16 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     const bool post = verb == u"post";
     if (!post && verb != (invoice ? u"reverse-posting" : u"reverse"))
         return std::nullopt;
-    const QString collection = invoice ? QStringLiteral("invoices") : QStringLiteral("accounting/purchases");
-    const Json *document = store.findRecord(collection, path.at(path.size() - 2));
+    const QString collection = receipt   ? QStringLiteral("professional-receipts")
+                               : invoice ? QStringLiteral("invoices")
+                                         : QStringLiteral("accounting/purchases");
+    Json *document = store.findRecord(collection, path.at(path.size() - 2));
     if (!document)
         return std::nullopt; // the store answers 404
-    const bool posted = text(jsonMember(*document, "status")).toUpper() == u"POSTED";
+    // A receipt keeps its own status and notes its posting apart.
+    const Json &erpPosting = jsonMember(*document, "erpPosting");
+    const bool posted = receipt ? erpPosting.is_object() && text(jsonMember(erpPosting, "status")).toUpper() == u"POSTED"
+                                : text(jsonMember(*document, "status")).toUpper() == u"POSTED";
     if (post == posted)
         return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
 
@@ -305,7 +330,8 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     const QString accountId = invoice ? text(jsonMember(*document, "accountId"))
                               : supplier.is_object() ? text(jsonMember(supplier, "id"))
                                                      : text(jsonMember(*document, "supplierAccountId"));
-    Cents amount = invoice ? cents(totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(*document, "grandTotal"))
+    const char *documentTotal = receipt ? "payableAmount" : "grandTotal";
+    Cents amount = invoice ? cents(totals.is_object() ? jsonMember(totals, "payableAmount") : jsonMember(*document, documentTotal))
                            : cents(jsonMember(*document, "grandTotalAmount"));
     const double rate = numberIfAny(jsonMember(*document, "currencyRate")).value_or(1.0);
     amount = std::llround(double(amount) * (rate > 0 ? rate : 1.0));
@@ -316,12 +342,12 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     const QString warehouseId = invoice && !text(jsonMember(body, "warehouseId")).isEmpty()
                                     ? text(jsonMember(body, "warehouseId"))
                                     : nestedOrFlatId(*document, "warehouse", "warehouseId");
-    Reply reply = store.handle(method, path, query, body);
+    Reply reply = receipt ? markReceiptPosting(store, *document, post) : store.handle(method, path, query, body);
     if (!reply.ok())
         return reply;
     // A sale takes its stock lines out of the warehouse, a purchase brings them in.
     const double stockSign = (invoice == post) ? -1.0 : 1.0;
-    for (const Json &line : lines)
+    for (const Json &line : receipt ? Json::array() : lines)
         moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
                           stockSign * number(jsonMember(line, "quantity")), invoice ? "SALE" : "PURCHASE", documentId);
     Json *account = store.findRecord(kAccounts, accountId);
@@ -329,12 +355,14 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
         return reply;
     const Cents delta = (invoice == post) ? amount : -amount;
     Json movement = Json::object();
-    movement["sourceType"] = invoice ? "INVOICE" : "PURCHASE";
+    movement["sourceType"] = receipt ? "PROFESSIONAL_RECEIPT" : invoice ? "INVOICE" : "PURCHASE";
     movement["sourceId"] = documentId.toStdString();
     movement["documentNo"] = documentNo;
     movement["movementDate"] = Clock::instance().now().date().toString(Qt::ISODate).toStdString();
-    moveAccount(store, *account, invoice ? (post ? "INVOICE" : "INVOICE_REVERSAL") : (post ? "PURCHASE" : "PURCHASE_REVERSAL"),
-                delta, movement);
+    const char *type = receipt ? (post ? "PROFESSIONAL_RECEIPT" : "PROFESSIONAL_RECEIPT_REVERSAL")
+                       : invoice ? (post ? "INVOICE" : "INVOICE_REVERSAL")
+                                 : (post ? "PURCHASE" : "PURCHASE_REVERSAL");
+    moveAccount(store, *account, type, delta, movement);
     return reply;
 }
 
@@ -363,8 +391,10 @@ std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, c
         return posted;
     if (auto used = materialUsage(store, method, path, query, body))
         return used;
-    if (auto produced = productionPosting(store, method, path, query, body))
+    if (auto produced = productionPosting(store, method, path, body))
         return produced;
+    if (auto moved = documentStockReply(store, method, path, query, body))
+        return moved;
     if (auto subcontracted = subcontractReply(store, method, path, query, body))
         return subcontracted;
     if (auto scanned = handheldReply(store, method, path, query, body))

@@ -144,6 +144,15 @@ Json moveDocumentStock(ResourceStore &store, const QString &warehouseId, const Q
     return stored;
 }
 
+Json shortRecord(const Json &record, const char *codeKey, const char *nameKey)
+{
+    Json out = Json::object();
+    out["id"] = jsonMember(record, "id");
+    out["code"] = jsonMember(record, codeKey);
+    out["name"] = jsonMember(record, nameKey);
+    return out;
+}
+
 QString nestedOrFlatId(const Json &record, const char *nested, const char *flat)
 {
     const Json &inner = jsonMember(record, nested);

@@ -68,6 +68,9 @@ Json movementRow(const Json &body, const Json &warehouse, const Json &product);
 Json moveDocumentStock(ResourceStore &store, const QString &warehouseId, const QString &productId, double change,
                        const char *type, const QString &sourceId, const Json &extra = Json::object());
 
+// A record as another record names it: its id, and its code and name read from the given keys.
+Json shortRecord(const Json &record, const char *codeKey, const char *nameKey);
+
 // The id of a nested record ("warehouse": {"id": …}) or of its flat field ("warehouseId").
 QString nestedOrFlatId(const Json &record, const char *nested, const char *flat);
 

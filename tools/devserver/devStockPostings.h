@@ -26,4 +26,14 @@ std::optional<Reply> subcontractReply(ResourceStore &store, const QString &metho
 std::optional<Reply> handheldReply(ResourceStore &store, const QString &method, const QStringList &path,
                                    const QUrlQuery &query, const Json &body);
 
+// A new work order (kept with its warehouse and output product as maps, as a draft), a new
+// purchase document (its totals computed from its lines), a point-of-sale sale and its void, a field-service part used and reversed, and a despatch posted
+// to stock and taken back; none for every other request.
+std::optional<Reply> documentStockReply(ResourceStore &store, const QString &method, const QStringList &path,
+                                        const QUrlQuery &query, const Json &body);
+
+// A production posting adds to what the work order produced, scrapped and consumed; the order
+// keeps its status unless the posting is the final one ("COMPLETED").
+void recordProduction(Json &order, const Json &body, const QString &stamp);
+
 } // namespace korvane::devserver

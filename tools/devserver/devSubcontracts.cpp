@@ -12,16 +12,6 @@ namespace {
 const QString kSubcontracts = QStringLiteral("subcontracts");
 constexpr double kTolerance = 0.000001;
 
-// A warehouse or an account as a subcontract shows it: id, code and name.
-Json shortRecord(const Json &record, const char *codeKey, const char *nameKey)
-{
-    Json out = Json::object();
-    out["id"] = jsonMember(record, "id");
-    out["code"] = jsonMember(record, codeKey);
-    out["name"] = jsonMember(record, nameKey);
-    return out;
-}
-
 // The first of two spellings that is present.
 const Json &eitherOf(const Json &record, const char *key, const char *other)
 {

@@ -236,6 +236,15 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             call.relPath = relativePath(address);
             call.cacheKey = cacheKeyFor(address);
         }
+        // Still waiting for its creation: the server knows no such record (it would answer 404);
+        // the record as kept here answers, its waiting changes laid over it.
+        if (resolved.stillLocal || !resolved.error.isEmpty()) {
+            if (auto cached = co_await cachedAnswerFor(call))
+                co_return *cached;
+            co_return errorResult("OFFLINE_RECORD_NOT_DELIVERED",
+                                  "Kayıt bu bilgisayarda oluşturuldu ve henüz merkezi Korvane veritabanına aktarılmadı.",
+                                  404);
+        }
     }
 
     // A queueable change is in the outbox before it leaves, so no failure can lose it.

@@ -47,10 +47,9 @@ const Json *balanceRow(const std::vector<Json> &rows, const QString &warehouseId
 
 QString subcontractSourceWarehouseId(const Json &record)
 {
+    // The server names it in a map; a record created offline holds only the id it was sent with.
     const Json &warehouse = jsonMember(record, "sourceWarehouse");
-    if (!warehouse.is_object())
-        return QString();
-    const QString id = textOf(jsonMember(warehouse, "id"));
+    const QString id = textOf(warehouse.is_object() ? jsonMember(warehouse, "id") : jsonMember(record, "sourceWarehouseId"));
     return id.trimmed().isEmpty() ? QString() : id;
 }
 

@@ -12,7 +12,8 @@
 
 namespace korvane {
 
-// The `id` of the record's `sourceWarehouse` map as text; "" when it is not a map or has none.
+// The `id` of the record's `sourceWarehouse` map as text, else its flat `sourceWarehouseId` when
+// there is no such map; "" when neither names one.
 QString subcontractSourceWarehouseId(const Json &record);
 
 // The stock check of `record` against the balance rows read for its source warehouse: `order`,

@@ -40,37 +40,46 @@ const Json &receiptAmount(const Json &entity)
 }
 
 // The deltas meant for the map's `id`, compared as text without making a text of every map.
-double deltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas, const std::vector<std::string> &ids)
+AccountBalanceDelta deltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas,
+                             const std::vector<std::string> &ids)
 {
+    AccountBalanceDelta sum;
     const Json &id = jsonMember(node, "id");
     if (id.is_null())
-        return 0;
+        return sum;
     const std::string made = id.is_string() ? std::string() : jsonText(id);
     const std::string &own = id.is_string() ? id.get_ref<const std::string &>() : made;
-    double sum = 0;
-    for (size_t i = 0; i < deltas.size(); ++i)
-        if (ids[i] == own)
-            sum += deltas[i].balanceDelta;
+    for (size_t i = 0; i < deltas.size(); ++i) {
+        if (ids[i] != own)
+            continue;
+        sum.balanceDelta += deltas[i].balanceDelta;
+        sum.debitDelta += deltas[i].debitDelta;
+        sum.creditDelta += deltas[i].creditDelta;
+    }
     return sum;
 }
 
 // Whether the node takes this change's delta, and how much.
-std::optional<double> pendingDeltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas,
-                                      const std::vector<std::string> &ids, const QString &mutationId)
+std::optional<AccountBalanceDelta> pendingDeltaFor(const Json &node, const std::vector<AccountBalanceDelta> &deltas,
+                                                   const std::vector<std::string> &ids, const QString &mutationId)
 {
     if (!node.contains("balance"))
         return std::nullopt;
-    const double sum = deltaFor(node, deltas, ids);
-    if (sum == 0 || offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId))
+    AccountBalanceDelta sum = deltaFor(node, deltas, ids);
+    if (sum.balanceDelta == 0 || offlineEffectAlreadyApplied(node, OfflineEffect::Balance, mutationId))
         return std::nullopt;
     return sum;
 }
 
-void addToBalance(Json &node, double sum, const QString &mutationId)
+void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mutationId)
 {
-    const double balance = offlineNumber(jsonMember(node, "balance")) + sum;
+    const double balance = offlineNumber(jsonMember(node, "balance")) + sum.balanceDelta;
     node["balance"] = balance;
     node["balanceSide"] = balanceSideOf(balance).toStdString();
+    // Totals only where the answer shows them; a document posting names none.
+    for (const auto &[key, delta] : {std::pair{"debitTotal", sum.debitDelta}, std::pair{"creditTotal", sum.creditDelta}})
+        if (delta != 0 && node.contains(key))
+            node[key] = offlineNumber(jsonMember(node, key)) + delta;
     markOfflineRecord(node, mutationId);
     noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
 }
@@ -87,7 +96,7 @@ void applyToNode(Json &node, const std::vector<AccountBalanceDelta> &deltas, con
     if (!node.is_object())
         return;
 
-    if (const std::optional<double> sum = pendingDeltaFor(node, deltas, ids, mutationId))
+    if (const std::optional<AccountBalanceDelta> sum = pendingDeltaFor(node, deltas, ids, mutationId))
         addToBalance(node, *sum, mutationId);
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
@@ -118,7 +127,7 @@ bool applyIndexed(Json &data, const std::vector<AccountBalanceDelta> &deltas, co
             continue;
         if (OfflineRecordIndex::holdsNested(*node))
             return false;
-        for (const char *key : {"balance", "balanceSide", "_offlinePending", "_offlineMutationId"})
+        for (const char *key : {"balance", "balanceSide", "debitTotal", "creditTotal", "_offlinePending", "_offlineMutationId"})
             if (jsonMember(*node, key).is_structured())
                 return false;
         if (jsonMember(*node, kOfflineAppliedEffectsKey).is_object())
@@ -126,7 +135,7 @@ bool applyIndexed(Json &data, const std::vector<AccountBalanceDelta> &deltas, co
     }
     for (const OfflineRecordIndex::Location &location : targets) {
         Json &node = *index.resolve(data, location);
-        if (const std::optional<double> sum = pendingDeltaFor(node, deltas, ids, mutationId))
+        if (const std::optional<AccountBalanceDelta> sum = pendingDeltaFor(node, deltas, ids, mutationId))
             addToBalance(node, *sum, mutationId);
     }
     return true;
@@ -149,13 +158,15 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
          "/professional-receipts"},
         {BalancePostingKind::BankMatch, caseless("/banking/transactions/([^/]+)/(match|reverse-match)$"),
          "/banking/transactions"},
+        {BalancePostingKind::CashMovement, caseless("/accounts/([^/]+)/(collections|payments)$"), ""},
     };
     // Every pattern ends with one of these actions: most rows (creations, edits) stop here
     // without running the expressions.
     const QStringView last = QStringView(row.path).sliced(row.path.lastIndexOf(u'/') + 1);
-    static const QLatin1String actions[] = {QLatin1String("post"), QLatin1String("reverse"),
+    static const QLatin1String actions[] = {QLatin1String("post"),          QLatin1String("reverse"),
                                             QLatin1String("reverse-posting"), QLatin1String("match"),
-                                            QLatin1String("reverse-match")};
+                                            QLatin1String("reverse-match"),   QLatin1String("collections"),
+                                            QLatin1String("payments")};
     if (std::none_of(std::begin(actions), std::end(actions),
                      [&](QLatin1String action) { return last.compare(action, Qt::CaseInsensitive) == 0; }))
         return std::nullopt;
@@ -163,10 +174,14 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
         const QRegularExpressionMatch match = kind.pattern.match(row.path);
         if (!match.hasMatch())
             continue;
+        // A cash movement is made by its creation; the same path read or sent otherwise makes none.
+        if (kind.kind == BalancePostingKind::CashMovement && row.method.toUpper() != QLatin1String("POST"))
+            return std::nullopt;
         BalancePosting posting;
         posting.kind = kind.kind;
         posting.action = match.captured(2).toLower();
-        posting.listPath = companyPrefix(row.path) + QLatin1String(kind.segment);
+        if (*kind.segment)
+            posting.listPath = companyPrefix(row.path) + QLatin1String(kind.segment);
         // As sent: server identifiers may hold capitals.
         posting.documentId = match.captured(1);
         return posting;
@@ -177,13 +192,17 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
 std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting &posting, const Json &body,
                                                             const Json &entity)
 {
-    double rate = offlineNumber(jsonMember(entity, "currencyRate"));
+    // A cash movement carries its own rate.
+    const Json &rated = posting.kind == BalancePostingKind::CashMovement ? body : entity;
+    double rate = offlineNumber(jsonMember(rated, "currencyRate"));
     if (rate == 0)
         rate = 1;
     const QString &action = posting.action;
 
     Json account;
     double delta = 0;
+    double debit = 0;
+    double credit = 0;
     switch (posting.kind) {
     case BalancePostingKind::Purchase: {
         const Json &supplier = jsonMember(entity, "supplier");
@@ -205,6 +224,14 @@ std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting
         delta = action == QLatin1String("post") ? amount : -amount;
         break;
     }
+    case BalancePostingKind::CashMovement: {
+        // A collection lowers what the account owes the company, a payment raises it.
+        account = posting.documentId.toStdString();
+        const double amount = offlineNumber(jsonMember(body, "amount")) * rate;
+        delta = action == QLatin1String("collections") ? -amount : amount;
+        (delta < 0 ? credit : debit) = amount;
+        break;
+    }
     case BalancePostingKind::BankMatch: {
         // The account chosen in the request wins over the one the cached transaction names.
         account = memberOr(body, "accountId", jsonMember(entity, "matchedAccountId"));
@@ -222,7 +249,30 @@ std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting
     AccountBalanceDelta out;
     out.accountId = accountId;
     out.balanceDelta = delta;
+    out.debitDelta = debit;
+    out.creditDelta = credit;
     return out;
+}
+
+Json applyAccountBalanceDeltasToBalance(Json data, const std::vector<AccountBalanceDelta> &deltas,
+                                        const QString &accountId, const QString &mutationId)
+{
+    if (!data.is_object() || !data.contains("balance")
+        || offlineEffectAlreadyApplied(data, OfflineEffect::Balance, mutationId))
+        return data;
+    const Json &named = jsonMember(data, "accountId");
+    const QString own = named.is_null() ? accountId : offlineIdText(named);
+    AccountBalanceDelta sum;
+    for (const AccountBalanceDelta &delta : deltas) {
+        if (delta.accountId != own)
+            continue;
+        sum.balanceDelta += delta.balanceDelta;
+        sum.debitDelta += delta.debitDelta;
+        sum.creditDelta += delta.creditDelta;
+    }
+    if (sum.balanceDelta != 0)
+        addToBalance(data, sum, mutationId);
+    return data;
 }
 
 QString balanceSideOf(double balance)
@@ -256,12 +306,15 @@ OfflineStore::accountBalanceDeltasForMutation(OfflineMutationRecord row)
     const std::optional<BalancePosting> posting = recogniseBalancePosting(row);
     if (!posting)
         co_return result;
-    const StoreResult<std::optional<Json>> found = co_await cachedEntity(posting->listPath, posting->documentId);
-    if (!found.ok()) {
-        result.error = found.error;
-        co_return result;
+    Json entity;
+    if (!posting->listPath.isEmpty()) {
+        const StoreResult<std::optional<Json>> found = co_await cachedEntity(posting->listPath, posting->documentId);
+        if (!found.ok()) {
+            result.error = found.error;
+            co_return result;
+        }
+        entity = found.value.value_or(Json());
     }
-    const Json entity = found.value.value_or(Json());
     if (std::optional<AccountBalanceDelta> delta =
             balanceDeltaFromDocument(*posting, row.body.value_or(Json::object()), entity))
         result.value.push_back(std::move(*delta));

@@ -19,18 +19,22 @@ struct AccountBalanceDelta
 {
     QString accountId;
     double balanceDelta = 0;
+    // What a cash movement adds to the account's debit and credit totals (where it shows them).
+    double debitDelta = 0;
+    double creditDelta = 0;
 
     bool operator==(const AccountBalanceDelta &) const = default;
 };
 
-enum class BalancePostingKind { Purchase = 1, Invoice, ProfessionalReceipt, BankMatch };
+// A cash collection or payment moves the account it is made on, named in its path.
+enum class BalancePostingKind { Purchase = 1, Invoice, ProfessionalReceipt, BankMatch, CashMovement };
 
 struct BalancePosting
 {
     BalancePostingKind kind = BalancePostingKind::Purchase;
     QString action;     // "post", "reverse", "reverse-posting", "match", "reverse-match"
-    QString listPath;   // company prefix + list segment of the document
-    QString documentId; // as sent in the path
+    QString listPath;   // company prefix + list segment of the document; "" when none is looked up
+    QString documentId; // as sent in the path (for cash: the account)
 };
 
 // The first posting kind that the row's path (in any case) matches; none for every other row.
@@ -40,6 +44,11 @@ std::optional<BalancePosting> recogniseBalancePosting(const OfflineMutationRecor
 // it was not found.
 std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting &posting, const Json &body,
                                                             const Json &entity);
+
+// The answer of one account's balance read ({accountId, balance, balanceSide, …}) with the deltas
+// meant for `accountId` added, once: an answer that holds this change's effect is left alone.
+Json applyAccountBalanceDeltasToBalance(Json data, const std::vector<AccountBalanceDelta> &deltas,
+                                        const QString &accountId, const QString &mutationId);
 
 // "RECEIVABLE" above 0, "PAYABLE" below, "CLOSED" at exactly 0.
 QString balanceSideOf(double balance);

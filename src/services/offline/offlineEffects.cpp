@@ -26,6 +26,15 @@ bool isWorkOrderDetailPath(const QString &path)
     return match.hasMatch() && match.captured(1).compare(QLatin1String("shifts"), Qt::CaseInsensitive) != 0;
 }
 
+// "…/accounts/<id>/balance": one account's balance; the account's id, else none.
+std::optional<QString> balanceReadAccount(const QString &path)
+{
+    static const QRegularExpression balance(QStringLiteral("/accounts/([^/]+)/balance$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = balance.match(path);
+    return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
+}
+
 // "…/subcontracts/<id>": one subcontract operation.
 bool isSubcontractDetailPath(const QString &path)
 {
@@ -97,6 +106,21 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         if (!deltas.value.empty())
             projected.set("data",
                           applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId, index));
+    } else if (const std::optional<QString> account = balanceReadAccount(requestedPath)) {
+        // Cash kept offline shows in the account's balance as in its row of the list, so the two
+        // screens that show it agree; each answer counts a delivered movement until it is read
+        // again after the delivery.
+        const std::optional<BalancePosting> posting = recogniseBalancePosting(row);
+        if (posting && posting->kind == BalancePostingKind::CashMovement) {
+            const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
+            if (!deltas.ok()) {
+                result.error = deltas.error;
+                co_return result;
+            }
+            if (!deltas.value.empty())
+                projected.set("data", applyAccountBalanceDeltasToBalance(projected.take("data"), deltas.value, *account,
+                                                                         row.mutationId));
+        }
     } else if (requestedPath.endsWith(QLatin1String("/work-orders")) || isWorkOrderDetailPath(requestedPath)) {
         // The detail too: the posting dialog offers what is left to consume from it.
         unindexed();

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -65,6 +66,11 @@ public:
         if (std::optional<StockDelta> delta = stockDelta(textOf(warehouse), textOf(product), quantity))
             m_deltas.push_back(std::move(*delta));
     }
+    void count(const QString &warehouse, const QString &product, double counted)
+    {
+        if (std::optional<StockDelta> delta = stockCount(warehouse, product, counted))
+            m_deltas.push_back(std::move(*delta));
+    }
     std::vector<StockDelta> take() { return std::move(m_deltas); }
 
 private:
@@ -96,12 +102,15 @@ void applyToNode(Json &node, const std::vector<StockDelta> &deltas, const QStrin
     if (!warehouse.is_null() && !product.is_null() && !offlineEffectAlreadyApplied(node, OfflineEffect::Stock, mutationId)) {
         const QString warehouseId = textOf(warehouse);
         const QString productId = textOf(product);
-        double sum = 0;
-        for (const StockDelta &delta : deltas)
-            if (delta.warehouseId == warehouseId && delta.productId == productId)
-                sum += delta.quantityDelta;
-        if (sum != 0) {
-            const double quantity = offlineNumber(jsonMember(node, "quantity")) + sum;
+        double quantity = offlineNumber(jsonMember(node, "quantity"));
+        bool changed = false;
+        for (const StockDelta &delta : deltas) {
+            if (delta.warehouseId != warehouseId || delta.productId != productId)
+                continue;
+            quantity = delta.counted ? delta.quantityDelta : quantity + delta.quantityDelta;
+            changed = changed || delta.counted || delta.quantityDelta != 0;
+        }
+        if (changed) {
             node["quantity"] = quantity;
             node["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
             markOfflineRecord(node, mutationId);
@@ -130,6 +139,36 @@ void collectPairs(const Json &node, std::set<std::pair<QString, QString>> &pairs
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
             collectPairs(it.value(), pairs);
+}
+
+// The id of the product a barcode reads in a cached product list: its barcode, else its product
+// code in any case (a reader may type either).
+std::optional<QString> productOfBarcode(const Json &data, const QString &code)
+{
+    std::optional<QString> byCode;
+    std::optional<QString> byBarcode;
+    const std::function<void(const Json &)> visit = [&](const Json &node) {
+        if (byBarcode)
+            return;
+        if (node.is_array()) {
+            for (const Json &element : node)
+                visit(element);
+            return;
+        }
+        if (!node.is_object())
+            return;
+        if (!jsonMember(node, "id").is_null()) {
+            if (textOf(jsonMember(node, "barcode")) == code)
+                byBarcode = textOf(jsonMember(node, "id"));
+            else if (!byCode && textOf(jsonMember(node, "productCode")).compare(code, Qt::CaseInsensitive) == 0)
+                byCode = textOf(jsonMember(node, "id"));
+        }
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (it.value().is_structured())
+                visit(it.value());
+    };
+    visit(data);
+    return byBarcode ? byBarcode : byCode;
 }
 
 } // namespace
@@ -175,10 +214,13 @@ std::vector<StockDelta> stockDeltasWithoutRow(const Json &data, const std::vecto
         const auto same = std::find_if(missing.begin(), missing.end(), [&](const StockDelta &m) {
             return m.warehouseId == delta.warehouseId && m.productId == delta.productId;
         });
-        if (same == missing.end())
+        // Nothing held there: a count's figure is what the row gains.
+        if (same == missing.end()) {
             missing.push_back(delta);
-        else
-            same->quantityDelta += delta.quantityDelta;
+            missing.back().counted = false;
+        } else {
+            same->quantityDelta = delta.counted ? delta.quantityDelta : same->quantityDelta + delta.quantityDelta;
+        }
     }
     std::erase_if(missing, [](const StockDelta &m) { return m.quantityDelta == 0; });
     return missing;
@@ -212,6 +254,18 @@ std::optional<StockDelta> stockDelta(const QString &warehouseId, const QString &
     return delta;
 }
 
+std::optional<StockDelta> stockCount(const QString &warehouseId, const QString &productId, double counted)
+{
+    if (warehouseId.isEmpty() || productId.isEmpty())
+        return std::nullopt;
+    StockDelta count;
+    count.warehouseId = warehouseId;
+    count.productId = productId;
+    count.quantityDelta = counted;
+    count.counted = true;
+    return count;
+}
+
 std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &row)
 {
     static const QRegularExpression usageReverse = caseless("/material-usages/([^/]+)/reverse$"),
@@ -222,7 +276,8 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
         saleVoid = caseless("/pos/sales/([^/]+)/void$"),
         subcontract = caseless("/subcontracts/([^/]+)/(send-materials|receive)$"),
         partUse = caseless("/field-service/jobs/[^/]+/parts$"),
-        partReverse = caseless("/field-service/jobs/([^/]+)/parts/([^/]+)/reverse$");
+        partReverse = caseless("/field-service/jobs/([^/]+)/parts/([^/]+)/reverse$"),
+        sessionComplete = caseless("/handheld/sessions/([^/]+)/complete$");
 
     const QString &path = row.path;
     const QString lower = path.toLower();
@@ -276,6 +331,8 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
         posting.partId = match.captured(2);
         return posting;
     }
+    if (isPost && (match = sessionComplete.match(path)).hasMatch())
+        return document(StockPostingKind::HandheldCount, "/handheld/sessions", match);
     // Everything they move is in their own body: no document is looked up.
     if (isPost && lower.endsWith(QLatin1String("/stock/movements"))) {
         posting.kind = StockPostingKind::StockMovement;
@@ -303,8 +360,10 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
                    offlineNumber(jsonMember(entity, "quantity")));
         break;
     case StockPostingKind::ProductionPosting: {
-        const Json &orderWarehouse = nestedId(entity, "warehouse");
-        deltas.add(orderWarehouse, nestedId(entity, "outputProduct"), offlineNumber(jsonMember(body, "outputQuantity")));
+        // A work order read from the server names them in maps, one created here in flat ids.
+        const Json &orderWarehouse = nestedOrFlat(entity, "warehouse", "warehouseId");
+        deltas.add(orderWarehouse, nestedOrFlat(entity, "outputProduct", "outputProductId"),
+                   offlineNumber(jsonMember(body, "outputQuantity")));
         forEachMap(jsonMember(body, "materials"), [&](const Json &material) {
             deltas.add(memberOr(material, "warehouseId", orderWarehouse), jsonMember(material, "productId"),
                        -offlineNumber(jsonMember(material, "quantity")));
@@ -358,13 +417,13 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
     }
     case StockPostingKind::Subcontract:
         if (action == QLatin1String("send-materials")) {
-            const Json &warehouse = nestedId(entity, "sourceWarehouse");
+            const Json &warehouse = nestedOrFlat(entity, "sourceWarehouse", "sourceWarehouseId");
             forEachMap(jsonMember(entity, "materials"), [&](const Json &material) {
                 const Json &sent = memberOr(material, "quantitySent", jsonMember(material, "quantity"));
                 deltas.add(warehouse, jsonMember(material, "productId"), -offlineNumber(sent));
             });
         } else {
-            const Json &warehouse = nestedId(entity, "targetWarehouse");
+            const Json &warehouse = nestedOrFlat(entity, "targetWarehouse", "targetWarehouseId");
             forEachMap(jsonMember(body, "items"), [&](const Json &item) {
                 deltas.add(warehouse, jsonMember(item, "productId"), offlineNumber(jsonMember(item, "quantity")));
             });
@@ -378,6 +437,24 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
         const double quantity = offlineNumber(jsonMember(body, "quantity"));
         deltas.add(jsonMember(body, "sourceWarehouseId"), jsonMember(body, "productId"), -quantity);
         deltas.add(jsonMember(body, "targetWarehouseId"), jsonMember(body, "productId"), quantity);
+        break;
+    }
+    case StockPostingKind::HandheldCount: {
+        if (textOf(jsonMember(entity, "operationType")).toUpper() != QLatin1String("COUNT"))
+            break;
+        std::vector<std::pair<QString, double>> counted;
+        forEachMap(jsonMember(entity, "scans"), [&](const Json &scan) {
+            const QString productId = textOf(jsonMember(scan, "productId"));
+            const auto same = std::find_if(counted.begin(), counted.end(), [&](const auto &c) { return c.first == productId; });
+            const double quantity = offlineNumber(jsonMember(scan, "quantity"));
+            if (same == counted.end())
+                counted.emplace_back(productId, quantity);
+            else
+                same->second += quantity;
+        });
+        const QString warehouseId = textOf(flatOrNested(entity, "warehouseId", "warehouse"));
+        for (const auto &[productId, quantity] : counted)
+            deltas.count(warehouseId, productId, quantity);
         break;
     }
     case StockPostingKind::FieldServicePartReversal: {
@@ -430,7 +507,71 @@ QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMu
         if (part.value)
             entity = Json{{"parts", Json::array({*part.value})}};
     }
+    if (posting->kind == StockPostingKind::HandheldCount && entity.is_object()) {
+        StoreResult<Json> scans = co_await countedScans(posting->listPath + u'/' + posting->documentId, entity);
+        if (!scans.ok()) {
+            result.error = scans.error;
+            co_return result;
+        }
+        entity["scans"] = std::move(scans.value);
+    }
     result.value = stockDeltasFromDocument(*posting, row.body.value_or(Json::object()), entity);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, Json session)
+{
+    StoreResult<Json> result;
+    result.value = Json::array();
+    // The session as the screens show it: the scans the server sent and those still waiting (or
+    // delivered since the session was read).
+    const StoreResult<std::optional<ApiResult>> read = co_await readCachedResponse(sessionPath, sessionPath);
+    if (!read.ok()) {
+        result.error = read.error;
+        co_return result;
+    }
+    Json scans = Json::array();
+    const Json shown = read.value ? read.value->data() : Json();
+    const auto take = [&](const Json &list) { forEachMap(list, [&](const Json &scan) { scans.push_back(scan); }); };
+    // Read from waiting changes alone, the answer lists only them: the session's own scans are
+    // those of the list it came from.
+    if (jsonMember(shown, "id").is_null()) {
+        take(jsonMember(session, "scans"));
+        take(jsonMember(shown, "items"));
+    }
+    take(jsonMember(shown, "scans"));
+
+    std::shared_ptr<const Json> products;
+    for (Json &scan : scans) {
+        if (!textOf(jsonMember(scan, "productId")).isEmpty())
+            continue;
+        // Scanned offline: the product its barcode reads, as the server finds it.
+        const QString code = textOf(jsonMember(scan, "barcode")).trimmed();
+        if (code.isEmpty())
+            continue;
+        if (!products) {
+            StoreResult<std::shared_ptr<const Json>> cached =
+                co_await rawCachedResponseForPath(companyPrefix(sessionPath) + QLatin1String("/products"));
+            if (!cached.ok()) {
+                result.error = cached.error;
+                co_return result;
+            }
+            products = cached.value ? cached.value : std::make_shared<const Json>();
+        }
+        if (std::optional<QString> productId = productOfBarcode(jsonMember(*products, "data"), code)) {
+            scan["productId"] = productId->toStdString();
+            continue;
+        }
+        const StoreResult<std::shared_ptr<const Json>> resolved = co_await rawCachedResponseForPath(
+            companyPrefix(sessionPath) + QLatin1String("/handheld/barcodes/") + code);
+        if (!resolved.ok()) {
+            result.error = resolved.error;
+            co_return result;
+        }
+        if (resolved.value)
+            scan["productId"] = jsonMember(jsonMember(jsonMember(*resolved.value, "data"), "product"), "id");
+    }
+    result.value = std::move(scans);
     co_return result;
 }
 

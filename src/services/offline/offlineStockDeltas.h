@@ -19,12 +19,17 @@ struct StockDelta
     QString warehouseId;
     QString productId;
     double quantityDelta = 0;
+    // A count: `quantityDelta` is what was counted, and the row holds that from then on, whatever
+    // it held (the server posts the difference).
+    bool counted = false;
 
     bool operator==(const StockDelta &) const = default;
 };
 
 // The delta, or none when an identifier is empty or the quantity is 0.
 std::optional<StockDelta> stockDelta(const QString &warehouseId, const QString &productId, double quantity);
+// A counted quantity (0 too), or none when an identifier is empty.
+std::optional<StockDelta> stockCount(const QString &warehouseId, const QString &productId, double counted);
 
 // The kinds of change that move stock, in the order they are tried.
 enum class StockPostingKind {
@@ -43,6 +48,8 @@ enum class StockPostingKind {
     // of one warehouse into another.
     StockMovement,
     StockTransfer,
+    // A handheld count session completed: each scanned product holds what was counted.
+    HandheldCount,
 };
 
 // A recognised stock posting and the document it refers to.
@@ -60,7 +67,8 @@ struct StockPosting
 std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &row);
 
 // The deltas of a recognised posting, in the order of its lines; `entity` is the looked-up
-// document, null when it was not found (or none is needed).
+// document, null when it was not found (or none is needed). A count session's `scans` name their
+// products by `productId`.
 std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, const Json &body, const Json &entity);
 
 // Adds the deltas to every map of the same warehouse and product, at any depth, and recomputes

@@ -190,6 +190,9 @@ private:
     // when none. Shared, so that the answers a pass keeps (m_passReads) are never copied.
     QCoro::Task<StoreResult<std::shared_ptr<const Json>>> rawCachedResponseForPath(QString path);
     QCoro::Task<StoreResult<std::vector<StockDelta>>> stockDeltasForMutation(OfflineMutationRecord row);
+    // The scans of a count session as shown offline (those waiting included), each naming its
+    // product; `session`: the session as cached.
+    QCoro::Task<StoreResult<Json>> countedScans(QString sessionPath, Json session);
     QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>> accountBalanceDeltasForMutation(OfflineMutationRecord row);
     friend class OfflineEffectsTestAccess;
 

@@ -577,17 +577,17 @@ void TestApiControllerOffline::readOfADeliveredLocalRecordUsesItsServerId()
     const QString byServerId = kAccounts + QStringLiteral("/a9/balance");
     QVERIFY(awaitTask(f.api->offlineStore().saveEntityMapping(local, "korvane-7", kAccounts, "a9")).ok());
     f.server.on("GET", f.path(byServerId), envelopeOk(Json{{"balance", 7}}));
-    // Never delivered: the read keeps its local identifier.
-    f.server.on("GET", f.path(kAccounts + QStringLiteral("/offline:korvane-8/balance")), envelopeOk(Json{{"balance", 1}}));
 
     const ApiResult read = awaitTask(f.api->get(kAccounts + u'/' + local + QStringLiteral("/balance")));
     QVERIFY(read.success());
     QCOMPARE_JSON(read.data()["balance"], Json(7));
     QCOMPARE(f.server.requests().size(), size_t(1));
     QCOMPARE(QString::fromLatin1(f.server.requests().front().rawPath), f.path(byServerId));
-    QVERIFY(awaitTask(f.api->get(kAccounts + QStringLiteral("/offline:korvane-8/balance"))).success());
-    QCOMPARE(QString::fromLatin1(f.server.requests().back().rawPath),
-             f.path(kAccounts + QStringLiteral("/offline:korvane-8/balance")));
+    // Never delivered: the server knows no such record and is not asked; nothing is kept for it.
+    const ApiResult undelivered = awaitTask(f.api->get(kAccounts + QStringLiteral("/offline:korvane-8/balance")));
+    QVERIFY(!undelivered.success());
+    QCOMPARE(undelivered.codeText(), std::string("OFFLINE_RECORD_NOT_DELIVERED"));
+    QCOMPARE(f.server.requests().size(), size_t(1));
 
     if (offline) {
         f.server.stopListening();

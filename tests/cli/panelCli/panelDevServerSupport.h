@@ -3,9 +3,14 @@
 // The workspace controller signed in to the development server with the demo seed, under a fixed
 // clock that every server stamp and every client key comes from.
 
+#include "cli/panelCli/panelAccountFinance.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/finance/accountFinanceOffline.h"
 #include "panelTestSupport.h"
 #include "tools/devserver/devServerFixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
 
 #include <memory>
 
@@ -19,6 +24,21 @@ struct ServerClockScope
     ~ServerClockScope() { Clock::setInstance(nullptr); }
 };
 
+// The reloads a change starts and the refreshes of cached reads run on their own: returns once
+// the server has been quiet for a moment (at most a few seconds).
+inline void waitUntilQuiet(devserver::DevServer &server)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    const QMetaObject::Connection served =
+        QObject::connect(&server, &devserver::DevServer::served, [&quiet] { quiet.restart(); });
+    QElapsedTimer total;
+    total.start();
+    while (quiet.elapsed() < 80 && total.elapsed() < 3000)
+        QTest::qWait(10);
+    QObject::disconnect(served);
+}
+
 struct DevPanelFixture
 {
     DevPanelFixture()
@@ -29,6 +49,29 @@ struct DevPanelFixture
         panel->currentCompany.set(Json{{"id", fx.companyId.toStdString()}});
     }
 
+    // Delivers what waits; true once the pass ended without a failure of its own. The reads a
+    // delivery starts run on their own: it returns once the server has been quiet for a moment.
+    bool deliver()
+    {
+        if (!fx.server.isListening() && !fx.server.resumeListening())
+            return false;
+        time.clock.advanceMs(15000);
+        const bool passed = awaitTask(fx.api->syncPendingOfflineMutations()).ok();
+        waitUntilQuiet(fx.server);
+        return passed;
+    }
+
+    // The id of the first record of a list that is still known by its local id; "" when none.
+    static QString localIdIn(const std::vector<Json> &rows)
+    {
+        for (const Json &row : rows) {
+            const QString id = QString::fromStdString(jsonText(jsonMember(row, "id")));
+            if (id.startsWith(u"offline:"))
+                return id;
+        }
+        return {};
+    }
+
     ServerClockScope time;
     DevFixture fx;
     RecordingNavigator navigator;
@@ -36,5 +79,33 @@ struct DevPanelFixture
     RecordingConfirmer confirmer;
     std::unique_ptr<PanelController> panel;
 };
+
+// The balance the finance dialog shows for an account, worked out as the dialog works it out,
+// and published into the accounts list as the dialog publishes it.
+inline double financeDialogBalance(PanelController &panel, const QString &accountId)
+{
+    ApiController &api = panel.api;
+    Json account = PanelController::_findLocalEntity(panel.accounts, accountId).value_or(Json::object());
+    const ApiResult result = awaitTask(panel.loadAccountFinance(accountId, QString(), 0));
+    Json balance = Json::object();
+    if (result.success()) {
+        std::vector<Json> items;
+        for (const Json &item : result.value("items"))
+            if (item.is_object())
+                items.push_back(item);
+        balance = result.value("balance").is_object() ? result.value("balance") : Json::object();
+        if (api.isOffline.get()) {
+            items = awaitTask(enrichOfflineCashMovements(api, std::move(items)));
+            balance = fallbackBalanceFromAccount(items, account, balance);
+        }
+    } else {
+        std::vector<Json> items =
+            awaitTask(loadOfflineMovementProjection(api, panel.currentCompanyId(), accountId, QString()));
+        balance = fallbackBalanceFromAccount(items, account, std::nullopt);
+    }
+    publishAccountBalance(panel.accounts, account, balance, api.isOffline.get());
+    const Json &figure = jsonMember(balance, "balance");
+    return figure.is_number() ? figure.get<double>() : 0.0;
+}
 
 } // namespace korvane::test

@@ -57,15 +57,6 @@ struct Fixture : DevPanelFixture
     }
 
     std::size_t movements() { return fx.server.records(fx.companyId, QStringLiteral("stock/movements")).size(); }
-
-    // Delivers what waits; true once the outbox holds nothing more to send.
-    bool deliver()
-    {
-        if (!fx.server.isListening() && !fx.server.resumeListening())
-            return false;
-        time.clock.advanceMs(15000);
-        return awaitTask(fx.api->syncPendingOfflineMutations()).ok();
-    }
 };
 
 } // namespace

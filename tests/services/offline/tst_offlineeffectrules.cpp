@@ -454,6 +454,13 @@ void TestOfflineEffectRules::balanceDeltasByKind_data()
     QTest::newRow("outgoing bank transaction matched") << c + "/banking/transactions/t1/match" << Json::object()
                                                        << j(R"({"direction": "OUT", "amount": 80, "matchedAccountId": "a9"})")
                                                        << j(R"(["a9", 80])");
+    QTest::newRow("cash collection at a rate") << c + "/accounts/Ab1/collections"
+                                               << j(R"({"amount": 100, "currencyRate": 32.5})") << Json()
+                                               << j(R"(["Ab1", -3250])");
+    QTest::newRow("cash payment without a rate") << c + "/accounts/a1/payments" << j(R"({"amount": "40.5"})") << Json()
+                                                 << j(R"(["a1", 40.5])");
+    QTest::newRow("a movement of an account read is no cash") << c + "/accounts/a1/movements" << j(R"({"amount": 5})")
+                                                              << Json() << Json();
     QTest::newRow("document not found") << c + "/invoices/i1/post" << Json::object() << Json() << Json();
     QTest::newRow("no account named") << c + "/invoices/i1/post" << Json::object() << j(R"({"grandTotal": 50})") << Json();
     QTest::newRow("amount 0") << c + "/invoices/i1/post" << Json::object() << j(R"({"accountId": "a1", "grandTotal": "1,5"})")

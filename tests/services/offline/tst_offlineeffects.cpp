@@ -330,6 +330,12 @@ void TestOfflineEffects::stockDocumentKinds_data()
         << j(R"(["POST", "/companies/c1/work-orders/WO-1/post-production",
                  {"outputQuantity": 4, "materials": [{"productId": "p1", "quantity": 3}]}])")
         << j("[7.0, 5.0, 10, 14.0]");
+    QTest::newRow("3 production of a work order made offline, flat ids")
+        << none
+        << j(R"([["m-wo", "/companies/c1/work-orders", {"warehouseId": "w1", "outputProductId": "p9"}]])")
+        << j(R"(["POST", "/companies/c1/work-orders/offline:m-wo/post-production",
+                 {"outputQuantity": 4, "materials": [{"productId": "p1", "quantity": 3}]}])")
+        << j("[7.0, 5.0, 10, 14.0]");
     QTest::newRow("4 purchase posted") << j(R"({"/companies/c1/accounting/purchases/pu1": {"id": "pu1", "warehouseId": "w1",
                                                "lines": [{"productId": "p1", "quantity": 5, "productType": "STOCK"}]}})")
                                        << noRows << j(R"(["POST", "/companies/c1/accounting/purchases/pu1/post", {}])")
@@ -361,6 +367,15 @@ void TestOfflineEffects::stockDocumentKinds_data()
         << j(R"({"/companies/c1/subcontracts": [{"id": "sc1", "sourceWarehouse": {"id": "w1"},
                  "materials": [{"productId": "p1", "quantity": 3}]}]})")
         << noRows << j(R"(["POST", "/companies/c1/subcontracts/sc1/send-materials", {}])") << j("[7.0, 5.0, 10, 10]");
+    QTest::newRow("9 subcontract made offline sends its materials")
+        << none
+        << j(R"([["m-sc", "/companies/c1/subcontracts", {"sourceWarehouseId": "w1", "targetWarehouseId": "w2",
+                  "materials": [{"productId": "p1", "quantitySent": 3}]}]])")
+        << j(R"(["POST", "/companies/c1/subcontracts/offline:m-sc/send-materials", {}])") << j("[7.0, 5.0, 10, 10]");
+    QTest::newRow("9 subcontract made offline receives")
+        << none << j(R"([["m-sc", "/companies/c1/subcontracts", {"sourceWarehouseId": "w1", "targetWarehouseId": "w2"}]])")
+        << j(R"(["POST", "/companies/c1/subcontracts/offline:m-sc/receive", {"items": [{"productId": "p1", "quantity": 6}]}])")
+        << j("[10, 8, 16.0, 10]");
     QTest::newRow("9 subcontract products received")
         << j(R"({"/companies/c1/subcontracts/sc1": {"id": "sc1", "targetWarehouse": {"id": "w2"}}})") << noRows
         << j(R"(["POST", "/companies/c1/subcontracts/sc1/receive", {"items": [{"productId": "p1", "quantity": 6}]}])")
@@ -373,6 +388,21 @@ void TestOfflineEffects::stockDocumentKinds_data()
         << j(R"({"/companies/c1/field-service/jobs/j1": {"id": "j1", "parts": [
                  {"id": "pt1", "warehouseId": "w1", "productId": "p1", "quantity": 2}]}})")
         << noRows << j(R"(["POST", "/companies/c1/field-service/jobs/j1/parts/pt1/reverse", {}])") << j("[12.0, 10.0, 10, 10]");
+    QTest::newRow("count completed: each product scanned holds what was counted")
+        << j(R"({"/companies/c1/handheld/sessions/s1": {"id": "s1", "warehouseId": "w1", "operationType": "COUNT",
+                 "scans": [{"productId": "p1", "quantity": 1}]},
+                 "/companies/c1/products": {"items": [{"id": "p9", "productCode": "URN-9", "barcode": "869"}]}})")
+        << j(R"([["m-scan1", "/companies/c1/handheld/sessions/s1/scans", {"barcode": "869", "quantity": 2}],
+                 ["m-scan2", "/companies/c1/handheld/sessions/s1/scans", {"barcode": "urn-9", "quantity": 1}],
+                 ["m-scan3", "/companies/c1/handheld/sessions/s1/scans", {"barcode": "869000", "quantity": 9}],
+                 ["m-scan4", "/companies/c1/handheld/sessions/s1/scans", {"barcode": "p1-code", "quantity": 2.5}]])")
+        << j(R"(["POST", "/companies/c1/handheld/sessions/s1/complete", {"note": null, "postingKey": "k"}])")
+        << j("[1.0, -1.0, 10, 3.0]");
+    QTest::newRow("a picking session completed moves nothing")
+        << j(R"({"/companies/c1/handheld/sessions/s1": {"id": "s1", "warehouseId": "w1", "operationType": "PICK",
+                 "scans": [{"productId": "p1", "quantity": 1}]}})")
+        << noRows << j(R"(["POST", "/companies/c1/handheld/sessions/s1/complete", {"note": null}])")
+        << j("[10, 8, 10, 10]");
     QTest::newRow("a change that moves no stock")
         << none << noRows << j(R"(["PATCH", "/companies/c1/products/p1", {"quantity": 99}])") << j("[10, 8, 10, 10]");
 }

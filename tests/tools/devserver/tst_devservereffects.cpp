@@ -278,8 +278,10 @@ void TestDevServerEffects::postingMovesAccount()
     } else {
         accountId = idWhere(fx, "accounts", "accountCode", "320.01.001");
         total = 1180.4;
+        // The server makes the total from the lines: 983,67 + 20 % VAT (196,73).
+        const Json line{{"description", "Hizmet"}, {"quantity", 1}, {"unitPrice", 983.67}, {"vatRate", 20}};
         const ApiResult created = fx.post(fx.company(QStringLiteral("/accounting/purchases")),
-                                          Json{{"supplierAccountId", accountId.toStdString()}, {"grandTotalAmount", total}});
+                                          Json{{"supplierAccountId", accountId.toStdString()}, {"lines", Json::array({line})}});
         QVERIFY(created.success());
         path = fx.company(QStringLiteral("/accounting/purchases/")) + textOf(member(created.data(), "id"));
     }

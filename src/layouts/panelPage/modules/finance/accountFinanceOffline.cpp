@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
+#include "services/offline/offlineEffects.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -64,6 +65,8 @@ QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, st
         if (found == byMutation.end())
             continue;
         const Json &row = *found->second;
+        // Delivered, its effect is in the server's figures or in what the cache lays over them.
+        const bool delivered = jsonText(jsonMember(row, "status")) == "SYNCED";
         Json body = Json::object();
         const Json &bodyText = jsonMember(row, "body_json");
         if (!bodyText.is_null()) {
@@ -72,6 +75,8 @@ QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, st
                 body = std::move(*parsed);
         }
         movement = completeOfflineCashMovement(movement, toQString(jsonText(jsonMember(row, "path"))), body);
+        if (delivered)
+            movement[kOfflineDeliveredKey] = true;
     }
     co_return movements;
 }
@@ -122,18 +127,30 @@ Json fallbackBalanceFromAccount(const std::vector<Json> &movements, const Json &
             return *value;
         return numberOr(jsonMember(fallback, key), 0.0);
     };
-    const double baseBalance = baseNumber("balance");
-    const double baseDebit = baseNumber("debitTotal");
-    const double baseCredit = baseNumber("creditTotal");
+    double baseBalance = baseNumber("balance");
+    double baseDebit = baseNumber("debitTotal");
+    double baseCredit = baseNumber("creditTotal");
     double balance = baseBalance;
     double debitTotal = baseDebit;
     double creditTotal = baseCredit;
     for (const Json &movement : movements) {
-        if (!isPending(movement))
+        // A balance answer from the cache has every delivered movement it lacks laid over it.
+        if (!isPending(movement) || (cachedBalance && jsonMember(movement, kOfflineDeliveredKey) == Json(true)))
             continue;
-        balance += numberOr(jsonMember(movement, "balanceDelta"), 0.0);
-        debitTotal += numberOr(jsonMember(movement, "baseDebitAmount"), 0.0);
-        creditTotal += numberOr(jsonMember(movement, "baseCreditAmount"), 0.0);
+        const double delta = numberOr(jsonMember(movement, "balanceDelta"), 0.0);
+        const double debit = numberOr(jsonMember(movement, "baseDebitAmount"), 0.0);
+        const double credit = numberOr(jsonMember(movement, "baseCreditAmount"), 0.0);
+        const QString mutationId = toQString(jsonText(jsonMember(movement, "_offlineMutationId")));
+        if (!mutationId.isEmpty() && offlineEffectAlreadyApplied(base, OfflineEffect::Balance, mutationId)) {
+            // Already laid over the figure read: it holds the movement, the base does not.
+            baseBalance -= delta;
+            baseDebit -= debit;
+            baseCredit -= credit;
+            continue;
+        }
+        balance += delta;
+        debitTotal += debit;
+        creditTotal += credit;
     }
     Json projected = Json::object();
     projected["balance"] = balance;

@@ -33,14 +33,19 @@ QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, st
 // checked on its own. `path` decides collection or payment; any other path leaves it unchanged.
 Json completeOfflineCashMovement(const Json &movement, const QString &path, const Json &body);
 
+// Set on a movement whose change has been delivered: a cached balance answer already counts it.
+inline constexpr const char *kOfflineDeliveredKey = "_offlineDelivered";
+
 // Where a projected balance keeps the figures it was projected from: {balance, debitTotal,
 // creditTotal} without the pending movements. Published with the projection into the accounts
 // row, so a later projection on that row starts from it and counts the pending movements once.
 inline constexpr const char *kOfflineBaseKey = "_offlineBase";
 
 // The balance with the pending movements' effect: the base is `cachedBalance` when given, else
-// the account row's `_offlineBase`, else the row itself. {balance, balanceSide, currencyCode,
-// debitTotal, creditTotal, _offlineFallback, _offlineBase}.
+// the account row's `_offlineBase`, else the row itself. A movement the base notes as already
+// laid over it (the cache projects cash onto the accounts and the balance read) counts once; a
+// delivered one is left to the cached balance answer, which holds it or has it laid over. {balance, balanceSide, currencyCode, debitTotal, creditTotal,
+// _offlineFallback, _offlineBase}.
 Json fallbackBalanceFromAccount(const std::vector<Json> &movements, const Json &account,
                                 const std::optional<Json> &cachedBalance);
 

@@ -186,6 +186,10 @@ void TestSubcontractRules::checkLinesAndRows()
     QCOMPARE(subcontractSourceWarehouseId(order(Json::array(), Json("w1"))), QString());
     QCOMPARE(subcontractSourceWarehouseId(order(Json::array(), Json{{"id", " "}})), QString());
     QCOMPARE(subcontractSourceWarehouseId(order(Json::array(), Json{{"id", 7}})), QStringLiteral("7"));
+    // As created offline: the flat id it was sent with; a map, where there is one, wins.
+    QCOMPARE(subcontractSourceWarehouseId(Json{{"sourceWarehouseId", "w9"}}), QStringLiteral("w9"));
+    QCOMPARE(subcontractSourceWarehouseId(Json{{"sourceWarehouseId", "w9"}, {"sourceWarehouse", Json{{"id", "w1"}}}}),
+             QStringLiteral("w1"));
 }
 
 void TestSubcontractRules::detailOffer_data()

@@ -1,0 +1,140 @@
+// Cash kept offline and records read before their creation is delivered, against the
+// development server: the accounts table and the finance dialog show one balance, each movement
+// once whatever the order of reads and deliveries; a local id is never asked of the server.
+#include "panelDevServerSupport.h"
+#include "support/testEntry.h"
+#include "tools/devserver/devServerStock.h"
+
+#include <QTest>
+
+namespace tst_paneldevofflinecash {
+
+using namespace korvane;
+using namespace korvane::test;
+using devstock::idWhere;
+using devstock::textOf;
+
+namespace {
+
+double numberOf(const Json &value) { return value.is_number() ? value.get<double>() : 0.0; }
+
+struct Fixture : DevPanelFixture
+{
+    Fixture()
+    {
+        panel->permissions.assign({QStringLiteral("handheld.read"), QStringLiteral("handheld.manage")});
+    }
+
+    QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
+
+    // The balance of the accounts table's row, read again as the table reads it.
+    double tableBalance(const QString &accountId)
+    {
+        awaitTask(panel->loadAccounts());
+        const std::optional<Json> row = PanelController::_findLocalEntity(panel->accounts, accountId);
+        return row ? numberOf(jsonMember(*row, "balance")) : qQNaN();
+    }
+
+    double dialogBalance(const QString &accountId) { return financeDialogBalance(*panel, accountId); }
+
+    bool collect(const QString &accountId, double amount)
+    {
+        AccountCashMovement collection;
+        collection.accountId = accountId;
+        collection.isCollection = true;
+        collection.currencyCode = QStringLiteral("TRY");
+        collection.amount = amount;
+        collection.currencyRate = 1;
+        collection.paymentDate = QDate(2026, 3, 4);
+        collection.paymentMethod = QStringLiteral("CASH");
+        return awaitTask(panel->createAccountCashMovement(std::move(collection)));
+    }
+
+    double serverBalance(const QString &accountId)
+    {
+        for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("accounts")))
+            if (textOf(jsonMember(row, "id")) == accountId)
+                return numberOf(jsonMember(row, "balance"));
+        return qQNaN();
+    }
+
+};
+
+} // namespace
+
+class TestPanelDevOfflineCash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cashShowsOnceOnBothScreens();
+    void readOfARecordNotYetDeliveredStaysHere();
+};
+
+// Kept offline, then delivered: the table and the dialog show one figure, the server's own plus
+// what still waits, each movement once, however often either is read.
+void TestPanelDevOfflineCash::cashShowsOnceOnBothScreens()
+{
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.001");
+    const double before = f.serverBalance(account);
+    QCOMPARE(f.tableBalance(account), before);
+    QCOMPARE(f.dialogBalance(account), before);
+
+    f.fx.server.stopListening();
+    QVERIFY(f.collect(account, 450.30));
+    QCOMPARE(f.tableBalance(account), before - 450.30);
+    QCOMPARE(f.dialogBalance(account), before - 450.30);
+    QCOMPARE(f.tableBalance(account), before - 450.30);
+
+    QVERIFY(f.collect(account, 100));
+    QCOMPARE(f.dialogBalance(account), before - 550.30);
+    QCOMPARE(f.tableBalance(account), before - 550.30);
+    QCOMPARE(f.dialogBalance(account), before - 550.30);
+
+    // Delivered and read again: the figures hold both, and nothing is laid over them twice.
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(f.serverBalance(account), before - 550.30);
+    QCOMPARE(f.tableBalance(account), before - 550.30);
+    QCOMPARE(f.dialogBalance(account), before - 550.30);
+    f.fx.server.stopListening();
+    QCOMPARE(f.dialogBalance(account), before - 550.30);
+    QCOMPARE(f.tableBalance(account), before - 550.30);
+}
+
+// Online, a record still known by its local id is answered from this computer: the server has
+// no such record yet.
+void TestPanelDevOfflineCash::readOfARecordNotYetDeliveredStaysHere()
+{
+    Fixture f;
+    f.fx.server.stopListening();
+    const Json session{{"branchId", nullptr}, {"warehouseId", f.id("warehouses", "code", "D02").toStdString()},
+                       {"deviceId", nullptr}, {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
+                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
+    awaitTask(f.panel->loadHandheldSessions());
+    const QString sessionId = Fixture::localIdIn(f.panel->handheldSessions.get());
+    QVERIFY(!sessionId.isEmpty());
+    // The server is back, the creation not sent yet (no pass has run).
+    QVERIFY(f.fx.server.resumeListening());
+    f.fx.api->setSyncIntervalMs(24 * 3600 * 1000);
+    f.fx.api->isOffline.set(false);
+    const std::size_t sessions = f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).size();
+    const std::optional<Json> read = awaitTask(f.panel->getHandheldSession(sessionId));
+    QVERIFY(read);
+    QCOMPARE(textOf(jsonMember(*read, "code")), QStringLiteral("SAY-9"));
+    QCOMPARE(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).size(), sessions);
+
+    // Delivered, the same local id reads the server's record.
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    const std::optional<Json> delivered = awaitTask(f.panel->getHandheldSession(sessionId));
+    QVERIFY(delivered);
+    QVERIFY(!textOf(jsonMember(*delivered, "id")).startsWith(u"offline:"));
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestPanelDevOfflineCash)
+
+} // namespace tst_paneldevofflinecash
+#include "tst_paneldevofflinecash.moc"

@@ -1,0 +1,218 @@
+// Records created and postings made while the development server cannot be reached: the stock
+// the screens show before delivery is what the server holds after it.
+#include "panelDevServerSupport.h"
+#include "support/testEntry.h"
+#include "tools/devserver/devServerStock.h"
+
+#include <QTest>
+
+namespace tst_paneldevofflinefigures {
+
+using namespace korvane;
+using namespace korvane::test;
+using devstock::idWhere;
+using devstock::quantityOfPair;
+using devstock::textOf;
+
+namespace {
+
+double numberOf(const Json &value) { return value.is_number() ? value.get<double>() : 0.0; }
+
+struct Fixture : DevPanelFixture
+{
+    Fixture()
+    {
+        panel->permissions.assign({QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
+                                   QStringLiteral("procurement.subcontract.read"),
+                                   QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
+                                   QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
+    }
+
+    QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
+
+    // What the stock list shows for "<warehouse code>/<product code>"; NaN without a row.
+    double shown(const QString &pair)
+    {
+        const QString warehouse = id("warehouses", "code", pair.section(u'/', 0, 0).toUtf8().constData());
+        const QString product = id("products", "productCode", pair.section(u'/', 1).toUtf8().constData());
+        awaitTask(panel->loadStockBalances());
+        for (const Json &row : panel->stockBalances.get())
+            if (textOf(jsonMember(row, "warehouseId")) == warehouse && textOf(jsonMember(row, "productId")) == product)
+                return numberOf(jsonMember(row, "quantity"));
+        return qQNaN();
+    }
+
+};
+
+} // namespace
+
+class TestPanelDevOfflineFigures : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void productionOfOfflineWorkOrder();
+    void subcontractCreatedOfflineSendsMaterials();
+    void countCompletedOfflineSetsTheCount_data();
+    void countCompletedOfflineSetsTheCount();
+    void secondMovementIntoANewPair();
+};
+
+// The work order goes with flat ids: its output shows as well as what it used.
+void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
+{
+    Fixture f;
+    const QString warehouse = f.id("warehouses", "code", "D02");
+    const QString output = f.id("products", "productCode", "URN-005");
+    const QString material = f.id("products", "productCode", "URN-001");
+    const double outputBefore = f.shown(QStringLiteral("D02/URN-005"));
+    const double materialBefore = f.shown(QStringLiteral("D02/URN-001"));
+    QCOMPARE(outputBefore, 215.0);
+
+    f.fx.server.stopListening();
+    const Json order{{"warehouseId", warehouse.toStdString()}, {"outputProductId", output.toStdString()},
+                     {"shiftId", nullptr}, {"code", "IE-7"}, {"title", "Karo üretimi"}, {"description", nullptr},
+                     {"priority", "NORMAL"}, {"status", "DRAFT"}, {"plannedQuantity", 10.0}, {"unitCode", "Adet"},
+                     {"operations", Json::array()},
+                     {"materials", Json::array({Json{{"productId", material.toStdString()},
+                                                     {"warehouseId", warehouse.toStdString()},
+                                                     {"requiredQuantity", 3.0}, {"unitCode", "Adet"}}})}};
+    QVERIFY(awaitTask(f.panel->createWorkOrder(order)));
+    awaitTask(f.panel->loadWorkOrders());
+    const QString orderId = Fixture::localIdIn(f.panel->workOrders.get());
+    QVERIFY(!orderId.isEmpty());
+    f.confirmer.answers = {true};
+    const Json posting{{"outputQuantity", 7.0}, {"scrapQuantity", 0.0}, {"finalPosting", false},
+                       {"materials", Json::array({Json{{"productId", material.toStdString()},
+                                                       {"warehouseId", warehouse.toStdString()}, {"quantity", 3.0}}})}};
+    QVERIFY(awaitTask(f.panel->postWorkOrderProduction(orderId, posting)));
+
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), outputBefore + 7);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), materialBefore - 3);
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-005")), outputBefore + 7);
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), materialBefore - 3);
+}
+
+// The record made offline names its source warehouse by a flat id; the check reads it.
+void TestPanelDevOfflineFigures::subcontractCreatedOfflineSendsMaterials()
+{
+    Fixture f;
+    const QString source = f.id("warehouses", "code", "D02");
+    const QString material = f.id("products", "productCode", "URN-001");
+    const double before = f.shown(QStringLiteral("D02/URN-001"));
+    awaitTask(f.panel->getWarehouseStockBalances(source));
+
+    f.fx.server.stopListening();
+    const Json body{{"supplierAccountId", f.id("accounts", "accountCode", "320.01.001").toStdString()},
+                    {"workOrderId", nullptr},
+                    {"sourceWarehouseId", source.toStdString()},
+                    {"targetWarehouseId", f.id("warehouses", "code", "D01").toStdString()},
+                    {"code", "FSN-8"},
+                    {"title", "Ambalaj fasonu"},
+                    {"currencyCode", "TRY"},
+                    {"serviceAmount", 900},
+                    {"vatRate", 20},
+                    {"materials", Json::array({Json{{"productId", material.toStdString()}, {"quantitySent", 10}, {"unitCode", "C62"}}})},
+                    {"outputs", Json::array({Json{{"productId", f.id("products", "productCode", "URN-005").toStdString()},
+                                                  {"quantityExpected", 6}, {"unitCode", "C62"}}})}};
+    QVERIFY(awaitTask(f.panel->createSubcontract(body)));
+    awaitTask(f.panel->loadSubcontracts());
+    const QString subcontractId = Fixture::localIdIn(f.panel->subcontracts.get());
+    QVERIFY(!subcontractId.isEmpty());
+    const std::optional<Json> check = awaitTask(f.panel->checkSubcontractMaterialStock(subcontractId));
+    QVERIFY(check);
+    QVERIFY(jsonMember(*check, "enough") == Json(true));
+    f.confirmer.answers = {true};
+    QVERIFY(awaitTask(f.panel->sendSubcontractMaterials(subcontractId)));
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), before - 10);
+
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), before - 10);
+}
+
+void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount_data()
+{
+    QTest::addColumn<bool>("sessionOffline");
+    QTest::newRow("session opened online") << false;
+    QTest::newRow("session opened offline") << true;
+}
+
+// The server posts counted − held for each scanned product: the product holds what was counted.
+void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount()
+{
+    QFETCH(bool, sessionOffline);
+    Fixture f;
+    const QString warehouse = f.id("warehouses", "code", "D02");
+    QString barcode;
+    for (const Json &product : f.fx.server.records(f.fx.companyId, QStringLiteral("products")))
+        if (jsonText(jsonMember(product, "productCode")) == "URN-001")
+            barcode = textOf(jsonMember(product, "barcode"));
+    awaitTask(f.panel->loadProducts());
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 791.0);
+    const double untouched = f.shown(QStringLiteral("D02/URN-005"));
+
+    if (sessionOffline)
+        f.fx.server.stopListening();
+    const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
+                       {"operationType", "COUNT"}, {"code", "SAY-8"}, {"referenceType", nullptr},
+                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
+    awaitTask(f.panel->loadHandheldSessions());
+    QString sessionId = Fixture::localIdIn(f.panel->handheldSessions.get());
+    if (!sessionOffline) {
+        sessionId = textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
+        QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+        f.fx.server.stopListening();
+    }
+    QVERIFY(!sessionId.isEmpty());
+    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, barcode, 3)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("urn-001"), 2)));
+    QVERIFY(awaitTask(f.panel->completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
+
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 5.0);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), untouched);
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), 5.0);
+}
+
+// A pair no balance row stood for gains one; what moves it next adds to that row once.
+void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
+{
+    Fixture f;
+    const QString warehouse = f.id("warehouses", "code", "D03");
+    const QString product = f.id("products", "productCode", "URN-001");
+    awaitTask(f.panel->loadWarehouses());
+    awaitTask(f.panel->loadProducts());
+    QVERIFY(qIsNaN(f.shown(QStringLiteral("D03/URN-001"))));
+    awaitTask(f.panel->loadStockMovements());
+
+    f.fx.server.stopListening();
+    const auto movement = [&](double quantity) {
+        const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
+                        {"movementType", "IN"}, {"quantityDelta", quantity}};
+        return awaitTask(f.panel->createStockMovement(body));
+    };
+    QVERIFY(movement(4));
+    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 4.0);
+    awaitTask(f.panel->loadStockMovements());
+    f.time.clock.advanceMs(1000);
+    QVERIFY(movement(35));
+    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 39.0);
+    awaitTask(f.panel->loadStockMovements());
+    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 39.0);
+
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D03/URN-001")), 39.0);
+    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 39.0);
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestPanelDevOfflineFigures)
+
+} // namespace tst_paneldevofflinefigures
+#include "tst_paneldevofflinefigures.moc"
