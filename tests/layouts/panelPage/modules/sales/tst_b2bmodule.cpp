@@ -297,10 +297,10 @@ void TestB2bModule::wizardStopsOnAnswerWithoutId()
     f.server.on("POST", apiRoute(kCatalogs), answer(catalogId));
     f.server.on("POST", apiRoute(kCustomers), answer(dealerId));
     f.server.on("POST", apiRoute(kOrders), envelopeOk(Json{{"id", "ord-1"}}));
-    B2bSetupOrderDialog *dialog = filledWizard(f);
+    const QPointer<B2bSetupOrderDialog> dialog = filledWizard(f);
     dialog->saveButton()->click();
-    QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && dialog->saveButton()->isEnabled(); }));
-    QVERIFY(dialog->isVisible());
+    QVERIFY(waitUntil([&] { return !dialog || (!f.notifier.notices.isEmpty() && dialog->saveButton()->isEnabled()); }));
+    QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Error, QStringLiteral("Bayi Kurulumu Durdu"), message}));
     QCOMPARE(f.changes().size(), sent);
     QTest::qWait(100);
