@@ -117,8 +117,15 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::resolveHandheldBarcode(QStrin
     const QString code = barcode.trimmed();
     if (code.isEmpty())
         co_return std::nullopt;
+    // Dots alone cannot reach the server as that text: asking for another code (or for the
+    // collection) would answer about something else.
+    if (pathSegmentIsDots(code)) {
+        p.showError(QStringLiteral("Barkod Sorgulanamadı"),
+                    QStringLiteral("Yalnız noktalardan oluşan bir barkod sunucuda sorgulanamaz."));
+        co_return std::nullopt;
+    }
     const QPointer<PanelController> self(&p);
-    // Whatever a reader types reaches the server as one segment.
+    // Whatever else a reader types reaches the server as one segment.
     const QString path = handheldPath(p, QStringLiteral("barcodes")) + u'/' + uriComponentSegment(code);
     QueryMap query;
     if (!warehouseId.isEmpty())

@@ -4,12 +4,14 @@
 
 namespace korvane {
 
+bool pathSegmentIsDots(const QString &value) { return !value.isEmpty() && value.count(u'.') == value.size(); }
+
 QString pathSegment(const QString &value)
 {
     // A segment of dots alone would be removed by path normalisation, and "%2E" counts as a
     // dot to URL parsers on both ends. Its dots go out as "%252E": the server reads the text
     // "%2E", which names no record and climbs nowhere.
-    if (!value.isEmpty() && value.count(u'.') == value.size())
+    if (pathSegmentIsDots(value))
         return QString(value).replace(u'.', QStringLiteral("%252E"));
     // ":" is allowed inside a segment and stays: a record made offline is addressed by its
     // local identifier ("offline:…"), which the outbox, its projection and the replay must
@@ -19,7 +21,7 @@ QString pathSegment(const QString &value)
 
 QString uriComponentSegment(const QString &value)
 {
-    if (!value.isEmpty() && value.count(u'.') == value.size())
+    if (pathSegmentIsDots(value))
         return pathSegment(value);
     return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("!*'()")));
 }

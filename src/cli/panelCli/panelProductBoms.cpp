@@ -122,8 +122,7 @@ QCoro::Task<bool> PanelStockFamily::saveProductBom(Json body, bool exists, QStri
     change.successTitle = exists ? QStringLiteral("Ürün Reçetesi Güncellendi") : QStringLiteral("Ürün Reçetesi Oluşturuldu");
     change.successText = exists ? QStringLiteral("Ürün reçetesi güncellendi.") : QStringLiteral("Ürün reçetesi oluşturuldu.");
     change.answerMessageFirst = true;
-    // Kept offline it is told under the same title, with the outbox's own words.
-    change.queuedTitle = change.successTitle;
+    // Kept offline it is told as every queued change is, never under the done title.
     change.reload = [self = QPointer<PanelController>(&p)] {
         if (!self)
             return;

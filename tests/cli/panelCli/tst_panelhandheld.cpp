@@ -1,7 +1,7 @@
 // The handheld operations of the workspace controller against the test server: the lists' reads
 // and their right, each change's raw request, notice and reloads, the scan quantity as a real
-// number in the raw body, the barcode lookup's raw path (one URI-component segment, dots that
-// cannot climb) and its query, completion by one count rule, and the offline road: a session
+// number in the raw body, the barcode lookup's raw path (one URI-component segment; dots alone,
+// which no path can carry as they are, are not asked at all) and its query, completion by one count rule, and the offline road: a session
 // created offline is OPEN in its list and in its own read, takes two equal scans as two changes,
 // and the replay maps its local id in the scan paths under the kept keys.
 #include "panelChangesSupport.h"
@@ -65,6 +65,10 @@ private Q_SLOTS:
     void scanQuantityIsARealNumber();
     void lookupPathIsOneSegment_data();
     void lookupPathIsOneSegment();
+    void lookupOfDotsAloneAsksNothing_data();
+    void lookupOfDotsAloneAsksNothing();
+    void dotSegmentNeverReachesTheServerAsADot_data();
+    void dotSegmentNeverReachesTheServerAsADot();
     void lookupFailureGivesNothing();
     void completionByOneCountRule_data();
     void completionByOneCountRule();
@@ -196,8 +200,6 @@ void TestPanelHandheld::lookupPathIsOneSegment_data()
     QTest::newRow("marks a URI component keeps") << "A-b_c.d!e~f*g'h(i)" << "" << get + "A-b_c.d!e~f*g'h(i)";
     QTest::newRow("colon, query and fragment marks") << "a:b?c#d%e&f" << "" << get + "a%3Ab%3Fc%23d%25e%26f";
     QTest::newRow("letters beyond ASCII") << "çay" << "" << get + "%C3%A7ay";
-    QTest::newRow("a dot alone does not climb") << "." << "" << get + "%252E";
-    QTest::newRow("two dots do not climb") << ".." << "" << get + "%252E%252E";
     QTest::newRow("dots inside a code stay") << "..5" << "" << get + "..5";
     QTest::newRow("warehouse asked") << "8690001" << "w1" << get + "8690001?warehouseId=w1";
 }
@@ -217,6 +219,58 @@ void TestPanelHandheld::lookupPathIsOneSegment()
     QCOMPARE(f.requestLines(), QStringList{line});
     QVERIFY(answer);
     QCOMPARE(QString::fromStdString(answer->dump()), QString::fromStdString(result.dump()));
+}
+
+void TestPanelHandheld::lookupOfDotsAloneAsksNothing_data()
+{
+    QTest::addColumn<QString>("barcode");
+    QTest::newRow("one dot") << ".";
+    QTest::newRow("two dots") << "..";
+    QTest::newRow("three dots, blanks around") << " ... ";
+}
+
+// The server would be asked for "%2E" (or for the collection): a clear refusal instead, and no
+// request at all.
+void TestPanelHandheld::lookupOfDotsAloneAsksNothing()
+{
+    QFETCH(QString, barcode);
+    Fixture f;
+    QVERIFY(f.listening);
+    f.server.clearRoutes();
+    f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json{{"product", Json{{"productCode", "P-1"}}}}));
+    QVERIFY(!awaitTask(f.panel->resolveHandheldBarcode(barcode)));
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.front(),
+             (Notice{NoticeType::Error, QStringLiteral("Barkod Sorgulanamadı"),
+                     QStringLiteral("Yalnız noktalardan oluşan bir barkod sunucuda sorgulanamaz.")}));
+    QTest::qWait(50);
+    QVERIFY(f.server.requests().isEmpty());
+}
+
+// Why dots alone are not sent: however a dot segment is written, the server never reads it as
+// "." — encoded once it is decoded and normalised away, encoded twice it arrives as "%2E".
+void TestPanelHandheld::dotSegmentNeverReachesTheServerAsADot_data()
+{
+    QTest::addColumn<QString>("segment");
+    QTest::addColumn<QString>("line");
+    const QString get = QStringLiteral("GET ") + kBarcodes;
+    QTest::newRow("as it is") << "." << get + u'/';
+    QTest::newRow("encoded once") << "%2E" << get + u'/';
+    QTest::newRow("encoded once, lower case") << "%2e" << get + u'/';
+    QTest::newRow("encoded twice") << "%252E" << get + "/%252E";
+    QTest::newRow("two dots encoded once climb") << "%2E%2E" << QStringLiteral("GET /companies/c1/handheld");
+}
+
+void TestPanelHandheld::dotSegmentNeverReachesTheServerAsADot()
+{
+    QFETCH(QString, segment);
+    QFETCH(QString, line);
+    Fixture f;
+    QVERIFY(f.listening);
+    f.server.clearRoutes();
+    f.server.on("GET", apiRoute(QStringLiteral("/**")), envelopeOk(Json::object()));
+    awaitTask(f.api->get(kBarcodes + u'/' + segment));
+    QCOMPARE(f.requestLines(), QStringList{line});
 }
 
 void TestPanelHandheld::lookupFailureGivesNothing()

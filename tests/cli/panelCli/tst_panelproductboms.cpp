@@ -4,6 +4,8 @@
 // recipe; the save as POST or PATCH, its notices, the rescan after it, and the replay of a save
 // kept offline with its idempotency key.
 #include "panelChangesSupport.h"
+
+#include "cli/panelCli/panelChangePath.h"
 #include "support/testEntry.h"
 
 #include <QTest>
@@ -285,7 +287,8 @@ void TestPanelProductBoms::offlineSaveIsReplayedWithItsKey()
                              R"("items":[{"componentProductId":"c1","quantity":1,"wasteRate":0}]})");
     QVERIFY(awaitTask(f.panel->saveProductBom(body, false, QStringLiteral("p1"))));
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Success);
-    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Ürün Reçetesi Oluşturuldu"));
+    // Kept, not done: the queued notice, never the done title.
+    QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());
     QCOMPARE(f.notifier.notices.front().message, offlineQueuedMessage());
     QCOMPARE_JSON(f.firstOutboxBody(), body);
 

@@ -5,6 +5,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -43,7 +44,24 @@ PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent)
     options.maxLines = spec.lines;
     if (spec.number)
         options.keyboardType = PanelKeyboardType::number;
+    else if (spec.maxLength > 0)
+        options.inputFormatters = PanelInputFilters{panelLengthLimit(spec.maxLength)};
     return accountField(QString::fromLatin1(spec.name), options, parent);
+}
+
+QString formLengthCounterText(int length, int maxLength) { return QStringLiteral("%1/%2").arg(length).arg(maxLength); }
+
+QLabel *formLengthCounter(PanelTextField *field, int maxLength, QWidget *parent)
+{
+    QLabel *counter = accountingText(QString(), 11, QFont::Normal, true, parent);
+    counter->setObjectName(field->objectName() + QStringLiteral("Counter"));
+    counter->setAlignment(Qt::AlignRight);
+    const auto count = [field, counter, maxLength] {
+        counter->setText(formLengthCounterText(int(field->text().size()), maxLength));
+    };
+    QObject::connect(field, &PanelTextField::textChanged, counter, count);
+    count();
+    return counter;
 }
 
 QComboBox *formDropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QVBoxLayout;
 
 namespace korvane {
@@ -41,8 +42,14 @@ struct FormFieldSpec
     bool number = false;
     QString suffix;
     int lines = 1;
+    int maxLength = 0; // > 0: longer text, typed or pasted, is cut to this many characters
 };
 PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent);
+
+// "12/220": how much of its limit a field's text takes.
+QString formLengthCounterText(int length, int maxLength);
+// A small right-aligned line under `field`, named after it with "Counter", that follows its text.
+QLabel *formLengthCounter(PanelTextField *field, int maxLength, QWidget *parent);
 
 // A captioned dropdown named `name`, added to `form`; its box goes into `*box` when asked for.
 QComboBox *formDropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,

@@ -21,9 +21,10 @@ QString comboValue(const QComboBox *combo, const QString &fallback = {})
 
 // Every backup form: "Vazgeç" closes at once, a click beside closes only when idle.
 FormDialogOptions backupOptions(const QString &objectName, const QString &title, const QString &saveText,
-                                const QString &saveName, const QString &cancelName)
+                                const QString &saveName, const QString &cancelName,
+                                const QString &busyText = QStringLiteral("Kaydediliyor..."))
 {
-    return plainFormOptions({objectName, title, 520, saveText, QStringLiteral("Kaydediliyor..."), saveName, cancelName});
+    return plainFormOptions({objectName, title, 520, saveText, busyText, saveName, cancelName});
 }
 
 } // namespace
@@ -219,7 +220,7 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
                  backupOptions(QStringLiteral("backupRunDialog"), QStringLiteral("Yedekleme Çalıştır"),
                                backupRunSaveText(QStringLiteral("REAL")), QStringLiteral("backupRunSave"),
-                               QStringLiteral("backupRunCancel")),
+                               QStringLiteral("backupRunCancel"), QStringLiteral("Başlatılıyor...")),
                  context),
       m_key(std::make_shared<RetrySafeActionKey>())
 {

@@ -150,6 +150,11 @@ QString migrationUploadingText(const QString &fileName, int position, int count)
            QString::number(count) + QLatin1Char(')');
 }
 
+QString migrationFileShrankText(const QString &fileName)
+{
+    return fileName + QStringLiteral(" okunamadı: dosya aktarım sırasında değişti. Dosyayı yeniden seçip tekrar deneyin.");
+}
+
 double migrationProgress(qint64 sent, qint64 total)
 {
     if (total <= 0)

@@ -57,6 +57,8 @@ MigrationCompletedTexts migrationCompletedTexts(const Json &commitResult, const 
 
 // "rapor.xlsx yükleniyor (2/3)"
 QString migrationUploadingText(const QString &fileName, int position, int count);
+// A file that ended before its size said: it shrank while it was being sent.
+QString migrationFileShrankText(const QString &fileName);
 // Sent bytes over the total, kept between 0 and 1; 0 without a total.
 double migrationProgress(qint64 sent, qint64 total);
 

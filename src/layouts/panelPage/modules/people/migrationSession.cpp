@@ -199,7 +199,8 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
         for (qint64 offset = 0; offset < size; offset += chunkBytes) {
             const QByteArray bytes = file.read(qMin(chunkBytes, size - offset));
             if (bytes.isEmpty()) {
-                fail(file.errorString());
+                // An early end is no error of the device: its text would only say "Unknown error".
+                fail(file.error() == QFileDevice::NoError ? migrationFileShrankText(name) : file.errorString());
                 co_return RunEnd::Failed;
             }
             Json chunk = Json::object();

@@ -22,6 +22,9 @@ namespace korvane {
 
 namespace {
 
+constexpr int kSubjectLimit = 220;
+constexpr int kMessageLimit = 5000;
+
 std::vector<AccountingChoice> choicesOf(const std::vector<std::pair<QString, QString>> &table)
 {
     std::vector<AccountingChoice> choices;
@@ -77,12 +80,12 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller
         m_company->setObjectName(QStringLiteral("supportCreateCompany"));
         form->addWidget(m_company);
     }
-    m_subject = formTextField({"supportCreateSubject", QStringLiteral("Konu"),
-                               QStringLiteral("Kısaca ne konuda yardıma ihtiyacınız var?"), true},
-                              content);
-    if (m_subject->lineEdit())
-        m_subject->lineEdit()->setMaxLength(220);
+    FormFieldSpec subject{"supportCreateSubject", QStringLiteral("Konu"),
+                          QStringLiteral("Kısaca ne konuda yardıma ihtiyacınız var?"), true};
+    subject.maxLength = kSubjectLimit;
+    m_subject = formTextField(subject, content);
     form->addWidget(m_subject);
+    form->addWidget(formLengthCounter(m_subject, kSubjectLimit, content));
     auto *pair = new QWidget(content);
     auto *pairLayout = new QHBoxLayout(pair);
     pairLayout->setContentsMargins(0, 0, 0, 0);
@@ -98,11 +101,13 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller
     pairLayout->addLayout(left, 1);
     pairLayout->addLayout(right, 1);
     form->addWidget(pair);
-    m_message = formTextField({"supportCreateMessage", QStringLiteral("Mesajınız"),
-                               QStringLiteral("Sorunu veya talebinizi mümkün olduğunca açık yazın."), true, false,
-                               false, QString(), 5},
-                              content);
+    FormFieldSpec message{"supportCreateMessage", QStringLiteral("Mesajınız"),
+                          QStringLiteral("Sorunu veya talebinizi mümkün olduğunca açık yazın."), true};
+    message.lines = 5;
+    message.maxLength = kMessageLimit;
+    m_message = formTextField(message, content);
     form->addWidget(m_message);
+    form->addWidget(formLengthCounter(m_message, kMessageLimit, content));
     form->addStretch(1);
     markClean();
 }

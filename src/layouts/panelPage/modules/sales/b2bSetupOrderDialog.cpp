@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelCard.h"
@@ -309,6 +310,12 @@ QCoro::Task<bool> B2bSetupOrderDialog::send()
         const std::optional<Json> catalog = co_await panel.createB2bCatalog(std::move(body), key);
         if (!self || !isVisible() || !catalog)
             co_return false;
+        // Without the catalogue's id the dealer would be linked to none.
+        if (panelRecordIdMissing(edocRecordId(*catalog))) {
+            panel.showError(QStringLiteral("Bayi Kurulumu Durdu"),
+                            QStringLiteral("Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi."));
+            co_return false;
+        }
         m_run.catalogId = edocRecordId(*catalog);
         showCreated();
         applyFormLocks();
@@ -320,6 +327,11 @@ QCoro::Task<bool> B2bSetupOrderDialog::send()
         const std::optional<Json> dealer = co_await panel.createB2bCustomer(std::move(body), key);
         if (!self || !isVisible() || !dealer)
             co_return false;
+        if (panelRecordIdMissing(edocRecordId(*dealer))) {
+            panel.showError(QStringLiteral("Bayi Kurulumu Durdu"),
+                            QStringLiteral("Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi."));
+            co_return false;
+        }
         m_run.customerId = edocRecordId(*dealer);
         showCreated();
         applyFormLocks();

@@ -1,14 +1,18 @@
 #include "layouts/panelPage/modules/sales/integrationModule.h"
 
 #include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,69 +20,147 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace korvane {
 
 namespace {
 
-const char *const kGreen = "#10B981";
-const char *const kAmber = "#F59E0B";
+QColor green() { return QColor::fromRgba(tone::emerald500); }
+QColor amber() { return QColor::fromRgba(tone::amber500); }
+QColor accent() { return QColor::fromRgba(tone::blue500); }
 
-// A light tint of a "#RRGGBB" colour for a box or chip background.
-QString tint(const char *colour, int alpha)
+// A light tint of a colour for a box or chip background.
+QString tint(const QColor &colour, int alpha)
 {
-    const QColor c = QColor::fromString(QLatin1String(colour));
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
 }
 
-QLabel *textLabel(const QString &text, const QString &style, QWidget *parent, const QString &name = QString())
+QLabel *textLabel(const QString &text, int size, int weight, bool secondary, QWidget *parent, const QString &name = QString())
 {
-    auto *label = new QLabel(text, parent);
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
     if (!name.isEmpty())
         label->setObjectName(name);
     return label;
 }
 
-// Fixed-width cells, three to a row.
-QWidget *cellGrid(const std::vector<std::pair<QString, QString>> &cells, const QString &name, QWidget *parent)
+// An icon of a fixed colour (the status colours read well on both themes).
+QLabel *iconLabel(const QIcon &icon, int size, const QColor &colour, QWidget *parent)
+{
+    return new PanelIconLabel(icon, size, [colour](const QWidget *) { return colour; }, parent);
+}
+
+// Fixed-width cells, three to a row: an optional icon, the label in small secondary type over
+// the value in bold, at most two lines.
+struct InfoCell
+{
+    QString label;
+    QString value;
+    std::optional<bool> matched; // an icon only for the readiness cells
+};
+
+QWidget *cellGrid(const std::vector<InfoCell> &cells, const QString &name, QWidget *parent)
 {
     auto *grid = new QWidget(parent);
     grid->setObjectName(name);
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(12);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         auto *cell = new QWidget(grid);
         cell->setFixedWidth(220);
-        auto *column = new QVBoxLayout(cell);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(textLabel(cells[i].first, QStringLiteral("font-size: 11px; color: #64748B;"), cell));
-        QLabel *value = textLabel(cells[i].second, QStringLiteral("font-weight: 700;"), cell);
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (cells[i].matched) {
+            const bool matched = *cells[i].matched;
+            row->addWidget(iconLabel(panelIcon(matched ? PanelIconKind::CheckCircle : PanelIconKind::ErrorCircle,
+                                               matched ? green() : amber()),
+                                     18, matched ? green() : amber(), cell),
+                           0, Qt::AlignTop);
+        }
+        auto *column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(textLabel(cells[i].label, 11, QFont::DemiBold, true, cell));
+        QLabel *value = textLabel(cells[i].value, 13, QFont::Bold, false, cell);
         value->setMaximumHeight(value->fontMetrics().lineSpacing() * 2 + 4);
         column->addWidget(value);
+        row->addLayout(column, 1);
         layout->addWidget(cell, int(i / 3), int(i % 3));
     }
+    layout->setColumnStretch(3, 1);
     return grid;
 }
 
 QWidget *readinessCard(const Json &readiness, QWidget *parent)
 {
     const bool ready = readinessReady(readiness);
-    const char *colour = ready ? kGreen : kAmber;
+    const QColor colour = ready ? green() : amber();
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("integrationReadinessCard"));
     box->setStyleSheet(QStringLiteral("QFrame#integrationReadinessCard { border: 1px solid %1; border-radius: 12px; "
                                       "background: %2; }")
-                           .arg(QLatin1String(colour), tint(colour, 24)));
+                           .arg(colour.name(), tint(colour, 24)));
     auto *column = new QVBoxLayout(box);
-    column->addWidget(textLabel((ready ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + readinessHeading(readiness),
-                                QStringLiteral("font-weight: 800; color: %1;").arg(QLatin1String(colour)), box,
-                                QStringLiteral("integrationReadinessHeading")));
-    std::vector<std::pair<QString, QString>> cells;
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(12);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(iconLabel(panelIcon(ready ? PanelIconKind::CheckCircle : PanelIconKind::Warning, colour), 20,
+                                 colour, box));
+    QLabel *title = textLabel(readinessHeading(readiness), 14, QFont::ExtraBold, false, box,
+                              QStringLiteral("integrationReadinessHeading"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
+    std::vector<InfoCell> cells;
     for (const ReadinessCell &cell : readinessCells(readiness))
-        cells.emplace_back((cell.matched ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + cell.label, cell.value);
+        cells.push_back({cell.label, cell.value, cell.matched});
     column->addWidget(cellGrid(cells, QStringLiteral("integrationReadinessCells"), box));
     return box;
+}
+
+QWidget *errorBox(const QString &message, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("integrationErrorFrame"));
+    const QColor error = ThemaColor::error(parent);
+    box->setStyleSheet(QStringLiteral("QFrame#integrationErrorFrame { border: 1px solid %1; border-radius: 10px; "
+                                      "background: %2; }")
+                           .arg(error.name(), tint(error, 20)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(panelIcon(PanelIconKind::ErrorCircle, error), 20, error, box), 0, Qt::AlignTop);
+    QLabel *text = textLabel(message, 13, QFont::DemiBold, false, box, QStringLiteral("integrationErrorBox"));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+    row->addWidget(text, 1);
+    return box;
+}
+
+// A panel button with an icon of its own colour; `busy` puts a small spinner in the icon's place.
+QPushButton *panelButton(const QString &text, const char *look, const QIcon &icon, const QString &name, QWidget *parent,
+                         bool busy = false, const QColor &spinner = QColor())
+{
+    auto *button = new QPushButton(busy ? QIcon() : icon, text, parent);
+    button->setObjectName(name);
+    button->setProperty("panelButton", QString::fromLatin1(look));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    if (busy) {
+        // The spinner stands where the icon was; the button's own layout keeps it centred.
+        auto *place = new QHBoxLayout(button);
+        place->setContentsMargins(18, 0, 0, 0);
+        auto *ring = new PanelSpinner(15, button);
+        ring->setColor(spinner);
+        ring->setObjectName(name + QStringLiteral("Spinner"));
+        place->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter); // no spacer: it would widen the button
+        button->setText(QStringLiteral("      ") + text);
+    }
+    return button;
 }
 
 } // namespace
@@ -87,6 +169,7 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("integrationModule"));
+    setStyleSheet(accountingStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -95,7 +178,7 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     m_refresh = moduleRefreshButton(QStringLiteral("integrationRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    QColor(0xFF3B82F6), actions);
+                                    accent(), actions);
     actionRow->addWidget(m_refresh);
     connect(m_refresh, &QToolButton::clicked, this, [this] { m_controller.loadProviderInfo(); });
     m_header = moduleHeader(controller,
@@ -108,14 +191,15 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     auto *service = new QWidget;
     auto *serviceColumn = new QVBoxLayout(service);
     serviceColumn->setContentsMargins(0, 0, 0, 0);
-    serviceColumn->addWidget(textLabel(QStringLiteral("Korvane Güvenli Bağlantı Servisi"), QStringLiteral("font-weight: 800;"), service));
-    QLabel *endpoint = textLabel(controller.api.apiRoot(), QString(), service, QStringLiteral("integrationEndpoint"));
+    serviceColumn->setSpacing(8);
+    serviceColumn->addWidget(textLabel(QStringLiteral("Korvane Güvenli Bağlantı Servisi"), 15, QFont::ExtraBold, false, service));
+    QLabel *endpoint = textLabel(controller.api.apiRoot(), 13, QFont::Normal, false, service, QStringLiteral("integrationEndpoint"));
     endpoint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     serviceColumn->addWidget(endpoint);
     serviceColumn->addWidget(textLabel(QStringLiteral("Korvane uygulaması kurumsal işlemleri bu güvenli bağlantı katmanı "
                                                       "üzerinden yürütür. Altyapı ayrıntıları kullanıcıya ham teknik veri "
                                                       "olarak gösterilmez."),
-                                       QStringLiteral("color: #64748B;"), service));
+                                       13, QFont::Normal, true, service));
     column->addWidget(new PanelCard(service, {20, 20, 20, 20}, 20, this));
 
     auto *statusHolder = new QWidget(this);
@@ -131,6 +215,12 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     rebuildStatus();
 }
 
+void IntegrationModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    keepAccountingLook(this, event);
+}
+
 void IntegrationModule::rebuildStatus()
 {
     if (m_status)
@@ -141,17 +231,18 @@ void IntegrationModule::rebuildStatus()
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
     auto *heading = new QHBoxLayout;
-    QLabel *title = textLabel(QStringLiteral("MYS AltYapı Sağlayıcı Durumu"), QStringLiteral("font-weight: 800;"), body);
+    heading->setSpacing(10);
+    heading->addWidget(iconLabel(workspaceGlyph(WorkspaceGlyph::Globe, accent()), 22, accent(), body));
+    QLabel *title = textLabel(QStringLiteral("MYS AltYapı Sağlayıcı Durumu"), 16, QFont::ExtraBold, false, body);
     title->setWordWrap(false);
     heading->addWidget(title);
     if (const auto chip = integrationChip(info)) {
-        const char *colour = chip->active ? kGreen : kAmber;
-        QLabel *label = textLabel(chip->text,
-                                  QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px; "
-                                                 "font-weight: 700;")
-                                      .arg(QLatin1String(colour), tint(colour, 34)),
-                                  body, QStringLiteral("integrationChip"));
+        const QColor colour = chip->active ? green() : amber();
+        QLabel *label = textLabel(chip->text, 12, QFont::Bold, false, body, QStringLiteral("integrationChip"));
+        label->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 10px;")
+                                 .arg(colour.name(), tint(colour, 34)));
         label->setWordWrap(false);
         heading->addWidget(label);
     }
@@ -159,8 +250,8 @@ void IntegrationModule::rebuildStatus()
     column->addLayout(heading);
 
     auto setupButton = [this, busy, body] {
-        auto *button = new QPushButton(QStringLiteral("Kurulumu Tamamla"), body);
-        button->setObjectName(QStringLiteral("integrationSetup"));
+        QPushButton *button = panelButton(QStringLiteral("Kurulumu Tamamla"), "filled",
+                                          workspaceGlyph(WorkspaceGlyph::Open, Qt::white), QStringLiteral("integrationSetup"), body);
         button->setEnabled(!busy);
         connect(button, &QPushButton::clicked, this, [this] { openOnboarding(); });
         return button;
@@ -169,22 +260,22 @@ void IntegrationModule::rebuildStatus()
     if (info.empty()) {
         column->addWidget(textLabel(QStringLiteral("Bu firma için aktif MYS AltYapı Sağlayıcı bağlantısı bulunamadı veya "
                                                    "bağlantı kurulumu henüz tamamlanmadı."),
-                                    QString(), body, QStringLiteral("integrationNoLink")));
+                                    14, QFont::Normal, false, body, QStringLiteral("integrationNoLink")));
         auto *row = new QHBoxLayout;
         row->addWidget(setupButton());
         row->addStretch();
         column->addLayout(row);
     } else {
-        std::vector<std::pair<QString, QString>> cells;
+        std::vector<InfoCell> cells;
         for (const IntegrationCell &cell : integrationCells(info, m_controller.currentCompanyName()))
-            cells.emplace_back(cell.label, cell.value);
+            cells.push_back({cell.label, cell.value, std::nullopt});
         column->addWidget(cellGrid(cells, QStringLiteral("integrationCells"), body));
         auto *row = new QHBoxLayout;
+        row->setSpacing(10);
         const bool reading = m_controller.providerReadinessLoading.get();
-        auto *check = new QPushButton(reading ? QStringLiteral("◌ Referans Uyumunu Kontrol Et")
-                                              : QStringLiteral("☑ Referans Uyumunu Kontrol Et"),
-                                      body);
-        check->setObjectName(QStringLiteral("integrationReadinessCheck"));
+        QPushButton *check = panelButton(QStringLiteral("Referans Uyumunu Kontrol Et"), "outlined",
+                                         workspaceGlyph(WorkspaceGlyph::List, accent()),
+                                         QStringLiteral("integrationReadinessCheck"), body, reading, accent());
         check->setEnabled(!reading);
         connect(check, &QPushButton::clicked, this, [this] { m_controller.loadProviderReferenceReadiness(); });
         row->addWidget(check);
@@ -197,11 +288,7 @@ void IntegrationModule::rebuildStatus()
             column->addWidget(readinessCard(readiness, body));
         const QString error = integrationErrorText(info);
         if (!error.isEmpty())
-            column->addWidget(textLabel(QStringLiteral("⚠ ") + error,
-                                        QStringLiteral("color: #E11D48; background: %1; border: 1px solid #E11D48; "
-                                                       "border-radius: 10px; padding: 10px;")
-                                            .arg(tint("#E11D48", 20)),
-                                        body, QStringLiteral("integrationErrorBox")));
+            column->addWidget(errorBox(error, this));
     }
     m_status = new PanelCard(body, {20, 20, 20, 20}, 20, this);
     m_status->setObjectName(QStringLiteral("integrationStatusCard"));

@@ -34,6 +34,9 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     QWidget *statusCard() const { return m_status; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void rebuildStatus();
 

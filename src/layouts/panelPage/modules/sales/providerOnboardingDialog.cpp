@@ -1,13 +1,26 @@
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
 
 #include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelResponsiveFields.h"
+#include "components/panelComponent/panelTextField.h"
 #include "core/taskGroup.h"
+#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -17,131 +30,187 @@ namespace korvane {
 
 namespace {
 
+constexpr int kBodyWidth = 720;
+constexpr int kScrollHeight = 620;
+
 const char *const kReferenceKeys[3] = {"country", "city", "currency"};
 const char *const kReferenceLabels[3] = {"Ülke", "Şehir", "Para Birimi"};
 
-QLineEdit *requiredEdit(const QString &name, const QString &hint, QWidget *parent)
+QColor green() { return QColor::fromRgba(tone::emerald500); }
+QColor amber() { return QColor::fromRgba(tone::amber500); }
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+QLabel *wrapped(const QString &text, int size, int weight, bool secondary, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(hint);
-    return edit;
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setWordWrap(true);
+    return label;
 }
 
-QString previewText(const Json &preview, const QString &taxNumber)
+PanelTextField *requiredField(const QString &name, const QString &label, const QString &hint, QWidget *parent,
+                              PanelKeyboardType keyboard = PanelKeyboardType::text)
 {
-    QStringList lines;
-    const bool existing = jsonText(jsonMember(preview, "mode")) == "LINK_EXISTING";
-    lines << (existing ? QStringLiteral("Mevcut sağlayıcı firması bulundu") : QStringLiteral("Yeni sağlayıcı firması oluşturulacak"));
-    const Json &tenant = jsonMember(preview, "existingTenant");
-    if (tenant.is_object() && !tenant.empty()) {
-        QString name = providerValue(tenant, {"tenantName", "shortName"});
-        QString number = providerValue(tenant, {"vknTckn"});
-        lines << (name.isEmpty() ? QStringLiteral("-") : name) + QStringLiteral(" · ")
-                     + (number.isEmpty() ? taxNumber : number);
-    }
-    const Json &warnings = jsonMember(preview, "warnings");
-    if (warnings.is_array())
-        for (const Json &warning : warnings)
-            lines << QStringLiteral("• ") + PanelController::userVisibleText(toQString(jsonText(warning)));
-    lines << QStringLiteral("Önizleme sağlayıcıya yazma yapmaz. Gerçek işlem yalnızca aşağıdaki onaydan sonra başlatılır.");
-    return lines.join(u'\n');
+    PanelTextFieldOptions options;
+    options.label = label;
+    options.hint = hint;
+    options.required = true;
+    options.keyboardType = keyboard;
+    auto *field = new PanelTextField(std::move(options), parent);
+    field->setObjectName(name + QStringLiteral("Field"));
+    field->lineEdit()->setObjectName(name);
+    return field;
+}
+
+// A check box with its subtitle under it, in the secondary text colour.
+QWidget *checkWithSubtitle(QCheckBox *box, const QString &subtitle, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(box);
+    QLabel *line = wrapped(subtitle, 12, QFont::Normal, true, holder);
+    line->setObjectName(box->objectName() + QStringLiteral("Subtitle"));
+    line->setContentsMargins(26, 0, 0, 0);
+    column->addWidget(line);
+    return holder;
+}
+
+QPushButton *actionButton(const QString &text, const char *look, const QIcon &icon, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(icon, text, parent);
+    button->setObjectName(name);
+    button->setProperty("panelButton", QString::fromLatin1(look));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    return button;
 }
 
 } // namespace
 
 ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, QWidget *parent)
-    : QDialog(parent), m_controller(controller)
+    : PanelOverlayDialog(parent, formDialogShape(kBodyWidth, 860)), m_controller(controller)
 {
-    setObjectName(QStringLiteral("providerOnboardingDialog"));
-    setWindowTitle(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    setMinimumWidth(720);
+    QVBoxLayout *column = detailDialogColumn(*this, QStringLiteral("providerOnboardingDialog"),
+                                             QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), this);
+    column->setSpacing(14);
+    column->addWidget(wrapped(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), 18, QFont::ExtraBold, false, card()));
 
-    auto *column = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
-    column->addWidget(title);
-    m_progress = new QLabel(QStringLiteral("Yükleniyor..."), this);
+    m_progress = new QWidget(card());
     m_progress->setObjectName(QStringLiteral("onboardLoading"));
-    m_progress->setAlignment(Qt::AlignCenter);
+    auto *progressRow = new QHBoxLayout(m_progress);
+    progressRow->setContentsMargins(0, 40, 0, 40);
+    auto *ring = new PanelSpinner(32, m_progress);
+    ring->setColor(accent());
+    progressRow->addWidget(ring, 0, Qt::AlignCenter);
     column->addWidget(m_progress);
 
-    m_form = new QWidget(this);
+    m_scroll = accountingScrollArea(card());
+    m_form = new QWidget;
     auto *form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    auto *intro = new QLabel(QStringLiteral("Firma kaydı gönderilmeden önce resmi bilgiler gerçek sağlayıcı "
-                                            "referanslarıyla eşleştirilir. Serbest yazılmış ülke/şehir/vergi dairesi "
-                                            "değerleri doğrudan sağlayıcıya aktarılmaz."),
-                             m_form);
-    intro->setWordWrap(true);
-    form->addWidget(intro);
+    form->setContentsMargins(0, 0, 8, 0);
+    form->setSpacing(14);
+    m_scroll->setWidget(m_form);
+    column->addWidget(m_scroll, 1);
+
+    form->addWidget(wrapped(QStringLiteral("Firma kaydı gönderilmeden önce resmi bilgiler gerçek sağlayıcı "
+                                           "referanslarıyla eşleştirilir. Serbest yazılmış ülke/şehir/vergi dairesi "
+                                           "değerleri doğrudan sağlayıcıya aktarılmaz."),
+                            13, QFont::Normal, true, m_form));
+    auto *references = new QVBoxLayout;
+    references->setSpacing(6);
     for (int i = 0; i < 3; ++i) {
-        m_referenceLines[i] = new QLabel(m_form);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        m_referenceIcons[i] = new QLabel(m_form);
+        m_referenceIcons[i]->setFixedSize(18, 18);
+        row->addWidget(m_referenceIcons[i]);
+        m_referenceLines[i] = wrapped(QString(), 13, QFont::DemiBold, false, m_form);
         m_referenceLines[i]->setObjectName(QStringLiteral("onboardReference_%1").arg(QLatin1String(kReferenceKeys[i])));
-        form->addWidget(m_referenceLines[i]);
+        row->addWidget(m_referenceLines[i], 1);
+        references->addLayout(row);
     }
-    auto *inputs = new QHBoxLayout;
-    m_registerNo = requiredEdit(QStringLiteral("onboardRegisterNo"), QStringLiteral("Zorunlu"), m_form);
-    m_email = requiredEdit(QStringLiteral("onboardEmail"), QStringLiteral("info@firma.com.tr"), m_form);
-    m_shortName = requiredEdit(QStringLiteral("onboardShortName"), QStringLiteral("En fazla 50 karakter"), m_form);
-    const std::pair<const char *, QLineEdit *> labelled[] = {
-        {"Ticaret Sicil No *", m_registerNo}, {"Firma E-posta *", m_email}, {"Kısa Ad *", m_shortName}};
-    for (const auto &[label, edit] : labelled) {
-        auto *cell = new QVBoxLayout;
-        cell->addWidget(new QLabel(QString::fromUtf8(label), m_form));
-        cell->addWidget(edit);
-        inputs->addLayout(cell);
+    form->addLayout(references);
+
+    m_registerNo = requiredField(QStringLiteral("onboardRegisterNo"), QStringLiteral("Ticaret Sicil No"),
+                                 QStringLiteral("Zorunlu"), m_form);
+    m_email = requiredField(QStringLiteral("onboardEmail"), QStringLiteral("Firma E-posta"),
+                            QStringLiteral("info@firma.com.tr"), m_form, PanelKeyboardType::email);
+    m_shortName = requiredField(QStringLiteral("onboardShortName"), QStringLiteral("Kısa Ad"),
+                                QStringLiteral("En fazla 50 karakter"), m_form);
+    form->addWidget(new PanelResponsiveFields({m_registerNo, m_email, m_shortName}, 620, 12, m_form));
+    for (PanelTextField *field : {m_registerNo, m_email, m_shortName}) {
         // What the preview showed is what gets confirmed: any edit asks for a new preview.
-        connect(edit, &QLineEdit::textChanged, this, &ProviderOnboardingDialog::dropPreview);
+        connect(field, &PanelTextField::textChanged, this, &ProviderOnboardingDialog::dropPreview);
     }
-    form->addLayout(inputs);
-    form->addWidget(new QLabel(QStringLiteral("Vergi Dairesi *"), m_form));
-    m_taxOffice = new QComboBox(m_form);
+
+    QWidget *taxOffice = accountingDropdown(QStringLiteral("Vergi Dairesi *"), {}, &m_taxOffice, m_form);
     m_taxOffice->setObjectName(QStringLiteral("onboardTaxOffice"));
-    form->addWidget(m_taxOffice);
-    auto *taxHelp = new QLabel(QStringLiteral("Liste MYS AltYapı Sağlayıcı referans servisinden gelir."), m_form);
+    m_taxOffice->setMaxVisibleItems(8); // about 360 points of list
+    form->addWidget(taxOffice);
+    QLabel *taxHelp = wrapped(QStringLiteral("Liste MYS AltYapı Sağlayıcı referans servisinden gelir."), 12,
+                              QFont::Normal, true, m_form);
+    taxHelp->setObjectName(QStringLiteral("onboardTaxOfficeHelp"));
     form->addWidget(taxHelp);
+
     m_includeAddress = new QCheckBox(QStringLiteral("Firma adresini sağlayıcı kaydına ekle"), m_form);
     m_includeAddress->setObjectName(QStringLiteral("onboardIncludeAddress"));
     m_includeAddress->setChecked(true);
-    m_includeAddress->setToolTip(QStringLiteral("Ülke, şehir ve ilçe tam ise gönderilir; eksik adres uydurulmaz."));
-    form->addWidget(m_includeAddress);
+    form->addWidget(checkWithSubtitle(m_includeAddress,
+                                      QStringLiteral("Ülke, şehir ve ilçe tam ise gönderilir; eksik adres uydurulmaz."),
+                                      m_form));
     m_addTariff = new QCheckBox(QStringLiteral("İş ortağı tarifelerini firmaya tanımla"), m_form);
     m_addTariff->setObjectName(QStringLiteral("onboardAddTariff"));
-    m_addTariff->setToolTip(QStringLiteral("Yalnız sağlayıcının bu hesap için izin verdiği tarifeler uygulanabilir."));
-    form->addWidget(m_addTariff);
+    form->addWidget(checkWithSubtitle(
+        m_addTariff, QStringLiteral("Yalnız sağlayıcının bu hesap için izin verdiği tarifeler uygulanabilir."), m_form));
     connect(m_taxOffice, &QComboBox::currentIndexChanged, this, &ProviderOnboardingDialog::dropPreview);
     connect(m_includeAddress, &QCheckBox::toggled, this, &ProviderOnboardingDialog::dropPreview);
     connect(m_addTariff, &QCheckBox::toggled, this, &ProviderOnboardingDialog::dropPreview);
-    m_referenceError = new QLabel(m_form);
+
+    m_referenceError = wrapped(QString(), 13, QFont::DemiBold, false, m_form);
     m_referenceError->setObjectName(QStringLiteral("onboardReferenceError"));
-    m_referenceError->setWordWrap(true);
-    m_referenceError->setStyleSheet(QStringLiteral("color: #F59E0B;"));
+    m_referenceError->setProperty("accountingRole", QStringLiteral("warning"));
     form->addWidget(m_referenceError);
-    m_previewCard = new QLabel(m_form);
+
+    m_previewCard = new QFrame(m_form);
     m_previewCard->setObjectName(QStringLiteral("onboardPreviewCard"));
-    m_previewCard->setWordWrap(true);
-    m_previewCard->setStyleSheet(QStringLiteral("border: 1px solid #3B82F6; border-radius: 10px; padding: 10px;"));
+    m_previewCard->setProperty("accountingBox", QStringLiteral("line"));
+    m_previewLines = new QVBoxLayout(m_previewCard);
+    m_previewLines->setContentsMargins(16, 14, 16, 14);
+    m_previewLines->setSpacing(6);
     form->addWidget(m_previewCard);
-    column->addWidget(m_form);
+    form->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     buttons->addStretch();
-    m_close = new QPushButton(QStringLiteral("Kapat"), this);
-    m_close->setObjectName(QStringLiteral("onboardClose"));
-    m_preview = new QPushButton(QStringLiteral("Önizle"), this);
-    m_preview->setObjectName(QStringLiteral("onboardPreview"));
-    m_confirm = new QPushButton(QStringLiteral("Onayla ve Bağla"), this);
-    m_confirm->setObjectName(QStringLiteral("onboardConfirm"));
-    m_confirm->setDefault(true);
+    m_close = actionButton(QStringLiteral("Kapat"), "text", QIcon(), QStringLiteral("onboardClose"), card());
+    m_preview = actionButton(QStringLiteral("Önizle"), "outlined", accountingGlyph(AccountingGlyph::Eye, accent()),
+                             QStringLiteral("onboardPreview"), card());
+    // While a request runs a small ring stands where the icon was.
+    auto *previewPlace = new QHBoxLayout(m_preview);
+    previewPlace->setContentsMargins(16, 0, 0, 0);
+    m_previewSpinner = new PanelSpinner(15, m_preview);
+    m_previewSpinner->setColor(accent());
+    m_previewSpinner->setObjectName(QStringLiteral("onboardPreviewSpinner"));
+    m_previewSpinner->hide();
+    // No stretch: a spacer would make the button take the row's whole width.
+    previewPlace->addWidget(m_previewSpinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_confirm = actionButton(QStringLiteral("Onayla ve Bağla"), "filled",
+                             accountingGlyph(AccountingGlyph::CheckCircle, Qt::white), QStringLiteral("onboardConfirm"),
+                             card());
     for (QPushButton *button : {m_close, m_preview, m_confirm})
         buttons->addWidget(button);
     column->addLayout(buttons);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
+
+    // Escape closes as "Kapat" does, and like it not while a request runs.
+    PanelFormKeyboardScopeOptions keys;
+    keys.onCancel = [this] { reject(); };
+    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
              &controller.providerOnboardingBusy, &controller.providerOnboardingPreview,
@@ -150,6 +219,10 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     redraw();
     load();
 }
+
+QLineEdit *ProviderOnboardingDialog::registerNo() const { return m_registerNo->lineEdit(); }
+QLineEdit *ProviderOnboardingDialog::email() const { return m_email->lineEdit(); }
+QLineEdit *ProviderOnboardingDialog::shortName() const { return m_shortName->lineEdit(); }
 
 QCoro::Task<void> ProviderOnboardingDialog::load()
 {
@@ -191,19 +264,55 @@ QStringList ProviderOnboardingDialog::referenceLines() const
 
 void ProviderOnboardingDialog::dropPreview() { m_controller.providerOnboardingPreview.set(Json::object()); }
 
+void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
+{
+    while (QLayoutItem *item = m_previewLines->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool existing = jsonText(jsonMember(previewMap, "mode")) == "LINK_EXISTING";
+    QLabel *heading = wrapped(existing ? QStringLiteral("Mevcut sağlayıcı firması bulundu")
+                                       : QStringLiteral("Yeni sağlayıcı firması oluşturulacak"),
+                              14, QFont::ExtraBold, false, m_previewCard);
+    heading->setObjectName(QStringLiteral("onboardPreviewHeading"));
+    m_previewLines->addWidget(heading);
+    const Json &tenant = jsonMember(previewMap, "existingTenant");
+    if (tenant.is_object() && !tenant.empty()) {
+        const QString name = providerValue(tenant, {"tenantName", "shortName"});
+        const QString number = providerValue(tenant, {"vknTckn"});
+        m_previewLines->addWidget(wrapped((name.isEmpty() ? QStringLiteral("-") : name) + QStringLiteral(" · ")
+                                              + (number.isEmpty() ? taxNumber() : number),
+                                          13, QFont::DemiBold, false, m_previewCard));
+    }
+    const Json &warnings = jsonMember(previewMap, "warnings");
+    if (warnings.is_array()) {
+        for (const Json &warning : warnings) {
+            QLabel *line = wrapped(QStringLiteral("• ") + PanelController::userVisibleText(toQString(jsonText(warning))),
+                                   13, QFont::Normal, false, m_previewCard);
+            line->setProperty("accountingRole", QStringLiteral("warning"));
+            m_previewLines->addWidget(line);
+        }
+    }
+    m_previewLines->addWidget(wrapped(QStringLiteral("Önizleme sağlayıcıya yazma yapmaz. Gerçek işlem yalnızca aşağıdaki "
+                                                     "onaydan sonra başlatılır."),
+                                      12, QFont::Normal, true, m_previewCard));
+}
+
 void ProviderOnboardingDialog::redraw()
 {
     const bool busy = m_controller.providerOnboardingBusy.get();
+    m_keys->setBusy(busy);
     m_progress->setVisible(m_loading);
-    m_form->setVisible(!m_loading);
+    m_scroll->setVisible(!m_loading);
     const Json &readiness = m_controller.providerReferenceReadiness.get();
     for (int i = 0; i < 3; ++i) {
         const Json entry = providerReference(readiness, kReferenceKeys[i]);
         const bool matched = providerReferenceMatched(entry);
-        m_referenceLines[i]->setText((matched ? QStringLiteral("✓ ") : QStringLiteral("⚠ "))
-                                     + QString::fromUtf8(kReferenceLabels[i]) + QStringLiteral(": ")
+        m_referenceIcons[i]->setPixmap(
+            panelIcon(matched ? PanelIconKind::CheckCircle : PanelIconKind::Warning, matched ? green() : amber())
+                .pixmap(18, 18));
+        m_referenceLines[i]->setText(QString::fromUtf8(kReferenceLabels[i]) + QStringLiteral(": ")
                                      + providerReferenceLineText(entry));
-        m_referenceLines[i]->setStyleSheet(matched ? QStringLiteral("color: #10B981;") : QStringLiteral("color: #F59E0B;"));
     }
 
     // The drop-down follows the catalogue; the chosen code survives a refill.
@@ -226,16 +335,36 @@ void ProviderOnboardingDialog::redraw()
     const bool hasPreview = previewMap.is_object() && !previewMap.empty();
     m_previewCard->setVisible(hasPreview);
     if (hasPreview)
-        m_previewCard->setText(previewText(previewMap, taxNumber()));
-    adjustSize(); // the preview card and the error line come and go
+        fillPreviewCard(previewMap);
 
     m_close->setEnabled(!busy);
     m_preview->setVisible(!m_loading);
     m_preview->setEnabled(!busy);
+    m_preview->setIcon(busy ? QIcon() : accountingGlyph(AccountingGlyph::Eye, accent()));
+    m_previewSpinner->setVisible(busy);
     m_confirm->setVisible(!m_loading && hasPreview);
     m_confirm->setEnabled(!busy);
     for (QWidget *widget : std::initializer_list<QWidget *>{m_taxOffice, m_includeAddress, m_addTariff})
         widget->setEnabled(!busy);
+    // The preview card and the error line come and go.
+    if (isVisible() && !m_loading)
+        fitFormScroll(m_scroll, m_form, kScrollHeight);
+}
+
+void ProviderOnboardingDialog::mousePressEvent(QMouseEvent *event)
+{
+    // A click beside the card does not close the dialog.
+    if (!cardGeometry().contains(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    PanelOverlayDialog::mousePressEvent(event);
+}
+
+void ProviderOnboardingDialog::changeEvent(QEvent *event)
+{
+    PanelOverlayDialog::changeEvent(event);
+    keepAccountingLook(card(), event);
 }
 
 ProviderOnboardingInput ProviderOnboardingDialog::input() const

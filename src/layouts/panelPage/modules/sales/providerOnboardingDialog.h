@@ -3,25 +3,31 @@
 // "MYS AltYapı Sağlayıcı Kurulumu": links the company to the e-document provider in two steps, a
 // preview that writes nothing and a confirmed onboarding. It reads the company, the catalogues
 // and the readiness first; every input change empties the preview, so "Onayla ve Bağla" only
-// ever sends what the preview showed.
+// ever sends what the preview showed. A click beside the card does not close it, and neither
+// "Kapat" nor Escape does while a request runs.
 
+#include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/providerRules.h"
 
 #include <QCoro/QCoroTask>
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace korvane {
 
 class PanelController;
+class PanelFormKeyboardScope;
+class PanelSpinner;
+class PanelTextField;
 
-class ProviderOnboardingDialog : public QDialog
+class ProviderOnboardingDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
@@ -32,20 +38,26 @@ public:
 
     // ---- What tests look at ----
     bool loading() const { return m_loading; }
-    QLineEdit *registerNo() const { return m_registerNo; }
-    QLineEdit *email() const { return m_email; }
-    QLineEdit *shortName() const { return m_shortName; }
+    QLineEdit *registerNo() const;
+    QLineEdit *email() const;
+    QLineEdit *shortName() const;
     QComboBox *taxOffice() const { return m_taxOffice; }
     QCheckBox *includeAddress() const { return m_includeAddress; }
     QCheckBox *addTariff() const { return m_addTariff; }
+    QPushButton *closeButton() const { return m_close; }
     QPushButton *previewButton() const { return m_preview; }
     QPushButton *confirmButton() const { return m_confirm; }
     QStringList referenceLines() const;
     QString taxNumber() const;
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     QCoro::Task<void> load();
     void redraw();
+    void fillPreviewCard(const Json &previewMap);
     void dropPreview();
     ProviderOnboardingInput input() const;
     bool checkInputs();
@@ -53,19 +65,24 @@ private:
     PanelController &m_controller;
     Json m_company;
     bool m_loading = true;
-    QLabel *m_progress = nullptr;
+    PanelFormKeyboardScope *m_keys = nullptr;
+    QWidget *m_progress = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_form = nullptr;
+    QLabel *m_referenceIcons[3] = {};
     QLabel *m_referenceLines[3] = {};
-    QLineEdit *m_registerNo = nullptr;
-    QLineEdit *m_email = nullptr;
-    QLineEdit *m_shortName = nullptr;
+    PanelTextField *m_registerNo = nullptr;
+    PanelTextField *m_email = nullptr;
+    PanelTextField *m_shortName = nullptr;
     QComboBox *m_taxOffice = nullptr;
     QCheckBox *m_includeAddress = nullptr;
     QCheckBox *m_addTariff = nullptr;
     QLabel *m_referenceError = nullptr;
-    QLabel *m_previewCard = nullptr;
+    QFrame *m_previewCard = nullptr;
+    QVBoxLayout *m_previewLines = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_preview = nullptr;
+    PanelSpinner *m_previewSpinner = nullptr;
     QPushButton *m_confirm = nullptr;
 };
 

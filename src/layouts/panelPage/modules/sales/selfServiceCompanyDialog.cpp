@@ -1,15 +1,27 @@
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 
 #include "cli/panelCli/panelController.h"
+#include "colors/themaColor.h"
+#include "components/panelComponent/panelFormKeyboardScope.h"
+#include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/providerRules.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
-#include <QFormLayout>
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,12 +30,21 @@ namespace korvane {
 namespace {
 
 constexpr int kLookupDelayMs = 650;
+constexpr int kFormHeight = 640;
 
 const char *const kFieldNames[] = {"legalName", "shortName", "taxNumber", "taxOffice", "tradeRegistryNo",
                                    "email",     "phone",     "city",      "district"};
 
 QString recordText(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))).trimmed(); }
 
+QLabel *wrapped(const QString &text, int size, int weight, bool secondary, QWidget *parent)
+{
+    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The cards' labels, styled as they come.
 QLabel *wrapped(const QString &text, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -32,30 +53,65 @@ QLabel *wrapped(const QString &text, const QString &style, QWidget *parent)
     return label;
 }
 
+QColor accent() { return QColor::fromRgba(tone::blue500); }
+
+// A panel button: "filled", "outlined" or "text"; set again when the look changes.
+void setLook(QPushButton *button, const char *look)
+{
+    if (button->property("panelButton").toString() == QLatin1String(look))
+        return;
+    button->setProperty("panelButton", QString::fromLatin1(look));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+QPushButton *panelButton(const QString &text, const char *look, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    setLook(button, look);
+    return button;
+}
+
+// A spinner laid at the left of `button`, where its icon stands; hidden until busy.
+PanelSpinner *buttonSpinner(QPushButton *button, const QColor &colour)
+{
+    auto *place = new QHBoxLayout(button);
+    place->setContentsMargins(16, 0, 0, 0);
+    auto *ring = new PanelSpinner(15, button);
+    ring->setColor(colour);
+    ring->hide();
+    place->addWidget(ring, 0, Qt::AlignLeft | Qt::AlignVCenter); // no spacer: it would widen the button
+    return ring;
+}
+
 } // namespace
 
 ReferencePickerDialog::ReferencePickerDialog(const QString &title, const QString &hint, std::vector<Json> records,
                                              QWidget *parent)
-    : QDialog(parent), m_records(std::move(records))
+    : PanelOverlayDialog(parent, formDialogShape(512, 480)), m_records(std::move(records))
 {
-    setObjectName(QStringLiteral("referencePicker"));
-    setWindowTitle(title);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(560, 480);
-    auto *column = new QVBoxLayout(this);
-    column->addWidget(wrapped(title, QStringLiteral("font-size: 17px; font-weight: 800;"), this));
-    m_search = new QLineEdit(this);
+    QVBoxLayout *column = detailDialogColumn(*this, QStringLiteral("referencePicker"), title, this);
+    column->addWidget(wrapped(title, 17, QFont::ExtraBold, false, card()));
+    m_search = new QLineEdit(card());
     m_search->setObjectName(QStringLiteral("referenceSearch"));
     m_search->setPlaceholderText(hint);
+    m_search->setProperty("panelField", true);
+    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)), QLineEdit::LeadingPosition);
     column->addWidget(m_search);
-    m_list = new QListWidget(this);
+    m_list = new QListWidget(card());
     m_list->setObjectName(QStringLiteral("referenceList"));
+    m_list->setIconSize(QSize(18, 18));
+    m_list->setMinimumHeight(260);
     column->addWidget(m_list, 1);
-    m_empty = new QLabel(QStringLiteral("Sonuç bulunamadı."), this);
+    m_empty = accountingText(QStringLiteral("Sonuç bulunamadı."), 13, QFont::Normal, true, card());
     m_empty->setObjectName(QStringLiteral("referenceEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty);
-    auto *cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
-    cancel->setObjectName(QStringLiteral("referenceCancel"));
+    QPushButton *cancel = panelButton(QStringLiteral("Vazgeç"), "text", QStringLiteral("referenceCancel"), card());
     column->addWidget(cancel, 0, Qt::AlignRight);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_search, &QLineEdit::textChanged, this, &ReferencePickerDialog::refill);
@@ -71,132 +127,200 @@ void ReferencePickerDialog::refill()
 {
     m_shown = filterReferences(m_records, m_search->text());
     m_list->clear();
+    const QIcon place = workspaceGlyph(WorkspaceGlyph::Globe, accent());
     for (const Json &record : m_shown) {
         const QString code = recordText(record, "code");
         const QString name = recordText(record, "name");
         QString text = (name.isEmpty() ? code : name);
         if (!code.isEmpty())
             text += QStringLiteral("\nKod: ") + code;
-        m_list->addItem(text);
+        m_list->addItem(new QListWidgetItem(place, text));
     }
     m_empty->setVisible(m_shown.empty());
 }
 
-SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
-    : QDialog(parent), m_controller(controller)
+void ReferencePickerDialog::changeEvent(QEvent *event)
 {
-    setObjectName(QStringLiteral("selfServiceCompanyDialog"));
-    setWindowTitle(QStringLiteral("Firmanı Oluştur"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    setMinimumWidth(560);
-    setMaximumWidth(720);
+    PanelOverlayDialog::changeEvent(event);
+    keepAccountingLook(card(), event);
+}
+
+SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
+    : PanelOverlayDialog(parent, formDialogShape(672, 900)), m_controller(controller)
+{
+    QVBoxLayout *column = detailDialogColumn(*this, QStringLiteral("selfServiceCompanyDialog"),
+                                             QStringLiteral("Firmanı Oluştur"), this);
+    column->setSpacing(14);
     m_lookupTimer = new QTimer(this);
     m_lookupTimer->setSingleShot(true);
     m_lookupTimer->setInterval(kLookupDelayMs);
     connect(m_lookupTimer, &QTimer::timeout, this, &SelfServiceCompanyDialog::lookupDue);
 
-    auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *mark = new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::BoxAdd, accent()), 28,
+                                    [](const QWidget *) { return accent(); }, card());
+    header->addWidget(mark, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(wrapped(QStringLiteral("Firmanı Oluştur"), QStringLiteral("font-size: 19px; font-weight: 800;"), this));
-    titles->addWidget(wrapped(QStringLiteral("Gerekli bilgileri yaz. Gerisini Korvane hazırlasın."),
-                              QStringLiteral("color: #64748B;"), this));
+    titles->setSpacing(2);
+    titles->addWidget(wrapped(QStringLiteral("Firmanı Oluştur"), 19, QFont::ExtraBold, false, card()));
+    titles->addWidget(wrapped(QStringLiteral("Gerekli bilgileri yaz. Gerisini Korvane hazırlasın."), 13, QFont::Normal,
+                              true, card()));
     header->addLayout(titles, 1);
-    auto *close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("selfServiceClose"));
-    close->setToolTip(QStringLiteral("Kapat"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(&controller.selfServiceCompanyCreating, &ObservableBase::changed, close,
-            [close, &controller] { close->setEnabled(!controller.selfServiceCompanyCreating.get()); });
-    header->addWidget(close, 0, Qt::AlignTop);
+    m_close = panelButton(QString(), "text", QStringLiteral("selfServiceClose"), card());
+    m_close->setToolTip(QStringLiteral("Kapat"));
+    m_close->setAccessibleName(QStringLiteral("Kapat"));
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    auto addField = [this](QFormLayout *form, int index, const QString &label, const QString &hint = QString()) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("selfService_") + QLatin1String(kFieldNames[index]));
-        edit->setPlaceholderText(hint);
-        if (form)
-            form->addRow(label, edit);
-        else
-            edit->hide(); // a picked record's text: its reference button shows it
-        return edit;
+    m_scroll = accountingScrollArea(card());
+    m_content = new QWidget;
+    auto *form = new QVBoxLayout(m_content);
+    form->setContentsMargins(0, 0, 8, 0);
+    form->setSpacing(12);
+    m_scroll->setWidget(m_content);
+    column->addWidget(m_scroll, 1);
+
+    auto addField = [this](QLayout *into, int index, const QString &label, const QString &hint = QString(),
+                           const QString &help = QString(), PanelKeyboardType keyboard = PanelKeyboardType::text) {
+        PanelTextFieldOptions options;
+        options.label = label;
+        options.hint = hint;
+        options.helperText = help;
+        options.keyboardType = keyboard;
+        if (label.endsWith(u'*')) {
+            options.label.chop(2);
+            options.required = true;
+        }
+        auto *field = new PanelTextField(std::move(options), m_content);
+        field->setObjectName(QStringLiteral("selfServiceField_") + QLatin1String(kFieldNames[index]));
+        field->lineEdit()->setObjectName(QStringLiteral("selfService_") + QLatin1String(kFieldNames[index]));
+        into->addWidget(field);
+        return field;
     };
-    column->addWidget(wrapped(QStringLiteral("Temel bilgiler"), QStringLiteral("font-weight: 800;"), this));
-    auto *basic = new QFormLayout;
-    addField(basic, 0, QStringLiteral("Firma Ünvanı *"), QStringLiteral("Örn. Korvane Teknoloji Ltd. Şti."));
-    addField(basic, 1, QStringLiteral("Kısa Ad *"), QStringLiteral("Örn. Korvane"));
-    QLineEdit *tax = addField(basic, 2, QStringLiteral("VKN / TCKN *"));
-    tax->setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(tax, &QLineEdit::textChanged, this, &SelfServiceCompanyDialog::scheduleTaxpayerLookup);
-    connect(tax, &QLineEdit::returnPressed, this, [this] {
+    auto addHidden = [this](int index) {
+        // A picked record's text: its reference field shows it.
+        auto *edit = new QLineEdit(m_content);
+        edit->setObjectName(QStringLiteral("selfService_") + QLatin1String(kFieldNames[index]));
+        edit->hide();
+    };
+    form->addWidget(wrapped(QStringLiteral("Temel bilgiler"), 15, QFont::ExtraBold, false, m_content));
+    addField(form, 0, QStringLiteral("Firma Ünvanı *"), QStringLiteral("Örn. Korvane Teknoloji Ltd. Şti."));
+    addField(form, 1, QStringLiteral("Kısa Ad *"), QStringLiteral("Örn. Korvane"));
+    // A numeric keyboard, but no filter: a number with a blank or a letter is refused by the check.
+    PanelTextField *tax = addField(form, 2, QStringLiteral("VKN / TCKN *"));
+    tax->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(tax, &PanelTextField::textChanged, this, &SelfServiceCompanyDialog::scheduleTaxpayerLookup);
+    connect(tax, &PanelTextField::submitted, this, [this] {
         if (m_eInvoice)
             loadProviderData();
     });
-    addField(basic, 6, QStringLiteral("Telefon"));
-    column->addLayout(basic);
+    addField(form, 6, QStringLiteral("Telefon"));
 
-    auto *choice = new QFrame(this);
+    auto *choice = new QFrame(m_content);
     choice->setObjectName(QStringLiteral("selfServiceChoice"));
-    choice->setStyleSheet(QStringLiteral("QFrame#selfServiceChoice { border: 1px solid #CBD5E1; border-radius: 12px; }"));
+    choice->setProperty("accountingBox", QStringLiteral("line"));
     auto *choiceColumn = new QVBoxLayout(choice);
-    choiceColumn->addWidget(wrapped(QStringLiteral("E-Fatura kesecek misin?"), QStringLiteral("font-weight: 700;"), choice));
-    m_choiceLine = wrapped(QString(), QStringLiteral("color: #64748B;"), choice);
+    choiceColumn->setContentsMargins(16, 14, 16, 14);
+    choiceColumn->setSpacing(8);
+    choiceColumn->addWidget(wrapped(QStringLiteral("E-Fatura kesecek misin?"), 14, QFont::Bold, false, choice));
+    m_choiceLine = wrapped(QString(), 13, QFont::Normal, true, choice);
     choiceColumn->addWidget(m_choiceLine);
     auto *parts = new QHBoxLayout;
-    m_yes = new QPushButton(QStringLiteral("E-Fatura Keseceğim"), choice);
-    m_yes->setObjectName(QStringLiteral("selfServiceWillUse"));
-    m_no = new QPushButton(QStringLiteral("Kesmeyeceğim"), choice);
-    m_no->setObjectName(QStringLiteral("selfServiceWillNotUse"));
+    parts->setSpacing(8);
+    m_yes = panelButton(QStringLiteral("E-Fatura Keseceğim"), "outlined", QStringLiteral("selfServiceWillUse"), choice);
+    m_no = panelButton(QStringLiteral("Kesmeyeceğim"), "outlined", QStringLiteral("selfServiceWillNotUse"), choice);
     for (QPushButton *part : {m_yes, m_no}) {
         part->setCheckable(true);
-        parts->addWidget(part);
+        parts->addWidget(part, 1);
     }
     connect(m_yes, &QPushButton::clicked, this, [this] { setEInvoice(true); });
     connect(m_no, &QPushButton::clicked, this, [this] { setEInvoice(false); });
     choiceColumn->addLayout(parts);
-    column->addWidget(choice);
+    form->addWidget(choice);
 
-    m_providerPart = new QWidget(this);
+    m_providerPart = new QWidget(m_content);
     auto *providerColumn = new QVBoxLayout(m_providerPart);
     providerColumn->setContentsMargins(0, 0, 0, 0);
-    providerColumn->addWidget(wrapped(QStringLiteral("E-Fatura için gerekli bilgiler"), QStringLiteral("font-weight: 800;"),
+    providerColumn->setSpacing(12);
+    providerColumn->addWidget(wrapped(QStringLiteral("E-Fatura için gerekli bilgiler"), 15, QFont::ExtraBold, false,
                                       m_providerPart));
-    auto *provider = new QFormLayout;
-    addField(provider, 5, QStringLiteral("Firma E-postası *"))->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    addField(provider, 4, QStringLiteral("Ticaret Sicil No *"));
-    m_cityButton = new QPushButton(m_providerPart);
-    m_cityButton->setObjectName(QStringLiteral("selfServiceCityPick"));
-    m_cityButton->setToolTip(QStringLiteral("Ara ve MYS listesinden seç"));
-    provider->addRow(QStringLiteral("Şehir *"), m_cityButton);
-    addField(nullptr, 7, QString());
-    QLineEdit *district = addField(provider, 8, QStringLiteral("İlçe *"), QStringLiteral("Örn. İnegöl"));
-    district->setToolTip(QStringLiteral("İlçeyi yaz. Mükellef kaydında bulunursa otomatik doldurulur."));
-    m_taxOfficeButton = new QPushButton(m_providerPart);
-    m_taxOfficeButton->setObjectName(QStringLiteral("selfServiceTaxOfficePick"));
-    m_taxOfficeButton->setToolTip(QStringLiteral("Ad veya kod ile ara ve MYS listesinden seç"));
-    provider->addRow(QStringLiteral("Vergi Dairesi *"), m_taxOfficeButton);
-    addField(nullptr, 3, QString());
-    providerColumn->addLayout(provider);
-    column->addWidget(m_providerPart);
+    addField(providerColumn, 5, QStringLiteral("Firma E-postası *"), QString(), QString(), PanelKeyboardType::email);
+    addField(providerColumn, 4, QStringLiteral("Ticaret Sicil No *"));
+    m_cityButton = referenceField(QStringLiteral("Şehir *"), QStringLiteral("Ara ve MYS listesinden seç"),
+                                  QStringLiteral("selfServiceCityPick"), providerColumn);
+    addHidden(7);
+    addField(providerColumn, 8, QStringLiteral("İlçe *"), QStringLiteral("Örn. İnegöl"),
+             QStringLiteral("İlçeyi yaz. Mükellef kaydında bulunursa otomatik doldurulur."));
+    m_taxOfficeButton = referenceField(QStringLiteral("Vergi Dairesi *"),
+                                       QStringLiteral("Ad veya kod ile ara ve MYS listesinden seç"),
+                                       QStringLiteral("selfServiceTaxOfficePick"), providerColumn);
+    addHidden(3);
+    form->addWidget(m_providerPart);
     connect(m_cityButton, &QPushButton::clicked, this, [this] { pickCity(); });
     connect(m_taxOfficeButton, &QPushButton::clicked, this, [this] { pickTaxOffice(); });
 
-    m_error = wrapped(QString(),
-                      QStringLiteral("color: #BE123C; background: #FFE4E6; border: 1px solid #F43F5E; border-radius: 10px; "
-                                     "padding: 10px;"),
-                      this);
+    m_error = wrapped(QString(), 13, QFont::DemiBold, false, m_content);
     m_error->setObjectName(QStringLiteral("selfServiceError"));
-    column->addWidget(m_error);
-    m_save = new QPushButton(this);
-    m_save->setObjectName(QStringLiteral("selfServiceSave"));
+    form->addWidget(m_error);
+    form->addStretch(1);
+
+    m_save = panelButton(QStringLiteral("FİRMAMI OLUŞTUR"), "filled", QStringLiteral("selfServiceSave"), card());
+    m_save->setMinimumHeight(48);
+    m_saveSpinner = buttonSpinner(m_save, Qt::white);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_save);
+
+    // Escape closes as "Kapat" does, and like it does nothing while the company is being created.
+    PanelFormKeyboardScopeOptions keys;
+    keys.onCancel = [this] { reject(); };
+    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
              &controller.selfServiceCompanyCreating, &controller.referenceCatalogsLoading, &controller.taxpayerProfileLoading})
         connect(field, &ObservableBase::changed, this, &SelfServiceCompanyDialog::redraw);
     redraw();
+}
+
+QPushButton *SelfServiceCompanyDialog::referenceField(const QString &label, const QString &help, const QString &name,
+                                                      QVBoxLayout *into)
+{
+    auto *box = new QWidget(m_providerPart);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    column->addWidget(accountingText(label, 13, QFont::Bold, true, box));
+    auto *button = new QPushButton(box);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(48);
+    button->setIconSize(QSize(18, 18));
+    buttonSpinner(button, accent())->setObjectName(name + QStringLiteral("Spinner"));
+    column->addWidget(button);
+    QLabel *line = accountingText(help, 12, QFont::Normal, true, box);
+    line->setObjectName(name + QStringLiteral("Help"));
+    line->setWordWrap(true);
+    column->addWidget(line);
+    into->addWidget(box);
+    return button;
+}
+
+void SelfServiceCompanyDialog::styleReferenceField(QPushButton *button, const QString &text, bool busy)
+{
+    const bool chosen = !text.isEmpty();
+    button->setText(chosen ? text : QStringLiteral("Seçmek için tıkla"));
+    button->setIcon(busy ? QIcon() : workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)));
+    if (auto *ring = button->findChild<PanelSpinner *>())
+        ring->setVisible(busy);
+    button->setEnabled(!busy);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 14px; border: 1px solid %1; "
+                                         "border-radius: 11px; background-color: %2; color: %3; font-size: 15px; "
+                                         "font-weight: %4; } QPushButton:hover { border-color: %5; }")
+                              .arg(ThemaColor::border(this).name(), ThemaColor::background(this).name(),
+                                   (chosen ? ThemaColor::textPrimary(this) : ThemaColor::textSecondary(this)).name(),
+                                   chosen ? QStringLiteral("700") : QStringLiteral("400"), accent().name()));
 }
 
 QLineEdit *SelfServiceCompanyDialog::field(const char *name) const
@@ -228,27 +352,64 @@ void SelfServiceCompanyDialog::redraw()
 {
     const bool creating = m_controller.selfServiceCompanyCreating.get();
     const bool busy = m_loading || m_controller.referenceCatalogsLoading.get() || m_controller.taxpayerProfileLoading.get();
-    m_yes->setChecked(m_eInvoice);
-    m_no->setChecked(!m_eInvoice);
+    m_keys->setBusy(creating);
+    m_close->setEnabled(!creating);
+    m_close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
+    // The two parts of the selector: the chosen one filled and ticked, the other outlined.
+    for (QPushButton *part : {m_yes, m_no}) {
+        const bool selected = (part == m_yes) == m_eInvoice;
+        part->setChecked(selected);
+        setLook(part, selected ? "filled" : "outlined");
+        part->setIcon(selected ? accountingGlyph(AccountingGlyph::CheckCircle, Qt::white) : QIcon());
+    }
     m_choiceLine->setText(m_eInvoice ? QStringLiteral("Evet. Gerekli resmi bilgileri MYS AltYapı Sağlayıcıdan getirip sana "
                                                       "seçtireceğiz.")
                                      : QStringLiteral("Hayır. Firma yalnız Korvane altyapısında oluşturulacak."));
     m_providerPart->setVisible(m_eInvoice);
-    const auto pickText = [busy](const QString &text) {
-        if (busy)
-            return QStringLiteral("◌ ") + (text.isEmpty() ? QStringLiteral("Seçmek için tıkla") : text);
-        return text.isEmpty() ? QStringLiteral("Seçmek için tıkla") : text;
-    };
-    m_cityButton->setText(pickText(field("city")->text().trimmed()));
-    m_taxOfficeButton->setText(pickText(field("taxOffice")->text().trimmed()));
-    m_cityButton->setMinimumHeight(34);
-    m_taxOfficeButton->setMinimumHeight(34);
-    m_cityButton->setEnabled(!busy);
-    m_taxOfficeButton->setEnabled(!busy);
+    styleReferenceField(m_cityButton, field("city")->text().trimmed(), busy);
+    styleReferenceField(m_taxOfficeButton, field("taxOffice")->text().trimmed(), busy);
+    const QColor error = ThemaColor::error(this);
+    m_error->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 0.12); border: 1px solid %1; "
+                                          "border-radius: 10px; padding: 10px;")
+                               .arg(error.name())
+                               .arg(error.red())
+                               .arg(error.green())
+                               .arg(error.blue()));
     m_error->setVisible(!m_error->text().isEmpty());
-    adjustSize();
-    m_save->setText(creating ? QStringLiteral("◌ Hazırlanıyor...") : QStringLiteral("✓ FİRMAMI OLUŞTUR"));
+    m_save->setText(creating ? QStringLiteral("Hazırlanıyor...") : QStringLiteral("FİRMAMI OLUŞTUR"));
+    m_save->setIcon(creating ? QIcon() : accountingGlyph(AccountingGlyph::CheckCircle, Qt::white));
+    m_saveSpinner->setVisible(creating);
     m_save->setEnabled(!creating && !m_loading);
+    // The provider part and the red box come and go.
+    if (isVisible())
+        fitFormScroll(m_scroll, m_content, kFormHeight);
+}
+
+void SelfServiceCompanyDialog::showEvent(QShowEvent *event)
+{
+    PanelOverlayDialog::showEvent(event);
+    fitFormScroll(m_scroll, m_content, kFormHeight);
+}
+
+void SelfServiceCompanyDialog::changeEvent(QEvent *event)
+{
+    PanelOverlayDialog::changeEvent(event);
+    keepAccountingLook(card(), event);
+    if (event->type() == QEvent::PaletteChange && m_keys && !m_restyling) {
+        m_restyling = true; // the reference fields take the theme's colours
+        redraw();
+        m_restyling = false;
+    }
+}
+
+void SelfServiceCompanyDialog::mousePressEvent(QMouseEvent *event)
+{
+    // A click beside the card does not close the form.
+    if (!cardGeometry().contains(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    PanelOverlayDialog::mousePressEvent(event);
 }
 
 void SelfServiceCompanyDialog::setEInvoice(bool on)
@@ -338,18 +499,23 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
         field("district")->setText(district);
 }
 
-ReferencePickerDialog *SelfServiceCompanyDialog::pickCity()
+QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickCity()
 {
+    // The picker shows the list as it is when it opens: an empty one is read first.
+    if (m_controller.referenceCities.empty()) {
+        const QPointer<SelfServiceCompanyDialog> self(this);
+        co_await loadProviderData();
+        if (!self || !isVisible())
+            co_return nullptr;
+    }
     auto *picker = new ReferencePickerDialog(QStringLiteral("Şehir seç"), QStringLiteral("Şehir ara..."),
                                              m_controller.referenceCities.get(), this);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (picker->chosen())
             cityPicked(*picker->chosen());
     });
-    if (m_controller.referenceCities.empty())
-        loadProviderData();
     picker->open();
-    return picker;
+    co_return picker;
 }
 
 void SelfServiceCompanyDialog::cityPicked(const Json &record)
@@ -362,8 +528,14 @@ void SelfServiceCompanyDialog::cityPicked(const Json &record)
     redraw();
 }
 
-ReferencePickerDialog *SelfServiceCompanyDialog::pickTaxOffice()
+QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
 {
+    if (m_controller.referenceTaxOffices.empty()) {
+        const QPointer<SelfServiceCompanyDialog> self(this);
+        co_await loadProviderData();
+        if (!self || !isVisible())
+            co_return nullptr;
+    }
     auto *picker = new ReferencePickerDialog(QStringLiteral("Vergi dairesi seç"),
                                              QStringLiteral("Vergi dairesi adı veya kodu ara..."),
                                              m_controller.referenceTaxOffices.get(), this);
@@ -374,10 +546,8 @@ ReferencePickerDialog *SelfServiceCompanyDialog::pickTaxOffice()
         field("taxOffice")->setText(recordText(*m_taxOffice, "name"));
         redraw();
     });
-    if (m_controller.referenceTaxOffices.empty())
-        loadProviderData();
     picker->open();
-    return picker;
+    co_return picker;
 }
 
 QCoro::Task<void> SelfServiceCompanyDialog::save()

@@ -6,11 +6,11 @@
 // that open it and follow its review are here too.
 
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 
 #include <QCoro/QCoroTask>
-#include <QDialog>
 
 #include <functional>
 #include <optional>
@@ -20,15 +20,19 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 
 namespace korvane {
 
 class PanelController;
+class PanelFormKeyboardScope;
+class PanelSpinner;
 
 // A searchable list of provider reference records; `chosen()` after it closes.
-class ReferencePickerDialog : public QDialog
+class ReferencePickerDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
@@ -38,6 +42,9 @@ public:
     QLineEdit *search() const { return m_search; }
     QListWidget *list() const { return m_list; }
     QLabel *emptyLabel() const { return m_empty; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     void refill();
@@ -50,7 +57,7 @@ private:
     QLabel *m_empty = nullptr;
 };
 
-class SelfServiceCompanyDialog : public QDialog
+class SelfServiceCompanyDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
@@ -59,8 +66,10 @@ public:
     void setEInvoice(bool on);
     QCoro::Task<void> save();
     QCoro::Task<void> loadProviderData();
-    ReferencePickerDialog *pickCity();
-    ReferencePickerDialog *pickTaxOffice();
+    // With an empty list the provider data is loaded first; the picker opened (none once the
+    // dialog went away meanwhile).
+    QCoro::Task<ReferencePickerDialog *> pickCity();
+    QCoro::Task<ReferencePickerDialog *> pickTaxOffice();
 
     SelfServiceForm form() const;
 
@@ -71,7 +80,15 @@ public:
     QPushButton *saveButton() const { return m_save; }
     bool eInvoice() const { return m_eInvoice; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
+    // An outlined field that opens a picker: its label over it and its help line under it.
+    QPushButton *referenceField(const QString &label, const QString &help, const QString &name, QVBoxLayout *into);
+    void styleReferenceField(QPushButton *button, const QString &text, bool busy);
     void scheduleTaxpayerLookup(const QString &text);
     void lookupDue();
     void redraw();
@@ -86,6 +103,10 @@ private:
     QString m_pendingNumber;
     QString m_lastLookedUp;
     QTimer *m_lookupTimer = nullptr;
+    bool m_restyling = false;
+    QPushButton *m_close = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QWidget *m_providerPart = nullptr;
     QLabel *m_choiceLine = nullptr;
     QPushButton *m_yes = nullptr;
@@ -94,6 +115,8 @@ private:
     QPushButton *m_taxOfficeButton = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_save = nullptr;
+    PanelSpinner *m_saveSpinner = nullptr;
+    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 // "Firmanı burada oluştur": opens the creation form; busy while a creation runs.

@@ -388,6 +388,9 @@ void TestBackupModule::runRetriedAfterLostAnswerKeepsItsKeys()
     BackupModule *screen = f.screen();
     QPointer<BackupRunDialog> dialog = screen->openRun();
     dialog->saveButton()->click();
+    // A run is started, not saved.
+    QVERIFY(waitUntil([&] { return dialog->saving(); }));
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Başlatılıyor..."));
 
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yedekleme Sonucu Bilinmiyor"));

@@ -142,6 +142,7 @@ private Q_SLOTS:
     void statusTexts();
     void postsWaitLongerThanJobReads();
     void failureInSecondFileStartsANewJob();
+    void fileShrinkingDuringUploadIsTold();
     void pickingFiles();
     void partialRightAfterUploadIsCompleted();
     void previewAndCommit();
@@ -286,6 +287,36 @@ void TestMigrationModule::failureInSecondFileStartsANewJob()
     QVERIFY(again.value(2).endsWith(QStringLiteral("/chunks")));
     QCOMPARE(f.server.requests()[2].json().at("offset").get<int>(), 0);
     QCOMPARE(f.server.requests()[1].json().at("fileName").get<std::string>(), std::string("cari.xlsx"));
+}
+
+// The file loses its end while its first chunk is on its way: the run stops with a Turkish
+// text naming the file, not the platform's "Unknown error", and the file is never finalized.
+void TestMigrationModule::fileShrinkingDuringUploadIsTold()
+{
+    Fixture f;
+    f.server.clearRoutes();
+    // Chunks larger than the file's read-ahead, so the loss is seen at the next read.
+    f.server.on("POST", apiRoute(kJobs), envelopeOk(Json{{"id", "j1"}, {"chunkBytes", 20000}}));
+    f.server.on("POST", apiRoute(kAnyJob + QStringLiteral("/files")), envelopeOk(Json{{"id", "f1"}}));
+    ScriptedAnswer held = envelopeOk(Json::object());
+    held.holdTag = QStringLiteral("chunk");
+    f.server.on("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/chunks")), held);
+    f.server.on("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/chunks")), envelopeOk(Json::object()));
+    f.server.on("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/finalize")), envelopeOk(Json::object()));
+    const QString path = f.file(QStringLiteral("cari.xlsx"), 100000);
+    MigrationModule *screen = f.screen();
+    screen->session().setFiles({path});
+    screen->readButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("chunk")) == 1; }));
+    QVERIFY(QFile::resize(path, 50));
+    f.server.release(QStringLiteral("chunk"));
+    QVERIFY(runEnded(screen));
+
+    QCOMPARE(screen->session().errorText(), migrationFileShrankText(QStringLiteral("cari.xlsx")));
+    QVERIFY(screen->errorBox()->isVisible());
+    QVERIFY(f.server.countTo("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/chunks"))) < 5);
+    QCOMPARE(f.server.countTo("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/finalize"))), 0);
+    QCOMPARE(f.server.countTo("GET", apiRoute(kAnyJob)), 0);
 }
 
 void TestMigrationModule::pickingFiles()

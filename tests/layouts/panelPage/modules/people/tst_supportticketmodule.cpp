@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void cards();
     void createChecks_data();
     void createChecks();
+    void createLimitsAndCounters_data();
+    void createLimitsAndCounters();
     void createBody_data();
     void createBody();
     void createRetriedAfterLostAnswerOpensOnce();
@@ -252,6 +255,41 @@ void TestSupportTicketModule::createChecks()
     QCOMPARE(noticeLine(f.notifier.notices),
              QStringList{QStringLiteral("%1|Destek Talebi Oluşturuldu").arg(int(NoticeType::Warning))});
     QVERIFY(f.server.countTo("GET", apiRoute(kTickets)) >= 1);
+}
+
+void TestSupportTicketModule::createLimitsAndCounters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("message within the limit") << "supportCreateMessage" << 12 << 12 << "12/5000";
+    QTest::newRow("message of 6,000 pasted") << "supportCreateMessage" << 6000 << 5000 << "5000/5000";
+    QTest::newRow("subject of 300 pasted") << "supportCreateSubject" << 300 << 220 << "220/220";
+}
+
+// A paste longer than the limit is cut to it, and the counter under the field says how much is used.
+void TestSupportTicketModule::createLimitsAndCounters()
+{
+    QFETCH(QString, field);
+    QFETCH(int, pasted);
+    QFETCH(int, kept);
+    QFETCH(QString, counter);
+    Fixture f;
+    SupportTicketModule *screen = f.screen();
+    QPointer<SupportTicketCreateDialog> dialog = screen->openCreate();
+    auto *input = dialog->findChild<PanelTextField *>(field);
+    QVERIFY(input);
+    auto *shown = dialog->findChild<QLabel *>(field + QStringLiteral("Counter"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), QStringLiteral("0/%1").arg(field.endsWith(u"Message") ? 5000 : 220));
+    const QString text(pasted, u'a');
+    if (QPlainTextEdit *edit = input->textEdit())
+        edit->insertPlainText(text);
+    else
+        input->lineEdit()->insert(text);
+    QCOMPARE(input->text().size(), kept);
+    QCOMPARE(shown->text(), counter);
 }
 
 void TestSupportTicketModule::createBody_data()

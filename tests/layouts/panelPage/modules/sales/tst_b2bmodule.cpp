@@ -125,6 +125,8 @@ private Q_SLOTS:
     void wizardEstimateAndMinimum();
     void wizardRunChainsIds();
     void wizardResumesAfterFailedDealer();
+    void wizardStopsOnAnswerWithoutId_data();
+    void wizardStopsOnAnswerWithoutId();
     void wizardRefusesUnreadableCreditLimit();
     void wizardOffline();
     void shellReachesTheModule();
@@ -266,6 +268,43 @@ void TestB2bModule::wizardResumesAfterFailedDealer()
     QCOMPARE(dealers[1].header("Idempotency-Key"), dealers[0].header("Idempotency-Key"));
     QCOMPARE(textAt(dealers[1].json(), "catalogId"), QStringLiteral("cat-1"));
     QCOMPARE(textAt(f.postsTo(kOrders).front().json(), "customerId"), QStringLiteral("cus-1"));
+}
+
+void TestB2bModule::wizardStopsOnAnswerWithoutId_data()
+{
+    QTest::addColumn<QString>("catalogId");
+    QTest::addColumn<QString>("dealerId");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("catalogue without id") << "" << "cus-1" << 1
+                                          << "Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi.";
+    QTest::newRow("catalogue with a blank id") << "  " << "cus-1" << 1
+                                               << "Katalog yanıtında kayıt kimliği yok; bayi ve sipariş gönderilmedi.";
+    QTest::newRow("dealer without id") << "cat-1" << "" << 2 << "Bayi yanıtında kayıt kimliği yok; sipariş gönderilmedi.";
+}
+
+// A step whose answer names no record stops the run: nothing goes out with an empty id.
+void TestB2bModule::wizardStopsOnAnswerWithoutId()
+{
+    QFETCH(QString, catalogId);
+    QFETCH(QString, dealerId);
+    QFETCH(int, sent);
+    QFETCH(QString, message);
+    Fixture f;
+    const auto answer = [](const QString &id) {
+        return envelopeOk(id.isEmpty() ? Json::object() : Json{{"id", id.toStdString()}});
+    };
+    f.server.on("POST", apiRoute(kCatalogs), answer(catalogId));
+    f.server.on("POST", apiRoute(kCustomers), answer(dealerId));
+    f.server.on("POST", apiRoute(kOrders), envelopeOk(Json{{"id", "ord-1"}}));
+    const QPointer<B2bSetupOrderDialog> dialog = filledWizard(f);
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return !dialog || (!f.notifier.notices.isEmpty() && dialog->saveButton()->isEnabled()); }));
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Error, QStringLiteral("Bayi Kurulumu Durdu"), message}));
+    QCOMPARE(f.changes().size(), sent);
+    QTest::qWait(100);
+    QCOMPARE(f.changes().size(), sent);
 }
 
 void TestB2bModule::wizardRefusesUnreadableCreditLimit()

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void inputEditDropsPreview();
     void unmatchedCityStopsPreview();
     void confirmationSendsAndReloadsBeforeClosing();
+    void escapeWaitsForTheRequest();
     void reached();
     void screenshots();
 };
@@ -250,6 +251,26 @@ void TestIntegrationModule::confirmationSendsAndReloadsBeforeClosing()
                 .endsWith(QStringLiteral(R"("confirmProviderWrite":true,"confirmIdentifierNumber":"1234567890"})")));
 }
 
+// Escape closes the dialog as "Kapat" does, and like "Kapat" not while a request runs.
+void TestIntegrationModule::escapeWaitsForTheRequest()
+{
+    Fixture f;
+    f.serveDialogReads();
+    IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
+    QPointer<ProviderOnboardingDialog> dialog = f.openLoadedDialog(screen);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->registerNo()->setFocus();
+    f.panel->providerOnboardingBusy.set(true);
+    QVERIFY(!dialog->closeButton()->isEnabled());
+    QTest::keyClick(dialog->registerNo(), Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(dialog && dialog->isVisible());
+    f.panel->providerOnboardingBusy.set(false);
+    QTest::keyClick(dialog->registerNo(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+}
+
 void TestIntegrationModule::reached()
 {
     Fixture f;
@@ -258,23 +279,33 @@ void TestIntegrationModule::reached()
     QVERIFY(reachedFromSidebarAndQuickCommand<IntegrationModule>(f, QStringLiteral("api"), QStringLiteral("MYS")));
 }
 
+// The screen without and with a link, and the dialog with a preview, in both themes at the
+// two widths a desktop shows them.
 void TestIntegrationModule::screenshots()
 {
     Fixture f;
     f.serveDialogReads();
     IntegrationModule *screen = f.openModule<IntegrationModule>(QStringLiteral("api"));
-    QVERIFY(saveTestPicture(f.pageContent(), QStringLiteral("integration-no-link")));
-    f.panel->providerInfo.set(kPassiveLink);
-    f.panel->providerReferenceReadiness.set(readiness(false));
-    QTest::qWait(50);
-    QVERIFY(saveTestPicture(f.pageContent(), QStringLiteral("integration-passive")));
-    ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
-    QVERIFY(dialog);
-    f.panel->providerOnboardingPreview.set(
-        Json{{"mode", "LINK_EXISTING"}, {"existingTenant", {{"tenantName", "ANADOLU DEMO"}, {"vknTckn", "1234567890"}}},
-             {"warnings", {"Mysoft adres doğrulaması yapılmadı."}}});
-    QTest::qWait(50);
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("integration-onboarding-preview")));
+    for (const QSize size : {QSize(1200, 900), QSize(1920, 1080)}) {
+        f.host.resize(size);
+        const QString at = QStringLiteral("-%1").arg(size.width());
+        f.panel->providerInfo.set(Json::object());
+        f.panel->providerReferenceReadiness.set(Json::object());
+        QVERIFY(shootInBothThemes(f.page(), QStringLiteral("integration-no-link") + at));
+        f.panel->providerInfo.set(kPassiveLink);
+        f.panel->providerReferenceReadiness.set(readiness(false));
+        QVERIFY(shootInBothThemes(f.page(), QStringLiteral("integration-passive") + at));
+        QVERIFY(shootInBothThemes(QStringLiteral("integration-onboarding-preview") + at, [&]() -> QWidget * {
+            ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
+            if (!dialog)
+                return nullptr;
+            f.panel->providerOnboardingPreview.set(Json{
+                {"mode", "LINK_EXISTING"},
+                {"existingTenant", {{"tenantName", "ANADOLU DEMO"}, {"vknTckn", "1234567890"}}},
+                {"warnings", {"Mysoft adres doğrulaması yapılmadı."}}});
+            return dialog;
+        }));
+    }
 }
 
 KORVANE_TEST_MAIN(TestIntegrationModule)

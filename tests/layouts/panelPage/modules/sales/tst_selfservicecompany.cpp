@@ -25,11 +25,16 @@ const QString kProfile = QStringLiteral("/reference-data/taxpayer-profile");
 
 struct Fixture : ModuleTestFixture
 {
-    Fixture()
+    // `firstReadFails`: the first read of the cities and of the tax offices is refused.
+    explicit Fixture(bool firstReadFails = false)
     {
         server.on("GET", apiRoute(QStringLiteral("/reference-data/countries")), envelopeOk(Json{{"items", {{{"id", "7"}, {"code", "TR"}}}}}));
         server.on("GET", apiRoute(QStringLiteral("/reference-data/currencies")), envelopeOk(Json{{"items", {{{"code", "TRY"}}}}}));
         server.on("GET", apiRoute(QStringLiteral("/reference-data/units")), envelopeOk(Json{{"items", {{{"code", "C62"}}}}}));
+        for (const char *list : {"/reference-data/tax-offices", "/reference-data/cities"}) {
+            if (firstReadFails)
+                server.on("GET", apiRoute(QString::fromLatin1(list)), envelopeFail(503, "UNAVAILABLE", "Servis yanıt vermedi."));
+        }
         server.on("GET", apiRoute(QStringLiteral("/reference-data/tax-offices")),
                   envelopeOk(Json{{"items", {{{"code", "034"}, {"name", "Kadıköy"}}, {{"code", "016"}, {"name", "İnegöl"}}}}}));
         server.on("GET", apiRoute(QStringLiteral("/reference-data/cities")),
@@ -61,6 +66,9 @@ private Q_SLOTS:
     void redBoxInBothChoices();
     void lookupOncePerNumber();
     void profileFillsAndCityPickEmptiesDistrict();
+    void pickerAfterFailedReadShowsTheData_data();
+    void pickerAfterFailedReadShowsTheData();
+    void escapeWaitsForTheCreation();
     void bodySentWithKey();
     void createButtonBusy();
     void cardsOnDashboards();
@@ -131,7 +139,8 @@ void TestSelfServiceCompany::profileFillsAndCityPickEmptiesDistrict()
     QCOMPARE(dialog->field("district")->text(), QStringLiteral("Kadıköy"));
     QCOMPARE(dialog->form().taxOfficeCode, QStringLiteral("034"));
 
-    ReferencePickerDialog *picker = dialog->pickCity();
+    ReferencePickerDialog *picker = awaitTask(dialog->pickCity());
+    QVERIFY(picker);
     QTest::keyClicks(picker->search(), QStringLiteral("bur"));
     QCOMPARE(picker->list()->count(), 1);
     QTest::keyClicks(picker->search(), QStringLiteral("xyz"));
@@ -141,6 +150,54 @@ void TestSelfServiceCompany::profileFillsAndCityPickEmptiesDistrict()
     emit picker->list()->itemClicked(picker->list()->item(0));
     QCOMPARE(dialog->field("city")->text(), QStringLiteral("BURSA"));
     QVERIFY(dialog->field("district")->text().isEmpty());
+}
+
+void TestSelfServiceCompany::pickerAfterFailedReadShowsTheData_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("city") << "selfServiceCityPick" << "BURSA\nKod: 16";
+    QTest::newRow("tax office") << "selfServiceTaxOfficePick" << "Kadıköy\nKod: 034";
+}
+
+// The first read of the lists failed, so they are empty: the picker reads them again and opens
+// over what came back, not over the empty list.
+void TestSelfServiceCompany::pickerAfterFailedReadShowsTheData()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, first);
+    Fixture f(true);
+    SelfServiceCompanyDialog *dialog = f.openDialog();
+    dialog->setEInvoice(true);
+    QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+    QVERIFY(f.panel->referenceCities.empty());
+    QVERIFY(f.panel->referenceTaxOffices.empty());
+    auto *pick = dialog->findChild<QPushButton *>(button);
+    QVERIFY(waitUntil([&] { return pick->isEnabled(); }));
+    pick->click();
+    ReferencePickerDialog *picker = nullptr;
+    QVERIFY(waitUntil([&] { return (picker = dialog->findChild<ReferencePickerDialog *>()) != nullptr; }));
+    QCOMPARE(picker->list()->count(), 2);
+    QCOMPARE(picker->list()->item(0)->text(), first);
+    QVERIFY(!picker->emptyLabel()->isVisibleTo(picker));
+}
+
+// Escape closes the form as "Kapat" does, and like "Kapat" not while the company is being created.
+void TestSelfServiceCompany::escapeWaitsForTheCreation()
+{
+    Fixture f;
+    QPointer<SelfServiceCompanyDialog> dialog = f.openDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QLineEdit *name = dialog->field("legalName");
+    name->setFocus();
+    f.panel->selfServiceCompanyCreating.set(true);
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("selfServiceClose"))->isEnabled());
+    QTest::keyClick(name, Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(dialog && dialog->isVisible());
+    f.panel->selfServiceCompanyCreating.set(false);
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
 }
 
 void TestSelfServiceCompany::bodySentWithKey()
@@ -186,25 +243,43 @@ void TestSelfServiceCompany::cardsOnDashboards()
     QVERIFY(qobject_cast<CreateCompanyCard *>(slot.card()));
 }
 
+// The form refused in both choices and the tax office picker, in both themes at the two widths a
+// desktop shows them; the cards once.
 void TestSelfServiceCompany::screenshots()
 {
     Fixture f;
-    SelfServiceCompanyDialog *plain = f.openDialog();
-    plain->saveButton()->click();
-    QVERIFY(waitUntil([&] { return plain->errorBox()->isVisible(); }));
-    QVERIFY(saveTestPicture(plain, QStringLiteral("selfservice-plain-error")));
-    plain->close();
-    SelfServiceCompanyDialog *dialog = f.openDialog();
-    dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
-    dialog->setEInvoice(true);
-    QVERIFY(waitUntil([&] { return f.profileReads() == 1 && dialog->saveButton()->isEnabled(); }));
-    dialog->saveButton()->click();
-    QVERIFY(waitUntil([&] { return dialog->errorBox()->isVisible(); }));
-    QVERIFY(saveTestPicture(dialog, QStringLiteral("selfservice-einvoice-error")));
-    ReferencePickerDialog *picker = dialog->pickTaxOffice();
-    picker->search()->setText(QStringLiteral("İNEGÖL"));
-    QVERIFY(saveTestPicture(picker, QStringLiteral("selfservice-taxoffice-picker")));
-    picker->reject();
+    for (const QSize size : {QSize(1200, 900), QSize(1920, 1080)}) {
+        f.host.resize(size);
+        f.showHost();
+        const QString at = QStringLiteral("-%1").arg(size.width());
+        QVERIFY(shootInBothThemes(QStringLiteral("selfservice-plain-error") + at, [&]() -> QWidget * {
+            SelfServiceCompanyDialog *plain = f.openDialog();
+            plain->saveButton()->click();
+            return waitUntil([&] { return plain->errorBox()->isVisible(); }) ? plain : nullptr;
+        }));
+        QVERIFY(shootInBothThemes(QStringLiteral("selfservice-einvoice-error") + at, [&]() -> QWidget * {
+            SelfServiceCompanyDialog *dialog = f.openDialog();
+            dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
+            dialog->setEInvoice(true);
+            if (!waitUntil([&] { return dialog->saveButton()->isEnabled() && dialog->field("city")->text().size() > 0; }))
+                return nullptr;
+            dialog->saveButton()->click();
+            return waitUntil([&] { return dialog->errorBox()->isVisible(); }) ? dialog : nullptr;
+        }));
+        QPointer<SelfServiceCompanyDialog> owner;
+        QVERIFY(shootInBothThemes(QStringLiteral("selfservice-taxoffice-picker") + at, [&]() -> QWidget * {
+            delete owner.data();
+            owner = f.openDialog();
+            owner->setEInvoice(true);
+            if (!waitUntil([&] { return owner->saveButton()->isEnabled(); }))
+                return nullptr;
+            ReferencePickerDialog *picker = awaitTask(owner->pickTaxOffice());
+            if (picker)
+                picker->search()->setText(QStringLiteral("İNEGÖL"));
+            return picker;
+        }));
+        delete owner.data();
+    }
     Json entry = f.panel->currentCompany.get();
     entry["selfServiceReview"] = Json{{"status", "PENDING"}, {"wantsEDocument", true}, {"providerSyncStatus", "FAILED"},
                                       {"providerSyncMessage", "Mysoft kaydı reddetti."}};

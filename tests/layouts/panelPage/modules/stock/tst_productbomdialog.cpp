@@ -4,6 +4,7 @@
 // and the question before saving; a save that rescans; a save kept offline reopens as saved.
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 
+#include "cli/panelCli/panelChangePath.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
@@ -236,7 +237,7 @@ void TestProductBomDialog::savedOfflineReopensAsSaved()
     f.confirmer.answers = {true};
     awaitTask(f.dialog->save());
     QVERIFY(waitUntil([&] { return !f.dialog; }));
-    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Ürün Reçetesi Oluşturuldu"));
+    QCOMPARE(f.notifier.notices.front().title, panelQueuedTitle());
     QCOMPARE(f.notifier.notices.front().message, offlineQueuedMessage());
     QCOMPARE(f.outboxBodies().size(), std::size_t(1));
 
