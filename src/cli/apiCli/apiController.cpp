@@ -370,9 +370,10 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             co_await refreshOfflineState();
             co_return queuedAnswerFor(call, call.key);
         }
-        // A conflict waits for the user in the synchronisation centre; any other refusal was shown
-        // by the form that sent it and leaves the queue.
-        if (isSyncConflict(answer))
+        // The form that sent the change shows the refusal, a plain 409 included, and nothing will
+        // replay it: it leaves the queue. Only a conflict the server names as a synchronisation
+        // conflict waits for the user in the synchronisation centre, as its text tells them.
+        if (answer.codeText() == "OFFLINE_SYNC_CONFLICT")
             co_await markMutationConflict(call.key, text, answer);
         else
             co_await markMutationDiscarded(call.key, text);

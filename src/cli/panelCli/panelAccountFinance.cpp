@@ -68,6 +68,8 @@ Json accountCashMovementBody(const AccountCashMovement &movement)
 QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountFinance(QString accountId, QString movementType, int offset)
 {
     PanelController &p = panel();
+    if (panelRecordIdMissing(accountId))
+        co_return panelMissingRecordResult();
     ApiController &api = p.api;
     const QString companyId = p.currentCompanyId();
     // Both reads are on their way before either answer is awaited.
@@ -100,6 +102,8 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadAccountStatement(QString accountI
                                                                 std::optional<QDate> to, QString whatsappPhone)
 {
     PanelController &p = panel();
+    if (panelRecordIdMissing(accountId))
+        co_return panelMissingRecordResult();
     ApiController &api = p.api;
     const QString path = companyPath(p.currentCompanyId(), {kAccounts, accountId, QStringLiteral("statement")});
     QueryMap query = accountStatementQuery(from, to, whatsappPhone);

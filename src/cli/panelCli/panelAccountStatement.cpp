@@ -4,6 +4,7 @@
 
 #include "cli/panelCli/panelAccountFinance.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/panelFormat.h"
 #include "core/clock.h"
@@ -153,7 +154,7 @@ QCoro::Task<ApiResult> PanelFinanceFamily::loadFullAccountStatement(QString acco
         offset = wholeNumber(jsonMember(pagination, "nextOffset")).value_or(offset + static_cast<long long>(pageCount));
         QueryMap query = accountStatementQuery(from, to, whatsappPhone, int(offset));
         const ApiResult page = co_await api.get(path, std::move(query));
-        if (!page.success() || !page.data().is_object()) {
+        if (panelPageFailure(page, offset, first.offline()) || !page.data().is_object()) {
             cut = true;
             break;
         }
@@ -210,15 +211,17 @@ QCoro::Task<Json> PanelFinanceFamily::enrichStatementForPdf(Json statement)
             companyId, {kAccounts, toQString(jsonText(jsonMember(statement, "accountId"))), QStringLiteral("movements")});
         const QString after = statementLaterMovementsFrom(*periodEnd);
         long long offset = 0;
+        std::optional<bool> firstFromCache;
         for (;;) {
             QueryMap query{{QStringLiteral("from"), after},
                            {QStringLiteral("limit"), QString::number(kStatementPageSize)},
                            {QStringLiteral("offset"), QString::number(offset)}};
             const ApiResult page = co_await api.get(movementsPath, std::move(query));
-            if (!page.success()) {
+            if (panelPageFailure(page, offset, firstFromCache)) {
                 unconfirmed = true;
                 break;
             }
+            firstFromCache = page.offline();
             // The cache may lack movements the server has since recorded.
             if (page.offline())
                 unconfirmed = true;

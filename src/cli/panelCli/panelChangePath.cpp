@@ -1,6 +1,7 @@
 #include "cli/panelCli/panelChangePath.h"
 
 #include "cli/apiCli/retrySafeKey.h"
+#include "cli/apiCli/sessionCodes.h"
 
 #include "cli/panelCli/panelController.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -10,6 +11,13 @@
 namespace korvane {
 
 namespace {
+
+// The REST client's word for a success whose answer brought no message.
+QString successWithoutMessage()
+{
+    static const QString word = toQString(ApiController::parseResponse(204, QByteArray(), QByteArray()).message());
+    return word;
+}
 
 // A success that must bring its record back and does not is no acceptance.
 bool accepted(const PanelChange &change, const ApiResult &answer)
@@ -35,16 +43,38 @@ PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<Retr
     PanelChange change;
     change.path = std::move(path);
     change.body = body.is_object() ? std::move(body) : Json::object();
-    if (key) {
-        change.idempotencyKey = key->idempotencyKey();
-        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-    }
+    usePanelChangeKey(change, key);
     return change;
 }
 
-bool panelRecordIdMissing(const QString &id) { return id.trimmed().isEmpty(); }
+void usePanelChangeKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    if (!key)
+        return;
+    change.idempotencyKey = key->idempotencyKey();
+    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+}
+
+bool panelRecordIdMissing(const QString &id)
+{
+    const QString trimmed = id.trimmed();
+    return trimmed.isEmpty() || trimmed == u"-";
+}
+
+ApiResult panelMissingRecordResult()
+{
+    return errorResult("RECORD_ID_MISSING", "Kaydın kimliği bulunamadı. Listeyi yenileyip tekrar deneyin.", 0);
+}
 
 QString panelQueuedTitle() { return QStringLiteral("İşlem Yerelde Kaydedildi"); }
+
+PanelUnknownOutcome panelUnknownOutcome(std::function<QCoro::Task<void>()> reload)
+{
+    // The error table's words for a request the server may still be carrying out.
+    const ApiResult pending = errorResult("IDEMPOTENCY_REQUEST_IN_PROGRESS", std::string(), 0);
+    return PanelUnknownOutcome{QStringLiteral("İşlem Sonucu Bilinmiyor"), PanelController::apiResultMessage(pending),
+                               std::move(reload)};
+}
 
 QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
 {
@@ -83,13 +113,19 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
         co_return true;
     }
     if (!accepted(change, answer)) {
-        if (change.whenUnknown && answer.mayHaveReachedServer() && !answer.requiresLogin()) {
-            p.showMessage(change.whenUnknown->title, change.whenUnknown->text);
-            if (change.whenUnknown->reload)
-                co_await change.whenUnknown->reload();
+        if (answer.mayHaveReachedServer() && !answer.requiresLogin()) {
+            const PanelUnknownOutcome told = change.whenUnknown ? *change.whenUnknown : panelUnknownOutcome();
+            p.showMessage(told.title, told.text);
+            if (told.reload)
+                co_await told.reload();
+            else if (!change.whenUnknown && change.reload)
+                change.reload();
             co_return false;
         }
-        p.showApiError(answer);
+        if (!change.refusalTitle.isEmpty() && !requiresLogin(answer))
+            p.showMessage(change.refusalTitle, PanelController::apiResultMessage(answer));
+        else
+            p.showApiError(answer);
         co_return false;
     }
     if (change.takeAnswer)
@@ -100,9 +136,13 @@ QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change)
         const auto [title, text] = change.successNoticeFor(answer);
         p.showSuccess(title, text);
     } else if (change.notices) {
-        p.showSuccess(change.successTitle, change.answerMessageFirst
-                                               ? PanelController::_successText(answer, change.successText)
-                                               : change.successText);
+        QString text = change.successText;
+        if (change.answerMessageFirst) {
+            text = PanelController::_successText(answer, change.successText);
+            if (change.serverMessageOnly && text == successWithoutMessage())
+                text = change.successText;
+        }
+        p.showSuccess(change.successTitle, text);
     }
     if (change.reload)
         change.reload();

@@ -62,8 +62,9 @@ struct PanelChange
     QString idempotencyKey;
     // Told every answer the change got, before its notice (a retry-safe key settles on it).
     std::function<void(const ApiResult &)> seeAnswer;
-    // A failure that may have reached the server (ApiResult::mayHaveReachedServer) is told this
-    // way when given, else as any refusal.
+    // How a failure that may have reached the server (ApiResult::mayHaveReachedServer) is told;
+    // none: as panelUnknownOutcome, with `reload` started. Never as a refusal: the change may
+    // be done.
     std::optional<PanelUnknownOutcome> whenUnknown;
 
     QString successTitle;
@@ -73,8 +74,15 @@ struct PanelChange
     std::function<std::pair<QString, QString>(const ApiResult &)> successNoticeFor;
     // The answer's own `message` is shown instead of `successText` when it brings one.
     bool answerMessageFirst = false;
+    // With `answerMessageFirst`: the REST client's word for a success that brought no message
+    // counts as none, so that `successText` shows.
+    bool serverMessageOnly = false;
     // A success must bring the record back as a map in `data`; one without counts as refused.
     bool needsRecordInAnswer = false;
+
+    // A refusal is shown as a warning under this title with the REST client's text; blank: the
+    // error notice. One that asks for a new sign-in ends the session either way.
+    QString refusalTitle;
 
     // The queued notice; a blank title is the common one, a blank text the REST client's own.
     QString queuedTitle;
@@ -98,16 +106,27 @@ struct PanelChange
 // A change of `path` with `body` (an empty map when it is not one), under the keys of one user
 // action when `key` is given: its retries go under the same key, and each answer settles it.
 PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key);
+// Puts a change under the keys of one user action (nothing without `key`).
+void usePanelChangeKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key);
 
 // Sends the change (a POST with an idempotency key, or a PATCH, which the REST client keys as
 // it keeps it in the outbox) and shows its outcome. Once the controller is gone nothing is
 // touched; the outcome is still answered. True when accepted or queued.
 QCoro::Task<bool> sendPanelChange(PanelController &p, PanelChange change);
 
-// An identifier that names no record: blank once trimmed.
+// An identifier that names no record: blank once trimmed, or the "-" that a card shows for a
+// record without one. A read or change of one record with such an id sends nothing: its path
+// would name the whole collection, or a record called "-".
 bool panelRecordIdMissing(const QString &id);
+
+// What a read that answers with an API result gives for such an id, without a request.
+ApiResult panelMissingRecordResult();
 
 // The queued notice's title for a change that has none of its own.
 QString panelQueuedTitle();
+
+// The common words for a change whose answer was lost: its outcome is not known yet and is
+// checked by reading again what it touched (`reload`).
+PanelUnknownOutcome panelUnknownOutcome(std::function<QCoro::Task<void>()> reload = {});
 
 } // namespace korvane

@@ -277,7 +277,7 @@ QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
 {
     // A record without an id names no branch: its path would be the list's. The form that sent
     // it must not stay open without a word.
-    if (branchId.trimmed().isEmpty() || branchId == u"-") {
+    if (panelRecordIdMissing(branchId)) {
         showMessage(QStringLiteral("Şube Güncellenemedi"),
                     QStringLiteral("Bu şubenin kimliği bulunamadı. Şube listesini yenileyip tekrar deneyin."));
         co_return false;

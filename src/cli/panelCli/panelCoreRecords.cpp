@@ -4,6 +4,8 @@
 // locally changed list as its loader's answer.
 #include "cli/panelCli/panelController.h"
 
+#include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
 
@@ -176,12 +178,10 @@ QCoro::Task<void> PanelController::loadAccounts()
 QCoro::Task<void> PanelController::loadAccounts(AccountQuery query)
 {
     const QPointer<PanelController> self(this);
-    const QString path = companyPath(currentCompanyId(), {QStringLiteral("accounts")});
     const QString q = query.q.trimmed();
-    std::vector<Json> collected;
-    long long offset = 0;
-    std::optional<bool> fromCache; // whether the first page came from the offline cache
-    for (;;) {
+    PanelPagedList list;
+    list.path = companyPath(currentCompanyId(), {QStringLiteral("accounts")});
+    list.query = [query, q](long long offset) {
         QueryMap params{{kLimit, kHundred},
                         {kOffset, QString::number(offset)},
                         {QStringLiteral("sortBy"), query.sortBy},
@@ -189,36 +189,23 @@ QCoro::Task<void> PanelController::loadAccounts(AccountQuery query)
         addGiven(params, QStringLiteral("q"), q);
         addGiven(params, QStringLiteral("accountType"), query.accountType);
         addGiven(params, QStringLiteral("status"), query.status);
-        const ApiResult page = co_await api.get(path, std::move(params));
-        if (!self)
-            co_return;
-        // A later page that the cache answers in place of the server is another page of the
-        // same path (the cache falls back to the newest answer of a path), not the one asked
-        // for: taken as it is, it would list accounts twice. It counts as a failed page.
-        const bool mixed = fromCache && *fromCache != page.offline();
-        if (!page.success() || mixed) {
-            // A later page failing keeps what the screen shows; only a first-page failure is
-            // the user's to see. Either way the list is incomplete, so no snapshot.
-            if (collected.empty()) {
-                accounts.clear();
-                showApiError(page);
-            }
-            co_return;
-        }
-        if (!fromCache)
-            fromCache = page.offline();
-        const Json data = page.data().is_object() ? page.data() : Json::object();
-        std::vector<Json> rows = ApiController::dataList(data, {"items"});
-        const bool brought = !rows.empty();
-        for (Json &row : rows)
-            collected.push_back(std::move(row));
-
-        const std::optional<long long> next = nextPageOffset(data, offset);
-        if (!next || !brought)
-            break;
-        offset = *next;
+        return params;
+    };
+    list.maxPages = 1000;
+    list.emptyPageEnds = true;
+    PanelPagedRead read = co_await readPagedList(*this, std::move(list));
+    if (!self || read.end == PanelPagedRead::End::Abandoned)
+        co_return;
+    // A later page failing keeps what the screen shows; only a first-page failure is the user's
+    // to see. Either way the list is incomplete, so no snapshot.
+    if (read.end == PanelPagedRead::End::FirstPageFailed) {
+        accounts.clear();
+        showApiError(read.failure);
+        co_return;
     }
-    accounts.assign(std::move(collected));
+    if (read.end == PanelPagedRead::End::Cut)
+        co_return;
+    accounts.assign(std::move(read.rows));
     if (q.isEmpty() && query.accountType.isEmpty() && query.status.isEmpty())
         _persistOfflineAccountsSnapshot(query.sortBy, query.sortDir);
 }
@@ -280,11 +267,17 @@ QCoro::Task<PanelController::WarehouseStockRead> PanelController::getWarehouseSt
     // Pages start below this offset only: a server that keeps saying "more" cannot keep the
     // client reading.
     constexpr long long kOffsetCeiling = 5000;
+    WarehouseStockRead read;
+    // Without a warehouse the query would read every warehouse's balances as this one's.
+    if (panelRecordIdMissing(warehouseId)) {
+        read.complete = false;
+        co_return read;
+    }
     const QPointer<PanelController> self(this);
     const QString path = companyPath(currentCompanyId(), {QStringLiteral("stock"), QStringLiteral("balances")});
-    WarehouseStockRead read;
     long long offset = 0;
     bool more = true;
+    std::optional<bool> firstFromCache;
     while (more && offset < kOffsetCeiling) {
         QueryMap query{{QStringLiteral("warehouseId"), warehouseId},
                        {kLimit, QStringLiteral("200")},
@@ -294,10 +287,11 @@ QCoro::Task<PanelController::WarehouseStockRead> PanelController::getWarehouseSt
             read.complete = false;
             co_return read;
         }
-        if (!page.success()) {
-            showApiError(page);
+        if (const std::optional<ApiResult> failure = panelPageFailure(page, offset, firstFromCache)) {
+            showApiError(*failure);
             break;
         }
+        firstFromCache = page.offline();
         std::vector<Json> rows = ApiController::dataList(page.data(), {"items"});
         const auto count = static_cast<long long>(rows.size());
         for (Json &row : rows)

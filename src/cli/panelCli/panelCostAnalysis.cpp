@@ -28,7 +28,7 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::loadProductCost(QString pro
     if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
         co_return std::nullopt;
     // A blank id would read the products' collection instead of one product.
-    if (productId.trimmed().isEmpty())
+    if (panelRecordIdMissing(productId))
         co_return std::nullopt;
     const QPointer<PanelController> self(&p);
     const quint64 turn = p.beginRead(productCost);

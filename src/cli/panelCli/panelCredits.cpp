@@ -18,16 +18,6 @@ namespace {
 const QString kEdoc = QStringLiteral("e-document");
 const QString kOrders = QStringLiteral("orders");
 
-// The user's action keeps its key until an answer settles it: a retry after a lost answer is
-// the same order, notice or cancellation to the server.
-void keyOfAction(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
-{
-    if (!key)
-        return;
-    change.idempotencyKey = key->idempotencyKey();
-    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-}
-
 // Built outside the coroutine (GCC 12 refuses a string literal inside a braced initializer in a
 // coroutine body).
 Json orderBody(const QString &tariffCode, long long creditQty)
@@ -47,11 +37,13 @@ QCoro::Task<bool> PanelSalesFamily::createCreditOrder(long long creditQty, QStri
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders});
     change.body = orderBody(tariffCode, creditQty);
-    keyOfAction(change, key);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Kontör Talebi Oluşturuldu");
     change.successText = QStringLiteral("Paket talebi oluşturuldu.");
     change.answerMessageFirst = true;
+    change.serverMessageOnly = true;
     change.reload = [this] { loadCredits(); };
+    change.whenUnknown = panelUnknownOutcome([this] { return loadCredits(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -64,10 +56,11 @@ QCoro::Task<bool> PanelSalesFamily::submitCreditPaymentNotice(CreditPaymentNotic
     change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders, notice.orderId, QStringLiteral("payment-notice")});
     change.recordId = notice.orderId;
     change.body = creditPaymentNoticeBody(notice);
-    keyOfAction(change, key);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Ödeme Bildirimi Gönderildi");
     change.successText = QStringLiteral("Ödeme bildiriminiz inceleme için iletildi. Kontör, platform doğrulamasından "
                                         "sonra tanımlanacaktır.");
+    change.whenUnknown = panelUnknownOutcome([this] { return loadCredits(); });
     const bool done = co_await sendPanelChange(p, std::move(change));
     // Awaited: the dialog closes on a list that already shows the notice.
     if (done && self)
@@ -83,10 +76,12 @@ QCoro::Task<void> PanelSalesFamily::cancelCreditOrder(QString orderId, std::shar
     change.path = companyPath(p.currentCompanyId(), {kEdoc, kOrders, orderId, QStringLiteral("cancel")});
     change.recordId = orderId;
     change.body = Json(); // no body at all
-    keyOfAction(change, key);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Kontör Talebi");
     change.successText = QStringLiteral("Talep iptal edildi.");
     change.answerMessageFirst = true;
+    change.serverMessageOnly = true;
+    change.whenUnknown = panelUnknownOutcome([this] { return loadCredits(); });
     const bool done = co_await sendPanelChange(p, std::move(change));
     if (done && self)
         co_await loadCredits();

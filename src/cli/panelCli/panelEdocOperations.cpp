@@ -63,6 +63,8 @@ struct SendingTexts
 
 QCoro::Task<std::optional<Json>> readDocument(PanelController &p, QString segment, QString id)
 {
+    if (panelRecordIdMissing(id))
+        co_return std::nullopt;
     const QPointer<PanelController> self(&p);
     const QString path = companyPath(p.currentCompanyId(), {segment, id});
     const ApiResult answer = co_await p.api.get(path);

@@ -1,6 +1,7 @@
 #include "cli/panelCli/panelFinanceFamily.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
 
@@ -188,41 +189,36 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     PanelController &p = panel();
     if (!p.hasPermission(QStringLiteral("accounting.cost.read")))
         co_return;
-    const QPointer<PanelController> self(&p);
     const quint64 turn = p.beginRead(inventoryValuation);
     // The cost panel is emptied for the new valuation: a product's cost still on its way is dropped.
     p.beginRead(productCost);
     m_productCostLoading = false;
     setValuationLoading(true);
     productCost.set(Json::object());
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("costing"),
-                                                            QStringLiteral("inventory-valuation")});
-    Json rows = Json::array();
-    Json lastPage = Json::object();
-    long long offset = 0;
-    for (;;) {
+    PanelPagedList list;
+    list.path = companyPath(p.currentCompanyId(), {QStringLiteral("accounting"), QStringLiteral("costing"),
+                                                   QStringLiteral("inventory-valuation")});
+    list.query = [asOf](long long offset) {
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("500")}, {QStringLiteral("offset"), QString::number(offset)}};
         PanelController::addTrimmed(query, QStringLiteral("asOf"), asOf);
-        const ApiResult page = co_await p.api.get(path, std::move(query));
-        // A later valuation (another date) owns the figures and the flag.
-        if (!self || !p.isNewestRead(inventoryValuation, turn))
-            co_return;
-        if (!page.success()) {
-            // A valuation missing pages would understate the stock's value: show none at all.
-            setValuationLoading(false);
-            inventoryValuation.set(Json::object());
-            p.showApiError(page);
-            co_return;
-        }
-        lastPage = page.data().is_object() ? page.data() : Json::object();
-        std::vector<Json> pageRows = ApiController::dataList(lastPage, {"items"});
-        for (Json &row : pageRows)
-            rows.push_back(std::move(row));
-        const std::optional<long long> next = PanelController::nextPageOffset(lastPage, offset);
-        if (!next)
-            break;
-        offset = *next;
+        return query;
+    };
+    // A later valuation (another date) owns the figures and the flag.
+    list.stillWanted = [&p, turn, this] { return p.isNewestRead(inventoryValuation, turn); };
+    PanelPagedRead read = co_await readPagedList(p, std::move(list));
+    if (read.end == PanelPagedRead::End::Abandoned)
+        co_return;
+    if (read.end != PanelPagedRead::End::Complete) {
+        // A valuation missing pages would understate the stock's value: show none at all.
+        setValuationLoading(false);
+        inventoryValuation.set(Json::object());
+        p.showApiError(read.failure);
+        co_return;
     }
+    Json lastPage = std::move(read.lastPage);
+    Json rows = Json::array();
+    for (Json &row : read.rows)
+        rows.push_back(std::move(row));
 
     double total = 0;
     for (const Json &row : rows)
@@ -257,13 +253,11 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
                                                       QString status, QString dueState)
 {
     PanelController &p = panel();
-    const QPointer<PanelController> self(&p);
     const quint64 turn = p.beginRead(chequeBills);
     chequeBillsLoading.set(true);
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("cheque-bills")});
-    std::vector<Json> rows;
-    long long offset = 0;
-    for (;;) {
+    PanelPagedList list;
+    list.path = companyPath(p.currentCompanyId(), {QStringLiteral("cheque-bills")});
+    list.query = [q, instrumentType, direction, status, dueState](long long offset) {
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")},
                        {QStringLiteral("offset"), QString::number(offset)},
                        {QStringLiteral("dueState"), dueState.isEmpty() ? QStringLiteral("ALL") : dueState}};
@@ -271,23 +265,17 @@ QCoro::Task<void> PanelFinanceFamily::loadChequeBills(QString q, QString instrum
         PanelController::addTrimmed(query, QStringLiteral("instrumentType"), instrumentType);
         PanelController::addTrimmed(query, QStringLiteral("direction"), direction);
         PanelController::addTrimmed(query, QStringLiteral("status"), status);
-        const ApiResult page = co_await p.api.get(path, std::move(query));
-        // A later read (another filter, the reload after a change) owns the list and the flag.
-        if (!self || !p.isNewestRead(chequeBills, turn))
-            co_return;
-        if (!page.success()) {
-            p.showApiError(page);
-            break;
-        }
-        std::vector<Json> pageRows = ApiController::dataList(page.data(), {"items"});
-        for (Json &row : pageRows)
-            rows.push_back(std::move(row));
-        const std::optional<long long> next = PanelController::nextPageOffset(page.data(), offset);
-        if (!next)
-            break;
-        offset = *next;
-    }
-    chequeBills.assign(std::move(rows));
+        return query;
+    };
+    // A later read (another filter, the reload after a change) owns the list and the flag.
+    list.stillWanted = [&p, turn, this] { return p.isNewestRead(chequeBills, turn); };
+    PanelPagedRead read = co_await readPagedList(p, std::move(list));
+    if (read.end == PanelPagedRead::End::Abandoned)
+        co_return;
+    // The pages before a failure stay.
+    if (read.end != PanelPagedRead::End::Complete)
+        p.showApiError(read.failure);
+    chequeBills.assign(std::move(read.rows));
     chequeBillsLoading.set(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPagedRead.h"
 #include "cli/panelCli/panelPaths.h"
 #include "core/taskGroup.h"
 
@@ -98,37 +99,36 @@ void PanelPeopleFamily::registerPeopleModuleLoaders()
 
 QCoro::Task<void> PanelPeopleFamily::loadSupportTickets(QString status)
 {
-    // Enough for any real ticket list; a server that keeps saying "more" cannot hold the
-    // screen in a loop.
-    constexpr int kMaxPages = 100;
     PanelController &p = panel();
     const QPointer<PanelController> self(&p);
     supportLoading.set(true);
-    const QString path = apiPath({QStringLiteral("support"), QStringLiteral("tickets")});
-    std::vector<Json> rows;
-    long long offset = 0;
-    for (int page = 0; page < kMaxPages; ++page) {
+    PanelPagedList list;
+    list.path = apiPath({QStringLiteral("support"), QStringLiteral("tickets")});
+    list.query = [status](long long offset) {
         QueryMap query{{QStringLiteral("limit"), QStringLiteral("100")}, {QStringLiteral("offset"), QString::number(offset)}};
         PanelController::addGiven(query, QStringLiteral("status"), status);
-        const ApiResult answer = co_await p.api.get(path, std::move(query));
-        if (!self)
-            co_return;
-        if (!answer.success()) {
-            // The list on screen stays whole rather than showing some pages of a new read.
-            supportLoading.set(false);
-            p.showMessage(QStringLiteral("Destek Talepleri"), PanelController::apiResultMessage(answer));
-            co_return;
-        }
-        std::vector<Json> pageRows = ApiController::dataList(answer.data(), {"items"});
-        for (Json &row : pageRows)
-            rows.push_back(std::move(row));
-        const std::optional<long long> next = PanelController::nextPageOffset(answer.data(), offset);
-        if (!next)
-            break;
-        offset = *next;
-    }
-    supportTickets.assign(std::move(rows));
+        return query;
+    };
+    PanelPagedRead read = co_await readPagedList(p, std::move(list));
+    if (!self)
+        co_return;
     supportLoading.set(false);
+    switch (read.end) {
+    case PanelPagedRead::End::Abandoned:
+        break;
+    case PanelPagedRead::End::FirstPageFailed:
+        // The list on screen stays as it was.
+        p.showMessage(QStringLiteral("Destek Talepleri"), PanelController::apiResultMessage(read.failure));
+        break;
+    case PanelPagedRead::End::Cut:
+        // The tickets read so far are shown, and the user is told the rest is missing.
+        p.showMessage(QStringLiteral("Destek Talepleri"), panelPagedReadCutText(read.rows.size(), read.failure));
+        supportTickets.assign(std::move(read.rows));
+        break;
+    case PanelPagedRead::End::Complete:
+        supportTickets.assign(std::move(read.rows));
+        break;
+    }
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadHrEmployees(QString status, QString q)

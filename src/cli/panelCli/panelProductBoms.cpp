@@ -96,6 +96,8 @@ QCoro::Task<void> PanelStockFamily::loadProductBoms(bool force)
 QCoro::Task<ApiResult> PanelStockFamily::loadProductBom(QString productId)
 {
     PanelController &p = panel();
+    if (panelRecordIdMissing(productId))
+        co_return panelMissingRecordResult();
     const QPointer<PanelController> self(&p);
     ApiResult answer = co_await p.api.get(bomPath(p.currentCompanyId(), productId));
     if (answer.success() || !self)

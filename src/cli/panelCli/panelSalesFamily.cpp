@@ -115,6 +115,8 @@ QCoro::Task<void> PanelSalesFamily::loadInvoices()
 QCoro::Task<ApiResult> PanelSalesFamily::getInvoice(QString id)
 {
     PanelController &p = panel();
+    if (panelRecordIdMissing(id))
+        co_return panelMissingRecordResult();
     const QPointer<PanelController> self(&p);
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("invoices"), id});
     ApiResult answer = co_await p.api.get(path);

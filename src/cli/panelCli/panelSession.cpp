@@ -6,6 +6,7 @@
 
 #include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/registry/controllerRegistry.h"
 #include "core/navigator.h"
@@ -552,18 +553,21 @@ QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json 
         }
     } release{self};
 
-    ApiPostOptions options;
-    options.body = std::move(form);
-    options.idempotency = true;
-    const ApiResult answer = co_await api.post(QStringLiteral("/companies"), std::move(options));
-    if (!self)
+    Json created = Json::object();
+    PanelChange change;
+    change.path = apiPath({QStringLiteral("companies")});
+    change.body = std::move(form);
+    change.refusalTitle = QStringLiteral("Firma oluşturulamadı");
+    // Told below, once the workspace shows the new company.
+    change.notices = false;
+    change.takeAnswer = [&created](const ApiResult &answer) {
+        if (answer.data().is_object())
+            created = answer.data();
+    };
+    const bool done = co_await sendPanelChange(*this, std::move(change));
+    if (!self || !done)
         co_return std::nullopt;
-    if (!answer.success()) {
-        showMessage(QStringLiteral("Firma oluşturulamadı"), apiResultMessage(answer));
-        co_return std::nullopt;
-    }
 
-    Json created = answer.data().is_object() ? answer.data() : Json::object();
     const Json &onboarding = jsonMember(created, "providerOnboarding");
     const bool providerFailed = onboarding.is_object() && jsonText(jsonMember(onboarding, "status")) == "FAILED";
 

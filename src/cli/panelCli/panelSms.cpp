@@ -111,6 +111,8 @@ QCoro::Task<Json> PanelPeopleFamily::loadSmsAccountVariableDefaults(QString acco
             values[toStd(key)] = toStd(value);
         break;
     }
+    if (panelRecordIdMissing(accountId))
+        co_return values;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});
     const ApiResult answer = co_await p.api.get(path);
     if (!self || !answer.success())

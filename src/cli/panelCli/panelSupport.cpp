@@ -5,6 +5,7 @@
 #include "cli/panelCli/panelPeopleFamily.h"
 
 #include "cli/apiCli/retrySafeKey.h"
+#include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 
@@ -34,7 +35,7 @@ QCoro::Task<std::optional<Json>> PanelPeopleFamily::loadSupportTicketDetail(QStr
 {
     PanelController &p = panel();
     const QPointer<PanelController> self(&p);
-    if (ticketId.trimmed().isEmpty())
+    if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
     const ApiResult answer = co_await p.api.get(ticketPath(ticketId));
     if (!self)
@@ -87,7 +88,7 @@ QCoro::Task<std::optional<Json>> PanelPeopleFamily::replySupportTicket(QString t
 {
     PanelController &p = panel();
     const QPointer<PanelController> self(&p);
-    if (ticketId.trimmed().isEmpty())
+    if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
     Json body = Json::object();
     body["message"] = toStd(text.trimmed());
@@ -108,7 +109,7 @@ QCoro::Task<std::optional<Json>> PanelPeopleFamily::closeSupportTicket(QString t
 {
     PanelController &p = panel();
     const QPointer<PanelController> self(&p);
-    if (ticketId.trimmed().isEmpty())
+    if (panelRecordIdMissing(ticketId))
         co_return std::nullopt;
     const ApiResult answer =
         co_await postKeyed(p, ticketPath(ticketId, QStringLiteral("close")), Json::object(), std::move(key));

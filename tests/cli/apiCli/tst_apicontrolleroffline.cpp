@@ -286,7 +286,9 @@ void TestApiControllerOffline::outcomesOfTheFirstAttempt_data()
     // The server answered: it is there, only still busy with the same key.
     QTest::newRow("idempotency in progress: retried, still online")
         << envelopeFail(409, "IDEMPOTENCY_REQUEST_IN_PROGRESS", "Sürüyor") << "RETRY" << true << false << 0;
-    QTest::newRow("409: conflict") << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "CONFLICT" << false << false << 1;
+    // Refused while online: the form shows it, nothing replays it, no problem row is left.
+    QTest::newRow("409: shown by the form, not a sync problem")
+        << envelopeFail(409, "STALE_RECORD", "Kayıt değişti") << "DISCARDED" << false << false << 0;
     QTest::newRow("conflict code") << envelopeFail(400, "OFFLINE_SYNC_CONFLICT", "Çakışma") << "CONFLICT" << false << false << 1;
     // The form showed the refusal; nothing is left for the synchronisation centre.
     QTest::newRow("422: shown by the form, not a sync problem")

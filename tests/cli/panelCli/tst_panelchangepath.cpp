@@ -618,13 +618,16 @@ void TestPanelChangePath::outcomes()
         QVERIFY(!awaitTask(op.run(*f.panel, op.id)));
         QCOMPARE(f.notifier.notices.size(), 1);
         QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
+        // The form showed the refusal: nothing waits in the synchronisation centre.
+        QCOMPARE(f.api->conflictCount.get(), 0);
+        QCOMPARE(f.api->pendingCount.get(), 0);
         settle();
         QCOMPARE(readsAfter(f, 0), QStringList());
         QCOMPARE(f.panel->dashboardForCompany, QStringList());
         break;
     }
     case Outcome::NoId:
-        for (const QString &blank : {QString(), QStringLiteral("  ")})
+        for (const QString &blank : {QString(), QStringLiteral("  "), QStringLiteral("-")})
             QVERIFY(!awaitTask(op.run(*f.panel, blank)));
         settle();
         QCOMPARE(f.server.requests().size(), 0);

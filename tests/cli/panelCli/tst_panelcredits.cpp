@@ -48,6 +48,18 @@ CreditPaymentNotice januaryNotice()
     return notice;
 }
 
+// Orders a package, reports the payment of "o1" or cancels "o1"; true when the operation said it
+// was done (a cancellation says nothing: false).
+bool runAction(Fixture &f, const QString &action, std::shared_ptr<RetrySafeActionKey> key = {})
+{
+    if (action == u"order")
+        return awaitTask(f.panel->createCreditOrder(5, QStringLiteral("T1"), key));
+    if (action == u"notice")
+        return awaitTask(f.panel->submitCreditPaymentNotice(januaryNotice(), key));
+    awaitTask(f.panel->cancelCreditOrder(QStringLiteral("o1"), key));
+    return false;
+}
+
 } // namespace
 
 class TestPanelCredits : public QObject
@@ -64,6 +76,10 @@ private Q_SLOTS:
     void cancelWithoutBody();
     void offlineRefused_data();
     void offlineRefused();
+    void lostAnswerIsNotKnown_data();
+    void lostAnswerIsNotKnown();
+    void ownTextWithoutServerMessage_data();
+    void ownTextWithoutServerMessage();
 };
 
 void TestPanelCredits::orderSent()
@@ -117,14 +133,7 @@ void TestPanelCredits::retriedActionKeepsItsKey()
     f.server.on("POST", apiRoute(path), envelopeOk(Json::object()));
     f.server.on("POST", apiRoute(path), envelopeOk(Json::object()));
     auto key = std::make_shared<RetrySafeActionKey>();
-    const auto attempt = [&] {
-        if (action == u"order")
-            awaitTask(f.panel->createCreditOrder(5, QStringLiteral("T1"), key));
-        else if (action == u"notice")
-            awaitTask(f.panel->submitCreditPaymentNotice(januaryNotice(), key));
-        else
-            awaitTask(f.panel->cancelCreditOrder(QStringLiteral("o1"), key));
-    };
+    const auto attempt = [&] { runAction(f, action, key); };
     attempt(); // the server failed: the same action next time
     attempt(); // done: a new press is a new action
     attempt();
@@ -188,14 +197,7 @@ void TestPanelCredits::offlineRefused()
     Fixture f;
     f.panel->edocCreditOrders.assign({Json{{"id", "o1"}, {"status", "PENDING_PAYMENT"}}});
     f.goOffline();
-    bool done = true;
-    if (action == u"order")
-        done = awaitTask(f.panel->createCreditOrder(5, QStringLiteral("T1")));
-    else if (action == u"notice")
-        done = awaitTask(f.panel->submitCreditPaymentNotice(januaryNotice()));
-    else
-        awaitTask(f.panel->cancelCreditOrder(QStringLiteral("o1")));
-    QVERIFY(!done || action == u"cancel");
+    QVERIFY(!runAction(f, action));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("İnternet Bağlantısı Gerekli"));
@@ -204,6 +206,56 @@ void TestPanelCredits::offlineRefused()
     QTest::qWait(50);
     QCOMPARE(f.creditReads(), 0);
     QCOMPARE(f.panel->edocCreditOrders.get().size(), std::size_t(1));
+}
+
+void TestPanelCredits::lostAnswerIsNotKnown_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("order") << "order" << kOrders;
+    QTest::newRow("notice") << "notice" << kOrders + "/o1/payment-notice";
+}
+
+// Sent and never answered: the order, notice or cancellation may exist, so the user is not told
+// the action needs a connection. The credits are read again before the operation answers.
+void TestPanelCredits::lostAnswerIsNotKnown()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    Fixture f;
+    ScriptedAnswer lost;
+    lost.dropBeforeAnswer = true;
+    f.server.on("POST", apiRoute(path), lost);
+    QVERIFY(!runAction(f, action));
+    QVERIFY(!f.postsTo(path).isEmpty()); // the network layer may send it once more on a new connection
+    QCOMPARE(f.notifier.notices,
+             (QList<Notice>{{NoticeType::Warning, QStringLiteral("İşlem Sonucu Bilinmiyor"),
+                             QStringLiteral("Bu işlem sunucuda hâlâ tamamlanıyor. Korvane kısa süre sonra otomatik "
+                                            "olarak tekrar kontrol edecek.")}}));
+    QCOMPARE(f.creditReads(), 4);
+    QVERIFY(f.outboxBodies().empty());
+}
+
+void TestPanelCredits::ownTextWithoutServerMessage_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("order") << "order" << kOrders << "Kontör Talebi Oluşturuldu" << "Paket talebi oluşturuldu.";
+    QTest::newRow("cancel") << "cancel" << kOrders + "/o1/cancel" << "Kontör Talebi" << "Talep iptal edildi.";
+}
+
+void TestPanelCredits::ownTextWithoutServerMessage()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    Fixture f;
+    f.server.on("POST", apiRoute(path), envelopeOk(Json::object()));
+    runAction(f, action);
+    QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, title, text}}));
 }
 
 KORVANE_TEST_MAIN(TestPanelCredits)

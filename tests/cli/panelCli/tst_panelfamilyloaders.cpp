@@ -75,7 +75,8 @@ private Q_SLOTS:
     void failureEmptiesOrKeeps();
     void chequeBillsPagesAndKeepsRowsOnFailure();
     void inventoryValuationIsOnePage();
-    void supportTicketsFailureKeepsTheList();
+    void supportTicketsPageFailure_data();
+    void supportTicketsPageFailure();
     void financialReportsShowOneError();
     void creditsShowAnErrorOnlyWhenAllFour();
     void providerInfoWithoutIntegrationIsQuiet();
@@ -284,22 +285,57 @@ void TestPanelFamilyLoaders::inventoryValuationIsOnePage()
     QCOMPARE(f.workspace.costLoading.get(), false);
 }
 
-void TestPanelFamilyLoaders::supportTicketsFailureKeepsTheList()
+void TestPanelFamilyLoaders::supportTicketsPageFailure_data()
 {
+    QTest::addColumn<int>("failingPage");
+    QTest::addColumn<ScriptedAnswer>("failure");
+    QTest::addColumn<QString>("reason");
+
+    const ScriptedAnswer refused = envelopeFail(400, "TICKETS_UNAVAILABLE", "Talepler okunamadı.");
+    ScriptedAnswer dropped;
+    dropped.dropBeforeAnswer = true;
+    const QString unreachable = QStringLiteral("İnternet bağlantısı veya Korvane sunucusuna erişim kurulamadı. "
+                                               "Bağlantınızı kontrol edip tekrar deneyin.");
+    QTest::newRow("first page refused: the list stays") << 1 << refused << QStringLiteral("Talepler okunamadı.");
+    QTest::newRow("second page refused") << 2 << refused << QStringLiteral("Talepler okunamadı.");
+    // Both make the client answer from the cache, which holds the first page just read: it must
+    // not be taken for the second.
+    QTest::newRow("second page server error") << 2 << envelopeFail(500, QString(), QString()) << unreachable;
+    QTest::newRow("second page connection dropped") << 2 << dropped << unreachable;
+}
+
+void TestPanelFamilyLoaders::supportTicketsPageFailure()
+{
+    QFETCH(int, failingPage);
+    QFETCH(ScriptedAnswer, failure);
+    QFETCH(QString, reason);
+
     LoadingFixture f;
     QVERIFY(f.listening);
     const QString route = apiRoute(QStringLiteral("/support/tickets"));
-    f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), moreAt(100))));
-    f.server.on("GET", route, envelopeFail(400, "TICKETS_UNAVAILABLE", "Talepler okunamadı."));
+    if (failingPage == 2)
+        f.server.on("GET", route, envelopeOk(page(numberedRows(0, 100, "t"), moreAt(100))));
+    f.server.on("GET", route, failure);
     f.workspace.supportTickets.assign({Json{{"id", "earlier"}}});
 
     awaitTask(f.workspace.loadSupportTickets(QStringLiteral("OPEN")));
-    QCOMPARE(f.requestLines(), (QStringList{"GET /support/tickets?limit=100&offset=0&status=OPEN",
-                                            "GET /support/tickets?limit=100&offset=100&status=OPEN"}));
-    QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
-    QCOMPARE(f.notifier.notices,
-             (QList<Notice>{{NoticeType::Warning, "Destek Talepleri", "Talepler okunamadı."}}));
+    QStringList asked{"GET /support/tickets?limit=100&offset=0&status=OPEN"};
+    if (failingPage == 2)
+        asked.append("GET /support/tickets?limit=100&offset=100&status=OPEN");
+    QStringList sent = f.requestLines();
+    sent.removeDuplicates(); // the network layer may send a dropped request once more
+    QCOMPARE(sent, asked);
     QCOMPARE(f.workspace.supportLoading.get(), false);
+    if (failingPage == 1) {
+        QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), parsed(R"([{"id":"earlier"}])"));
+        QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, "Destek Talepleri", reason}}));
+        return;
+    }
+    // The first page once, and a warning that the rest is missing.
+    QCOMPARE_JSON(listJson(f.workspace.supportTickets.get()), numberedRows(0, 100, "t"));
+    QCOMPARE(f.notifier.notices,
+             (QList<Notice>{{NoticeType::Warning, "Destek Talepleri",
+                             "Listenin ilk 100 kaydı gösteriliyor; devamı okunamadı. " + reason}}));
 }
 
 void TestPanelFamilyLoaders::financialReportsShowOneError()

@@ -190,6 +190,7 @@ private Q_SLOTS:
     void createSelfServiceCompany();
     void createSelfServiceCompanyOnlyOnceAtATime();
     void createSelfServiceCompanyRefused();
+    void createSelfServiceCompanyAnswerLost();
     void controllerGoneWhileSessionLoads();
 };
 
@@ -776,6 +777,24 @@ void TestPanelSession::createSelfServiceCompanyRefused()
     QCOMPARE(f.notifier.notices,
              QList<Notice>{(Notice{NoticeType::Warning, QStringLiteral("Firma oluşturulamadı"),
                                    messageFor("VALIDATION_ERROR", "Vergi numarası geçersiz.", 422)})});
+}
+
+// The company may exist: it is not told as a refusal.
+void TestPanelSession::createSelfServiceCompanyAnswerLost()
+{
+    PanelFixture f;
+    QVERIFY(f.listening);
+    ScriptedAnswer lost;
+    lost.dropBeforeAnswer = true;
+    f.server.on("POST", apiRoute(QStringLiteral("/companies")), lost);
+
+    QVERIFY(!awaitTask(f.panel->createSelfServiceCompany(Json{{"legalName", "A"}})));
+    QVERIFY(!f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies"))).isEmpty());
+    QCOMPARE(f.notifier.notices,
+             QList<Notice>{(Notice{NoticeType::Warning, QStringLiteral("İşlem Sonucu Bilinmiyor"),
+                                   QStringLiteral("Bu işlem sunucuda hâlâ tamamlanıyor. Korvane kısa süre sonra "
+                                                  "otomatik olarak tekrar kontrol edecek.")})});
+    QCOMPARE(f.panel->selfServiceCompanyCreating.get(), false);
 }
 
 void TestPanelSession::controllerGoneWhileSessionLoads()

@@ -1,0 +1,67 @@
+#pragma once
+
+// The one loop that reads a list the server gives page by page. While the server cannot be
+// reached the REST client answers a page from the cache, and where the cache lacks that page it
+// gives the newest answer of the same path: another page. Taken as the page asked for it would
+// list rows twice, so such a page ends the loop like a failed one.
+
+#include "cli/apiCli/apiController.h"
+#include "core/apiResult.h"
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class PanelController;
+
+struct PanelPagedList
+{
+    QString path;
+    // The query of the page that starts at `offset`.
+    std::function<QueryMap(long long offset)> query;
+    // Where `data` keeps the rows (ApiController::dataList tries its defaults after it).
+    const char *itemsKey = "items";
+    // A server that keeps saying "more" cannot hold the client in the loop.
+    int maxPages = 100;
+    // A page that brings no rows ends the list, whatever its pagination says.
+    bool emptyPageEnds = false;
+    // The read still owns its list when a page arrives (a newer read of it has not begun).
+    std::function<bool()> stillWanted;
+};
+
+struct PanelPagedRead
+{
+    enum class End {
+        Complete,        // the last page said there is no more (or the page limit was reached)
+        FirstPageFailed, // nothing was read: `failure` says why
+        Cut,             // a later page failed: `rows` hold the pages before it, `failure` says why
+        Abandoned,       // the controller went away or a newer read took the list over
+    };
+    End end = End::Complete;
+    std::vector<Json> rows;
+    // The answer that stopped the loop; for a page the cache gave in place of the one asked for,
+    // the connection failure that made the client answer from the cache.
+    ApiResult failure;
+    // The `data` map of the last page taken.
+    Json lastPage = Json::object();
+};
+
+// Why the answer to the page at `offset` cannot be taken, none when it can: its own failure, or,
+// for a page the cache gave in place of the one asked for, the connection failure that made the
+// client answer from the cache. Such a page came from the cache while the pages before it came
+// from the server (or the other way round), or names another offset in its pagination.
+// `firstFromCache` is none for the first page.
+std::optional<ApiResult> panelPageFailure(const ApiResult &page, long long offset, std::optional<bool> firstFromCache);
+
+// What a cut list says beside the reason it was cut: how many rows it shows.
+QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure);
+
+QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList list);
+
+} // namespace korvane

@@ -1,0 +1,187 @@
+// Every workspace read and action that names one record, called with an id that names none: a
+// blank one, one of blanks, and the "-" that cards show for a record without an id. Its path would
+// name the whole collection (or a record called "-"), so nothing may leave, nothing be kept in
+// the outbox and nothing be asked.
+#include "components/panelComponent/creditRules.h"
+#include "panelChangesSupport.h"
+#include "support/testEntry.h"
+
+namespace tst_panelrecordids {
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+using Call = std::function<QCoro::Task<void>(PanelController &, QString)>;
+
+// The call's answer is not looked at: only what it sent counts.
+#define RECORD_CALL(expression) [](PanelController &p, QString id) -> QCoro::Task<void> { co_await expression; }
+
+const std::map<QString, Call> &calls()
+{
+    static const std::map<QString, Call> table = {
+        // Reads
+        {"getInvoice", RECORD_CALL(p.getInvoice(id))},
+        {"getDespatch", RECORD_CALL(p.getDespatch(id))},
+        {"getProfessionalReceipt", RECORD_CALL(p.getProfessionalReceipt(id))},
+        {"getReconciliation", RECORD_CALL(p.getReconciliation(id))},
+        {"getWorkOrder", RECORD_CALL(p.getWorkOrder(id))},
+        {"getAccountingJournal", RECORD_CALL(p.getAccountingJournal(id))},
+        {"getAccountingPurchase", RECORD_CALL(p.getAccountingPurchase(id))},
+        {"getQualityInspection", RECORD_CALL(p.getQualityInspection(id))},
+        {"getSubcontract", RECORD_CALL(p.getSubcontract(id))},
+        {"checkSubcontractMaterialStock", RECORD_CALL(p.checkSubcontractMaterialStock(id))},
+        {"getLogisticsRoute", RECORD_CALL(p.getLogisticsRoute(id))},
+        {"getFieldServiceJob", RECORD_CALL(p.getFieldServiceJob(id))},
+        {"getHandheldSession", RECORD_CALL(p.getHandheldSession(id))},
+        {"loadSupportTicketDetail", RECORD_CALL(p.loadSupportTicketDetail(id))},
+        {"loadChequeBillHistory", RECORD_CALL(p.loadChequeBillHistory(id))},
+        {"loadProductCost", RECORD_CALL(p.loadProductCost(id))},
+        {"loadProductBom", RECORD_CALL(p.loadProductBom(id))},
+        {"loadAccountFinance", RECORD_CALL(p.loadAccountFinance(id, QString(), 0))},
+        {"loadAccountStatement", RECORD_CALL(p.loadAccountStatement(id, std::nullopt, std::nullopt, QString()))},
+        {"loadFullAccountStatement", RECORD_CALL(p.loadFullAccountStatement(id, std::nullopt, std::nullopt, QString()))},
+        {"getWarehouseStockBalances", RECORD_CALL(p.getWarehouseStockBalances(id))},
+        {"loadSmsAccountVariableDefaults", RECORD_CALL(p.loadSmsAccountVariableDefaults(id))},
+        // E-documents and credits
+        {"postDespatchStock", RECORD_CALL(p.postDespatchStock(id, QString()))},
+        {"reverseDespatchStock", RECORD_CALL(p.reverseDespatchStock(id, QStringLiteral("Hatalı")))},
+        {"sendDespatch", RECORD_CALL(p.sendDespatch(id))},
+        {"syncDespatch", RECORD_CALL(p.syncDespatch(id))},
+        {"archiveDespatch", RECORD_CALL(p.archiveDespatch(id))},
+        {"postProfessionalReceipt", RECORD_CALL(p.postProfessionalReceipt(id))},
+        {"reverseProfessionalReceipt", RECORD_CALL(p.reverseProfessionalReceipt(id, QStringLiteral("Hatalı")))},
+        {"sendProfessionalReceipt", RECORD_CALL(p.sendProfessionalReceipt(id))},
+        {"syncProfessionalReceipt", RECORD_CALL(p.syncProfessionalReceipt(id))},
+        {"archiveProfessionalReceipt", RECORD_CALL(p.archiveProfessionalReceipt(id))},
+        {"sendReconciliation", RECORD_CALL(p.sendReconciliation(id))},
+        {"respondReconciliation", RECORD_CALL(p.respondReconciliation(id, QStringLiteral("ACCEPTED")))},
+        {"archiveReconciliation", RECORD_CALL(p.archiveReconciliation(id))},
+        {"cancelCreditOrder", RECORD_CALL(p.cancelCreditOrder(id))},
+        {"submitCreditPaymentNotice", [](PanelController &p, QString id) -> QCoro::Task<void> {
+             CreditPaymentNotice notice;
+             notice.amount = 100;
+             notice.currencyCode = QStringLiteral("TRY");
+             notice.externalReference = QStringLiteral("EFT-1");
+             notice.orderId = id;
+             notice.paidAt = kNow;
+             notice.paymentMethod = QStringLiteral("BANK_TRANSFER");
+             co_await p.submitCreditPaymentNotice(notice);
+         }},
+        {"convertQuoteToInvoice", RECORD_CALL(p.convertQuoteToInvoice(id, QStringLiteral("SALES_INVOICE")))},
+        {"convertB2bOrderToQuote", RECORD_CALL(p.convertB2bOrderToQuote(id))},
+        {"voidPosSale", RECORD_CALL(p.voidPosSale(id, QStringLiteral("Hatalı satış")))},
+        {"convertMarketplaceOrderToInvoice", RECORD_CALL(p.convertMarketplaceOrderToInvoice(id))},
+        // Core records
+        {"updateAccount", RECORD_CALL(p.updateAccount(id, Json::object()))},
+        {"updateProduct", RECORD_CALL(p.updateProduct(id, Json::object()))},
+        {"updateWarehouse", RECORD_CALL(p.updateWarehouse(id, Json::object()))},
+        {"changeWarehouseStatus", RECORD_CALL(p.changeWarehouseStatus(id, QStringLiteral("PASSIVE")))},
+        {"syncWarehouse", RECORD_CALL(p.syncWarehouse(id))},
+        // Finance
+        {"reverseAccountingJournal", RECORD_CALL(p.reverseAccountingJournal(id, QStringLiteral("Hatalı kayıt")))},
+        {"closeAccountingPeriod", RECORD_CALL(p.closeAccountingPeriod(id, QString()))},
+        {"reopenAccountingPeriod", RECORD_CALL(p.reopenAccountingPeriod(id, QStringLiteral("Düzeltme")))},
+        {"postAccountingPurchase", RECORD_CALL(p.postAccountingPurchase(id))},
+        {"reverseAccountingPurchase", RECORD_CALL(p.reverseAccountingPurchase(id, QStringLiteral("Hatalı belge")))},
+        {"createProductCostSnapshot", RECORD_CALL(p.createProductCostSnapshot(id, QString()))},
+        {"changeChequeBillStatus",
+         RECORD_CALL(p.changeChequeBillStatus(id, QStringLiteral("COLLECTED"), std::nullopt, QString()))},
+        // People
+        {"replySupportTicket", RECORD_CALL(p.replySupportTicket(id, QStringLiteral("Merhaba")))},
+        {"closeSupportTicket", RECORD_CALL(p.closeSupportTicket(id))},
+        {"updateHrEmployee", RECORD_CALL(p.updateHrEmployee(id, Json::object()))},
+        {"updateMember", RECORD_CALL(p.updateMember(id, Json::object()))},
+        {"changeMemberStatus", RECORD_CALL(p.changeMemberStatus(id, QStringLiteral("PASSIVE")))},
+        {"hrFinanceAction", RECORD_CALL(p.hrFinanceAction(HrFinanceKind::Advance, id, QStringLiteral("approve")))},
+        {"hrPerformanceAction", RECORD_CALL(p.hrPerformanceAction(id, QStringLiteral("finalize")))},
+        {"matchBankTransaction", RECORD_CALL(p.matchBankTransaction(id, Json::object()))},
+        {"reverseBankTransactionMatch", RECORD_CALL(p.reverseBankTransactionMatch(id, QStringLiteral("Hatalı")))},
+        {"confirmPaymentIntent", RECORD_CALL(p.confirmPaymentIntent(id))},
+        {"refundPaymentIntent", RECORD_CALL(p.refundPaymentIntent(id, QStringLiteral("İade"), 10))},
+        {"markInAppNotificationRead", RECORD_CALL(p.markInAppNotificationRead(id))},
+        // Stock and production
+        {"transitionWorkOrder", RECORD_CALL(p.transitionWorkOrder(id, QStringLiteral("start")))},
+        {"workOrderOperation", RECORD_CALL(p.workOrderOperation(id, QStringLiteral("op1"), QStringLiteral("start")))},
+        {"workOrderOperation, operation id", RECORD_CALL(p.workOrderOperation(QStringLiteral("w1"), id, QStringLiteral("start")))},
+        {"postWorkOrderProduction", RECORD_CALL(p.postWorkOrderProduction(id, Json::object()))},
+        {"reverseMaterialUsage", RECORD_CALL(p.reverseMaterialUsage(id, QStringLiteral("Hatalı")))},
+        {"startQualityInspection", RECORD_CALL(p.startQualityInspection(id))},
+        {"completeQualityInspection", RECORD_CALL(p.completeQualityInspection(id, Json::object()))},
+        {"sendSubcontractMaterials", RECORD_CALL(p.sendSubcontractMaterials(id))},
+        {"receiveSubcontract", RECORD_CALL(p.receiveSubcontract(id, Json::array()))},
+        {"saveProductBom, existing", RECORD_CALL(p.saveProductBom(Json::object(), true, id))},
+        {"logisticsRouteAction", RECORD_CALL(p.logisticsRouteAction(id, QStringLiteral("start"), Json::object()))},
+        {"addLogisticsStop", RECORD_CALL(p.addLogisticsStop(id, Json::object()))},
+        {"logisticsStopAction",
+         RECORD_CALL(p.logisticsStopAction(id, QStringLiteral("s1"), QStringLiteral("arrive"), QString()))},
+        {"logisticsStopAction, stop id",
+         RECORD_CALL(p.logisticsStopAction(QStringLiteral("r1"), id, QStringLiteral("arrive"), QString()))},
+        {"fieldServiceAction", RECORD_CALL(p.fieldServiceAction(id, QStringLiteral("start")))},
+        {"completeFieldServiceTask", RECORD_CALL(p.completeFieldServiceTask(id, QStringLiteral("t1"), QStringLiteral("DONE")))},
+        {"completeFieldServiceTask, task id",
+         RECORD_CALL(p.completeFieldServiceTask(QStringLiteral("j1"), id, QStringLiteral("DONE")))},
+        {"useFieldServicePart", RECORD_CALL(p.useFieldServicePart(id, Json::object()))},
+        {"reverseFieldServicePart", RECORD_CALL(p.reverseFieldServicePart(id, QStringLiteral("p1"), QStringLiteral("Hatalı")))},
+        {"reverseFieldServicePart, part id",
+         RECORD_CALL(p.reverseFieldServicePart(QStringLiteral("j1"), id, QStringLiteral("Hatalı")))},
+        {"scanHandheld", RECORD_CALL(p.scanHandheld(id, QStringLiteral("869000"), 1))},
+        {"completeHandheldSession", RECORD_CALL(p.completeHandheldSession(id, QStringLiteral("COUNT")))},
+        {"closeHandheldSession", RECORD_CALL(p.closeHandheldSession(id, QStringLiteral("cancel"), QStringLiteral("Yanlış")))},
+        {"reverseHandheldPosting",
+         RECORD_CALL(p.reverseHandheldPosting(id, QStringLiteral("po1"), QStringLiteral("Hatalı")))},
+        {"reverseHandheldPosting, posting id",
+         RECORD_CALL(p.reverseHandheldPosting(QStringLiteral("s1"), id, QStringLiteral("Hatalı")))},
+    };
+    return table;
+}
+
+#undef RECORD_CALL
+
+} // namespace
+
+class TestPanelRecordIds : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nothingLeavesWithoutARecord_data();
+    void nothingLeavesWithoutARecord();
+};
+
+void TestPanelRecordIds::nothingLeavesWithoutARecord_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("id");
+
+    const QList<QPair<const char *, QString>> ids = {
+        {"empty", QString()}, {"blanks", QStringLiteral("  ")}, {"placeholder", QStringLiteral("-")},
+        {"placeholder with blanks", QStringLiteral(" - ")}};
+    for (const auto &[name, call] : calls())
+        for (const auto &[idName, id] : ids)
+            QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(idName))) << name << id;
+}
+
+void TestPanelRecordIds::nothingLeavesWithoutARecord()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, id);
+    ChangesFixture f;
+    QVERIFY(f.listening);
+    f.panel->permissions.assign({QStringLiteral("accounting.cost.read"), QStringLiteral("inventory.stock.read")});
+    // Any question is answered yes: only the missing id may stop the call.
+    f.confirmer.answers = {true, true, true};
+
+    awaitTask(calls().at(call)(*f.panel, id));
+    QTest::qWait(100); // reloads started and not awaited would show here
+
+    QCOMPARE(f.requestLines(), QStringList());
+    QCOMPARE(f.outboxBodies().size(), std::size_t(0));
+    QCOMPARE(f.confirmer.asked.size(), 0);
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestPanelRecordIds)
+
+} // namespace tst_panelrecordids
+#include "tst_panelrecordids.moc"
