@@ -213,7 +213,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     call.queueable = auth && !replay && isQueueableChange(method, call.relPath);
     if (options.idempotency || call.queueable || replay)
         call.key = options.idempotencyKey.isEmpty() ? createIdempotencyKey() : options.idempotencyKey;
-    const QString owner = offlineUserKey();
+    const SessionMark started = currentSession();
+    const QString &owner = started.owner;
     const bool isGet = method == QLatin1String("GET");
     const auto queryOf = [](const QUrl &url) {
         QueryMap query;
@@ -306,12 +307,20 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     if (!isTransientError(answer))
         isOffline.set(false);
 
+    // Someone signed in after the call was made: its refusal ends nothing of the session now
+    // held, and it is never sent again with that session's token. A queued change stays as it
+    // was written, for its owner's next sign-in.
+    if (answer.statusCode() == 401 && auth && tryRefresh && signedInSince(started))
+        co_return answer;
     if (answer.statusCode() == 401 && auth && tryRefresh) {
         if (sessionMustEndImmediately(answer.codeText())) {
             co_await clearSession();
             co_return withRequiresLogin(answer);
         }
-        if (co_await refreshSession()) {
+        const bool refreshed = co_await refreshSession();
+        if (signedInSince(started))
+            co_return answer;
+        if (refreshed) {
             exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
             if (!exchange.answer)
                 co_return co_await handleTransportFailure(call, exchange);

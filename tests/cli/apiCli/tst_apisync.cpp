@@ -69,6 +69,52 @@ struct Fixture
     }
 };
 
+// The development server with the client signed in as its first seed user; only the passes a
+// test runs.
+struct SignedInDev
+{
+    DevServer dev;
+    Fixture f;
+    QString company;
+    QString accounts; // the path of the company's accounts
+    QString firstUser; // the id of the user signed in first
+
+    SignedInDev()
+    {
+        QString error;
+        if (!dev.loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error) || !dev.listen())
+            qFatal("development server did not start: %s", qPrintable(error));
+        company = dev.demoCompanyId();
+        accounts = QStringLiteral("/companies/%1/accounts").arg(company);
+        f.api = f.makeClient(dev.apiRoot());
+        f.api->setAccessToken(std::nullopt);
+        f.api->setSyncIntervalMs(24 * 3600 * 1000);
+        if (awaitTask(f.api->initializeOfflineSupport()).ok())
+            firstUser = signIn(0);
+        if (firstUser.isEmpty())
+            qFatal("client did not sign in");
+    }
+    // Signs the seed user in; their id, "" when refused.
+    QString signIn(int user)
+    {
+        const korvane::devserver::DemoCredentials &who = dev.demoUsers().at(size_t(user));
+        const ApiResult answer = awaitTask(f.api->login(who.email, who.password));
+        return QString::fromStdString(jsonText(jsonMember(jsonMember(answer.data(), "user"), "id")));
+    }
+    ApiResult queueAccount(int n)
+    {
+        const Json body{{"name", "Çevrimdışı Cari " + std::to_string(n)}, {"accountType", "CUSTOMER"}};
+        return awaitTask(f.api->post(accounts, {.body = body}));
+    }
+    Json record(const char *collection, const char *id) const
+    {
+        for (const Json &row : dev.records(company, QString::fromLatin1(collection)))
+            if (jsonText(jsonMember(row, "id")) == id)
+                return row;
+        return nullptr;
+    }
+};
+
 Json created(const char *id)
 {
     Json data = Json::object();
@@ -123,6 +169,8 @@ private Q_SLOTS:
     void outcomes();
     void sessionLostWhileChangesWait_data();
     void sessionLostWhileChangesWait();
+    void passBelongsToItsUser_data();
+    void passBelongsToItsUser();
     void sixtyRowsTakeTwoPasses();
     void onePassAtATime();
     void timerStartsPasses();
@@ -655,6 +703,76 @@ void TestApiSync::sessionLostWhileChangesWait()
     f.server.clearRequests();
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
+}
+
+void TestApiSync::passBelongsToItsUser_data()
+{
+    QTest::addColumn<int>("other");       // the seed user who signs in while the pass runs
+    QTest::addColumn<bool>("answerHeld"); // the change is made and its answer is slow; else the request is
+    QTest::newRow("same company, slow answer") << 1 << true;
+    QTest::newRow("same company, slow request") << 1 << false;
+    QTest::newRow("other company, slow answer") << 2 << true;
+    QTest::newRow("other company, slow request") << 2 << false;
+}
+
+// A signs out while a pass delivers A's changes, and B signs in: none of A's changes is ever sent
+// with B's token. What the server answers to the change on its way is kept on A's row; A's next
+// sign-in sends the rest, as A.
+void TestApiSync::passBelongsToItsUser()
+{
+    QFETCH(int, other);
+    QFETCH(bool, answerHeld);
+    SignedInDev s;
+    Fixture &f = s.f;
+    DevServer &dev = s.dev;
+    const size_t before = dev.records(s.company, QStringLiteral("accounts")).size();
+    QSignalSpy asked(f.api.get(), &ApiController::signInRequired);
+    const QString a = s.firstUser;
+    dev.stopListening();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(s.queueAccount(i).codeText(), std::string("OFFLINE_QUEUED"));
+    QVERIFY(dev.resumeListening());
+    const auto sentOnlyBy = [&](const QString &user) {
+        for (const QStringList &row : f.rows(QStringLiteral("idempotency_key")))
+            for (const QString &sender : dev.usersOfKey(row[0]))
+                if (sender != user)
+                    return false;
+        return true;
+    };
+
+    (answerHeld ? dev.faults().holdAnswers : dev.faults().holdRequests) = true;
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return dev.heldCount() == 1; }));
+    awaitTask(f.api->logout());
+    const QString b = s.signIn(other);
+    QVERIFY(!b.isEmpty() && b != a);
+    dev.faults().holdAnswers = dev.faults().holdRequests = false;
+    QCOMPARE(dev.releaseHeld(), 1);
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    // B's own pass finds none of A's rows, and B is still signed in.
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QVERIFY(f.api->accessToken().has_value());
+    QVERIFY(f.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
+
+    QVERIFY(sentOnlyBy(a));
+    const auto rows = f.rows(QStringLiteral("status, attempt_count"));
+    // The change on its way when B signed in is recorded on A's row, as the server answered A.
+    QCOMPARE(rows[0][0], answerHeld ? QStringLiteral("SYNCED") : QStringLiteral("RETRY"));
+    for (size_t i = 1; i < rows.size(); ++i)
+        QCOMPARE(rows[i], (QStringList{QStringLiteral("PENDING"), QStringLiteral("0")}));
+    QCOMPARE(dev.records(s.company, QStringLiteral("accounts")).size(), before + (answerHeld ? 1 : 0));
+
+    // A signs in again: the rest go out as A.
+    awaitTask(f.api->logout());
+    QCOMPARE(s.signIn(0), a);
+    QTRY_COMPARE(f.api->pendingCount.get(), answerHeld ? 3 : 4);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    for (const QStringList &row : f.rows(QStringLiteral("status")))
+        QCOMPARE(row[0], QStringLiteral("SYNCED"));
+    QVERIFY(sentOnlyBy(a));
+    QCOMPARE(dev.records(s.company, QStringLiteral("accounts")).size(), before + 4);
+    QCOMPARE(asked.size(), 0);
 }
 
 void TestApiSync::sixtyRowsTakeTwoPasses()
