@@ -271,6 +271,17 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // pass sends it with the server's identifier.
             if (waitsForCreation)
                 co_return queuedAnswerFor(call, call.key);
+            // A change never overtakes one to the same record still waiting here (an edit kept
+            // while away, a posting a reversal depends on): it goes behind it, and a pass
+            // delivers them in the order they were made.
+            // (When the outbox cannot say, the change is sent as before.)
+            if (!isOffline.get() && !replay) {
+                const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+                if (behind.ok() && behind.value) {
+                    startSyncWithoutWaiting();
+                    co_return queuedAnswerFor(call, call.key);
+                }
+            }
         }
     }
 

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -162,12 +164,20 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_return StoreStatus{rows.error};
 
     bool delivered = false;
+    // Records whose earlier change this pass leaves waiting: their later changes wait behind it.
+    std::vector<OfflineRecordTarget> heldBack;
     for (const OfflineMutationRecord &row : rows.value) {
         if (passOver())
             break;
+        const OfflineRecordTarget target = offlineRecordTarget(row.method, row.path);
+        const bool behind = std::any_of(heldBack.begin(), heldBack.end(), [&target](const OfflineRecordTarget &earlier) {
+            return offlineChangeWaitsFor(earlier, target);
+        });
         // Its first attempt is still on its way: the answer to that attempt decides the row.
-        if (m_firstAttempts.contains(row.mutationId))
+        if (behind || m_firstAttempts.contains(row.mutationId)) {
+            heldBack.push_back(target);
             continue;
+        }
         // Creations replayed earlier in this pass have their server identifiers by now.
         // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
         const Json body = row.body.value_or(Json(nullptr));
@@ -182,6 +192,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
                 co_return StoreStatus{};
             if (!marked.ok())
                 co_return marked;
+            heldBack.push_back(target);
             continue;
         }
 

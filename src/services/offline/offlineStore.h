@@ -117,6 +117,9 @@ public:
     // identifier (refused, in conflict, discarded, or gone) end FAILED with a text of their own,
     // so the user can remove them. Returns how many ended.
     QCoro::Task<StoreResult<int>> endOrphanedMutations();
+    // An earlier row of the same user still waiting for delivery touches the record this row
+    // changes (offlineChangeWaitsFor): this row must not be sent before it.
+    QCoro::Task<StoreResult<bool>> waitsForEarlierChange(QString mutationId);
     // The newest `limit` rows of every status, newest first, each as a map of its columns.
     QCoro::Task<StoreResult<std::vector<Json>>> recentMutations(int limit);
     static OfflineMutationRecord mutationFromRow(const Json &row);

@@ -171,6 +171,8 @@ private Q_SLOTS:
     void sessionLostWhileChangesWait();
     void passBelongsToItsUser_data();
     void passBelongsToItsUser();
+    void onlineEditWaitsBehindAKeptEdit();
+    void reversalWaitsForItsPosting();
     void sixtyRowsTakeTwoPasses();
     void onePassAtATime();
     void timerStartsPasses();
@@ -773,6 +775,65 @@ void TestApiSync::passBelongsToItsUser()
     QVERIFY(sentOnlyBy(a));
     QCOMPARE(dev.records(s.company, QStringLiteral("accounts")).size(), before + 4);
     QCOMPARE(asked.size(), 0);
+}
+
+// An edit of an account kept while away waits behind other changes; while a pass delivers them
+// the user edits the same field online. The online edit goes behind the kept one, so the server
+// ends with the newer value, and neither is taken for someone else's change.
+void TestApiSync::onlineEditWaitsBehindAKeptEdit()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    const char *const id = "69ecc001-d43d-5eca-9190-8305d3a9c9eb"; // 120.01.001
+    const QString account = s.accounts + u'/' + QString::fromLatin1(id);
+    const std::string read = jsonText(s.record("accounts", id)["updatedAt"]); // as the list showed it
+    s.dev.stopListening();
+    for (int i = 0; i < 3; ++i)
+        s.queueAccount(i);
+    awaitTask(f.api->patch(account, Json{{"email", "eski@anadolu.com.tr"}, {"expectedUpdatedAt", read}}));
+    QVERIFY(s.dev.resumeListening());
+
+    s.dev.faults().holdAnswers = true;
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    s.dev.faults().holdAnswers = false;
+    const ApiResult online =
+        awaitTask(f.api->patch(account, Json{{"email", "yeni@anadolu.com.tr"}, {"expectedUpdatedAt", read}}));
+    QCOMPARE(online.codeText(), std::string("OFFLINE_QUEUED"));
+    s.dev.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    for (const QStringList &row : f.rows(QStringLiteral("status")))
+        QCOMPARE(row[0], QStringLiteral("SYNCED"));
+    QCOMPARE(jsonText(s.record("accounts", id)["email"]), std::string("yeni@anadolu.com.tr"));
+}
+
+// A posting kept while away, and its reversal asked for online before a pass delivered it: the
+// reversal waits for the posting instead of being refused for a document not posted yet.
+void TestApiSync::reversalWaitsForItsPosting()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    const char *const id = "4473debb-ecf9-575a-be90-a047be246e71"; // a delivered invoice, not posted
+    const QString invoice = QStringLiteral("/companies/%1/invoices/%2").arg(s.company, QString::fromLatin1(id));
+    s.dev.stopListening();
+    QCOMPARE(awaitTask(f.api->post(invoice + QStringLiteral("/post"), {.body = Json::object(), .idempotency = true}))
+                 .codeText(),
+             std::string("OFFLINE_QUEUED"));
+    QVERIFY(s.dev.resumeListening());
+    f.api->isOffline.set(false); // the server is back; no pass has run yet
+
+    const ApiResult reversal = awaitTask(
+        f.api->post(invoice + QStringLiteral("/reverse-posting"), {.body = Json{{"reason", "Hatalı kayıt"}}, .idempotency = true}));
+    QCOMPARE(reversal.codeText(), std::string("OFFLINE_QUEUED"));
+    QTRY_COMPARE(f.api->pendingCount.get(), 0);
+    const auto rows = f.rows(QStringLiteral("path, status"));
+    QCOMPARE(rows.size(), std::size_t(2));
+    QVERIFY(rows[0][0].endsWith(QStringLiteral("/post")));
+    for (const QStringList &row : rows)
+        QCOMPARE(row[1], QStringLiteral("SYNCED"));
+    QCOMPARE(jsonText(s.record("invoices", id)["status"]), std::string("REVERSED"));
 }
 
 void TestApiSync::sixtyRowsTakeTwoPasses()
