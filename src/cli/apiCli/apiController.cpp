@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/offThread.h"
 #include "core/secureStorage.h"
+#include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineStore.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -254,6 +255,12 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             call.options = options;
         }
         waitsForCreation = resolved.stillLocal;
+        // Checked against what this computer's own delivered changes of the record made, as a
+        // replay is: a list not read again since still shows a version they replaced.
+        if (!waitsForCreation) {
+            co_await useDeliveredVersion(call.relPath, options.body);
+            call.options = options;
+        }
         const QString standing = co_await enqueueMutation(call);
         if (standing.isEmpty()) {
             // The outbox could not keep it: send it as a plain keyed call, so that a failure is
@@ -354,7 +361,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (call.queueable) {
             // The version this change produced: a change kept on this computer against the same
             // version is checked against it when a pass replays it.
-            co_await rememberDeliveredVersion(call.relPath, options.body, answer);
+            if (const auto record = offlineVersionedRecordPath(method, call.relPath, options.body, answer.data()))
+                co_await rememberDeliveredVersion(*record, options.body, answer);
             co_await markMutationSynced(call.key, answer);
             co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();

@@ -242,8 +242,9 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self)
                 isOffline.set(false);
             delivered = true;
-            if (self && marked.ok())
-                co_await rememberDeliveredVersion(resolved.path, asKept, answer);
+            const auto record = offlineVersionedRecordPath(row.method, resolved.path, asKept, answer.data());
+            if (self && marked.ok() && record)
+                co_await rememberDeliveredVersion(*record, asKept, answer);
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);

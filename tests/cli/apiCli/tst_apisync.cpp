@@ -173,6 +173,8 @@ private Q_SLOTS:
     void passBelongsToItsUser();
     void onlineEditWaitsBehindAKeptEdit();
     void reversalWaitsForItsPosting();
+    void onlineEditAfterADeliveredKeptEdit();
+    void editByServerIdAfterTheCreationWasDelivered();
     void sixtyRowsTakeTwoPasses();
     void onePassAtATime();
     void timerStartsPasses();
@@ -834,6 +836,68 @@ void TestApiSync::reversalWaitsForItsPosting()
     for (const QStringList &row : rows)
         QCOMPARE(row[1], QStringLiteral("SYNCED"));
     QCOMPARE(jsonText(s.record("invoices", id)["status"]), std::string("REVERSED"));
+}
+
+// A telephone edit kept while away is delivered by a pass; before the list is read again the
+// e-mail is edited online against the version the list showed: this computer's own edit is not
+// taken for someone else's.
+void TestApiSync::onlineEditAfterADeliveredKeptEdit()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    const char *const id = "376caaf5-8133-5846-8caa-2df3599e757e"; // 120.01.003
+    const QString account = s.accounts + u'/' + QString::fromLatin1(id);
+    const std::string read = jsonText(s.record("accounts", id)["updatedAt"]);
+    s.dev.stopListening();
+    awaitTask(f.api->patch(account, Json{{"phone", "0322 555 00 01"}, {"expectedUpdatedAt", read}}));
+    QVERIFY(s.dev.resumeListening());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
+
+    const ApiResult online =
+        awaitTask(f.api->patch(account, Json{{"email", "yeni@cukurova.com.tr"}, {"expectedUpdatedAt", read}}));
+    QVERIFY2(online.success(), online.codeText().c_str());
+    QVERIFY(!online.offline());
+    const Json stored = s.record("accounts", id);
+    QCOMPARE(jsonText(stored["phone"]), std::string("0322 555 00 01"));
+    QCOMPARE(jsonText(stored["email"]), std::string("yeni@cukurova.com.tr"));
+}
+
+// An account created while away is edited by its local id; the creation is delivered and the
+// list is read while that edit is on its way, and a second edit is made by the server id against
+// the version the list showed. Both edits are this computer's: the second is no conflict.
+void TestApiSync::editByServerIdAfterTheCreationWasDelivered()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    s.dev.stopListening();
+    const QString localId = localIdOf(s.queueAccount(7));
+    awaitTask(f.api->patch(s.accounts + u'/' + localId, Json{{"phone", "0532 000 00 07"}}));
+    QVERIFY(s.dev.resumeListening());
+
+    s.dev.faults().holdRequests = true;
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    QCOMPARE(s.dev.releaseHeld(), 1); // the creation
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; })); // the edit by the local id
+    Json shown = nullptr; // the new account as the list read now shows it
+    for (const Json &row : s.dev.records(s.company, QStringLiteral("accounts")))
+        if (jsonText(jsonMember(row, "name")) == "Çevrimdışı Cari 7")
+            shown = row;
+    QVERIFY(shown.is_object());
+    const QString account = s.accounts + u'/' + textOf(shown["id"]);
+    awaitTask(f.api->patch(account, Json{{"email", "yedi@cari.com.tr"}, {"expectedUpdatedAt", shown["updatedAt"]}}));
+    s.dev.faults().holdRequests = false;
+    s.dev.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    QCOMPARE(f.api->conflictCount.get(), 0);
+    for (const QStringList &row : f.rows(QStringLiteral("status")))
+        QCOMPARE(row[0], QStringLiteral("SYNCED"));
+    const Json stored = s.record("accounts", jsonText(shown["id"]).c_str());
+    QCOMPARE(jsonText(stored["phone"]), std::string("0532 000 00 07"));
+    QCOMPARE(jsonText(stored["email"]), std::string("yedi@cari.com.tr"));
 }
 
 void TestApiSync::sixtyRowsTakeTwoPasses()
