@@ -255,7 +255,7 @@ private:
     // made; when a change of this computer's own to the record has been delivered since (in an
     // earlier pass, or before a restart), it is checked against the version that delivery produced.
     QCoro::Task<void> useDeliveredVersion(QString recordPath, Json &body);
-    // Kept for the record when `body` was checked against a version and the answer names the new one.
+    // Kept for the record (offlineVersionedRecordPath) when the answer names the version the change made.
     QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer);
 
     SecureStorage &m_storage;

@@ -795,9 +795,13 @@ void TestApiSync::onlineEditWaitsBehindAKeptEdit()
     awaitTask(f.api->patch(account, Json{{"email", "eski@anadolu.com.tr"}, {"expectedUpdatedAt", read}}));
     QVERIFY(s.dev.resumeListening());
 
+    // The first change is delivered (the client is online again); the second one's answer is slow.
     s.dev.faults().holdAnswers = true;
     auto pass = f.api->syncPendingOfflineMutations();
     QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    s.dev.releaseHeld();
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    QVERIFY(!f.api->isOffline.get());
     s.dev.faults().holdAnswers = false;
     const ApiResult online =
         awaitTask(f.api->patch(account, Json{{"email", "yeni@anadolu.com.tr"}, {"expectedUpdatedAt", read}}));
