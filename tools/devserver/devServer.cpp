@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <utility>
+
 namespace korvane::devserver {
 
 namespace {
@@ -91,6 +93,11 @@ Reply publicAuthCall(AuthStore &auth, const QString &call, const Json &body)
     if (call == u"forgot-password")
         return Reply::success(nullptr, "E-posta adresi kayıtlıysa şifre sıfırlama bağlantısı gönderildi.");
     return Reply::failure(400, "INVALID_RESET_TOKEN", "Şifre sıfırlama bağlantısı geçersiz veya süresi dolmuş.");
+}
+
+bool isKeyedChange(const HttpRequest &request)
+{
+    return request.method != "GET" && !request.header("Idempotency-Key").trimmed().isEmpty();
 }
 
 } // namespace
@@ -262,6 +269,10 @@ void DevServer::serve(const HttpRequest &request, const HttpListener::Answer &an
         answer(busy);
         return;
     }
+    if (m_faults.holdRequests && isKeyedChange(request)) {
+        m_held.push_back([this, request, answer] { finish(request, answer); });
+        return;
+    }
     if (m_faults.delayMs <= 0) {
         finish(request, answer);
         return;
@@ -278,12 +289,33 @@ void DevServer::serve(const HttpRequest &request, const HttpListener::Answer &an
 void DevServer::finish(const HttpRequest &request, const HttpListener::Answer &answer)
 {
     HttpResponse response = handle(request);
+    if (m_faults.holdAnswers && isKeyedChange(request)) {
+        m_held.push_back([answer, response] { answer(response); });
+        return;
+    }
     if (request.method != "GET" && m_faults.dropAnswers > 0) {
         --m_faults.dropAnswers;
         answer(std::nullopt);
         return;
     }
     answer(std::move(response));
+}
+
+int DevServer::releaseHeld()
+{
+    std::vector<std::function<void()>> held = std::exchange(m_held, {});
+    for (const std::function<void()> &let : held)
+        let();
+    return int(held.size());
+}
+
+QStringList DevServer::usersOfKey(const QString &idempotencyKey) const
+{
+    QStringList users;
+    for (const auto &[storeKey, stored] : m_idempotent)
+        if (storeKey.section(u'\n', 1) == idempotencyKey)
+            users.append(storeKey.section(u'\n', 0, 0));
+    return users;
 }
 
 HttpResponse DevServer::answer(const HttpRequest &request)

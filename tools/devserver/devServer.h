@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,6 +30,10 @@ struct DevFaults
 {
     int dropAnswers = 0; // the next so many changes (not reads) are done, then their answers are cut off
     int delayMs = 0;     // every request waits this long before it is handled
+    // Keyed changes (those with an Idempotency-Key) are kept until releaseHeld(): before they are
+    // handled, or handled at once with only their answers kept back.
+    bool holdRequests = false;
+    bool holdAnswers = false;
 };
 
 // The demo sign-in, kept only to be shown at start.
@@ -68,6 +73,11 @@ public:
     void forgetSessions();
 
     DevFaults &faults() { return m_faults; }
+    // Lets the kept changes and answers go, in the order they came; returns how many.
+    int releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+    // The users whose change with this idempotency key the server carried out or refused.
+    QStringList usersOfKey(const QString &idempotencyKey) const;
     // Refuses connections for `ms`, then listens again on the same port.
     void refuseConnectionsFor(int ms);
 
@@ -138,6 +148,7 @@ private:
     std::map<QString, StoredAnswer> m_idempotent; // "<user id>\n<key>" -> first answer
     std::set<QString> m_running;                  // keys whose first request is still being handled
     DevFaults m_faults;
+    std::vector<std::function<void()>> m_held;    // kept by holdRequests / holdAnswers
 
 };
 

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/offThread.h"
 #include "core/secureStorage.h"
+#include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineStore.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -213,7 +214,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     call.queueable = auth && !replay && isQueueableChange(method, call.relPath);
     if (options.idempotency || call.queueable || replay)
         call.key = options.idempotencyKey.isEmpty() ? createIdempotencyKey() : options.idempotencyKey;
-    const QString owner = offlineUserKey();
+    const SessionMark started = currentSession();
+    const QString &owner = started.owner;
     const bool isGet = method == QLatin1String("GET");
     const auto queryOf = [](const QUrl &url) {
         QueryMap query;
@@ -262,6 +264,12 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             call.options = options;
         }
         waitsForCreation = resolved.stillLocal;
+        // Checked against what this computer's own delivered changes of the record made, as a
+        // replay is: a list not read again since still shows a version they replaced.
+        if (!waitsForCreation) {
+            co_await useDeliveredVersion(call.relPath, options.body);
+            call.options = options;
+        }
         const QString standing = co_await enqueueMutation(call);
         if (standing.isEmpty()) {
             // The outbox could not keep it: send it as a plain keyed call, so that a failure is
@@ -279,6 +287,17 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             // pass sends it with the server's identifier.
             if (waitsForCreation)
                 co_return queuedAnswerFor(call, call.key);
+            // A change never overtakes one to the same record still waiting here (an edit kept
+            // while away, a posting a reversal depends on): it goes behind it, and a pass
+            // delivers them in the order they were made.
+            // (When the outbox cannot say, the change is sent as before.)
+            if (!isOffline.get() && !replay) {
+                const StoreResult<bool> behind = co_await m_offlineStore->waitsForEarlierChange(call.key);
+                if (behind.ok() && behind.value) {
+                    startSyncWithoutWaiting();
+                    co_return queuedAnswerFor(call, call.key);
+                }
+            }
         }
     }
 
@@ -315,12 +334,20 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
     if (!isTransientError(answer))
         isOffline.set(false);
 
+    // Someone signed in after the call was made: its refusal ends nothing of the session now
+    // held, and it is never sent again with that session's token. A queued change stays as it
+    // was written, for its owner's next sign-in.
+    if (answer.statusCode() == 401 && auth && tryRefresh && signedInSince(started))
+        co_return answer;
     if (answer.statusCode() == 401 && auth && tryRefresh) {
         if (sessionMustEndImmediately(answer.codeText())) {
             co_await clearSession();
             co_return withRequiresLogin(answer);
         }
-        if (co_await refreshSession()) {
+        const bool refreshed = co_await refreshSession();
+        if (signedInSince(started))
+            co_return answer;
+        if (refreshed) {
             exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
             if (!exchange.answer)
                 co_return co_await handleTransportFailure(call, exchange);
@@ -343,7 +370,8 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (call.queueable) {
             // The version this change produced: a change kept on this computer against the same
             // version is checked against it when a pass replays it.
-            co_await rememberDeliveredVersion(call.relPath, options.body, answer);
+            if (const auto record = offlineVersionedRecordPath(method, call.relPath, options.body, answer.data()))
+                co_await rememberDeliveredVersion(*record, options.body, answer);
             co_await markMutationSynced(call.key, answer);
             co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();

@@ -197,6 +197,19 @@ private:
     // The cached answer of a read, else that of the read as it was asked.
     QCoro::Task<std::optional<ApiResult>> cachedAnswerFor(Call call);
 
+    // Who a call or a pass runs for: the signed-in user and the sign-in it began in (a token
+    // refresh keeps the sign-in).
+    struct SessionMark
+    {
+        QString owner;
+        quint64 signIn = 0;
+    };
+    SessionMark currentSession() const { return {offlineUserKey(), m_signIns}; }
+    // Someone signed in since: whatever the call's answer says is not about the session now held.
+    bool signedInSince(const SessionMark &mark) const { return mark.signIn != m_signIns; }
+    // The user signed out or another user signed in since.
+    bool ownerChanged(const SessionMark &mark) const { return signedInSince(mark) || mark.owner != offlineUserKey(); }
+
     QCoro::Task<bool> refreshSessionInternal();
     QCoro::Task<ApiResult> sessionCall(QString path, Json body);
     // Offline rows belong to the user a sign-in or refresh answer names, from that answer on.
@@ -242,7 +255,7 @@ private:
     // made; when a change of this computer's own to the record has been delivered since (in an
     // earlier pass, or before a restart), it is checked against the version that delivery produced.
     QCoro::Task<void> useDeliveredVersion(QString recordPath, Json &body);
-    // Kept for the record when `body` was checked against a version and the answer names the new one.
+    // Kept for the record (offlineVersionedRecordPath) when the answer names the version the change made.
     QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer);
 
     SecureStorage &m_storage;
@@ -253,6 +266,8 @@ private:
     QPointer<QTimer> m_syncTimer;
     std::optional<ApiResult> m_lastRefreshFailure;
     QString m_signInAskedOf; // the user the last signInRequired was about
+    quint64 m_signIns = 0;        // counts sign-ins
+    quint64 m_sessionChanges = 0; // counts sign-ins and ended sessions
     std::optional<SharedTask<bool>> m_refreshInFlight;
     std::unique_ptr<OfflineStore> m_offlineStore;
     bool m_offlineReady = false;

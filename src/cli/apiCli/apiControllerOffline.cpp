@@ -215,7 +215,7 @@ QCoro::Task<void> ApiController::rememberDeliveredVersion(QString recordPath, Js
 {
     const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
     const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));
-    if (expected.isEmpty() || current.isEmpty())
+    if (current.isEmpty())
         co_return;
     const StoreStatus saved = co_await m_offlineStore->saveDeliveredVersion(recordPath, expected, current);
     if (!saved.ok())

@@ -44,15 +44,25 @@ QCoro::Task<bool> ApiController::refreshSession()
 
 QCoro::Task<bool> ApiController::refreshSessionInternal()
 {
-    const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
-    if (!token || token->isEmpty()) {
+    const auto noSession = [this] {
         m_lastRefreshFailure = errorResult("INVALID_REFRESH_TOKEN", "Oturum bilgisi bulunamadı. Lütfen tekrar giriş yapın.",
                                            401, nullptr, true);
+    };
+    const quint64 session = m_sessionChanges;
+    const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
+    if (!token || token->isEmpty()) {
+        noSession();
         co_return false;
     }
     Json body = Json::object();
     body["refreshToken"] = token->toStdString();
     const ApiResult answer = co_await sessionCall(QStringLiteral("/auth/refresh"), std::move(body));
+    // The session ended or another began meanwhile: this answer renews nothing (a signed-out user
+    // stays signed out) and ends nothing of the session the client holds now.
+    if (session != m_sessionChanges) {
+        noSession();
+        co_return false;
+    }
     m_lastRefreshFailure = answer;
     if (answer.success()) {
         adoptSignedInUser(answer.data(), false);
@@ -96,7 +106,9 @@ void ApiController::askForSignIn(const QString &owner, const ApiResult &answer)
 
 QCoro::Task<void> ApiController::clearSession()
 {
-    // The next user's session must not read or send this user's offline rows.
+    // The next user's session must not read or send this user's offline rows, and a refresh on
+    // its way does not bring this session back.
+    ++m_sessionChanges;
     setOfflineUserKey(QString());
     m_accessToken.reset();
     co_await m_storage.remove(kRefreshTokenKey);
@@ -120,6 +132,8 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/login"), std::move(body));
     if (answer.success()) {
         // Before the token is held: no call of this session runs under the previous owner.
+        ++m_signIns;
+        ++m_sessionChanges;
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
     }
@@ -138,6 +152,8 @@ QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstN
         body["phone"] = trimmed(phone);
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
     if (answer.success()) {
+        ++m_signIns;
+        ++m_sessionChanges;
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
     }
@@ -161,6 +177,8 @@ QCoro::Task<ApiResult> ApiController::resetPassword(QString newPassword, QString
 
 QCoro::Task<void> ApiController::logout()
 {
+    // Signed out on purpose: an answer of this user's that still comes needs no new sign-in.
+    m_signInAskedOf = offlineUserKey();
     const std::optional<QString> token = co_await m_storage.read(kRefreshTokenKey);
     if (token && !token->isEmpty()) {
         Json body = Json::object();

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -135,12 +137,17 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
     if (!self)
         co_return StoreStatus{};
 
-    // The user whose changes these are: an answer that ends the session ends it for them.
-    const QString owner = offlineUserKey();
+    // The user whose changes these are, in the sign-in the pass began in: an answer that ends the
+    // session ends it for them, and the pass ends as soon as they sign out or another user signs
+    // in. Rows it did not send stay as they are, for their owner's next sign-in.
+    const SessionMark started = currentSession();
+    const QString &owner = started.owner;
+    const auto passOver = [&self, &started, this] { return !self || ownerChanged(started); };
     bool authenticated = m_accessToken && !m_accessToken->isEmpty();
     if (!authenticated)
         authenticated = co_await refreshSession();
-    if (!self)
+    // A refused refresh has signed the owner out: that is told below. Another sign-in ends the pass.
+    if (!self || signedInSince(started))
         co_return StoreStatus{};
     if (!authenticated) {
         if (m_lastRefreshFailure && isTransientError(*m_lastRefreshFailure))
@@ -151,22 +158,32 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
     }
 
     const StoreResult<std::vector<OfflineMutationRecord>> rows = co_await m_offlineStore->pendingMutations();
-    if (!self)
+    if (passOver())
         co_return StoreStatus{};
     if (!rows.ok())
         co_return StoreStatus{rows.error};
 
     bool delivered = false;
+    // Records whose earlier change this pass leaves waiting: their later changes wait behind it.
+    std::vector<OfflineRecordTarget> heldBack;
     for (const OfflineMutationRecord &row : rows.value) {
+        if (passOver())
+            break;
+        const OfflineRecordTarget target = offlineRecordTarget(row.method, row.path);
+        const bool behind = std::any_of(heldBack.begin(), heldBack.end(), [&target](const OfflineRecordTarget &earlier) {
+            return offlineChangeWaitsFor(earlier, target);
+        });
         // Its first attempt is still on its way: the answer to that attempt decides the row.
-        if (m_firstAttempts.contains(row.mutationId))
+        if (behind || m_firstAttempts.contains(row.mutationId)) {
+            heldBack.push_back(target);
             continue;
+        }
         // Creations replayed earlier in this pass have their server identifiers by now.
         // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
         const Json body = row.body.value_or(Json(nullptr));
         ResolvedChange resolved = co_await resolveLocalIds(row.path, row.query, body);
-        if (!self)
-            co_return StoreStatus{};
+        if (passOver())
+            break;
         if (!resolved.error.isEmpty())
             co_return StoreStatus{resolved.error};
         if (resolved.stillLocal) {
@@ -175,14 +192,15 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
                 co_return StoreStatus{};
             if (!marked.ok())
                 co_return marked;
+            heldBack.push_back(target);
             continue;
         }
 
         // Remembered as made: the version the change was checked against when it was kept.
         const Json asKept = resolved.body;
         co_await useDeliveredVersion(resolved.path, resolved.body);
-        if (!self)
-            co_return StoreStatus{};
+        if (passOver())
+            break;
         SendOptions replay;
         replay.body = std::move(resolved.body);
         replay.idempotency = true;
@@ -192,6 +210,9 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         const ApiResult answer = co_await sendRequest(row.method, address, true, true, std::move(replay));
         if (!self)
             co_return StoreStatus{};
+        // An answer that comes after another sign-in is still recorded on its owner's row; it
+        // asks nobody to sign in, and the pass sends nothing more.
+        const bool switched = signedInSince(started);
 
         const QString text = QString::fromStdString(userMessage(answer));
         const bool unreadable = m_unreadableReplayKeys.remove(row.idempotencyKey);
@@ -221,12 +242,13 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             if (self)
                 isOffline.set(false);
             delivered = true;
-            if (self && marked.ok())
-                co_await rememberDeliveredVersion(resolved.path, asKept, answer);
+            const auto record = offlineVersionedRecordPath(row.method, resolved.path, asKept, answer.data());
+            if (self && marked.ok() && record)
+                co_await rememberDeliveredVersion(*record, asKept, answer);
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);
-            if (self)
+            if (self && !switched)
                 askForSignIn(owner, answer);
             stop = true;
         } else if (isTransientError(answer)) {
@@ -244,9 +266,11 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             co_return StoreStatus{};
         if (!marked.ok())
             co_return marked;
-        if (stop)
+        if (stop || passOver())
             break;
     }
+    if (!self)
+        co_return StoreStatus{};
     // A creation refused in this pass takes the changes that waited for it along.
     co_await endOrphanedMutations();
     if (!self)

@@ -1,6 +1,7 @@
 #include "services/offline/offlineServerIds.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineSyncHelpers.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -89,6 +90,19 @@ std::optional<QString> extractServerEntityId(const Json &value, const QString &p
                 return found;
     }
     return std::nullopt;
+}
+
+std::optional<QString> offlineVersionedRecordPath(const QString &method, const QString &path, const Json &body,
+                                                  const Json &data)
+{
+    if (!jsonText(jsonMember(body, "expectedUpdatedAt")).empty() || method.toUpper() == QLatin1String("PATCH"))
+        return path;
+    if (!offlineMutationLikelyCreatesEntity(method, path))
+        return std::nullopt;
+    const QString id = QString::fromStdString(jsonText(jsonMember(data, "id")));
+    if (id.isEmpty() || isOfflineLocalEntityId(id) || extractServerEntityId(data, path) != id)
+        return std::nullopt;
+    return path + u'/' + id;
 }
 
 QString makeDeviceId()

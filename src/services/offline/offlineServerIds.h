@@ -17,6 +17,13 @@ QStringList preferredServerEntityKeysForPath(const QString &path);
 // (preferred keys first, then `id`, then the usual wrappers, then anything, at most 6 deep).
 std::optional<QString> extractServerEntityId(const Json &value, const QString &path, int depth = 0);
 
+// The record whose version a delivered change's answer `data` names, for this computer's line of
+// versions of it: the path of a change checked against a version and of any edit (one checked
+// against none edits a record only this computer knew), and the new record's own path for a
+// creation that answered with it. None for any other change.
+std::optional<QString> offlineVersionedRecordPath(const QString &method, const QString &path, const Json &body,
+                                                  const Json &data);
+
 // "windows-<µs since epoch>-<random 0..999,999,998>": one per installation.
 QString makeDeviceId();
 

@@ -447,12 +447,14 @@ QStringList supersededVersions(const QString &text) { return text.split(u'\n', Q
 QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion)
 {
     StoreStatus status;
-    if (recordPath.isEmpty() || expected.isEmpty() || serverVersion.isEmpty())
+    if (recordPath.isEmpty() || serverVersion.isEmpty())
         co_return status;
     // A change checked against a version this computer's own changes went through (one they were
     // checked against or one they made) continues their line: every version of that line now
     // stands for the newest, so a change kept against any of them, with a list read between two
     // deliveries, is checked against what the last one made. Any other starts a line of its own.
+    // A change checked against no version (the creation, an edit of a record only this computer
+    // knew) continues the line there is, or begins one with nothing before it.
     const QVariantList record{recordPath};
     const SqlResult before = co_await exec(
         QStringLiteral("SELECT expected_updated_at, server_updated_at FROM offline_delivered_versions WHERE record_path = ?"),
@@ -465,10 +467,10 @@ QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, 
     if (!before.rows.empty()) {
         const QStringList line = supersededVersions(before.rows.front().value(0).toString());
         const QString made = before.rows.front().value(1).toString();
-        if (line.contains(expected) || made == expected)
+        if (expected.isEmpty() || line.contains(expected) || made == expected)
             superseded = line + QStringList{made};
     }
-    if (!superseded.contains(expected))
+    if (!expected.isEmpty() && !superseded.contains(expected))
         superseded.append(expected);
     superseded.removeAll(serverVersion);
     superseded.removeDuplicates();

@@ -117,6 +117,9 @@ public:
     // identifier (refused, in conflict, discarded, or gone) end FAILED with a text of their own,
     // so the user can remove them. Returns how many ended.
     QCoro::Task<StoreResult<int>> endOrphanedMutations();
+    // An earlier row of the same user still waiting for delivery touches the record this row
+    // changes (offlineChangeWaitsFor): this row must not be sent before it.
+    QCoro::Task<StoreResult<bool>> waitsForEarlierChange(QString mutationId);
     // The newest `limit` rows of every status, newest first, each as a map of its columns.
     QCoro::Task<StoreResult<std::vector<Json>>> recentMutations(int limit);
     static OfflineMutationRecord mutationFromRow(const Json &row);
@@ -133,7 +136,8 @@ public:
     // to `recordPath` and the server answered with `serverVersion`. Kept across passes and runs, so
     // a later change made offline against the same `expected` is checked against the new version.
     // An `expected` that this computer's own delivered changes went through (checked against or
-    // made) continues their line: every version of it stands for the newest.
+    // made) continues their line: every version of it stands for the newest. An empty `expected`
+    // (a creation, an edit checked against no version) continues the line or begins one.
     QCoro::Task<StoreStatus> saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion);
     // The server's version after the last delivered change of the line `expected` belongs to; none otherwise.
     QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected);

@@ -382,6 +382,11 @@ bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineReco
     return later.isRecord && beneath(earlier.path, later.path);
 }
 
+bool offlineChangeWaitsFor(const OfflineRecordTarget &earlier, const OfflineRecordTarget &later)
+{
+    return (earlier.isRecord || later.isRecord) && offlineTargetsOverlap(earlier, later);
+}
+
 QString offlineQueuedMessage() { return QString::fromUtf8(kQueuedMessage); }
 
 QString offlineLocalEntityId(const QString &mutationId) { return QStringLiteral("offline:") + mutationId; }

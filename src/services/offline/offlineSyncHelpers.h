@@ -66,6 +66,9 @@ OfflineRecordTarget offlineRecordTarget(const QString &method, const QString &pa
 // The later change touches what the earlier one acts on: the same record, something inside it,
 // or (when the later one acts on a record) the record the earlier one lies inside.
 bool offlineTargetsOverlap(const OfflineRecordTarget &earlier, const OfflineRecordTarget &later);
+// The later change must not reach the server before the earlier one: they touch the same record
+// and one of them edits it or acts on it. Two records added to one list do not wait for each other.
+bool offlineChangeWaitsFor(const OfflineRecordTarget &earlier, const OfflineRecordTarget &later);
 
 // --- Queued answer and local identifiers ---------------------------------------------------
 

@@ -3,10 +3,12 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
 
+#include <map>
 #include <set>
 
 namespace korvane {
@@ -158,7 +160,82 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
     return ended;
 }
 
+// Runs on the worker thread: 1 when an earlier waiting row of `owner` touches the record that
+// row `mutationId` changes, else 0. Local identifiers whose server identifiers are known are
+// compared as those, so an edit made by either name waits for one made by the other.
+SqlResult earlierChangeOfRecord(SqliteConnection &db, const QString &owner, const QString &mutationId)
+{
+    SqlResult answer;
+    answer.rows.push_back({0});
+    const SqlResult own =
+        db.exec(QStringLiteral("SELECT rowid, method, path FROM offline_outbox WHERE mutation_id = ?"), {mutationId});
+    if (!own.ok())
+        return own;
+    if (own.rows.empty())
+        return answer;
+    QString error;
+    const auto serverPath = [&db, &error](const QString &path) {
+        if (!path.contains(QLatin1String("offline:")))
+            return path;
+        std::map<QString, QString> known;
+        for (const QString &localId : offlineLocalIdsIn(path, {}, nullptr)) {
+            const SqlResult row = db.exec(
+                QStringLiteral("SELECT server_entity_id FROM offline_entity_map WHERE local_entity_id = ?"), {localId});
+            if (!row.ok())
+                error = row.error;
+            else if (!row.rows.empty())
+                known.emplace(localId, row.first().toString());
+        }
+        return resolveStringReferences(path, [&known](const QString &localId) -> std::optional<QString> {
+            const auto it = known.find(localId);
+            return it == known.end() ? std::nullopt : std::optional<QString>(it->second);
+        });
+    };
+    const QVariantList &self = own.rows.front();
+    const QString laterPath = serverPath(self.value(2).toString());
+    const OfflineRecordTarget later = offlineRecordTarget(self.value(1).toString(), laterPath);
+    const SqlResult earlier =
+        db.exec(QStringLiteral("SELECT m.method, m.path %1 WHERE m.status IN %2 AND %3 AND m.rowid < ?")
+                    .arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
+                {owner, self.value(0)});
+    if (!earlier.ok())
+        return earlier;
+    for (const QVariantList &row : earlier.rows) {
+        const QString earlierPath = serverPath(row.value(1).toString());
+        if (!error.isEmpty())
+            return SqlResult::failure(error);
+        // Receipts, scans and the like repeated on one record each add to it: no order among them.
+        if (offlineActionIsRepeatable(laterPath) && earlierPath.compare(laterPath, Qt::CaseInsensitive) == 0)
+            continue;
+        const OfflineRecordTarget target = offlineRecordTarget(row.value(0).toString(), earlierPath);
+        if (offlineChangeWaitsFor(target, later)) {
+            answer.rows.front() = {1};
+            break;
+        }
+    }
+    return answer;
+}
+
 } // namespace
+
+QCoro::Task<StoreResult<bool>> OfflineStore::waitsForEarlierChange(QString mutationId)
+{
+    StoreResult<bool> result;
+    result.value = false;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    const QString owner = m_userKey;
+    const SqliteWorker::Job check = [owner, mutationId](SqliteConnection &db) {
+        return earlierChangeOfRecord(db, owner, mutationId);
+    };
+    const SqlResult found = co_await m_worker->run(check);
+    result.error = found.error;
+    result.value = found.ok() && found.first().toInt() == 1;
+    co_return result;
+}
 
 QCoro::Task<StoreResult<std::vector<OfflineMutationRecord>>> OfflineStore::pendingMutations()
 {

@@ -69,6 +69,52 @@ struct Fixture
     }
 };
 
+// The development server with the client signed in as its first seed user; only the passes a
+// test runs.
+struct SignedInDev
+{
+    DevServer dev;
+    Fixture f;
+    QString company;
+    QString accounts; // the path of the company's accounts
+    QString firstUser; // the id of the user signed in first
+
+    SignedInDev()
+    {
+        QString error;
+        if (!dev.loadSeed(QStringLiteral(KORVANE_DEVSERVER_SEED), &error) || !dev.listen())
+            qFatal("development server did not start: %s", qPrintable(error));
+        company = dev.demoCompanyId();
+        accounts = QStringLiteral("/companies/%1/accounts").arg(company);
+        f.api = f.makeClient(dev.apiRoot());
+        f.api->setAccessToken(std::nullopt);
+        f.api->setSyncIntervalMs(24 * 3600 * 1000);
+        if (awaitTask(f.api->initializeOfflineSupport()).ok())
+            firstUser = signIn(0);
+        if (firstUser.isEmpty())
+            qFatal("client did not sign in");
+    }
+    // Signs the seed user in; their id, "" when refused.
+    QString signIn(int user)
+    {
+        const korvane::devserver::DemoCredentials &who = dev.demoUsers().at(size_t(user));
+        const ApiResult answer = awaitTask(f.api->login(who.email, who.password));
+        return QString::fromStdString(jsonText(jsonMember(jsonMember(answer.data(), "user"), "id")));
+    }
+    ApiResult queueAccount(int n)
+    {
+        const Json body{{"name", "Çevrimdışı Cari " + std::to_string(n)}, {"accountType", "CUSTOMER"}};
+        return awaitTask(f.api->post(accounts, {.body = body}));
+    }
+    Json record(const char *collection, const char *id) const
+    {
+        for (const Json &row : dev.records(company, QString::fromLatin1(collection)))
+            if (jsonText(jsonMember(row, "id")) == id)
+                return row;
+        return nullptr;
+    }
+};
+
 Json created(const char *id)
 {
     Json data = Json::object();
@@ -123,6 +169,12 @@ private Q_SLOTS:
     void outcomes();
     void sessionLostWhileChangesWait_data();
     void sessionLostWhileChangesWait();
+    void passBelongsToItsUser_data();
+    void passBelongsToItsUser();
+    void onlineEditWaitsBehindAKeptEdit();
+    void reversalWaitsForItsPosting();
+    void onlineEditAfterADeliveredKeptEdit();
+    void editByServerIdAfterTheCreationWasDelivered();
     void sixtyRowsTakeTwoPasses();
     void onePassAtATime();
     void timerStartsPasses();
@@ -655,6 +707,201 @@ void TestApiSync::sessionLostWhileChangesWait()
     f.server.clearRequests();
     QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
     QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
+}
+
+void TestApiSync::passBelongsToItsUser_data()
+{
+    QTest::addColumn<int>("other");       // the seed user who signs in while the pass runs
+    QTest::addColumn<bool>("answerHeld"); // the change is made and its answer is slow; else the request is
+    QTest::newRow("same company, slow answer") << 1 << true;
+    QTest::newRow("same company, slow request") << 1 << false;
+    QTest::newRow("other company, slow answer") << 2 << true;
+    QTest::newRow("other company, slow request") << 2 << false;
+}
+
+// A signs out while a pass delivers A's changes, and B signs in: none of A's changes is ever sent
+// with B's token. What the server answers to the change on its way is kept on A's row; A's next
+// sign-in sends the rest, as A.
+void TestApiSync::passBelongsToItsUser()
+{
+    QFETCH(int, other);
+    QFETCH(bool, answerHeld);
+    SignedInDev s;
+    Fixture &f = s.f;
+    DevServer &dev = s.dev;
+    const size_t before = dev.records(s.company, QStringLiteral("accounts")).size();
+    QSignalSpy asked(f.api.get(), &ApiController::signInRequired);
+    const QString a = s.firstUser;
+    dev.stopListening();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(s.queueAccount(i).codeText(), std::string("OFFLINE_QUEUED"));
+    QVERIFY(dev.resumeListening());
+    const auto sentOnlyBy = [&](const QString &user) {
+        for (const QStringList &row : f.rows(QStringLiteral("idempotency_key")))
+            for (const QString &sender : dev.usersOfKey(row[0]))
+                if (sender != user)
+                    return false;
+        return true;
+    };
+
+    (answerHeld ? dev.faults().holdAnswers : dev.faults().holdRequests) = true;
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return dev.heldCount() == 1; }));
+    awaitTask(f.api->logout());
+    const QString b = s.signIn(other);
+    QVERIFY(!b.isEmpty() && b != a);
+    dev.faults().holdAnswers = dev.faults().holdRequests = false;
+    QCOMPARE(dev.releaseHeld(), 1);
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    // B's own pass finds none of A's rows, and B is still signed in.
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.api->pendingCount.get(), 0);
+    QVERIFY(f.api->accessToken().has_value());
+    QVERIFY(f.storage.peek(QStringLiteral("korvane_refresh_token")).has_value());
+
+    QVERIFY(sentOnlyBy(a));
+    const auto rows = f.rows(QStringLiteral("status, attempt_count"));
+    // The change on its way when B signed in is recorded on A's row, as the server answered A.
+    QCOMPARE(rows[0][0], answerHeld ? QStringLiteral("SYNCED") : QStringLiteral("RETRY"));
+    for (size_t i = 1; i < rows.size(); ++i)
+        QCOMPARE(rows[i], (QStringList{QStringLiteral("PENDING"), QStringLiteral("0")}));
+    QCOMPARE(dev.records(s.company, QStringLiteral("accounts")).size(), before + (answerHeld ? 1 : 0));
+
+    // A signs in again: the rest go out as A.
+    awaitTask(f.api->logout());
+    QCOMPARE(s.signIn(0), a);
+    QTRY_COMPARE(f.api->pendingCount.get(), answerHeld ? 3 : 4);
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    for (const QStringList &row : f.rows(QStringLiteral("status")))
+        QCOMPARE(row[0], QStringLiteral("SYNCED"));
+    QVERIFY(sentOnlyBy(a));
+    QCOMPARE(dev.records(s.company, QStringLiteral("accounts")).size(), before + 4);
+    QCOMPARE(asked.size(), 0);
+}
+
+// An edit of an account kept while away waits behind other changes; while a pass delivers them
+// the user edits the same field online. The online edit goes behind the kept one, so the server
+// ends with the newer value, and neither is taken for someone else's change.
+void TestApiSync::onlineEditWaitsBehindAKeptEdit()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    const char *const id = "69ecc001-d43d-5eca-9190-8305d3a9c9eb"; // 120.01.001
+    const QString account = s.accounts + u'/' + QString::fromLatin1(id);
+    const std::string read = jsonText(s.record("accounts", id)["updatedAt"]); // as the list showed it
+    s.dev.stopListening();
+    for (int i = 0; i < 3; ++i)
+        s.queueAccount(i);
+    awaitTask(f.api->patch(account, Json{{"email", "eski@anadolu.com.tr"}, {"expectedUpdatedAt", read}}));
+    QVERIFY(s.dev.resumeListening());
+
+    // The first change is delivered (the client is online again); the second one's answer is slow.
+    s.dev.faults().holdAnswers = true;
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    s.dev.releaseHeld();
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    QVERIFY(!f.api->isOffline.get());
+    s.dev.faults().holdAnswers = false;
+    const ApiResult online =
+        awaitTask(f.api->patch(account, Json{{"email", "yeni@anadolu.com.tr"}, {"expectedUpdatedAt", read}}));
+    QCOMPARE(online.codeText(), std::string("OFFLINE_QUEUED"));
+    s.dev.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    for (const QStringList &row : f.rows(QStringLiteral("status")))
+        QCOMPARE(row[0], QStringLiteral("SYNCED"));
+    QCOMPARE(jsonText(s.record("accounts", id)["email"]), std::string("yeni@anadolu.com.tr"));
+}
+
+// A posting kept while away, and its reversal asked for online before a pass delivered it: the
+// reversal waits for the posting instead of being refused for a document not posted yet.
+void TestApiSync::reversalWaitsForItsPosting()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    const char *const id = "4473debb-ecf9-575a-be90-a047be246e71"; // a delivered invoice, not posted
+    const QString invoice = QStringLiteral("/companies/%1/invoices/%2").arg(s.company, QString::fromLatin1(id));
+    s.dev.stopListening();
+    QCOMPARE(awaitTask(f.api->post(invoice + QStringLiteral("/post"), {.body = Json::object(), .idempotency = true}))
+                 .codeText(),
+             std::string("OFFLINE_QUEUED"));
+    QVERIFY(s.dev.resumeListening());
+    f.api->isOffline.set(false); // the server is back; no pass has run yet
+
+    const ApiResult reversal = awaitTask(
+        f.api->post(invoice + QStringLiteral("/reverse-posting"), {.body = Json{{"reason", "Hatalı kayıt"}}, .idempotency = true}));
+    QCOMPARE(reversal.codeText(), std::string("OFFLINE_QUEUED"));
+    QTRY_COMPARE(f.api->pendingCount.get(), 0);
+    const auto rows = f.rows(QStringLiteral("path, status"));
+    QCOMPARE(rows.size(), std::size_t(2));
+    QVERIFY(rows[0][0].endsWith(QStringLiteral("/post")));
+    for (const QStringList &row : rows)
+        QCOMPARE(row[1], QStringLiteral("SYNCED"));
+    QCOMPARE(jsonText(s.record("invoices", id)["status"]), std::string("REVERSED"));
+}
+
+// A telephone edit kept while away is delivered by a pass; before the list is read again the
+// e-mail is edited online against the version the list showed: this computer's own edit is not
+// taken for someone else's.
+void TestApiSync::onlineEditAfterADeliveredKeptEdit()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    const char *const id = "376caaf5-8133-5846-8caa-2df3599e757e"; // 120.01.003
+    const QString account = s.accounts + u'/' + QString::fromLatin1(id);
+    const std::string read = jsonText(s.record("accounts", id)["updatedAt"]);
+    s.dev.stopListening();
+    awaitTask(f.api->patch(account, Json{{"phone", "0322 555 00 01"}, {"expectedUpdatedAt", read}}));
+    QVERIFY(s.dev.resumeListening());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+    QCOMPARE(f.rows(QStringLiteral("status"))[0][0], QStringLiteral("SYNCED"));
+
+    const ApiResult online =
+        awaitTask(f.api->patch(account, Json{{"email", "yeni@cukurova.com.tr"}, {"expectedUpdatedAt", read}}));
+    QVERIFY2(online.success(), online.codeText().c_str());
+    QVERIFY(!online.offline());
+    const Json stored = s.record("accounts", id);
+    QCOMPARE(jsonText(stored["phone"]), std::string("0322 555 00 01"));
+    QCOMPARE(jsonText(stored["email"]), std::string("yeni@cukurova.com.tr"));
+}
+
+// An account created while away is edited by its local id; the creation is delivered and the
+// list is read while that edit is on its way, and a second edit is made by the server id against
+// the version the list showed. Both edits are this computer's: the second is no conflict.
+void TestApiSync::editByServerIdAfterTheCreationWasDelivered()
+{
+    SignedInDev s;
+    Fixture &f = s.f;
+    s.dev.stopListening();
+    const QString localId = localIdOf(s.queueAccount(7));
+    awaitTask(f.api->patch(s.accounts + u'/' + localId, Json{{"phone", "0532 000 00 07"}}));
+    QVERIFY(s.dev.resumeListening());
+
+    s.dev.faults().holdRequests = true;
+    auto pass = f.api->syncPendingOfflineMutations();
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; }));
+    QCOMPARE(s.dev.releaseHeld(), 1); // the creation
+    QVERIFY(waitUntil([&] { return s.dev.heldCount() == 1; })); // the edit by the local id
+    Json shown = nullptr; // the new account as the list read now shows it
+    for (const Json &row : s.dev.records(s.company, QStringLiteral("accounts")))
+        if (jsonText(jsonMember(row, "name")) == "Çevrimdışı Cari 7")
+            shown = row;
+    QVERIFY(shown.is_object());
+    const QString account = s.accounts + u'/' + textOf(shown["id"]);
+    awaitTask(f.api->patch(account, Json{{"email", "yedi@cari.com.tr"}, {"expectedUpdatedAt", shown["updatedAt"]}}));
+    s.dev.faults().holdRequests = false;
+    s.dev.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(awaitTask(f.api->syncPendingOfflineMutations()).ok());
+
+    QCOMPARE(f.api->conflictCount.get(), 0);
+    for (const QStringList &row : f.rows(QStringLiteral("status")))
+        QCOMPARE(row[0], QStringLiteral("SYNCED"));
+    const Json stored = s.record("accounts", jsonText(shown["id"]).c_str());
+    QCOMPARE(jsonText(stored["phone"]), std::string("0532 000 00 07"));
+    QCOMPARE(jsonText(stored["email"]), std::string("yedi@cari.com.tr"));
 }
 
 void TestApiSync::sixtyRowsTakeTwoPasses()
