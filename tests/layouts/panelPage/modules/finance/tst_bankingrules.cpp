@@ -133,7 +133,7 @@ void TestBankingRules::manualBodies_data()
     QTest::newRow("an account without a currency is TRY")
         << "b2" << "7" << normalised(R"({"bankAccountId":"b2","direction":"OUT","amount":7.0,"currencyCode":"TRY",)"
                                      R"("counterpartyName":"Anadolu Ltd","externalReference":"REF-9"})");
-    QTest::newRow("thousands point") << "b1" << "1.250,50" << "";
+    QTest::newRow("written the English way") << "b1" << "1,250.50" << "";
     QTest::newRow("zero") << "b1" << "0" << "";
     QTest::newRow("negative") << "b1" << "-5" << "";
     QTest::newRow("no account") << "" << "10" << "";

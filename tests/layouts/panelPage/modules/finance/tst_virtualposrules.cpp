@@ -161,7 +161,7 @@ void TestVirtualPosRules::intentBodies_data()
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
     QTest::newRow("a point before three digits groups thousands")
         << "v1" << "1.234"
-        << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234,)"
+        << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.0,)"
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
     QTest::newRow("thousands point and decimal comma")
         << "v1" << "1.234,50"
