@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/panelFormat.h"
 
 #include <QPointer>
 
@@ -73,12 +74,15 @@ QCoro::Task<bool> PanelStockFamily::createMaterialUsage(Json body, std::shared_p
 {
     PanelController &p = panel();
     const bool scrap = jsonText(jsonMember(body, "usageType")) == "SCRAP";
+    const QString quantity = panelFiguresLine(QStringLiteral("Miktar"), panelFiguresOf(Json::array({body}), "quantity"));
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kUsages});
     change.body = body.is_object() ? std::move(body) : Json::object();
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Stoka İşle"),
-        QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."),
+        panelQuestionWithFigures(
+            QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."),
+            {quantity}),
         scrap ? QStringLiteral("Fire Stoka İşlensin mi?") : QStringLiteral("Sarf Stoka İşlensin mi?")};
     useKey(change, key);
     change.successTitle = QStringLiteral("Fire / Sarf Kaydedildi");

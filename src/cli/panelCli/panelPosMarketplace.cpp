@@ -6,6 +6,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 
 #include <QPointer>
@@ -75,6 +76,13 @@ QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<Ret
     PanelController &p = panel();
     if (!key)
         key = std::make_shared<RetrySafeActionKey>();
+    // The question shows the quantities and the payment as they go out.
+    double paid = 0;
+    for (const double amount : panelFiguresOf(jsonMember(body, "payments"), "amount"))
+        paid += amount;
+    const std::vector<double> quantities = panelFiguresOf(jsonMember(body, "lines"), "quantity");
+    const QStringList figures{panelFiguresLine(QStringLiteral("Satış miktarı"), quantities),
+                              QStringLiteral("Tahsilat: ") + panelMoney(Json(erpRound2(paid)))};
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales")});
     change.body = std::move(body);
@@ -86,8 +94,10 @@ QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<Ret
     };
     PanelChangeConfirmation question;
     question.confirmLabel = QStringLiteral("Satışı Tamamla");
-    question.message = QStringLiteral("Bu işlem seçilen depodan stok düşer ve satış/tahsilat muhasebe kayıtlarını "
-                                      "gerçek olarak oluşturur.");
+    question.message = panelQuestionWithFigures(
+        QStringLiteral("Bu işlem seçilen depodan stok düşer ve satış/tahsilat muhasebe kayıtlarını gerçek olarak "
+                       "oluşturur."),
+        figures);
     question.title = QStringLiteral("Perakende Satış Tamamlansın mı?");
     change.confirmation = question;
     change.successTitle = QStringLiteral("Satış Tamamlandı");

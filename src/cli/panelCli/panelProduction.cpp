@@ -7,6 +7,7 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
 
 #include <QPointer>
 
@@ -99,13 +100,20 @@ QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId,
     change.path = workOrderPath(p, workOrderId, QStringLiteral("post-production"));
     change.body = body.is_object() ? std::move(body) : Json::object();
     change.body["confirmStockPosting"] = true;
+    // The question shows the quantities as they go out.
+    const Json posted = Json::array({change.body});
+    const std::vector<double> used = panelFiguresOf(jsonMember(change.body, "materials"), "quantity");
+    const QStringList figures{panelFiguresLine(QStringLiteral("Üretilen miktar"), panelFiguresOf(posted, "outputQuantity")),
+                              panelFiguresLine(QStringLiteral("Fire"), panelFiguresOf(posted, "scrapQuantity")),
+                              panelFiguresLine(QStringLiteral("Tüketilen malzeme"), used)};
     // A new key for every attempt: a second posting is a second stock movement, and only a replay
     // of this one carries the same key.
     change.body["postingKey"] = toStd(erpUuidV4());
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Stoklara İşle"),
-        QStringLiteral("Mamul stoğu artacak, girilen malzemeler ilgili depolardan düşecektir. Bu işlem gerçek stok "
-                       "hareketi oluşturur."),
+        panelQuestionWithFigures(QStringLiteral("Mamul stoğu artacak, girilen malzemeler ilgili depolardan "
+                                                "düşecektir. Bu işlem gerçek stok hareketi oluşturur."),
+                                 figures),
         QStringLiteral("Üretim Stoklara İşlensin mi?")};
     change.successTitle = QStringLiteral("Üretim Stoklara İşlendi");
     change.successText = QStringLiteral("Mamul ve malzeme stok hareketleri oluşturuldu.");

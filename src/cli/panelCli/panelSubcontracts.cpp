@@ -10,6 +10,7 @@
 #include "cli/panelCli/panelPaths.h"
 #include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/subcontractStockCheck.h"
 
 #include <QPointer>
@@ -141,7 +142,9 @@ QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Js
     change.body["items"] = items.is_array() ? std::move(items) : Json::array();
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Depoya Kabul Et"),
-        QStringLiteral("Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
+        panelQuestionWithFigures(
+            QStringLiteral("Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
+            {panelFiguresLine(QStringLiteral("Kabul miktarı"), panelFiguresOf(change.body["items"], "quantity"))}),
         QStringLiteral("Fason Ürünler Depoya Alınsın mı?")};
     useKey(change, key);
     change.successTitle = QStringLiteral("Fason Ürün Kabul Edildi");

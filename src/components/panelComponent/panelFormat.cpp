@@ -42,6 +42,15 @@ std::string twoDecimals(double magnitude)
     return '1' + digits;
 }
 
+// All the decimals a double holds, as few as read back to it, after a ",": 1.125 → "1,125",
+// 1500 → "1500". Never an exponent; never "-0".
+QString commaDecimals(double value)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString groupedThousands(const std::string &integerDigits)
 {
     QString out;
@@ -109,12 +118,81 @@ std::optional<double> panelReadNumber(const Json &value)
 
 std::optional<double> panelReadTypedNumber(const QString &typed)
 {
-    const QString text = typed.trimmed();
-    // "0.500" is no thousands grouping: a group never starts with 0.
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
-    if (grouped.match(text).hasMatch())
+    QString text = typed.trimmed();
+    text.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    // Sign, whole part, then ",decimals" or ".decimals". The grouped whole parts come first, so
+    // that "1.500" is tried as grouped before as "1" and ".500".
+    static const QRegularExpression pattern(QStringLiteral(
+        "^([+-]?)(?:([1-9][0-9]{0,2}(?:\\.[0-9]{3})+)|([1-9][0-9]{0,2}(?: [0-9]{3})+)|([0-9]*))"
+        "(?:,([0-9]+)|\\.([0-9]+))?$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (text.isEmpty() || !m.hasMatch())
         return std::nullopt;
-    return panelReadNumber(Json(text.toStdString()));
+    const bool plain = m.capturedStart(4) >= 0;
+    QString whole = m.captured(2) + m.captured(3) + m.captured(4);
+    whole.remove(QLatin1Char('.')).remove(QLatin1Char(' '));
+    const QString comma = m.captured(5);
+    const QString point = m.captured(6);
+    // A point after a grouped whole part ("1.500.5") is no decimal point; nor is anything without digits.
+    if ((!plain && !point.isEmpty()) || (whole.isEmpty() && comma.isEmpty() && point.isEmpty()))
+        return std::nullopt;
+    const QString decimals = comma.isEmpty() ? point : comma;
+    const std::string normal = (QString(m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString())
+                                + (whole.isEmpty() ? QStringLiteral("0") : whole)
+                                + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals))
+                                   .toStdString();
+    double number = 0;
+    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), number);
+    if (error != std::errc() || end != normal.data() + normal.size() || !std::isfinite(number))
+        return std::nullopt;
+    return number + 0.0; // "-0" is 0
+}
+
+QString panelTypedNumberRefusal()
+{
+    return QStringLiteral("Sayıyı 1.500,25 biçiminde yazın: binlikler nokta, ondalıklar virgülle ayrılır.");
+}
+
+QString panelTypedNumberText(const Json &value, const QString &fallback)
+{
+    const std::optional<double> number = panelReadNumber(value);
+    const QString stored = panelValue(value, fallback);
+    return !number || panelReadTypedNumber(stored) == number ? stored : commaDecimals(*number);
+}
+
+QString panelFiguresLine(const QString &label, const std::vector<double> &figures)
+{
+    QStringList written;
+    for (const double figure : figures)
+        written.append(commaDecimals(figure));
+    return figures.empty() ? QString() : label + QStringLiteral(": ") + written.join(QStringLiteral(" / "));
+}
+
+QString panelQuestionWithFigures(const QString &message, const QStringList &figureLines)
+{
+    QStringList lines = figureLines;
+    lines.removeAll(QString());
+    return lines.isEmpty() ? message : message + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+std::vector<double> panelFiguresOf(const Json &rows, const char *key)
+{
+    std::vector<double> figures;
+    if (!rows.is_array())
+        return figures;
+    for (const Json &row : rows)
+        figures.push_back(panelReadNumber(jsonMember(row, key)).value_or(0));
+    return figures;
+}
+
+bool panelTypedNumberRefused(const QString &typed)
+{
+    return !typed.trimmed().isEmpty() && !panelReadTypedNumber(typed);
+}
+
+QString panelTypedNumberMessage(const QString &typed, const QString &usual)
+{
+    return panelTypedNumberRefused(typed) ? panelTypedNumberRefusal() : usual;
 }
 
 std::optional<QDateTime> panelReadDateTime(const Json &value)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -25,10 +26,39 @@ QString panelSearchLower(const QString &text);
 // A number as the server or a user wrote it: a JSON number, or a text with "," or "." as the
 // decimal separator ("1234,56"). A text with both separators ("1.234,56") does not read.
 std::optional<double> panelReadNumber(const Json &value);
-// A number typed into a form field: panelReadNumber of the trimmed text, except that points that
-// group the digits in threes ("1.500", "12.345.678") are a thousands separator here, where "."
-// would read them as a decimal point (1.5 for fifteen hundred): such a text does not read.
+// The one reader of a number typed into a form field (amount, price, quantity, rate, percent),
+// written the Turkish way. After trimming:
+// - "," is the decimal separator, at most once: "1,5" = 1.5, "1.500,25" = 1500.25;
+// - points or spaces group the whole part in threes: "1.500" = "1 500" = 1500, "12.345.678";
+//   a group never starts with 0, so "0.500" = 0.5;
+// - otherwise a single point is a decimal point: "1.5" = 1.5, "1.50", "1234.567" = 1234.567;
+// - a leading "-" or "+";
+// - a point after the comma ("12,345.6", written the English way) is refused rather than guessed,
+//   as is anything else: words, "1e3", "1,2,3", a grouping out of threes ("1.50.0").
+// A blank reads as no value: the form decides whether a blank is refused or has a default.
 std::optional<double> panelReadTypedNumber(const QString &typed);
+// What a form tells the user when a typed number does not read.
+QString panelTypedNumberRefusal();
+// What a posting question shows of figures it will send: `label` and each figure with all its
+// decimals after a "," and no grouping, joined by " / " ("Miktar: 1500 / 2,5 / 1,125"); empty
+// without figures.
+QString panelFiguresLine(const QString &label, const std::vector<double> &figures);
+// A question before a stock or money posting: `message`, an empty line, then the non-empty
+// `figureLines`, one a line.
+QString panelQuestionWithFigures(const QString &message, const QStringList &figureLines);
+// The figures under `key` of each map in `rows` (the quantities of a body's lines); a row without
+// one counts as 0.
+std::vector<double> panelFiguresOf(const Json &rows, const char *key);
+
+// A stored number as a form field offers it for editing, so that panelReadTypedNumber reads it
+// back exactly: its text as stored where that reads back ("2.5", "8"), else the shortest decimals
+// after a "," (1.125, which would read as 1125, → "1,125"). A value that is no number keeps its
+// text; a missing or blank one is `fallback`.
+QString panelTypedNumberText(const Json &value, const QString &fallback = QString());
+// Something is typed and it is no number (a blank is not refused here: the form decides).
+bool panelTypedNumberRefused(const QString &typed);
+// `usual` for a figure that reads or is blank; panelTypedNumberRefusal for one that is refused.
+QString panelTypedNumberMessage(const QString &typed, const QString &usual);
 
 // An ISO-8601 date or date-time ("2025-03-15", "2025-03-15T21:30:00.123Z", "...+03:00",
 // "20250315"). A text without a zone is local time; a date alone is local midnight.

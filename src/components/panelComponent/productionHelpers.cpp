@@ -1,5 +1,7 @@
 #include "components/panelComponent/productionHelpers.h"
 
+#include "components/panelComponent/panelFormat.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -47,22 +49,13 @@ QString subcontractStatusText(const Json &value)
     return labelOf(labels, value);
 }
 
-std::optional<double> productionTypedQuantity(const QString &typed)
-{
-    QString text = typed;
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 QString productionDecimalText(double value)
 {
     QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(u'.'))
         text += QStringLiteral(".0");
+    if (panelReadTypedNumber(text) != value)
+        text.replace(u'.', u',');
     return text;
 }
 

@@ -16,13 +16,9 @@ namespace korvane {
 // a code outside the table comes back as its own text, unchanged.
 QString productionStatusText(const Json &value);
 
-// A quantity typed into a form: every "," read as ".", blanks around it allowed. None when the
-// text does not read as a number or reads as one that is not finite; a typed thousands
-// separator ("1.500,5") therefore does not read.
-std::optional<double> productionTypedQuantity(const QString &typed);
-
 // The shortest "."-decimal text that reads back as `value`; a whole number keeps ".0"
-// (8 → "8.0", 2.5 → "2.5", 0.1 → "0.1"). Never an exponent.
+// (8 → "8.0", 2.5 → "2.5", 0.1 → "0.1"). Never an exponent. Where a form would read the point as
+// a thousands separator (1.125 as 1125), "," stands for it: "1,125".
 QString productionDecimalText(double value);
 
 // What is left of a planned quantity for a form to offer: the remainder's decimal text when it is

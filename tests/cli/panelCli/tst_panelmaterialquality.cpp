@@ -240,7 +240,8 @@ void TestPanelMaterialQuality::usageAsksByExactType()
     const ConfirmRequest &asked = f.confirmer.asked.front();
     QCOMPARE(asked.title, title);
     QCOMPARE(asked.message,
-             QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."));
+             QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."
+                            "\n\nMiktar: 2,5"));
     QCOMPARE(asked.confirmText, QStringLiteral("Stoka İşle"));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());

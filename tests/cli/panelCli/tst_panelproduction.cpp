@@ -220,8 +220,10 @@ void TestPanelProduction::postingAsksThenSendsItsKeys()
     QCOMPARE(f.confirmer.asked.size(), 1);
     const ConfirmRequest &asked = f.confirmer.asked.front();
     QCOMPARE(asked.title, QStringLiteral("Üretim Stoklara İşlensin mi?"));
+    // The quantities as they are sent.
     QCOMPARE(asked.message, QStringLiteral("Mamul stoğu artacak, girilen malzemeler ilgili depolardan düşecektir. "
-                                           "Bu işlem gerçek stok hareketi oluşturur."));
+                                           "Bu işlem gerçek stok hareketi oluşturur.\n\nÜretilen miktar: 6\nFire: 0\n"
+                                           "Tüketilen malzeme: 3"));
     QCOMPARE(asked.confirmText, QStringLiteral("Stoklara İşle"));
     QCOMPARE(asked.cancelText, QStringLiteral("Vazgeç"));
 

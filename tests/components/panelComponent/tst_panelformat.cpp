@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace tst_panelformat {
 
 using namespace korvane;
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void readNumber();
     void readTypedNumber_data();
     void readTypedNumber();
+    void typedNumberText_data();
+    void typedNumberText();
+    void questionWithFigures();
     void date_data();
     void date();
     void dateOnly_data();
@@ -159,27 +164,47 @@ void TestPanelFormat::readNumber()
         QCOMPARE(*number, expected);
 }
 
-// What a user types: "." groups thousands in Turkish, so "1.500" is fifteen hundred and must not
-// read as 1.5; a point that cannot be a grouping stays a decimal point.
+// What a user types, the Turkish way: "." groups thousands, "," marks the decimals; a point that
+// cannot be a grouping stays a decimal point; what is neither is refused, never guessed.
 void TestPanelFormat::readTypedNumber_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("reads");
     QTest::addColumn<double>("expected");
 
-    QTest::newRow("decimal comma") << " 1234,56 " << true << 1234.56;
-    QTest::newRow("decimal point") << "12.5" << true << 12.5;
+    QTest::newRow("1.500: thousands point") << "1.500" << true << 1500.0;
+    QTest::newRow("1.500,25: thousands and decimals") << "1.500,25" << true << 1500.25;
+    QTest::newRow("1,5: decimal comma") << "1,5" << true << 1.5;
+    QTest::newRow("1.5: decimal point") << "1.5" << true << 1.5;
+    QTest::newRow("1 500: thousands space") << "1 500" << true << 1500.0;
+    QTest::newRow("-2,5: negative") << "-2,5" << true << -2.5;
+    QTest::newRow("0") << "0" << true << 0.0;
+    QTest::newRow("blank: no value") << "" << false << 0.0;
+    QTest::newRow("abc: refused") << "abc" << false << 0.0;
+    QTest::newRow("1.234,50: import price") << "1.234,50" << true << 1234.5;
+    QTest::newRow("12,345.6: English, refused") << "12,345.6" << false << 0.0;
+    QTest::newRow("spaces around") << " 1234,56 " << true << 1234.56;
     QTest::newRow("two decimals after a point") << "1.50" << true << 1.5;
     QTest::newRow("four decimals after a point") << "1.5000" << true << 1.5;
     QTest::newRow("three decimals after a comma") << "1,500" << true << 1.5;
     QTest::newRow("a group never starts with 0") << "0.500" << true << 0.5;
-    QTest::newRow("negative") << "-3,25" << true << -3.25;
-    QTest::newRow("thousands point") << "1.500" << false << 0.0;
-    QTest::newRow("thousands point, negative") << "-12.500" << false << 0.0;
-    QTest::newRow("two thousands points") << "1.234.567" << false << 0.0;
-    QTest::newRow("thousands and decimals") << "1.234,56" << false << 0.0;
-    QTest::newRow("blank") << "  " << false << 0.0;
+    QTest::newRow("four digits before a point") << "1234.567" << true << 1234.567;
+    QTest::newRow("negative thousands") << "-12.500" << true << -12500.0;
+    QTest::newRow("two thousands points") << "1.234.567" << true << 1234567.0;
+    QTest::newRow("two thousands spaces and decimals") << "1 234 567,8" << true << 1234567.8;
+    QTest::newRow("no-break space") << QStringLiteral("1\u00A0500") << true << 1500.0;
+    QTest::newRow("plus sign") << "+5" << true << 5.0;
+    QTest::newRow("comma first") << ",5" << true << 0.5;
+    QTest::newRow("-0 is 0") << "-0" << true << 0.0;
+    QTest::newRow("blank spaces") << "  " << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("point after grouping") << "1.500.5" << false << 0.0;
+    QTest::newRow("groups out of threes") << "1.50.000" << false << 0.0;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+    QTest::newRow("comma without decimals") << "1," << false << 0.0;
+    QTest::newRow("exponent") << "1e3" << false << 0.0;
     QTest::newRow("word") << "bin" << false << 0.0;
+    QTest::newRow("percent sign") << "%20" << false << 0.0;
 }
 
 void TestPanelFormat::readTypedNumber()
@@ -189,8 +214,45 @@ void TestPanelFormat::readTypedNumber()
     QFETCH(double, expected);
     const std::optional<double> number = panelReadTypedNumber(typed);
     QCOMPARE(number.has_value(), reads);
-    if (reads)
+    if (reads) {
         QCOMPARE(*number, expected);
+        QVERIFY(!std::signbit(*number) || expected < 0);
+    }
+}
+
+// A stored number offered for editing reads back as itself.
+void TestPanelFormat::typedNumberText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("whole") << "8" << "8";
+    QTest::newRow("a point that reads as one stays") << "2.5" << "2.5";
+    QTest::newRow("three decimals: a comma") << "1.125" << "1,125";
+    QTest::newRow("rate of three decimals") << "34.567" << "34,567";
+    QTest::newRow("numeric text as stored") << R"("1.125")" << "1,125";
+    QTest::newRow("text that is no number") << R"("yok")" << "yok";
+    QTest::newRow("missing") << "null" << "";
+}
+
+void TestPanelFormat::typedNumberText()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const QString text = panelTypedNumberText(json(value));
+    QCOMPARE(text, expected);
+    if (const std::optional<double> stored = panelReadNumber(json(value)))
+        QCOMPARE(panelReadTypedNumber(text), stored);
+}
+
+void TestPanelFormat::questionWithFigures()
+{
+    const Json lines = Json::parse(R"([{"quantity":1500},{"quantity":2.5},{"quantity":1.125},{}])");
+    QCOMPARE(panelQuestionWithFigures(QStringLiteral("Stok düşer."),
+                                      {panelFiguresLine(QStringLiteral("Miktar"), panelFiguresOf(lines, "quantity")),
+                                       panelFiguresLine(QStringLiteral("Fire"), {})}),
+             QStringLiteral("Stok düşer.\n\nMiktar: 1500 / 2,5 / 1,125 / 0"));
+    QCOMPARE(panelQuestionWithFigures(QStringLiteral("Stok düşer."), {}), QStringLiteral("Stok düşer."));
 }
 
 void TestPanelFormat::date_data()

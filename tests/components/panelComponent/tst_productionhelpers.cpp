@@ -29,8 +29,6 @@ private Q_SLOTS:
     void labels();
     void textLabels_data();
     void textLabels();
-    void typedQuantity_data();
-    void typedQuantity();
     void decimalText_data();
     void decimalText();
     void availableStock_data();
@@ -111,34 +109,6 @@ void TestProductionHelpers::textLabels()
     QCOMPARE(stop ? logisticsStopStatusText(code) : fieldServiceTaskStatusText(code), label);
 }
 
-void TestProductionHelpers::typedQuantity_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("reads");
-    QTest::addColumn<double>("value");
-    QTest::newRow("comma decimal") << "4,5" << true << 4.5;
-    QTest::newRow("point decimal") << "2.5" << true << 2.5;
-    QTest::newRow("blanks around") << "  7 " << true << 7.0;
-    QTest::newRow("negative") << "-3" << true << -3.0;
-    QTest::newRow("thousands and decimal") << "1.500,5" << false << 0.0;
-    QTest::newRow("words") << "beş" << false << 0.0;
-    QTest::newRow("blank") << "" << false << 0.0;
-    QTest::newRow("infinite") << "inf" << false << 0.0;
-    QTest::newRow("too large") << "1e999" << false << 0.0;
-    QTest::newRow("not a number") << "nan" << false << 0.0;
-}
-
-void TestProductionHelpers::typedQuantity()
-{
-    QFETCH(QString, typed);
-    QFETCH(bool, reads);
-    QFETCH(double, value);
-    const std::optional<double> read = productionTypedQuantity(typed);
-    QCOMPARE(read.has_value(), reads);
-    if (reads)
-        QCOMPARE(*read, value);
-}
-
 void TestProductionHelpers::decimalText_data()
 {
     QTest::addColumn<double>("value");
@@ -151,6 +121,8 @@ void TestProductionHelpers::decimalText_data()
     QTest::newRow("large without an exponent") << 1e21 << "1000000000000000000000.0" << "1000000000000000000000.0";
     QTest::newRow("zero") << 0.0 << "0.0" << "0";
     QTest::newRow("below zero") << -2.0 << "-2.0" << "0";
+    // A form would read "1.125" as eleven hundred and twenty-five.
+    QTest::newRow("three decimals take a comma") << 1.125 << "1,125" << "1,125";
 }
 
 void TestProductionHelpers::decimalText()

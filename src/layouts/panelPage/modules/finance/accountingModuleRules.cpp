@@ -126,20 +126,11 @@ std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &c
 
 // ---- Manual journal ----
 
-double manualJournalNumber(const QString &text)
-{
-    QString normalized = text;
-    normalized.replace(u',', u'.');
-    bool ok = false;
-    const double number = normalized.trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? number : 0.0;
-}
-
 double manualJournalDebitTotal(const std::vector<ManualJournalLineInput> &lines)
 {
     double total = 0;
     for (const ManualJournalLineInput &line : lines)
-        total += manualJournalNumber(line.debit);
+        total += panelReadTypedNumber(line.debit).value_or(0);
     return total;
 }
 
@@ -147,7 +138,7 @@ double manualJournalCreditTotal(const std::vector<ManualJournalLineInput> &lines
 {
     double total = 0;
     for (const ManualJournalLineInput &line : lines)
-        total += manualJournalNumber(line.credit);
+        total += panelReadTypedNumber(line.credit).value_or(0);
     return total;
 }
 
@@ -167,8 +158,11 @@ std::optional<AccountingWarning> manualJournalProblem(const ManualJournalInput &
         if (!line.accountId || line.accountId->trimmed().isEmpty())
             return AccountingWarning{QStringLiteral("Muhasebe Hesabı"),
                                      QStringLiteral("Her satır için muhasebe hesabı seçmelisiniz.")};
-        const bool debit = manualJournalNumber(line.debit) > 0;
-        const bool credit = manualJournalNumber(line.credit) > 0;
+        // "1.234,5x" must not pass as no amount on its side.
+        if (panelTypedNumberRefused(line.debit) || panelTypedNumberRefused(line.credit))
+            return AccountingWarning{QStringLiteral("Borç / Alacak"), panelTypedNumberRefusal()};
+        const bool debit = panelReadTypedNumber(line.debit).value_or(0) > 0;
+        const bool credit = panelReadTypedNumber(line.credit).value_or(0) > 0;
         if (debit == credit)
             return AccountingWarning{QStringLiteral("Borç / Alacak"),
                                      QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")};
@@ -188,8 +182,8 @@ Json manualJournalBody(const ManualJournalInput &input)
     for (const ManualJournalLineInput &line : input.lines) {
         Json map = Json::object();
         map["accountId"] = toStd(line.accountId.value_or(QString()));
-        map["debitAmount"] = manualJournalNumber(line.debit);
-        map["creditAmount"] = manualJournalNumber(line.credit);
+        map["debitAmount"] = panelReadTypedNumber(line.debit).value_or(0);
+        map["creditAmount"] = panelReadTypedNumber(line.credit).value_or(0);
         const QString description = line.description.trimmed();
         map["description"] = description.isEmpty() ? Json(nullptr) : Json(toStd(description));
         map["metadata"] = Json::object();

@@ -102,9 +102,6 @@ struct ManualJournalInput
     std::vector<ManualJournalLineInput> lines;
 };
 
-// A typed amount: "," is read as the decimal point, blanks around it are allowed; a text that
-// does not read (also "1.234,50", with its thousands point) counts as 0.
-double manualJournalNumber(const QString &text);
 double manualJournalDebitTotal(const std::vector<ManualJournalLineInput> &lines);
 double manualJournalCreditTotal(const std::vector<ManualJournalLineInput> &lines);
 // Within 0.01 on the numbers as read, without rounding.

@@ -34,7 +34,7 @@ void putTrimmed(Json &body, const char *key, const QString &text)
 
 std::optional<double> positiveTypedAmount(const QString &typed)
 {
-    const std::optional<double> number = panelReadNumber(Json(typed.trimmed().toStdString()));
+    const std::optional<double> number = panelReadTypedNumber(typed);
     if (!number || *number <= 0)
         return std::nullopt;
     return number;

@@ -18,8 +18,8 @@ namespace korvane {
 
 // ---- Shared by the system-operation forms ----
 
-// A typed amount or rate: the trimmed text with every "," as ".", read as a decimal number, and
-// only when finite and greater than zero. "1.250,50" does not read (two points), nor "0" or "-5".
+// A typed amount or rate (panelReadTypedNumber), only when greater than zero: "1.250,50" reads
+// 1250.5; "0", "-5" and a blank do not.
 std::optional<double> positiveTypedAmount(const QString &typed);
 // "Firma Geneli" (no branch), then each branch with an id by its `name`, else `branchName`, else "-".
 std::vector<AccountingChoice> companyWideBranchChoices(const std::vector<Json> &branches);

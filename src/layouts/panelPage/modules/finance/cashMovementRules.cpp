@@ -44,17 +44,6 @@ QString cashCurrencyCode(const QString &typed) { return panelUpper(typed.trimmed
 
 bool cashRateEditable(const QString &typedCurrency) { return cashCurrencyCode(typedCurrency) != kLira; }
 
-std::optional<double> cashReadDecimal(const QString &typed)
-{
-    QString text = typed.trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::vector<CashBranchOption> cashBranchOptions(const std::vector<Json> &branches, bool allBranches,
                                                 const QStringList &allowedIds)
 {
@@ -126,18 +115,20 @@ std::optional<CashMovementProblem> cashRateProblem(const QString &currency, cons
 {
     if (currency == kLira)
         return std::nullopt;
-    const std::optional<double> rate = cashReadDecimal(typedRate);
+    const std::optional<double> rate = panelReadTypedNumber(typedRate);
     if (rate && *rate > 0)
         return std::nullopt;
-    return CashMovementProblem{QStringLiteral("Kuru Kontrol Edin"), QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.")};
+    return CashMovementProblem{QStringLiteral("Kuru Kontrol Edin"),
+                               panelTypedNumberMessage(typedRate, QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır."))};
 }
 
 std::optional<CashMovementProblem> cashMovementProblem(const CashMovementForm &form, bool allBranches)
 {
-    const std::optional<double> amount = cashReadDecimal(form.amount);
+    const std::optional<double> amount = panelReadTypedNumber(form.amount);
     if (!amount || *amount <= 0)
-        return CashMovementProblem{QStringLiteral("Tutarı Kontrol Edin"),
-                                   QStringLiteral("İşlem tutarı sıfırdan büyük olmalıdır.")};
+        return CashMovementProblem{
+            QStringLiteral("Tutarı Kontrol Edin"),
+            panelTypedNumberMessage(form.amount, QStringLiteral("İşlem tutarı sıfırdan büyük olmalıdır."))};
     const QString currency = cashCurrencyCode(form.currency);
     if (currency.size() != 3)
         return CashMovementProblem{QStringLiteral("Para Birimini Kontrol Edin"),
@@ -158,8 +149,8 @@ AccountCashMovement cashMovementFor(const CashMovementForm &form, const QString 
     movement.isCollection = isCollection;
     movement.currencyCode = cashCurrencyCode(form.currency);
     movement.externalReference = form.reference;
-    movement.amount = cashReadDecimal(form.amount).value_or(0);
-    movement.currencyRate = movement.currencyCode == kLira ? 1.0 : cashReadDecimal(form.rate).value_or(0);
+    movement.amount = panelReadTypedNumber(form.amount).value_or(0);
+    movement.currencyRate = movement.currencyCode == kLira ? 1.0 : panelReadTypedNumber(form.rate).value_or(0);
     movement.note = form.note;
     movement.paymentDate = form.paymentDate;
     movement.paymentMethod = form.paymentMethod.isEmpty() ? QStringLiteral("CASH") : form.paymentMethod;

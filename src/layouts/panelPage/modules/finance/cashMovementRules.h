@@ -36,9 +36,6 @@ QString cashMovementBanner(const Json &account);
 QString cashCurrencyCode(const QString &typed);
 // The rate field is open only for another currency than the lira.
 bool cashRateEditable(const QString &typedCurrency);
-// An amount or a rate as typed: trimmed, every "," made ".", then read as a decimal number.
-// "1250,5" reads 1250.5; "1.250,50" does not read at all.
-std::optional<double> cashReadDecimal(const QString &typed);
 
 // ---- Branches ----
 struct CashBranchOption

@@ -204,15 +204,6 @@ QString chequeBillDateOnly(const QDateTime &dateTime)
         .arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<double> chequeBillAmount(const QString &text)
-{
-    bool ok = false;
-    const double number = QString(text).replace(u',', u'.').toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 // ---- The list ----
 
 bool chequeBillIsOverdue(const Json &record, const QDate &today)
@@ -348,9 +339,9 @@ ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDa
     ChequeBillDraft draft;
     draft.serial = textOf(source, "serialNo");
     draft.document = textOf(source, "documentNo");
-    draft.amount = textOf(source, "amount");
+    draft.amount = panelTypedNumberText(jsonMember(source, "amount"));
     draft.currency = orDefault("currencyCode", QStringLiteral("TRY"));
-    draft.rate = orDefault("currencyRate", QStringLiteral("1"));
+    draft.rate = panelTypedNumberText(jsonMember(source, "currencyRate"), QStringLiteral("1"));
     draft.drawer = textOf(source, "drawer");
     draft.bank = textOf(source, "bankName");
     draft.bankBranch = textOf(source, "bankBranchName");
@@ -385,9 +376,11 @@ std::optional<ChequeBillRefusal> chequeBillDraftProblem(const ChequeBillDraft &d
     if (creating && !draft.accountId)
         return ChequeBillRefusal{{missing, QStringLiteral("Cari hesap seçmelisiniz.")}, ChequeBillField::Account};
     if (creating) {
-        const std::optional<double> amount = chequeBillAmount(draft.amount);
+        const std::optional<double> amount = panelReadTypedNumber(draft.amount);
         if (!amount || *amount <= 0)
-            return ChequeBillRefusal{{missing, QStringLiteral("Geçerli bir tutar girin.")}, ChequeBillField::Amount};
+            return ChequeBillRefusal{
+                {missing, panelTypedNumberMessage(draft.amount, QStringLiteral("Geçerli bir tutar girin."))},
+                ChequeBillField::Amount};
         // Its value in the company's books is the amount times this rate.
         if (const std::optional<CashMovementProblem> rate = cashRateProblem(chequeBillCurrency(draft.currency), draft.rate))
             return ChequeBillRefusal{{rate->title, rate->message}, ChequeBillField::Rate};
@@ -414,10 +407,10 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
     body["documentNo"] = textOrNull(draft.document);
     body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
     body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
-    body["amount"] = chequeBillAmount(draft.amount).value_or(0);
+    body["amount"] = panelReadTypedNumber(draft.amount).value_or(0);
     body["currencyCode"] = toStd(currency);
     if (chequeBillRateEditable(currency))
-        body["currencyRate"] = cashReadDecimal(draft.rate).value_or(0);
+        body["currencyRate"] = panelReadTypedNumber(draft.rate).value_or(0);
     else
         body["currencyRate"] = 1;
     body["drawer"] = textOrNull(draft.drawer);

@@ -48,8 +48,6 @@ QString chequeBillDate(const Json &value);
 QString chequeBillMoney(const Json &amount, const QString &currency);
 // The calendar fields of the date-time itself, without any zone conversion: "2026-03-05".
 QString chequeBillDateOnly(const QDateTime &dateTime);
-// The amount text with "," read as "."; none when it is not a finite number.
-std::optional<double> chequeBillAmount(const QString &text);
 
 // ---- The list ----
 

@@ -4,8 +4,6 @@
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace korvane {
@@ -14,7 +12,7 @@ namespace {
 
 QString idText(const Json &record) { return toQString(jsonText(jsonMember(record, "id"))).trimmed(); }
 
-double orZero(const QString &text) { return purchaseReadNumber(text).value_or(0.0); }
+double orZero(const QString &text) { return panelReadTypedNumber(text).value_or(0.0); }
 
 bool chosen(const std::optional<QString> &id) { return id && !id->isEmpty(); }
 
@@ -41,39 +39,25 @@ bool isStockProduct(const Json &product)
 }
 
 // A figure as the save check reads it: an empty input is 0 (as in the totals), but typed text
-// that is no number ("1.250,00", "%20") is refused rather than silently saved as 0.
+// that is no number ("%20", "1,250.00") is refused rather than silently saved as 0.
 std::optional<double> typedFigure(const QString &text)
 {
-    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : purchaseReadNumber(text);
+    return text.trimmed().isEmpty() ? std::optional<double>(0.0) : panelReadTypedNumber(text);
 }
 
-// Complete: a description, a quantity above 0, a price of 0 or more and a rate from 0 to 100,
-// each figure empty or readable as a number.
+// Complete: a description, a quantity above 0, a price of 0 or more (blank: 0) and a rate from 0
+// to 100, each readable as a number.
 bool lineComplete(const PurchaseLineInput &line)
 {
     const std::optional<double> quantity = typedFigure(line.quantity);
     const std::optional<double> price = typedFigure(line.unitPrice);
-    const std::optional<double> rate = typedFigure(line.vatRate);
+    // A blank VAT rate says nothing: it is refused, never sent as 0 %.
+    const std::optional<double> rate = panelReadTypedNumber(line.vatRate);
     return !line.description.trimmed().isEmpty() && quantity && *quantity > 0 && price && *price >= 0 && rate
            && *rate >= 0 && *rate <= 100;
 }
 
 } // namespace
-
-std::optional<double> purchaseReadNumber(const QString &text)
-{
-    // Plain decimals only: QString::toDouble would also take "1e3", "inf" and "nan".
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    QString normalized = text.trimmed();
-    normalized.replace(u',', u'.');
-    if (!decimal.match(normalized).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double number = normalized.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
 
 double purchaseLineTotal(const PurchaseLineInput &line)
 {
@@ -124,8 +108,11 @@ std::optional<AccountingWarning> purchaseDraftProblem(const PurchaseDraftInput &
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const PurchaseLineInput &line = input.lines[i];
         if (!lineComplete(line)) {
+            const QString usual = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
+            const bool refused = panelTypedNumberRefused(line.quantity) || panelTypedNumberRefused(line.unitPrice)
+                                 || panelTypedNumberRefused(line.vatRate);
             return AccountingWarning{QStringLiteral("Satır %1 Eksik").arg(i + 1),
-                                     QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.")};
+                                     refused ? panelTypedNumberRefusal() : usual};
         }
         if (warehouseChosen || !line.productId)
             continue;

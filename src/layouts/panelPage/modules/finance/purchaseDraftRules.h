@@ -14,10 +14,6 @@
 
 namespace korvane {
 
-// A typed amount or rate: "," and "." are both the decimal point, blanks around it allowed.
-// A text with a thousands separator ("1.250,00"), a sign of its own ("%20"), an exponent or
-// nothing at all does not read: none.
-std::optional<double> purchaseReadNumber(const QString &text);
 
 // One line of the dialog as typed.
 struct PurchaseLineInput

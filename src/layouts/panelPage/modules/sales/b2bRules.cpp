@@ -10,7 +10,7 @@ namespace korvane {
 namespace {
 
 // A figure of a row: what does not read counts as 0.
-double figure(const QString &typed) { return invoiceReadNumber(typed).value_or(0); }
+double figure(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
 
 Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toStd(text)); }
 
@@ -23,32 +23,29 @@ B2bSetupProblem problemOf(const QString &title, const QString &message, B2bSetup
 std::optional<B2bSetupProblem> problemOfRow(const InvoiceLineInput &row, int index)
 {
     const QString position = QString::number(index + 1);
-    const auto missing = [&](InvoiceLineField field) {
+    const auto missing = [&](InvoiceLineField field, const QString &typed = {}) {
         return problemOf(QStringLiteral("Ürün ") + position + QStringLiteral(" Eksik"),
-                         QStringLiteral("Ürün, fiyat ve miktar bilgilerini kontrol edin."), B2bSetupField::Row, index,
-                         field);
+                         panelTypedNumberMessage(typed, QStringLiteral("Ürün, fiyat ve miktar bilgilerini kontrol edin.")),
+                         B2bSetupField::Row, index, field);
     };
     if (!row.productId || row.productId->trimmed().isEmpty())
         return missing(InvoiceLineField::Product);
     // A dealer price that does not read is refused, never put into the catalogue as 0.
-    const std::optional<double> price = invoiceReadNumber(row.unitPrice);
+    const std::optional<double> price = panelReadTypedNumber(row.unitPrice);
     if (!price || *price < 0)
-        return missing(InvoiceLineField::UnitPrice);
+        return missing(InvoiceLineField::UnitPrice, row.unitPrice);
     const double minimum = figure(row.minimum);
     if (minimum <= 0)
-        return missing(InvoiceLineField::Minimum);
+        return missing(InvoiceLineField::Minimum, row.minimum);
     const double quantity = figure(row.quantity);
     if (quantity <= 0)
-        return missing(InvoiceLineField::Quantity);
+        return missing(InvoiceLineField::Quantity, row.quantity);
     if (quantity + 0.0001 < minimum)
         return problemOf(QStringLiteral("Minimum Sipariş Miktarı"),
                          position + QStringLiteral(". satırdaki sipariş miktarı katalog minimum miktarından düşük olamaz."),
                          B2bSetupField::Row, index, InvoiceLineField::Quantity);
     return std::nullopt;
 }
-
-// "10.000,00" and "10.000" must not become no limit or a limit of ten: a grouped figure does not read.
-std::optional<double> creditLimitOf(const QString &typed) { return panelReadTypedNumber(typed); }
 
 } // namespace
 
@@ -144,11 +141,9 @@ std::optional<B2bSetupProblem> b2bSetupProblem(const B2bSetupInput &input)
         return problemOf(QStringLiteral("Eksik Bilgi"), incomplete, B2bSetupField::CatalogCode);
     if (input.catalogName.trimmed().size() < 2)
         return problemOf(QStringLiteral("Eksik Bilgi"), incomplete, B2bSetupField::CatalogName);
-    if (!input.creditLimit.trimmed().isEmpty() && !creditLimitOf(input.creditLimit))
-        return problemOf(QStringLiteral("Kredi Limiti Okunamadı"),
-                         QStringLiteral("Kredi Limiti alanına binlik ayırıcı kullanmadan bir sayı yazın (örn. "
-                                        "10000,00) veya alanı boş bırakın."),
-                         B2bSetupField::CreditLimit);
+    // A limit that does not read must not become no limit; a blank one is none.
+    if (panelTypedNumberRefused(input.creditLimit))
+        return problemOf(QStringLiteral("Kredi Limiti Okunamadı"), panelTypedNumberRefusal(), B2bSetupField::CreditLimit);
     if (input.rows.empty())
         return problemOf(QStringLiteral("Ürün Gerekli"), QStringLiteral("B2B kataloğuna en az bir ürün ekleyin."),
                          B2bSetupField::AddRow);
@@ -179,8 +174,7 @@ Json b2bCatalogBody(const B2bSetupInput &input)
 
 Json b2bCustomerBody(const B2bSetupInput &input, const QString &catalogId)
 {
-    const std::optional<double> limit =
-        input.creditLimit.trimmed().isEmpty() ? std::nullopt : creditLimitOf(input.creditLimit);
+    const std::optional<double> limit = panelReadTypedNumber(input.creditLimit);
     Json body = Json::object();
     body["accountId"] = toStd(input.accountId.value_or(QString()));
     body["catalogId"] = toStd(catalogId);

@@ -51,15 +51,14 @@ std::optional<DespatchDraftProblem> problemOfLine(const InvoiceLineInput &line, 
     const QString missing = QStringLiteral("Her satırda ürün adı, birim ve sıfırdan büyük miktar bulunmalıdır.");
     if (line.name.trimmed().isEmpty())
         return lineProblem(index, InvoiceLineField::Name, missing);
-    const std::optional<double> quantity = invoiceReadNumber(line.quantity);
+    const std::optional<double> quantity = panelReadTypedNumber(line.quantity);
     if (!quantity || *quantity <= 0)
-        return lineProblem(index, InvoiceLineField::Quantity, missing);
+        return lineProblem(index, InvoiceLineField::Quantity, panelTypedNumberMessage(line.quantity, missing));
     if (line.unit.trimmed().isEmpty())
         return lineProblem(index, InvoiceLineField::Unit, missing);
-    // A price that does not read is refused, never sent as 0: "1.250,00" reads as nothing.
-    if (!line.unitPrice.trimmed().isEmpty() && !invoiceReadNumber(line.unitPrice))
-        return lineProblem(index, InvoiceLineField::UnitPrice,
-                           QStringLiteral("Birim fiyat okunamadı; binlik ayırıcı olmadan yazın (örneğin 1250,00)."));
+    // A price that does not read is refused, never sent as 0.
+    if (panelTypedNumberRefused(line.unitPrice))
+        return lineProblem(index, InvoiceLineField::UnitPrice, panelTypedNumberRefusal());
     return std::nullopt;
 }
 
@@ -165,8 +164,8 @@ InvoiceLineInput despatchLineOf(const Json &map)
     line.code = panelValue(jsonMember(map, "productCode"), QString());
     line.name = panelValue(jsonMember(map, "productName"), QString());
     line.unit = panelValue(jsonMember(map, "unitCode"), QStringLiteral("C62"));
-    line.quantity = panelValue(jsonMember(map, "quantity"), QStringLiteral("1"));
-    line.unitPrice = panelValue(jsonMember(map, "unitPrice"), QString());
+    line.quantity = panelTypedNumberText(jsonMember(map, "quantity"), QStringLiteral("1"));
+    line.unitPrice = panelTypedNumberText(jsonMember(map, "unitPrice"), QString());
     return line;
 }
 
@@ -179,7 +178,7 @@ DespatchDraftInput despatchDraftOf(const Json &record)
     input.despatchType = panelValue(jsonMember(record, "eDespatchType"), input.despatchType);
     input.profile = panelValue(jsonMember(record, "profile"), input.profile);
     input.currency = panelValue(jsonMember(record, "currencyCode"), input.currency);
-    input.rate = panelValue(jsonMember(record, "currencyRate"), input.rate);
+    input.rate = panelTypedNumberText(jsonMember(record, "currencyRate"), input.rate);
     input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
     input.actualDate = panelDateOnly(jsonMember(record, "actualReferralDate"), QString());
     // Only the first note is edited here; the others go back as they came.
@@ -232,9 +231,9 @@ Json despatchDraftBody(const DespatchDraftInput &input)
         map["productCode"] = textOrNull(line.code.trimmed());
         map["productName"] = toStd(line.name.trimmed());
         map["unitCode"] = toStd(line.unit.trimmed());
-        map["quantity"] = edocFigureJson(invoiceReadNumber(line.quantity).value_or(0));
+        map["quantity"] = edocFigureJson(panelReadTypedNumber(line.quantity).value_or(0));
         if (!line.unitPrice.trimmed().isEmpty())
-            map["unitPrice"] = edocFigureJson(invoiceReadNumber(line.unitPrice).value_or(0));
+            map["unitPrice"] = edocFigureJson(panelReadTypedNumber(line.unitPrice).value_or(0));
         lines.push_back(std::move(map));
     }
     Json body = Json::object();

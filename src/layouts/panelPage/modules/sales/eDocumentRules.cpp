@@ -144,7 +144,7 @@ std::optional<double> edocTypedRate(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return 1.0;
-    return invoiceReadNumber(typed);
+    return panelReadTypedNumber(typed);
 }
 
 std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
@@ -158,7 +158,8 @@ std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &
     // A rate that does not read is refused, never sent as 1.
     const std::optional<double> typed = edocTypedRate(rate);
     if (!typed || *typed <= 0) {
-        problem.warning = {QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+        problem.warning = {QStringLiteral("Kur Geçersiz"),
+                           panelTypedNumberMessage(rate, QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))};
         problem.field = EdocDraftField::Rate;
         return problem;
     }

@@ -23,12 +23,12 @@ std::optional<InvoiceDraftProblem> problemOfLine(const InvoiceLineInput &line, i
 {
     const QString general = QStringLiteral("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, "
                                            "birim fiyat geçerli olmalıdır.");
-    const std::optional<double> quantity = invoiceReadNumber(line.quantity);
+    const std::optional<double> quantity = panelReadTypedNumber(line.quantity);
     if (!quantity || *quantity <= 0)
-        return lineProblem(index, InvoiceLineField::Quantity, general);
-    const std::optional<double> price = invoiceReadNumber(line.unitPrice);
+        return lineProblem(index, InvoiceLineField::Quantity, panelTypedNumberMessage(line.quantity, general));
+    const std::optional<double> price = panelReadTypedNumber(line.unitPrice);
     if (!price || *price < 0)
-        return lineProblem(index, InvoiceLineField::UnitPrice, general);
+        return lineProblem(index, InvoiceLineField::UnitPrice, panelTypedNumberMessage(line.unitPrice, general));
     if (!line.manual && (!line.productId || line.productId->isEmpty()))
         return lineProblem(index, InvoiceLineField::Product, general);
     if (line.manual && line.name.trimmed().isEmpty())
@@ -38,9 +38,9 @@ std::optional<InvoiceDraftProblem> problemOfLine(const InvoiceLineInput &line, i
     // "%18" must not go out as the default 20 % VAT: a rate that does not read is refused.
     const QString rates = QStringLiteral("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
     if (!discountOf(line))
-        return lineProblem(index, InvoiceLineField::Discount, rates);
+        return lineProblem(index, InvoiceLineField::Discount, panelTypedNumberMessage(line.discount, rates));
     if (!invoiceReadRate(line.vatRate, std::nullopt))
-        return lineProblem(index, InvoiceLineField::VatRate, rates);
+        return lineProblem(index, InvoiceLineField::VatRate, panelTypedNumberMessage(line.vatRate, rates));
     return std::nullopt;
 }
 
@@ -58,10 +58,10 @@ Json lineBody(const InvoiceLineInput &line)
         body["unitCode"] = unit;
         body["unitName"] = unit;
     }
-    body["quantity"] = edocFigureJson(invoiceReadNumber(line.quantity).value_or(0));
-    body["unitPrice"] = edocFigureJson(invoiceReadNumber(line.unitPrice).value_or(0));
+    body["quantity"] = edocFigureJson(panelReadTypedNumber(line.quantity).value_or(0));
+    body["unitPrice"] = edocFigureJson(panelReadTypedNumber(line.unitPrice).value_or(0));
     body["discountRate"] = edocFigureJson(discountOf(line).value_or(0));
-    body["vatRate"] = edocFigureJson(invoiceReadNumber(line.vatRate).value_or(0));
+    body["vatRate"] = edocFigureJson(panelReadTypedNumber(line.vatRate).value_or(0));
     return body;
 }
 
@@ -72,16 +72,24 @@ void fillFromProduct(InvoiceLineInput &line, const Json &product)
     line.name = panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
     line.unit = panelMapValue(product, {QStringLiteral("unitCode"), QStringLiteral("unitName")}, QString());
     line.unitPrice = panelNumber(jsonMember(product, "salesPrice"), QStringLiteral("0"));
-    line.vatRate = panelNumber(jsonMember(product, "salesVatRate"), QStringLiteral("20"));
+    line.vatRate = salesProductVat(product);
 }
 
 } // namespace
 
-std::optional<double> invoiceReadNumber(const QString &typed) { return panelReadNumber(Json(toStd(typed))); }
+QString salesProductVat(const Json &product)
+{
+    for (const char *key : {"salesVatRate", "vatRate"}) {
+        const QString rate = panelNumber(jsonMember(product, key), QString()).trimmed();
+        if (!rate.isEmpty() && rate != QLatin1String("-"))
+            return rate;
+    }
+    return QStringLiteral("20");
+}
 
 std::optional<double> invoiceReadRate(const QString &typed, std::optional<double> blank)
 {
-    const std::optional<double> rate = typed.trimmed().isEmpty() ? blank : invoiceReadNumber(typed);
+    const std::optional<double> rate = typed.trimmed().isEmpty() ? blank : panelReadTypedNumber(typed);
     if (!rate || *rate < 0 || *rate > 100)
         return std::nullopt;
     return rate;

@@ -16,10 +16,12 @@
 
 namespace korvane {
 
-// A typed figure: every "," read as ".", blanks around it allowed, then a decimal number; none
-// when it does not read ("1.234,5", "%18", "", a value that is not finite).
-std::optional<double> invoiceReadNumber(const QString &typed);
-// A discount or VAT rate as typed: a number from 0 to 100; a blank one is `blank` (none: refused).
+// The VAT rate every kind of sales line (invoice, quote, POS, import) takes from its product card:
+// salesVatRate, else vatRate, the first that holds a rate ("-" and blanks hold none); "20" without
+// either.
+QString salesProductVat(const Json &product);
+// A discount or VAT rate as typed (panelReadTypedNumber): a number from 0 to 100; a blank one is
+// `blank` (none: refused).
 std::optional<double> invoiceReadRate(const QString &typed, std::optional<double> blank);
 
 // One line as typed: tied to a product card, or entered by hand.

@@ -38,16 +38,16 @@ const std::vector<std::pair<QString, QString>> &paymentStatuses()
     return kStatuses;
 }
 
-MarketplaceImportProblem lineProblem(int index, InvoiceLineField field)
+MarketplaceImportProblem lineProblem(int index, InvoiceLineField field, const QString &typed = {})
 {
     return {{QStringLiteral("Satır %1 Eksik").arg(index + 1),
-             QStringLiteral("Ürün adı, miktar ve fiyat bilgilerini kontrol edin.")},
+             panelTypedNumberMessage(typed, QStringLiteral("Ürün adı, miktar ve fiyat bilgilerini kontrol edin."))},
             MarketplaceImportField::Line,
             index,
             field};
 }
 
-double figure(const QString &typed) { return invoiceReadNumber(typed).value_or(0); }
+double figure(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
 
 } // namespace
 
@@ -240,12 +240,13 @@ std::optional<MarketplaceImportProblem> marketplaceImportProblem(const Marketpla
         if (line.name.trimmed().isEmpty())
             return lineProblem(index, InvoiceLineField::Name);
         if (figure(line.quantity) <= 0)
-            return lineProblem(index, InvoiceLineField::Quantity);
-        if (figure(line.unitPrice) < 0)
-            return lineProblem(index, InvoiceLineField::UnitPrice);
-        // "yirmi" must not reach the server as 0 % VAT.
+            return lineProblem(index, InvoiceLineField::Quantity, line.quantity);
+        // A price that does not read must not be sent as 0, nor "yirmi" or a blank as 0 % VAT.
+        const std::optional<double> price = panelReadTypedNumber(line.unitPrice);
+        if (!price || *price < 0)
+            return lineProblem(index, InvoiceLineField::UnitPrice, line.unitPrice);
         if (!invoiceReadRate(line.vatRate, std::nullopt))
-            return lineProblem(index, InvoiceLineField::VatRate);
+            return lineProblem(index, InvoiceLineField::VatRate, line.vatRate);
     }
     return std::nullopt;
 }

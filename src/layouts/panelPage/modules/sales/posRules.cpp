@@ -12,12 +12,12 @@ namespace {
 QString text(const Json &value) { return panelValue(value, QString()); }
 
 // A typed figure; what does not read counts as 0 (the checks refuse where 0 is wrong).
-double figure(const QString &typed) { return invoiceReadNumber(typed).value_or(0); }
+double figure(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
 
-PosSaleProblem lineProblem(int index, InvoiceLineField field)
+PosSaleProblem lineProblem(int index, InvoiceLineField field, const QString &typed = {})
 {
     return {{QStringLiteral("Satır %1 Eksik").arg(index + 1),
-             QStringLiteral("Ürün, miktar, fiyat ve KDV bilgilerini kontrol edin.")},
+             panelTypedNumberMessage(typed, QStringLiteral("Ürün, miktar, fiyat ve KDV bilgilerini kontrol edin."))},
             PosSaleField::Line,
             index,
             field};
@@ -27,14 +27,16 @@ std::optional<PosSaleProblem> problemOfLine(const InvoiceLineInput &line, int in
 {
     if (!line.productId || line.productId->isEmpty())
         return lineProblem(index, InvoiceLineField::Product);
-    const double quantity = figure(line.quantity);
-    if (quantity <= 0)
-        return lineProblem(index, InvoiceLineField::Quantity);
-    if (figure(line.unitPrice) < 0)
-        return lineProblem(index, InvoiceLineField::UnitPrice);
-    const double vat = figure(line.vatRate);
-    if (vat < 0 || vat > 100)
-        return lineProblem(index, InvoiceLineField::VatRate);
+    const std::optional<double> typedQuantity = panelReadTypedNumber(line.quantity);
+    if (!typedQuantity || *typedQuantity <= 0)
+        return lineProblem(index, InvoiceLineField::Quantity, line.quantity);
+    const double quantity = *typedQuantity;
+    // A price or a VAT rate that is blank or does not read is refused, never sent as 0.
+    const std::optional<double> price = panelReadTypedNumber(line.unitPrice);
+    if (!price || *price < 0)
+        return lineProblem(index, InvoiceLineField::UnitPrice, line.unitPrice);
+    if (!invoiceReadRate(line.vatRate, std::nullopt))
+        return lineProblem(index, InvoiceLineField::VatRate, line.vatRate);
     // Only against what is known: an unknown stock is the server's to judge.
     const std::optional<double> available = posAvailableFor(stock, line.productId);
     if (available && quantity > *available + 0.0001)
@@ -288,8 +290,11 @@ std::optional<PosSaleProblem> posSaleProblem(const PosSaleInput &input, const Po
     if (input.payments.empty())
         return PosSaleProblem{noPayment, PosSaleField::Payment};
     for (std::size_t i = 0; i < input.payments.size(); ++i) {
-        if (figure(input.payments[i].amount) <= 0)
-            return PosSaleProblem{noPayment, PosSaleField::Payment, int(i)};
+        const QString &amount = input.payments[i].amount;
+        if (figure(amount) <= 0)
+            return PosSaleProblem{{noPayment.title, panelTypedNumberMessage(amount, noPayment.message)},
+                                  PosSaleField::Payment,
+                                  int(i)};
     }
     const PosTotals totals = posTotals(input.lines, input.payments);
     if (!erpNearlyEqual(totals.paid, totals.grand)) {

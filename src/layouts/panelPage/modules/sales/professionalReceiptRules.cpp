@@ -30,18 +30,18 @@ std::optional<SmmDraftProblem> problemOfLine(const InvoiceLineInput &line, int i
 {
     if (line.name.trimmed().isEmpty())
         return lineProblem(index, InvoiceLineField::Name);
-    if (invoiceReadNumber(line.quantity).value_or(0) <= 0)
+    if (panelReadTypedNumber(line.quantity).value_or(0) <= 0)
         return lineProblem(index, InvoiceLineField::Quantity);
-    if (invoiceReadNumber(line.unitPrice).value_or(-1) < 0)
+    if (panelReadTypedNumber(line.unitPrice).value_or(-1) < 0)
         return lineProblem(index, InvoiceLineField::UnitPrice);
-    if (!isPercent(invoiceReadNumber(line.vatRate).value_or(-1)))
+    if (!isPercent(panelReadTypedNumber(line.vatRate).value_or(-1)))
         return lineProblem(index, InvoiceLineField::VatRate);
-    if (!isPercent(invoiceReadNumber(line.withholdingRate).value_or(-1)))
+    if (!isPercent(panelReadTypedNumber(line.withholdingRate).value_or(-1)))
         return lineProblem(index, InvoiceLineField::Withholding);
     return std::nullopt;
 }
 
-double figure(const QString &typed, double fallback) { return invoiceReadNumber(typed).value_or(fallback); }
+double figure(const QString &typed, double fallback) { return panelReadTypedNumber(typed).value_or(fallback); }
 
 } // namespace
 
@@ -106,10 +106,10 @@ InvoiceLineInput smmLineOf(const Json &map)
 {
     InvoiceLineInput line = smmNewLine();
     line.name = panelValue(jsonMember(map, "description"), QString());
-    line.quantity = panelValue(jsonMember(map, "quantity"), line.quantity);
-    line.unitPrice = panelValue(jsonMember(map, "unitPrice"), line.unitPrice);
-    line.vatRate = panelValue(jsonMember(map, "vatRate"), line.vatRate);
-    line.withholdingRate = panelValue(jsonMember(map, "withholdingRate"), line.withholdingRate);
+    line.quantity = panelTypedNumberText(jsonMember(map, "quantity"), line.quantity);
+    line.unitPrice = panelTypedNumberText(jsonMember(map, "unitPrice"), line.unitPrice);
+    line.vatRate = panelTypedNumberText(jsonMember(map, "vatRate"), line.vatRate);
+    line.withholdingRate = panelTypedNumberText(jsonMember(map, "withholdingRate"), line.withholdingRate);
     return line;
 }
 
@@ -120,7 +120,7 @@ SmmDraftInput smmDraftOf(const Json &record)
     input.branchId = idOrNone(jsonMember(record, "branchId"));
     input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
     input.currency = panelValue(jsonMember(record, "currencyCode"), input.currency);
-    input.rate = panelValue(jsonMember(record, "currencyRate"), input.rate);
+    input.rate = panelTypedNumberText(jsonMember(record, "currencyRate"), input.rate);
     // Only the first note is edited; the others go back as they came.
     EdocNotes notes = edocNotesOf(record);
     input.note = notes.first;

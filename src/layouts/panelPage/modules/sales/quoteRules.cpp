@@ -17,18 +17,7 @@ std::vector<AccountingChoice> ledBy(const QString &none, std::vector<AccountingC
 }
 
 // A figure of a line for the totals: what does not read counts as 0.
-double figure(const QString &typed) { return invoiceReadNumber(typed).value_or(0); }
-
-// The first of `keys` that holds a VAT rate; "-" and blanks hold none.
-QString productVat(const Json &product)
-{
-    for (const char *key : {"salesVatRate", "vatRate"}) {
-        const QString rate = panelNumber(jsonMember(product, key), QString()).trimmed();
-        if (!rate.isEmpty() && rate != QLatin1String("-"))
-            return rate;
-    }
-    return QStringLiteral("20");
-}
+double figure(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
 
 bool isCustomer(const Json &account)
 {
@@ -47,38 +36,30 @@ QuoteDraftProblem problemOf(const QString &title, const QString &message, QuoteD
 std::optional<QuoteDraftProblem> problemOfLine(const InvoiceLineInput &line, int index)
 {
     const QString position = QString::number(index + 1);
-    const auto missing = [&](InvoiceLineField field) {
+    const auto missing = [&](InvoiceLineField field, const QString &typed = {}) {
+        const QString usual = QStringLiteral("Ürün adı, miktar ve birim fiyat bilgilerini kontrol edin.");
         return problemOf(QStringLiteral("Satır ") + position + QStringLiteral(" Eksik"),
-                         QStringLiteral("Ürün adı, miktar ve birim fiyat bilgilerini kontrol edin."),
-                         QuoteDraftField::Line, index, field);
+                         panelTypedNumberMessage(typed, usual), QuoteDraftField::Line, index, field);
     };
     if (line.name.trimmed().isEmpty())
         return missing(InvoiceLineField::Name);
     if (figure(line.quantity) <= 0)
-        return missing(InvoiceLineField::Quantity);
+        return missing(InvoiceLineField::Quantity, line.quantity);
     // A price that does not read is refused, never sent as 0.
-    const std::optional<double> price = invoiceReadNumber(line.unitPrice);
+    const std::optional<double> price = panelReadTypedNumber(line.unitPrice);
     if (!price || *price < 0)
-        return missing(InvoiceLineField::UnitPrice);
+        return missing(InvoiceLineField::UnitPrice, line.unitPrice);
     // "%10" must not go out as no discount, nor a VAT that does not read as 0 %.
-    const auto rate = [&](const QString &label, InvoiceLineField field) {
+    const auto rate = [&](const QString &label, const QString &typed, InvoiceLineField field) {
+        const QString usual = label + QStringLiteral(" 0 ile 100 arasında bir sayı olmalıdır (örn. 10).");
         return problemOf(QStringLiteral("Satır ") + position + u' ' + label + QStringLiteral(" Geçersiz"),
-                         label + QStringLiteral(" 0 ile 100 arasında bir sayı olmalıdır (örn. 10)."),
-                         QuoteDraftField::Line, index, field);
+                         panelTypedNumberMessage(typed, usual), QuoteDraftField::Line, index, field);
     };
     if (!invoiceReadRate(line.discount, 0.0))
-        return rate(QStringLiteral("İskonto %"), InvoiceLineField::Discount);
+        return rate(QStringLiteral("İskonto %"), line.discount, InvoiceLineField::Discount);
     if (!invoiceReadRate(line.vatRate, std::nullopt))
-        return rate(QStringLiteral("KDV %"), InvoiceLineField::VatRate);
+        return rate(QStringLiteral("KDV %"), line.vatRate, InvoiceLineField::VatRate);
     return std::nullopt;
-}
-
-// A blank rate is 1; one that does not read is none.
-std::optional<double> rateOf(const QString &typed)
-{
-    if (typed.trimmed().isEmpty())
-        return 1.0;
-    return invoiceReadNumber(typed);
 }
 
 Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toStd(text)); }
@@ -112,13 +93,6 @@ QString salesProductLabel(const Json &product)
 {
     return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
            + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
-}
-
-QString salesProductVat(const Json &product)
-{
-    const QString vat = panelMapValue(product, {QStringLiteral("salesVatRate"), QStringLiteral("vatRate")},
-                                      QStringLiteral("20"));
-    return vat.trimmed() == QLatin1String("-") ? QStringLiteral("20") : vat;
 }
 
 QString salesStatusText(const std::vector<std::pair<QString, QString>> &texts, const QString &status)
@@ -243,7 +217,7 @@ InvoiceLineInput quoteLineWithProduct(InvoiceLineInput line, const std::optional
         line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")});
         line.code = panelMapValue(*product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
         line.unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QStringLiteral("C62"));
-        line.vatRate = productVat(*product);
+        line.vatRate = salesProductVat(*product);
     }
     return line;
 }
@@ -281,9 +255,10 @@ std::optional<QuoteDraftProblem> quoteDraftProblem(const QuoteDraftInput &input)
         return problemOf(QStringLiteral("Belge Numarası Gerekli"), QStringLiteral("Teklif/proforma numarasını yazın."),
                          QuoteDraftField::Number);
     // A rate that does not read is refused, never sent as 1.
-    const std::optional<double> rate = rateOf(input.rate);
+    const std::optional<double> rate = edocTypedRate(input.rate);
     if (!rate || *rate <= 0)
-        return problemOf(QStringLiteral("Kur Geçersiz"), QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."),
+        return problemOf(QStringLiteral("Kur Geçersiz"),
+                         panelTypedNumberMessage(input.rate, QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")),
                          QuoteDraftField::Rate);
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<QuoteDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
@@ -304,7 +279,7 @@ Json quoteDraftBody(const QuoteDraftInput &input)
     body["issueDate"] = toStd(input.issueDate.trimmed());
     body["validUntil"] = textOrNull(validUntil);
     body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(rateOf(input.rate).value_or(1));
+    body["currencyRate"] = edocFigureJson(edocTypedRate(input.rate).value_or(1));
     body["notes"] = note.isEmpty() ? Json::array() : Json::array({toStd(note)});
     body["metadata"] = Json::object();
     Json lines = Json::array();

@@ -27,9 +27,6 @@ const Json &salesNestedMap(const Json &record, const char *key);
 // A product as the sales choices show it: productCode (else code, else "") " • " productName
 // (else name, else "-").
 QString salesProductLabel(const Json &product);
-// The VAT rate a line takes from its product card: salesVatRate, else vatRate (the first that is
-// not blank), "20" without either or for a stored "-".
-QString salesProductVat(const Json &product);
 
 // "Taslak", "Gönderildi", "Kabul Edildi", "Reddedildi", "Süresi Doldu", "Faturaya Dönüştü",
 // "Arşivde" by the upper-cased code; another code trimmed as it came, "-" for a blank one.

@@ -298,10 +298,11 @@ PartUseDecision fieldServicePartDecision(const std::optional<QString> &warehouse
                                          double available)
 {
     PartUseDecision decision;
-    decision.quantity = productionTypedQuantity(typedQuantity).value_or(0); // unreadable counts as 0
+    decision.quantity = panelReadTypedNumber(typedQuantity).value_or(0); // unreadable counts as 0
     if (!warehouseId || warehouseId->isEmpty() || !productId || productId->isEmpty() || !(decision.quantity > 0)) {
         decision.title = QStringLiteral("Eksik Bilgi");
-        decision.message = QStringLiteral("Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur.");
+        decision.message = panelTypedNumberMessage(
+            typedQuantity, QStringLiteral("Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur."));
         return decision;
     }
     if (!logisticsWithinStock(decision.quantity, available)) {

@@ -164,7 +164,7 @@ std::optional<HandheldScan> handheldScanToSend(const QString &barcode, const QSt
 {
     const QString code = barcode.trimmed();
     // Letters or an unreadable text count as 0, which sends nothing.
-    const double quantity = productionTypedQuantity(typedQuantity).value_or(0.0);
+    const double quantity = panelReadTypedNumber(typedQuantity).value_or(0.0);
     if (code.isEmpty() || !(quantity > 0))
         return std::nullopt;
     return HandheldScan{code, quantity};

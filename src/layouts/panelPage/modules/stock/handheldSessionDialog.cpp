@@ -3,6 +3,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
@@ -112,8 +113,12 @@ QCoro::Task<void> HandheldSessionDialog::scan()
     if (m_scanning || m_loading || !handheldScanRowShown(m_texts.status, m_canManage))
         co_return;
     const std::optional<HandheldScan> typed = handheldScanToSend(m_barcode->text(), m_quantity->text());
-    if (!typed)
+    if (!typed) {
+        // A quantity that does not read is said so, never sent as another figure.
+        if (panelTypedNumberRefused(m_quantity->text()))
+            m_controller.showMessage(QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal());
         co_return;
+    }
     const QString attempt = typed->barcode + u'\n' + QString::number(typed->quantity, 'g', 17);
     if (!m_scanKey || attempt != m_lastScan)
         m_scanKey = std::make_shared<RetrySafeActionKey>();

@@ -94,17 +94,18 @@ std::vector<AccountingChoice> materialUsageWorkOrderChoices(const std::vector<Js
 
 std::optional<ProductionFormProblem<MaterialUsageField>> materialUsageDraftProblem(const MaterialUsageDraft &draft)
 {
-    const auto missing = [](MaterialUsageField field) {
+    const auto missing = [](MaterialUsageField field, const QString &typed = {}) {
+        const QString usual = QStringLiteral("Depo, ürün ve miktar zorunludur.");
         return ProductionFormProblem<MaterialUsageField>{QStringLiteral("Eksik Bilgi"),
-                                                         QStringLiteral("Depo, ürün ve miktar zorunludur."), field};
+                                                         panelTypedNumberMessage(typed, usual), field};
     };
     if (!draft.warehouseId)
         return missing(MaterialUsageField::Warehouse);
     if (!draft.productId)
         return missing(MaterialUsageField::Product);
     // Unreadable counts as 0, which is not above 0.
-    if (productionTypedQuantity(draft.quantity).value_or(0.0) <= 0)
-        return missing(MaterialUsageField::Quantity);
+    if (panelReadTypedNumber(draft.quantity).value_or(0.0) <= 0)
+        return missing(MaterialUsageField::Quantity, draft.quantity);
     return std::nullopt;
 }
 
@@ -115,10 +116,10 @@ Json materialUsageBody(const MaterialUsageDraft &draft)
     body["productId"] = textOrNull(draft.productId);
     body["workOrderId"] = textOrNull(draft.workOrderId);
     body["usageType"] = toStd(draft.usageType);
-    body["quantity"] = productionTypedQuantity(draft.quantity).value_or(0.0);
+    body["quantity"] = panelReadTypedNumber(draft.quantity).value_or(0.0);
     // A blank cost and one that does not read are both "no cost": the server keeps its own.
     const std::optional<double> cost =
-        draft.unitCost.trimmed().isEmpty() ? std::nullopt : productionTypedQuantity(draft.unitCost);
+        draft.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(draft.unitCost);
     body["unitCost"] = cost ? Json(*cost) : Json(nullptr);
     body["reasonCode"] = trimmedOrNull(draft.reasonCode);
     body["note"] = trimmedOrNull(draft.note);

@@ -209,7 +209,7 @@ QString productBomComponentLabel(const std::vector<Json> &eligible, const QStrin
            + text(*component, {QStringLiteral("productName"), QStringLiteral("name")});
 }
 
-double productBomSummaryNumber(const QString &typed) { return productReadNumber(typed).value_or(0); }
+double productBomSummaryNumber(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
 
 ProductBomSummary productBomSummary(const ProductBomForm &form, const Json &product, const std::vector<Json> &eligible)
 {
@@ -248,7 +248,7 @@ std::optional<ProductBomProblem> productBomProblem(const ProductBomForm &form)
                                   QStringLiteral("Reçete kodu ve reçete adı zorunludur.")},
                                  form.code.trimmed().isEmpty() ? ProductBomField::Code : ProductBomField::Name};
     }
-    const std::optional<double> output = productReadNumber(form.output.trimmed());
+    const std::optional<double> output = panelReadTypedNumber(form.output.trimmed());
     if (!output || *output <= 0) {
         return ProductBomProblem{{QStringLiteral("Çıktı Miktarını Kontrol Edin"),
                                   QStringLiteral("Reçetenin ürettiği çıktı miktarı sıfırdan büyük olmalıdır.")},
@@ -261,13 +261,13 @@ std::optional<ProductBomProblem> productBomProblem(const ProductBomForm &form)
     }
     for (std::size_t i = 0; i < form.lines.size(); ++i) {
         const ProductBomLine &line = form.lines[i];
-        const std::optional<double> quantity = productReadNumber(line.quantity.trimmed());
+        const std::optional<double> quantity = panelReadTypedNumber(line.quantity.trimmed());
         if (!quantity || *quantity <= 0) {
             return ProductBomProblem{{QStringLiteral("Bileşen Miktarını Kontrol Edin"),
                                       QStringLiteral("Her bileşenin miktarı sıfırdan büyük olmalıdır.")},
                                      ProductBomField::LineQuantity, int(i)};
         }
-        const std::optional<double> waste = productReadNumber(line.waste.trimmed());
+        const std::optional<double> waste = panelReadTypedNumber(line.waste.trimmed());
         if (!waste || *waste < 0 || *waste > 100) {
             return ProductBomProblem{{QStringLiteral("Fire Oranını Kontrol Edin"),
                                       QStringLiteral("Fire oranı %0 ile %100 arasında olmalıdır.")},
@@ -299,7 +299,7 @@ Json productBomBody(const ProductBomForm &form)
     Json body = Json::object();
     body["code"] = toStd(form.code.trimmed());
     body["name"] = toStd(form.name.trimmed());
-    body["outputQuantity"] = productReadNumber(form.output.trimmed()).value_or(0);
+    body["outputQuantity"] = panelReadTypedNumber(form.output.trimmed()).value_or(0);
     body["status"] = toStd(form.status.isEmpty() ? QStringLiteral("ACTIVE") : form.status);
     if (!form.notes.trimmed().isEmpty())
         body["notes"] = toStd(form.notes.trimmed());
@@ -307,8 +307,8 @@ Json productBomBody(const ProductBomForm &form)
     for (const ProductBomLine &line : form.lines) {
         Json item = Json::object();
         item["componentProductId"] = toStd(line.componentId);
-        item["quantity"] = productReadNumber(line.quantity.trimmed()).value_or(0);
-        item["wasteRate"] = productReadNumber(line.waste.trimmed()).value_or(0);
+        item["quantity"] = panelReadTypedNumber(line.quantity.trimmed()).value_or(0);
+        item["wasteRate"] = panelReadTypedNumber(line.waste.trimmed()).value_or(0);
         if (!line.note.trimmed().isEmpty())
             item["notes"] = toStd(line.note.trimmed());
         items.push_back(std::move(item));

@@ -71,11 +71,10 @@ ProductForm productFormFor(const Json &product)
     return form;
 }
 
-std::optional<double> productReadNumber(const QString &text) { return panelReadTypedNumber(text); }
 
-double productPriceValue(const ProductForm &form) { return productReadNumber(form.price).value_or(0.0); }
+double productPriceValue(const ProductForm &form) { return panelReadTypedNumber(form.price).value_or(0.0); }
 
-double productVatRateValue(const ProductForm &form) { return productReadNumber(form.vatRate).value_or(20.0); }
+double productVatRateValue(const ProductForm &form) { return panelReadTypedNumber(form.vatRate).value_or(20.0); }
 
 QString productFormSignature(const ProductForm &form)
 {
@@ -92,13 +91,12 @@ std::optional<ProductFormProblem> productFormProblem(const ProductForm &form)
     if (form.name.trimmed().isEmpty())
         return ProductFormProblem{ProductFormField::Name, QStringLiteral("Eksik Bilgi"),
                                   QStringLiteral("Ürün adı zorunludur.")};
-    if (!form.price.trimmed().isEmpty() && !productReadNumber(form.price))
+    if (panelTypedNumberRefused(form.price))
         return ProductFormProblem{ProductFormField::Price, QStringLiteral("Satış Fiyatını Kontrol Edin"),
-                                  QStringLiteral("Satış fiyatı sayı olarak okunamadı. Ondalık için virgül kullanın, "
-                                                 "binlik ayırıcı yazmayın. Örnek: 1250,50")};
-    if (!form.vatRate.trimmed().isEmpty() && !productReadNumber(form.vatRate))
+                                  panelTypedNumberRefusal()};
+    if (panelTypedNumberRefused(form.vatRate))
         return ProductFormProblem{ProductFormField::VatRate, QStringLiteral("KDV Oranını Kontrol Edin"),
-                                  QStringLiteral("KDV oranı sayı olarak okunamadı. Örnek: 20 veya 0,5")};
+                                  panelTypedNumberRefusal()};
     return std::nullopt;
 }
 

@@ -41,9 +41,6 @@ struct ProductForm
 // rate "20". The type is upper-cased; one that is none of the three becomes STOCK.
 ProductForm productFormFor(const Json &product);
 
-// A typed number: every "," read as "."; none when the text does not read as a finite number
-// (a thousands point, as in "1.234,56" or "1.500", does not).
-std::optional<double> productReadNumber(const QString &text);
 // The price sent: blank counts as 0 (a text that does not read is refused before sending).
 double productPriceValue(const ProductForm &form);
 // The VAT rate sent: blank counts as 20.

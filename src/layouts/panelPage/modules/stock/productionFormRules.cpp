@@ -20,7 +20,7 @@ bool isActive(const Json &record)
 Json textOrNull(const std::optional<QString> &value) { return value ? Json(toStd(*value)) : Json(nullptr); }
 
 // A number read from its form text, unreadable as 0 (the forms' rule for what they send).
-double typedOrZero(const QString &typed) { return productionTypedQuantity(typed).value_or(0.0); }
+double typedOrZero(const QString &typed) { return panelReadTypedNumber(typed).value_or(0.0); }
 
 const QString kQuantityTitle = QStringLiteral("Miktarları Kontrol Edin");
 const QString kQuantityText = QStringLiteral("Miktarlar sıfır veya pozitif bir sayı olmalıdır.");
@@ -30,7 +30,7 @@ bool quantityFaulty(const QString &typed)
 {
     if (typed.trimmed().isEmpty())
         return false;
-    const std::optional<double> value = productionTypedQuantity(typed);
+    const std::optional<double> value = panelReadTypedNumber(typed);
     return !value || *value < 0;
 }
 
@@ -187,17 +187,17 @@ ProductionPostingDraft productionPostingDraftFrom(const Json &workOrder)
 
 std::optional<ProductionFormProblem<PostingField>> productionPostingProblem(const ProductionPostingDraft &draft)
 {
-    const auto faulty = [](PostingField field) {
-        return ProductionFormProblem<PostingField>{kQuantityTitle, kQuantityText, field};
+    const auto faulty = [](const QString &typed, PostingField field) {
+        return ProductionFormProblem<PostingField>{kQuantityTitle, panelTypedNumberMessage(typed, kQuantityText), field};
     };
     if (quantityFaulty(draft.outputQuantity))
-        return faulty({PostingField::Output});
+        return faulty(draft.outputQuantity, {PostingField::Output});
     if (quantityFaulty(draft.scrapQuantity))
-        return faulty({PostingField::Scrap});
+        return faulty(draft.scrapQuantity, {PostingField::Scrap});
     for (int i = 0; i < int(draft.materials.size()); ++i) {
         const PostingMaterialDraft &row = draft.materials[size_t(i)];
         if (!row.productId.isEmpty() && quantityFaulty(row.quantity))
-            return faulty({PostingField::Material, i});
+            return faulty(row.quantity, {PostingField::Material, i});
     }
     const Json body = productionPostingBody(draft);
     if (!(body["outputQuantity"].get<double>() > 0) && body["materials"].empty())
@@ -212,7 +212,7 @@ Json productionPostingBody(const ProductionPostingDraft &draft)
     Json body = Json::object();
     body["outputQuantity"] = typedOrZero(draft.outputQuantity);
     const std::optional<double> unitCost =
-        draft.unitCost.trimmed().isEmpty() ? std::nullopt : productionTypedQuantity(draft.unitCost);
+        draft.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(draft.unitCost);
     body["outputUnitCost"] = unitCost ? Json(*unitCost) : Json(nullptr);
     body["scrapQuantity"] = typedOrZero(draft.scrapQuantity);
     body["finalPosting"] = draft.finalPosting;

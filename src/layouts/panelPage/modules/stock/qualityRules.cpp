@@ -21,7 +21,7 @@ std::optional<QString> textOrNone(const Json &value)
     return toQString(jsonText(value));
 }
 
-double typedOrZero(const QString &typed) { return productionTypedQuantity(typed).value_or(0.0); }
+double typedOrZero(const QString &typed) { return panelReadTypedNumber(typed).value_or(0.0); }
 
 QString quantitiesLine(const Json &inspection)
 {

@@ -147,25 +147,18 @@ StockMovementForm stockMovementInitialForm(const StockMovementPresets &presets, 
     return form;
 }
 
-std::optional<double> stockMovementReadQuantity(const QString &typed) { return panelReadTypedNumber(typed); }
-
 std::optional<AccountingWarning> stockMovementProblem(const StockMovementForm &form)
 {
     const QString typed = form.quantity.trimmed();
-    const std::optional<double> quantity = stockMovementReadQuantity(typed);
+    const std::optional<double> quantity = panelReadTypedNumber(typed);
     const bool unreadable = !typed.isEmpty() && !quantity;
     if (!chosenId(form.productId) || !chosenId(form.warehouseId) || (!unreadable && (!quantity || *quantity == 0)))
         return AccountingWarning{QStringLiteral("Eksik Bilgi"),
                                  QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")};
     if (unreadable)
-        return AccountingWarning{QStringLiteral("Miktarı Kontrol Edin"),
-                                 QStringLiteral("Miktar sayı olarak okunamadı. Ondalık için virgül kullanın, binlik "
-                                                "ayırıcı yazmayın. Örnek: 1500 veya 1,5")};
-    const QString cost = form.unitCost.trimmed();
-    if (!cost.isEmpty() && !stockMovementReadQuantity(cost))
-        return AccountingWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"),
-                                 QStringLiteral("Birim maliyet boş bırakılabilir ya da sayı olarak yazılmalıdır. "
-                                                "Örnek: 12,50")};
+        return AccountingWarning{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal()};
+    if (panelTypedNumberRefused(form.unitCost))
+        return AccountingWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"), panelTypedNumberRefusal()};
     return std::nullopt;
 }
 
@@ -176,11 +169,11 @@ Json stockMovementBody(const StockMovementForm &form)
     body["warehouseId"] = toStd(form.warehouseId.value_or(QString()));
     body["productId"] = toStd(form.productId.value_or(QString()));
     body["movementType"] = toStd(type);
-    body["quantityDelta"] = stockMovementSignedQuantity(type, stockMovementReadQuantity(form.quantity).value_or(0));
+    body["quantityDelta"] = stockMovementSignedQuantity(type, panelReadTypedNumber(form.quantity).value_or(0));
     // Left blank, the cost is left out. One typed is refused unless it reads; were it sent
     // unread, the server would get no cost rather than a guessed one.
     if (const QString cost = form.unitCost.trimmed(); !cost.isEmpty()) {
-        const std::optional<double> value = stockMovementReadQuantity(cost);
+        const std::optional<double> value = panelReadTypedNumber(cost);
         body["unitCost"] = value ? Json(*value) : Json(nullptr);
     }
     if (const QString note = form.note.trimmed(); !note.isEmpty())

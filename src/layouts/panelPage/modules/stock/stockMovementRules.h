@@ -73,10 +73,6 @@ struct StockMovementForm
 StockMovementForm stockMovementInitialForm(const StockMovementPresets &presets, const std::vector<Json> &products,
                                            const std::vector<Json> &warehouses);
 
-// A typed quantity or unit cost, "," read as "."; none when it does not read as a finite number
-// (a thousands point, as in "1.500", does not: it is never taken for 1.5).
-std::optional<double> stockMovementReadQuantity(const QString &typed);
-
 // "Eksik Bilgi" when the product or the warehouse is missing or the quantity is blank or zero;
 // "Miktarı Kontrol Edin" for a typed quantity that does not read, "Birim Maliyeti Kontrol Edin"
 // for a typed unit cost that does not read; none when the form may go.

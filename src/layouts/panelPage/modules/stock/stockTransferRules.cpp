@@ -157,11 +157,6 @@ StockTransferForm stockTransferInitialForm(const std::vector<Json> &products, co
     return form;
 }
 
-std::optional<double> stockTransferReadNumber(const QString &typed)
-{
-    return panelReadNumber(Json(toStd(typed.trimmed())));
-}
-
 StockTransferQuantities stockTransferQuantities(const std::optional<Json> &row)
 {
     StockTransferQuantities quantities;
@@ -230,7 +225,7 @@ StockTransferCard stockTransferCard(StockTransferSide side, const StockTransferF
     card.reserved = number(quantities.reserved) + unit;
     card.available = number(quantities.available) + unit;
     card.availablePositive = quantities.available > 0;
-    const std::optional<double> q = stockTransferReadNumber(form.quantity);
+    const std::optional<double> q = panelReadTypedNumber(form.quantity);
     if (q && *q > 0) {
         // From the quantity on hand: the reserved part still leaves the source with it.
         const double after = source ? std::max(quantities.onHand - *q, 0.0) : quantities.onHand + *q;
@@ -247,15 +242,18 @@ std::optional<AccountingWarning> stockTransferProblem(const StockTransferForm &f
     if (*form.sourceId == *form.targetId)
         return AccountingWarning{QStringLiteral("Depoları Kontrol Edin"),
                                  QStringLiteral("Kaynak depo ile hedef depo farklı olmalıdır.")};
-    const std::optional<double> q = stockTransferReadNumber(form.quantity);
+    const std::optional<double> q = panelReadTypedNumber(form.quantity);
     if (!q || *q <= 0)
-        return AccountingWarning{QStringLiteral("Miktarı Kontrol Edin"),
-                                 QStringLiteral("Transfer miktarı sıfırdan büyük olmalıdır.")};
+        return AccountingWarning{
+            QStringLiteral("Miktarı Kontrol Edin"),
+            panelTypedNumberMessage(form.quantity, QStringLiteral("Transfer miktarı sıfırdan büyük olmalıdır."))};
     if (!form.unitCost.trimmed().isEmpty()) {
-        const std::optional<double> cost = stockTransferReadNumber(form.unitCost);
+        const std::optional<double> cost = panelReadTypedNumber(form.unitCost);
         if (!cost || *cost < 0)
             return AccountingWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"),
-                                     QStringLiteral("Birim maliyet boş bırakılabilir veya sıfırdan büyük/eşit olmalıdır.")};
+                                     panelTypedNumberMessage(form.unitCost, QStringLiteral("Birim maliyet boş "
+                                                                                           "bırakılabilir veya sıfırdan "
+                                                                                           "büyük/eşit olmalıdır."))};
     }
     // Without a row held or read for the source the server's own check decides.
     const std::optional<Json> row = stockTransferBalance(lists, form.sourceId, form.productId);
@@ -278,7 +276,7 @@ QString stockTransferConfirmText(const StockTransferForm &form, const StockTrans
     const std::optional<Json> source = byId(active, form.sourceId);
     const std::optional<Json> target = byId(active, form.targetId);
     const std::optional<Json> row = stockTransferBalance(lists, form.sourceId, form.productId);
-    const double q = stockTransferReadNumber(form.quantity).value_or(0);
+    const double q = panelReadTypedNumber(form.quantity).value_or(0);
     const QString availability =
         row ? QStringLiteral("Kaynak depoda şu anda ") + number(stockTransferQuantities(row).available) + u' '
                   + stockTransferUnit(row, lists, form.productId) + QStringLiteral(" kullanılabilir stok bulunuyor.")
@@ -300,10 +298,10 @@ StockTransferRequest stockTransferRequest(const StockTransferForm &form)
     request.productId = form.productId.value_or(QString());
     request.sourceWarehouseId = form.sourceId.value_or(QString());
     request.targetWarehouseId = form.targetId.value_or(QString());
-    request.quantity = stockTransferReadNumber(form.quantity).value_or(0);
+    request.quantity = panelReadTypedNumber(form.quantity).value_or(0);
     if (!form.unitCost.trimmed().isEmpty()) {
         // "-0" reads as a negative zero; the server gets a plain 0.
-        if (const std::optional<double> cost = stockTransferReadNumber(form.unitCost))
+        if (const std::optional<double> cost = panelReadTypedNumber(form.unitCost))
             request.unitCost = *cost + 0.0;
     }
     return request;

@@ -68,9 +68,6 @@ struct StockTransferForm
 // The first stock product, the first active warehouse as source and the next one as target.
 StockTransferForm stockTransferInitialForm(const std::vector<Json> &products, const std::vector<Json> &warehouses);
 
-// A typed number, "," read as "."; none when it does not read as a finite number.
-std::optional<double> stockTransferReadNumber(const QString &typed);
-
 // On hand (`quantity`, else `balance`, else `onHand`), reserved, and available
 // (`availableQuantity` when held, else on hand minus reserved); all 0 without a row.
 struct StockTransferQuantities

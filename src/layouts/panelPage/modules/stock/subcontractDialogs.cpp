@@ -2,6 +2,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -271,6 +272,9 @@ bool SubcontractReceiveDialog::canSend() const { return !m_id.trimmed().isEmpty(
 
 std::optional<FormProblem> SubcontractReceiveDialog::formProblem() const
 {
+    if (const std::optional<SubcontractReceiveFault> fault = subcontractReceiveFault(typedRows()))
+        return FormProblem{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal(),
+                           (fault->cost ? m_costs : m_quantities)[size_t(fault->row)], true};
     if (!subcontractReceiptItems(typedRows()).empty())
         return std::nullopt;
     return FormProblem{QStringLiteral("Miktar Gerekli"), QStringLiteral("En az bir kabul miktarı girin."),

@@ -35,7 +35,7 @@ std::optional<double> typedOr(const QString &typed, double fallback)
 {
     if (typed.trimmed().isEmpty())
         return fallback;
-    return productionTypedQuantity(typed);
+    return panelReadTypedNumber(typed);
 }
 
 bool chosen(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty(); }
@@ -156,7 +156,7 @@ std::vector<SubcontractReceiveRow> subcontractReceiveRows(const Json &record)
                             - quantityOf(firstOf(o, "quantityReceived", "quantity_received"));
         const Json &cost = firstOf(o, "unitCost", "unit_cost");
         rows.push_back({textOf(jsonMember(o, "productId")), panelValue(jsonMember(o, "productName"), QStringLiteral("Çıktı")),
-                        productionRemainderText(left), cost.is_null() ? QString() : textOf(cost)});
+                        productionRemainderText(left), panelTypedNumberText(cost)});
     }
     return rows;
 }
@@ -165,18 +165,29 @@ Json subcontractReceiptItems(const std::vector<SubcontractReceiveRow> &typed)
 {
     Json items = Json::array();
     for (const SubcontractReceiveRow &row : typed) {
-        const double quantity = productionTypedQuantity(row.quantity).value_or(0);
+        const double quantity = panelReadTypedNumber(row.quantity).value_or(0);
         if (!(quantity > 0))
             continue;
         Json item = Json::object();
         item["productId"] = toStd(row.productId);
         item["quantity"] = quantity;
         const std::optional<double> cost =
-            row.unitCost.trimmed().isEmpty() ? std::nullopt : productionTypedQuantity(row.unitCost);
+            row.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(row.unitCost);
         item["unitCost"] = cost ? Json(*cost) : Json(nullptr);
         items.push_back(std::move(item));
     }
     return items;
+}
+
+std::optional<SubcontractReceiveFault> subcontractReceiveFault(const std::vector<SubcontractReceiveRow> &typed)
+{
+    for (int i = 0; i < int(typed.size()); ++i) {
+        if (panelTypedNumberRefused(typed[size_t(i)].quantity))
+            return SubcontractReceiveFault{i, false};
+        if (panelTypedNumberRefused(typed[size_t(i)].unitCost))
+            return SubcontractReceiveFault{i, true};
+    }
+    return std::nullopt;
 }
 
 // ---- New operation ----
@@ -230,8 +241,8 @@ std::vector<AccountingChoice> subcontractProductChoices(const std::vector<Json> 
 std::optional<SubcontractDraftProblem> subcontractDraftProblem(const SubcontractDraft &draft)
 {
     using Field = SubcontractDraftProblem::Field;
-    const double material = productionTypedQuantity(draft.materialQuantity).value_or(0);
-    const double expected = productionTypedQuantity(draft.expectedQuantity).value_or(0);
+    const double material = panelReadTypedNumber(draft.materialQuantity).value_or(0);
+    const double expected = panelReadTypedNumber(draft.expectedQuantity).value_or(0);
     std::optional<Field> missing;
     if (draft.code.trimmed().isEmpty())
         missing = Field::Code;
@@ -277,12 +288,12 @@ Json subcontractCreateBody(const SubcontractDraft &draft, const QString &currenc
     body["vatRate"] = typedOr(draft.vatRate, 20).value_or(20);
     Json material = Json::object();
     material["productId"] = idOrNull(draft.materialProductId);
-    material["quantitySent"] = productionTypedQuantity(draft.materialQuantity).value_or(0);
+    material["quantitySent"] = panelReadTypedNumber(draft.materialQuantity).value_or(0);
     material["unitCode"] = toStd(unit);
     body["materials"] = Json::array({std::move(material)});
     Json output = Json::object();
     output["productId"] = idOrNull(draft.outputProductId);
-    output["quantityExpected"] = productionTypedQuantity(draft.expectedQuantity).value_or(0);
+    output["quantityExpected"] = panelReadTypedNumber(draft.expectedQuantity).value_or(0);
     output["unitCode"] = toStd(unit);
     body["outputs"] = Json::array({std::move(output)});
     return body;

@@ -93,6 +93,15 @@ std::vector<SubcontractReceiveRow> subcontractReceiveRows(const Json &record);
 // {productId, quantity, unitCost} with the unit cost as a number, null when blank or unreadable.
 // An empty array when no row qualifies.
 Json subcontractReceiptItems(const std::vector<SubcontractReceiveRow> &typed);
+// The first typed quantity or unit cost that does not read (a blank one reads), in row order:
+// refused, so that it is neither left out nor sent without its cost.
+struct SubcontractReceiveFault
+{
+    int row = -1;
+    bool cost = false;
+    bool operator==(const SubcontractReceiveFault &) const = default;
+};
+std::optional<SubcontractReceiveFault> subcontractReceiveFault(const std::vector<SubcontractReceiveRow> &typed);
 
 // ---- New operation ----
 

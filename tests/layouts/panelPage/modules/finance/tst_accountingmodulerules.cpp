@@ -2,6 +2,8 @@
 // body, the manual journal's number reading, check order, body and offered accounts, and the
 // journal card, detail and reversal offer.
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>
@@ -67,8 +69,6 @@ private Q_SLOTS:
     void accountBodyKeepsUnloadedParent();
     void parentChoices_data();
     void parentChoices();
-    void journalNumber_data();
-    void journalNumber();
     void journalCheckOrder_data();
     void journalCheckOrder();
     void journalBalance_data();
@@ -273,27 +273,6 @@ void TestAccountingModuleRules::parentChoices()
     QCOMPARE(choiceLabels(accountingParentChoices(chart, Json::parse(edited.toStdString()))), choices);
 }
 
-void TestAccountingModuleRules::journalNumber_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("read");
-
-    QTest::newRow("comma decimal") << "150,25" << 150.25;
-    QTest::newRow("point decimal with blanks") << " 12.5 " << 12.5;
-    QTest::newRow("thousands separator does not read") << "1.234,50" << 0.0;
-    QTest::newRow("words") << "yüz" << 0.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("not a number") << "nan" << 0.0;
-    QTest::newRow("infinite") << "inf" << 0.0;
-    QTest::newRow("whole") << "100" << 100.0;
-}
-
-void TestAccountingModuleRules::journalNumber()
-{
-    QFETCH(QString, typed);
-    QTEST(manualJournalNumber(typed), "read");
-}
-
 void TestAccountingModuleRules::journalCheckOrder_data()
 {
     QTest::addColumn<ManualJournalInput>("input");
@@ -328,8 +307,8 @@ void TestAccountingModuleRules::journalCheckOrder_data()
     QTest::newRow("both amounts on a line") << input << "Borç / Alacak";
 
     input = balancedJournal();
-    input.lines = {line("a1", "1.234,50", "0"), line("a2", "0", "100")};
-    QTest::newRow("an amount that does not read counts as zero") << input << "Borç / Alacak";
+    input.lines = {line("a1", "1,234.50", "0"), line("a2", "0", "100")};
+    QTest::newRow("an amount that does not read is refused") << input << "Borç / Alacak";
 
     input = balancedJournal();
     input.lines = {line("a1", "100", "0"), line("a2", "0", "90")};
@@ -353,8 +332,10 @@ void TestAccountingModuleRules::journalCheckOrder()
         {QStringLiteral("Borç / Alacak"),
          QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")},
     };
-    if (problem && texts.contains(title))
+    if (problem && texts.contains(title) && !QByteArray(QTest::currentDataTag()).endsWith("refused"))
         QCOMPARE(problem->message, texts.value(title));
+    if (QByteArray(QTest::currentDataTag()).endsWith("refused"))
+        QCOMPARE(problem->message, panelTypedNumberRefusal());
 }
 
 void TestAccountingModuleRules::journalBalance_data()
@@ -364,7 +345,8 @@ void TestAccountingModuleRules::journalBalance_data()
 
     QTest::newRow("100 against 100.02")
         << "100.02" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100,02) toplamları eşit olmalıdır.");
-    QTest::newRow("100 against 100.005 is balanced") << "100.005" << "";
+    QTest::newRow("100 against 100.005 is 100005")
+        << "100.005" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺100.005,00) toplamları eşit olmalıdır.");
     QTest::newRow("100 against 100,005 with a comma") << "100,005" << "";
     QTest::newRow("100 against 99.98")
         << "99.98" << QString::fromUtf8("Borç (₺100,00) ve alacak (₺99,98) toplamları eşit olmalıdır.");

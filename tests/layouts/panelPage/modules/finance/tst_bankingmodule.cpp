@@ -350,7 +350,10 @@ void TestBankingModule::manualBodies_data()
         << R"({"bankAccountId":"b1","direction":"OUT","amount":1250.5,"currencyCode":"TRY","counterpartyName":"Ege A.Ş."})";
     QTest::newRow("currency of the dollar account")
         << "b2" << "99" << R"({"bankAccountId":"b2","direction":"OUT","amount":99.0,"currencyCode":"USD","counterpartyName":"Ege A.Ş."})";
-    QTest::newRow("thousands point") << "" << "1.250,50" << "";
+    QTest::newRow("thousands point")
+        << "" << "1.250,50"
+        << R"({"bankAccountId":"b1","direction":"OUT","amount":1250.5,"currencyCode":"TRY","counterpartyName":"Ege A.Ş."})";
+    QTest::newRow("written the English way") << "" << "1,250.50" << "";
     QTest::newRow("zero") << "" << "0" << "";
     QTest::newRow("negative") << "" << "-5" << "";
 }

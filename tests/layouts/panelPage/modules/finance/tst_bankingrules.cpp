@@ -53,9 +53,10 @@ void TestBankingRules::typedAmounts_data()
     QTest::addColumn<double>("read"); // 0: refused
     QTest::newRow("decimal comma") << "1250,50" << 1250.5;
     QTest::newRow("decimal point, blanks around") << " 12.5 " << 12.5;
-    QTest::newRow("a lone point is a decimal point") << "1.234" << 1.234;
+    QTest::newRow("a point before three digits groups thousands") << "1.234" << 1234.0;
     QTest::newRow("rate 1,5") << "1,5" << 1.5;
-    QTest::newRow("thousands point and decimal comma") << "1.250,50" << 0.0;
+    QTest::newRow("thousands point and decimal comma") << "1.250,50" << 1250.5;
+    QTest::newRow("written the English way") << "1,250.50" << 0.0;
     QTest::newRow("zero") << "0" << 0.0;
     QTest::newRow("negative") << "-5" << 0.0;
     QTest::newRow("blank") << "  " << 0.0;
@@ -132,7 +133,7 @@ void TestBankingRules::manualBodies_data()
     QTest::newRow("an account without a currency is TRY")
         << "b2" << "7" << normalised(R"({"bankAccountId":"b2","direction":"OUT","amount":7.0,"currencyCode":"TRY",)"
                                      R"("counterpartyName":"Anadolu Ltd","externalReference":"REF-9"})");
-    QTest::newRow("thousands point") << "b1" << "1.250,50" << "";
+    QTest::newRow("written the English way") << "b1" << "1,250.50" << "";
     QTest::newRow("zero") << "b1" << "0" << "";
     QTest::newRow("negative") << "b1" << "-5" << "";
     QTest::newRow("no account") << "" << "10" << "";

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
@@ -304,8 +305,8 @@ void TestCashMovementDialog::refusedInput_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("thousands separator") << "1.250,50" << "TRY" << "" << "Tutarı Kontrol Edin"
-                                         << "İşlem tutarı sıfırdan büyük olmalıdır.";
+    QTest::newRow("written the English way") << "1,250.50" << "TRY" << "" << "Tutarı Kontrol Edin"
+                                             << panelTypedNumberRefusal();
     QTest::newRow("nothing typed") << "" << "TRY" << "" << "Tutarı Kontrol Edin"
                                    << "İşlem tutarı sıfırdan büyük olmalıdır.";
     QTest::newRow("two-letter currency") << "10" << "US" << "" << "Para Birimini Kontrol Edin"

@@ -2,6 +2,8 @@
 // checks in their order, the rate of the lira, the branches offered to limited and unlimited
 // users, the confirmation sentence and the days the picker allows.
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>
@@ -37,8 +39,6 @@ class TestCashMovementRules : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void readDecimal_data();
-    void readDecimal();
     void checks_data();
     void checks();
     void sentFigures_data();
@@ -51,31 +51,6 @@ private Q_SLOTS:
     void dateRange();
     void texts();
 };
-
-void TestCashMovementRules::readDecimal_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("reads");
-    QTest::addColumn<double>("value");
-    QTest::newRow("comma decimal") << QStringLiteral("1250,5") << true << 1250.5;
-    QTest::newRow("point decimal") << QStringLiteral("1250.50") << true << 1250.5;
-    QTest::newRow("spaces around") << QStringLiteral("  32,75 ") << true << 32.75;
-    QTest::newRow("thousands and decimals") << QStringLiteral("1.250,50") << false << 0.0;
-    QTest::newRow("two commas") << QStringLiteral("1,250,50") << false << 0.0;
-    QTest::newRow("empty") << QString() << false << 0.0;
-    QTest::newRow("only a comma") << QStringLiteral(",") << false << 0.0;
-}
-
-void TestCashMovementRules::readDecimal()
-{
-    QFETCH(QString, typed);
-    QFETCH(bool, reads);
-    QFETCH(double, value);
-    const std::optional<double> read = cashReadDecimal(typed);
-    QCOMPARE(read.has_value(), reads);
-    if (reads)
-        QCOMPARE(*read, value);
-}
 
 void TestCashMovementRules::checks_data()
 {
@@ -95,7 +70,9 @@ void TestCashMovementRules::checks_data()
     const QString branchTitle = QStringLiteral("Şube Seçin");
     const QString branchText = QStringLiteral("Bu işlem için yetkili olduğunuz bir şubeyi seçmeniz gerekiyor.");
     QTest::newRow("lira, all branches, no branch") << "1250,5" << "TRY" << "1" << "" << true << "" << "";
-    QTest::newRow("thousands separator refused") << "1.250,50" << "TRY" << "1" << "" << true << amountTitle << amountText;
+    QTest::newRow("thousands separator reads") << "1.250,50" << "TRY" << "1" << "" << true << "" << "";
+    QTest::newRow("written the English way refused")
+        << "1,250.50" << "TRY" << "1" << "" << true << amountTitle << panelTypedNumberRefusal();
     QTest::newRow("zero amount") << "0" << "TRY" << "1" << "" << true << amountTitle << amountText;
     QTest::newRow("amount comes before currency") << "" << "US" << "" << "" << false << amountTitle << amountText;
     QTest::newRow("two-letter currency") << "10" << "US" << "1" << "" << true << currencyTitle << currencyText;

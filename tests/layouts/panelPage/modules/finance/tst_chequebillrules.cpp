@@ -2,6 +2,8 @@
 // date and amount texts, what a card and a history row read, and the edit form's checks and
 // bodies.
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -420,12 +422,12 @@ void TestChequeBillRules::draftProblem_data()
     QTest::newRow("no account before the amount") << "account=;amount=0" << true << missing
                                                   << QStringLiteral("Cari hesap seçmelisiniz.");
     QTest::newRow("decimal comma") << "amount=1234,50" << true << QString() << QString();
-    QTest::newRow("thousands point and comma") << "amount=1.234,50" << true << missing
-                                               << QStringLiteral("Geçerli bir tutar girin.");
+    QTest::newRow("thousands point and comma") << "amount=1.234,50" << true << QString() << QString();
+    QTest::newRow("written the English way") << "amount=1,234.50" << true << missing << panelTypedNumberRefusal();
     QTest::newRow("zero") << "amount=0" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
     QTest::newRow("negative") << "amount=-5" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
-    QTest::newRow("letters") << "amount=yüz" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
-    QTest::newRow("infinite") << "amount=inf" << true << missing << QStringLiteral("Geçerli bir tutar girin.");
+    QTest::newRow("letters") << "amount=yüz" << true << missing << panelTypedNumberRefusal();
+    QTest::newRow("infinite") << "amount=inf" << true << missing << panelTypedNumberRefusal();
     QTest::newRow("edit mode ignores the amount") << "amount=abc;account=" << false << QString() << QString();
     // Calendar days are compared: the default issue date carries the time the form opened (09:30).
     QTest::newRow("due today, issued today at its default time") << "due=2026-03-05" << true << QString() << QString();
@@ -437,14 +439,14 @@ void TestChequeBillRules::draftProblem_data()
     const QString rate = QStringLiteral("Kuru Kontrol Edin");
     const QString rateText = QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.");
     QTest::newRow("foreign currency without a rate") << "currency=USD;rate=" << true << rate << rateText;
-    QTest::newRow("foreign currency, rate with a thousands point")
-        << "currency=eur;rate=1.234,5" << true << rate << rateText;
+    QTest::newRow("foreign currency, rate written the English way")
+        << "currency=eur;rate=1,234.5" << true << rate << panelTypedNumberRefusal();
     QTest::newRow("foreign currency, rate 0") << "currency=EUR;rate=0" << true << rate << rateText;
     QTest::newRow("foreign currency, comma rate") << "currency=EUR;rate=35,25" << true << QString() << QString();
     QTest::newRow("amount before the rate") << "currency=USD;rate=;amount=0" << true << missing
                                             << QStringLiteral("Geçerli bir tutar girin.");
     QTest::newRow("rate before the dates") << "currency=USD;rate=x;dueAt=2026-03-01T10:00" << true << rate
-                                           << rateText;
+                                           << panelTypedNumberRefusal();
     QTest::newRow("the lira needs no rate") << "currency= try ;rate=abc" << true << QString() << QString();
     QTest::newRow("blank currency is the lira") << "currency=  ;rate=" << true << QString() << QString();
     QTest::newRow("edit mode sends no rate") << "currency=USD;rate=" << false << QString() << QString();

@@ -82,8 +82,6 @@ private Q_SLOTS:
     void cardTexts_data();
     void cardTexts();
     void suppliers();
-    void readNumber_data();
-    void readNumber();
     void totals_data();
     void totals();
     void saveProblem_data();
@@ -275,36 +273,6 @@ void TestPurchaseAccountingRules::suppliers()
 
 // ---- New document ----
 
-void TestPurchaseAccountingRules::readNumber_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("reads");
-    QTest::addColumn<double>("value");
-
-    QTest::newRow("comma decimal") << QStringLiteral("32,45") << true << 32.45;
-    QTest::newRow("point decimal") << QStringLiteral("2.5") << true << 2.5;
-    QTest::newRow("blanks around") << QStringLiteral(" 7 ") << true << 7.0;
-    QTest::newRow("zero with comma") << QStringLiteral("0,0") << true << 0.0;
-    QTest::newRow("negative") << QStringLiteral("-1") << true << -1.0;
-    QTest::newRow("thousands separator") << QStringLiteral("1.250,00") << false << 0.0;
-    QTest::newRow("percent sign") << QStringLiteral("%20") << false << 0.0;
-    QTest::newRow("empty") << QString() << false << 0.0;
-    QTest::newRow("exponent") << QStringLiteral("1e3") << false << 0.0;
-    QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
-    QTest::newRow("letters") << QStringLiteral("on") << false << 0.0;
-}
-
-void TestPurchaseAccountingRules::readNumber()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, reads);
-    QFETCH(double, value);
-    const std::optional<double> number = purchaseReadNumber(text);
-    QCOMPARE(number.has_value(), reads);
-    if (reads)
-        QCOMPARE(*number, value);
-}
-
 void TestPurchaseAccountingRules::totals_data()
 {
     QTest::addColumn<QString>("currency");
@@ -341,7 +309,8 @@ void TestPurchaseAccountingRules::totals()
     QCOMPARE(purchaseLineTotal(lines[1]), 0.3663);
     QCOMPARE(panelMoney(Json(purchaseLineTotal(lines[1])), shown), secondLine);
     // What does not read counts as 0 in the totals: they never fail.
-    QCOMPARE(purchaseTotals({line("X", "2,5", "1.250,00", "20")}).subtotal, 0.0);
+    QCOMPARE(purchaseTotals({line("X", "2,5", "1,250.00", "20")}).subtotal, 0.0);
+    QCOMPARE(purchaseTotals({line("X", "2", "1.250,00", "20")}).subtotal, 2500.0);
     QCOMPARE(purchaseTotals({line("X", "2,5", "4", "%20")}).subtotal, 10.0);
     QCOMPARE(purchaseTotals({line("X", "2,5", "4", "%20")}).vatTotal, 0.0);
 }
@@ -374,7 +343,7 @@ void TestPurchaseAccountingRules::saveProblem_data()
     QTest::newRow("document number before rate")
         << input << Warning(AccountingWarning{QStringLiteral("Belge Numarası Gerekli"),
                                               QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")});
-    for (const char *typed : {"0", "0,0", "", "-2", "1.250,00"}) {
+    for (const char *typed : {"0", "0,0", "", "-2", "1,250.00"}) {
         input = completeDraft();
         input.currencyRate = QString::fromUtf8(typed);
         input.lines.clear();
@@ -395,22 +364,31 @@ void TestPurchaseAccountingRules::saveProblem_data()
         {"negative price", line("X", "1", "-0,01", "20")},
         {"VAT 101", line("X", "1", "5", "101")},
         {"VAT below 0", line("X", "1", "5", "-1")},
-        {"price with thousands separator", line("X", "1", "1.250,00", "20")},
-        {"VAT with percent sign", line("X", "1", "5", "%20")},
         {"empty quantity reads 0", line("X", "", "5", "20")},
-        {"quantity in words", line("X", "bir", "5", "20")},
+        {"blank VAT is no 0 %", line("X", "1", "5", " ")},
     };
     for (const auto &[name, bad] : incomplete) {
         input = completeDraft();
         input.lines.push_back(bad);
         QTest::addRow("second line: %s", name) << input << Warning(kLineIncomplete2);
     }
+    const std::pair<const char *, PurchaseLineInput> refused[] = {
+        {"price written the English way", line("X", "1", "1,250.00", "20")},
+        {"VAT with percent sign", line("X", "1", "5", "%20")},
+        {"quantity in words", line("X", "bir", "5", "20")},
+    };
+    for (const auto &[name, bad] : refused) {
+        input = completeDraft();
+        input.lines.push_back(bad);
+        QTest::addRow("second line: %s", name)
+            << input << Warning(AccountingWarning{kLineIncomplete2.title, panelTypedNumberRefusal()});
+    }
     input = completeDraft();
     input.lines = {line("X", "1", "0", "0"), line("Y", "1", "0", "100")};
     QTest::newRow("price 0, VAT 0 and 100 accepted") << input << Warning();
     input = completeDraft();
-    input.lines = {line("X", "1", "", "20"), line("Y", "1", "5", " ")};
-    QTest::newRow("empty price and VAT count as 0") << input << Warning();
+    input.lines = {line("X", "1", "", "20"), line("Y", "1", "5", "0")};
+    QTest::newRow("empty price counts as 0") << input << Warning();
 
     input = completeDraft();
     input.lines.push_back(line("A4", "1", "5", "20", "p-stock"));

@@ -306,11 +306,15 @@ void TestVirtualPosModule::intentBodies_data()
         << "1234,50"
         << R"({"virtualPosAccountId":"v2","accountId":"a1","branchId":null,"amount":1234.5,"currencyCode":"TRY",)"
            R"("metadata":{},"description":"Sipariş 77"})";
-    QTest::newRow("a lone point is a decimal point")
+    QTest::newRow("a point before three digits groups thousands")
         << "1.234"
-        << R"({"virtualPosAccountId":"v2","accountId":"a1","branchId":null,"amount":1.234,"currencyCode":"TRY",)"
+        << R"({"virtualPosAccountId":"v2","accountId":"a1","branchId":null,"amount":1234.0,"currencyCode":"TRY",)"
            R"("metadata":{},"description":"Sipariş 77"})";
-    QTest::newRow("thousands point and decimal comma") << "1.234,50" << "";
+    QTest::newRow("thousands point and decimal comma")
+        << "1.234,50"
+        << R"({"virtualPosAccountId":"v2","accountId":"a1","branchId":null,"amount":1234.5,"currencyCode":"TRY",)"
+           R"("metadata":{},"description":"Sipariş 77"})";
+    QTest::newRow("written the English way") << "1,234.50" << "";
     QTest::newRow("zero") << "0" << "";
 }
 

@@ -159,11 +159,15 @@ void TestVirtualPosRules::intentBodies_data()
         << "v1" << "1234,50"
         << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.5,)"
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
-    QTest::newRow("a lone point is a decimal point")
+    QTest::newRow("a point before three digits groups thousands")
         << "v1" << "1.234"
-        << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1.234,)"
+        << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.0,)"
                       R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
-    QTest::newRow("thousands point and decimal comma") << "v1" << "1.234,50" << "";
+    QTest::newRow("thousands point and decimal comma")
+        << "v1" << "1.234,50"
+        << normalised(R"({"virtualPosAccountId":"v1","accountId":null,"branchId":null,"amount":1234.5,)"
+                      R"("currencyCode":"TRY","metadata":{},"externalOrderRef":"S-1"})");
+    QTest::newRow("written the English way") << "v1" << "1,234.50" << "";
     QTest::newRow("zero") << "v1" << "0" << "";
     QTest::newRow("negative") << "v1" << "-5" << "";
     QTest::newRow("no POS account") << "" << "10" << "";
@@ -199,7 +203,8 @@ void TestVirtualPosRules::refunds_data()
     QTest::newRow("two characters") << "150,5" << " ok " << true;
     QTest::newRow("one character") << "150,5" << " x " << false;
     QTest::newRow("zero") << "0" << "iade" << false;
-    QTest::newRow("thousands point") << "1.500,00" << "iade" << false;
+    QTest::newRow("thousands point") << "1.500,00" << "iade" << true;
+    QTest::newRow("written the English way") << "1,500.00" << "iade" << false;
 }
 
 void TestVirtualPosRules::refunds()

@@ -216,7 +216,7 @@ void TestHrFinanceRules::draftProblems_data()
 
     QTest::newRow("12,5 passes") << kAdvance << filled("12,5") << std::optional<HrFinanceField>();
     QTest::newRow("12.5 passes") << kCommission << filled("12.5") << std::optional<HrFinanceField>();
-    for (const char *amount : {"0", "-3", "", "abc", "1.234,50", "1.500"})
+    for (const char *amount : {"0", "-3", "", "abc", "1,234.50", "1.50.0"})
         QTest::addRow("amount \"%s\"", amount) << kExpense << filled(QString::fromUtf8(amount))
                                                << std::optional<HrFinanceField>(HrFinanceField::Amount);
     HrFinanceDraft noEmployee = filled("5");

@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
 
 #include "cli/panelCli/panelChangePath.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
@@ -311,11 +312,11 @@ void TestB2bModule::wizardRefusesUnreadableCreditLimit()
 {
     Fixture f;
     B2bSetupOrderDialog *dialog = filledWizard(f);
-    dialog->creditLimitField()->setText(QStringLiteral("10.000,00"));
+    dialog->creditLimitField()->setText(QStringLiteral("10,000.00"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Kredi Limiti Okunamadı"));
-    QVERIFY(f.notifier.notices.front().message.contains(QStringLiteral("Kredi Limiti")));
+    QCOMPARE(f.notifier.notices.front().message, panelTypedNumberRefusal());
     QVERIFY(waitUntil([&] { return QApplication::focusWidget() == dialog->creditLimitField()->input(); }));
     QVERIFY(f.changes().isEmpty());
 }

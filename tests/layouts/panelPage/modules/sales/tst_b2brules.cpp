@@ -4,6 +4,8 @@
 // or 0), its three bodies, and how a run resumes: done steps, the key a step is sent again with,
 // and what the user is told exists.
 #include "layouts/panelPage/modules/sales/b2bRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -149,12 +151,10 @@ void TestB2bRules::refusals_data()
     B2bSetupInput shortName = goodSetup();
     shortName.catalogName = QStringLiteral(" B ");
     QTest::newRow("one-character name") << shortName << "Eksik Bilgi" << incomplete << -1;
-    B2bSetupInput grouped = goodSetup();
-    grouped.creditLimit = QStringLiteral("10.000,00");
-    QTest::newRow("credit limit 10.000,00") << grouped << "Kredi Limiti Okunamadı" << QString() << -1;
-    B2bSetupInput thousands = goodSetup();
-    thousands.creditLimit = QStringLiteral("10.000");
-    QTest::newRow("credit limit 10.000 is no ten") << thousands << "Kredi Limiti Okunamadı" << QString() << -1;
+    B2bSetupInput english = goodSetup();
+    english.creditLimit = QStringLiteral("10,000.00");
+    QTest::newRow("credit limit written the English way")
+        << english << "Kredi Limiti Okunamadı" << panelTypedNumberRefusal() << -1;
     B2bSetupInput noRows = goodSetup();
     noRows.rows.clear();
     QTest::newRow("no rows") << noRows << "Ürün Gerekli" << "B2B kataloğuna en az bir ürün ekleyin." << -1;
@@ -167,7 +167,8 @@ void TestB2bRules::refusals_data()
     QTest::newRow("negative dealer price") << negative << "Ürün 1 Eksik" << check << 0;
     B2bSetupInput wordPrice = goodSetup();
     wordPrice.rows[0].unitPrice = QStringLiteral("on");
-    QTest::newRow("dealer price that does not read") << wordPrice << "Ürün 1 Eksik" << check << 0;
+    QTest::newRow("dealer price that does not read")
+        << wordPrice << "Ürün 1 Eksik" << panelTypedNumberRefusal() << 0;
     B2bSetupInput noMinimum = goodSetup();
     noMinimum.rows[0].minimum = QStringLiteral("0");
     QTest::newRow("minimum 0") << noMinimum << "Ürün 1 Eksik" << check << 0;
@@ -204,7 +205,7 @@ void TestB2bRules::bodies()
     input.rows = {row("p1", "10", "5", "4.99995"), row("p2", "0", "1", "2,5")};
     input.branchId = QStringLiteral("b1");
     input.externalRef = QStringLiteral(" dealer-7 ");
-    input.creditLimit = QStringLiteral("10000,50");
+    input.creditLimit = QStringLiteral("10.000,50");
     input.orderNo = QStringLiteral("  ");
     input.note = QStringLiteral(" Acil ");
     QVERIFY(!b2bSetupProblem(input));

@@ -465,8 +465,8 @@ void TestDespatchModule::editorRefusals_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("title");
-    QTest::newRow("rate with thousands") << "rate" << "1.250,00" << "Kur Geçersiz";
-    QTest::newRow("price with thousands") << "price" << "1.250,00" << QString::fromUtf8("İrsaliye Satırı");
+    QTest::newRow("rate written the English way") << "rate" << "1,250.00" << "Kur Geçersiz";
+    QTest::newRow("price written the English way") << "price" << "1,250.00" << QString::fromUtf8("İrsaliye Satırı");
     QTest::newRow("no name") << "name" << "" << QString::fromUtf8("İrsaliye Satırı");
 }
 

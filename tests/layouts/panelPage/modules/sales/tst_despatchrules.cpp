@@ -2,6 +2,8 @@
 // stock posting, rights and provider id; what its card says; how the editor opens on a record;
 // why a draft is refused; and the body that goes out (dates, prices, rate, notes).
 #include "layouts/panelPage/modules/sales/despatchRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -205,18 +207,18 @@ void TestDespatchRules::refusals_data()
     QTest::newRow("passes") << "" << "" << "" << -1;
     QTest::newRow("no account") << "account=" << "Cari Seçimi"
                                 << QString::fromUtf8("E-İrsaliye için cari hesap seçmelisiniz.") << -1;
-    QTest::newRow("rate with thousands") << "rate=1.250,00" << "Kur Geçersiz" << rate << -1;
-    QTest::newRow("rate of letters") << "rate=abc" << "Kur Geçersiz" << rate << -1;
+    QTest::newRow("rate with thousands passes") << "rate=1.250,00" << "" << "" << -1;
+    QTest::newRow("rate of letters") << "rate=abc" << "Kur Geçersiz" << panelTypedNumberRefusal() << -1;
     QTest::newRow("rate zero") << "rate=0" << "Kur Geçersiz" << rate << -1;
     QTest::newRow("blank rate passes") << "rate= " << "" << "" << -1;
     QTest::newRow("no name") << "name= " << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
     QTest::newRow("no unit") << "unit=" << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
     QTest::newRow("zero quantity") << "quantity=0" << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
-    QTest::newRow("unreadable quantity") << "quantity=x" << QString::fromUtf8("İrsaliye Satırı") << missing << 0;
-    QTest::newRow("price with thousands") << "price=1.250,00" << QString::fromUtf8("İrsaliye Satırı")
-                                          << QString::fromUtf8("Birim fiyat okunamadı; binlik ayırıcı olmadan yazın "
-                                                               "(örneğin 1250,00).")
-                                          << 0;
+    QTest::newRow("unreadable quantity")
+        << "quantity=x" << QString::fromUtf8("İrsaliye Satırı") << panelTypedNumberRefusal() << 0;
+    QTest::newRow("price written the English way")
+        << "price=1,250.00" << QString::fromUtf8("İrsaliye Satırı") << panelTypedNumberRefusal() << 0;
+    QTest::newRow("price with thousands passes") << "price=1.250,00" << "" << "" << -1;
     QTest::newRow("price with a comma passes") << "price=1250,00" << "" << "" << -1;
     QTest::newRow("blank price passes") << "price=  " << "" << "" << -1;
 }

@@ -3,6 +3,8 @@
 // which a draft is refused (with unreadable or out-of-range rates refused rather than sent as 20 %
 // VAT and no discount), and the body that goes to the server.
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>
@@ -128,8 +130,8 @@ void TestInvoiceDraftRules::problems_data()
     QTest::newRow("valid manual line") << manual << "" << int(InvoiceLineField::None);
     QTest::newRow("price of 0 is valid") << with([](auto &l) { l.unitPrice = "0"; }) << "" << int(InvoiceLineField::None);
     QTest::newRow("quantity 0") << with([](auto &l) { l.quantity = "0"; }) << line << int(InvoiceLineField::Quantity);
-    QTest::newRow("quantity with thousands point and comma")
-        << with([](auto &l) { l.quantity = "1.234,5"; }) << line << int(InvoiceLineField::Quantity);
+    QTest::newRow("quantity written the English way")
+        << with([](auto &l) { l.quantity = "1,234.5"; }) << line << int(InvoiceLineField::Quantity);
     QTest::newRow("negative price") << with([](auto &l) { l.unitPrice = "-1"; }) << line << int(InvoiceLineField::UnitPrice);
     QTest::newRow("blank name") << with([](auto &l) { l.name = "  "; }) << line << int(InvoiceLineField::Name);
     QTest::newRow("blank unit") << with([](auto &l) { l.unit = ""; }) << line << int(InvoiceLineField::Unit);
@@ -159,10 +161,14 @@ void TestInvoiceDraftRules::problems()
     QCOMPARE(int(problem->field), field);
     QCOMPARE(problem->line, 0);
     const bool rates = problem->field == InvoiceLineField::Discount || problem->field == InvoiceLineField::VatRate;
+    // A figure that is typed and does not read says how to write it.
+    const bool refused = panelTypedNumberRefused(line.quantity) || panelTypedNumberRefused(line.unitPrice)
+                         || panelTypedNumberRefused(line.discount) || panelTypedNumberRefused(line.vatRate);
     QCOMPARE(problem->warning.message,
-             rates ? QString::fromUtf8("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.")
-                   : QString::fromUtf8("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, birim "
-                                       "fiyat geçerli olmalıdır."));
+             refused ? panelTypedNumberRefusal()
+             : rates ? QString::fromUtf8("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.")
+                     : QString::fromUtf8("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, birim "
+                                         "fiyat geçerli olmalıdır."));
 }
 
 void TestInvoiceDraftRules::body_data()

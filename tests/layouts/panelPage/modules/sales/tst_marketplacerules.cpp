@@ -200,8 +200,10 @@ void TestMarketplaceRules::warehouseTakesItsBranch()
 
 void TestMarketplaceRules::grand()
 {
-    // 3 × 10.005 = 30.015 → 30.02, VAT 6.00: 36.02; a VAT in letters adds nothing.
-    QCOMPARE(marketplaceOrderGrand({line("A", "3", "10.005", "20"), line("B", "1", "0", "yirmi")}), 36.02);
+    // 3 × 10,005 = 30.015 → 30.02, VAT 6.00: 36.02; a VAT in letters adds nothing.
+    QCOMPARE(marketplaceOrderGrand({line("A", "3", "10,005", "20"), line("B", "1", "0", "yirmi")}), 36.02);
+    // A point before three digits groups thousands: 10.005 is ten thousand and five.
+    QCOMPARE(marketplaceOrderGrand({line("A", "1", "10.005", "0")}), 10005.0);
 }
 
 void TestMarketplaceRules::importProblems_data()
@@ -213,7 +215,9 @@ void TestMarketplaceRules::importProblems_data()
     QTest::newRow("no account before a bad line") << "account" << missing;
     QTest::newRow("blank external id") << "external" << missing;
     QTest::newRow("second line quantity 0") << "quantity" << "Satır 2 Eksik";
-    QTest::newRow("1.234,5 does not read") << "grouped" << "Satır 2 Eksik";
+    QTest::newRow("1,234.5 does not read") << "english" << "Satır 2 Eksik";
+    QTest::newRow("1.234,5 reads") << "grouped" << "";
+    QTest::newRow("blank VAT is no 0 %") << "vat blank" << "Satır 2 Eksik";
     QTest::newRow("negative price") << "price" << "Satır 2 Eksik";
     QTest::newRow("VAT in letters") << "vat letters" << "Satır 2 Eksik";
     QTest::newRow("VAT above 100") << "vat above" << "Satır 2 Eksik";
@@ -236,8 +240,12 @@ void TestMarketplaceRules::importProblems()
         input.externalOrderId = QStringLiteral("  ");
     if (fault == u"quantity")
         second.quantity = QStringLiteral("0");
+    if (fault == u"english")
+        second.quantity = QStringLiteral("1,234.5");
     if (fault == u"grouped")
         second.quantity = QStringLiteral("1.234,5");
+    if (fault == u"vat blank")
+        second.vatRate = QStringLiteral(" ");
     if (fault == u"price")
         second.unitPrice = QStringLiteral("-1");
     if (fault == u"vat letters")

@@ -3,6 +3,10 @@
 // told, with the stock check only against what the terminal's warehouse is known to hold (not
 // read, failed, or beyond the pages read: the server decides), the totals and the body.
 #include "layouts/panelPage/modules/sales/posRules.h"
+
+#include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/sales/marketplaceRules.h"
+#include "layouts/panelPage/modules/sales/quoteRules.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -80,6 +84,8 @@ private Q_SLOTS:
     void totals();
     void saleBody();
     void lineWithProduct();
+    void productVatTheSameInEveryLine_data();
+    void productVatTheSameInEveryLine();
     void saleNumber();
 };
 
@@ -228,9 +234,14 @@ void TestPosRules::saleProblems_data()
     QTest::newRow("stock not known: the server decides") << "unknown" << "3" << "18" << QStringList{"354"} << "" << "";
     QTest::newRow("equal to the available amount") << "known" << "2" << "18" << QStringList{"236"} << "" << "";
     QTest::newRow("within 0.0001 above") << "known" << "2,0001" << "0" << QStringList{"200.01"} << "" << "";
-    QTest::newRow("0.001 above") << "known" << "2.001" << "0" << QStringList{"200.1"} << "Yetersiz Kullanılabilir Stok"
+    QTest::newRow("0.001 above") << "known" << "2,001" << "0" << QStringList{"200.1"} << "Yetersiz Kullanılabilir Stok"
                                  << "Seçilen POS deposunda 2 kullanılabilir stok var. İstenen miktar 2.";
-    QTest::newRow("quantity that does not read") << "known" << "iki" << "18" << QStringList{"1"} << line1 << lineText;
+    QTest::newRow("quantity that does not read")
+        << "known" << "iki" << "18" << QStringList{"1"} << line1 << panelTypedNumberRefusal();
+    QTest::newRow("1.500 is fifteen hundred") << "known" << "1.500" << "18" << QStringList{"1"}
+                                              << "Yetersiz Kullanılabilir Stok"
+                                              << "Seçilen POS deposunda 2 kullanılabilir stok var. İstenen miktar 1500.";
+    QTest::newRow("blank VAT refused, never 0") << "known" << "1" << "" << QStringList{"100"} << line1 << lineText;
     QTest::newRow("VAT 100 passes") << "known" << "1" << "100" << QStringList{"200"} << "" << "";
     QTest::newRow("VAT 100.5 refused") << "known" << "1" << "100.5" << QStringList{"200"} << line1 << lineText;
     QTest::newRow("no payment row") << "known" << "1" << "18" << QStringList{} << "Ödeme Eksik"
@@ -318,6 +329,37 @@ void TestPosRules::lineWithProduct()
     QCOMPARE(first.unitPrice, QStringLiteral("45"));
     QCOMPARE(posLineWithProduct(typed, QStringLiteral("P2"), products).vatRate, QStringLiteral("20"));
     QCOMPARE(posLineWithProduct(typed, QStringLiteral("P3"), products).vatRate, QStringLiteral("1"));
+}
+
+// Quote, POS, import and invoice lines take one product's VAT the same way: a "-" or blank
+// sales rate falls back to the VAT rate, and only without either to 20.
+void TestPosRules::productVatTheSameInEveryLine_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("vat");
+    QTest::newRow("sales rate first") << R"({"salesVatRate":8,"vatRate":18})" << "8";
+    QTest::newRow("sales rate \"-\" falls back to the VAT rate") << R"({"salesVatRate":"-","vatRate":"8"})" << "8";
+    QTest::newRow("blank sales rate falls back") << R"({"salesVatRate":" ","vatRate":1})" << "1";
+    QTest::newRow("only a VAT rate") << R"({"vatRate":10})" << "10";
+    QTest::newRow("both \"-\"") << R"({"salesVatRate":"-","vatRate":"-"})" << "20";
+    QTest::newRow("neither") << R"({})" << "20";
+    QTest::newRow("decimals as a form writes them") << R"({"salesVatRate":8.5})" << "8,5";
+}
+
+void TestPosRules::productVatTheSameInEveryLine()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, vat);
+    Json card = Json::parse(product.toStdString());
+    card["id"] = "P1";
+    card["productName"] = "Masa";
+    const std::vector<Json> products{card};
+    const std::optional<QString> id = QStringLiteral("P1");
+    QCOMPARE(salesProductVat(card), vat);
+    QCOMPARE(quoteLineWithProduct(InvoiceLineInput(), id, products).vatRate, vat);
+    QCOMPARE(posLineWithProduct(InvoiceLineInput(), id, products).vatRate, vat);
+    QCOMPARE(marketplaceLineWithProduct(InvoiceLineInput(), id, products).vatRate, vat);
+    QCOMPARE(invoiceLineWithProduct(InvoiceLineInput(), id, products).vatRate, vat);
 }
 
 void TestPosRules::saleNumber()

@@ -359,9 +359,9 @@ void TestProfessionalReceiptModule::editorRefusals_data()
     const QString line = QString::fromUtf8("E-SMM Satırı");
     QTest::newRow("VAT 100,01") << "vat" << "100,01" << line;
     QTest::newRow("empty price") << "price" << "" << line;
-    QTest::newRow("grouped price") << "price" << "1.000,50" << line;
+    QTest::newRow("price written the English way") << "price" << "1,000.50" << line;
     QTest::newRow("blank description") << "name" << "   " << line;
-    QTest::newRow("rate that does not read") << "rate" << "1.250,00" << QString::fromUtf8("Kur Geçersiz");
+    QTest::newRow("rate that does not read") << "rate" << "1,250.00" << QString::fromUtf8("Kur Geçersiz");
 }
 
 void TestProfessionalReceiptModule::editorRefusals()

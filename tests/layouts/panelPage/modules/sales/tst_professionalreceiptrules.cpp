@@ -3,6 +3,8 @@
 // record; the net preview; why a draft is refused (rates at their limits, prices and rates that
 // do not read); and the body that goes out (key order, branch, dates, rate, notes).
 #include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -180,8 +182,10 @@ void TestProfessionalReceiptRules::net_data()
                                           << QString::fromUtf8("Net: ₺100,00");
     QTest::newRow("comma and point read alike") << QStringList{"12,5", "10", "0", "0", "12.5", "10", "0", "0"} << " usd "
                                                 << QStringLiteral("Net: $250,00");
-    QTest::newRow("grouped thousands do not read") << QStringList{"1", "1.000,50", "20", "20"} << "TRY"
-                                                   << QString::fromUtf8("Net: ₺0,00");
+    QTest::newRow("grouped thousands read") << QStringList{"1", "1.000,50", "20", "20"} << "TRY"
+                                            << QString::fromUtf8("Net: ₺1.000,50");
+    QTest::newRow("written the English way does not read") << QStringList{"1", "1,000.50", "20", "20"} << "TRY"
+                                                           << QString::fromUtf8("Net: ₺0,00");
 }
 
 void TestProfessionalReceiptRules::net()
@@ -218,7 +222,7 @@ void TestProfessionalReceiptRules::refusals_data()
     QTest::newRow("zero quantity") << "quantity=0" << line << int(InvoiceLineField::Quantity);
     QTest::newRow("negative quantity") << "quantity=-1" << line << int(InvoiceLineField::Quantity);
     QTest::newRow("empty price") << "price=" << line << int(InvoiceLineField::UnitPrice);
-    QTest::newRow("grouped price") << "price=1.000,50" << line << int(InvoiceLineField::UnitPrice);
+    QTest::newRow("price written the English way") << "price=1,000.50" << line << int(InvoiceLineField::UnitPrice);
     QTest::newRow("zero price passes") << "price=0" << "" << none;
     QTest::newRow("VAT 100,01") << "vat=100,01" << line << int(InvoiceLineField::VatRate);
     QTest::newRow("VAT 100 passes") << "vat=100" << "" << none;
@@ -260,7 +264,9 @@ void TestProfessionalReceiptRules::refusals()
         QCOMPARE(problem->warning.message,
                  QString::fromUtf8("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin."));
     if (title == QString::fromUtf8("Kur Geçersiz"))
-        QCOMPARE(problem->warning.message, QString::fromUtf8("Para birimi kuru sıfırdan büyük olmalıdır."));
+        QCOMPARE(problem->warning.message,
+                 panelTypedNumberMessage(QTest::currentDataTag() == QByteArray("rate with a word") ? "x" : "",
+                                         QString::fromUtf8("Para birimi kuru sıfırdan büyük olmalıdır.")));
 }
 
 void TestProfessionalReceiptRules::body_data()

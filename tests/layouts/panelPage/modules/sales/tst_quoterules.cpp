@@ -265,7 +265,7 @@ void TestQuoteRules::refusals_data()
     noNumber.number = QStringLiteral("   ");
     QTest::newRow("blank number") << noNumber << "Belge Numarası Gerekli" << -1 << int(QuoteDraftField::Number);
     QuoteDraftInput badRate = goodQuote();
-    badRate.rate = QStringLiteral("32.500,00");
+    badRate.rate = QStringLiteral("32,500.00");
     QTest::newRow("rate that does not read") << badRate << "Kur Geçersiz" << -1 << int(QuoteDraftField::Rate);
     QuoteDraftInput secondLine = goodQuote();
     secondLine.lines.push_back(typed("Sandalye", "0", "10"));

@@ -3,6 +3,7 @@
 // start, and the part dialog's availability and quantity check.
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
@@ -222,7 +223,11 @@ void TestFieldServiceRules::partDecision_data()
     QTest::newRow("no balance row") << true << "1" << 0.0 << PartUseDecision::Outcome::Short
                                     << "İstenen 1, kullanılabilir 0.";
     QTest::newRow("thousands point and decimal comma") << true << "1.234,5" << 9999.0
-                                                       << PartUseDecision::Outcome::Missing << missing;
+                                                       << PartUseDecision::Outcome::Send << "";
+    QTest::newRow("1.500 is fifteen hundred") << true << "1.500" << 1000.0 << PartUseDecision::Outcome::Short
+                                              << "İstenen 1500, kullanılabilir 1000.";
+    QTest::newRow("written the English way") << true << "1,234.5" << 9999.0 << PartUseDecision::Outcome::Missing
+                                             << panelTypedNumberRefusal();
     QTest::newRow("zero") << true << "0" << 5.0 << PartUseDecision::Outcome::Missing << missing;
     QTest::newRow("nothing chosen") << false << "1" << 5.0 << PartUseDecision::Outcome::Missing << missing;
 }

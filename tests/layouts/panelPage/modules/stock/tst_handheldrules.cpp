@@ -130,7 +130,9 @@ void TestHandheldRules::scanToSend_data()
     QTest::newRow("zero") << "8690001" << "0" << false << "" << 0.0;
     QTest::newRow("negative") << "8690001" << "-1" << false << "" << 0.0;
     QTest::newRow("letters") << "8690001" << "bir" << false << "" << 0.0;
-    QTest::newRow("thousands separator") << "8690001" << "1.500,5" << false << "" << 0.0;
+    QTest::newRow("thousands point: fifteen hundred") << "8690001" << "1.500" << true << "8690001" << 1500.0;
+    QTest::newRow("thousands and decimals") << "8690001" << "1.500,5" << true << "8690001" << 1500.5;
+    QTest::newRow("written the English way") << "8690001" << "1,500.5" << false << "" << 0.0;
     QTest::newRow("infinite") << "8690001" << "inf" << false << "" << 0.0;
     QTest::newRow("blank quantity") << "8690001" << "" << false << "" << 0.0;
     QTest::newRow("blank barcode") << "   " << "1" << false << "" << 0.0;

@@ -4,6 +4,8 @@
 // (a result stored in lower case keeps its meaning) and the rules that tie the outcome to the
 // quantities and the items.
 #include "components/panelComponent/productionHelpers.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 #include "support/jsonCompare.h"
@@ -153,7 +155,8 @@ void TestMaterialQualityRules::usageForm_data()
     QTest::newRow("zero") << "w1" << "p1" << "0" << "" << "quantity" << "";
     QTest::newRow("negative") << "w1" << "p1" << "-2" << "" << "quantity" << "";
     QTest::newRow("letters") << "w1" << "p1" << "iki" << "" << "quantity" << "";
-    QTest::newRow("thousands separator does not read") << "w1" << "p1" << "1.500,5" << "" << "quantity" << "";
+    QTest::newRow("written the English way does not read") << "w1" << "p1" << "1,500.5" << "" << "quantity" << "";
+    QTest::newRow("thousands and decimals") << "w1" << "p1" << "1.500,5" << "" << "" << "{'quantity':1500.5,'unitCost':null}";
 }
 
 void TestMaterialQualityRules::usageForm()
@@ -182,7 +185,7 @@ void TestMaterialQualityRules::usageForm()
     }
     QVERIFY(found);
     QCOMPARE(found->title, QStringLiteral("Eksik Bilgi"));
-    QCOMPARE(found->message, QStringLiteral("Depo, ürün ve miktar zorunludur."));
+    QCOMPARE(found->message, panelTypedNumberMessage(quantity, QStringLiteral("Depo, ürün ve miktar zorunludur.")));
     const MaterialUsageField field = problem == QLatin1String("warehouse") ? MaterialUsageField::Warehouse
                                      : problem == QLatin1String("product") ? MaterialUsageField::Product
                                                                             : MaterialUsageField::Quantity;

@@ -215,7 +215,7 @@ void TestProductBomRules::saveChecks_data()
     QTest::newRow("blank name") << "name=" << "Reçete Bilgilerini Tamamlayın";
     QTest::newRow("output 0") << "output=0" << "Çıktı Miktarını Kontrol Edin";
     QTest::newRow("output empty") << "output=" << "Çıktı Miktarını Kontrol Edin";
-    QTest::newRow("output unreadable") << "output=1.500,5" << "Çıktı Miktarını Kontrol Edin";
+    QTest::newRow("output unreadable") << "output=1,500.5" << "Çıktı Miktarını Kontrol Edin";
     QTest::newRow("no lines") << "lines=none" << "Bileşen Ekleyin";
     QTest::newRow("quantity 0 on the second line") << "quantity2=0" << "Bileşen Miktarını Kontrol Edin";
     QTest::newRow("waste 100 accepted") << "waste=100" << "";

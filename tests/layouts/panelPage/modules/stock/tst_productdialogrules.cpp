@@ -1,6 +1,8 @@
 // The product dialogs' decisions: the type choices, the start values of a record, the typed
 // numbers, the unsaved-changes tests, the order of the missing-field messages and both bodies.
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -118,8 +120,9 @@ void TestProductDialogRules::readNumber_data()
     QTest::addColumn<double>("vat");
     QTest::newRow("decimal comma") << QStringLiteral("12,5") << 12.5 << 12.5;
     QTest::newRow("decimal point") << QStringLiteral("12.5") << 12.5 << 12.5;
-    QTest::newRow("thousands point does not read") << QStringLiteral("1.234,56") << 0.0 << 20.0;
-    QTest::newRow("a thousands point alone does not read either") << QStringLiteral("1.500") << 0.0 << 20.0;
+    QTest::newRow("thousands point and decimal comma") << QStringLiteral("1.234,56") << 1234.56 << 1234.56;
+    QTest::newRow("a thousands point alone") << QStringLiteral("1.500") << 1500.0 << 1500.0;
+    QTest::newRow("written the English way does not read") << QStringLiteral("1,234.56") << 0.0 << 20.0;
     QTest::newRow("a leading zero is a decimal point") << QStringLiteral("0.500") << 0.5 << 0.5;
     QTest::newRow("three decimals after a comma") << QStringLiteral("1,500") << 1.5 << 1.5;
     QTest::newRow("two commas do not read") << QStringLiteral("1,234,56") << 0.0 << 20.0;
@@ -185,10 +188,9 @@ void TestProductDialogRules::problem_data()
     QTest::addColumn<QString>("message");
     const QString missing = QStringLiteral("Eksik Bilgi");
     const QString price = QStringLiteral("Satış Fiyatını Kontrol Edin");
-    const QString priceText = QStringLiteral("Satış fiyatı sayı olarak okunamadı. Ondalık için virgül kullanın, binlik "
-                                             "ayırıcı yazmayın. Örnek: 1250,50");
+    const QString priceText = panelTypedNumberRefusal();
     const QString vat = QStringLiteral("KDV Oranını Kontrol Edin");
-    const QString vatText = QStringLiteral("KDV oranı sayı olarak okunamadı. Örnek: 20 veya 0,5");
+    const QString vatText = panelTypedNumberRefusal();
     const QString code = QStringLiteral("U-1");
     const QString name = QStringLiteral("Vida");
     QTest::newRow("both missing: the code first") << form({}, {}) << int(ProductFormField::Code) << missing
@@ -203,10 +205,8 @@ void TestProductDialogRules::problem_data()
     // What does not read is never sent as a guessed 0 or 20.
     QTest::newRow("price in words") << form(code, name, {}, QStringLiteral("on iki")) << int(ProductFormField::Price)
                                     << price << priceText;
-    QTest::newRow("price with a thousands point") << form(code, name, {}, QStringLiteral("1.500"))
-                                                  << int(ProductFormField::Price) << price << priceText;
-    QTest::newRow("price with both separators") << form(code, name, {}, QStringLiteral("1.234,56"))
-                                                << int(ProductFormField::Price) << price << priceText;
+    QTest::newRow("price written the English way") << form(code, name, {}, QStringLiteral("1,234.56"))
+                                                   << int(ProductFormField::Price) << price << priceText;
     QTest::newRow("price before VAT") << form(code, name, {}, QStringLiteral("x"), QStringLiteral("y"))
                                       << int(ProductFormField::Price) << price << priceText;
     QTest::newRow("VAT that does not read") << form(code, name, {}, QStringLiteral("12,5"), QStringLiteral("%20"))

@@ -5,6 +5,7 @@
 #include "layouts/panelPage/modules/stock/productDialogs.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -152,13 +153,10 @@ void TestProductDialogs::missingField_data()
                                       << QStringLiteral("Ürün kodu zorunludur.") << QStringLiteral("productCodeField");
     QTest::newRow("blank name") << QStringLiteral("URN-1") << QStringLiteral("   ") << QStringLiteral("0") << missing
                                 << QStringLiteral("Ürün adı zorunludur.") << QStringLiteral("productNameField");
-    // Fifteen hundred typed with a thousands point is never taken for 1.5, nor sent as 0.
-    QTest::newRow("price with a thousands point")
-        << QStringLiteral("URN-1") << QStringLiteral("Vida") << QStringLiteral("1.500")
-        << QStringLiteral("Satış Fiyatını Kontrol Edin")
-        << QStringLiteral("Satış fiyatı sayı olarak okunamadı. Ondalık için virgül kullanın, binlik ayırıcı "
-                          "yazmayın. Örnek: 1250,50")
-        << QStringLiteral("productPriceField");
+    // A price that does not read is never sent as 0.
+    QTest::newRow("price written the English way")
+        << QStringLiteral("URN-1") << QStringLiteral("Vida") << QStringLiteral("1,500.00")
+        << QStringLiteral("Satış Fiyatını Kontrol Edin") << panelTypedNumberRefusal() << QStringLiteral("productPriceField");
 }
 
 void TestProductDialogs::missingField()

@@ -2,6 +2,8 @@
 // detail texts, the table's cells, the new work order's check and body, where the posting form
 // starts from, what it refuses before anything is confirmed and the body it sends, and the shift.
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
@@ -310,7 +312,7 @@ void TestProductionRules::postingChecks_data()
     QTest::newRow("negative output") << "-2" << "0" << "3" << check << int(PostingField::Output);
     QTest::newRow("negative scrap") << "5" << "-1" << "3" << check << int(PostingField::Scrap);
     QTest::newRow("unreadable output") << "5 adet" << "0" << "3" << check << int(PostingField::Output);
-    QTest::newRow("thousands in scrap") << "5" << "1.200,5" << "3" << check << int(PostingField::Scrap);
+    QTest::newRow("scrap written the English way") << "5" << "1,200.5" << "3" << check << int(PostingField::Scrap);
     QTest::newRow("unreadable material") << "5" << "0" << "üç" << check << int(PostingField::Material);
     QTest::newRow("negative material") << "5" << "0" << "-3" << check << int(PostingField::Material);
 }
@@ -333,9 +335,13 @@ void TestProductionRules::postingChecks()
     if (!problem)
         return;
     QCOMPARE(int(problem->field.kind), field);
+    // What does not read says how to write it.
+    const bool refused = panelTypedNumberRefused(output) || panelTypedNumberRefused(scrap)
+                         || panelTypedNumberRefused(material);
     QCOMPARE(problem->message, title == QLatin1String("Hareket Yok")
                                    ? QStringLiteral("En az üretilen mamul veya tüketilen malzeme miktarı girin.")
-                                   : QStringLiteral("Miktarlar sıfır veya pozitif bir sayı olmalıdır."));
+                               : refused ? panelTypedNumberRefusal()
+                                         : QStringLiteral("Miktarlar sıfır veya pozitif bir sayı olmalıdır."));
     if (problem->field.kind == PostingField::Material)
         QCOMPARE(problem->field.row, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "components/noticeComponent/korvaneNotice.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "support/testEntry.h"
 
@@ -233,17 +234,14 @@ void TestStockMovementDialog::refusedBeforeSending_data()
     const QString missing = QStringLiteral("Eksik Bilgi");
     const QString required = QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.");
     const QString quantity = QStringLiteral("Miktarı Kontrol Edin");
-    const QString unread = QStringLiteral("Miktar sayı olarak okunamadı. Ondalık için virgül kullanın, binlik ayırıcı "
-                                          "yazmayın. Örnek: 1500 veya 1,5");
+    const QString unread = panelTypedNumberRefusal();
     QTest::newRow("quantity 0") << false << "0" << "" << missing << required;
     QTest::newRow("quantity 0,0") << false << "0,0" << "" << missing << required;
     QTest::newRow("quantity empty") << false << "" << "" << missing << required;
-    QTest::newRow("quantity with thousands point and comma") << false << "1.234,5" << "" << quantity << unread;
-    QTest::newRow("fifteen hundred with a thousands point") << false << "1.500" << "" << quantity << unread;
-    QTest::newRow("cost with a thousands point") << false << "10" << "1.250,00"
-                                                 << QStringLiteral("Birim Maliyeti Kontrol Edin")
-                                                 << QStringLiteral("Birim maliyet boş bırakılabilir ya da sayı olarak "
-                                                                   "yazılmalıdır. Örnek: 12,50");
+    QTest::newRow("quantity written the English way") << false << "1,234.5" << "" << quantity << unread;
+    QTest::newRow("two points that group nothing") << false << "1.50.0" << "" << quantity << unread;
+    QTest::newRow("cost written the English way")
+        << false << "10" << "1,250.00" << QStringLiteral("Birim Maliyeti Kontrol Edin") << unread;
     QTest::newRow("no product listed, none preset") << true << "1" << "" << missing << required;
 }
 

@@ -1,6 +1,8 @@
 // The stock movement dialog's decisions: the offered types, the sign of the quantity, the hint,
 // where the form starts, the one refusal and the body with its optional keys.
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -241,17 +243,19 @@ void TestStockMovementRules::refusal_data()
     QTest::newRow("empty") << "" << "" << "" << missing;
     QTest::newRow("blanks") << "" << "   " << "" << missing;
     // Typed but not a number: said so, never read another way.
-    QTest::newRow("thousands point and comma") << "" << "1.234,5" << "" << quantity;
-    QTest::newRow("thousands point alone is not 1.5") << "" << "1.500" << "" << quantity;
-    QTest::newRow("two thousands points") << "" << "-1.500.000" << "" << quantity;
+    QTest::newRow("thousands point and comma") << "" << "1.234,5" << "" << "";
+    QTest::newRow("thousands point alone is not 1.5") << "" << "1.500" << "" << "";
+    QTest::newRow("two thousands points") << "" << "-1.500.000" << "" << "";
+    QTest::newRow("written the English way") << "" << "1,234.5" << "" << quantity;
     QTest::newRow("only a minus") << "" << "-" << "" << quantity;
     QTest::newRow("words") << "" << "beş" << "" << quantity;
-    QTest::newRow("missing warehouse before an unread quantity") << "warehouse" << "1.500" << "" << missing;
+    QTest::newRow("missing warehouse before an unread quantity") << "warehouse" << "1,234.5" << "" << missing;
     QTest::newRow("no product") << "product" << "1" << "" << missing;
     QTest::newRow("blank product id") << "blankProduct" << "1" << "" << missing;
     QTest::newRow("no warehouse") << "warehouse" << "1" << "" << missing;
     QTest::newRow("cost with a comma") << "" << "1" << "12,75" << "";
-    QTest::newRow("cost with a thousands point") << "" << "1" << "1.250,00" << cost;
+    QTest::newRow("cost with a thousands point") << "" << "1" << "1.250,00" << "";
+    QTest::newRow("cost written the English way") << "" << "1" << "1,250.00" << cost;
     QTest::newRow("cost in words") << "" << "1" << "on lira" << cost;
     QTest::newRow("blank cost is left out") << "" << "1" << "   " << "";
 }
@@ -282,10 +286,7 @@ void TestStockMovementRules::refusal()
     const QString message =
         title == QStringLiteral("Eksik Bilgi")
             ? QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")
-        : title == QStringLiteral("Miktarı Kontrol Edin")
-            ? QStringLiteral("Miktar sayı olarak okunamadı. Ondalık için virgül kullanın, binlik ayırıcı yazmayın. "
-                             "Örnek: 1500 veya 1,5")
-            : QStringLiteral("Birim maliyet boş bırakılabilir ya da sayı olarak yazılmalıdır. Örnek: 12,50");
+            : panelTypedNumberRefusal();
     QCOMPARE(problem->message, message);
 }
 

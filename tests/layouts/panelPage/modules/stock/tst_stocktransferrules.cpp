@@ -1,6 +1,8 @@
 // The stock transfer dialog's decisions: what it offers, where it starts, the warehouse cards,
 // the refusals in their order, the confirmation text and the transfer's arguments.
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
+
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
@@ -238,11 +240,12 @@ void TestStockTransferRules::refusals_data()
                                                     << "Kaynak depo ile hedef depo farklı olmalıdır.";
     QTest::newRow("quantity 0") << "quantity=0" << "Miktarı Kontrol Edin" << quantity;
     QTest::newRow("quantity negative") << "quantity=-2" << "Miktarı Kontrol Edin" << quantity;
-    QTest::newRow("quantity text") << "quantity=abc" << "Miktarı Kontrol Edin" << quantity;
-    QTest::newRow("quantity with thousands point") << "quantity=1.234,5" << "Miktarı Kontrol Edin" << quantity;
+    QTest::newRow("quantity text") << "quantity=abc" << "Miktarı Kontrol Edin" << panelTypedNumberRefusal();
+    QTest::newRow("quantity written the English way")
+        << "quantity=1,234.5" << "Miktarı Kontrol Edin" << panelTypedNumberRefusal();
     QTest::newRow("bad quantity before bad cost") << "quantity=;cost=-1" << "Miktarı Kontrol Edin" << quantity;
     QTest::newRow("cost negative") << "cost=-0,5" << "Birim Maliyeti Kontrol Edin" << cost;
-    QTest::newRow("cost text") << "cost=x" << "Birim Maliyeti Kontrol Edin" << cost;
+    QTest::newRow("cost text") << "cost=x" << "Birim Maliyeti Kontrol Edin" << panelTypedNumberRefusal();
     QTest::newRow("cost zero passes") << "cost=0" << "" << "";
     QTest::newRow("cost blank passes") << "cost=   " << "" << "";
     QTest::newRow("available 5: 5 passes") << "quantity=5" << "" << "";

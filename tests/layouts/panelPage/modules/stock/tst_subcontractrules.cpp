@@ -314,7 +314,7 @@ void TestSubcontractRules::draft_data()
     QTest::newRow("no target") << "target" << missing << "";
     QTest::newRow("unreadable quantity") << "quantity" << missing << "";
     QTest::newRow("zero expected") << "expected" << missing << "";
-    QTest::newRow("amount with thousands") << "amount" << amount << "";
+    QTest::newRow("amount written the English way") << "amount" << amount << "";
     QTest::newRow("rate with a percent sign") << "vat" << amount << "";
 }
 
@@ -350,7 +350,7 @@ void TestSubcontractRules::draft()
     } else if (change == QLatin1String("expected")) {
         d.expectedQuantity = QStringLiteral("0");
     } else if (change == QLatin1String("amount")) {
-        d.serviceAmount = QStringLiteral("1.500,00");
+        d.serviceAmount = QStringLiteral("1,500.00");
     } else if (change == QLatin1String("vat")) {
         d.vatRate = QStringLiteral("%18");
     }
