@@ -215,7 +215,7 @@ private:
     ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
     QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer);
-    QCoro::Task<void> markMutationSynced(QString mutationId, ApiResult answer);
+    QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
     QCoro::Task<void> markMutationDiscarded(QString mutationId, QString errorText);
@@ -224,7 +224,7 @@ private:
     void startSyncWithoutWaiting();
     QCoro::Task<StoreStatus> runSyncPass();
     QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
-                                                       ApiResult answer);
+                                                       const ApiResult &answer);
     QCoro::Task<void> endOrphanedMutations();
 
     // A change with the local identifiers it names replaced by the server's where those are known.
@@ -243,7 +243,7 @@ private:
     // earlier pass, or before a restart), it is checked against the version that delivery produced.
     QCoro::Task<void> useDeliveredVersion(QString recordPath, Json &body);
     // Kept for the record when `body` was checked against a version and the answer names the new one.
-    QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer);
+    QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, const ApiResult &answer);
 
     SecureStorage &m_storage;
     QString m_apiRoot;

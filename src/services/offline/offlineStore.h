@@ -97,7 +97,9 @@ public:
     // An answer marked as replayed (kReplayedAnswerKey) is the server's first answer to an
     // earlier attempt: the change counts as delivered when that attempt ended, the row's last
     // change of status, so the answers read since then are known to hold it.
-    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer,
+    // `answer` is encoded on the worker while the call waits: the caller keeps it, unchanged,
+    // until the call completes (a large answer is neither copied nor encoded on the UI thread).
+    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, const ApiResult &answer,
                                                 std::optional<OfflineEntityMapping> created = std::nullopt);
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
@@ -144,7 +146,7 @@ private:
         QString mutationId;
         QString status;
         std::optional<QString> error;
-        std::optional<ApiResult> response;
+        const ApiResult *response = nullptr; // encoded on the worker
         bool synced = false;
         bool deliveredEarlier = false; // synced as of the row's last change, not now
         bool incrementAttempt = true;
@@ -156,8 +158,9 @@ private:
     QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
     // A row still waiting for delivery leaves for `status` with the error text of the outcome.
     static StatusChange outcomeOfWaiting(QString mutationId, const char *status, QString errorText);
-    // The UPDATE of one status change, as statement and bound values.
-    static std::pair<QString, QVariantList> statusStatement(const StatusChange &change);
+    // The UPDATE of one status change, as statement and bound values. Run on the worker: it
+    // encodes the answer the change records.
+    static std::pair<QString, QVariantList> statusStatement(const StatusChange &change, const QString &now);
     QCoro::Task<StoreResult<int>> countWithStatus(QString statusList);
 
     // The projection of pending changes over a cached answer: the answer unchanged, and no
