@@ -63,6 +63,9 @@ public:
     static constexpr qint64 kMaxAnswerBytes = 32LL * 1024 * 1024;
     // Answers from this size on are decoded and parsed off the UI thread.
     static constexpr qsizetype kParseOffThreadBytes = 64 * 1024;
+    // What the network may read ahead of this thread: a busy window holds the download back
+    // instead of letting it pile up in memory.
+    static constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
     explicit ApiController(SecureStorage &storage, QString apiRoot = QStringLiteral(KORVANE_API_ROOT),
                            QObject *parent = nullptr);

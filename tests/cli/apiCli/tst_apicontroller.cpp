@@ -6,6 +6,7 @@
 #include "support/testHttpServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,25 @@ void verifyTurnsShorterThanHalfOf(qsizetype bytes, double longestCpu, qint64 lon
                                                         .arg(sparedCpu)));
 }
 
+// This process's resident memory in KB ("VmRSS", or "VmHWM" for its peak); -1 when unknown.
+qint64 residentKb(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak ("VmHWM") again from the memory in use now.
+bool resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 // A list answer of about `megabytes` MB of JSON text.
 QByteArray largeListAnswer(int megabytes)
 {
@@ -136,6 +156,7 @@ private Q_SLOTS:
     void answerTooDeepOrTooLarge();
     void largeAnswerIsReadOffTheUiThread();
     void largeAnswerToAChangeIsStoredOffTheUiThread();
+    void endlessAnswerIsCutAtTheLimit();
     void unsupportedMethodSendsNothing();
     void offlineFlagFollowsExchanges();
     void providerSensitiveGetWithoutAnswer();
@@ -405,6 +426,31 @@ void TestApiController::largeAnswerToAChangeIsStoredOffTheUiThread()
     QVERIFY(offlineJsonText(r.toJson()).size() > 30'000'000);
     const double encodeCpu = UiThreadStallProbe::threadCpuMs() - encodeStart;
     verifyTurnsShorterThanHalfOf(body.size(), longestCpu, longestWall, encodeCpu, "its encoding");
+}
+
+// An answer without a stated length is cut as soon as it passes the limit, and the bytes read
+// meanwhile stay within it: the network reads only a little ahead of what is taken.
+void TestApiController::endlessAnswerIsCutAtTheLimit()
+{
+    Fixture f;
+    ScriptedAnswer endless;
+    endless.endlessChunk = QByteArray(64 * 1024, ' ');
+    f.server.on("GET", f.path("/companies/c1/accounts"), endless);
+    if (!resetResidentPeak())
+        QSKIP("this system cannot start the peak of resident memory again");
+    const qint64 before = residentKb("VmRSS");
+
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
+    const qint64 peakGrowthMb = (residentKb("VmHWM") - before) / 1024;
+    const qint64 sentMb = f.server.endlessBytesSent() / (1024 * 1024);
+    qInfo("endless answer: cut after %lld MB sent; peak memory %lld MB above the start", static_cast<long long>(sentMb),
+          static_cast<long long>(peakGrowthMb));
+
+    QVERIFY(!r.success());
+    QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
+    constexpr qint64 limitMb = ApiController::kMaxAnswerBytes / (1024 * 1024);
+    QVERIFY2(sentMb < limitMb + 16, qPrintable(QString::number(sentMb)));
+    QVERIFY2(peakGrowthMb < limitMb + 16, qPrintable(QString::number(peakGrowthMb)));
 }
 
 void TestApiController::unsupportedMethodSendsNothing()
