@@ -119,8 +119,12 @@ public:
     // The offline database, cache and outbox; opened by its first operation.
     OfflineStore &offlineStore() { return *m_offlineStore; }
     QString offlineDatabasePath() const;
-    // Where an unreadable offline database was kept when a new one replaced it at start; once.
-    std::optional<QString> takeSetAsideOfflineDatabase();
+    // An offline database found unusable at start (set aside for a new one, or left where it is);
+    // once, for the notice at start.
+    std::optional<UnusableStoreFile> takeUnusableOfflineDatabase();
+    // Every offline database set aside, and one that cannot be opened now: the synchronisation
+    // centre keeps them in view.
+    QCoro::Task<std::vector<UnusableStoreFile>> offlineUnusableDatabases();
     // The signed-in user, told by whoever knows it: cached answers and outbox rows of other users
     // are neither served nor counted nor replayed. "" while unknown.
     void setOfflineUserKey(QString userKey);

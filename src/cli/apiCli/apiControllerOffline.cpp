@@ -21,7 +21,15 @@ Q_LOGGING_CATEGORY(lcOffline, "korvane.offline")
 
 QString ApiController::offlineDatabasePath() const { return m_offlineStore->databasePath(); }
 
-std::optional<QString> ApiController::takeSetAsideOfflineDatabase() { return m_offlineStore->takeSetAsidePath(); }
+std::optional<UnusableStoreFile> ApiController::takeUnusableOfflineDatabase()
+{
+    return m_offlineStore->takeUnusableStoreNotice();
+}
+
+QCoro::Task<std::vector<UnusableStoreFile>> ApiController::offlineUnusableDatabases()
+{
+    co_return co_await m_offlineStore->unusableStoreFiles();
+}
 
 void ApiController::setOfflineUserKey(QString userKey)
 {

@@ -42,13 +42,20 @@ PageKind firstPage(bool sessionRestored, const QString &resetToken)
     return sessionRestored ? PageKind::Panel : PageKind::Login;
 }
 
-StartupNotice unreadableOfflineDatabaseNotice(const QString &keptPath)
+StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
 {
+    if (!file.setAside)
+        return StartupNotice{
+            QStringLiteral("Çevrimdışı Veritabanı Açılamadı"),
+            QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı açılamadı; başka bir program kullanıyor "
+                           "olabilir. Dosya yerinde bırakıldı: %1. Açılana kadar bağlantı yokken yapılan işlemler "
+                           "bu bilgisayarda saklanamaz.")
+                .arg(file.path)};
     return StartupNotice{
         QStringLiteral("Bekleyen İşlemler Okunamadı"),
         QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; içinde bekleyen işlemler "
                        "gönderilemeyecek. Dosya şurada saklandı: %1. Yeni işlemler yeni bir veritabanında tutuluyor.")
-            .arg(keptPath)};
+            .arg(file.path)};
 }
 
 } // namespace korvane

@@ -61,9 +61,12 @@ public:
     bool isOpen() const;
     // The file's full path; "" until the first initialize computed it.
     const QString &databasePath() const { return m_databasePath; }
-    // Where a file found unreadable at opening was kept before a new store took its place;
-    // handed out once, so that the user is told once.
-    std::optional<QString> takeSetAsidePath() { return std::exchange(m_setAsidePath, std::nullopt); }
+    // A file found unusable at opening (kept aside before a new store took its place, or left
+    // in place); handed out once, so that the user is told once.
+    std::optional<UnusableStoreFile> takeUnusableStoreNotice() { return std::exchange(m_unusableNotice, std::nullopt); }
+    // Every file set aside so far, oldest first, kept in the new store for good, and a file that
+    // could not be opened in this run: the synchronisation centre lists them.
+    QCoro::Task<std::vector<UnusableStoreFile>> unusableStoreFiles();
 
     // Whose rows the following operations read and write.
     void setUserKey(QString userKey) { m_userKey = std::move(userKey); }
@@ -154,6 +157,8 @@ private:
     };
 
     QCoro::Task<StoreStatus> openDatabase();
+    // Adds the file set aside to the list kept in the new store (the worker is open).
+    QCoro::Task<void> keepSetAsideRecord(UnusableStoreFile file);
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
     QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
     // A row still waiting for delivery leaves for `status` with the error text of the outcome.
@@ -242,7 +247,8 @@ private:
     std::unique_ptr<SqliteWorker> m_worker;
     std::optional<SharedTask<StoreStatus>> m_opening;
     QString m_databasePath;
-    std::optional<QString> m_setAsidePath;
+    std::optional<UnusableStoreFile> m_unusableNotice;
+    std::optional<UnusableStoreFile> m_unopenedFile; // in this run, when the file could not be opened
     QString m_userKey;
 };
 
