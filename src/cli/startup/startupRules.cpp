@@ -51,11 +51,18 @@ StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
                            "olabilir. Dosya yerinde bırakıldı: %1. Açılana kadar bağlantı yokken yapılan işlemler "
                            "bu bilgisayarda saklanamaz.")
                 .arg(file.path)};
-    return StartupNotice{
-        QStringLiteral("Bekleyen İşlemler Okunamadı"),
-        QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; içinde bekleyen işlemler "
-                       "gönderilemeyecek. Dosya şurada saklandı: %1. Yeni işlemler yeni bir veritabanında tutuluyor.")
-            .arg(file.path)};
+    QString waiting;
+    if (!file.waitingChanges)
+        waiting = QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek");
+    else if (*file.waitingChanges == 0)
+        waiting = QStringLiteral("içinde bekleyen işlem yoktu");
+    else
+        waiting = QStringLiteral("içindeki %1 bekleyen işlem gönderilemeyecek").arg(*file.waitingChanges);
+    return StartupNotice{QStringLiteral("Bekleyen İşlemler Okunamadı"),
+                         QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; %1. Dosya şurada "
+                                        "saklandı: %2. Yeni işlemler yeni bir veritabanında tutuluyor. Bu bilgi "
+                                        "Senkronizasyon Merkezi'nde de duruyor.")
+                             .arg(waiting, file.path)};
 }
 
 } // namespace korvane

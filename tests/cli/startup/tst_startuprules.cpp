@@ -78,11 +78,17 @@ void TestStartupRules::unusableDatabaseNotice_data()
     QTest::addColumn<qint64>("waiting"); // -1: not countable
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("set aside")
-        << true << qint64(5) << QStringLiteral("Bekleyen İşlemler Okunamadı")
-        << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; içinde bekleyen işlemler "
-                          "gönderilemeyecek. Dosya şurada saklandı: K:\\kept.db. Yeni işlemler yeni bir veritabanında "
-                          "tutuluyor.");
+    const QString unreadable = QStringLiteral("Bekleyen İşlemler Okunamadı");
+    const QString opening = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; ");
+    const QString keptAt = QStringLiteral(". Dosya şurada saklandı: K:\\kept.db. Yeni işlemler yeni bir veritabanında "
+                                          "tutuluyor. Bu bilgi Senkronizasyon Merkezi'nde de duruyor.");
+    QTest::newRow("set aside with 5 waiting")
+        << true << qint64(5) << unreadable << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
+    QTest::newRow("set aside, nothing waiting")
+        << true << qint64(0) << unreadable << opening + QStringLiteral("içinde bekleyen işlem yoktu") + keptAt;
+    QTest::newRow("set aside, not countable")
+        << true << qint64(-1) << unreadable
+        << opening + QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek") + keptAt;
     QTest::newRow("left in place, locked")
         << false << qint64(-1) << QStringLiteral("Çevrimdışı Veritabanı Açılamadı")
         << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı açılamadı; başka bir program kullanıyor "
