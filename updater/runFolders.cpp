@@ -153,8 +153,20 @@ bool installKeepingExecutable(const fs::path &from, const RunParameters &p, Path
     const bool cleared = clearInstallFolder(target, log, style, p.exe);
     if (clearMustSucceed && !cleared)
         return false;
-    return copyTree(from, target, log, style, p.exe)
-        && replaceFileWhole(from / pathFromUtf8(p.exe), target / pathFromUtf8(p.exe), log);
+    if (!copyTree(from, target, log, style, p.exe))
+        return false;
+    // A program that is a link out of the copied folder is passed over as the copy passes such
+    // links over: the old one goes, so that the executable test fails and the backup comes back.
+    const fs::path program = from / pathFromUtf8(p.exe);
+    const auto linked = resolvedPath(program);
+    const auto root = resolvedPath(from);
+    if (isLinkEntry(program)
+        && (!linked || !root || !pathLiesWithin(utf8FromPath(*root), utf8FromPath(*linked), style))) {
+        log.line("Kaynak klasör dışını gösteren bağlantı atlandı: " + utf8FromPath(program));
+        removeEntry(target / pathFromUtf8(p.exe));
+        return true;
+    }
+    return replaceFileWhole(program, target / pathFromUtf8(p.exe), log);
 }
 
 } // namespace
