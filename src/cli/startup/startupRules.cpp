@@ -60,8 +60,7 @@ StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
         waiting = QStringLiteral("içindeki %1 bekleyen işlem gönderilemeyecek").arg(*file.waitingChanges);
     return StartupNotice{QStringLiteral("Bekleyen İşlemler Okunamadı"),
                          QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; %1. Dosya şurada "
-                                        "saklandı: %2. Yeni işlemler yeni bir veritabanında tutuluyor. Bu bilgi "
-                                        "Senkronizasyon Merkezi'nde de duruyor.")
+                                        "saklandı: %2. Yeni işlemler yeni bir veritabanında tutuluyor.")
                              .arg(waiting, file.path)};
 }
 

@@ -81,7 +81,7 @@ void TestStartupRules::unusableDatabaseNotice_data()
     const QString unreadable = QStringLiteral("Bekleyen İşlemler Okunamadı");
     const QString opening = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; ");
     const QString keptAt = QStringLiteral(". Dosya şurada saklandı: K:\\kept.db. Yeni işlemler yeni bir veritabanında "
-                                          "tutuluyor. Bu bilgi Senkronizasyon Merkezi'nde de duruyor.");
+                                          "tutuluyor.");
     QTest::newRow("set aside with 5 waiting")
         << true << qint64(5) << unreadable << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
     QTest::newRow("set aside, nothing waiting")
