@@ -114,7 +114,7 @@ bool ensureFolder(const fs::path &folder, UpdaterLog &log)
     return true;
 }
 
-bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathStyle style)
+bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathStyle style, const std::string &kept)
 {
     std::error_code ec;
     const fs::file_status fromStatus = fs::status(from, ec);
@@ -140,7 +140,11 @@ bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathSty
     }
     const fs::recursive_directory_iterator end;
     while (it != end) {
-        if (copyEntry(*it, from, *canonicalFrom, to, *canonicalTo, log, style) == EntryResult::Failed)
+        const bool keptEntry = !kept.empty() && it.depth() == 0
+                               && sameName(utf8FromPath(it->path().filename()), kept, style);
+        if (keptEntry)
+            it.disable_recursion_pending();
+        else if (copyEntry(*it, from, *canonicalFrom, to, *canonicalTo, log, style) == EntryResult::Failed)
             return false;
         // Linked folders are not entered (the system's listing does not know links everywhere).
         if (isLinkEntry(it->path()))
@@ -154,7 +158,7 @@ bool copyTree(const fs::path &from, const fs::path &to, UpdaterLog &log, PathSty
     return true;
 }
 
-bool clearInstallFolder(const fs::path &folder, UpdaterLog &log, PathStyle style)
+bool clearInstallFolder(const fs::path &folder, UpdaterLog &log, PathStyle style, const std::string &kept)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
@@ -185,10 +189,25 @@ bool clearInstallFolder(const fs::path &folder, UpdaterLog &log, PathStyle style
             log.line("Installer bakım dosyası korunuyor: " + utf8FromPath(entry.filename()));
             continue;
         }
+        if (!kept.empty() && sameName(utf8FromPath(entry.filename()), kept, style))
+            continue;
         if (!removeEntry(entry)) {
             log.line("Dosya silinemedi: " + utf8FromPath(entry));
             return false;
         }
+    }
+    return true;
+}
+
+bool replaceFileWhole(const fs::path &from, const fs::path &to, UpdaterLog &log)
+{
+    // A leftover of a run cut off between the copy and the rename is written over.
+    fs::path partial = to;
+    partial += ".korvane-new";
+    if (!copyFileReplacing(from, partial) || !replaceFileByRename(partial, to)) {
+        removeEntry(partial);
+        log.line("Dosya kopyalanamadı: " + utf8FromPath(from));
+        return false;
     }
     return true;
 }

@@ -141,16 +141,44 @@ bool backupInstallation(const RunParameters &p, PathStyle style, UpdaterLog &log
     return copyTree(pathFromUtf8(p.target), backup, log, style);
 }
 
+namespace {
+
+// The executable stays in the install folder through the whole install and is replaced last, in
+// one rename: whenever the run is cut off, the user still has a program to start, and its start
+// finds the install marker and hands the folder back to the updater.
+bool installKeepingExecutable(const fs::path &from, const RunParameters &p, PathStyle style, UpdaterLog &log,
+                              bool clearMustSucceed)
+{
+    const fs::path target = pathFromUtf8(p.target);
+    const bool cleared = clearInstallFolder(target, log, style, p.exe);
+    if (clearMustSucceed && !cleared)
+        return false;
+    if (!copyTree(from, target, log, style, p.exe))
+        return false;
+    // A program that is a link out of the copied folder is passed over as the copy passes such
+    // links over: the old one goes, so that the executable test fails and the backup comes back.
+    const fs::path program = from / pathFromUtf8(p.exe);
+    const auto linked = resolvedPath(program);
+    const auto root = resolvedPath(from);
+    if (isLinkEntry(program)
+        && (!linked || !root || !pathLiesWithin(utf8FromPath(*root), utf8FromPath(*linked), style))) {
+        log.line("Kaynak klasör dışını gösteren bağlantı atlandı: " + utf8FromPath(program));
+        removeEntry(target / pathFromUtf8(p.exe));
+        return true;
+    }
+    return replaceFileWhole(program, target / pathFromUtf8(p.exe), log);
+}
+
+} // namespace
+
 bool installRelease(const RunParameters &p, PathStyle style, UpdaterLog &log)
 {
-    return clearInstallFolder(pathFromUtf8(p.target), log, style)
-        && copyTree(pathFromUtf8(p.source), pathFromUtf8(p.target), log, style);
+    return installKeepingExecutable(pathFromUtf8(p.source), p, style, log, true);
 }
 
 bool rollBack(const RunParameters &p, PathStyle style, UpdaterLog &log)
 {
-    clearInstallFolder(pathFromUtf8(p.target), log, style);
-    return copyTree(pathFromUtf8(p.backup), pathFromUtf8(p.target), log, style);
+    return installKeepingExecutable(pathFromUtf8(p.backup), p, style, log, false);
 }
 
 } // namespace korvane::updater

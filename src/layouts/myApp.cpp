@@ -69,8 +69,8 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     confirmer->emplace(created.get());
     created->replaceAll(firstPage(sessionRestored, resetToken), resetToken);
     created->show();
-    if (const std::optional<QString> kept = api.takeSetAsideOfflineDatabase()) {
-        const StartupNotice notice = unreadableOfflineDatabaseNotice(*kept);
+    if (const std::optional<UnusableStoreFile> unusable = api.takeUnusableOfflineDatabase()) {
+        const StartupNotice notice = unusableOfflineDatabaseNotice(*unusable);
         created->showNotice(NoticeType::Warning, notice.title, notice.message);
     }
     *window = std::move(created);

@@ -675,7 +675,7 @@ void TestHttpServer::advance(quint64 connId)
 
     while (!conn->closed && !conn->queue.empty()) {
         Pending &pending = conn->queue.front();
-        if (pending.stage == Stage::Delaying || pending.stage == Stage::Trickling)
+        if (pending.stage == Stage::Delaying || pending.stage == Stage::Trickling || pending.stage == Stage::Endless)
             return;
         const ScriptedAnswer &answer = pending.answer;
 
@@ -704,6 +704,17 @@ void TestHttpServer::advance(quint64 connId)
 
         if (answer.dropBeforeAnswer) {
             closeConnection(conn, CloseMode::Graceful);
+            return;
+        }
+
+        if (!answer.endlessChunk.isEmpty()) {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
+                              + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+            socket->write(head);
+            pending.stage = Stage::Endless;
+            // Written as the socket drains: the server never holds more than a few chunks.
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, connId] { sendMoreOfEndless(connId); });
+            sendMoreOfEndless(connId);
             return;
         }
 
@@ -765,6 +776,25 @@ void TestHttpServer::trickleNext(quint64 connId)
     }
     finishFront(conn);
     advance(connId);
+}
+
+void TestHttpServer::sendMoreOfEndless(quint64 connId)
+{
+    constexpr qint64 kQueuedBytes = 256 * 1024;
+    const ConnectionPtr conn = find(connId);
+    if (!conn || conn->closed || conn->queue.empty() || conn->queue.front().stage != Stage::Endless)
+        return;
+    const QPointer<QTcpSocket> socket = conn->socket;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        closeConnection(conn, CloseMode::AbortNow);
+        return;
+    }
+    const QByteArray &chunk = conn->queue.front().answer.endlessChunk;
+    const QByteArray framed = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    while (socket->bytesToWrite() < kQueuedBytes) {
+        socket->write(framed);
+        m_endlessBytesSent += chunk.size();
+    }
 }
 
 void TestHttpServer::finishFront(const ConnectionPtr &conn)

@@ -44,6 +44,9 @@ struct ScriptedAnswer
     bool dropBeforeAnswer = false; // close the connection without answering
     bool dropMidAnswer = false;    // status line, headers (full Content-Length), half the body, then abort
     int trickleIntervalMs = 0;     // > 0: headers at once, then one body byte per interval
+    // Not empty: a chunked answer without end, this chunk again and again as fast as the client
+    // takes it, until the client goes (the body and the framing headers are the server's own).
+    QByteArray endlessChunk;
 };
 
 // {"success":true,"message":..(only when non-empty),"data":..,"requestId":"req-<n>"}
@@ -118,6 +121,8 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Connections accepted so far (keep-alive reuse keeps this low).
     int connectionCount() const { return m_connectionsAccepted; }
+    // Body bytes of endless answers handed to the sockets.
+    qint64 endlessBytesSent() const { return m_endlessBytesSent; }
 
 signals:
     // The request has fully arrived and is in requests(); its answer has not gone out yet.
@@ -130,7 +135,7 @@ private:
         QString pattern;
         std::deque<ScriptedAnswer> answers;
     };
-    enum class Stage { Waiting, Delaying, Ready, Trickling };
+    enum class Stage { Waiting, Delaying, Ready, Trickling, Endless };
     struct Pending
     {
         ScriptedAnswer answer;
@@ -170,6 +175,7 @@ private:
     ScriptedAnswer pickAnswer(const QByteArray &method, const QByteArray &rawPath);
     void advance(quint64 connId);
     void trickleNext(quint64 connId);
+    void sendMoreOfEndless(quint64 connId);
     int releaseWhere(const std::function<bool(const QString &)> &matches);
     void finishFront(const ConnectionPtr &conn);
     void closeConnection(const ConnectionPtr &conn, CloseMode mode);
@@ -182,6 +188,7 @@ private:
     std::map<quint64, ConnectionPtr> m_connections;
     quint64 m_nextConnId = 1;
     int m_connectionsAccepted = 0;
+    qint64 m_endlessBytesSent = 0;
     QList<Route> m_routes;
     std::deque<ScriptedAnswer> m_fallback;
     QList<RecordedRequest> m_requests;

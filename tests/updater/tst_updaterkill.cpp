@@ -1,6 +1,9 @@
-// The real KorvaneUpdater killed (SIGKILL) at random moments of its run, one seed a row: the next
-// start, an updater run with the same options or the application's own start, must leave the
-// install folder holding one whole version, byte for byte the old one or the new one.
+// The real KorvaneUpdater killed (SIGKILL) at random moments of its run, one seed a row. Whenever it
+// is killed, the install folder still holds a whole program to start; the next start, the
+// application's own start or an updater run with the same options, must leave the install folder
+// holding one whole version, byte for byte the old one or the new one. The kills are aimed by what
+// the run has done so far (a file backed up, removed or installed, the program replaced), so they
+// land in every step whatever the machine's speed.
 #include "core/processServices.h"
 #include "services/release/interruptedInstall.h"
 #include "support/testEntry.h"
@@ -17,7 +20,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace korvane;
 
@@ -86,6 +92,33 @@ Tree version(const QByteArray &name, int salt)
     return tree;
 }
 
+bool exists(const QByteArray &path)
+{
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0;
+}
+
+ino_t inodeOf(const QByteArray &path)
+{
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Ended (a zombie not yet reaped counts) or gone.
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z";
+}
+
+// Where a kill is aimed: a step of the run, reached when `reached` first holds.
+enum class Aim { Time, Backup, Clear, Copy, ProgramReplaced };
+const char *const kAimNames[] = {"time", "backup", "clear", "copy", "program replaced"};
+
 qint64 endedProcessId()
 {
     QProcess ended;
@@ -118,7 +151,7 @@ private Q_SLOTS:
     void initTestCase();
     void killedAtAnyMoment_data();
     void killedAtAnyMoment();
-    void killsReachTheInstall();
+    void killsReachedEveryStep();
     void cleanupTestCase();
 
 private:
@@ -126,11 +159,14 @@ private:
     QStringList arguments(qint64 pid) const;
     void prepareFolders();
     int runToEnd(qint64 pid, qint64 *elapsedMs = nullptr);
-    QString runAndKill(qint64 pid, qint64 delayUs);
+    // Starts the updater and kills it (SIGKILL) as soon as `reached` holds, or after `delayUs`
+    // when there is no condition. False when the run ended before.
+    bool runAndKill(qint64 pid, const std::function<bool()> &reached, qint64 delayUs = 0);
+    std::function<bool()> aimedAt(Aim aim, QRandomGenerator &random) const;
     QString lastLogLine() const;
-    // One kill after `delayUs` (and with `killTwice` a kill of the run that puts it right), then
-    // the state checked as a user's next start meets it. The last line the killed run logged.
-    QString killAndCheck(quint32 seed, qint64 delayUs, bool killTwice, bool resumeFromTheApp);
+    // One kill aimed at `aim` (and with `killTwice` a kill of the run that puts it right), then
+    // the state checked as a user's next start meets it.
+    void killAndCheck(quint32 seed, Aim aim, bool killTwice, bool resumeFromTheApp);
     int killsDuringInstall() const;
     int startsRecorded() const { return readFile(path("started.txt")).count('\n'); }
 
@@ -140,6 +176,10 @@ private:
     Tree m_new;
     qint64 m_runMs = 0;
     QMap<QString, int> m_killedDuring;
+    QMap<QString, int> m_killsByAim;
+    QStringList m_oldFiles;     // files under data/ of the old version
+    QStringList m_oldOnlyFiles; // of those, the ones the new version lacks
+    QStringList m_newFiles;     // files under data/ of the new version
 };
 
 QStringList TestUpdaterKill::arguments(qint64 pid) const
@@ -170,17 +210,31 @@ int TestUpdaterKill::runToEnd(qint64 pid, qint64 *elapsedMs)
     return updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -1;
 }
 
-// Starts the updater, kills it (SIGKILL) after `delayUs` and returns the last line it logged.
-QString TestUpdaterKill::runAndKill(qint64 pid, qint64 delayUs)
+bool TestUpdaterKill::runAndKill(qint64 pid, const std::function<bool()> &reached, qint64 delayUs)
 {
     QProcess updater;
     updater.start(QStringLiteral(KORVANE_UPDATER_PATH), arguments(pid));
     if (!updater.waitForStarted(5000))
-        return QStringLiteral("<not started>");
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-    ::kill(pid_t(updater.processId()), SIGKILL);
+        return false;
+    const qint64 running = updater.processId();
+    bool killed = true;
+    if (reached) {
+        // Polled without pause: the kill follows the step within microseconds.
+        QElapsedTimer clock;
+        clock.start();
+        for (unsigned polls = 1; !reached(); ++polls) {
+            if (polls % 256 == 0 && (processEnded(running) || clock.elapsed() > 30000)) {
+                killed = false;
+                break;
+            }
+        }
+    } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        killed = !processEnded(running);
+    }
+    ::kill(pid_t(running), SIGKILL);
     updater.waitForFinished(5000);
-    return lastLogLine();
+    return killed;
 }
 
 QString TestUpdaterKill::lastLogLine() const
@@ -202,6 +256,17 @@ void TestUpdaterKill::initTestCase()
     for (const char *kept : {"unins000.dat", "Uninstall", "Uninstall/readme.txt"})
         m_new[kept] = m_old[kept];
 
+    for (auto it = m_old.cbegin(); it != m_old.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("data/")) && it.value() != "<dir>")
+            m_oldFiles.append(it.key());
+    for (auto it = m_new.cbegin(); it != m_new.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("data/")) && it.value() != "<dir>")
+            m_newFiles.append(it.key());
+    for (const QString &file : std::as_const(m_oldFiles))
+        if (!m_new.contains(file))
+            m_oldOnlyFiles.append(file);
+    QVERIFY(!m_oldOnlyFiles.isEmpty());
+
     // Uninterrupted runs: the new version, and how long a run takes here (the median of three).
     std::vector<qint64> runs;
     for (int i = 0; i < 3; ++i) {
@@ -220,86 +285,109 @@ void TestUpdaterKill::initTestCase()
 void TestUpdaterKill::killedAtAnyMoment_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed = 1; seed <= 40; ++seed)
-        QTest::addRow("seed %u", seed) << seed;
+    QTest::addColumn<int>("aim");
+    // Every step of a run gets kills; every fifth kill also cuts off the run that puts it right.
+    constexpr quint32 kKills = 64;
+    for (quint32 seed = 1; seed <= kKills; ++seed) {
+        const int aim = int(seed % std::size(kAimNames));
+        QTest::addRow("seed %u, %s", seed, kAimNames[aim]) << seed << aim;
+    }
 }
 
 void TestUpdaterKill::killedAtAnyMoment()
 {
     QFETCH(quint32, seed);
-    QRandomGenerator random(seed);
-    const qint64 delayUs = qint64(random.bounded(quint32(m_runMs * 1000)));
-    killAndCheck(seed, delayUs, seed % 5 == 0, seed % 2 == 1);
+    QFETCH(int, aim);
+    killAndCheck(seed, Aim(aim), seed % 5 == 0, seed % 2 == 1);
 }
 
-// The kills above are spread over a run as long as one took when the test started; on a machine
-// whose load has changed since, they land early or late. More kills, each aimed from where the
-// last one landed, until enough have cut the install itself.
-void TestUpdaterKill::killsReachTheInstall()
+std::function<bool()> TestUpdaterKill::aimedAt(Aim aim, QRandomGenerator &random) const
 {
-    QRandomGenerator random(4711);
-    qint64 aimUs = m_runMs * 1000 * 3 / 4; // the install is the last part of a run
-    for (quint32 round = 0; killsDuringInstall() < 5 && round < 80; ++round) {
-        const qint64 delayUs = aimUs / 2 + qint64(random.bounded(quint32(std::max<qint64>(aimUs, 1))));
-        const int during = killsDuringInstall();
-        const QString killedAt = killAndCheck(1000 + round, delayUs, false, round % 2 == 1);
-        if (QTest::currentTestFailed())
-            return;
-        const QString step = killedAt.section(':', 0, 0);
-        if (killsDuringInstall() > during)
-            continue;
-        if (step == QStringLiteral("Güncelleme başarıyla uygulandı.") || step == QStringLiteral("Korvane yeniden başlatıldı."))
-            aimUs = aimUs * 4 / 5; // too late: the run was over
-        else
-            aimUs = std::min(aimUs * 5 / 4 + 500, m_runMs * 1000 * 10); // too early
+    const auto pick = [&random](const QStringList &files) { return files.at(int(random.bounded(quint32(files.size())))); };
+    const QByteArray install = QFile::encodeName(path("install")) + '/';
+    const QByteArray backup = QFile::encodeName(path("updater/backups/build_2_1")) + '/';
+    switch (aim) {
+    case Aim::Time:
+        return {};
+    case Aim::Backup:
+        return [file = backup + QFile::encodeName(pick(m_oldFiles))] { return exists(file); };
+    case Aim::Clear:
+        return [file = install + QFile::encodeName(pick(m_oldFiles))] { return !exists(file); };
+    case Aim::Copy: {
+        // A name both versions have counts once the clearing has gone past the old one.
+        const QByteArray cleared = install + QFile::encodeName(pick(m_oldOnlyFiles));
+        const QByteArray file = install + QFile::encodeName(pick(m_newFiles));
+        return [cleared, file] { return !exists(cleared) && exists(file); };
     }
-    QVERIFY2(killsDuringInstall() >= 5, "no kill landed in the install in 80 more tries");
+    case Aim::ProgramReplaced: {
+        const QByteArray program = install + QFile::encodeName(kAppName);
+        const ino_t before = inodeOf(program);
+        return [program, before] {
+            const ino_t now = inodeOf(program);
+            return now != 0 && now != before;
+        };
+    }
+    }
+    return {};
 }
 
-QString TestUpdaterKill::killAndCheck(quint32 seed, qint64 delayUs, bool killTwice, bool resumeFromTheApp)
+void TestUpdaterKill::killAndCheck(quint32 seed, Aim aim, bool killTwice, bool resumeFromTheApp)
 {
     prepareFolders();
     const qint64 pid = endedProcessId();
-    [&] { QVERIFY(pid > 0); }();
-    if (QTest::currentTestFailed())
-        return {};
+    QVERIFY(pid > 0);
 
     QRandomGenerator random(seed);
-    const QString killedAt = runAndKill(pid, delayUs);
-    ++m_killedDuring[killedAt.isEmpty() ? QStringLiteral("<before the log>") : killedAt.section(':', 0, 0)];
+    const qint64 delayUs = qint64(random.bounded(quint32(m_runMs * 1000)));
+    const bool killed = runAndKill(pid, aimedAt(aim, random), delayUs);
+    const QString killedAt = lastLogLine();
+    if (killed) {
+        ++m_killsByAim[QString::fromLatin1(kAimNames[int(aim)])];
+        ++m_killedDuring[killedAt.isEmpty() ? QStringLiteral("<before the log>") : killedAt.section(':', 0, 0)];
+    }
+    const auto where = [&] {
+        return QStringLiteral("killed (%1) at \"%2\"").arg(QString::fromLatin1(kAimNames[int(aim)]), killedAt);
+    };
+    const auto programIsWhole = [&] {
+        const QByteArray installedExe = readFile(path("install/") + kAppName);
+        return installedExe == m_old.value(kAppName) || installedExe == m_new.value(kAppName);
+    };
+    // The program a user would start: present and whole, whichever version.
+    QVERIFY2(programIsWhole(), qPrintable(QStringLiteral("no whole program: ") + where()));
     if (killTwice) {
-        // The run that puts things right is cut off too.
-        runAndKill(endedProcessId(), qint64(random.bounded(quint32(m_runMs * 1000))));
+        // The run that puts things right is cut off too, at any moment of it.
+        runAndKill(endedProcessId(), {}, qint64(random.bounded(quint32(m_runMs * 1000))));
+        QVERIFY2(programIsWhole(), qPrintable(QStringLiteral("no whole program after a second kill: ") + where()));
     }
 
-    [&] {
-        // The program a user would start: present and whole, whichever version.
-        const QByteArray installedExe = readFile(path("install/") + kAppName);
-        const bool startable = installedExe == m_old.value(kAppName) || installedExe == m_new.value(kAppName);
-        if (resumeFromTheApp && startable) {
-            // The application's start finds the cut-off install and hands it to the updater.
-            const std::optional<InterruptedInstall> interrupted =
-                findInterruptedInstall(path("updater"), path("install"));
-            if (interrupted) {
-                EndedApplication application(endedProcessId());
-                const int startsBefore = startsRecorded();
-                QVERIFY(resumeInterruptedInstall(*interrupted, application));
-                // The updater starts the application when it is done.
-                QTRY_VERIFY_WITH_TIMEOUT(startsRecorded() > startsBefore, 30000);
-            }
-        } else {
-            QCOMPARE(runToEnd(endedProcessId()), 0);
+    if (resumeFromTheApp) {
+        // The application's start finds the cut-off install and hands it to the updater.
+        const std::optional<InterruptedInstall> interrupted = findInterruptedInstall(path("updater"), path("install"));
+        if (interrupted) {
+            EndedApplication application(endedProcessId());
+            const int startsBefore = startsRecorded();
+            QVERIFY(resumeInterruptedInstall(*interrupted, application));
+            // The updater starts the application when it is done.
+            QTRY_VERIFY_WITH_TIMEOUT(startsRecorded() > startsBefore, 30000);
         }
+    } else {
+        QCOMPARE(runToEnd(endedProcessId()), 0);
+    }
 
-        const Tree installed = treeOf(path("install"));
-        QVERIFY2(installed == m_old || installed == m_new,
-                 qPrintable(QStringLiteral("killed after %1 µs at \"%2\": %3 entries, neither version")
-                                .arg(delayUs)
-                                .arg(killedAt)
-                                .arg(installed.size())));
-        QCOMPARE(QDir(path("updater/backups")).entryList({"*.installing"}, QDir::Files), QStringList());
-    }();
-    return killedAt;
+    const Tree installed = treeOf(path("install"));
+    QVERIFY2(installed == m_old || installed == m_new,
+             qPrintable(QStringLiteral("%1: %2 entries, neither version").arg(where()).arg(installed.size())));
+    QCOMPARE(QDir(path("updater/backups")).entryList({"*.installing"}, QDir::Files), QStringList());
+}
+
+// Every aim made kills that cut a run, and a good share of them fell into the install itself.
+void TestUpdaterKill::killsReachedEveryStep()
+{
+    if (m_killsByAim.isEmpty())
+        QSKIP("counts the kills of killedAtAnyMoment");
+    for (const char *aim : kAimNames)
+        QVERIFY2(m_killsByAim.value(QString::fromLatin1(aim)) > 0, aim);
+    QVERIFY2(killsDuringInstall() >= 20, qPrintable(QString::number(killsDuringInstall())));
 }
 
 int TestUpdaterKill::killsDuringInstall() const
@@ -313,6 +401,8 @@ void TestUpdaterKill::cleanupTestCase()
     // Where the kills landed (the last line the killed run had logged).
     for (auto it = m_killedDuring.cbegin(); it != m_killedDuring.cend(); ++it)
         qInfo("%3d × %s", it.value(), qPrintable(it.key()));
+    for (auto it = m_killsByAim.cbegin(); it != m_killsByAim.cend(); ++it)
+        qInfo("%3d kills aimed at: %s", it.value(), qPrintable(it.key()));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestUpdaterKill)

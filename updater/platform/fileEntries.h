@@ -21,6 +21,10 @@ std::optional<std::filesystem::path> weaklyResolvedPath(const std::filesystem::p
 // Copies a regular file onto `to`, replacing a file there.
 bool copyFileReplacing(const std::filesystem::path &from, const std::filesystem::path &to);
 
+// Puts the file `from` in the place of `to` in one step (a rename in the same folder), replacing a
+// file there, and waits until both are on disk: at no moment is there no file at `to`.
+bool replaceFileByRename(const std::filesystem::path &from, const std::filesystem::path &to);
+
 // Removes a file, a link (never what it points to) or an empty folder itself, and a full
 // folder with all its content, entering no link on the way.
 bool removeEntry(const std::filesystem::path &path);

@@ -144,6 +144,15 @@ bool copyFileReplacing(const fs::path &from, const fs::path &to)
     return ::CopyFileW(from.c_str(), to.c_str(), FALSE);
 }
 
+bool replaceFileByRename(const fs::path &from, const fs::path &to)
+{
+    const DWORD attributes = ::GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        clearReadOnly(to.native(), attributes);
+    // Write-through: the call returns once the new name is on disk.
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 bool removeEntry(const fs::path &path)
 {
     return removeWin(path.native());

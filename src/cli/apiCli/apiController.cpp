@@ -481,22 +481,29 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         reply->abort();
     });
     // An answer over the size limit is cut off as soon as its length is known or its bytes pass
-    // the limit: it is never held whole.
+    // the limit, with or without a stated length: it is never held whole. The bytes are taken as
+    // they arrive, and the network reads no more than kReadAheadBytes ahead of them.
+    reply->setReadBufferSize(kReadAheadBytes);
     auto tooLarge = std::make_shared<bool>(false);
-    const auto cutOff = [reply, tooLarge] {
-        if (*tooLarge)
+    auto received = std::make_shared<QByteArray>();
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (*tooLarge || !length.isValid() || length.toLongLong() <= kMaxAnswerBytes)
             return;
         *tooLarge = true;
+        // Queued: nothing is read meanwhile, so the read-ahead limit holds the download back.
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cutOff] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxAnswerBytes)
-            cutOff();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [cutOff](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes)
-            cutOff();
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, received] {
+        if (*tooLarge)
+            return;
+        if (received->size() + reply->bytesAvailable() <= kMaxAnswerBytes) {
+            received->append(reply->readAll());
+            return;
+        }
+        *tooLarge = true;
+        *received = QByteArray();
+        reply->abort();
     });
 
     co_await qCoro(reply).waitForFinished();
@@ -524,7 +531,10 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
             answer.set(kReplayedAnswerKey, true);
         return answer;
     };
-    QByteArray answerBody = reply->readAll();
+    QByteArray answerBody = std::move(*received);
+    if (answerBody.size() + reply->bytesAvailable() > kMaxAnswerBytes)
+        co_return Exchange{.answer = resultFrom(httpStatus, Json::object(), true)};
+    answerBody.append(reply->readAll());
     if (answerBody.size() < kParseOffThreadBytes) {
         ReadAnswer read = readAnswer(httpStatus, contentType, answerBody);
         co_return Exchange{.answer = marked(std::move(read.result)), .bodyUnreadable = read.bodyUnreadable};

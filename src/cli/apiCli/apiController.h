@@ -63,6 +63,9 @@ public:
     static constexpr qint64 kMaxAnswerBytes = 32LL * 1024 * 1024;
     // Answers from this size on are decoded and parsed off the UI thread.
     static constexpr qsizetype kParseOffThreadBytes = 64 * 1024;
+    // What the network may read ahead of this thread: a busy window holds the download back
+    // instead of letting it pile up in memory.
+    static constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
     explicit ApiController(SecureStorage &storage, QString apiRoot = QStringLiteral(KORVANE_API_ROOT),
                            QObject *parent = nullptr);
@@ -116,8 +119,12 @@ public:
     // The offline database, cache and outbox; opened by its first operation.
     OfflineStore &offlineStore() { return *m_offlineStore; }
     QString offlineDatabasePath() const;
-    // Where an unreadable offline database was kept when a new one replaced it at start; once.
-    std::optional<QString> takeSetAsideOfflineDatabase();
+    // An offline database found unusable at start (set aside for a new one, or left where it is);
+    // once, for the notice at start.
+    std::optional<UnusableStoreFile> takeUnusableOfflineDatabase();
+    // Every offline database set aside, and one that cannot be opened now: the synchronisation
+    // centre keeps them in view.
+    QCoro::Task<std::vector<UnusableStoreFile>> offlineUnusableDatabases();
     // The signed-in user, told by whoever knows it: cached answers and outbox rows of other users
     // are neither served nor counted nor replayed. "" while unknown.
     void setOfflineUserKey(QString userKey);
@@ -228,7 +235,7 @@ private:
     ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
     QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer);
-    QCoro::Task<void> markMutationSynced(QString mutationId, ApiResult answer);
+    QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);
     QCoro::Task<void> markMutationDiscarded(QString mutationId, QString errorText);
@@ -237,7 +244,7 @@ private:
     void startSyncWithoutWaiting();
     QCoro::Task<StoreStatus> runSyncPass();
     QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
-                                                       ApiResult answer);
+                                                       const ApiResult &answer);
     QCoro::Task<void> endOrphanedMutations();
 
     // A change with the local identifiers it names replaced by the server's where those are known.
@@ -256,7 +263,7 @@ private:
     // earlier pass, or before a restart), it is checked against the version that delivery produced.
     QCoro::Task<void> useDeliveredVersion(QString recordPath, Json &body);
     // Kept for the record (offlineVersionedRecordPath) when the answer names the version the change made.
-    QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer);
+    QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, const ApiResult &answer);
 
     SecureStorage &m_storage;
     QString m_apiRoot;

@@ -21,7 +21,15 @@ Q_LOGGING_CATEGORY(lcOffline, "korvane.offline")
 
 QString ApiController::offlineDatabasePath() const { return m_offlineStore->databasePath(); }
 
-std::optional<QString> ApiController::takeSetAsideOfflineDatabase() { return m_offlineStore->takeSetAsidePath(); }
+std::optional<UnusableStoreFile> ApiController::takeUnusableOfflineDatabase()
+{
+    return m_offlineStore->takeUnusableStoreNotice();
+}
+
+QCoro::Task<std::vector<UnusableStoreFile>> ApiController::offlineUnusableDatabases()
+{
+    co_return co_await m_offlineStore->unusableStoreFiles();
+}
 
 void ApiController::setOfflineUserKey(QString userKey)
 {
@@ -113,9 +121,11 @@ QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath
         qCWarning(lcOffline) << "cache write failed:" << written.error;
 }
 
-QCoro::Task<void> ApiController::markMutationSynced(QString mutationId, ApiResult answer)
+// The answers below are taken by reference and awaited at once by their callers: a large answer
+// to a change is neither copied nor encoded on the UI thread.
+QCoro::Task<void> ApiController::markMutationSynced(QString mutationId, const ApiResult &answer)
 {
-    const StoreStatus marked = co_await m_offlineStore->markMutationSynced(mutationId, std::move(answer));
+    const StoreStatus marked = co_await m_offlineStore->markMutationSynced(mutationId, answer);
     if (!marked.ok())
         qCWarning(lcOffline) << "outbox update failed:" << marked.error;
 }
@@ -211,7 +221,7 @@ QCoro::Task<void> ApiController::useDeliveredVersion(QString recordPath, Json &b
         body["expectedUpdatedAt"] = newer.value->toStdString();
 }
 
-QCoro::Task<void> ApiController::rememberDeliveredVersion(QString recordPath, Json body, ApiResult answer)
+QCoro::Task<void> ApiController::rememberDeliveredVersion(QString recordPath, Json body, const ApiResult &answer)
 {
     const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
     const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));

@@ -291,7 +291,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
 }
 
 QCoro::Task<void> ApiController::saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
-                                                                  ApiResult answer)
+                                                                  const ApiResult &answer)
 {
     const std::optional<OfflineEntityMapping> created = createdEntityMapping(method, mutationId, path, answer);
     if (!created)

@@ -42,13 +42,26 @@ PageKind firstPage(bool sessionRestored, const QString &resetToken)
     return sessionRestored ? PageKind::Panel : PageKind::Login;
 }
 
-StartupNotice unreadableOfflineDatabaseNotice(const QString &keptPath)
+StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file)
 {
-    return StartupNotice{
-        QStringLiteral("Bekleyen İşlemler Okunamadı"),
-        QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; içinde bekleyen işlemler "
-                       "gönderilemeyecek. Dosya şurada saklandı: %1. Yeni işlemler yeni bir veritabanında tutuluyor.")
-            .arg(keptPath)};
+    if (!file.setAside)
+        return StartupNotice{
+            QStringLiteral("Çevrimdışı Veritabanı Açılamadı"),
+            QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı açılamadı; başka bir program kullanıyor "
+                           "olabilir. Dosya yerinde bırakıldı: %1. Açılana kadar bağlantı yokken yapılan işlemler "
+                           "bu bilgisayarda saklanamaz.")
+                .arg(file.path)};
+    QString waiting;
+    if (!file.waitingChanges)
+        waiting = QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek");
+    else if (*file.waitingChanges == 0)
+        waiting = QStringLiteral("içinde bekleyen işlem yoktu");
+    else
+        waiting = QStringLiteral("içindeki %1 bekleyen işlem gönderilemeyecek").arg(*file.waitingChanges);
+    return StartupNotice{QStringLiteral("Bekleyen İşlemler Okunamadı"),
+                         QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; %1. Dosya şurada "
+                                        "saklandı: %2. Yeni işlemler yeni bir veritabanında tutuluyor.")
+                             .arg(waiting, file.path)};
 }
 
 } // namespace korvane

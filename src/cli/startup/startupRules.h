@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigator.h"
+#include "services/offline/offlineModels.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,10 @@ struct StartupNotice
     QString message;
 };
 
-// The offline database could not be read at start and was kept under `keptPath`: the changes
-// waiting in it cannot be sent, and the user learns where the file is.
-StartupNotice unreadableOfflineDatabaseNotice(const QString &keptPath);
+// The offline database could not be used at start: set aside (the changes waiting in it cannot
+// be sent; the user learns how many and where the file is), or left where it is (offline work is
+// off until it can be opened).
+StartupNotice unusableOfflineDatabaseNotice(const UnusableStoreFile &file);
 
 // The first screen: the reset page for a token, the workspace for a (possibly unchecked)
 // restored session, otherwise the sign-in page.

@@ -39,6 +39,19 @@ struct OfflineMutationRecord
 };
 
 // The server's identifier of a record created offline, kept when its change is delivered.
+// A database file the store found it could not use when it opened it: set aside for a new store
+// (unreadable content, a newer program's file without this program's tables, a folder in the
+// file's place), or left where it is because it could not be reached (locked by another program,
+// no permission). Nothing in it is deleted.
+struct UnusableStoreFile
+{
+    QString path;      // where the file is kept now
+    bool setAside = true;
+    std::optional<qint64> waitingChanges; // outbox rows waiting for delivery in it; none when unknown
+    QString foundAt;   // UTC time, in the store's time form
+    bool operator==(const UnusableStoreFile &) const = default;
+};
+
 struct OfflineEntityMapping
 {
     QString localEntityId; // "offline:<mutation id>"

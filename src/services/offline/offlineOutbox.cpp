@@ -3,6 +3,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineJsonText.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
@@ -146,17 +147,16 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
     co_return result;
 }
 
-std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChange &change)
+std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChange &change, const QString &now)
 {
-    const std::optional<QString> response =
-        change.response ? std::optional<QString>(QString::fromStdString(change.response->dump())) : std::nullopt;
-    const QString now = offlineNow();
+    const QVariant response =
+        change.response ? QVariant::fromValue(SqlUtf8Text{offlineJsonText(change.response->toJson())}) : QVariant();
     // A row only leaves the statuses it may leave: a late answer cannot turn a delivered
     // row back into a waiting one.
     QVariantList params{change.status,
                         change.error ? QVariant(*change.error) : QVariant(),
                         now,
-                        response ? QVariant(*response) : QVariant(),
+                        response,
                         change.synced && change.deliveredEarlier ? 1 : 0,
                         change.synced ? QVariant(now) : QVariant(),
                         change.incrementAttempt ? 1 : 0,
@@ -172,14 +172,20 @@ std::pair<QString, QVariantList> OfflineStore::statusStatement(const StatusChang
 
 QCoro::Task<StoreStatus> OfflineStore::setMutationStatus(StatusChange change)
 {
-    std::pair<QString, QVariantList> update = statusStatement(change);
-    const SqlResult updated = co_await exec(std::move(update.first), std::move(update.second));
     StoreStatus status;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok())
+        co_return open;
+    const SqliteWorker::Job update = [change, now = offlineNow()](SqliteConnection &db) {
+        const std::pair<QString, QVariantList> statement = statusStatement(change, now);
+        return db.exec(statement.first, statement.second);
+    };
+    const SqlResult updated = co_await m_worker->run(update);
     status.error = updated.error;
     co_return status;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, ApiResult answer,
+QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, const ApiResult &answer,
                                                           std::optional<OfflineEntityMapping> created)
 {
     StatusChange change;
@@ -188,7 +194,7 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, Ap
     // A change that an earlier attempt carried out is in every answer read since that attempt
     // ended: laid over them it would count twice.
     change.deliveredEarlier = jsonMember(answer.toJson(), kReplayedAnswerKey) == Json(true);
-    change.response = std::move(answer);
+    change.response = &answer;
     change.synced = true;
     change.allowedFrom = offlinesql::kWaiting;
     if (!created || created->localEntityId.isEmpty() || created->serverEntityId.isEmpty())
@@ -198,10 +204,10 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationSynced(QString mutationId, Ap
     const StoreStatus open = co_await initialize();
     if (!open.ok())
         co_return open;
-    const std::pair<QString, QVariantList> update = statusStatement(change);
     const QVariantList mapping{created->localEntityId, created->serverEntityId, change.mutationId,
                                created->resourcePath, offlineNow()};
-    const SqliteWorker::Job deliver = [update, mapping](SqliteConnection &db) {
+    const SqliteWorker::Job deliver = [change, mapping, now = offlineNow()](SqliteConnection &db) {
+        const std::pair<QString, QVariantList> update = statusStatement(change, now);
         SqlResult step = db.exec(update.first, update.second);
         if (!step.ok())
             return step;

@@ -10,6 +10,7 @@
 #include "services/offline/sqliteWorker.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,6 +46,15 @@ const char *const kCreateOwnerTables[] = {
     "CREATE TABLE IF NOT EXISTS offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
 };
 
+// The files set aside for a new store, as a JSON list kept in offline_meta.
+const char *const kSetAsideFilesKey = "set_aside_files";
+
+std::optional<qint64> waitingChangesOf(const SqlResult &failedOpening)
+{
+    const QVariant count = failedOpening.first();
+    return count.isValid() && !count.isNull() ? std::optional<qint64>(count.toLongLong()) : std::nullopt;
+}
+
 // The server's version of each record after this computer's last delivered change to it; beside
 // the given tables, added to files of any version without touching their rows.
 const char *const kCreateDeliveredVersions =
@@ -58,10 +68,14 @@ SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
     if (!versionRow.ok())
         return versionRow;
     const qint64 version = versionRow.first().toLongLong();
-    // Before anything is written: a file that is no store is set aside as it was found.
+    // Before anything is written: a file that is no store is set aside as it was found. Its one
+    // row says how many changes were waiting in it (null when they cannot be counted).
     SqlResult content = checkStoreContent(db, version);
-    if (!content.ok())
+    if (!content.ok()) {
+        const std::optional<qint64> waiting = waitingChangesIn(db);
+        content.rows = {QVariantList{waiting ? QVariant(*waiting) : QVariant()}};
         return content;
+    }
     // Every COMMIT waits until the committed row is on disk, so it survives the process being
     // killed and a power cut right after (StoreDurability says which settings, and why).
     for (const char *pragma : {durability.journalMode, durability.synchronous}) {
@@ -153,24 +167,87 @@ QCoro::Task<StoreStatus> OfflineStore::openDatabase()
         failed.error = QStringLiteral("Korvane offline klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(folder));
         co_return failed;
     }
+    std::optional<UnusableStoreFile> setAside;
+    const auto putAside = [&](std::optional<qint64> waiting) {
+        if (const std::optional<QString> kept = setStoreFileAside(file, Clock::instance().nowUtc()))
+            setAside = UnusableStoreFile{QDir::toNativeSeparators(*kept), true, waiting, offlineNow()};
+        return setAside.has_value();
+    };
+    // A folder where the file belongs cannot be opened, and holds no store of this program.
+    if (QFileInfo(file).isDir() && putAside(0))
+        qWarning("a folder stood in place of the offline database, kept as %s", qPrintable(setAside->path));
     prepareOwnerOnlyFile(file);
     const StoreDurability durability = storeDurabilityFor(folder);
     const SqliteWorker::Job prepare = [durability](SqliteConnection &db) { return prepareSchema(db, durability); };
     SqlResult opened = co_await m_worker->open(file, prepare);
-    if (isUnreadableContent(opened)) {
-        // Its queued changes cannot be read back: the file is kept for whoever can, and a new
-        // store takes its place so that changes made from now on are kept again. (The worker
-        // closed the file before answering.)
-        if (const std::optional<QString> kept = setStoreFileAside(file, Clock::instance().nowUtc())) {
-            qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error), qPrintable(*kept));
-            m_setAsidePath = QDir::toNativeSeparators(*kept);
-            prepareOwnerOnlyFile(file);
-            opened = co_await m_worker->open(file, prepare);
-        }
+    // Its queued changes cannot be read back: the file is kept for whoever can, and a new store
+    // takes its place so that changes made from now on are kept again. (The worker closed the
+    // file before answering.)
+    if (isUnreadableContent(opened) && putAside(waitingChangesOf(opened))) {
+        qWarning("offline database unreadable (%s), kept as %s", qPrintable(opened.error), qPrintable(setAside->path));
+        prepareOwnerOnlyFile(file);
+        opened = co_await m_worker->open(file, prepare);
     }
+    if (setAside) {
+        m_unusableNotice = setAside;
+        if (opened.ok())
+            co_await keepSetAsideRecord(*setAside);
+    } else if (!opened.ok()) {
+        // Left where it is (locked by another program, not readable for this user): offline work
+        // stays off until an opening succeeds, and the user learns it once.
+        qWarning("offline database cannot be opened: %s", qPrintable(opened.error));
+        if (!m_unopenedFile)
+            m_unusableNotice = UnusableStoreFile{m_databasePath, false, std::nullopt, offlineNow()};
+        m_unopenedFile = UnusableStoreFile{m_databasePath, false, std::nullopt, offlineNow()};
+    }
+    if (opened.ok())
+        m_unopenedFile.reset();
     StoreStatus status;
     status.error = opened.error;
     co_return status;
+}
+
+QCoro::Task<void> OfflineStore::keepSetAsideRecord(UnusableStoreFile file)
+{
+    const QVariantList key{QString::fromLatin1(kSetAsideFilesKey)};
+    const SqlResult kept = co_await m_worker->exec(QStringLiteral("SELECT value FROM offline_meta WHERE key = ?"), key);
+    std::optional<Json> list = kept.ok() && !kept.rows.empty() ? parseJson(kept.first().toString().toUtf8()) : std::nullopt;
+    if (!list || !list->is_array())
+        list = Json::array();
+    Json entry = Json::object();
+    entry["path"] = file.path.toStdString();
+    entry["waitingChanges"] = file.waitingChanges ? Json(*file.waitingChanges) : Json(nullptr);
+    entry["foundAt"] = file.foundAt.toStdString();
+    list->push_back(std::move(entry));
+    const QVariantList row{key.front(), QString::fromStdString(list->dump()), offlineNow()};
+    const SqlResult written = co_await m_worker->exec(
+        QStringLiteral("INSERT OR REPLACE INTO offline_meta (key, value, updated_at) VALUES (?, ?, ?)"), row);
+    if (!written.ok())
+        qWarning("the set-aside offline database was not recorded: %s", qPrintable(written.error));
+}
+
+QCoro::Task<std::vector<UnusableStoreFile>> OfflineStore::unusableStoreFiles()
+{
+    std::vector<UnusableStoreFile> files;
+    // A store that could not be opened is not tried again here: a locked file would hold the
+    // answer back for the lock's whole wait.
+    StoreResult<std::optional<QString>> kept;
+    if (isOpen())
+        kept = co_await readMeta(QString::fromLatin1(kSetAsideFilesKey));
+    const std::optional<Json> list =
+        kept.ok() && kept.value ? parseJson(kept.value->toUtf8()) : std::optional<Json>();
+    if (list && list->is_array()) {
+        for (const Json &entry : *list) {
+            const Json &waiting = jsonMember(entry, "waitingChanges");
+            files.push_back(UnusableStoreFile{QString::fromStdString(jsonText(jsonMember(entry, "path"))), true,
+                                              waiting.is_number_integer() ? std::optional<qint64>(waiting.get<qint64>())
+                                                                          : std::nullopt,
+                                              QString::fromStdString(jsonText(jsonMember(entry, "foundAt")))});
+        }
+    }
+    if (m_unopenedFile)
+        files.push_back(*m_unopenedFile);
+    co_return files;
 }
 
 QCoro::Task<SqlResult> OfflineStore::exec(QString sql, QVariantList params)

@@ -61,9 +61,12 @@ public:
     bool isOpen() const;
     // The file's full path; "" until the first initialize computed it.
     const QString &databasePath() const { return m_databasePath; }
-    // Where a file found unreadable at opening was kept before a new store took its place;
-    // handed out once, so that the user is told once.
-    std::optional<QString> takeSetAsidePath() { return std::exchange(m_setAsidePath, std::nullopt); }
+    // A file found unusable at opening (kept aside before a new store took its place, or left
+    // in place); handed out once, so that the user is told once.
+    std::optional<UnusableStoreFile> takeUnusableStoreNotice() { return std::exchange(m_unusableNotice, std::nullopt); }
+    // Every file set aside so far, oldest first, kept in the new store for good, and a file that
+    // could not be opened in this run: the synchronisation centre lists them.
+    QCoro::Task<std::vector<UnusableStoreFile>> unusableStoreFiles();
 
     // Whose rows the following operations read and write.
     void setUserKey(QString userKey) { m_userKey = std::move(userKey); }
@@ -97,7 +100,9 @@ public:
     // An answer marked as replayed (kReplayedAnswerKey) is the server's first answer to an
     // earlier attempt: the change counts as delivered when that attempt ended, the row's last
     // change of status, so the answers read since then are known to hold it.
-    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, ApiResult answer,
+    // `answer` is encoded on the worker while the call waits: the caller keeps it, unchanged,
+    // until the call completes (a large answer is neither copied nor encoded on the UI thread).
+    QCoro::Task<StoreStatus> markMutationSynced(QString mutationId, const ApiResult &answer,
                                                 std::optional<OfflineEntityMapping> created = std::nullopt);
     QCoro::Task<StoreStatus> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<StoreStatus> markMutationConflict(QString mutationId, QString errorText);
@@ -148,7 +153,7 @@ private:
         QString mutationId;
         QString status;
         std::optional<QString> error;
-        std::optional<ApiResult> response;
+        const ApiResult *response = nullptr; // encoded on the worker
         bool synced = false;
         bool deliveredEarlier = false; // synced as of the row's last change, not now
         bool incrementAttempt = true;
@@ -156,12 +161,15 @@ private:
     };
 
     QCoro::Task<StoreStatus> openDatabase();
+    // Adds the file set aside to the list kept in the new store (the worker is open).
+    QCoro::Task<void> keepSetAsideRecord(UnusableStoreFile file);
     QCoro::Task<SqlResult> exec(QString sql, QVariantList params);
     QCoro::Task<StoreStatus> setMutationStatus(StatusChange change);
     // A row still waiting for delivery leaves for `status` with the error text of the outcome.
     static StatusChange outcomeOfWaiting(QString mutationId, const char *status, QString errorText);
-    // The UPDATE of one status change, as statement and bound values.
-    static std::pair<QString, QVariantList> statusStatement(const StatusChange &change);
+    // The UPDATE of one status change, as statement and bound values. Run on the worker: it
+    // encodes the answer the change records.
+    static std::pair<QString, QVariantList> statusStatement(const StatusChange &change, const QString &now);
     QCoro::Task<StoreResult<int>> countWithStatus(QString statusList);
 
     // The projection of pending changes over a cached answer: the answer unchanged, and no
@@ -246,7 +254,8 @@ private:
     std::unique_ptr<SqliteWorker> m_worker;
     std::optional<SharedTask<StoreStatus>> m_opening;
     QString m_databasePath;
-    std::optional<QString> m_setAsidePath;
+    std::optional<UnusableStoreFile> m_unusableNotice;
+    std::optional<UnusableStoreFile> m_unopenedFile; // in this run, when the file could not be opened
     QString m_userKey;
 };
 

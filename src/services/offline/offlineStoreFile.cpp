@@ -95,9 +95,8 @@ SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
             return notAStore(QStringLiteral("Korvane offline veritabanı değil: başka bir programın tabloları var."));
         return objects;
     }
-    if (version > 2)
-        return {};
-    if (version == 2) {
+    // A newer program may add tables and columns, but a file without these cannot be used here.
+    if (version >= 2) {
         for (const char *statement : kStoreTables) {
             const SqlResult read = db.exec(QString::fromLatin1(statement));
             if (!read.ok())
@@ -122,6 +121,21 @@ SqlResult checkStoreContent(SqliteConnection &db, qint64 version)
     return {};
 }
 
+std::optional<qint64> waitingChangesIn(SqliteConnection &db)
+{
+    const SqlResult outbox = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'"));
+    if (!outbox.ok())
+        return std::nullopt;
+    if (outbox.first().toLongLong() == 0)
+        return 0;
+    const SqlResult waiting =
+        db.exec(QStringLiteral("SELECT COUNT(*) FROM offline_outbox WHERE status IN ('PENDING', 'RETRY')"));
+    if (!waiting.ok())
+        return std::nullopt;
+    return waiting.first().toLongLong();
+}
+
 bool isUnreadableContent(const SqlResult &opening)
 {
     return !opening.ok() && (opening.code == SQLITE_NOTADB || opening.code == SQLITE_CORRUPT);
@@ -139,7 +153,7 @@ std::optional<QString> setStoreFileAside(const QString &file, const QDateTime &n
         if (!QFileInfo::exists(kept))
             break;
     }
-    if (!QFile::rename(file, kept))
+    if (!QDir().rename(file, kept))
         return std::nullopt;
     for (const char *companion : kCompanions) {
         const QString beside = file + QLatin1String(companion);

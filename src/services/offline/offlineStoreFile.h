@@ -40,18 +40,23 @@ bool makeOwnerOnlyFolder(const QString &folder);
 void prepareOwnerOnlyFile(const QString &file);
 
 // Right after opening: a file whose content is no store of this program — another program's
-// database (version 0 with tables of its own), a store of this version without its tables, or
-// outbox, meta or entity map pages that do not read back — fails with SQLITE_NOTADB or
-// SQLITE_CORRUPT. Stores of version 1 and of a newer program are taken as they are.
+// database (version 0 with tables of its own), a store of this version or a newer one without
+// this program's tables, or outbox, meta or entity map pages that do not read back — fails with
+// SQLITE_NOTADB or SQLITE_CORRUPT. Stores of version 1, and of a newer program that keeps these
+// tables, are taken as they are.
 SqlResult checkStoreContent(SqliteConnection &db, qint64 version);
+
+// How many outbox rows of the open file wait for delivery: 0 when it has no outbox, none when
+// they cannot be counted.
+std::optional<qint64> waitingChangesIn(SqliteConnection &db);
 
 // The failure of an opening says the file's content cannot be read (not a database, damaged),
 // not that the file could not be reached (locked, no permission, disk full).
 bool isUnreadableContent(const SqlResult &opening);
 
-// Moves the file, with any journal beside it, to a name that carries the time, in the same
-// folder ("korvane_offline_v1.damaged-20260304-100000.db"); the path it is kept under, or none
-// when it could not be moved.
+// Moves the file (or a folder standing in its place), with any journal beside it, to a name that
+// carries the time, in the same folder ("korvane_offline_v1.damaged-20260304-100000.db"); the
+// path it is kept under, or none when it could not be moved.
 std::optional<QString> setStoreFileAside(const QString &file, const QDateTime &nowUtc);
 
 } // namespace korvane

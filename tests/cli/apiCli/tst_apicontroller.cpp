@@ -1,10 +1,12 @@
 // The REST client against a real local HTTP server: headers, time-outs, failures and the session.
 #include "cli/apiCli/apiController.h"
 #include "core/secureStorage.h"
+#include "services/offline/offlineJsonText.h"
 #include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,49 @@ private:
     qint64 m_longestWall = 0;
 };
 
+// The longest turn the UI thread took while an answer of `bytes` was handled, against `sparedCpu`:
+// what the work kept off the thread (`work`) costs this thread on this machine now. A busy machine
+// slows that work and every other turn alike.
+void verifyTurnsShorterThanHalfOf(qsizetype bytes, double longestCpu, qint64 longestWall, double sparedCpu,
+                                  const char *work)
+{
+    qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall; %s %.1f ms CPU", bytes / 1e6, longestCpu,
+          static_cast<long long>(longestWall), work, sparedCpu);
+    QVERIFY2(longestCpu < sparedCpu / 2, qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; %2 takes %3 ms")
+                                                        .arg(longestCpu)
+                                                        .arg(QString::fromLatin1(work))
+                                                        .arg(sparedCpu)));
+}
+
+// This process's resident memory in KB ("VmRSS", or "VmHWM" for its peak); -1 when unknown.
+qint64 residentKb(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak ("VmHWM") again from the memory in use now.
+bool resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// A list answer of about `megabytes` MB of JSON text.
+QByteArray largeListAnswer(int megabytes)
+{
+    Json items = Json::array();
+    for (int i = 0; i < megabytes * 12'000; ++i)
+        items.push_back(Json{{"id", "acc-" + std::to_string(i)}, {"name", "Müşteri " + std::to_string(i)},
+                             {"balance", i * 1.5}, {"city", "İstanbul"}});
+    return QByteArray::fromStdString(Json{{"success", true}, {"data", {{"items", items}}}}.dump());
+}
+
 } // namespace
 
 class TestApiController : public QObject
@@ -110,6 +155,8 @@ private Q_SLOTS:
     void answerTooDeepOrTooLarge_data();
     void answerTooDeepOrTooLarge();
     void largeAnswerIsReadOffTheUiThread();
+    void largeAnswerToAChangeIsStoredOffTheUiThread();
+    void endlessAnswerIsCutAtTheLimit();
     void unsupportedMethodSendsNothing();
     void offlineFlagFollowsExchanges();
     void providerSensitiveGetWithoutAnswer();
@@ -347,12 +394,63 @@ void TestApiController::largeAnswerIsReadOffTheUiThread()
     const double parseStart = UiThreadStallProbe::threadCpuMs();
     QVERIFY(ApiController::parseResponse(200, "application/json", body).success());
     const double parseCpu = UiThreadStallProbe::threadCpuMs() - parseStart;
-    qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall; its parse %.1f ms CPU", body.size() / 1e6,
-          longestCpu, static_cast<long long>(longestWall), parseCpu);
-    QVERIFY2(longestCpu < parseCpu / 2,
-             qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; parsing the answer takes %2 ms")
-                            .arg(longestCpu)
-                            .arg(parseCpu)));
+    verifyTurnsShorterThanHalfOf(body.size(), longestCpu, longestWall, parseCpu, "its parse");
+}
+
+// The answer to a change is kept with its outbox row when the change is marked delivered: it is
+// neither copied nor encoded on this thread.
+void TestApiController::largeAnswerToAChangeIsStoredOffTheUiThread()
+{
+    Fixture f;
+    const QByteArray body = largeListAnswer(31);
+    QVERIFY(body.size() > 30'000'000 && body.size() < ApiController::kMaxAnswerBytes);
+    f.server.on("POST", f.path("/companies/c1/accounts/import"), rawAnswer(200, body, "application/json"));
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+
+    std::optional<UiThreadStallProbe> probe(std::in_place);
+    const ApiResult r = awaitTask(f.api->post(QStringLiteral("/companies/c1/accounts/import"), {.body = Json::object()}));
+    const double longestCpu = probe->longestCpuMs();
+    const qint64 longestWall = probe->longestWallMs();
+    probe.reset();
+
+    QVERIFY(r.success());
+    QCOMPARE(r.data()["items"].size(), size_t(31 * 12'000));
+    const std::vector<Json> rows = awaitTask(f.api->offlineRecentMutations(5));
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(jsonText(rows.front()["status"])), QStringLiteral("SYNCED"));
+    const std::optional<Json> stored = parseJson(QByteArray::fromStdString(jsonText(rows.front()["response_json"])));
+    QVERIFY(stored && (*stored)["data"]["items"].size() == size_t(31 * 12'000));
+
+    // What encoding the answer costs this thread on this machine now.
+    const double encodeStart = UiThreadStallProbe::threadCpuMs();
+    QVERIFY(offlineJsonText(r.toJson()).size() > 30'000'000);
+    const double encodeCpu = UiThreadStallProbe::threadCpuMs() - encodeStart;
+    verifyTurnsShorterThanHalfOf(body.size(), longestCpu, longestWall, encodeCpu, "its encoding");
+}
+
+// An answer without a stated length is cut as soon as it passes the limit, and the bytes read
+// meanwhile stay within it: the network reads only a little ahead of what is taken.
+void TestApiController::endlessAnswerIsCutAtTheLimit()
+{
+    Fixture f;
+    ScriptedAnswer endless;
+    endless.endlessChunk = QByteArray(64 * 1024, ' ');
+    f.server.on("GET", f.path("/companies/c1/accounts"), endless);
+    if (!resetResidentPeak())
+        QSKIP("this system cannot start the peak of resident memory again");
+    const qint64 before = residentKb("VmRSS");
+
+    const ApiResult r = awaitTask(f.api->get(QStringLiteral("/companies/c1/accounts")));
+    const qint64 peakGrowthMb = (residentKb("VmHWM") - before) / 1024;
+    const qint64 sentMb = f.server.endlessBytesSent() / (1024 * 1024);
+    qInfo("endless answer: cut after %lld MB sent; peak memory %lld MB above the start", static_cast<long long>(sentMb),
+          static_cast<long long>(peakGrowthMb));
+
+    QVERIFY(!r.success());
+    QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
+    constexpr qint64 limitMb = ApiController::kMaxAnswerBytes / (1024 * 1024);
+    QVERIFY2(sentMb < limitMb + 16, qPrintable(QString::number(sentMb)));
+    QVERIFY2(peakGrowthMb < limitMb + 16, qPrintable(QString::number(peakGrowthMb)));
 }
 
 void TestApiController::unsupportedMethodSendsNothing()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void locationFromArguments();
     void firstPage_data();
     void firstPage();
+    void unusableDatabaseNotice_data();
+    void unusableDatabaseNotice();
 };
 
 void TestStartupRules::resetToken_data()
@@ -68,6 +70,43 @@ void TestStartupRules::firstPage()
     QFETCH(QString, token);
     QFETCH(int, page);
     QCOMPARE(int(korvane::firstPage(restored, token)), page);
+}
+
+void TestStartupRules::unusableDatabaseNotice_data()
+{
+    QTest::addColumn<bool>("setAside");
+    QTest::addColumn<qint64>("waiting"); // -1: not countable
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    const QString unreadable = QStringLiteral("Bekleyen İşlemler Okunamadı");
+    const QString opening = QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı okunamadı; ");
+    const QString keptAt = QStringLiteral(". Dosya şurada saklandı: K:\\kept.db. Yeni işlemler yeni bir veritabanında "
+                                          "tutuluyor.");
+    QTest::newRow("set aside with 5 waiting")
+        << true << qint64(5) << unreadable << opening + QStringLiteral("içindeki 5 bekleyen işlem gönderilemeyecek") + keptAt;
+    QTest::newRow("set aside, nothing waiting")
+        << true << qint64(0) << unreadable << opening + QStringLiteral("içinde bekleyen işlem yoktu") + keptAt;
+    QTest::newRow("set aside, not countable")
+        << true << qint64(-1) << unreadable
+        << opening + QStringLiteral("içinde kaç bekleyen işlem olduğu okunamadı; bunlar gönderilemeyecek") + keptAt;
+    QTest::newRow("left in place, locked")
+        << false << qint64(-1) << QStringLiteral("Çevrimdışı Veritabanı Açılamadı")
+        << QStringLiteral("Bu bilgisayardaki çevrimdışı Korvane veritabanı açılamadı; başka bir program kullanıyor "
+                          "olabilir. Dosya yerinde bırakıldı: K:\\kept.db. Açılana kadar bağlantı yokken yapılan "
+                          "işlemler bu bilgisayarda saklanamaz.");
+}
+
+void TestStartupRules::unusableDatabaseNotice()
+{
+    QFETCH(bool, setAside);
+    QFETCH(qint64, waiting);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    const UnusableStoreFile file{QStringLiteral("K:\\kept.db"), setAside,
+                                 waiting < 0 ? std::nullopt : std::optional<qint64>(waiting), {}};
+    const StartupNotice notice = unusableOfflineDatabaseNotice(file);
+    QCOMPARE(notice.title, title);
+    QCOMPARE(notice.message, message);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestStartupRules)

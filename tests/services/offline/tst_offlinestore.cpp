@@ -197,22 +197,27 @@ void TestOfflineStore::versionOneFileGainsTheEntityMap()
     QCOMPARE(awaitTask(f.store->readMeta("device_id")).value, std::optional<QString>("windows-1-2"));
 }
 
+// A newer program's store that keeps this program's tables (a newer program without them is set
+// aside: see the store file tests).
 void TestOfflineStore::newerFileIsLeftAlone()
 {
     Fixture f;
-    QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
+    QVERIFY(awaitTask(f.store->enqueueMutation(Json::object(), "k", "POST", "k", "/companies/c1/accounts", {})).ok());
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
     {
         RawDatabase db(f.file());
-        QVERIFY(db.run("CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL, extra TEXT);"
+        QVERIFY(db.run("ALTER TABLE offline_meta ADD COLUMN extra TEXT;"
                        "INSERT INTO offline_meta VALUES ('k', 'v', 't', 'x');"
+                       "CREATE TABLE offline_newer (id INTEGER PRIMARY KEY);"
                        "PRAGMA user_version = 3;"));
     }
     QVERIFY(awaitTask(f.store->initialize()).ok());
+    QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt);
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, 1);
     RawDatabase db(f.file());
     QCOMPARE(db.scalar("PRAGMA user_version"), QStringLiteral("3"));
     QCOMPARE(db.scalar("SELECT extra FROM offline_meta WHERE key = 'k'"), QStringLiteral("x"));
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('offline_outbox', 'offline_entity_map', 'offline_http_cache')"),
-             QStringLiteral("0"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'offline_newer'"), QStringLiteral("1"));
 }
 
 void TestOfflineStore::unopenableFolderIsReported()

@@ -46,6 +46,7 @@ class TestOfflineStoreFile : public QObject
 private Q_SLOTS:
     void unreadableFileIsSetAside_data();
     void unreadableFileIsSetAside();
+    void lockedFileIsReported();
     void storeFilesAreTheOwnersAlone();
     void durabilityByFileSystem_data();
     void durabilityByFileSystem();
@@ -54,15 +55,20 @@ private Q_SLOTS:
 void TestOfflineStoreFile::unreadableFileIsSetAside_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text, not a database") << "text";
-    QTest::newRow("another program's database") << "foreign";
-    QTest::newRow("a store of this version without its outbox") << "no outbox";
-    QTest::newRow("outbox pages damaged") << "damaged";
+    QTest::addColumn<int>("waiting"); // changes waiting in the file set aside; -1: not countable
+    QTest::newRow("text, not a database") << "text" << -1;
+    QTest::newRow("another program's database") << "foreign" << 0;
+    QTest::newRow("a store of this version without its outbox") << "no outbox" << 0;
+    QTest::newRow("a newer store with other tables") << "newer, other tables" << 0;
+    QTest::newRow("three waiting changes, meta table gone") << "no meta" << 3;
+    QTest::newRow("a folder at the file's place") << "folder" << 0;
+    QTest::newRow("outbox pages damaged") << "damaged" << -2; // whatever could be counted
 }
 
 void TestOfflineStoreFile::unreadableFileIsSetAside()
 {
     QFETCH(QString, kind);
+    QFETCH(int, waiting);
     Fixture f;
     QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
     if (kind == QLatin1String("text")) {
@@ -75,6 +81,20 @@ void TestOfflineStoreFile::unreadableFileIsSetAside()
     } else if (kind == QLatin1String("no outbox")) {
         QVERIFY(RawDatabase(f.file()).run("CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, "
                                           "updated_at TEXT NOT NULL); PRAGMA user_version = 2;"));
+    } else if (kind == QLatin1String("newer, other tables")) {
+        QVERIFY(RawDatabase(f.file()).run("CREATE TABLE orders (id INTEGER PRIMARY KEY, total REAL);"
+                                          "INSERT INTO orders VALUES (1, 9.5); PRAGMA user_version = 7;"));
+    } else if (kind == QLatin1String("no meta")) {
+        for (int i = 0; i < 3; ++i)
+            f.enqueue(QStringLiteral("m%1").arg(i), QStringLiteral("/companies/c1/accounts"));
+        f.store.reset();
+        QVERIFY(RawDatabase(f.file()).run("DROP TABLE offline_meta;"));
+        f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(f.file()));
+        QFile inside(f.file() + QStringLiteral("/notes.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write("kept");
     } else {
         for (int i = 0; i < 300; ++i)
             f.enqueue(QStringLiteral("m%1").arg(i), QStringLiteral("/companies/c1/accounts"),
@@ -90,18 +110,35 @@ void TestOfflineStoreFile::unreadableFileIsSetAside()
         file.close();
         f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
     }
-    QFile original(f.file());
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    const QByteArray before = original.readAll();
-    original.close();
+    QByteArray before;
+    if (kind != QLatin1String("folder")) {
+        QFile original(f.file());
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        before = original.readAll();
+    }
 
     QVERIFY(awaitTask(f.store->initialize()).ok());
-    const QString kept = QFileInfo(f.file()).path() + QStringLiteral("/korvane_offline_v1.damaged-20250304-050607.db");
-    QCOMPARE(f.store->takeSetAsidePath(), std::optional<QString>(QDir::toNativeSeparators(kept)));
-    QCOMPARE(f.store->takeSetAsidePath(), std::nullopt); // told once
-    QFile keptFile(kept);
-    QVERIFY(keptFile.open(QIODevice::ReadOnly));
-    QCOMPARE(keptFile.readAll(), before);
+    const QString kept = QDir::toNativeSeparators(QFileInfo(f.file()).path()
+                                                  + QStringLiteral("/korvane_offline_v1.damaged-20250304-050607.db"));
+    const std::optional<UnusableStoreFile> notice = f.store->takeUnusableStoreNotice();
+    QVERIFY(notice);
+    QCOMPARE(notice->path, kept);
+    QVERIFY(notice->setAside);
+    if (waiting >= -1)
+        QCOMPARE(notice->waitingChanges, waiting < 0 ? std::nullopt : std::optional<qint64>(waiting));
+    else
+        QVERIFY(notice->waitingChanges.value_or(0) < 300);
+    QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt); // told once
+    // Nothing of it is lost.
+    if (kind == QLatin1String("folder")) {
+        QFile inside(kept + QStringLiteral("/notes.txt"));
+        QVERIFY(inside.open(QIODevice::ReadOnly));
+        QCOMPARE(inside.readAll(), QByteArray("kept"));
+    } else {
+        QFile keptFile(kept);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), before);
+    }
 
     // A new store in its place keeps new changes.
     RawDatabase db(f.file());
@@ -109,6 +146,39 @@ void TestOfflineStoreFile::unreadableFileIsSetAside()
     QCOMPARE(f.enqueue(QStringLiteral("new"), QStringLiteral("/companies/c1/accounts")), QStringLiteral("new"));
     QCOMPARE(awaitTask(f.store->pendingCount()).value, 1);
     QCOMPARE(f.rowCount(), 1);
+
+    // The next start tells nothing again, and still knows the file set aside.
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt);
+    QCOMPARE(awaitTask(f.store->unusableStoreFiles()), std::vector<UnusableStoreFile>{*notice});
+}
+
+// A file another program holds locked is left where it is, told once, and kept in view; offline
+// work resumes as soon as it can be opened, with what was waiting in it.
+void TestOfflineStoreFile::lockedFileIsReported()
+{
+    Fixture f;
+    f.enqueue(QStringLiteral("m1"), QStringLiteral("/companies/c1/accounts"));
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    auto holder = std::make_unique<RawDatabase>(f.file());
+    QVERIFY(holder->run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                        "INSERT INTO offline_meta VALUES ('held', '1', 'now'); COMMIT;"));
+
+    QVERIFY(!awaitTask(f.store->initialize()).ok());
+    const std::optional<UnusableStoreFile> notice = f.store->takeUnusableStoreNotice();
+    QVERIFY(notice);
+    QCOMPARE(notice->path, QDir::toNativeSeparators(f.file()));
+    QVERIFY(!notice->setAside);
+    QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt);
+    QCOMPARE(awaitTask(f.store->unusableStoreFiles()), std::vector<UnusableStoreFile>{*notice});
+    QVERIFY(QFileInfo(f.file()).isFile());
+
+    holder.reset();
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, 1);
+    QCOMPARE(awaitTask(f.store->unusableStoreFiles()), std::vector<UnusableStoreFile>());
+    QCOMPARE(f.store->takeUnusableStoreNotice(), std::nullopt);
 }
 
 void TestOfflineStoreFile::storeFilesAreTheOwnersAlone()
