@@ -104,8 +104,16 @@ Outcome saveAndSee(Fixture &f, QPushButton *save, PanelTextField *typed, const Q
         // As a number: 1500 and 1500.0 are the same figure.
         outcome.sent = QString::number(
             Json::parse(bodies.front().toStdString()).at(Json::json_pointer(pointer)).get<double>(), 'g', 17);
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        outcome.focused = outcome.focused || w == typed;
+    // The form gives the focus once its notice is out.
+    outcome.focused = waitUntil(
+        [&] {
+            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+                if (w == typed)
+                    return true;
+            }
+            return false;
+        },
+        2000);
     return outcome;
 }
 
