@@ -175,6 +175,13 @@ OfflineSyncDialog::OfflineSyncDialog(ApiController &api, PanelController *panel,
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_databasePath->setFont(small);
     layout->addWidget(m_databasePath);
+    m_unusableFiles = new QLabel(this);
+    m_unusableFiles->setObjectName(QStringLiteral("offlineUnusableFiles"));
+    m_unusableFiles->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_unusableFiles->setWordWrap(true);
+    m_unusableFiles->setFont(small);
+    m_unusableFiles->setVisible(false);
+    layout->addWidget(m_unusableFiles);
 
     m_body = new QStackedWidget(this);
     auto *progress = new QProgressBar(m_body);
@@ -303,6 +310,14 @@ QCoro::Task<void> OfflineSyncDialog::load()
     std::vector<Json> rows = co_await m_api.offlineRecentMutations(80);
     if (!self)
         co_return;
+    const std::vector<UnusableStoreFile> unusable = co_await m_api.offlineUnusableDatabases();
+    if (!self)
+        co_return;
+    QStringList lines;
+    for (const UnusableStoreFile &file : unusable)
+        lines.append(offlineUnusableFileText(file));
+    m_unusableFiles->setText(lines.join(u'\n'));
+    m_unusableFiles->setVisible(!lines.isEmpty());
     m_rows = std::move(rows);
     m_loading = false;
     rebuildList();

@@ -78,6 +78,7 @@ private:
     QLabel *m_problemChip = nullptr;
     QLabel *m_lastSyncChip = nullptr;
     QLabel *m_databasePath = nullptr;
+    QLabel *m_unusableFiles = nullptr; // database files set aside or not opened
     QStackedWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_list = nullptr;

@@ -68,4 +68,18 @@ OfflineRowView offlineRowView(const Json &row)
     return view;
 }
 
+QString offlineUnusableFileText(const UnusableStoreFile &file)
+{
+    if (!file.setAside)
+        return QStringLiteral("Açılamayan yerel DB: %1 · çevrimdışı işlemler açılana kadar saklanamıyor.").arg(file.path);
+    QString waiting;
+    if (!file.waitingChanges)
+        waiting = QStringLiteral("bekleyen işlem sayısı okunamadı");
+    else if (*file.waitingChanges == 0)
+        waiting = QStringLiteral("bekleyen işlem yoktu");
+    else
+        waiting = QStringLiteral("%1 bekleyen işlem gönderilemedi").arg(*file.waitingChanges);
+    return QStringLiteral("Kenara alınan yerel DB: %1 · %2").arg(file.path, waiting);
+}
+
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "services/offline/offlineModels.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +25,10 @@ QString offlineConnectionText(bool isOffline);
 QString offlineStatusText(const QString &status);
 QString offlineClock(const QDateTime &localTime);
 QString offlineLastSyncText(const std::optional<QDateTime> &lastSyncAt);
+
+// The lasting line of a database file that could not be used: how many changes were waiting in
+// a file set aside, and where it is.
+QString offlineUnusableFileText(const UnusableStoreFile &file);
 
 // One outbox row as the centre lists it.
 struct OfflineRowView

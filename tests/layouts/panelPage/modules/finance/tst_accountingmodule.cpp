@@ -316,8 +316,8 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
     QCOMPARE(dialog->debitTotal(), 150.25);
     QCOMPARE(dialog->debitTotalLabel()->text(), QStringLiteral("₺150,25"));
     QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede Değil"));
-    typeInto(dialog->line(1).credit, QStringLiteral("1.234,50")); // a thousands point: reads as 0
-    QCOMPARE(dialog->creditTotal(), 0.0);
+    typeInto(dialog->line(1).credit, QStringLiteral("1.234,50")); // thousands point, decimal comma
+    QCOMPARE(dialog->creditTotal(), 1234.5);
 }
 
 void TestAccountingModule::manualJournalUnbalanced()
@@ -340,7 +340,7 @@ void TestAccountingModule::manualJournalUnbalanced()
     QVERIFY(f.changes().isEmpty());
     QVERIFY(dialog->isVisible());
 
-    typeInto(dialog->line(1).credit, QStringLiteral("100.005"));
+    typeInto(dialog->line(1).credit, QStringLiteral("100,005"));
     QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede"));
 }
 
@@ -352,7 +352,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
     f.confirmer.answers = {false};
     auto *dialog = new ManualJournalDialog(*f.panel, &f.host);
     dialog->open();
-    fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.005"));
+    fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100,005"));
 
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.confirmer.asked.isEmpty() && !dialog->busy(); }));

@@ -6,6 +6,7 @@
 #include "layouts/panelPage/modules/finance/chequeBillModule.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
@@ -258,9 +259,9 @@ void TestChequeBillModule::createRefusals_data()
                                   << QDate() << missing << QStringLiteral("Seri / belge numarası zorunludur.");
     QTest::newRow("no account") << QStringLiteral("A") << false << QStringLiteral("10") << QString() << QString()
                                 << QDate() << missing << QStringLiteral("Cari hesap seçmelisiniz.");
-    QTest::newRow("thousands point and decimal comma")
-        << QStringLiteral("A") << true << QStringLiteral("1.234,50") << QString() << QString() << QDate() << missing
-        << QStringLiteral("Geçerli bir tutar girin.");
+    QTest::newRow("amount written the English way")
+        << QStringLiteral("A") << true << QStringLiteral("1,234.50") << QString() << QString() << QDate() << missing
+        << panelTypedNumberRefusal();
     QTest::newRow("dollars with the rate emptied")
         << QStringLiteral("A") << true << QStringLiteral("10") << QStringLiteral("USD") << QString() << QDate()
         << QStringLiteral("Kuru Kontrol Edin") << QStringLiteral("Döviz kuru sıfırdan büyük olmalıdır.");

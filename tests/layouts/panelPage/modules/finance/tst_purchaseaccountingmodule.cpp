@@ -404,7 +404,7 @@ void TestPurchaseAccountingModule::draftRefusals_data()
     QTest::newRow("second line incomplete") << QStringLiteral("line2") << QStringLiteral("Satır 2 Eksik");
     QTest::newRow("stock line without warehouse") << QStringLiteral("stock") << QStringLiteral("Depo Seçin");
     QTest::newRow("rate 0") << QStringLiteral("rate") << QStringLiteral("Kur Geçersiz");
-    QTest::newRow("price with thousands separator") << QStringLiteral("price") << QStringLiteral("Satır 1 Eksik");
+    QTest::newRow("price written the English way") << QStringLiteral("price") << QStringLiteral("Satır 1 Eksik");
     QTest::newRow("VAT with percent sign") << QStringLiteral("vat") << QStringLiteral("Satır 1 Eksik");
 }
 
@@ -429,7 +429,7 @@ void TestPurchaseAccountingModule::draftRefusals()
     } else if (breakWhat == QLatin1String("rate")) {
         dialog->rateField()->setText(QStringLiteral("0"));
     } else if (breakWhat == QLatin1String("price")) {
-        dialog->line(0).unitPrice->setText(QStringLiteral("1.250,00"));
+        dialog->line(0).unitPrice->setText(QStringLiteral("1,250.00"));
     } else {
         dialog->line(0).vatRate->setText(QStringLiteral("%20"));
     }

@@ -574,7 +574,7 @@ void TestHrFinanceModule::createForms()
         dialog->categoryField()->setText(QStringLiteral(" Yakıt "));
     dialog->noteField()->setText(QStringLiteral(" Not "));
 
-    for (const char *amount : {"0", "-3", "", "1.234,50"}) {
+    for (const char *amount : {"0", "-3", "", "12,345.6"}) {
         f.notifier.notices.clear();
         dialog->amountField()->setText(QString::fromUtf8(amount));
         dialog->saveButton()->click();

@@ -174,8 +174,9 @@ void TestSupportTicketModule::failingPageKeepsTheList()
     screen->refreshButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !f.panel->supportLoading.get(); }));
     QCOMPARE(f.server.countTo("GET", apiRoute(kTickets)), 3);
-    QCOMPARE_JSON(Json(f.panel->supportTickets.get()), Json(kRows));
-    QCOMPARE(int(screen->cardsOf<SupportTicketCard>().size()), 3);
+    // The pages read before the failure stay, each ticket once, and the warning says the list is cut.
+    QCOMPARE_JSON(Json(f.panel->supportTickets.get()), Json::parse(R"([{"id":"n1"},{"id":"n2"}])"));
+    QCOMPARE(int(screen->cardsOf<SupportTicketCard>().size()), 2);
     QCOMPARE(noticeLine(f.notifier.notices), QStringList{QStringLiteral("%1|Destek Talepleri").arg(int(NoticeType::Warning))});
 }
 

@@ -413,7 +413,7 @@ void TestFieldServiceModule::partDialogRefusesAboveStockAndUnreadable()
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 2; }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Kullanılabilir Stok Yetersiz"),
                                                 QStringLiteral("İstenen 5,01, kullanılabilir 5.")}));
-    part->quantityField()->setText(QStringLiteral("1.234,5"));
+    part->quantityField()->setText(QStringLiteral("1,234.5"));
     part->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 3; }));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Eksik Bilgi"));

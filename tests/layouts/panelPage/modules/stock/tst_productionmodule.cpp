@@ -410,7 +410,7 @@ void TestProductionModule::postingRefusedBeforeTheQuestion_data()
     QTest::newRow("nothing entered") << "0" << "2" << "0" << "Hareket Yok" << "productionPostingOutput";
     QTest::newRow("negative output") << "-1" << "0" << "3" << "Miktarları Kontrol Edin" << "productionPostingOutput";
     QTest::newRow("negative scrap") << "6" << "-2" << "3" << "Miktarları Kontrol Edin" << "productionPostingScrap";
-    QTest::newRow("thousands separator in output") << "1.500,5" << "0" << "3" << "Miktarları Kontrol Edin" << "productionPostingOutput";
+    QTest::newRow("output written the English way") << "1,500.5" << "0" << "3" << "Miktarları Kontrol Edin" << "productionPostingOutput";
     QTest::newRow("unreadable material") << "6" << "0" << "3..5" << "Miktarları Kontrol Edin"
                                          << "productionPostingMaterialQuantity";
 }

@@ -477,8 +477,8 @@ void TestSubcontractModule::createAndFilter()
     choose(create->targetCombo(), QStringLiteral("w1"));
     choose(create->materialCombo(), QStringLiteral("p1"));
     choose(create->outputCombo(), QStringLiteral("p1"));
-    // A thousands separator or a percent sign is refused, not sent as 0 or 20.
-    create->amountField()->setText(QStringLiteral("1.500,00"));
+    // An amount written the English way is refused, not sent as 0 or 20.
+    create->amountField()->setText(QStringLiteral("1,500.00"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 2; }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Tutarı Kontrol Edin"),

@@ -2,8 +2,10 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/workspace/offlineSyncTexts.h"
 #include "support/testEntry.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void discardTurnsAProblemIntoRemoved();
     void syncNowTwiceStartsOnePass();
     void changeOfARefusedCreationCanBeRemoved();
+    void setAsideDatabaseStaysInView();
     void screenshot();
 };
 
@@ -161,6 +164,33 @@ void TestOfflineSyncDialog::changeOfARefusedCreationCanBeRemoved()
     QCOMPARE(labelText(&dialog, "offlineRowSubtitle"),
              QStringLiteral("Kaldırıldı · Kullanıcı tarafından yerel kuyruktan kaldırıldı."));
     QCOMPARE(labelText(&dialog, "offlineProblemChip"), QStringLiteral("1 sorun"));
+}
+
+// A database file set aside at start is told once by the start-up notice; the centre keeps it in
+// view, with what was waiting in it and where it is.
+void TestOfflineSyncDialog::setAsideDatabaseStaysInView()
+{
+    Fixture f;
+    // A folder where the database file belongs: set aside at the first opening.
+    QVERIFY(QDir().mkpath(f.appData.path() + QStringLiteral("/Korvane/ERP/korvane_offline_v1.db")));
+    QVERIFY(awaitTask(f.api->initializeOfflineSupport()).ok());
+    const std::optional<UnusableStoreFile> notice = f.api->takeUnusableOfflineDatabase();
+    QVERIFY(notice);
+    QVERIFY(!f.api->takeUnusableOfflineDatabase());
+    f.queueOffline(2);
+
+    bool loaded = true;
+    QVERIFY(shootInBothThemes(QStringLiteral("offline-sync-dialog-set-aside"), [&] {
+        auto *dialog = new OfflineSyncDialog(*f.api, nullptr);
+        QSignalSpy rows(dialog, &OfflineSyncDialog::rowsLoaded);
+        loaded = rows.wait() && loaded;
+        loaded = labelText(dialog, "offlineUnusableFiles") == offlineUnusableFileText(*notice) && loaded;
+        loaded = dialog->findChild<QLabel *>("offlineUnusableFiles")->isVisibleTo(dialog) && loaded;
+        dialog->resize(720, 560);
+        return dialog;
+    }));
+    QVERIFY(loaded);
+    QVERIFY(offlineUnusableFileText(*notice).contains(QStringLiteral("bekleyen işlem yoktu")));
 }
 
 void TestOfflineSyncDialog::screenshot()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void rows_data();
     void rows();
     void lastSync();
+    void unusableFile_data();
+    void unusableFile();
 };
 
 void TestOfflineSyncTexts::badge_data()
@@ -119,6 +121,37 @@ void TestOfflineSyncTexts::lastSync()
     QCOMPARE(offlineLastSyncText(std::nullopt), QStringLiteral("Henüz sync yok"));
     const QDateTime fivePastNine(QDate(2026, 12, 14), QTime(9, 5), Qt::LocalTime);
     QCOMPARE(offlineLastSyncText(fivePastNine), QStringLiteral("Son sync 09:05"));
+}
+
+void TestOfflineSyncTexts::unusableFile_data()
+{
+    QTest::addColumn<bool>("setAside");
+    QTest::addColumn<qint64>("waiting"); // -1: not countable
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    const QString kept = QStringLiteral("C:\\Korvane\\ERP\\korvane_offline_v1.damaged-20261215-224000.db");
+    QTest::newRow("set aside with three waiting") << true << qint64(3) << kept
+                                                 << QStringLiteral("Kenara alınan yerel DB: ") + kept
+                                                        + QStringLiteral(" · 3 bekleyen işlem gönderilemedi");
+    QTest::newRow("set aside, nothing waiting") << true << qint64(0) << kept
+                                               << QStringLiteral("Kenara alınan yerel DB: ") + kept
+                                                      + QStringLiteral(" · bekleyen işlem yoktu");
+    QTest::newRow("set aside, not countable") << true << qint64(-1) << kept
+                                             << QStringLiteral("Kenara alınan yerel DB: ") + kept
+                                                    + QStringLiteral(" · bekleyen işlem sayısı okunamadı");
+    QTest::newRow("left in place") << false << qint64(-1) << QStringLiteral("C:\\Korvane\\ERP\\korvane_offline_v1.db")
+                                   << QStringLiteral("Açılamayan yerel DB: C:\\Korvane\\ERP\\korvane_offline_v1.db · "
+                                                     "çevrimdışı işlemler açılana kadar saklanamıyor.");
+}
+
+void TestOfflineSyncTexts::unusableFile()
+{
+    QFETCH(bool, setAside);
+    QFETCH(qint64, waiting);
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    const UnusableStoreFile file{path, setAside, waiting < 0 ? std::nullopt : std::optional<qint64>(waiting), {}};
+    QCOMPARE(offlineUnusableFileText(file), text);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestOfflineSyncTexts)
