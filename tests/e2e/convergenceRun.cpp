@@ -126,7 +126,7 @@ void ConvergenceRun::settle()
     QElapsedTimer total;
     total.start();
     while (quiet.elapsed() < 80 && total.elapsed() < 3000)
-        QTest::qWait(10);
+        QTest::qWait(10); // the server stays quiet for a moment
     QObject::disconnect(served);
 }
 
@@ -400,7 +400,7 @@ void ConvergenceRun::syncUntilEmpty()
         awaitTask(fx.api->syncPendingOfflineMutations());
         if (fx.api->pendingCount.get() == 0)
             break;
-        QTest::qWait(200);
+        QTest::qWait(200); // a pass that met a busy server is tried again a moment later
     }
     log(QStringLiteral("final passes; %1 waiting, %2 in conflict")
             .arg(fx.api->pendingCount.get())

@@ -4,10 +4,10 @@
 // a cached read, a snapshot write), instead of waiting a fixed time for it.
 
 #include "cli/apiCli/apiController.h"
-#include "support/testHttpServer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 namespace korvane::test {
 
@@ -31,7 +31,7 @@ inline bool waitForClientIdle(const ApiController &api, int timeoutMs = 10000)
 {
     for (int round = 0; round < 2; ++round) {
         flushEvents();
-        if (!waitUntil([&api] { return clientIdle(api); }, timeoutMs))
+        if (!QTest::qWaitFor([&api] { return clientIdle(api); }, timeoutMs))
             return false;
     }
     return true;

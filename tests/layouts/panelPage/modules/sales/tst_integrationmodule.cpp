@@ -54,7 +54,7 @@ const Json kPassiveLink = {{"company", {{"legalName", "Anadolu Demo Ticaret A.Ş
 struct Fixture : ModuleTestFixture
 {
     Fixture() : ModuleTestFixture(kRights) {}
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     void serveDialogReads(bool cityMatched = true)
     {
@@ -122,7 +122,7 @@ void TestIntegrationModule::linkStates()
     QVERIFY(screen);
     f.panel->providerInfo.set(link);
     f.panel->providerReferenceReadiness.set(readiness(false));
-    QTest::qWait(10);
+    QVERIFY(waitForClientIdle(*f.api));
     QWidget *card = screen->statusCard();
     auto *chipLabel = card->findChild<QLabel *>(QStringLiteral("integrationChip"));
     QCOMPARE(chipLabel ? chipLabel->text() : QString(), chip);
@@ -266,14 +266,14 @@ void TestIntegrationModule::screenshots()
     QVERIFY(saveTestPicture(f.pageContent(), QStringLiteral("integration-no-link")));
     f.panel->providerInfo.set(kPassiveLink);
     f.panel->providerReferenceReadiness.set(readiness(false));
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(f.pageContent(), QStringLiteral("integration-passive")));
     ProviderOnboardingDialog *dialog = f.openLoadedDialog(screen);
     QVERIFY(dialog);
     f.panel->providerOnboardingPreview.set(
         Json{{"mode", "LINK_EXISTING"}, {"existingTenant", {{"tenantName", "ANADOLU DEMO"}, {"vknTckn", "1234567890"}}},
              {"warnings", {"Mysoft adres doğrulaması yapılmadı."}}});
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(dialog, QStringLiteral("integration-onboarding-preview")));
 }
 
