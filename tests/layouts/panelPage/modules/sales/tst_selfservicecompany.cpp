@@ -39,7 +39,7 @@ struct Fixture : ModuleTestFixture
                                   {"taxOffice", {{"code", "034"}, {"name", "KADIKÖY"}}},
                                   {"suggestedAddress", {{"cityName", "istanbul"}, {"districtName", "Kadıköy"}}}}));
     }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     SelfServiceCompanyDialog *openDialog()
     {
@@ -106,12 +106,15 @@ void TestSelfServiceCompany::lookupOncePerNumber()
     QCOMPARE(dialog->lookupTimer()->interval(), 650);
     QVERIFY(dialog->lookupTimer()->isActive());
     QVERIFY(waitUntil([&] { return f.profileReads() == 1; }));
-    QTest::qWait(800);
+    // Nothing more is waiting to look up.
+    QVERIFY(!dialog->lookupTimer()->isActive());
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.profileReads(), 1);
-    // The same number again: no second lookup.
+    // The same number again: no second lookup once the pause is over.
     tax->setText(QStringLiteral("123456789"));
     tax->setText(QStringLiteral("1234567890"));
-    QTest::qWait(800);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->lookupTimer()->isActive(), 10000);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.profileReads(), 1);
     // Off and on again: looked up again.
     dialog->setEInvoice(false);
@@ -193,6 +196,7 @@ void TestSelfServiceCompany::screenshots()
     plain->saveButton()->click();
     QVERIFY(waitUntil([&] { return plain->errorBox()->isVisible(); }));
     QVERIFY(saveTestPicture(plain, QStringLiteral("selfservice-plain-error")));
+    QCOMPARE(cutTexts(plain) + overlappingButtons(plain), QStringList());
     plain->close();
     SelfServiceCompanyDialog *dialog = f.openDialog();
     dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
@@ -201,9 +205,11 @@ void TestSelfServiceCompany::screenshots()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return dialog->errorBox()->isVisible(); }));
     QVERIFY(saveTestPicture(dialog, QStringLiteral("selfservice-einvoice-error")));
+    QCOMPARE(cutTexts(dialog) + overlappingButtons(dialog), QStringList());
     ReferencePickerDialog *picker = dialog->pickTaxOffice();
     picker->search()->setText(QStringLiteral("İNEGÖL"));
     QVERIFY(saveTestPicture(picker, QStringLiteral("selfservice-taxoffice-picker")));
+    QCOMPARE(cutTexts(picker) + overlappingButtons(picker), QStringList());
     picker->reject();
     Json entry = f.panel->currentCompany.get();
     entry["selfServiceReview"] = Json{{"status", "PENDING"}, {"wantsEDocument", true}, {"providerSyncStatus", "FAILED"},
@@ -212,9 +218,11 @@ void TestSelfServiceCompany::screenshots()
     SelfServiceReviewCard review(f.panel->currentSelfServiceReview());
     review.resize(640, 200);
     QVERIFY(saveTestPicture(&review, QStringLiteral("selfservice-review-card")));
+    QCOMPARE(cutTexts(&review) + overlappingButtons(&review), QStringList());
     CreateCompanyCard create(*f.panel);
     create.resize(640, 320);
     QVERIFY(saveTestPicture(&create, QStringLiteral("selfservice-create-card")));
+    QCOMPARE(cutTexts(&create) + overlappingButtons(&create), QStringList());
 }
 
 KORVANE_TEST_MAIN(TestSelfServiceCompany)
