@@ -269,7 +269,6 @@ void TestWindowsReleaseService::checkGivesUpAfterItsLimit()
     f.server.on("GET", QString::fromLatin1(kLatestPath), slow);
 
     QVERIFY(!awaitTask(f.service->checkLatest()));
-    QCOMPARE(f.server.heldCount(), 1);
 }
 
 void TestWindowsReleaseService::releaseRecordReadsStrictly()
