@@ -415,7 +415,7 @@ void ConvergenceRun::syncUntilEmpty()
         awaitTask(fx.api->syncPendingOfflineMutations());
         if (fx.api->pendingCount.get() == 0)
             break;
-        QTest::qWait(200);
+        QTest::qWait(200); // a pass that met a busy server is tried again a moment later
     }
     log(QStringLiteral("final passes; %1 waiting, %2 in conflict")
             .arg(fx.api->pendingCount.get())

@@ -24,6 +24,7 @@
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelPage.h"
 #include "layouts/panelPage/simpleActionChooser.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testPictures.h"
@@ -499,13 +500,13 @@ void TestDevServerE2e::professionalAccountsLookRight()
     QVERIFY(theme && menu && account);
 
     for (const QString &themeName : {QStringLiteral("a"), QStringLiteral("b")}) {
-        QTest::qWait(300); // the page settles after the switch
+        flushEvents(); // the page settles after the switch
         const QString suffix = QStringLiteral("-") + themeName;
         run.shot(QStringLiteral("professional-accounts") + suffix);
         QVERIFY(test::saveTestPicture(run.find<AccountModule>(), QStringLiteral("professional-accounts-whole") + suffix));
         panel.showSuccess(QStringLiteral("Cari Kaydedildi"), QStringLiteral("Cari kart kaydedildi."));
         QVERIFY(waitUntil([] { return KorvaneNotice::instance().current().has_value(); }));
-        QTest::qWait(300);
+        flushEvents();
         run.shot(QStringLiteral("professional-notice") + suffix);
         KorvaneNotice::instance().clear();
         // The plain snack bar (copy confirmations, release messages) is a dark bar in either theme,
@@ -533,7 +534,7 @@ void TestDevServerE2e::professionalAccountsLookRight()
     body["accountType"] = "CUSTOMER";
     QVERIFY(awaitTask(panel.createAccount(body)));
     KorvaneNotice::instance().clear();
-    QTest::qWait(300);
+    flushEvents();
     run.shot(QStringLiteral("professional-sync-badge"));
     QVERIFY(run.server.resumeListening());
 }
@@ -588,7 +589,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
         return reports && !panel.financialReportsLoading.get() && !panel.reportTrialBalance.get().empty();
     }, 10000));
     // The screen reads the year so far once it is shown; the demo's books are those of January 2025.
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportStart"))->setText(QStringLiteral("2025-01-01"));
     reports->findChild<PanelTextField *>(QStringLiteral("financialReportEnd"))->setText(QStringLiteral("2025-01-31"));
@@ -603,7 +604,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(viewBuilt(reports, viewName));
-        QTest::qWait(200); // the new view is laid out before it is pictured
+        flushEvents(); // the new view is laid out before it is pictured
         QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-") + QLatin1String(tab)));
         const QStringList metrics = labelTexts(reports->reportView(), QStringLiteral("reportMetricValue"));
         if (QLatin1String(tab) == QLatin1String("summary")) {
@@ -634,7 +635,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     QVERIFY(waitUntil([&] {
         return labelTexts(reports->reportView(), QStringLiteral("reportSectionHeading")).contains(QStringLiteral("102 • Bankalar"));
     }));
-    QTest::qWait(200);
+    flushEvents();
     QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-ledger")));
 
     // Another year: nothing moved in it, and the balance sheet still balances.
@@ -644,7 +645,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     QTest::mouseClick(reports->fetchButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !panel.financialReportsLoading.get(); }, 10000));
     QVERIFY(viewBuilt(reports, "balanceSheetView"));
-    QTest::qWait(200);
+    flushEvents();
     QVERIFY(test::saveTestPicture(reports, QStringLiteral("reports-balance-next-year")));
 
     // Cost analysis: every stock product with its cost, and the same stock value as the summary.
@@ -659,7 +660,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     cost->valuationList()->tap(0);
     QVERIFY(waitUntil([&] { return cost->productPanel() != nullptr && !panel.costLoading.get(); }, 10000));
     QApplication::processEvents();
-    QTest::qWait(200);
+    flushEvents();
     QVERIFY(test::saveTestPicture(cost, QStringLiteral("cost-analysis")));
 
     // Periods and journals: codes, names and days, never a missing part.
@@ -671,7 +672,7 @@ void TestDevServerE2e::accountingScreensTellOneStory()
     }, 10000));
     for (const char *tab : {"periods", "journals"}) {
         panel.accountingTab.set(QLatin1String(tab));
-        QTest::qWait(200);
+        flushEvents();
         QVERIFY(test::saveTestPicture(accounting, QStringLiteral("accounting-") + QLatin1String(tab)));
         for (const QString &text : allLabelTexts(accounting)) {
             QVERIFY2(!text.startsWith(QStringLiteral("• ")) && !text.contains(QStringLiteral("- — -"))

@@ -494,7 +494,7 @@ void TestKeychainSecureStorage::realKeychain()
                 registered = true;
                 break;
             }
-            QTest::qWait(50);
+            QTest::qWait(50); // polls until the service is registered
         }
     }
     QDBusConnection::disconnectFromBus(connectionName);

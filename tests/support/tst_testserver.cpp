@@ -462,12 +462,12 @@ void TestServerTest::heldRequestWaitsForReleaseWhileOthersAreServed()
 
     // Other requests go through on other connections meanwhile.
     QCOMPARE(fetch(*m_nam, *m_server, "GET", "/free").body, QByteArray("free"));
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that the held answer does not go out
     QVERIFY(!heldReply->isFinished());
     QCOMPARE(m_server->heldCount(), 1);
 
     QCOMPARE(m_server->release("other"), 0);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that it is still held
     QVERIFY(!heldReply->isFinished());
 
     QCOMPARE(m_server->release("gate"), 1);
@@ -660,13 +660,13 @@ void TestServerTest::bodyArrivingInPiecesIsJoined()
     QVERIFY(raw.connectTo(m_server->port()));
 
     raw.send("POST /upload HTTP/1.1\r\nHost: x\r\nconTent-LENGTH: 12\r\n");
-    QTest::qWait(30);
+    QTest::qWait(30); // the head arrives in pieces
     raw.send("\r\nhello ");
-    QTest::qWait(30);
+    QTest::qWait(30); // the body too; nothing is answered before the last piece
     QCOMPARE(m_server->requests().size(), 0);
     QCOMPARE(raw.answerCount(), 0);
     raw.send("wor");
-    QTest::qWait(30);
+    QTest::qWait(30); // one more piece on its own
     raw.send("ld!");
     QVERIFY(raw.waitForAnswers(1));
 
@@ -776,7 +776,7 @@ void TestServerTest::clientVanishingWhileAnswerPendingIsHarmless()
     if (recorded)
         QVERIFY(waitUntil([this] { return m_server->requests().size() == 1; }));
     else
-        QTest::qWait(30);
+        QTest::qWait(30); // an unrecorded request shows nothing to wait for
     if (!vanishAfterSeeing.isEmpty())
         QVERIFY(waitUntil([&] { return raw.received().contains(vanishAfterSeeing); }));
     raw.abort();

@@ -117,11 +117,9 @@ void TestUpdaterPlatformPosix::zombieCountsAsEnded()
     QFETCH(OpenWatch, open);
     const pid_t zombie = makeZombie();
     const std::unique_ptr<ProcessWatch> watch = open(ProcessId(zombie));
-    // Either it cannot be opened (taken as ended) or the wait ends at once.
-    QElapsedTimer timer;
-    timer.start();
+    // Either it cannot be opened (taken as ended) or the wait sees the end: a watch that took the
+    // zombie for a running process would run into its limit and answer false.
     QVERIFY(!watch || watch->waitForExit(std::chrono::milliseconds(5000)));
-    QVERIFY(timer.elapsed() < 1000);
     collect(zombie);
 }
 

@@ -490,7 +490,7 @@ void TestUpdaterProcess::failures()
     QCOMPARE(tree(path("home")), homeTree);
 
     if (startedVersion.isEmpty()) {
-        QTest::qWait(300);
+        QTest::qWait(300); // shows that nothing is started
         QCOMPARE(records(path("started.txt")).size(), 0);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(records(path("started.txt")).size(), 1, 5000);

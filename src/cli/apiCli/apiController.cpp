@@ -203,6 +203,7 @@ QCoro::Task<ApiResult> ApiController::patch(QString path, Json body)
 QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, bool auth, bool tryRefresh,
                                                   SendOptions options)
 {
+    const UnderWay underWay(this);
     Call call;
     call.method = method;
     call.address = address;

@@ -155,6 +155,9 @@ public:
     QCoro::Task<StoreStatus> initializeOfflineSupport();
     bool offlineReady() const { return m_offlineReady; }
     bool syncing() const { return m_syncing; }
+    // Calls, background refreshes, snapshot writes and passes started and not yet over: zero
+    // when nothing this client began is still running (tests wait for that, not for a time).
+    int workUnderWay() const { return m_workUnderWay; }
 
 signals:
     // A call that runs on its own (a synchronisation pass, the refresh of a cached read) met an
@@ -246,6 +249,22 @@ private:
     QCoro::Task<void> saveOfflineEntityMappingIfNeeded(QString method, QString mutationId, QString path,
                                                        const ApiResult &answer);
     QCoro::Task<void> endOrphanedMutations();
+    // Counts one piece of work in workUnderWay() for as long as it lives.
+    class UnderWay
+    {
+    public:
+        explicit UnderWay(ApiController *api) : m_api(api) { ++api->m_workUnderWay; }
+        ~UnderWay()
+        {
+            if (m_api)
+                --m_api->m_workUnderWay;
+        }
+        UnderWay(const UnderWay &) = delete;
+        UnderWay &operator=(const UnderWay &) = delete;
+
+    private:
+        QPointer<ApiController> m_api;
+    };
 
     // A change with the local identifiers it names replaced by the server's where those are known.
     struct ResolvedChange
@@ -279,6 +298,7 @@ private:
     std::unique_ptr<OfflineStore> m_offlineStore;
     bool m_offlineReady = false;
     bool m_syncing = false;
+    int m_workUnderWay = 0;
     // Outbox rows whose first attempt is on its way: a pass leaves them to it.
     QSet<QString> m_firstAttempts;
     int m_syncIntervalMs = 12'000;

@@ -240,6 +240,7 @@ void ApiController::startBackgroundRefresh(QString method, QUrl address)
 
 QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, QString requestPath, QUrl address)
 {
+    const UnderWay underWay(this);
     QPointer<ApiController> self(this);
     const QString owner = offlineUserKey();
     const Json noBody = nullptr;

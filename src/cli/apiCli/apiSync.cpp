@@ -117,6 +117,7 @@ QCoro::Task<StoreStatus> ApiController::syncPendingOfflineMutations()
         co_return StoreStatus{};
     // The guard is taken before the first wait so that a second caller returns at once.
     m_syncing = true;
+    const UnderWay underWay(this);
     QPointer<ApiController> self(this);
     const StoreStatus status = co_await runSyncPass();
     if (!self)
@@ -304,6 +305,7 @@ QCoro::Task<void> ApiController::saveOfflineEntityMappingIfNeeded(QString method
 
 QCoro::Task<void> ApiController::cacheOfflineSnapshot(QString path, Json data, QueryMap query)
 {
+    const UnderWay underWay(this);
     Json map = Json::object();
     map["success"] = true;
     map["statusCode"] = 200;

@@ -289,20 +289,19 @@ void TestApiController::everyErrorStatusIsAnAnswer()
 void TestApiController::timeoutCoversWholeAnswer()
 {
     Fixture f;
-    ScriptedAnswer slow = envelopeOk(Json{{"pad", std::string(40, 'x')}});
-    slow.trickleIntervalMs = 25; // bytes keep coming, the whole answer takes over a second
+    // Bytes keep coming well inside the time limit, and the whole answer takes ten seconds: an
+    // answer other than the time-out means the limit waited for the trickle to end.
+    ScriptedAnswer slow = envelopeOk(Json{{"pad", std::string(400, 'x')}});
+    slow.trickleIntervalMs = 25;
     // Not under "/companies/": a change there would be kept in the outbox and answered as queued.
     f.server.on("POST", f.path("/reports/slow"), slow);
 
-    QElapsedTimer clock;
-    clock.start();
     const ApiResult r = awaitTask(f.api->post(QStringLiteral("/reports/slow"), {.body = Json::object(), .timeoutMs = 300}));
     QCOMPARE(r.codeText(), std::string("TIMEOUT"));
     QCOMPARE(r.statusCode(), 0);
     QCOMPARE(QString::fromStdString(r.message()), QStringLiteral("Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin."));
     QVERIFY(r.details().is_null());
     QVERIFY(!r.has("requestId"));
-    QVERIFY2(clock.elapsed() < 1000, "the time-out must not wait for the trickle to end");
     QVERIFY(f.api->isOffline.get());
 }
 

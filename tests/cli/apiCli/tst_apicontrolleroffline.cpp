@@ -8,6 +8,7 @@
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/offlineTestSupport.h"
+#include "support/clientIdle.h"
 #include "support/jsonCompare.h"
 #include "support/testHttpServer.h"
 
@@ -261,7 +262,7 @@ void TestApiControllerOffline::cachedReadWhileOfflineRefreshesInBackground()
 
     // Exactly one refresh goes out behind the answer; its success brings the client online.
     QVERIFY(waitUntil([&] { return !f.api->isOffline.get(); }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", f.path(kAccounts)), 1);
     QVERIFY(!f.server.requests().front().hasHeader("Idempotency-Key"));
     const QUrl url = f.api->buildUri(kAccounts, page);

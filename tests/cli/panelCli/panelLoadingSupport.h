@@ -74,9 +74,6 @@ struct LoadingFixture : PanelFixture
         });
     }
 
-    // Gives a snapshot write that was started the time to land (or to show it never started).
-    static void settle() { QTest::qWait(150); }
-
     RecordingUrlOpener opener;
     PanelController workspace;
 };

@@ -13,6 +13,7 @@
 #include "core/notifier.h"
 #include "core/secureStorage.h"
 #include "core/urlOpener.h"
+#include "support/clientIdle.h"
 #include "support/jsonCompare.h"
 #include "support/testHttpServer.h"
 

@@ -44,9 +44,6 @@ std::optional<RecordedRequest> lastRequest(const ChangesFixture &f, const QByteA
     return std::nullopt;
 }
 
-// Gives a reload that was started the time to arrive (or to show it never started).
-void settle() { QTest::qWait(150); }
-
 } // namespace
 
 class TestPanelAccountingCentre : public QObject
@@ -123,7 +120,7 @@ void TestPanelAccountingCentre::saveAccountRefused()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(!f.requestLines().contains(kChartReload));
 }
 
@@ -159,7 +156,7 @@ void TestPanelAccountingCentre::journalDeclinedSendsNothing()
                                            "kayıtlara işlenecektir."));
     QCOMPARE(asked.confirmText, QStringLiteral("Yevmiyeyi Kaydet"));
     QCOMPARE(asked.cancelText, QStringLiteral("Vazgeç"));
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.outboxBodies().size(), std::size_t(0));
     QCOMPARE(f.notifier.notices, QList<Notice>());
@@ -200,7 +197,7 @@ void TestPanelAccountingCentre::journalRefused()
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Error, QStringLiteral("Muhasebe Dönemi Kapalı"),
                              QStringLiteral("Bu muhasebe dönemi kapalı olduğu için işlem yapılamıyor.")}}));
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(!f.requestLines().contains(kJournalReload));
     QCOMPARE(f.panel->dashboardForCompany, QStringList());
 }
@@ -254,7 +251,7 @@ void TestPanelAccountingCentre::reversalDeclinedSendsNothing()
     QCOMPARE(asked.message, QStringLiteral("Kayıt silinmez. Borç ve alacak etkilerini ters yönde dengeleyen yeni bir "
                                            "muhasebe kaydı oluşturulur."));
     QCOMPARE(asked.confirmText, QStringLiteral("Kaydı Geri Al"));
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.notifier.notices, QList<Notice>());
 }
@@ -298,7 +295,7 @@ void TestPanelAccountingCentre::reversalInClosedPeriod()
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Error, QStringLiteral("Muhasebe Dönemi Kapalı"),
                              QStringLiteral("Bu muhasebe dönemi kapalı olduğu için işlem yapılamıyor.")}}));
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     // Nothing is reloaded: the only request is the refused reversal.
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/journals/j1/reverse")});
     QCOMPARE(f.panel->dashboardForCompany, QStringList());

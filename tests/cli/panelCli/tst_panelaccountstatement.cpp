@@ -184,7 +184,7 @@ void TestPanelAccountStatement::invoiceBatches()
     // Six in flight, the next six only when the whole first batch answered, then the last one.
     for (const int batch : {6, 6, 1}) {
         QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("invoice")) == batch; }));
-        QTest::qWait(50);
+        QTest::qWait(50); // no read of the next batch starts early
         QCOMPARE(f.server.heldCount(QStringLiteral("invoice")), batch);
         f.server.release(QStringLiteral("invoice"));
     }

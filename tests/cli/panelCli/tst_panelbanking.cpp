@@ -275,7 +275,7 @@ void TestPanelBanking::refusalReadsNothing()
     f.server.on("POST", apiRoute(kBanking + QStringLiteral("/transactions/t1/match")),
                 envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Kur geçersiz.")));
     QVERIFY(!awaitTask(make(f, Change::Match)));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/banking/transactions/t1/match")});
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -505,7 +505,7 @@ void TestPanelBanking::providerKeysOnlyInTheRequest()
                            {"metadata", Json::object()},
                            {"credentials", {{"apiToken", kApiToken}, {"callbackSecret", kCallbackSecret}}}};
     awaitTask(f.panel->createVirtualPosAccount(body));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     awaitTask(f.panel->loadVirtualPosAccounts());
 
     if (outcome != u"stopped") {

@@ -5,6 +5,7 @@
 #include "cli/panelCli/panelAccountFinance.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "panelChangesSupport.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 
 namespace tst_panelchangepath {
@@ -507,9 +508,6 @@ void grantEverything(ChangesFixture &f)
     f.panel->permissions.assign(std::vector<QString>(keys.cbegin(), keys.cend()));
 }
 
-// Gives a reload that was started the time to arrive (or to show it never started).
-void settle() { QTest::qWait(150); }
-
 QStringList readsAfter(const ChangesFixture &f, int changeOrder)
 {
     QStringList reads;
@@ -582,7 +580,8 @@ void TestPanelChangePath::outcomes()
         if (op.reloadsDashboard)
             QCOMPARE(f.panel->dashboardForCompany.size(), 1);
         if (op.reload.isEmpty() && !op.reloadsDashboard) {
-            settle();
+            // A reload would have been started with the answer: once the client is idle, it never was.
+            QVERIFY(waitForClientIdle(*f.api));
             QCOMPARE(readsAfter(f, 0), QStringList());
         }
         break;
@@ -600,7 +599,8 @@ void TestPanelChangePath::outcomes()
         QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Success, op.queuedTitle, op.queuedText}));
         if (op.showsLocalRow)
             QVERIFY(waitUntil([&] { return op.showsLocalRow(*f.panel); }));
-        settle();
+        // The reload answered by the cache is over.
+        QVERIFY(waitForClientIdle(*f.api));
         // Never the done text, and no failure from a reload answered by the cache.
         for (const Notice &notice : f.notifier.notices) {
             QVERIFY2(notice.message != op.successText, qPrintable(notice.message));
@@ -621,7 +621,7 @@ void TestPanelChangePath::outcomes()
         // The form showed the refusal: nothing waits in the synchronisation centre.
         QCOMPARE(f.api->conflictCount.get(), 0);
         QCOMPARE(f.api->pendingCount.get(), 0);
-        settle();
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(readsAfter(f, 0), QStringList());
         QCOMPARE(f.panel->dashboardForCompany, QStringList());
         break;
@@ -629,7 +629,7 @@ void TestPanelChangePath::outcomes()
     case Outcome::NoId:
         for (const QString &blank : {QString(), QStringLiteral("  "), QStringLiteral("-")})
             QVERIFY(!awaitTask(op.run(*f.panel, blank)));
-        settle();
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.server.requests().size(), 0);
         QCOMPARE(f.outboxBodies().size(), std::size_t(0));
         QCOMPARE(f.notifier.notices, QList<Notice>());

@@ -40,8 +40,6 @@ std::optional<RecordedRequest> lastChange(const ChangesFixture &f)
     return std::nullopt;
 }
 
-void settle() { QTest::qWait(150); }
-
 const Json *rowWithId(const std::vector<Json> &rows, const QString &id)
 {
     for (const Json &row : rows)
@@ -195,7 +193,7 @@ void TestPanelChequeBills::saveRefusedReloadsNothing()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines().size(), 1);
 }
 
@@ -250,7 +248,7 @@ void TestPanelChequeBills::statusRefused()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/cheque-bills/cb1/status")});
 }
 

@@ -76,7 +76,7 @@ void TestPanelController::freshControllerDefaults()
     QCOMPARE(p.currentCompanyId(), QString());
     QCOMPARE(p.currentCompanyName(), QString());
     QCOMPARE(p.userName(), QStringLiteral("Korvane Kullanıcısı"));
-    // Construction asks nothing of the server.
+    // Construction asks nothing of the server, not even a moment later.
     QTest::qWait(50);
     QCOMPARE(f.server.requests().size(), 0);
 }
@@ -444,7 +444,7 @@ void TestPanelController::closedControllerIgnoresSyncPasses()
     f.panel->onInit();
     f.panel->onInit(); // a second start leaves one watcher
     QVERIFY(waitUntil([&] { return f.server.requests().size() == 2 && !f.panel->sessionLoading.get(); }));
-    QTest::qWait(20);
+    QVERIFY(waitForClientIdle(*f.api));
     f.panel->currentCompany.set(flatCompany("c1"));
     f.api->syncRevision.set(1);
     QCOMPARE(f.panel->syncRefreshes, 1);

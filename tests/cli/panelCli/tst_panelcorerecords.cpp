@@ -136,7 +136,7 @@ void TestPanelCoreRecords::accountsPageFailure()
         QVERIFY(f.notifier.notices.isEmpty());
     }
     // No snapshot: the cache holds at most the server's own first page.
-    LoadingFixture::settle();
+    QVERIFY(waitForClientIdle(*f.api));
     const std::optional<ApiResult> cached = f.cachedAnswer(kAccounts, kAccountsSnapshotQuery);
     QVERIFY(!cached || !isAccountsSnapshot(cached->data()));
 }
@@ -179,7 +179,7 @@ void TestPanelCoreRecords::accountsFilters()
     if (snapshot) {
         QVERIFY(f.waitForCachedData(kAccounts, kAccountsSnapshotQuery, isAccountsSnapshot));
     } else {
-        LoadingFixture::settle();
+        QVERIFY(waitForClientIdle(*f.api));
         const std::optional<ApiResult> cached = f.cachedAnswer(kAccounts, kAccountsSnapshotQuery);
         QVERIFY(!cached || !isAccountsSnapshot(cached->data()));
     }
@@ -502,7 +502,7 @@ void TestPanelCoreRecords::snapshotWritersNeedACompany()
     f.workspace._persistOfflineProductsSnapshot();
     f.workspace._persistOfflineAccountsSnapshot();
     f.workspace._persistOfflineCompanySnapshot();
-    LoadingFixture::settle();
+    QVERIFY(waitForClientIdle(*f.api));
     const QueryMap firstPage = PanelController::firstPageQuery(QStringLiteral("100"));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies//products"), firstPage));
     QVERIFY(!f.cachedAnswer(QStringLiteral("/companies/"), {}));
@@ -550,7 +550,7 @@ void TestPanelCoreRecords::offlineReloadsDoNotAddPendingDeltasTwice()
         awaitTask(w.loadAccounts()); // writes its snapshot itself
         awaitTask(w.loadStockBalances());
         w._persistOfflineStockSnapshots();
-        LoadingFixture::settle(); // both snapshots of this round land before the next read
+        QVERIFY(waitForClientIdle(*f.api)); // both snapshots of this round land before the next read
         QCOMPARE(w.accounts.size(), std::size_t(1));
         QCOMPARE(w.stockBalances.size(), std::size_t(1));
         balances.append(jsonMember(w.accounts.get().front(), "balance").get<double>());

@@ -23,9 +23,6 @@ void grantCost(ChangesFixture &f) { f.panel->permissions.assign({QStringLiteral(
 
 QCoro::Task<void> readCost(PanelController &panel, QString productId) { co_await panel.loadProductCost(productId); }
 
-// Gives a request that should not come the time to show that it did not.
-void settle() { QTest::qWait(150); }
-
 } // namespace
 
 class TestPanelCostAnalysis : public QObject
@@ -87,7 +84,7 @@ void TestPanelCostAnalysis::costReadNeedsItsRight()
 
     QVERIFY(!awaitTask(f.panel->loadProductCost(QStringLiteral("p1"))));
 
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE_JSON(f.panel->productCost.get(), kAnalysis);
 }
@@ -100,7 +97,7 @@ void TestPanelCostAnalysis::costReadOfNoProductSendsNothing()
 
     QVERIFY(!awaitTask(f.panel->loadProductCost(QStringLiteral("  "))));
 
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(!f.panel->costLoading.get());
 }
@@ -226,7 +223,7 @@ void TestPanelCostAnalysis::snapshot()
              QList<Notice>({{NoticeType::Success, QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi"),
                              QStringLiteral("Ürünün mevcut maliyet hesabı tarihsel karşılaştırma için kaydedildi.")}}));
     // Nothing is read again and the shown cost stays.
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 1);
     QCOMPARE_JSON(f.panel->productCost.get(), kAnalysis);
 }
@@ -268,7 +265,7 @@ void TestPanelCostAnalysis::snapshotOfNoProductSendsNothing()
 
     QVERIFY(!awaitTask(f.panel->createProductCostSnapshot(QString(), QStringLiteral("2026-03-31"))));
 
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 }

@@ -27,7 +27,7 @@ const QString kOnlineOnly = QStringLiteral("Bu işlem canlı dış servis, ödem
 
 struct Fixture : ChangesFixture
 {
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     QList<RecordedRequest> postsTo(const QString &path) const { return server.requestsTo("POST", apiRoute(path)); }
     int readsOf(const QString &path) const { return server.countTo("GET", apiRoute(path)); }
@@ -111,7 +111,7 @@ void TestPanelCredits::refusedOrderReadsNothing()
     QVERIFY(!awaitTask(f.panel->createCreditOrder(100, QStringLiteral("T100"))));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.creditReads(), 0);
 }
 
@@ -203,7 +203,7 @@ void TestPanelCredits::offlineRefused()
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("İnternet Bağlantısı Gerekli"));
     QCOMPARE(f.notifier.notices.front().message, kOnlineOnly);
     QVERIFY(f.outboxBodies().empty());
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.creditReads(), 0);
     QCOMPARE(f.panel->edocCreditOrders.get().size(), std::size_t(1));
 }

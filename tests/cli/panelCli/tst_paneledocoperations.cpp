@@ -262,7 +262,7 @@ void TestPanelEdocOperations::declined()
 
     QCOMPARE(changeLines(f), sent);
     QVERIFY(f.notifier.notices.isEmpty());
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/**"))), 0);
 }
 
@@ -372,7 +372,7 @@ void TestPanelEdocOperations::refused()
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Yalnız taslaklar arşivlenir."));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(QStringLiteral("/**"))), 0);
 }
 

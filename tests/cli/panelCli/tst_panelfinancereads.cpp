@@ -107,7 +107,7 @@ void TestPanelFinanceReads::withoutPermissionSendsNothing()
     f.workspace.reportProfitLoss.set(Json{{"id", "kept"}});
 
     awaitTask(runRead(f.workspace, read));
-    LoadingFixture::settle();
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.requestLines(), QStringList());
     QCOMPARE_JSON(listJson(f.workspace.accountingChart.get()), kept);

@@ -214,7 +214,7 @@ void TestPanelFinancialReports::snapshotBody()
              QList<Notice>({{NoticeType::Success, QStringLiteral("Rapor Anlık Görüntüsü Kaydedildi"),
                              QStringLiteral("Bu raporun mevcut hali değiştirilemez bir referans olarak kaydedildi.")}}));
     // Nothing on screen changed: nothing is reloaded.
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 1);
 }
 

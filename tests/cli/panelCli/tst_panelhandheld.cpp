@@ -165,7 +165,7 @@ void TestPanelHandheld::changes()
         return std::all_of(reloaded.begin(), reloaded.end(),
                            [&](const QString &route) { return f.server.countTo("GET", apiRoute(route)) == 1; });
     }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     for (const QString &route : {kDevices, kSessions, kBalances})
         QCOMPARE(f.server.countTo("GET", apiRoute(route)), reloaded.contains(route) ? 1 : 0);
 }
@@ -322,7 +322,7 @@ void TestPanelHandheld::completionByOneCountRule()
         QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Tarama Oturumu Tamamlandı"));
     }
     QVERIFY(waitUntil([&] { return f.server.countTo("GET", apiRoute(kSessions)) == 1; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(kBalances)), count ? 1 : 0);
 }
 

@@ -163,7 +163,7 @@ void TestPanelHr::blankIdSendsNothing()
     ChangesFixture f;
     QVERIFY(f.listening);
     QVERIFY(!awaitTask(f.panel->updateHrEmployee(QStringLiteral("  "), kCardBody)));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -175,7 +175,7 @@ void TestPanelHr::refusedReadsNothingAgain()
     f.server.on("POST", apiRoute(kEmployees),
                 envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Personel numarası kullanılıyor.")));
     QVERIFY(!awaitTask(f.panel->createHrEmployee(kCardBody)));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/hr/employees")});

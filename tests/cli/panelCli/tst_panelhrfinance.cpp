@@ -38,8 +38,7 @@ QStringList readLists(ChangesFixture &f)
 bool reloadedOnly(ChangesFixture &f, const QString &list)
 {
     const bool asked = waitUntil([&] { return f.server.countTo("GET", apiRoute(list)) == 1 && !f.panel->hrLoading.get(); });
-    QTest::qWait(50);
-    return asked && readLists(f) == QStringList{list};
+    return asked && waitForClientIdle(*f.api) && readLists(f) == QStringList{list};
 }
 
 } // namespace
@@ -183,7 +182,7 @@ void TestPanelHrFinance::blankIdSendsNothing()
     QVERIFY(f.listening);
     QVERIFY(!awaitTask(f.panel->hrFinanceAction(HrFinanceKind::Advance, QStringLiteral(" "), QStringLiteral("submit"))));
     QVERIFY(!awaitTask(f.panel->hrPerformanceAction(QString(), QStringLiteral("finalize"))));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -195,7 +194,7 @@ void TestPanelHrFinance::refusedStepReadsNothing()
     f.server.on("POST", apiRoute(kAdvances + "/a1/approve"),
                 envelopeFail(409, QStringLiteral("CONFLICT"), QStringLiteral("Kayıt onaya uygun değil.")));
     QVERIFY(!awaitTask(f.panel->hrFinanceAction(HrFinanceKind::Advance, QStringLiteral("a1"), QStringLiteral("approve"))));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.server.requests().size(), 1);

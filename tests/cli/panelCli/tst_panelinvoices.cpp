@@ -115,7 +115,7 @@ void TestPanelInvoices::refused()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/invoices")});
     QVERIFY(f.panel->dashboardForCompany.isEmpty());
 }

@@ -210,7 +210,7 @@ void TestPanelMaterialQuality::changes()
         return std::all_of(reloaded.begin(), reloaded.end(),
                            [&](const QString &route) { return f.server.countTo("GET", apiRoute(route)) == 1; });
     }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(kBalances)), reloaded.contains(kBalances) ? 1 : 0);
     const QString list = reloaded.front();
     QCOMPARE(f.server.requestsTo("GET", apiRoute(list)).front().rawQuery, QByteArray("limit=100&offset=0"));

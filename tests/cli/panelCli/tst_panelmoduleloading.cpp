@@ -362,7 +362,7 @@ void TestPanelModuleLoading::controllerGoneWhileReading()
     panel.reset();
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return loading.isReady(); }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), inFlight); // nothing further was started
     QVERIFY(f.notifier.notices.isEmpty());
 }

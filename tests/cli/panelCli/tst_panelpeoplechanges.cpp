@@ -183,7 +183,7 @@ void TestPanelPeopleChanges::changes()
     QCOMPARE(!sent.header("Idempotency-Key").isEmpty(), keyed);
     QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Success, title, text}}));
     if (reload.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.requestLines().size(), 1);
     } else {
         QVERIFY(waitUntil([&] { return f.requestLines().contains(reload); }));
@@ -198,7 +198,7 @@ void TestPanelPeopleChanges::memberRefusalReadsNothing()
     f.server.on("POST", apiRoute(kMembers), envelopeFail(422, QStringLiteral("USER_NOT_FOUND"),
                                                          QStringLiteral("Bu e-posta ile kullanıcı bulunamadı.")));
     QVERIFY(!awaitTask(make(f, Change::CreateMember)));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/members")});
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -343,7 +343,7 @@ void TestPanelPeopleChanges::s3KeysOnlyInTheRequest()
                            {"config", {{"endpoint", "https://s3.local"}, {"bucket", "kova"}, {"region", "eu"}}},
                            {"credentials", {{"accessKeyId", kAccessKey}, {"secretAccessKey", kSecretKey}}}};
     awaitTask(f.panel->createBackupDestination(body));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     awaitTask(f.panel->loadBackupDestinations());
 
     if (outcome != u"stopped") {

@@ -417,7 +417,7 @@ void TestPanelPreferences::quickChangesEndWithTheNewestStored()
     awaitTask(std::move(second));
     awaitTask(std::move(third));
     QVERIFY(waitUntil([&] { return f.storage.writesStarted >= 2; }, 1000));
-    QTest::qWait(200); // anything still under way lands now
+    QVERIFY(waitUntil([&] { return f.storage.landed.size() == f.storage.writesStarted; })); // all landed
 
     const Json stored = f.stored(QStringLiteral("productivity"));
     QCOMPARE(QString::fromStdString(stored["workspaceDensity"].get<std::string>()), QStringLiteral("comfortable"));
@@ -435,7 +435,7 @@ void TestPanelPreferences::aSlowRemovalIsNotOvertakenByTheSaveAfterIt()
     auto save = f.panel->saveSidebarPreferences({"cari"}, {}, {});
     awaitTask(std::move(reset));
     awaitTask(std::move(save));
-    QTest::qWait(200);
+    QVERIFY(waitUntil([&] { return f.storage.writesStarted == 2 && f.storage.landed.size() == 2; }));
     QCOMPARE(f.storage.landed.size(), 2);
     QVERIFY(f.storage.landed.front().endsWith(QLatin1String(" removed")));
     QCOMPARE_JSON(f.stored(QStringLiteral("sidebar"))["favorites"], parsed(R"(["cari"])"));

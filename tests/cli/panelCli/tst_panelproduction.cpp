@@ -202,7 +202,7 @@ void TestPanelProduction::refusedChangeIsShownAndNotReloaded()
     QVERIFY(!awaitTask(f.panel->getWorkOrder(QStringLiteral("wo1"))));
     QCOMPARE(f.notifier.notices.size(), 2);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.workOrderReads(), 0);
 }
 
@@ -262,7 +262,7 @@ void TestPanelProduction::postingReloadsBalancesOnlyWithTheStockRight()
     f.confirmer.answers = {true};
     QVERIFY(awaitTask(f.panel->postWorkOrderProduction(QStringLiteral("wo1"), kPostingBody)));
     QVERIFY(waitUntil([&] { return f.workOrderReads() == 1 && f.panel->dashboardForCompany.size() == 1; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(kBalances)), stockRead ? 1 : 0);
 }
 

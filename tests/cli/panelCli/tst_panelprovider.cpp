@@ -38,7 +38,7 @@ ProviderOnboardingInput filledInput()
 
 struct Fixture : ChangesFixture
 {
-    ~Fixture() { QTest::qWait(50); }
+    ~Fixture() { waitForClientIdle(*api); }
     int readsOf(const QString &path) const { return server.countTo("GET", apiRoute(path)); }
     // `failUnitsOnce`: the first units read is refused, later ones answered.
     void serveCatalogues(bool failUnitsOnce = false)

@@ -51,9 +51,6 @@ std::optional<RecordedRequest> lastPost(const ChangesFixture &f)
     return std::nullopt;
 }
 
-// Gives a reload that was started the time to arrive (or to show it never started).
-void settle() { QTest::qWait(150); }
-
 const QStringList kPeriodManager = {QStringLiteral("accounting.read"), QStringLiteral("accounting.period.manage")};
 const QStringList kPurchaseManager = {QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage"),
                                       QStringLiteral("inventory.stock.read")};
@@ -120,7 +117,7 @@ void TestPanelPurchases::periodRefused()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/periods")});
 }
 
@@ -200,7 +197,7 @@ void TestPanelPurchases::periodChangeDeclinedSendsNothing()
     QVERIFY(!awaitTask(f.panel->reopenAccountingPeriod(QStringLiteral("p1"), QString())));
 
     QCOMPARE(f.confirmer.asked.size(), 2);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.outboxBodies().size(), std::size_t(0));
     QCOMPARE(f.notifier.notices, QList<Notice>());
@@ -220,7 +217,7 @@ void TestPanelPurchases::periodChangeRefusedReloadsNothing()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/periods/p1/close")});
     QCOMPARE(f.panel->dashboardForCompany, QStringList());
 }
@@ -274,7 +271,7 @@ void TestPanelPurchases::purchaseRefused()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(!f.requestLines().contains(kPurchasesReload));
 }
 
@@ -352,7 +349,7 @@ void TestPanelPurchases::postingDeclinedSendsNothing()
 
     QVERIFY(!awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
 
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
     QCOMPARE(f.notifier.notices, QList<Notice>());
 }
@@ -368,7 +365,7 @@ void TestPanelPurchases::postingReloadsStockOnlyWithItsRight()
     QVERIFY(awaitTask(f.panel->postAccountingPurchase(QStringLiteral("pu1"))));
 
     QVERIFY(waitForRequest(f, kPurchasesReload));
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     for (const QString &line : f.requestLines())
         QVERIFY2(!line.startsWith(kStockReload), qPrintable(line));
 }
@@ -420,7 +417,7 @@ void TestPanelPurchases::reversalReason()
         QCOMPARE(f.notifier.notices,
                  QList<Notice>({{NoticeType::Warning, QStringLiteral("Geri Alma Nedeni Gerekli"),
                                  QStringLiteral("İşletme kaydını geri alma nedenini en az 3 karakter ile yazın.")}}));
-        settle();
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.server.requests().size(), 0);
         return;
     }
@@ -452,7 +449,7 @@ void TestPanelPurchases::reversalRefusedForMissingStock()
 
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
-    settle();
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList{QStringLiteral("POST /companies/c1/accounting/purchases/pu1/reverse")});
     QCOMPARE(f.panel->dashboardForCompany, QStringList());
 }

@@ -30,7 +30,7 @@ struct Fixture : ChangesFixture
         panel->permissions.assign(std::vector<QString>(rights.cbegin(), rights.cend()));
     }
     // Reloads started by a change store their answers in the cache: they end first.
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     QList<RecordedRequest> postsTo(const QString &path) const { return server.requestsTo("POST", apiRoute(path)); }
     int readsOf(const QString &path) const { return server.countTo("GET", apiRoute(path)); }

@@ -114,7 +114,7 @@ void TestKorvaneNotice::durationsByKind()
     // The clock of the card runs from the moment it came up.
     QVERIFY(notice.remainingMs() > durationMs - 1000);
     QVERIFY(notice.remainingMs() <= durationMs);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that the card does not go early
     QVERIFY(notice.current().has_value());
 }
 
@@ -154,7 +154,7 @@ void TestKorvaneNotice::newNoticeReplacesTheVisibleOne()
     QTRY_VERIFY(notice.current());
     QPointer<KorvaneNoticeCard> first = notice.card();
 
-    QTest::qWait(300);
+    QTest::qWait(300); // the first card has been up a while when the second comes
     KorvaneNotice::error(QStringLiteral("İkinci"), QString());
     // The first starts closing at the request.
     QVERIFY(!notice.current());

@@ -13,6 +13,7 @@
 
 #include "colors/themaColor.h"
 #include "colors/themeApplier.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testPictures.h"
 
@@ -281,16 +282,18 @@ void TestPanelComponents::badgeColour()
 
 void TestPanelComponents::primaryButtonLock_data()
 {
-    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("afterLock");
     QTest::addColumn<int>("runs");
 
-    QTest::newRow("300 ms apart: once") << 300 << 1;
-    QTest::newRow("700 ms apart: twice") << 700 << 2;
+    // No event is handled between two clicks at once, so the unlock timer cannot end the lock
+    // before the second; the other row waits for the lock to end, however long the machine takes.
+    QTest::newRow("second click at once: once") << false << 1;
+    QTest::newRow("second click after the lock: twice") << true << 2;
 }
 
 void TestPanelComponents::primaryButtonLock()
 {
-    QFETCH(int, gapMs);
+    QFETCH(bool, afterLock);
     QFETCH(int, runs);
     int pressed = 0;
     PanelPrimaryButton button(QStringLiteral("Kaydet"), [&pressed] { ++pressed; });
@@ -300,7 +303,8 @@ void TestPanelComponents::primaryButtonLock()
     QCOMPARE(pressed, 1);
     QVERIFY(button.isLocked());
     QVERIFY(!button.isEnabled());
-    QTest::qWait(gapMs);
+    if (afterLock)
+        QTRY_VERIFY_WITH_TIMEOUT(button.isEnabled(), 10000);
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(pressed, runs);
 }
@@ -319,7 +323,7 @@ void TestPanelComponents::primaryButtonBusy()
     QTest::mouseClick(&button, Qt::LeftButton);
     button.setBusy(true); // the owner's request starts
     QCOMPARE(button.text(), QStringLiteral("İşleniyor..."));
-    QTest::qWait(PanelPrimaryButton::lockMs + 100);
+    QTRY_VERIFY_WITH_TIMEOUT(!button.isLocked(), 10000);
     // The lock is over, but the request still runs.
     QVERIFY(!button.isLocked());
     QVERIFY(!button.isEnabled());
@@ -447,7 +451,7 @@ void TestPanelComponents::discardQuestionAsADialog()
     QCOMPARE(question->findChild<QPushButton *>(QStringLiteral("panelConfirmAccept"))->text(),
              QStringLiteral("Değişiklikleri Kaybet"));
     QTest::mouseClick(back, Qt::LeftButton);
-    QTest::qWait(20);
+    test::flushEvents();
     QCOMPARE(form.cancels, 0);
     QVERIFY(form.dialog->isVisible());
 
@@ -561,7 +565,7 @@ void TestPanelComponents::sampleFormScreenshot()
     KorvaneNotice::setHost(&window);
     KorvaneNotice::success(QStringLiteral("Kaydedildi"), QStringLiteral("Banka hesabı başarıyla kaydedildi."));
     QTRY_VERIFY(KorvaneNotice::instance().current());
-    QTest::qWait(50);
+    test::flushEvents();
     const QImage image = window.grab().toImage();
     QVERIFY(test::saveTestPicture(image, QStringLiteral("panel-form-%1").arg(dark ? "dark" : "light")));
     // The page behind the cards is the theme's.

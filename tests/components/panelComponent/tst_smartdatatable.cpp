@@ -589,18 +589,18 @@ void TestSmartDataTable::screenshot()
     f.table->model()->setQuickFilters({{QStringLiteral("status"), QStringLiteral("Aktif")}});
     f.table->view()->setFocus();
     QTest::mouseMove(f.table->view()->viewport(), f.rowCenter(2));
-    QTest::qWait(200);
+    flushEvents();
     const QImage image = f.window.grab().toImage();
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     QVERIFY(saveTestPicture(image, QStringLiteral("smart-table-") + theme));
     QCOMPARE(image.pixel(2, 2) | 0xFF000000u, themeFor(dark).pageBackground.rgba());
 
     QDialog *columns = f.table->openColumnLayoutDialog();
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(columns, QStringLiteral("smart-table-columns-") + theme));
     columns->reject();
     QDialog *filters = f.table->openQuickFilterDialog();
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(filters, QStringLiteral("smart-table-filters-") + theme));
     filters->reject();
 }

@@ -12,6 +12,7 @@
 #include "layouts/loginRegisterPage/loginRegisterWid.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testPictures.h"
 
@@ -157,7 +158,7 @@ void TestResetPasswordPage::refusalIsASnackBarAndNothingIsSent()
     QVERIFY(snack && snack->isVisible());
     QCOMPARE(snack->title(), QStringLiteral("Geçersiz Bağlantı"));
     QCOMPARE(snack->message(), QStringLiteral("Şifre sıfırlama tokenı bulunamadı."));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty()); // a snack bar, not a notice
     QCOMPARE(f.edit(QStringLiteral("resetPassword"))->text(), kGoodPassword);
@@ -171,7 +172,7 @@ void TestResetPasswordPage::enterInTheFieldsDoesNotSubmit()
     f.fill(kGoodPassword, kGoodPassword);
     QTest::keyClick(f.edit(QStringLiteral("resetPassword")), Qt::Key_Return);
     QTest::keyClick(f.edit(QStringLiteral("resetPasswordRepeat")), Qt::Key_Return);
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(!f.snack());
 }
@@ -285,7 +286,7 @@ void TestResetPasswordPage::doubleTapSendsOnce()
     QCOMPARE(submit->text(), QStringLiteral("Şifre Güncelleniyor..."));
     QVERIFY(!submit->isEnabled());
     QVERIFY(!f.window->currentPage()->findChild<QPushButton *>(QStringLiteral("resetBackToLogin"))->isEnabled());
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that no second request leaves meanwhile
     QCOMPARE(f.services.server.requests().size(), 1);
 
     f.services.server.release(QStringLiteral("reset"));
@@ -304,7 +305,7 @@ void TestResetPasswordPage::answerAfterThePageLeftChangesNothing()
 
     delete f.page.data();
     f.services.server.release(QStringLiteral("reset"));
-    QTest::qWait(200);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QVERIFY(f.navigator.pages.isEmpty());
     QCOMPARE(f.services.storage.peek(kRefreshKey), std::optional<QString>(QStringLiteral("old-ref")));
     QCOMPARE(f.services.storage.peek(kCompanyKey), std::optional<QString>(QStringLiteral("c-1")));

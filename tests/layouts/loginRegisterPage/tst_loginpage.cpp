@@ -12,6 +12,7 @@
 #include "layouts/loginRegisterPage/mainHeader.h"
 #include "layouts/mainWindow.h"
 #include "layouts/signInTestSupport.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testPictures.h"
 
@@ -320,7 +321,7 @@ void TestLoginPage::enterAndTabInTheSignInPanel()
     QTest::keyClicks(email, QStringLiteral("ali@x.com"));
     f.pressEnter(QStringLiteral("loginEmail"));
     QCOMPARE(QApplication::focusWidget(), password);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.sent(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 
@@ -356,7 +357,7 @@ void TestLoginPage::buttonAndEnterAreInertWhileSigningIn()
     QVERIFY(!button->isEnabled());
     PageFixture::tap(button);
     f.pressEnter(QStringLiteral("loginPassword"));
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that no second sign-in leaves meanwhile
     QCOMPARE(f.sent(), 1);
 
     f.services.server.release(QStringLiteral("login"));
@@ -380,11 +381,11 @@ void TestLoginPage::panelSwitchCrossFadesFor400Ms()
     QVERIFY(f.switcher()->switching());
     QVERIFY(f.find(QStringLiteral("panelSwitchOverlay")));
     QCOMPARE(f.switcher()->currentPanel()->objectName(), QStringLiteral("RegisterPanel"));
-    QTest::qWait(200);
+    QTest::qWait(200); // halfway through the switch
     QVERIFY(switchingOrOver());
     // Drawn halfway through; written once the switch is over, so the writing takes none of its time.
     const QImage midSwitch = f.page->grab().toImage();
-    QTest::qWait(50);
+    QTest::qWait(50); // still within the switch
     QVERIFY(switchingOrOver());
     QTRY_VERIFY_WITH_TIMEOUT(!f.switcher()->switching(), 2000);
     QVERIFY2(clock.elapsed() >= 390, qPrintable(QString::number(clock.elapsed())));
@@ -409,7 +410,7 @@ void TestLoginPage::secondSwitchDuringTheFirstEndsOnTheRightPanel()
     PageFixture f;
     QVERIFY(f.showActive());
     f.find<QPushButton>(QStringLiteral("showRegisterLink"))->click();
-    QTest::qWait(100);
+    QTest::qWait(100); // the switch is under way
     f.find<QPushButton>(QStringLiteral("showLoginLink"))->click(); // the link of the panel coming in
     QVERIFY(f.switcher()->switching());
     QCOMPARE(f.page->findChildren<QWidget *>(QStringLiteral("panelSwitchOverlay")).size(), 1);
@@ -486,7 +487,7 @@ void TestLoginPage::registrationChecks()
         return;
     }
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, outcome, kWarningText.value(outcome)}}));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.sent(), 0);
 }
 
@@ -628,7 +629,7 @@ void TestLoginPage::forgotDialogWithoutEmail()
 
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
                                                  QStringLiteral("Şifre sıfırlama için e-posta adresinizi girin.")}}));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.sent(), 0);
     QVERIFY(f.page->forgotDialog() && f.page->forgotDialog()->isVisible());
 }
@@ -703,7 +704,7 @@ void TestLoginPage::forgotDialogSendsOnceWhileSending()
     QCOMPARE(send->text(), QStringLiteral("Gönderiliyor..."));
     QVERIFY(!send->isEnabled());
     QTest::keyClick(dialog->emailEdit(), Qt::Key_Return);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that no second request leaves meanwhile
     QCOMPARE(f.sent(), 1);
     f.services.server.release(QStringLiteral("forgot"));
     QTRY_VERIFY(!f.page->forgotDialog());

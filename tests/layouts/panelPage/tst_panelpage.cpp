@@ -17,6 +17,7 @@
 #include "layouts/panelPage/simpleCompanyChooser.h"
 #include "layouts/panelPage/simpleHeader.h"
 #include "layouts/panelPage/windowsUpdateDialog.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testPictures.h"
 
@@ -155,7 +156,7 @@ void TestPanelPage::pageRegistersAndReleasesItsController()
     QVERIFY(!qobject_cast<PanelTablePreferences *>(&TablePreferenceStore::defaultStore()));
     // The answer of the gone page's read reaches nobody.
     f.server.releaseAll();
-    QTest::qWait(300); // the client finishes its part (the answer goes into the offline cache)
+    QVERIFY(waitForClientIdle(*f.api)); // the client finishes its part (the answer goes into the offline cache)
     QCOMPARE(f.server.requests().size(), 1);
     QVERIFY(f.navigator.pages.isEmpty());
 }
@@ -451,7 +452,7 @@ void TestPanelPage::requiredReleaseCannotBeDismissed()
     dialog->reject();
     QTest::keyClick(dialog, Qt::Key_Escape);
     dialog->close();
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(guard && guard->isVisible());
     QVERIFY(page.releaseCycle().releaseDialogOpen());
     // Any later check meets the open dialog and does nothing.
@@ -527,7 +528,7 @@ void TestPanelPage::screenshots()
             PanelPage &page = p.open(size);
             QVERIFY(p.waitForFrame());
             QTRY_VERIFY(!page.controller().moduleLoading.get());
-            QTest::qWait(300);
+            flushEvents();
             const QString name = QStringLiteral("simple-home-%1-%2")
                                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
                                      .arg(size.width());
@@ -537,16 +538,16 @@ void TestPanelPage::screenshots()
                 // The menu and the company chooser as they open.
                 QMenu *menu = p.simpleHeader()->buildMenu(&page);
                 menu->popup(page.mapToGlobal(QPoint(900, 60)));
-                QTest::qWait(100);
+                flushEvents();
                 QVERIFY(saveTestPicture(menu, QStringLiteral("simple-menu-") + look));
                 menu->close();
                 QDialog *chooser = p.simpleHeader()->showCompanyChooser();
-                QTest::qWait(200);
+                flushEvents();
                 QVERIFY(saveTestPicture(chooser, QStringLiteral("simple-chooser-") + look));
                 chooser->close();
                 WindowsUpdateDialog offer(releaseInfo(QStringLiteral("r1")), &page);
                 offer.show();
-                QTest::qWait(100);
+                flushEvents();
                 QVERIFY(saveTestPicture(&offer, QStringLiteral("release-offer-") + look));
                 offer.done(WindowsUpdateDialog::Later);
                 // A module without its screen yet, with the way back and a result banner.
@@ -555,7 +556,7 @@ void TestPanelPage::screenshots()
                 controller.lastOperationModule.set(QStringLiteral("stok"));
                 controller.lastOperationTitle.set(QStringLiteral("Stok Hareketi Kaydedildi"));
                 controller.lastOperationText.set(QStringLiteral("Depo bakiyesi güncellendi."));
-                QTest::qWait(400);
+                flushEvents();
                 QVERIFY(saveTestPicture(&page, QStringLiteral("simple-module-") + look));
             }
             ControllerRegistry::instance().clear();

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "layouts/panelPage/panelReleaseCycle.h"
 #include "layouts/panelPage/releaseTestSupport.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testHttpServer.h"
 
@@ -152,7 +153,7 @@ void TestPanelReleaseCycle::startChecksOnceAfterTheFirstTurnAndEveryFourHours()
     QVERIFY(waitUntil([&] { return f.service.checks == 1; }));
     QVERIFY(f.cycle.releaseTimer()->isActive());
     QCOMPARE(f.cycle.releaseTimer()->interval(), 14'400'000);
-    QTest::qWait(50);
+    flushEvents(); // the next check waits four hours
     QCOMPARE(f.service.checks, 1);
 }
 
@@ -373,7 +374,7 @@ void TestPanelReleaseCycle::failedHandOverClearsTheDeferral()
     QVERIFY(!f.cycle.deferredUntil());
     QVERIFY(!f.ui.progressOpen);
     QCOMPARE(f.ui.messages, QStringList{QStringLiteral("Güncelleme bütünlük kontrolü başarısız.")});
-    QTest::qWait(800);
+    QTest::qWait(800); // shows that no exit follows the refused update
     QVERIFY(f.exit.codes.isEmpty());
     // The next automatic check offers it again.
     f.ui.answers = {WindowsUpdateDialogAction::later};

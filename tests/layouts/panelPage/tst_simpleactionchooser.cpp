@@ -8,7 +8,9 @@
 #include "cli/panelCli/panelTestSupport.h"
 #include "cli/registry/controllerRegistry.h"
 #include "colors/themeApplier.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
+#include "support/pictureChecks.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -257,7 +259,7 @@ void TestSimpleActionChooser::stepsAndBack()
     c.dialog->topButton()->click();
     c.dialog->topButton()->click(); // the close button on the first step
     QTRY_VERIFY(!c.dialog);
-    QTest::qWait(20);
+    flushEvents();
     QCOMPARE(c.panel->activeModuleKey.get(), QStringLiteral("dashboard"));
 }
 
@@ -326,7 +328,7 @@ void TestSimpleActionChooser::createDialogOpensAfterTheModuleLoaded()
     c.button(QStringLiteral("FATURA KESECEĞİM"))->click();
     QTRY_VERIFY(!c.dialog);
     QTRY_COMPARE(c.f.server.heldCount(QStringLiteral("module")), 1);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing opens while the module loads
     QVERIFY(c.openings.isEmpty()); // not while the invoice module still loads
     c.f.server.release(QStringLiteral("module"));
     QTRY_COMPARE(c.openings, QStringList{QStringLiteral("InvoiceCreateDialog on fatura after fatura")});
@@ -382,11 +384,13 @@ void TestSimpleActionChooser::screenshot()
     applyTheme(*qApp, themeFor(dark));
     ChooserFixture c;
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(c.dialog, QStringLiteral("chooser-%1-first").arg(theme)));
+    QCOMPARE(cutTexts(c.dialog) + overlappingButtons(c.dialog), QStringList());
     c.button(QStringLiteral("BİR İŞLEM YAPACAĞIM"))->click();
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(c.dialog, QStringLiteral("chooser-%1-do").arg(theme)));
+    QCOMPARE(cutTexts(c.dialog) + overlappingButtons(c.dialog), QStringList());
 }
 
 KORVANE_TEST_MAIN(TestSimpleActionChooser)

@@ -1,5 +1,6 @@
 // The release check and the verified download, against real local servers (HTTPS for downloads).
 #include "services/release/windowsReleaseService.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
 #include "support/testHttpServer.h"
 #include "support/testMetaTypes.h"
@@ -262,14 +263,12 @@ void TestWindowsReleaseService::checkReadsStrictEnvelope()
 void TestWindowsReleaseService::checkGivesUpAfterItsLimit()
 {
     CheckFixture f;
+    // The answer never comes: the check ends only by its own limit.
     ScriptedAnswer slow = jsonAnswer(200, releaseEnvelope({{"updateAvailable", true}}));
-    slow.delayMs = 3000;
+    slow.holdTag = QStringLiteral("never");
     f.server.on("GET", QString::fromLatin1(kLatestPath), slow);
 
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(!awaitTask(f.service->checkLatest()));
-    QVERIFY2(clock.elapsed() < 2500, "the check must end at its own limit");
 }
 
 void TestWindowsReleaseService::releaseRecordReadsStrictly()
@@ -390,7 +389,7 @@ void TestWindowsReleaseService::downloadRefusesRedirect()
     const ReleaseDownloadResult result = f.download(3);
     QCOMPARE(result.sha256, std::nullopt);
     QCOMPARE(result.error, QStringLiteral("Release indirme HTTP 302"));
-    QTest::qWait(100);
+    flushEvents(); // the download is over: the other address was never asked
     QCOMPARE(f.tls.http().countTo("*", QStringLiteral("/elsewhere/**")), 0);
     QCOMPARE(f.tls.http().requests().size(), 1);
 }
@@ -462,10 +461,8 @@ void TestWindowsReleaseService::downloadLimits()
     DownloadFixture f;
     f.tls.http().on("GET", kDownloadPath, answer);
 
-    QElapsedTimer clock;
-    clock.start();
+    // Held or trickling answers never end on their own: the download returns only by its limits.
     const ReleaseDownloadResult result = f.download(std::nullopt);
-    QVERIFY2(clock.elapsed() < 5000, "the limits must end the download");
     QCOMPARE(result.sha256, std::nullopt);
     QVERIFY(!result.error.isEmpty());
     QVERIFY2(result.error.startsWith(errorStart), qPrintable(result.error));

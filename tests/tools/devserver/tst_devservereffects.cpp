@@ -491,7 +491,7 @@ void TestDevServerEffects::repeatWhileFirstIsHandledIsInProgress()
         return client.sendRequest(QStringLiteral("POST"), client.buildUri(path), true, false, std::move(options));
     };
     QCoro::Task<ApiResult> firstTask = sendWith(*fx.api);
-    QTest::qWait(100);
+    QTest::qWait(100); // the first is under way before the second starts
     const ApiResult repeat = awaitTask(sendWith(*second));
     const ApiResult first = awaitTask(std::move(firstTask));
     fx.server.faults().delayMs = 0;

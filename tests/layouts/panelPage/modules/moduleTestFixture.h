@@ -29,6 +29,7 @@
 #include "layouts/panelPage/createDialogRegistry.h"
 #include "layouts/panelPage/panelShell.h"
 #include "support/scriptedAnswers.h"
+#include "support/pictureChecks.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -59,8 +60,14 @@ inline bool shootAs(QWidget *widget, const QString &name, bool dark)
         qWarning().noquote() << "not on screen to picture as" << name;
         return false;
     }
-    QTest::qWait(100); // restyles and deferred layouts land first
-    return saveTestPicture(widget, name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    flushEvents(); // restyles and deferred layouts land first
+    const bool written = saveTestPicture(widget, name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    // What the picture is for: every text whole, no button over another.
+    const QStringList cut = widget ? cutTexts(widget) : QStringList();
+    const QStringList overlaps = widget ? overlappingButtons(widget) : QStringList();
+    if (!cut.isEmpty() || !overlaps.isEmpty())
+        qWarning().noquote() << "picture" << name << "shows cut texts" << cut << "and overlapping buttons" << overlaps;
+    return written && cut.isEmpty() && overlaps.isEmpty();
 }
 
 } // namespace detail
@@ -88,7 +95,7 @@ inline bool shootInBothThemes(const QString &name, const std::function<QWidget *
     bool written = true;
     for (const bool dark : {false, true}) {
         applyTheme(*qApp, themeFor(dark));
-        QTest::qWait(50); // what is open below takes the theme before the dialog asks it for colours
+        flushEvents(); // what is open below takes the theme before the dialog asks it for colours
         const QPointer<QWidget> widget = open();
         written = detail::shootAs(widget, name, dark) && written;
         delete widget.data();
@@ -107,7 +114,7 @@ inline bool drawNoticeOver(QWidget *widget, const Notice &notice)
     KorvaneNotice::instance().setAnimationMs(0);
     KorvaneNotice::show(notice.title, notice.message, notice.type);
     const bool shown = waitUntil([] { return KorvaneNotice::instance().card() != nullptr; });
-    QTest::qWait(150);
+    flushEvents();
     return shown;
 }
 
@@ -385,7 +392,7 @@ struct ModuleTestFixture : ChangesFixture
             if (qobject_cast<QDialog *>(widget))
                 widget->deleteLater();
         }
-        QTest::qWait(10);
+        flushEvents();
     }
 
     RecordingPrompter prompter;

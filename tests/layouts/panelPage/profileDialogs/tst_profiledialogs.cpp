@@ -7,7 +7,9 @@
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialogRules.h"
 #include "layouts/signInTestSupport.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
+#include "support/pictureChecks.h"
 #include "support/testPictures.h"
 
 #include <QAction>
@@ -278,7 +280,7 @@ void TestProfileDialogs::profileRefusalSendsNothing()
 
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("Ad Soyad"),
                                                  QStringLiteral("Ad ve soyad en az 2 karakter olmalıdır.")}}));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->saving());
@@ -440,7 +442,7 @@ void TestProfileDialogs::passwordRefusalSendsNothing()
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.first().type, NoticeType::Warning);
     QCOMPARE(f.notifier.notices.first().message, message);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(dialog->isVisible());
     QCOMPARE(DialogFixture::edit(dialog, QStringLiteral("newPassword"))->text(), next);
@@ -552,10 +554,12 @@ void TestProfileDialogs::screenshots()
         ProfileDialog *profile = f.openProfile();
         QVERIFY(QTest::qWaitForWindowExposed(profile));
         QVERIFY(saveTestPicture(profile, QStringLiteral("profile-") + look));
+        QCOMPARE(cutTexts(profile) + overlappingButtons(profile), QStringList());
         profile->close();
         ChangePasswordDialog *password = f.openPassword();
         QVERIFY(QTest::qWaitForWindowExposed(password));
         QVERIFY(saveTestPicture(password, QStringLiteral("password-") + look));
+        QCOMPARE(cutTexts(password) + overlappingButtons(password), QStringList());
         password->close();
     }
     applyTheme(*qApp, themeFor(true));

@@ -155,7 +155,7 @@ void TestAccountDialogs::createDirty()
         f.choose(QStringLiteral("SUPPLIER"));
     f.confirmer.answers = {false};
     QTest::mouseClick(f.dialog->cancelButton(), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.confirmer.asked.size(), asked ? 1 : 0);
     QCOMPARE(f.closed(), !asked);
     if (asked) {
@@ -187,7 +187,7 @@ void TestAccountDialogs::editStaysClean()
     f.type(f.dialog->phoneField(), phone);
     QCOMPARE(f.dialog->isDirty(), dirty);
     QTest::mouseClick(f.dialog->cancelButton(), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.confirmer.asked.size(), dirty ? 1 : 0);
     QCOMPARE(f.closed(), !dirty);
 }

@@ -349,7 +349,7 @@ void TestAccountFinanceDialog::closedDialogIgnoresLateAnswers()
     QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return f.balanceAnswered(); }));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     // Nothing was published from the closed dialog.
     QCOMPARE(textAt(f.panel->accounts.get().front(), "balance"), QStringLiteral("300"));
 }
@@ -371,7 +371,7 @@ void TestAccountFinanceDialog::closedButNotYetGoneIgnoresAnswers()
     QVERIFY(f.dialog->isClosed());
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return f.balanceAnswered(); }));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.dialog);
     QVERIFY(f.dialog->state().loading);
     QVERIFY(f.dialog->state().items.empty());
@@ -421,7 +421,7 @@ void TestAccountFinanceDialog::cashMovementReloads()
         f.dialog->state().statement = Json{{"closingBalance", 10}};
     f.dialog->collectionButton()->click();
     QVERIFY(waitUntil([&] { return !asked.isEmpty() && f.loaded() && f.readsOf(kMovementsRoute) == movementReads; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(asked, QList<bool>{true});
     QCOMPARE(f.readsOf(kMovementsRoute), movementReads);
     QCOMPARE(f.queryOf(kMovementsRoute, movementReads - 1).value(1),
@@ -475,7 +475,7 @@ void TestAccountFinanceDialog::noAccountId()
     f.open(row);
     QVERIFY(f.loaded());
     QCOMPARE(f.dialog->state().errorText, QStringLiteral("Cari hesap bilgisine ulaşılamadı."));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
 }
 
@@ -488,7 +488,7 @@ void TestAccountFinanceDialog::closesOnlyByItsButton()
     QVERIFY(waitUntil([&] { return f.loaded(); }));
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(f.dialog, Qt::Key_Escape);
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.dialog && f.dialog->isVisible());
     f.dialog->closeButton()->click();
     QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
@@ -537,7 +537,7 @@ void TestAccountFinanceDialog::screenshot()
     f.dialog->changeTab(tab);
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     if (narrow) {
-        QTest::qWait(50);
+        flushEvents();
         // The name keeps to one line and the full-form note to three, each cut with "…".
         QVERIFY(f.dialog->nameLabel()->text().endsWith(QStringLiteral("…")));
         QCOMPARE(f.dialog->nameLabel()->toolTip(), textAt(account, "accountName"));

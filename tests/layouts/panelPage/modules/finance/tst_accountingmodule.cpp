@@ -165,7 +165,7 @@ void TestAccountingModule::chartFilterOnlyOnRequest()
 
     typeInto(view.searchField(), QStringLiteral("  120 "));
     view.statusFilter()->setCurrentIndex(2);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.requestLines(), QStringList()); // typing and choosing load nothing
 
     view.findChild<QPushButton *>(QStringLiteral("accountingChartFilter"))->click();
@@ -245,7 +245,7 @@ void TestAccountingModule::newAccountNeedsCodeAndName()
     typeInto(dialog->codeField(), QStringLiteral("120.01"));
     typeInto(dialog->nameField(), QStringLiteral("   "));
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
                                                  QStringLiteral("Hesap kodu ve hesap adı zorunludur.")}}));
@@ -281,7 +281,7 @@ void TestAccountingModule::manualJournalStart()
     dialog->chooseAccount(0, QStringLiteral("a1"));
     dialog->chooseAccount(1, QStringLiteral("a2"));
     dialog->saveButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Borç / Alacak"));
     QVERIFY(f.confirmer.asked.isEmpty());
@@ -331,7 +331,7 @@ void TestAccountingModule::manualJournalUnbalanced()
     fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
     QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede Değil"));
     dialog->saveButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Warning, QStringLiteral("Yevmiye Dengede Değil"),
@@ -356,7 +356,7 @@ void TestAccountingModule::manualJournalDeclinedKeepsDialog()
 
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.confirmer.asked.isEmpty() && !dialog->busy(); }));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Manuel Yevmiye Kaydedilsin mi?"));
     QVERIFY(f.server.requests().isEmpty());
@@ -472,7 +472,7 @@ void TestAccountingModule::recordsWithoutAnIdOfferNothing()
     QVERIFY(periodCards[0]->closeButton());
     QVERIFY(!periodCards[1]->closeButton() && !periodCards[1]->reopenButton());
 
-    QTest::qWait(100);
+    flushEvents();
     QVERIFY(saveTestPicture(&page, QStringLiteral("accounting-records-without-id")));
 }
 
@@ -509,7 +509,7 @@ void TestAccountingModule::reversalPromptCancelledSendsNothing()
     AccountingJournalView view(*f.panel, f.prompter, &f.host);
 
     view.cards().front()->reverseButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.prompter.asked.size(), 1);
     QVERIFY(f.confirmer.asked.isEmpty());
@@ -534,7 +534,7 @@ void TestAccountingModule::reasonPromptNeedsThreeCharacters()
     for (const char *tooShort : {"ab", "  a  ", ""}) {
         dialog->input()->setPlainText(QString::fromUtf8(tooShort));
         dialog->continueButton()->click();
-        QTest::qWait(20);
+        flushEvents(); // the prompt answers at once
         QVERIFY2(dialog->isVisible(), tooShort); // nothing happens, nothing is said
         QVERIFY(!answer);
     }
@@ -626,7 +626,7 @@ void TestAccountingModule::screenshots()
         auto *dialog = new ManualJournalDialog(*f.panel, f.page());
         dialog->open();
         fillJournal(dialog, QStringLiteral("100"), QStringLiteral("100.02"));
-        QTest::qWait(100);
+        waitForClientIdle(*f.api);
         // The totals sit at the end of the form.
         if (auto *scroll = dialog->findChild<QScrollArea *>())
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -146,7 +146,7 @@ void TestAccountStatementView::periodIsSentAsPickedDays()
     QCOMPARE(f.bounds, std::make_pair(QDate(2021, 1, 1), QDate(2027, 12, 31)));
     QCOMPARE(f.button("accountStatementPeriod")->text(), QStringLiteral("01.03.2025 - 31.03.2025"));
     QVERIFY(f.dialog->state().statement.empty());
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kStatementRoute), 1); // a new period waits for the button
 
     f.button("accountStatementPrepare")->click();
@@ -173,7 +173,7 @@ void TestAccountStatementView::cancelledPickerChangesNothing()
     f.dialog->changeTab(2);
     QVERIFY(waitUntil([&] { return f.prepared(); }));
     f.button("accountStatementPeriod")->click();
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(!f.dialog->state().from);
     QVERIFY(f.prepared());
 }
@@ -295,7 +295,7 @@ void TestAccountStatementView::closedDialogIgnoresLateStatement()
     f.dialog->closeButton()->click();
     QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
     f.server.releaseAll();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.notifier.notices.isEmpty());
 }
 

@@ -75,7 +75,7 @@ struct Fixture : ModuleTestFixture
         server.on("*", apiRoute(kBanking + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
         server.on("GET", apiRoute(kBanking + QStringLiteral("/**")), envelopeOk(Json{{"items", Json::array()}}));
     }
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     BankingModule *screen() { return showOnPage(new BankingModule(*panel)); }
 };
@@ -228,7 +228,7 @@ void TestBankingModule::filtersAndUnfilteredReload()
     pick(screen->accountFilter(), "b2");
     pick(screen->matchFilter(), "MATCHED");
     // Choosing only records the choice.
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kTransactions), 1);
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kTransactions) == 2; }));
@@ -468,7 +468,7 @@ void TestBankingModule::syncOnlyOnYenile()
     f.confirmer.answers = {false, true};
     screen->syncButton()->click();
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1; }));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     const ConfirmRequest &asked = f.confirmer.asked.front();
     QCOMPARE(asked.title, QStringLiteral("Banka Hareketlerini Yenile"));

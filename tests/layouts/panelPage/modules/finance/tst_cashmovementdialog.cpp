@@ -337,7 +337,7 @@ void TestCashMovementDialog::refusedInput()
     f.dialog->noteField()->input()->setFocus();
     QVERIFY(holdsFocus(f.dialog->noteField()));
     f.dialog->saveButton()->click();
-    QTest::qWait(50);
+    flushEvents();
     QCOMPARE(f.warnings(), (QList<Notice>{{NoticeType::Warning, title, message}}));
     // The field the warning is about takes the focus.
     QVERIFY(holdsFocus(title == QStringLiteral("Tutarı Kontrol Edin")          ? f.dialog->amountField()
@@ -410,7 +410,7 @@ void TestCashMovementDialog::limitedUserBranches()
         f.server.releaseAll();
         QVERIFY(waitUntil([&] { return !f.dialog->branchesLoading(); }));
     } else {
-        QTest::qWait(30);
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.server.countTo("GET", apiRoute(kBranches)), 0);
     }
     QVERIFY(f.dialog->branchField()->isVisibleTo(f.dialog));
@@ -478,7 +478,7 @@ void TestCashMovementDialog::declinedConfirmation()
     f.type(f.dialog->amountField(), QStringLiteral("10"));
     f.dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.posts(kCollections).size(), 0);
     QVERIFY(f.dialog && f.dialog->isVisible());
     QVERIFY(!f.dialog->saving());
@@ -502,7 +502,7 @@ void TestCashMovementDialog::refusedByServer()
     f.type(f.dialog->amountField(), QStringLiteral("10"));
     f.dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.posts(kCollections).size() == 1 && !f.dialog->saving(); }));
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     // The error is told; the dialog stays for another try with the input kept.
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
@@ -545,7 +545,7 @@ void TestCashMovementDialog::lockedWhileSending()
     QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(&d, Qt::Key_Escape);
     d.submit();
-    QTest::qWait(30);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     QVERIFY(f.dialog && f.dialog->isVisible());
     QCOMPARE(f.confirmer.asked.size(), 1);
     f.server.releaseAll();
@@ -563,7 +563,7 @@ void TestCashMovementDialog::escapeAndClickBeside()
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     // A click beside the card does not close it.
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::qWait(20);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.dialog && f.dialog->isVisible());
     // Something typed: Escape asks first, and "no" keeps the dialog.
     f.type(f.dialog->noteField(), QStringLiteral("Kasa"));
@@ -647,7 +647,7 @@ void TestCashMovementDialog::calendarDialog()
     QVERIFY(calendar);
     calendar->calendar()->setSelectedDate(QDate(2026, 1, 2));
     calendar->cancelButton()->click();
-    QTest::qWait(30);
+    flushEvents();
     QCOMPARE(f.dialog->paymentDate(), QDate(2026, 2, 27));
     // The cash dialog closed under an open calendar takes it along; the question ends.
     calendar = openCalendar();
@@ -711,7 +711,7 @@ void TestCashMovementDialog::cancelDoesNotReload()
     QCOMPARE(cash->titleLabel()->text(), QStringLiteral("Cari Ödeme"));
     QCOMPARE(cash->bannerLabel()->text(), QStringLiteral("Demir Yapı • Tedarikçi"));
     cash->cancelButton()->click();
-    QTest::qWait(80);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kBalanceRoute), reads);
 
     // The finance dialog closed under an open cash dialog takes it along without harm.
@@ -720,7 +720,7 @@ void TestCashMovementDialog::cancelDoesNotReload()
     QPointer<AccountCashMovementDialog> orphan = finance->findChild<AccountCashMovementDialog *>();
     delete finance.data();
     QVERIFY(orphan.isNull());
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kBalanceRoute), reads);
 }
 

@@ -61,7 +61,7 @@ struct Fixture : ModuleTestFixture
     ~Fixture()
     {
         waitUntil([this] { return !panel->chequeBillsLoading.get(); });
-        QTest::qWait(50);
+        waitForClientIdle(*api);
     }
 };
 
@@ -196,7 +196,7 @@ void TestChequeBillModule::filtersAppliedOnlyOnDemand()
     choose(screen.statusCombo(), QStringLiteral("BANK_COLLECTION"));
     choose(screen.dueCombo(), QStringLiteral("OVERDUE"));
     screen.searchField()->setText(QStringLiteral("  Ziraat "));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
 
     screen.filterButton()->click();
@@ -222,7 +222,7 @@ void TestChequeBillModule::filtersAppliedOnlyOnDemand()
                             "&status=BANK_COLLECTION"));
     // The reads store their answers in the offline cache: let them end before the fixture does.
     QVERIFY(waitUntil([&] { return !f.panel->chequeBillsLoading.get(); }));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 }
 
 void TestChequeBillModule::filterRowWraps()
@@ -231,13 +231,13 @@ void TestChequeBillModule::filterRowWraps()
     ChequeBillModule screen(*f.panel, &f.host);
     screen.resize(1200, 900);
     screen.show();
-    QTest::qWait(20);
+    flushEvents();
     QVERIFY(screen.filtersWide());
     QCOMPARE(screen.searchField()->width(), 260);
     QCOMPARE(screen.typeCombo()->parentWidget()->width(), 180);
 
     screen.resize(600, 900);
-    QTest::qWait(20);
+    flushEvents();
     QVERIFY(!screen.filtersWide());
     // Every control takes the card's whole width.
     QCOMPARE(screen.searchField()->width(), screen.typeCombo()->parentWidget()->width());
@@ -300,7 +300,7 @@ void TestChequeBillModule::createRefusals()
     }
 
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, title, message}}));
     QCOMPARE(f.changes().size(), 0);
@@ -372,7 +372,7 @@ void TestChequeBillModule::createLockedWhileSaving()
     QVERIFY(!dialog->saveButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
     dialog->save();
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
 
     f.server.release(QStringLiteral("save"));
@@ -412,7 +412,7 @@ void TestChequeBillModule::editShowsOnlyDescriptiveFields()
     QCOMPARE(dialog->dueButton()->text(), QStringLiteral("Vade: 01.03.2026"));
     dialog->serialField()->setText(QStringLiteral("   "));
     dialog->saveButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.back().message, QStringLiteral("Seri / belge numarası zorunludur."));
     dialog->serialField()->setText(QStringLiteral("TR-445567"));
     dialog->drawerField()->setText(QString());
@@ -485,7 +485,7 @@ void TestChequeBillModule::statusLockedWhileApplying()
     QCOMPARE(dialog->applyButton()->text(), QStringLiteral("İşleniyor..."));
     QVERIFY(!dialog->applyButton()->isEnabled() && !dialog->cancelButton()->isEnabled());
     dialog->save();
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     f.server.release(QStringLiteral("status"));
 
     // Refused: open again with its choice and note.
@@ -574,7 +574,7 @@ void TestChequeBillModule::historyOfOfflineRecordRefused()
     Fixture f;
     ChequeBillModule screen(*f.panel, &f.host);
     screen.cards().back()->historyButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Warning, QStringLiteral("Senkron Bekleniyor"),
                              QStringLiteral("Çevrimdışı oluşturulan kayıt sunucuya eşitlendikten sonra ayrıntılı "

@@ -216,7 +216,7 @@ void TestCostAnalysisModule::rowWithoutIdDoesNothing()
     CostAnalysisModule screen(*f.panel, &f.host);
 
     screen.valuationList()->tap(3);
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(screen.selectedProductId(), QString());
     QCOMPARE(f.server.requests().size(), 0);
@@ -268,7 +268,7 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
 
     QTest::mouseClick(screen.dateField()->lineEdit(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !picker.asked.isEmpty(); }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(picker.asked.size(), 1);
     QCOMPARE(picker.asked.front().initial, offered);
@@ -333,7 +333,7 @@ void TestCostAnalysisModule::snapshotSendsTheDay()
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Maliyet Anlık Görüntüsü Kaydedildi"));
     // The screen stays as it was: panel shown, nothing read again.
     QVERIFY(screen.productPanel());
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 2);
 }
 

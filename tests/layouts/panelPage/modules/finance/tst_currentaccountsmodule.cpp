@@ -166,7 +166,7 @@ void TestCurrentAccountsModule::doubleFilterSendsOnce()
     QTest::mouseClick(f.module->filterButton(), Qt::LeftButton);
     QTest::keyClick(f.module->searchField(), Qt::Key_Return);
     f.module->applyFilters();
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.readsOf(kAccountsRoute), 1);
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return !f.module->filtering(); }));
@@ -185,7 +185,7 @@ void TestCurrentAccountsModule::clearResetsAndReloadsOnce()
     f.choose(f.module->sortField(), QStringLiteral("createdAt:desc"));
     QTest::mouseClick(f.module->clearButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !f.module->filtering() && f.readsOf(kAccountsRoute) == 1; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kAccountsRoute), 1);
     QCOMPARE(f.queryOf(kAccountsRoute),
              (QStringList{"limit=100", "offset=0", "sortBy=accountName", "sortDir=asc"}));
@@ -209,7 +209,7 @@ void TestCurrentAccountsModule::readOnlyUser()
     QVERIFY(waitUntil([&] { return !f.panel->recentEntities.empty(); }));
     QCOMPARE(textAt(f.panel->recentEntities.get().front(), "id"), QStringLiteral("a1"));
     QCOMPARE(textAt(f.panel->recentEntities.get().front(), "moduleKey"), QStringLiteral("cari"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.host.findChildren<QDialog *>().isEmpty());
 }
 

@@ -60,7 +60,7 @@ struct ReportsFixture : ModuleTestFixture
         auto screen = std::make_unique<FinancialReportsModule>(*panel, &host);
         screen->show();
         waitUntil([&] { return countReportReads() == 6 && !panel->financialReportsLoading.get(); });
-        QTest::qWait(20);
+        flushEvents();
         server.clearRequests();
         notifier.notices.clear();
         return screen;
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestFinancialReportsModule::cleanup() { QTest::qWait(10); }
+void TestFinancialReportsModule::cleanup() { flushEvents(); }
 
 void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
 {
@@ -133,7 +133,7 @@ void TestFinancialReportsModule::cashFlowEntryTitleFollowsTab()
 
     screen->tabButton(QStringLiteral("ledger"))->click();
     QVERIFY(screen->ledgerNote()->isVisibleTo(screen.get()));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -175,7 +175,7 @@ void TestFinancialReportsModule::filtersLoadNothing()
     QCOMPARE(screen->chosenBranch().value_or(QString()), QStringLiteral("b2"));
     awaitTask(screen->pickDate(true));
     QCOMPARE(screen->startField()->text(), QStringLiteral("2026-02-01"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 
     // "Raporu Getir" applies both.
@@ -209,7 +209,7 @@ void TestFinancialReportsModule::fetchReadsLedgerOnlyOnItsTab()
 
     screen->fetchButton()->click();
     QVERIFY(waitUntil([&] { return f.countReportReads() == 6; }));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
 
     const QStringList lines = f.requestLines();
     const QString ledgerLine = QStringLiteral("GET ") + kReports
@@ -243,7 +243,7 @@ void TestFinancialReportsModule::snapshot()
     auto screen = f.shownScreen();
 
     screen->snapshotButton()->click();
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
 
     if (body.isEmpty()) {
         QVERIFY(f.changes().isEmpty());
@@ -266,7 +266,7 @@ void TestFinancialReportsModule::ledgerNoneEmptiesWithoutRequest()
     f.panel->financialReportTab.set(QStringLiteral("ledger"));
     auto screen = f.shownScreen();
     f.panel->generalLedger.set(kLedger);
-    QTest::qWait(10);
+    QVERIFY(waitForClientIdle(*f.api));
     auto *view = qobject_cast<GeneralLedgerView *>(screen->reportView());
     QVERIFY(view && view->ledgerCard());
 
@@ -275,7 +275,7 @@ void TestFinancialReportsModule::ledgerNoneEmptiesWithoutRequest()
 
     QCOMPARE_JSON(f.panel->generalLedger.get(), Json::object());
     QVERIFY(!screen->chosenLedgerAccount());
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
     view = qobject_cast<GeneralLedgerView *>(screen->reportView());
     QVERIFY(view && !view->ledgerCard());
@@ -400,7 +400,7 @@ void TestFinancialReportsModule::views()
         f.panel->reportProfitLoss.set(map);
     else
         f.panel->reportTrialBalance.set(map);
-    QTest::qWait(10);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QWidget *view = screen->reportView();
     QVERIFY(view);

@@ -154,7 +154,7 @@ void TestPurchaseAccountingModule::periodButtons()
     // Access narrowed while the tab is open: the buttons go at once.
     f.panel->access.set(Json{{"allBranches", false}});
     QVERIFY(!view.newPeriodButton()->isVisibleTo(&view));
-    QTest::qWait(10);
+    QVERIFY(waitForClientIdle(*f.api));
     for (AccountingPeriodCard *card : view.cards())
         QVERIFY(!card->closeButton() && !card->reopenButton());
 }
@@ -204,7 +204,7 @@ void TestPurchaseAccountingModule::newPeriodBlankFieldSendsNothing()
 
     dialog->endField()->setText(QStringLiteral("  "));
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
@@ -241,7 +241,7 @@ void TestPurchaseAccountingModule::newPeriodLockedWhileSaving()
     // A second attempt while the first runs, by click or by the save step itself, sends nothing.
     dialog->saveButton()->click();
     dialog->save();
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
 
     f.server.release(QStringLiteral("save"));
@@ -297,7 +297,7 @@ void TestPurchaseAccountingModule::purchaseFiltersAppliedOnlyByFilter()
     Q_EMIT status->activated(1);
     supplier->setCurrentIndex(2);
     Q_EMIT supplier->activated(2);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 0);
 
     screen.filterButton()->click();
@@ -435,7 +435,7 @@ void TestPurchaseAccountingModule::draftRefusals()
     }
 
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -513,7 +513,7 @@ void TestPurchaseAccountingModule::draftLockedWhileSaving()
     dialog->save();
     dialog->addLine();
     dialog->removeLine(1);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(dialog->lineCount(), 2);
 
@@ -667,7 +667,7 @@ void TestPurchaseAccountingModule::detailLockedUntilAnswered()
         detail->post();
     else
         detail->reverse();
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(f.confirmer.asked.size(), 1);
 

@@ -68,7 +68,7 @@ struct Fixture : ModuleTestFixture
         panel->branches.assign(kBranches);
         server.on("POST", apiRoute(kPos + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
     }
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     VirtualPosModule *screen() { return showOnPage(new VirtualPosModule(*panel)); }
 };
@@ -154,7 +154,7 @@ void TestVirtualPosModule::primaryButtonByTab()
         shown += any->isVisibleTo(screen) ? 1 : 0;
     QCOMPARE(shown, 1);
     // Tabs only switch: nothing is read.
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -385,7 +385,7 @@ void TestVirtualPosModule::chargeAskedWithItsAmount()
     f.confirmer.answers = {false, true};
     cardOf(screen, "p1")->confirmButton()->click();
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1; }));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     const ConfirmRequest &asked = f.confirmer.asked.front();
     QCOMPARE(asked.title, QStringLiteral("Gerçek Ödeme İşlemini Onayla"));
@@ -419,7 +419,7 @@ void TestVirtualPosModule::chargeLockedWhileItRuns()
     QVERIFY(cardOf(screen, "p1")->confirmButton()->isEnabled());
     // A press that gets through anyway asks nothing and sends nothing.
     screen->confirmCharge(kIntentRows[1]);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     QCOMPARE(f.confirmer.asked.size(), 1);
 
     f.server.releaseAll();

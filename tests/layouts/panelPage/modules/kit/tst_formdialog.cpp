@@ -8,7 +8,9 @@
 #include "colors/themeApplier.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelTextField.h"
+#include "support/clientIdle.h"
 #include "support/testEntry.h"
+#include "support/pictureChecks.h"
 #include "support/testPictures.h"
 
 #include <QApplication>
@@ -228,7 +230,7 @@ void TestFormDialog::withoutShortcuts()
         Fixture f(setup);
         Fixture::type(f.dialog->first(), QStringLiteral("Cem"));
         QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
-        QTest::qWait(30);
+        flushEvents();
         QCOMPARE(f.sends, 0);
         QVERIFY(f.notifier.notices.isEmpty());
         QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
@@ -239,7 +241,7 @@ void TestFormDialog::withoutShortcuts()
     Fixture::type(f.dialog->second(), QStringLiteral("Cem"));
     QVERIFY(f.startSaving());
     QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
-    QTest::qWait(30);
+    flushEvents();
     QVERIFY(!f.closed());
     Q_EMIT f.gate.answered(true);
     QVERIFY(waitUntil([&] { return f.closed(); }));
@@ -265,7 +267,7 @@ void TestFormDialog::escapeWithoutQuestion()
     QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(waitUntil([&] { return f.sends == 1 && f.dialog->saving(); }));
     QTest::keyClick(f.dialog->first()->lineEdit(), Qt::Key_Escape);
-    QTest::qWait(30);
+    flushEvents();
     QVERIFY(!f.closed());
     Q_EMIT f.gate.answered(true);
     QVERIFY(waitUntil([&] { return f.closed(); }));
@@ -307,7 +309,7 @@ void TestFormDialog::leaving()
     else
         QTest::mouseClick(f.dialog->cancelButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed() == closes && f.discard.asked.size() == (asked ? 1 : 0); }));
-    QTest::qWait(20);
+    flushEvents();
     QCOMPARE(f.closed(), closes);
     QCOMPARE(f.discard.asked.size(), asked ? 1 : 0);
     if (asked) {
@@ -346,7 +348,7 @@ void TestFormDialog::lockedWhileSaving()
     QTest::keyClick(d.first()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     d.save();
     QTest::keyClick(d.first()->lineEdit(), Qt::Key_Escape);
-    QTest::qWait(30);
+    flushEvents();
     QCOMPARE(f.sends, 1);
     QVERIFY(f.discard.asked.isEmpty());
     QVERIFY(!f.closed());
@@ -412,7 +414,7 @@ void TestFormDialog::answer()
     QVERIFY(f.startSaving());
     Q_EMIT f.gate.answered(done);
     QVERIFY(waitUntil([&] { return f.closed() || !f.dialog->saving(); }));
-    QTest::qWait(20);
+    flushEvents();
     QCOMPARE(f.closed(), done);
     QCOMPARE(accepted.size(), done ? 1 : 0);
     if (!done) {
@@ -442,7 +444,7 @@ void TestFormDialog::goneWhileSaving()
         f.dialog->reject();
     QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
     Q_EMIT f.gate.answered(true);
-    QTest::qWait(20);
+    flushEvents();
     QCOMPARE(f.sends, 1);
 }
 
@@ -468,7 +470,7 @@ void TestFormDialog::clickBeside()
     if (busy)
         QVERIFY(f.startSaving());
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::qWait(30);
+    flushEvents();
     QCOMPARE(f.closed(), closes);
     // A click beside never asks.
     QVERIFY(f.discard.asked.isEmpty());
@@ -479,8 +481,9 @@ void TestFormDialog::clickBeside()
 void TestFormDialog::screenshot()
 {
     Fixture f;
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(saveTestPicture(f.dialog, QStringLiteral("form-dialog-probe")));
+    QCOMPARE(cutTexts(f.dialog) + overlappingButtons(f.dialog), QStringList());
 }
 
 KORVANE_TEST_MAIN(TestFormDialog)

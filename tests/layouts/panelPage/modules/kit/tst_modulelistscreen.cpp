@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
+#include "support/pictureChecks.h"
 #include "support/testPictures.h"
 
 #include <QLabel>
@@ -113,7 +114,7 @@ private Q_SLOTS:
     void screenshots();
 };
 
-void TestModuleListScreen::cleanup() { QTest::qWait(10); }
+void TestModuleListScreen::cleanup() { flushEvents(); }
 
 void TestModuleListScreen::blockForEachRead_data()
 {
@@ -158,7 +159,7 @@ void TestModuleListScreen::blockForEachRead()
     read.failed = failed;
     read.hasMore = hasMore;
     screen.present(read, rows);
-    QTest::qWait(10); // the old cards go on the next turn
+    flushEvents(); // the old cards go on the next turn
 
     const auto shown = [&screen](const QWidget *widget) { return widget && widget->isVisibleTo(&screen); };
     QCOMPARE(shown(screen.loadingBlock()), block == QLatin1String("loading"));
@@ -276,8 +277,9 @@ void TestModuleListScreen::screenshots()
         page.setWidget(margin);
         page.show();
         awaitTask(f.panel->loadAccountingChart());
-        QTest::qWait(100);
+        flushEvents();
         QVERIFY(saveTestPicture(&page, QStringLiteral("list-truncated") + look));
+        QCOMPARE(cutTexts(&page) + overlappingButtons(&page), QStringList());
         delete chart;
 
         auto *demo = new DemoListScreen(*f.panel, {}, nullptr);
@@ -285,8 +287,9 @@ void TestModuleListScreen::screenshots()
         ModuleListRead failed;
         failed.failed = true;
         demo->present(failed, 0);
-        QTest::qWait(100);
+        flushEvents();
         QVERIFY(saveTestPicture(&page, QStringLiteral("list-error") + look));
+        QCOMPARE(cutTexts(&page) + overlappingButtons(&page), QStringList());
     }
     applyTheme(*qApp, themeFor(false));
 }

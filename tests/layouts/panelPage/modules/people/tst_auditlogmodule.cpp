@@ -41,7 +41,7 @@ struct Fixture : ModuleTestFixture
 {
     Fixture() : ModuleTestFixture({QStringLiteral("audit.read")}) {}
     // A started read stores its answer in the offline cache: it ends first.
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     void serveEvents(const Json &events, const QString &holdTag = {}) { serveList(kAudit, events, holdTag); }
 
@@ -140,7 +140,7 @@ void TestAuditLogModule::enterOnlyInSearch()
     screen.actionField()->setText(QStringLiteral("X"));
     for (PanelTextField *field : {screen.actionField(), screen.entityTypeField(), screen.fromField(), screen.toField()})
         pressEnter(field);
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.auditRequests().isEmpty());
     // Enter in the search reads with every filter as it stands.
     pressEnter(screen.searchField());

@@ -65,7 +65,7 @@ struct Fixture : ModuleTestFixture
         }
         server.on("POST", apiRoute(kBackups + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
     }
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     BackupModule *screen() { return showOnPage(new BackupModule(*panel)); }
 };
@@ -199,7 +199,7 @@ void TestBackupModule::tabsOnlySwitch()
     QCOMPARE(screen->tab(), BackupTab::Destinations);
     QVERIFY(screen->list(BackupTab::Destinations)->isVisibleTo(screen));
     QVERIFY(!screen->list(BackupTab::Runs)->isVisibleTo(screen));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 
     // "Yenile" reads the three lists at once.
@@ -417,7 +417,7 @@ void TestBackupModule::drillWithoutNote()
     QVERIFY(closes(dialog));
     QCOMPARE_JSON(f.changes().front().json(), Json::parse(R"({"backupRunId":"r2","status":"SUCCEEDED"})"));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Kurtarma Testi Kaydedildi"));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.requests().size(), 1);
 }
 

@@ -47,7 +47,7 @@ struct Fixture : ModuleTestFixture
         panel->branches.assign(listOf(kRows));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 };
 
 QStringList chipTexts(const BranchCard *card)
@@ -239,7 +239,7 @@ void TestBranchModule::missingCodeOrNameRefused()
     dialog->codeField()->setText(code);
     dialog->nameField()->setText(name);
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
                                                  QStringLiteral("Şube kodu ve şube adı zorunludur.")}}));
     QCOMPARE(f.changes().size(), 0);
@@ -336,7 +336,7 @@ void TestBranchModule::savingLocksTheForm()
     QVERIFY(!dialog->headOfficeBox()->isEnabled());
     // A second save while the first runs sends nothing.
     dialog->save();
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
 
     f.server.release(QStringLiteral("save"));
@@ -390,7 +390,7 @@ void TestBranchModule::recordWithoutIdStaysOpen()
     // A form opened on it anyway stays open and says why nothing was sent.
     QPointer<BranchEditDialog> dialog = screen.openEdit(record);
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(dialog->saveButton()->isEnabled());
     QCOMPARE(f.changes().size(), 0);
@@ -403,11 +403,11 @@ void TestBranchModule::narrowFormStacksFields()
     Fixture f;
     BranchManagementModule screen(*f.panel, &f.host);
     QPointer<BranchEditDialog> dialog = screen.openCreate();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(dialog->firstRow()->inOneRow());
     f.host.resize(560, 900);
     dialog->resize(560, 900);
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(!dialog->firstRow()->inOneRow());
     QVERIFY(dialog->nameField()->y() > dialog->codeField()->y());
 }

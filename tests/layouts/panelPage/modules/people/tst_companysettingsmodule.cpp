@@ -43,7 +43,7 @@ struct Fixture : ModuleTestFixture
         panel->companyDetail.set(kRecord);
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 };
 
 QStringList labelTexts(const QWidget *widget)
@@ -225,7 +225,7 @@ void TestCompanySettingsModule::savedAtOnceSendsNothing()
     CompanySettingsModule screen(*f.panel, &f.host);
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices,
              QList<Notice>({{NoticeType::Warning, QStringLiteral("Değişiklik Yok"),
                              QStringLiteral("Kaydedilecek bir firma bilgisi değişikliği bulunamadı.")}}));
@@ -235,7 +235,7 @@ void TestCompanySettingsModule::savedAtOnceSendsNothing()
     // A one-letter trade name stops before anything is built.
     dialog->legalNameField()->setText(QStringLiteral("A"));
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Eksik Bilgi"));
     QCOMPARE(f.changes().size(), 0);
     QVERIFY(dialog && dialog->isVisible());
@@ -303,7 +303,7 @@ void TestCompanySettingsModule::savingLocksTheForm()
     // A second save and Esc while the first runs change nothing.
     dialog->save();
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
     QVERIFY(dialog && dialog->isVisible());
 
@@ -344,23 +344,23 @@ void TestCompanySettingsModule::narrowLayoutsStack()
     CompanySettingsModule screen(*f.panel, &f.host);
     screen.resize(1100, 900);
     screen.show();
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(screen.overview()->metricRow()->inOneRow());
     QVERIFY(screen.overview()->cardRow()->inOneRow());
     screen.resize(800, 900);
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(screen.overview()->metricRow()->inOneRow());
     QVERIFY(!screen.overview()->cardRow()->inOneRow());
     screen.resize(700, 900);
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(!screen.overview()->metricRow()->inOneRow());
 
     QPointer<CompanyEditDialog> dialog = screen.openEdit();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(dialog->firstRow()->inOneRow());
     f.host.resize(560, 900);
     dialog->resize(560, 900);
-    QTest::qWait(50);
+    flushEvents();
     QVERIFY(!dialog->firstRow()->inOneRow());
     QVERIFY(dialog->shortNameField()->y() > dialog->legalNameField()->y());
 }
@@ -405,7 +405,7 @@ void TestCompanySettingsModule::editHasNoShortcutsNorDiscardQuestion()
     QVERIFY(dialog->isDirty());
     dialog->phoneField()->lineEdit()->setFocus();
     QTest::keyClick(dialog->phoneField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.changes().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 

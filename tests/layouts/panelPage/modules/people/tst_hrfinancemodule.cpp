@@ -96,7 +96,7 @@ struct Fixture : ModuleTestFixture
         panel->hrPerformance.assign(listOf(kPerformanceRows));
     }
     // A reload started by a change stores its answer in the offline cache: it ends first.
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     template <typename Screen>
     Screen *screen()
@@ -415,7 +415,7 @@ void TestHrFinanceModule::stepsFromCards()
 
     QVERIFY(f.confirmer.asked.isEmpty());
     if (sent.isEmpty()) {
-        QTest::qWait(150);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(f.changes().isEmpty());
         // A reason too short is said; a cancelled prompt or dialog says nothing.
         if (answer == QLatin1String(" a "))
@@ -457,7 +457,7 @@ void TestHrFinanceModule::shortReasonKeepsThePromptOpen()
     QVERIFY(!prompt->problemLabel()->isVisible());
     prompt->input()->setPlainText(QStringLiteral(" k "));
     prompt->continueButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(prompt && prompt->isVisible());
     QVERIFY(prompt->problemLabel()->isVisible());
     QCOMPARE(prompt->problemLabel()->text(), QStringLiteral("Neden en az 2 karakter olmalıdır."));
@@ -492,7 +492,7 @@ void TestHrFinanceModule::buttonsOffWhileTheStepRuns()
     QVERIFY(rebuilt->isBusy());
     QVERIFY(!rebuilt->stepButton(QStringLiteral("approve"))->isEnabled());
     rebuilt->stepButton(QStringLiteral("approve"))->click();
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
 
     f.server.release(QStringLiteral("step"));
@@ -578,7 +578,7 @@ void TestHrFinanceModule::createForms()
         f.notifier.notices.clear();
         dialog->amountField()->setText(QString::fromUtf8(amount));
         dialog->saveButton()->click();
-        QTest::qWait(30);
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Eksik Bilgi"), missing}}));
         QVERIFY(dialog->isVisible());
     }
@@ -625,14 +625,14 @@ void TestHrFinanceModule::performanceForm()
                          QStringLiteral("Personel seçin ve 0–100 arasında performans puanı girin.")};
     dialog->scoreField()->setText(QStringLiteral("80"));
     dialog->saveButton()->click();
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>{refused}); // nobody chosen
     choose(dialog->employeePicker()->combo(), 0);
     for (const char *score : {"100,5", "-1", ""}) {
         f.notifier.notices.clear();
         dialog->scoreField()->setText(QString::fromUtf8(score));
         dialog->saveButton()->click();
-        QTest::qWait(30);
+        QVERIFY(waitForClientIdle(*f.api));
         QCOMPARE(f.notifier.notices, QList<Notice>{refused});
     }
     QVERIFY(f.changes().isEmpty());

@@ -84,7 +84,7 @@ struct Fixture : ModuleTestFixture
         panel->branches.assign(listOf(kBranches));
     }
     // A reload started by a save stores its answer in the offline cache: it ends first.
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     HrPdksModule *screen()
     {
@@ -362,7 +362,7 @@ void TestHrPdksModule::openingACard()
 
     screen->table()->runRowMenuEntry(card, QStringLiteral("__open"));
 
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.entityIds(), remembered.isEmpty() ? QStringList() : QStringList{remembered});
     if (!remembered.isEmpty()) {
         const Json &entry = f.panel->recentEntities.get().front();
@@ -385,7 +385,7 @@ void TestHrPdksModule::editActionRemembersNothing()
     screen->table()->runRowMenuEntry(kCards[1], QStringLiteral("Personeli Düzenle"));
     QVERIFY(waitUntil([] { return ModuleTestFixture::shownDialog<HrEmployeeDialog>() != nullptr; }));
     QCOMPARE(ModuleTestFixture::shownDialog<HrEmployeeDialog>()->windowTitle(), QStringLiteral("Personeli Düzenle"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.panel->recentEntities.get().empty());
 }
 
@@ -417,7 +417,7 @@ void TestHrPdksModule::createRefusedWithoutRequired()
     dialog->firstNameField()->setText(first);
     dialog->lastNameField()->setText(last);
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
                                                  QStringLiteral("Personel numarası, ad ve soyad zorunludur.")}}));
     QVERIFY(f.changes().isEmpty());
@@ -485,7 +485,7 @@ void TestHrPdksModule::shortcutDuringSaveSendsNothingMore()
     QVERIFY(!dialog->cancelButton()->isEnabled());
     QTest::keyClick(dialog->firstNameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(dialog->firstNameField()->lineEdit(), Qt::Key_Escape);
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.changes().size(), 1);
     QVERIFY(dialog && dialog->isVisible());
 
@@ -597,7 +597,7 @@ void TestHrPdksModule::punchWithoutChoiceRefused()
     f.panel->hrEmployees.assign({}); // no hr.employee.read: no list was loaded
     QPointer<HrPunchDialog> dialog = f.screen()->openPunch();
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Personel Seçilmedi"),
                                                  QStringLiteral("Giriş/çıkış kaydı için personel seçmelisiniz.")}}));
     QVERIFY(f.changes().isEmpty());

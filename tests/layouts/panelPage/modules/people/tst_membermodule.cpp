@@ -57,7 +57,7 @@ struct Fixture : ModuleTestFixture
         server.on("POST", apiRoute(kMembers), envelopeOk(Json{{"id", "m9"}}));
     }
     // A reload started by a save ends first: it writes the offline cache.
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     MemberModule *screen() { return showOnPage(new MemberModule(*panel)); }
 };
@@ -153,7 +153,7 @@ void TestMemberModule::statusStepAsksFirst()
     QCOMPARE(asked.confirmText, QStringLiteral("Askıya Al"));
     QCOMPARE(asked.cancelText, QStringLiteral("Vazgeç"));
     if (!confirmed) {
-        QTest::qWait(100);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(f.changes().isEmpty());
         return;
     }
@@ -170,7 +170,7 @@ void TestMemberModule::noRoleNoForm()
     f.panel->roles.assign({});
     MemberModule *screen = f.screen();
     screen->createButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(!ModuleTestFixture::shownDialog<MemberCreateDialog>());
     QCOMPARE(f.notifier.notices,
              (QList<Notice>{{NoticeType::Warning, QStringLiteral("Rol Bulunamadı"),

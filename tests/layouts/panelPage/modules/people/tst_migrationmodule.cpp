@@ -45,7 +45,7 @@ struct Fixture : ModuleTestFixture
         server.on("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/finalize")), envelopeOk(Json::object()));
         server.on("GET", apiRoute(kAnyJob), std::move(read));
     }
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     static Json readyJob()
     {
@@ -336,7 +336,7 @@ void TestMigrationModule::pickingFiles()
     // A cancelled dialog keeps the selection and the job.
     f.chooser.answer = {};
     screen->pickButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(screen->session().files(), QStringList{path});
     QCOMPARE(screen->session().jobId(), QStringLiteral("j1"));
     f.chooser.answer.error = QStringLiteral("erişim reddedildi");
@@ -464,9 +464,9 @@ void TestMigrationModule::leavingMidUploadStopsQuietly()
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("chunk")) == 1; }));
     delete screen.data();
     f.server.releaseAll();
-    QTest::qWait(300);
+    QVERIFY(waitUntil([&] { return f.server.heldCount() > 0 || clientIdle(*f.api); }));
     f.server.releaseAll();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("POST", apiRoute(kAnyJob + QStringLiteral("/files/*/finalize"))), 0);
     QCOMPARE(f.server.countTo("GET", apiRoute(kAnyJob)), 0);
     QVERIFY(f.notifier.notices.isEmpty());
@@ -479,7 +479,7 @@ void TestMigrationModule::nothingSentWithoutCompany()
     MigrationModule *screen = f.screen();
     screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 10)});
     screen->readButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
     QVERIFY(!screen->session().uploading());
 }

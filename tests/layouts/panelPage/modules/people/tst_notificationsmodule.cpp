@@ -84,7 +84,7 @@ struct Fixture : ModuleTestFixture
         }
         server.on("POST", apiRoute(kNotifications + QStringLiteral("/**")), envelopeOk(Json{{"id", "x1"}}));
     }
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     NotificationsModule *screen() { return showOnPage(new NotificationsModule(*panel)); }
 };
@@ -599,7 +599,7 @@ void TestNotificationsModule::lateAccountStepChangesNothing()
     QVERIFY(closes(dialog));
 
     f.server.release(QStringLiteral("balance"));
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.notifier.notices.isEmpty());
     QVERIFY(f.changes().isEmpty());
 }

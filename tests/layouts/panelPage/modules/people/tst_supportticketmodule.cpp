@@ -60,7 +60,7 @@ struct Fixture : ModuleTestFixture
         server.on("GET", apiRoute(kTickets), envelopeOk(Json{{"items", kRows}}));
         panel->supportTickets.assign(kRows);
     }
-    ~Fixture() { QTest::qWait(80); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     SupportTicketModule *screen() { return showOnPage(new SupportTicketModule(*panel)); }
     QStringList ticketQueries() const
@@ -188,7 +188,7 @@ void TestSupportTicketModule::filterAndDetailReload()
     QComboBox *filter = screen->statusFilter();
     filter->setCurrentIndex(filter->findData(QStringLiteral("CLOSED")));
     Q_EMIT filter->activated(filter->currentIndex());
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("GET", apiRoute(kTickets)), 0); // choosing only holds the filter
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.server.countTo("GET", apiRoute(kTickets)) == 1; }));
@@ -246,7 +246,7 @@ void TestSupportTicketModule::createChecks()
         QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Eksik Bilgi"));
         QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Konu ve mesaj alanlarını doldurun."));
         QCOMPARE(f.notifier.notices.front().type, NoticeType::Warning);
-        QTest::qWait(50);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(f.changes().isEmpty());
         QVERIFY(dialog->isVisible());
         return;
@@ -390,7 +390,7 @@ void TestSupportTicketModule::detailThreadReplyAndClose()
     f.confirmer.answers = {false, true};
     dialog->closeTicketButton()->click();
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.server.countTo("POST", apiRoute(path + QStringLiteral("/close"))), 0);
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Destek Talebini Kapat"));
     dialog->closeTicketButton()->click();

@@ -61,7 +61,7 @@ struct Fixture : ModuleTestFixture
           {"id":"p2","productCode":"VD-2","name":"Vida"}])")));
         panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     B2bModule *open(const Json &rows = kRows)
     {
@@ -142,7 +142,7 @@ void TestB2bModule::filterReadOnlyWhenApplied()
     B2bModule *screen = f.open();
     QCOMPARE(f.readsOf(kOrders), 1);
     pick(screen->filterBar()->statusCombo(), QStringLiteral("APPROVED"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kOrders), 1);
     screen->filterBar()->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kOrders) == 2; }));
@@ -183,7 +183,7 @@ void TestB2bModule::conversionLockedWhileItRuns()
     QVERIFY(!cardOf(screen, QStringLiteral("o1"))->convertButton()->isEnabled());
     cardOf(screen, QStringLiteral("o1"))->convertButton()->click();
     screen->convertOrder(QStringLiteral("o1"));
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.postsTo(kOrders + "/o1/convert-to-quote").size(), 1);
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return !screen->converting(QStringLiteral("o1")); }));

@@ -60,7 +60,7 @@ const Json kCounterMap = Json::parse(R"({"documentCreditQueryList":[{"creditQty"
 struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kBuyer) : ModuleTestFixture(rights) {}
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     void serveCredits(const Json &tariffs = kTariffRows, const Json &orders = kOrderRows,
                       const Json &counter = kCounterMap)
@@ -409,7 +409,7 @@ void TestCreditModule::noticeRefusals()
     NoticeRoom room(f, order);
     room.dialog->referenceField()->setText(reference);
     room.dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(room.dialog->isVisible());
     QVERIFY(f.changes().isEmpty());
     QCOMPARE(room.dialog->referenceMessage()->isVisible(), !underField.isEmpty());
@@ -538,7 +538,7 @@ void TestCreditModule::offlineRefusedOverCachedLists()
     } else {
         QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && !screen->cancelling(QStringLiteral("o1")); }));
     }
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.notifier.notices.size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("İnternet Bağlantısı Gerekli"));
     QVERIFY(f.outboxBodies().empty());
@@ -572,7 +572,7 @@ void TestCreditModule::screenshots()
         auto *dialog = screen->openNotice(kOrderRows[1]);
         dialog->referenceField()->setText(QString(181, u'R'));
         dialog->saveButton()->click();
-        QTest::qWait(50);
+        waitForClientIdle(*f.api);
         return dialog;
     }));
 }

@@ -71,7 +71,7 @@ struct Fixture : ModuleTestFixture
         panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     // Reloads started by a change store their answers in the cache: they end first.
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     DespatchModule *open(const Json &rows = kRows)
     {
@@ -199,7 +199,7 @@ void TestDespatchModule::filterSentOnlyWhenApplied()
     // Choosing a status and typing only store them.
     pick(bar->statusCombo(), QStringLiteral("SENT"));
     bar->searchField()->setText(QStringLiteral("  Ada  "));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kDespatches), 1);
     QCOMPARE(screen->statusFilter(), QStringLiteral("SENT"));
 
@@ -316,7 +316,7 @@ void TestDespatchModule::postAsksWarehouseOnlyWithoutOne()
         }
     }
     if (sent.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(f.changes().isEmpty());
         QVERIFY(f.confirmer.asked.isEmpty());
         return;
@@ -342,7 +342,7 @@ void TestDespatchModule::reasonPrompt()
     QCOMPARE(prompt->windowTitle(), QString::fromUtf8("Stok Etkisini Geri Al"));
     prompt->cancelButton()->click();
     QVERIFY(waitUntil([&] { return !prompt || !prompt->isVisible(); }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
 
     trigger(cardOf(screen, QStringLiteral("d2")), QStringLiteral("reverse"));
@@ -351,7 +351,7 @@ void TestDespatchModule::reasonPrompt()
     // Two characters once trimmed: the prompt stays, says nothing, sends nothing.
     prompt->input()->setPlainText(QStringLiteral("  ab  "));
     prompt->continueButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(prompt && prompt->isVisible());
     QVERIFY(f.notifier.notices.isEmpty());
     QVERIFY(f.changes().isEmpty());
@@ -488,7 +488,7 @@ void TestDespatchModule::editorRefusals()
     QCOMPARE(f.notifier.notices.front().title, title);
     QVERIFY(dialog->isVisible());
     QVERIFY(input->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == input);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
 }
 
@@ -535,7 +535,7 @@ void TestDespatchModule::screenshots()
     DespatchCard *card = cardOf(screen, QStringLiteral("d1"));
     card->menu()->popup(card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())));
     QVERIFY(waitUntil([&] { return card->menu()->isVisible(); }));
-    QTest::qWait(100);
+    flushEvents();
     QVERIFY(saveTestPicture(card->menu(), QStringLiteral("despatch-menu-light")));
     card->menu()->close();
     QVERIFY(shootInBothThemes(QStringLiteral("despatch-edit-wide"), [&]() -> QWidget * {

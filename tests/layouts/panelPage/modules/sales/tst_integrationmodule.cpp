@@ -54,7 +54,7 @@ const Json kPassiveLink = {{"company", {{"legalName", "Anadolu Demo Ticaret A.Ş
 struct Fixture : ModuleTestFixture
 {
     Fixture() : ModuleTestFixture(kRights) {}
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     void serveDialogReads(bool cityMatched = true)
     {
@@ -123,7 +123,7 @@ void TestIntegrationModule::linkStates()
     QVERIFY(screen);
     f.panel->providerInfo.set(link);
     f.panel->providerReferenceReadiness.set(readiness(false));
-    QTest::qWait(10);
+    QVERIFY(waitForClientIdle(*f.api));
     QWidget *card = screen->statusCard();
     auto *chipLabel = card->findChild<QLabel *>(QStringLiteral("integrationChip"));
     QCOMPARE(chipLabel ? chipLabel->text() : QString(), chip);

@@ -76,7 +76,7 @@ struct Fixture : ModuleTestFixture
         panel->products.assign(listOf(kProductRows));
     }
     // Reloads started by a create store their answers in the cache: they end first.
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     InvoiceModule *open()
     {
@@ -240,7 +240,7 @@ void TestInvoiceModule::readRefusedOpensNothing()
                         : envelopeOk(Json::array()));
     awaitTask(screen->openDetail(kRows[0]));
     QCOMPARE(f.notifier.notices.size(), refused ? 1 : 0);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(!ModuleTestFixture::shownDialog<InvoiceDetailDialog>());
     // A row without an id is read nowhere.
     awaitTask(screen->openDetail(Json{{"documentNo", "X"}}));
@@ -306,14 +306,14 @@ void TestInvoiceModule::newDraftLoadsFirst()
         QCOMPARE(f.notifier.notices.front(),
                  (Notice{NoticeType::Warning, QString::fromUtf8("Fatura Hazırlanamadı"),
                          QString::fromUtf8("Fatura oluşturmak için en az bir aktif cari hesap gereklidir.")}));
-        QTest::qWait(50);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(!ModuleTestFixture::shownDialog<InvoiceCreateDialog>());
     }
     QCOMPARE(f.readsOf(kAccounts), 1);
     QCOMPARE(f.readsOf(kProducts), productReads);
     // Loaded lists are not read again.
     screen->createButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kAccounts), 1);
 }
 
@@ -490,7 +490,7 @@ void TestInvoiceModule::keysWithoutDiscardQuestion()
     QVERIFY(!dialog->saveButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     QVERIFY(dialog && dialog->isVisible());
     f.server.release(QStringLiteral("create"));
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));

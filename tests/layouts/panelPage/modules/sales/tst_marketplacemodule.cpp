@@ -61,7 +61,7 @@ struct Fixture : ModuleTestFixture
         panel->warehouses.assign(listOf(Json::parse(R"([
           {"id":"W1","code":"ANA","name":"Ana Depo","branchId":"b1"},{"id":"W2","code":"SUBE","name":"Şube"}])")));
     }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     MarketplaceModule *open(const Json &connections = kConnectionRows)
     {
@@ -284,7 +284,7 @@ void TestMarketplaceModule::conversionOfferedAndAsked()
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1; }));
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Fatura Taslağı Oluşturulsun mu?"));
     QCOMPARE(f.confirmer.asked.front().confirmText, QStringLiteral("Fatura Taslağı Oluştur"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(orderCard(screen, QStringLiteral("o1"))->convertButton()->isEnabled());
 
@@ -307,7 +307,7 @@ void TestMarketplaceModule::conversionRunsOnceAndIsNotOfferedAgain()
     // While it runs the card's action is off, and another press asks and sends nothing.
     QVERIFY(!orderCard(screen, QStringLiteral("o1"))->convertButton()->isEnabled());
     screen->convertOrder(QStringLiteral("o1"));
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     QCOMPARE(f.confirmer.asked.size(), 1);
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return !orderCard(screen, QStringLiteral("o1"))->convertButton(); }));

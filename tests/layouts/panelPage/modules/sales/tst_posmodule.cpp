@@ -72,7 +72,7 @@ struct Fixture : ModuleTestFixture
     }
 
     void acceptSales() { server.on("POST", apiRoute(kSales), envelopeOk(Json{{"id", "s9"}})); }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     PosModule *open(const Json &terminals = kTerminalRows)
     {
@@ -183,7 +183,7 @@ void TestPosModule::tabsAndFilterReadOnlyWhenApplied()
     QCOMPARE(screen->terminalCards().size(), std::size_t(2));
     QCOMPARE(screen->terminalCards().front()->warehouseLabel()->text(), QStringLiteral("Depo: ANA Ana Depo"));
     screen->tabs()->chips().at(0)->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kSales), 1);
     QCOMPARE(f.readsOf(kTerminals), 1);
 
@@ -192,7 +192,7 @@ void TestPosModule::tabsAndFilterReadOnlyWhenApplied()
     QCOMPARE(comboTexts(bar->kindCombo()), (QStringList{"Tüm Terminaller", "KASA-01 • Merkez", "KASA-02 • Şube"}));
     pick(bar->statusCombo(), QStringLiteral("COMPLETED"));
     pick(bar->kindCombo(), QStringLiteral("t1"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kSales), 1);
     bar->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kSales) == 2; }));
@@ -417,7 +417,7 @@ void TestPosModule::terminalChangeReadsItsOwnWarehouse()
     QVERIFY(f.queryOf(kBalances, 1).contains(QStringLiteral("warehouseId=W2")));
     // The first terminal's answer, late, is not the stock of the one chosen now.
     f.server.releaseAll();
-    QTest::qWait(150);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(dialog->stock().warehouseId, QStringLiteral("W2"));
     QCOMPARE(dialog->lineEditor(0)->productCombo()->itemText(0), QStringLiteral("MS-1 • Masa — Kullanılabilir: 7"));
     sell(dialog, QStringLiteral("3"));

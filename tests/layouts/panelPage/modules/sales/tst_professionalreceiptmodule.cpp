@@ -62,7 +62,7 @@ struct Fixture : ModuleTestFixture
         panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
     // Reloads started by a change store their answers in the cache: they end first.
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     ProfessionalReceiptModule *open(const Json &rows = kRows)
     {
@@ -225,7 +225,7 @@ void TestProfessionalReceiptModule::postingAsksItsOwnQuestion()
     QCOMPARE(f.confirmer.asked.front().title, QString::fromUtf8("E-SMM İşletme Kayıtlarına İşlensin mi?"));
     QCOMPARE(f.confirmer.asked.front().confirmText, QString::fromUtf8("İşletme Kayıtlarına İşle"));
     if (!confirmed) {
-        QTest::qWait(100);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(f.changes().isEmpty());
         return;
     }
@@ -248,7 +248,7 @@ void TestProfessionalReceiptModule::reversalPrompt()
     QVERIFY(waitUntil([&] { return f.prompter.asked.size() == 1; }));
     QCOMPARE(f.prompter.asked.front().title, QString::fromUtf8("İşletme Kaydını Geri Al"));
     QCOMPARE(f.prompter.asked.front().label, QStringLiteral("Geri alma nedeni"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
 
     trigger(cardOf(screen, QStringLiteral("r2")), QStringLiteral("reverse"));
@@ -384,7 +384,7 @@ void TestProfessionalReceiptModule::editorRefusals()
     QCOMPARE(f.notifier.notices.front().title, title);
     QVERIFY(dialog->isVisible());
     QVERIFY(input->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == input);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
 }
 
@@ -480,7 +480,7 @@ void TestProfessionalReceiptModule::screenshots()
     ProfessionalReceiptCard *card = cardOf(screen, QStringLiteral("r1"));
     card->menu()->popup(card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())));
     QVERIFY(waitUntil([&] { return card->menu()->isVisible(); }));
-    QTest::qWait(100);
+    flushEvents();
     QVERIFY(saveTestPicture(card->menu(), QStringLiteral("smm-menu-light")));
     card->menu()->close();
     QVERIFY(shootInBothThemes(QStringLiteral("smm-edit-wide"), [&]() -> QWidget * {

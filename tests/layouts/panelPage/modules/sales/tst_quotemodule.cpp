@@ -65,7 +65,7 @@ struct Fixture : ModuleTestFixture
         panel->warehouses.assign(listOf(Json::parse(R"([{"id":"w1","code":"ANA","name":"Ana Depo"}])")));
         panel->branches.assign(listOf(Json::parse(R"([{"id":"b1","name":"Merkez"}])")));
     }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     QuoteModule *open(const Json &rows = kRows)
     {
@@ -161,7 +161,7 @@ void TestQuoteModule::filtersReadOnlyWhenApplied()
     pick(bar->statusCombo(), QStringLiteral("SENT"));
     pick(bar->kindCombo(), QStringLiteral("PROFORMA"));
     bar->searchField()->setText(QStringLiteral("  Ada  "));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kQuotes), 1);
 
     bar->filterButton()->click();
@@ -190,7 +190,7 @@ void TestQuoteModule::filterOffWhileLoading()
     QVERIFY(screen->loadingState());
     // Enter while the read runs asks for nothing more.
     QTest::keyClick(screen->filterBar()->searchField()->lineEdit(), Qt::Key_Return);
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     QCOMPARE(f.readsOf(kQuotes), 1);
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return screen->filterBar()->filterButton()->isEnabled(); }));

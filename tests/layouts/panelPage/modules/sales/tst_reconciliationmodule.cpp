@@ -57,7 +57,7 @@ struct Fixture : ModuleTestFixture
                 {"id":"a2","accountName":"Deniz","email":"finans@deniz.com"},
                 {"id":"a3","accountName":"Posta yok"}])")));
     }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     ReconciliationModule *open(const Json &rows = kRows)
     {
@@ -234,7 +234,7 @@ void TestReconciliationModule::answers()
     QVERIFY(waitUntil([&] { return f.prompter.asked.size() == 1; }));
     QCOMPARE(f.prompter.asked.front().title, QString::fromUtf8("Mutabakatı Reddet"));
     QCOMPARE(f.prompter.asked.front().label, QString::fromUtf8("Ret açıklaması"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
 
     trigger(cardOf(screen, QStringLiteral("m2")), QStringLiteral("reject"));
@@ -304,7 +304,7 @@ void TestReconciliationModule::recipientRefused()
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Warning, QString::fromUtf8("Alıcı E-posta"), message}));
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->recipientField()->isAncestorOf(QApplication::focusWidget()));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
 }
 
@@ -422,7 +422,7 @@ void TestReconciliationModule::screenshots()
         ReconciliationCard *card = cardOf(screen, QStringLiteral("m2"));
         card->menu()->popup(card->menuButton()->mapToGlobal(QPoint(0, card->menuButton()->height())));
         QVERIFY(waitUntil([&] { return card->menu()->isVisible(); }));
-        QTest::qWait(100);
+        flushEvents();
         QVERIFY(saveTestPicture(card->menu(), QStringLiteral("reconciliation-menu-light")));
         card->menu()->close();
         QVERIFY(shootInBothThemes(QStringLiteral("reconciliation-new"), [&]() -> QWidget * {

@@ -44,7 +44,7 @@ struct Fixture : ModuleTestFixture
                                   {"taxOffice", {{"code", "034"}, {"name", "KADIKÖY"}}},
                                   {"suggestedAddress", {{"cityName", "istanbul"}, {"districtName", "Kadıköy"}}}}));
     }
-    ~Fixture() { QTest::qWait(100); }
+    ~Fixture() { waitForClientIdle(*api); }
 
     SelfServiceCompanyDialog *openDialog()
     {
@@ -114,12 +114,15 @@ void TestSelfServiceCompany::lookupOncePerNumber()
     QCOMPARE(dialog->lookupTimer()->interval(), 650);
     QVERIFY(dialog->lookupTimer()->isActive());
     QVERIFY(waitUntil([&] { return f.profileReads() == 1; }));
-    QTest::qWait(800);
+    // Nothing more is waiting to look up.
+    QVERIFY(!dialog->lookupTimer()->isActive());
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.profileReads(), 1);
-    // The same number again: no second lookup.
+    // The same number again: no second lookup once the pause is over.
     tax->setText(QStringLiteral("123456789"));
     tax->setText(QStringLiteral("1234567890"));
-    QTest::qWait(800);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->lookupTimer()->isActive(), 10000);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.profileReads(), 1);
     // Off and on again: looked up again.
     dialog->setEInvoice(false);
@@ -287,9 +290,11 @@ void TestSelfServiceCompany::screenshots()
     SelfServiceReviewCard review(f.panel->currentSelfServiceReview());
     review.resize(640, 200);
     QVERIFY(saveTestPicture(&review, QStringLiteral("selfservice-review-card")));
+    QCOMPARE(cutTexts(&review) + overlappingButtons(&review), QStringList());
     CreateCompanyCard create(*f.panel);
     create.resize(640, 320);
     QVERIFY(saveTestPicture(&create, QStringLiteral("selfservice-create-card")));
+    QCOMPARE(cutTexts(&create) + overlappingButtons(&create), QStringList());
 }
 
 KORVANE_TEST_MAIN(TestSelfServiceCompany)

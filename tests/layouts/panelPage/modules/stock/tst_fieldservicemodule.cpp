@@ -251,7 +251,7 @@ void TestFieldServiceModule::actionsSendTheirBodiesAndReload()
     else
         dialog->button(path.mid(1))->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kJ1) == jobReads + 1 && !dialog->busy(); }));
-    QTest::qWait(100); // reloads started after the answer have gone out
+    QVERIFY(waitForClientIdle(*f.api)); // reloads started after the answer are over
 
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(pathOf(f.changes().front()), kJ1 + path);
@@ -361,7 +361,7 @@ void TestFieldServiceModule::partDialogChecksTheCurrentChoice()
     QCOMPARE(part->availabilityLabel()->text(), QStringLiteral("Kullanılabilir stok kontrol ediliyor..."));
     QVERIFY(!part->saveButton()->isEnabled());
     part->saveButton()->click();
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     choose(part->productCombo(), QStringLiteral("pr2"));
     QVERIFY(waitUntil([&] { return part->checkState() == PartCheckState::Known; }));
     QCOMPARE(part->availabilityLabel()->text(), QStringLiteral("Kullanılabilir: 2"));
@@ -369,7 +369,7 @@ void TestFieldServiceModule::partDialogChecksTheCurrentChoice()
     QCOMPARE(f.queryOf(kBalances, 2), (QStringList{"warehouseId=w1", "limit=200", "offset=200"}));
     f.server.release(QStringLiteral("first"));
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("first")) == 0; }));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(part->availabilityLabel()->text(), QStringLiteral("Kullanılabilir: 2"));
     QVERIFY(part->saveButton()->isEnabled());
     QVERIFY(f.changes().isEmpty()); // nothing left while the check ran
@@ -489,10 +489,10 @@ void TestFieldServiceModule::createAndFilter()
 
     // Choosing only records; "Filtrele" sends what is chosen.
     QVERIFY(waitUntil([&] { return f.readsOf(kJobs) >= 2; })); // each creation read the jobs again
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     const int before = f.readsOf(kJobs);
     choose(screen->priorityCombo(), QStringLiteral("URGENT"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kJobs), before);
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kJobs) == before + 1; }));

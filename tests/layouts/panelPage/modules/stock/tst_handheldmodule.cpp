@@ -115,7 +115,7 @@ struct Fixture : ModuleTestFixture
         dialog->usePrompter(&prompter);
         if (!waitUntil([&] { return !dialog->loading(); }))
             return nullptr;
-        QTest::qWait(20); // the rows of the read are shown on the next turn of the loop
+        flushEvents(); // the rows of the read are shown on the next turn of the loop
         return dialog;
     }
 };
@@ -244,7 +244,7 @@ void TestHandheldModule::scanIgnoresWhatCannotLeave()
     dialog->quantityField()->setText(quantity);
     QTest::keyClick(dialog->barcodeField()->lineEdit(), Qt::Key_Return);
     dialog->addButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
     QCOMPARE(dialog->barcodeField()->text(), barcode);
@@ -269,7 +269,7 @@ void TestHandheldModule::doubleEnterWhileSendingSendsOnce()
     QVERIFY(!dialog->addButton()->isEnabled());
     QTest::keyClick(dialog->barcodeField()->lineEdit(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return f.server.countTo("POST", apiRoute(kH1 + QStringLiteral("/scans"))) == 1; }));
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QCOMPARE(f.server.release(QStringLiteral("scan")), 1);
     QVERIFY(waitUntil([&] { return !dialog->scanning(); }));
     QCOMPARE(f.changes().size(), 1);
@@ -330,7 +330,7 @@ void TestHandheldModule::completionAsksByOneCountRule()
     QCOMPARE(f.notifier.notices.back().title, notice);
     QCOMPARE(dialog->buttonTexts(), (QStringList{"Arşivle", "Kapat"}));
     QVERIFY(waitUntil([&] { return f.readsOf(kSessions) >= 1; }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kBalances), postingKey ? 1 : 0);
 }
 
@@ -415,7 +415,7 @@ void TestHandheldModule::lookupQueriesAndForgets()
     lookup->searchButton()->click();
     QVERIFY(waitUntil([&] { return lookup->resultTexts() && lookup->resultTexts()->hasStock; }));
     QCOMPARE(f.queryOf(route, 1), QStringList{"warehouseId=w1"});
-    QTest::qWait(20); // the result's rows are shown on the next turn of the loop
+    flushEvents(); // the result's rows are shown on the next turn of the loop
     QCOMPARE(labelTexts(lookup, QStringLiteral("handheldLookupStock")),
              (QStringList{"Mevcut: 12", "Rezerve: 2", "Kullanılabilir: 10"}));
 

@@ -440,7 +440,7 @@ void TestLogisticsModule::screenFilterAndReader()
     // Choosing "Yolda" only records it; "Filtrele" reads with it.
     const int before = f.readsOf(kRoutes);
     choose(screen->statusCombo(), QStringLiteral("IN_PROGRESS"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kRoutes), before);
     QCOMPARE(screen->cards().size(), std::size_t(5));
     screen->filterButton()->click();
@@ -612,12 +612,12 @@ void TestLogisticsModule::screenshots()
     RouteDetailDialog *dialog = screen->openDetail(QStringLiteral("r1"));
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     QToolButton *menuButton = dialog->stopMenuButton(0);
     QMenu *menu = dialog->stopMenu(0);
     menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
     QVERIFY(waitUntil([&] { return menu->isVisible(); }));
-    QTest::qWait(100);
+    flushEvents();
     QImage picture = dialog->grab().toImage();
     QPainter painter(&picture);
     // Where the menu opens, right under the button (the offscreen screen may have moved the popup).
@@ -626,6 +626,7 @@ void TestLogisticsModule::screenshots()
     painter.drawPixmap(below - QPoint(opened.width(), 0), opened);
     painter.end();
     QVERIFY(saveTestPicture(picture, QStringLiteral("logistics-detail-menu-light")));
+    QCOMPARE(cutTexts(dialog) + overlappingButtons(dialog), QStringList());
     menu->close();
 }
 

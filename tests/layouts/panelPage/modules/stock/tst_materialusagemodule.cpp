@@ -287,7 +287,7 @@ void TestMaterialUsageModule::reversal()
     QCOMPARE(asked.label, QStringLiteral("Geri alma nedeni *"));
     QCOMPARE(asked.confirmText, QStringLiteral("Geri Al"));
     if (sent.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(waitForClientIdle(*f.api));
         QVERIFY(f.changes().isEmpty());
         QVERIFY(f.notifier.notices.isEmpty());
         return;
@@ -306,7 +306,7 @@ void TestMaterialUsageModule::filtersStayWhileTheReloadIsUnfiltered()
     const int before = f.readsOf(kUsages);
     choose(screen->typeCombo(), QStringLiteral("SCRAP"));
     choose(screen->statusCombo(), QStringLiteral("POSTED"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kUsages), before);
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kUsages) == before + 1; }));

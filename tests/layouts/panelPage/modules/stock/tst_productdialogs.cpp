@@ -219,7 +219,7 @@ void TestProductDialogs::cancelAsks()
     };
     f.confirmer.answers = {false};
     cancel();
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.confirmer.asked.size(), asked ? 1 : 0);
     QCOMPARE(f.closed(), !asked);
     if (!asked)
@@ -370,7 +370,7 @@ void TestProductDialogs::closedWhileSaving()
     // While it runs, saving again and Esc do nothing.
     f.dialog->keyboardScope()->save();
     QTest::keyClick(f.dialog->codeField()->lineEdit(), Qt::Key_Escape);
-    QTest::qWait(30);
+    QTest::qWait(30); // shows that nothing more is sent while the first runs
     QVERIFY(f.confirmer.asked.isEmpty());
     QVERIFY(!f.closed());
     // Closed from outside while the request runs: the answer lands on nothing.
@@ -390,7 +390,7 @@ void TestProductDialogs::editWithoutId()
     f.openEdit(row);
     f.type(f.dialog->codeField(), QString());
     QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     // Not even the missing-code message: there is no card to change.
     QVERIFY(f.notifier.notices.isEmpty());
     QVERIFY(!f.closed());

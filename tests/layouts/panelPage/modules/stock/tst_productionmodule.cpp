@@ -275,7 +275,7 @@ void TestProductionModule::screenFiltersAndViews()
     const int before = f.readsOf(kWorkOrders);
     choose(screen->statusCombo(), QStringLiteral("DRAFT"));
     screen->searchField()->setText(QStringLiteral("  dolap "));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kWorkOrders), before);
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kWorkOrders) == before + 1; }));

@@ -144,7 +144,7 @@ void TestQualityModule::screenHeaderCardsAndFilters()
     const int before = f.readsOf(kInspections);
     choose(screen->typeCombo(), QStringLiteral("IN_PROCESS"));
     choose(screen->statusCombo(), QStringLiteral("DRAFT"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kInspections), before);
     screen->filterButton()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kInspections) == before + 1; }));

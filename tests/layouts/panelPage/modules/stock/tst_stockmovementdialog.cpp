@@ -261,7 +261,7 @@ void TestStockMovementDialog::refusedBeforeSending()
     f.type(dialog->unitCostField(), cost);
 
     dialog->saveButton()->click();
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, title, message}}));
@@ -299,7 +299,7 @@ void TestStockMovementDialog::lockedWhileSaving()
     dialog->save();
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::qWait(100);
+    QTest::qWait(100); // shows that nothing more is sent while the first runs
     QVERIFY(dialog->isVisible());
     QCOMPARE(f.posts().size(), 1);
 
@@ -374,7 +374,7 @@ void TestStockMovementDialog::clickBesideCard()
     QVERIFY(!dialog->cardGeometry().contains(QPoint(3, 3)));
 
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(!watched || !watched->isVisible(), closesOnOutsideClick);
     QCOMPARE(f.posts().size(), 0);

@@ -206,7 +206,7 @@ void TestStockTransferDialog::refusedBeforeSending()
     f.type(dialog->unitCostField(), cost);
 
     dialog->saveButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QVERIFY(dialog->isVisible());
     QCOMPARE(f.notifier.notices.size(), 1);
@@ -225,7 +225,7 @@ void TestStockTransferDialog::declinedConfirmationSendsNothing()
     f.confirmer.answers = {false};
 
     dialog->saveButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
 
     QCOMPARE(f.confirmer.asked.size(), 1);
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Depolar Arası Transfer"));
@@ -240,7 +240,7 @@ void TestStockTransferDialog::declinedConfirmationSendsNothing()
     // It can be sent again after a "no".
     f.confirmer.answers = {false};
     dialog->saveButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.confirmer.asked.size(), 2);
 }
 
@@ -374,7 +374,7 @@ void TestStockTransferDialog::lockedWhileSending()
     dialog->submit();
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::qWait(50);
+    QTest::qWait(50); // shows that nothing more is sent while the first runs
     QVERIFY(dialog->isVisible());
     QCOMPARE(f.confirmer.asked.size(), 1);
 

@@ -119,7 +119,7 @@ struct Fixture : ModuleTestFixture
             return nullptr;
         if (!waitUntil([&] { return !dialog->loading() && !dialog->checking(); }))
             return nullptr;
-        QTest::qWait(30); // what the last render added is shown
+        flushEvents(); // what the last render added is shown
         return dialog;
     }
 
@@ -345,7 +345,7 @@ void TestSubcontractModule::sendAndReceiveBehindConfirmation()
     f.confirmer.answers = {false};
     QPointer<SubcontractReceiveDialog> form = press();
     QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1 && !dialog->sending() && (send || !form->saving()); }));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
     if (!send) {
@@ -369,7 +369,7 @@ void TestSubcontractModule::sendAndReceiveBehindConfirmation()
         return f.changes().size() == 1 && f.readsOf(kS1) == detailReads + (send ? 2 : 1) && !dialog->loading()
                && !dialog->sending();
     }));
-    QTest::qWait(100); // the reloads started after the answer have gone out
+    QVERIFY(waitForClientIdle(*f.api)); // the reloads started after the answer are over
     const RecordedRequest posted = f.changes().front();
     QCOMPARE(pathOf(posted), kS1 + u'/' + action);
     const Json body = posted.json();
@@ -507,11 +507,11 @@ void TestSubcontractModule::createAndFilter()
 
     // Choosing only records; "Filtrele" and Enter read with what is chosen, the search trimmed.
     QVERIFY(waitUntil([&] { return f.readsOf(kList) >= 1; }));
-    QTest::qWait(100);
+    QVERIFY(waitForClientIdle(*f.api));
     const int before = f.readsOf(kList);
     QCOMPARE(f.queryOf(kList, before - 1), (QStringList{"limit=100", "offset=0"}));
     choose(screen->statusCombo(), QStringLiteral("PARTIAL"));
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kList), before);
     screen->searchField()->setText(QStringLiteral(" kasa "));
     screen->filterButton()->click();

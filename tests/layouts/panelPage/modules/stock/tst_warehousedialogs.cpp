@@ -333,7 +333,7 @@ void TestWarehouseDialogs::editWithoutIdSendsNothing()
     DialogFixture f;
     f.openEdit(Json::parse(R"({"code":"D-01","name":"Merkez Depo"})"));
     f.clickSave();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
     QVERIFY(!f.closed());
@@ -371,7 +371,7 @@ void TestWarehouseDialogs::lockedWhileSaving()
     // A second save and Escape do nothing while the first runs.
     f.dialog->save();
     QTest::keyClick(f.dialog, Qt::Key_Escape);
-    QTest::qWait(30);
+    QTest::qWait(30); // shows that nothing more is sent while the first runs
     QVERIFY(!f.closed());
     QCOMPARE(f.changes().size(), 1);
     f.server.release(QStringLiteral("save"));
@@ -401,7 +401,7 @@ void TestWarehouseDialogs::noShortcutsNorDiscardQuestion()
     f.type(f.dialog->nameField(), QStringLiteral("Yeni Ad"));
     QVERIFY(f.dialog->isDirty());
     QTest::keyClick(f.dialog->nameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
-    QTest::qWait(30);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.changes().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 
@@ -471,7 +471,7 @@ void TestWarehouseDialogs::clickBesideCard()
     DialogFixture f;
     QVERIFY(f.openEither(edit));
     QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::qWait(20);
+    QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.closed(), closes);
     QVERIFY(f.changes().isEmpty());
 }

@@ -240,7 +240,7 @@ void TestWarehouseStockDialog::refreshKeepsRowsWhileRunning() {
            static_cast<QWidget *>(f.dialog->listView()));
   QCOMPARE(f.dialog->shownLines().size(), std::size_t(3));
   f.dialog->refresh();
-  QTest::qWait(30);
+  QVERIFY(waitUntil([&] { return f.balanceReads() == 2; }));
   QCOMPARE(f.balanceReads(), 2);
 
   f.server.release(QStringLiteral("read"));
@@ -319,7 +319,7 @@ void TestWarehouseStockDialog::warehouseWithoutIdReadsNothing() {
   f.open(Json::parse(R"({"warehouseName":"Eski Depo"})"));
   QCOMPARE(f.dialog->titleLabel()->text(),
            QStringLiteral("Eski Depo • Güncel Stok"));
-  QTest::qWait(50);
+  QVERIFY(waitForClientIdle(*f.api));
   QVERIFY(!f.dialog->loading());
   QCOMPARE(f.balanceReads(), 0);
   QCOMPARE(f.dialog->currentBody(), f.dialog->emptyState());
@@ -332,7 +332,7 @@ void TestWarehouseStockDialog::closesOnlyWithItsButton() {
   QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
   QVERIFY(waitUntil([&] { return f.read(); }));
   QTest::mouseClick(f.dialog, Qt::LeftButton, {}, QPoint(4, 4));
-  QTest::qWait(20);
+  QVERIFY(waitForClientIdle(*f.api));
   QVERIFY(f.dialog && f.dialog->isVisible());
   QCOMPARE(f.dialog->closeButton()->toolTip(), QStringLiteral("Kapat"));
   QTest::mouseClick(f.dialog->closeButton(), Qt::LeftButton);
@@ -352,7 +352,7 @@ void TestWarehouseStockDialog::closedWhileReading() {
   QVERIFY(waitUntil([&] { return f.dialog.isNull(); }));
   f.server.release(QStringLiteral("read"));
   // The answers arrive at nobody; the read ends without a notice.
-  QTest::qWait(100);
+  QVERIFY(waitForClientIdle(*f.api));
   QVERIFY(f.notifier.notices.isEmpty());
 }
 

@@ -151,7 +151,7 @@ void TestDigitalToolsModule::reloadRepeatsTheSequence()
     host.screen->reloadTool();
     host.window.hide();
     settle();
-    QTest::qWait(50);
+    QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(host.screen->loading());
     QVERIFY(!host.screen->hasError());
 }
