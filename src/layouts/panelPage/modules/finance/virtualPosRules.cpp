@@ -3,7 +3,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/people/auditLogRules.h"
 
 #include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "components/panelComponent/smsTemplateRules.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <QString>
 

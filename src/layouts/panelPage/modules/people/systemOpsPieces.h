@@ -4,7 +4,7 @@
 // icon tile at the head of a record card, and the boxed explanatory notice.
 
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Turkish labels of the system-operation screens (audit log, backups, banking, SMS and
+// Turkish labels of server codes shared by several areas (audit log, backups, banking, SMS and
 // notifications, virtual POS) and the readable fallback for a code no table holds, so a new
 // server code shows sensibly without a client change.
 

@@ -1,17 +1,17 @@
 // The label tables of the system-operation screens: lookups after trimming and plain upper
 // case, the backup run's own labels before the status table, and the readable fallback that
 // lets a new server code show without a client change.
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 
 #include <QTest>
 
-namespace tst_systemopsrules {
+namespace tst_statustexts {
 
 using namespace korvane;
 
-class TestSystemOpsRules : public QObject
+class TestStatusTexts : public QObject
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ private Q_SLOTS:
     void humanizeCode();
 };
 
-void TestSystemOpsRules::statusText_data()
+void TestStatusTexts::statusText_data()
 {
     QTest::addColumn<Json>("value");
     QTest::addColumn<QString>("label");
@@ -49,14 +49,14 @@ void TestSystemOpsRules::statusText_data()
     QTest::newRow("unknown code") << Json("ON_HOLD_BY_BANK") << QStringLiteral("ON Hold BY Bank");
 }
 
-void TestSystemOpsRules::statusText()
+void TestStatusTexts::statusText()
 {
     QFETCH(Json, value);
     QFETCH(QString, label);
     QCOMPARE(systemOpsStatusText(value), label);
 }
 
-void TestSystemOpsRules::backupRunStatusText_data()
+void TestStatusTexts::backupRunStatusText_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("label");
@@ -73,14 +73,14 @@ void TestSystemOpsRules::backupRunStatusText_data()
                                       << QStringLiteral("Cancelled BY User");
 }
 
-void TestSystemOpsRules::backupRunStatusText()
+void TestStatusTexts::backupRunStatusText()
 {
     QFETCH(QString, status);
     QFETCH(QString, label);
     QCOMPARE(korvane::backupRunStatusText(status), label);
 }
 
-void TestSystemOpsRules::entityText_data()
+void TestStatusTexts::entityText_data()
 {
     QTest::addColumn<Json>("value");
     QTest::addColumn<QString>("label");
@@ -95,14 +95,14 @@ void TestSystemOpsRules::entityText_data()
     QTest::newRow("missing") << Json() << QStringLiteral("-");
 }
 
-void TestSystemOpsRules::entityText()
+void TestStatusTexts::entityText()
 {
     QFETCH(Json, value);
     QFETCH(QString, label);
     QCOMPARE(systemOpsEntityText(value), label);
 }
 
-void TestSystemOpsRules::auditActionText_data()
+void TestStatusTexts::auditActionText_data()
 {
     QTest::addColumn<Json>("value");
     QTest::addColumn<QString>("label");
@@ -118,14 +118,14 @@ void TestSystemOpsRules::auditActionText_data()
     QTest::newRow("missing") << Json() << QStringLiteral("-");
 }
 
-void TestSystemOpsRules::auditActionText()
+void TestStatusTexts::auditActionText()
 {
     QFETCH(Json, value);
     QFETCH(QString, label);
     QCOMPARE(systemOpsAuditActionText(value), label);
 }
 
-void TestSystemOpsRules::humanizeCode_data()
+void TestStatusTexts::humanizeCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
@@ -139,14 +139,14 @@ void TestSystemOpsRules::humanizeCode_data()
     QTest::newRow("underscores only") << QStringLiteral("___") << QStringLiteral("-");
 }
 
-void TestSystemOpsRules::humanizeCode()
+void TestStatusTexts::humanizeCode()
 {
     QFETCH(QString, code);
     QFETCH(QString, text);
     QCOMPARE(systemOpsHumanizeCode(code), text);
 }
 
-KORVANE_TEST_APPLESS_MAIN(TestSystemOpsRules)
+KORVANE_TEST_APPLESS_MAIN(TestStatusTexts)
 
-} // namespace tst_systemopsrules
-#include "tst_systemopsrules.moc"
+} // namespace tst_statustexts
+#include "tst_statustexts.moc"

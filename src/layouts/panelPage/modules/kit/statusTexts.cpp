@@ -1,4 +1,4 @@
-#include "layouts/panelPage/modules/people/systemOpsRules.h"
+#include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <QHash>
 #include <QStringList>
