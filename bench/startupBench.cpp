@@ -40,17 +40,19 @@ std::optional<QString> runChild(QProcess &child, const QString &program, const Q
     child.setProcessChannelMode(QProcess::SeparateChannels);
     const auto start = Clock::now();
     child.start(program, arguments);
-    if (!child.waitForStarted(10'000))
+    // The limits only end a child that hangs: on a slow, shared machine a 100,000-row probe
+    // can take a minute before it reports.
+    if (!child.waitForStarted(60'000))
         return std::nullopt;
     QByteArray output;
     while (!output.contains('\n')) {
-        if (!child.waitForReadyRead(15'000))
+        if (!child.waitForReadyRead(300'000))
             break;
         output += child.readAllStandardOutput();
     }
     if (ms)
         *ms = msSince(start);
-    if (!child.waitForFinished(30'000))
+    if (!child.waitForFinished(120'000))
         child.kill();
     if (!output.contains('\n'))
         return std::nullopt;

@@ -118,6 +118,17 @@ qint64 residentKb(const QByteArray &field)
     return -1;
 }
 
+// The most a TCP socket's kernel buffer may hold on this system ("tcp_rmem" or "tcp_wmem"), in MB:
+// bytes the server hands over can wait there, unread by the client, when the client cuts the answer.
+qint64 kernelSocketBufferMb(const char *which)
+{
+    QFile limits(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(which));
+    if (!limits.open(QIODevice::ReadOnly))
+        return 8;
+    const QList<QByteArray> fields = limits.readAll().simplified().split(' ');
+    return fields.size() == 3 ? fields[2].toLongLong() / (1024 * 1024) + 1 : 8;
+}
+
 // Starts the peak ("VmHWM") again from the memory in use now.
 bool resetResidentPeak()
 {
@@ -448,7 +459,10 @@ void TestApiController::endlessAnswerIsCutAtTheLimit()
     QVERIFY(!r.success());
     QCOMPARE(r.codeText(), std::string("SERVER_ERROR"));
     constexpr qint64 limitMb = ApiController::kMaxAnswerBytes / (1024 * 1024);
-    QVERIFY2(sentMb < limitMb + 16, qPrintable(QString::number(sentMb)));
+    // What the server handed over includes what still waited in both sockets' kernel buffers when
+    // the client cut the answer; on a busy machine those fill up to their system maximum.
+    const qint64 inKernelMb = kernelSocketBufferMb("tcp_rmem") + kernelSocketBufferMb("tcp_wmem");
+    QVERIFY2(sentMb < limitMb + 16 + inKernelMb, qPrintable(QString::number(sentMb)));
     QVERIFY2(peakGrowthMb < limitMb + 16, qPrintable(QString::number(peakGrowthMb)));
 }
 
