@@ -379,6 +379,12 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
 
 } // namespace
 
+Json moveAccountOf(ResourceStore &store, const QString &accountId, const std::string &type, Cents delta, Json movement)
+{
+    Json *account = store.findRecord(kAccounts, accountId);
+    return account ? moveAccount(store, *account, type, delta, std::move(movement)) : Json(nullptr);
+}
+
 std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
 {
     for (const QString &segment : path) {

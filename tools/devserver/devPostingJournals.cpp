@@ -299,6 +299,41 @@ std::optional<Json> chequeEntry(const ResourceStore &store, const Json &cheque, 
     return journalEntry("CHEQUE_BILL", day, description, jsonMember(cheque, "branchId"), std::move(lines));
 }
 
+bool isTerminal(const QString &status)
+{
+    return status == u"COLLECTED" || status == u"PAID" || status == u"BOUNCED" || status == u"RETURNED"
+           || status == u"CANCELLED";
+}
+
+// A cheque or note taken lowers what its account owes, one given raises it; `sign` -1 takes that
+// back.
+void moveChequeAccount(ResourceStore &store, const Json &cheque, int sign)
+{
+    const bool given = text(jsonMember(cheque, "direction")).toUpper() == u"GIVEN";
+    const Cents amount = inLira(cents(jsonMember(cheque, "amount")), rateOf(cheque));
+    if (amount <= 0)
+        return;
+    Json movement = Json::object();
+    movement["sourceType"] = "CHEQUE_BILL";
+    movement["sourceId"] = jsonMember(cheque, "id");
+    movement["documentNo"] = jsonMember(cheque, "serialNo");
+    movement["movementDate"] = (sign > 0 ? dayOf(cheque, "issueDate") : today()).toStdString();
+    movement["note"] = jsonMember(cheque, "description");
+    const char *type = sign < 0 ? "REVERSAL" : given ? "PAYMENT" : "COLLECTION";
+    moveAccountOf(store, text(jsonMember(cheque, "accountId")), type, (given ? amount : -amount) * sign, movement);
+}
+
+std::optional<Reply> createCheque(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                  const Json &body)
+{
+    std::optional<Reply> reply =
+        withJournal(store, chequeEntry(store, body, QString(), QString()),
+                    [&] { return std::optional<Reply>(store.handle(QStringLiteral("POST"), path, query, body)); });
+    if (reply && reply->ok())
+        moveChequeAccount(store, reply->data, 1);
+    return reply;
+}
+
 std::optional<Reply> chequeStatus(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
                                   const Json &body)
 {
@@ -309,8 +344,14 @@ std::optional<Reply> chequeStatus(ResourceStore &store, const QStringList &path,
     const QString from = text(jsonMember(before, "status")).toUpper();
     const QString to = text(jsonMember(body, "status")).toUpper();
     const auto change = [&] { return std::optional<Reply>(store.handle(QStringLiteral("POST"), path, query, body)); };
-    if (to == u"BOUNCED" || to == u"RETURNED" || to == u"CANCELLED")
-        return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(1))), change, path.at(1));
+    if (to == u"BOUNCED" || to == u"RETURNED" || to == u"CANCELLED") {
+        // Only what this server booked and still stands is taken back, once.
+        const std::optional<Json> open = isTerminal(from) ? std::nullopt : openEntryOf(booksOf(store), path.at(1));
+        std::optional<Reply> reply = withJournal(store, mirrorOf(open), change, path.at(1));
+        if (open && reply && reply->ok())
+            moveChequeAccount(store, before, -1);
+        return reply;
+    }
     if (to == from || to.isEmpty())
         return change();
     return withJournal(store, chequeEntry(store, before, from, to), change, path.at(1));
@@ -436,8 +477,7 @@ std::optional<Reply> postingJournalReply(ResourceStore &store, const QString &me
         return std::nullopt;
     }
     if (head == kCheques && path.size() == 1 && body.is_object())
-        return withJournal(store, chequeEntry(store, body, QString(), QString()),
-                           [&] { return std::optional<Reply>(store.handle(method, path, query, body)); });
+        return createCheque(store, path, query, body);
     if (head == kCheques && path.size() == 3 && path.at(2) == u"status")
         return chequeStatus(store, path, query, body);
     return std::nullopt;

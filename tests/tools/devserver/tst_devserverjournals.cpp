@@ -178,10 +178,12 @@ void TestDevServerJournals::postingWritesItsEntry_data()
                                         << "D01/URN-011" << 2.0 << "" << 0.0;
     QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")
                                      << "" << Json() << "2025-01-28" << "CHEQUE_BILL"
-                                     << QStringList{"101 D 5000.00", "120 C 5000.00"} << "" << 0.0 << "" << 0.0;
+                                     << QStringList{"101 D 5000.00", "120 C 5000.00"} << "" << 0.0 << "120.01.003"
+                                     << -5000.0;
     QTest::newRow("promissory note given")
         << "/cheque-bills" << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << "" << Json()
-        << "2025-01-28" << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "321 C 5000.00"} << "" << 0.0 << "" << 0.0;
+        << "2025-01-28" << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "321 C 5000.00"} << "" << 0.0 << "320.01.004"
+        << 5000.0;
 }
 
 void TestDevServerJournals::postingWritesItsEntry()
@@ -281,6 +283,10 @@ void TestDevServerJournals::takingBackWritesTheMirror()
     QFETCH(Json, backBody);
     DevFixture fx;
     QVERIFY(fx.signIn());
+    // Whatever account the posting moved is where it was once the posting is taken back.
+    std::map<QString, double> balances;
+    for (const Json &account : fx.server.records(fx.companyId, QStringLiteral("accounts")))
+        balances[textOf(member(account, "id"))] = cents(num(member(account, "balance")));
     const Made made = make(fx, createPath, createBody);
     QVERIFY(!made.id.isEmpty());
     if (!postVerb.isEmpty())
@@ -297,6 +303,8 @@ void TestDevServerJournals::takingBackWritesTheMirror()
     QCOMPARE(int(linesOf(entries.at(1)).size()), int(linesOf(entries.at(0)).size()));
     for (const auto &[code, left] : netByCode(entries))
         QVERIFY2(left == 0.0, qPrintable(code));
+    for (const auto &[id, balance] : balances)
+        QCOMPARE(cents(balanceOf(fx, id)), balance);
     // Taken back once: a second time moves nothing.
     if (backVerb != u"status") {
         QVERIFY(!act(fx, made, backVerb, backBody).success());
