@@ -357,14 +357,13 @@ std::optional<Reply> chequeStatus(ResourceStore &store, const QStringList &path,
     return withJournal(store, chequeEntry(store, before, from, to), change, path.at(1));
 }
 
-// A new invoice draft gets its figures from its lines, as a posting reads them, its day and its
-// account's names; the client sends none of them.
-Reply createInvoice(ResourceStore &store, const QStringList &path, const QUrlQuery &query, const Json &body)
+// A new sale document gets each line's figures and its totals from its lines, as a posting reads
+// them, and its lines the names of their products; the client sends none of them.
+Json withLineFigures(const ResourceStore &store, Json document)
 {
-    Json draft = body;
     Cents netTotal = 0;
     Cents vatTotal = 0;
-    for (Json &line : draft["lines"]) {
+    for (Json &line : document["lines"]) {
         if (!line.is_object())
             continue;
         const Cents net = lineNet(line);
@@ -385,7 +384,15 @@ Reply createInvoice(ResourceStore &store, const QStringList &path, const QUrlQue
     totals["taxTotalAmount"] = money(vatTotal);
     totals["grandTotalAmount"] = money(netTotal + vatTotal);
     totals["payableAmount"] = money(netTotal + vatTotal);
-    draft["totals"] = std::move(totals);
+    totals["grand"] = money(netTotal + vatTotal);
+    document["totals"] = std::move(totals);
+    return document;
+}
+
+// A new invoice draft also gets its day and its account's names.
+Reply createInvoice(ResourceStore &store, const QStringList &path, const QUrlQuery &query, const Json &body)
+{
+    Json draft = withLineFigures(store, body);
     if (dayOf(draft, "issueDate").isEmpty())
         draft["issueDate"] = today().toStdString();
     if (const auto account = store.record(QStringLiteral("accounts"), text(jsonMember(body, "accountId")))) {
@@ -470,8 +477,11 @@ std::optional<Reply> postingJournalReply(ResourceStore &store, const QString &me
                                post ? purchaseEntry(store, booksOf(store), *purchase) : std::nullopt, effect);
     }
     if (head == u"pos" && path.value(1) == u"sales") {
-        if (path.size() == 2 && body.is_object())
-            return withJournal(store, posSaleEntry(store, booksOf(store), body), effect);
+        if (path.size() == 2 && body.is_object() && jsonMember(body, "lines").is_array()) {
+            const Json sale = withLineFigures(store, body);
+            return withJournal(store, posSaleEntry(store, booksOf(store), sale),
+                               [&] { return effectsReply(store, method, path, query, sale); });
+        }
         if (path.size() == 4 && path.at(3) == u"void" && store.findRecord(QStringLiteral("pos/sales"), path.at(2)))
             return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(2))), effect, path.at(2));
         return std::nullopt;

@@ -425,7 +425,9 @@ void TestDevServerJournals::dashboardSummaryCoversAllTheBooks()
     QCOMPARE(before, figures(fx.get(summaryPath, allDays).data()));
     QVERIFY(before.at(0) > 0 && before.at(2) > 0 && before.at(4) > 0);
 
-    QVERIFY(!make(fx, QStringLiteral("/pos/sales"), posSale()).id.isEmpty());
+    const Made sale = make(fx, QStringLiteral("/pos/sales"), posSale());
+    // The sale's card reads the total the server worked out from its lines.
+    QCOMPARE(cents(num(member(fx.get(sale.path).data(), "totals", "grand"))), cents(143.76));
     const QList<double> after = figures(fx.get(summaryPath).data());
     QCOMPARE(after, figures(fx.get(summaryPath, allDays).data()));
     QCOMPARE(after.at(0), before.at(0) + cents(119.80));
