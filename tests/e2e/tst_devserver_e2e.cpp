@@ -702,6 +702,8 @@ void TestDevServerE2e::demoModulesShowTheirRecords_data()
     QTest::newRow("quotes") << "teklif" << "TKL-2025-0002";
     QTest::newRow("despatches") << "irsaliye" << "IRS2025000000002";
     QTest::newRow("backups") << "yedek" << "Hedef diske yazılamadı";
+    QTest::newRow("support tickets") << "destek" << "E-fatura gönderiminde GİB onayı gecikiyor";
+    QTest::newRow("point of sale") << "pos" << "POS-2025-000001";
 }
 
 void TestDevServerE2e::demoModulesShowTheirRecords()

@@ -16,6 +16,10 @@
 
 namespace korvane::devserver {
 
+// The chart account that holds what a current account owes the company (`owedToCompany`) or is
+// owed by it: receivables, payables or personnel by the account's type.
+const char *ledgerCodeOf(const Json &account, bool owedToCompany);
+
 // A POST to "accounts/<id>/collections" or "accounts/<id>/payments", with its journal entry;
 // none for every other request.
 std::optional<Reply> cashMovementReply(ResourceStore &store, const QString &method, const QStringList &path,

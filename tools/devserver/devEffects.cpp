@@ -278,21 +278,29 @@ std::optional<std::string> localIdIn(const Json &value, const std::string &where
 }
 
 
-// A professional receipt's posting is noted in `erpPosting`; the receipt keeps its status.
-Reply markReceiptPosting(ResourceStore &store, Json &receipt, bool post)
+// An invoice's or a professional receipt's posting is noted in `erpPosting` (an invoice's also in
+// `erpPostingStatus`, with the warehouse it left); the document keeps its own status, which is
+// the e-document's.
+Reply markPosting(ResourceStore &store, Json &document, bool post, bool invoice, const QString &warehouseId)
 {
     const std::string stamp = store.nextStamp().toStdString();
-    Json record = jsonMember(receipt, "erpPosting").is_object() ? receipt["erpPosting"] : Json::object();
+    Json record = jsonMember(document, "erpPosting").is_object() ? document["erpPosting"] : Json::object();
     record["status"] = post ? "POSTED" : "REVERSED";
     if (post) {
         record["postedAt"] = stamp;
         record["reversedAt"] = nullptr;
+        if (invoice && !warehouseId.isEmpty())
+            record["warehouseId"] = warehouseId.toStdString();
     } else {
         record["reversedAt"] = stamp;
     }
-    receipt["erpPosting"] = std::move(record);
-    receipt["updatedAt"] = stamp;
-    return Reply::success(receipt, post ? "Makbuz muhasebeleştirildi." : "Makbuzun muhasebe kaydı geri alındı.");
+    document["erpPosting"] = std::move(record);
+    if (invoice)
+        document["erpPostingStatus"] = post ? "POSTED" : "REVERSED";
+    document["updatedAt"] = stamp;
+    if (invoice)
+        return Reply::success(document, post ? "Fatura muhasebeleştirildi." : "Faturanın muhasebe kaydı geri alındı.");
+    return Reply::success(document, post ? "Makbuz muhasebeleştirildi." : "Makbuzun muhasebe kaydı geri alındı.");
 }
 
 // Posting an invoice or a purchase document, or taking the posting back, moves the account it
@@ -318,9 +326,9 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     Json *document = store.findRecord(collection, path.at(path.size() - 2));
     if (!document)
         return std::nullopt; // the store answers 404
-    // A receipt keeps its own status and notes its posting apart.
+    // An invoice or a receipt keeps its own status and notes its posting apart.
     const Json &erpPosting = jsonMember(*document, "erpPosting");
-    const bool posted = receipt ? erpPosting.is_object() && text(jsonMember(erpPosting, "status")).toUpper() == u"POSTED"
+    const bool posted = invoice ? erpPosting.is_object() && text(jsonMember(erpPosting, "status")).toUpper() == u"POSTED"
                                 : text(jsonMember(*document, "status")).toUpper() == u"POSTED";
     if (post == posted)
         return statusRefusal(post ? "Belge zaten muhasebeleştirilmiş." : "Yalnızca muhasebeleştirilmiş belge geri alınabilir.");
@@ -339,10 +347,13 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
     const std::string documentNo = text(jsonMember(*document, "documentNo")).toStdString();
 
     const Json lines = jsonMember(*document, "lines");
-    const QString warehouseId = invoice && !text(jsonMember(body, "warehouseId")).isEmpty()
-                                    ? text(jsonMember(body, "warehouseId"))
+    // Taken back, the goods return to the warehouse they left.
+    const QString postedFrom = text(jsonMember(erpPosting, "warehouseId"));
+    const QString warehouseId = invoice && !text(jsonMember(body, "warehouseId")).isEmpty() ? text(jsonMember(body, "warehouseId"))
+                                : invoice && !post && !postedFrom.isEmpty()             ? postedFrom
                                     : nestedOrFlatId(*document, "warehouse", "warehouseId");
-    Reply reply = receipt ? markReceiptPosting(store, *document, post) : store.handle(method, path, query, body);
+    Reply reply = invoice ? markPosting(store, *document, post, !receipt, warehouseId)
+                          : store.handle(method, path, query, body);
     if (!reply.ok())
         return reply;
     // A sale takes its stock lines out of the warehouse, a purchase brings them in.
@@ -367,6 +378,12 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
 }
 
 } // namespace
+
+Json moveAccountOf(ResourceStore &store, const QString &accountId, const std::string &type, Cents delta, Json movement)
+{
+    Json *account = store.findRecord(kAccounts, accountId);
+    return account ? moveAccount(store, *account, type, delta, std::move(movement)) : Json(nullptr);
+}
 
 std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body)
 {

@@ -21,6 +21,11 @@ namespace korvane::devserver {
 std::optional<Reply> effectsReply(ResourceStore &store, const QString &method, const QStringList &path,
                                   const QUrlQuery &query, const Json &body);
 
+// One movement of a current account by `delta` kuruş (plus: the account owes the company more),
+// listed among its movements with the fields of `movement`; null for an unknown account.
+Json moveAccountOf(ResourceStore &store, const QString &accountId, const std::string &type, long long delta,
+                   Json movement);
+
 // A local id ("offline:…") in the path (404) or anywhere in the body (422): the client sent a
 // change before the record it names reached the server. None when there is none.
 std::optional<Reply> localIdRefusal(const QStringList &path, const Json &body);

@@ -81,6 +81,8 @@ bool mergeSeedParts(Json &seed, const QString &folder, QString *error)
                     held = document;
             }
         }
+        // Records outside the companies (support tickets) are added as the companies' are.
+        addRecords(seed["userCollections"], jsonMember(*part, "userCollections"));
     }
     return true;
 }

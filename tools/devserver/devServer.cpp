@@ -4,7 +4,9 @@
 #include "devCashJournals.h"
 #include "devEffects.h"
 #include "devMembers.h"
+#include "devPostingJournals.h"
 #include "devSeedParts.h"
+#include "devSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -413,6 +415,8 @@ Reply DevServer::route(const QByteArray &method, const QStringList &segments, co
         return routeCompany(*company, method, segments.mid(2), query, body);
     }
 
+    if (auto support = supportReply(m_userStore, QString::fromLatin1(method), segments, query, body))
+        return *support;
     return m_userStore.handle(QString::fromLatin1(method), segments, query, body);
 }
 
@@ -437,6 +441,8 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *added;
     if (auto cash = cashMovementReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *cash;
+    if (auto posted = postingJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *posted;
     if (auto effect = effectsReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *effect;
     if (auto books = booksReply(*company.store, QString::fromLatin1(method), rest, query, body))

@@ -821,7 +821,7 @@ void TestApiSync::reversalWaitsForItsPosting()
 {
     SignedInDev s;
     Fixture &f = s.f;
-    const char *const id = "4473debb-ecf9-575a-be90-a047be246e71"; // a delivered invoice, not posted
+    const char *const id = "28ac84be-34ae-589a-a5dd-cbc541e18e7f"; // a draft invoice, not posted
     const QString invoice = QStringLiteral("/companies/%1/invoices/%2").arg(s.company, QString::fromLatin1(id));
     s.dev.stopListening();
     QCOMPARE(awaitTask(f.api->post(invoice + QStringLiteral("/post"), {.body = Json::object(), .idempotency = true}))
@@ -839,7 +839,7 @@ void TestApiSync::reversalWaitsForItsPosting()
     QVERIFY(rows[0][0].endsWith(QStringLiteral("/post")));
     for (const QStringList &row : rows)
         QCOMPARE(row[1], QStringLiteral("SYNCED"));
-    QCOMPARE(jsonText(s.record("invoices", id)["status"]), std::string("REVERSED"));
+    QCOMPARE(jsonText(s.record("invoices", id)["erpPostingStatus"]), std::string("REVERSED"));
 }
 
 // A telephone edit kept while away is delivered by a pass; before the list is read again the

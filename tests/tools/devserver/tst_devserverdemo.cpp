@@ -2,6 +2,7 @@
 // company's users and information are filled in, the books answer for the period asked, and a
 // collection or payment made through the client lands in the journal and the reports of its day.
 #include "cli/panelCli/panelAccountFinance.h"
+#include "core/clock.h"
 #include "devServerFixture.h"
 #include "support/testEntry.h"
 
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void companyUsersAreTheDemoUsers();
     void addedMemberReadsAsTheOthers();
     void companyInformationIsComplete();
+    void supportTicketsKeepTheirThread();
     void reportsAnswerForTheirPeriod_data();
     void reportsAnswerForTheirPeriod();
     void cashMovementWritesItsJournal_data();
@@ -152,6 +154,7 @@ void TestDevServerDemo::everyModuleListHasRecords_data()
         {"log: audit events", "/audit", page, "items"},
         {"kontor: tariffs", "/e-document/tariffs", "limit=50", "tariffs"},
         {"kontor: credit orders", "/e-document/orders", "limit=50&offset=0", "orders"},
+        {"kontor: credits", "/e-document/credits", "", "credits"},
         {"maliyet: valuation", "/accounting/costing/inventory-valuation", "limit=500&offset=0", "items"},
     };
     for (const auto &list : lists)
@@ -303,6 +306,45 @@ void TestDevServerDemo::companyInformationIsComplete()
     QCOMPARE(num(member(fx.get(fx.company()).data(), "branchCount")), 4.0);
     const Json listed = member(fx.get(QStringLiteral("/companies")).data(), "companies");
     QCOMPARE(num(member(listed.at(0), "company", "branchCount")), 4.0);
+}
+
+// Support tickets live outside the companies: the demo user finds some with their threads, and a
+// new one is numbered, answered with its thread as it grows, and closed for good.
+void TestDevServerDemo::supportTicketsKeepTheirThread()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const std::vector<Json> seeded =
+        ApiController::dataList(fx.get(QStringLiteral("/support/tickets"), {{QStringLiteral("limit"), QStringLiteral("100")}}).data(), {"items"});
+    QVERIFY(seeded.size() >= 3);
+    std::set<QString> statuses;
+    for (const Json &ticket : seeded) {
+        const Json detail = fx.get(QStringLiteral("/support/tickets/") + textOf(member(ticket, "id"))).data();
+        QCOMPARE(textOf(member(detail, "ticket", "ticketNo")), textOf(member(ticket, "ticketNo")));
+        QCOMPARE(int(member(detail, "messages").size()), int(num(member(ticket, "messageCount"))));
+        statuses.insert(textOf(member(ticket, "status")));
+    }
+    QVERIFY(statuses.count(QStringLiteral("OPEN")) && statuses.count(QStringLiteral("CLOSED")));
+
+    const ApiResult opened = fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets"),
+                                     Json{{"subject", "Stok raporu"}, {"category", "TECHNICAL"}, {"priority", "NORMAL"},
+                                          {"message", "Depo raporu boş geliyor."}, {"companyId", fx.companyId.toStdString()}});
+    QCOMPARE(opened.statusCode(), 201);
+    const QString id = textOf(member(opened.data(), "id"));
+    QCOMPARE(textOf(member(opened.data(), "ticketNo")), QStringLiteral("DST-%1-%2").arg(Clock::instance().now().date().year()).arg(seeded.size() + 1, 5, 10, QChar(u'0')));
+    QCOMPARE(textOf(member(opened.data(), "status")), QStringLiteral("OPEN"));
+
+    const ApiResult replied = fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets/") + id + QStringLiteral("/messages"),
+                                      Json{{"message", "Ekran görüntüsünü ekledim."}});
+    QVERIFY(replied.success());
+    QCOMPARE(int(member(replied.data(), "messages").size()), 2);
+    QCOMPARE(textOf(member(member(replied.data(), "messages").at(1), "body")), QStringLiteral("Ekran görüntüsünü ekledim."));
+
+    const ApiResult closed = fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets/") + id + QStringLiteral("/close"), Json::object());
+    QCOMPARE(textOf(member(closed.data(), "ticket", "status")), QStringLiteral("CLOSED"));
+    QVERIFY(!fx.send(QStringLiteral("POST"), QStringLiteral("/support/tickets/") + id + QStringLiteral("/messages"),
+                     Json{{"message", "Bir şey daha"}}).success());
+    QCOMPARE(int(member(fx.get(QStringLiteral("/support/tickets/") + id).data(), "messages").size()), 2);
 }
 
 void TestDevServerDemo::reportsAnswerForTheirPeriod_data()

@@ -300,10 +300,11 @@ void TestDevServerRecords::actionSetsStatus()
 
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const ApiResult draft = fx.post(fx.company(QStringLiteral("/invoices")),
-                                    Json{{"documentType", "EFATURA"}, {"issueDate", "2025-03-03"}});
+    // A quote: a record whose verbs have no effect beyond its status.
+    const ApiResult draft = fx.post(fx.company(QStringLiteral("/quotes")),
+                                    Json{{"documentType", "QUOTE"}, {"issueDate", "2025-03-03"}});
     QCOMPARE(dumped(member(draft.data(), "status")), dumped(Json("DRAFT")));
-    const QString path = fx.company(QStringLiteral("/invoices/")) + idOf(draft);
+    const QString path = fx.company(QStringLiteral("/quotes/")) + idOf(draft);
 
     ApiController::PostOptions options;
     options.idempotency = true;

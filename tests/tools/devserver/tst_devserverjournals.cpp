@@ -1,0 +1,440 @@
+// Postings keep the development server's books: an invoice, a purchase document, a point-of-sale
+// sale and a cheque or note each write their balanced entry on the day they name, the reports of
+// that day show it, taking a posting back writes its mirror, and a day in a closed period refuses
+// the posting with nothing moved.
+#include "devServerFixture.h"
+#include "devServerStock.h"
+#include "core/clock.h"
+#include "support/testEntry.h"
+#include "support/testMetaTypes.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+
+namespace tst_devserverjournals {
+
+using namespace korvane;
+using namespace korvane::test;
+using devstock::idWhere;
+using devstock::quantityOfPair;
+using devstock::resolveCodes;
+using devstock::textOf;
+
+namespace {
+
+double num(const Json &value) { return value.is_number() ? value.get<double>() : textOf(value).toDouble(); }
+
+double cents(double amount) { return std::round(amount * 100.0); }
+
+std::vector<Json> listOf(DevFixture &fx, const QString &rest)
+{
+    const ApiResult answer = fx.get(fx.company(rest), {{QStringLiteral("limit"), QStringLiteral("1000")}});
+    return ApiController::dataList(answer.data(), {"items"});
+}
+
+// The entries whose source is the record, oldest first.
+std::vector<Json> entriesOf(DevFixture &fx, const QString &sourceId)
+{
+    std::vector<Json> found;
+    for (const Json &journal : fx.server.records(fx.companyId, QStringLiteral("accounting/journals")))
+        if (textOf(member(journal, "sourceId")) == sourceId)
+            found.push_back(journal);
+    return found;
+}
+
+// An entry's lines as "<code> D|C <amount>", debit or credit by the side that holds the amount.
+QStringList linesOf(const Json &entry)
+{
+    QStringList lines;
+    for (const Json &line : member(entry, "lines")) {
+        const double debit = num(member(line, "debitAmount"));
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(textOf(member(line, "accountCode")), debit > 0 ? QStringLiteral("D") : QStringLiteral("C"))
+                     .arg(debit > 0 ? debit : num(member(line, "creditAmount")), 0, 'f', 2);
+    }
+    return lines;
+}
+
+// What the entries leave on each account, debit minus credit, in kuruş.
+std::map<QString, double> netByCode(const std::vector<Json> &entries)
+{
+    std::map<QString, double> net;
+    for (const Json &entry : entries)
+        for (const Json &line : member(entry, "lines"))
+            net[textOf(member(line, "accountCode"))] += cents(num(member(line, "debitAmount")) - num(member(line, "creditAmount")));
+    return net;
+}
+
+double balanceOf(DevFixture &fx, const QString &accountId)
+{
+    for (const Json &account : fx.server.records(fx.companyId, QStringLiteral("accounts")))
+        if (textOf(member(account, "id")) == accountId)
+            return num(member(account, "balance"));
+    return 0;
+}
+
+// The server dates what it does by the application clock.
+QString today() { return Clock::instance().now().date().toString(Qt::ISODate); }
+
+// The record the row makes, and the path its action goes to.
+struct Made
+{
+    QString id;
+    QString path;
+};
+
+Made make(DevFixture &fx, const QString &createPath, Json body)
+{
+    resolveCodes(fx, body);
+    const ApiResult created = fx.post(fx.company(createPath), std::move(body));
+    if (!created.success())
+        qWarning("%s: %s", qPrintable(createPath), created.message().c_str());
+    const QString id = textOf(member(created.data(), "id"));
+    return {id, fx.company(createPath + u'/' + id)};
+}
+
+ApiResult act(DevFixture &fx, const Made &made, const QString &verb, Json body)
+{
+    return fx.post(made.path + u'/' + verb, std::move(body));
+}
+
+const Json kInvoice{{"accountId", "$120.01.002"}, {"currencyCode", "TRY"}, {"currencyRate", 1},
+                    {"documentType", "EFATURA"}, {"invoiceType", "SATIS"}, {"profile", "TEMELFATURA"},
+                    {"warehouseId", "$D01"}, {"issueDate", "2025-01-29"},
+                    {"lines", Json::array({Json{{"productId", "$URN-001"}, {"quantity", 10}, {"unitPrice", 250},
+                                                {"discountRate", 2}, {"vatRate", 20}}})}};
+
+const Json kPurchase{
+    {"supplierAccountId", "$320.01.002"}, {"warehouseId", "$D01"}, {"issueDate", "2025-01-29"},
+    {"documentNo", "ALS-2025-0099"}, {"currencyCode", "TRY"}, {"currencyRate", 1},
+    {"lines", Json::array({Json{{"productId", "$URN-029"}, {"quantity", 10}, {"unitPrice", 100}, {"vatRate", 20}},
+                           Json{{"description", "Nakliye"}, {"quantity", 1}, {"unitPrice", 500}, {"vatRate", 20}}})}};
+
+Json posSale()
+{
+    return Json{{"terminalId", "61c44a28-40cb-5f43-a4c4-26467017a96b"}, {"accountId", nullptr}, {"saleNo", "POS-00001234"},
+                {"currencyCode", "TRY"}, {"postingKey", "0b0c4ad8-2f4e-4d8e-9b55-2d7f0c2f3a11"},
+                {"lines", Json::array({Json{{"productId", "$URN-011"}, {"quantity", 2}, {"unitPrice", 59.9}, {"vatRate", 20}}})},
+                {"payments", Json::array({Json{{"paymentType", "CASH"}, {"amount", 100}, {"reference", nullptr}},
+                                          Json{{"paymentType", "CARD"}, {"amount", 43.76}, {"reference", "1234"}}})}};
+}
+
+Json cheque(const char *account, const char *type, const char *direction, const char *day)
+{
+    return Json{{"branchId", nullptr},   {"accountId", account}, {"instrumentType", type},
+                {"direction", direction}, {"status", direction}, {"serialNo", "ÇK-7700123"},
+                {"documentNo", nullptr},  {"issueDate", day},     {"dueDate", "2025-03-31"},
+                {"amount", 5000},         {"currencyCode", "TRY"}, {"currencyRate", 1}};
+}
+
+} // namespace
+
+class TestDevServerJournals : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void postingWritesItsEntry_data();
+    void postingWritesItsEntry();
+    void takingBackWritesTheMirror_data();
+    void takingBackWritesTheMirror();
+    void postingInClosedPeriodIsRefused_data();
+    void postingInClosedPeriodIsRefused();
+    void chequeCollectedComesIntoTheBank();
+    void postedInvoiceIsNotPostedTwice();
+    void dashboardSummaryCoversAllTheBooks();
+};
+
+void TestDevServerJournals::postingWritesItsEntry_data()
+{
+    QTest::addColumn<QString>("createPath");
+    QTest::addColumn<Json>("createBody");
+    QTest::addColumn<QString>("verb"); // blank: the creation is the posting
+    QTest::addColumn<Json>("verbBody");
+    QTest::addColumn<QString>("day"); // blank: today
+    QTest::addColumn<QString>("sourceType");
+    QTest::addColumn<QStringList>("lines"); // without the cost of goods sold
+    QTest::addColumn<QString>("sold");      // "<warehouse>/<product>" whose cost leaves stock; blank: none
+    QTest::addColumn<double>("soldQuantity");
+    QTest::addColumn<QString>("account"); // the current account the posting moves; blank: none
+    QTest::addColumn<double>("balanceDelta");
+
+    // 10 × 250 less 2 %: 2.450,00 net, 490,00 VAT.
+    QTest::newRow("sales invoice") << "/invoices" << kInvoice << "post" << Json{{"warehouseId", "$D01"}}
+                                   << "2025-01-29" << "SALES_INVOICE"
+                                   << QStringList{"120 D 2940.00", "600 C 2450.00", "391 C 490.00"} << "D01/URN-001"
+                                   << 10.0 << "120.01.002" << 2940.0;
+    // Goods into stock, the carriage to expenses, VAT to deduct.
+    QTest::newRow("purchase document") << "/accounting/purchases" << kPurchase << "post"
+                                       << Json{{"confirmAccountingPosting", true}} << "2025-01-29" << "PURCHASE_INVOICE"
+                                       << QStringList{"153 D 1000.00", "770 D 500.00", "191 D 300.00", "320 C 1800.00"}
+                                       << "" << 0.0 << "320.01.002" << -1800.0;
+    // 2 × 59,90 = 119,80 net, 23,96 VAT; paid in cash and by card.
+    QTest::newRow("point-of-sale sale") << "/pos/sales" << posSale() << "" << Json() << "" << "POS_SALE"
+                                        << QStringList{"100 D 100.00", "108 D 43.76", "600 C 119.80", "391 C 23.96"}
+                                        << "D01/URN-011" << 2.0 << "" << 0.0;
+    QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")
+                                     << "" << Json() << "2025-01-28" << "CHEQUE_BILL"
+                                     << QStringList{"101 D 5000.00", "120 C 5000.00"} << "" << 0.0 << "120.01.003"
+                                     << -5000.0;
+    QTest::newRow("promissory note given")
+        << "/cheque-bills" << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << "" << Json()
+        << "2025-01-28" << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "321 C 5000.00"} << "" << 0.0 << "320.01.004"
+        << 5000.0;
+}
+
+void TestDevServerJournals::postingWritesItsEntry()
+{
+    QFETCH(QString, createPath);
+    QFETCH(Json, createBody);
+    QFETCH(QString, verb);
+    QFETCH(Json, verbBody);
+    QFETCH(QString, day);
+    QFETCH(QString, sourceType);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, sold);
+    QFETCH(double, soldQuantity);
+    QFETCH(QString, account);
+    QFETCH(double, balanceDelta);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    if (day.isEmpty())
+        day = today();
+    const QString accountId = account.isEmpty() ? QString() : idWhere(fx, "accounts", "accountCode", qPrintable(account));
+    const double balanceBefore = accountId.isEmpty() ? 0.0 : balanceOf(fx, accountId);
+    // What the goods sold cost, as the costing screen shows it before the sale.
+    double cost = 0;
+    if (!sold.isEmpty()) {
+        const QString productId = idWhere(fx, "products", "productCode", qPrintable(sold.section(u'/', 1)));
+        const Json analysis = fx.get(fx.company(QStringLiteral("/accounting/costing/products/") + productId)).data();
+        cost = std::round(num(member(analysis, "unitCost")) * soldQuantity * 100.0) / 100.0;
+        QVERIFY(cost > 0);
+    }
+
+    const Made made = make(fx, createPath, createBody);
+    QVERIFY(!made.id.isEmpty());
+    if (!verb.isEmpty()) {
+        resolveCodes(fx, verbBody);
+        const ApiResult posted = act(fx, made, verb, verbBody);
+        QVERIFY2(posted.success(), posted.message().c_str());
+        QVERIFY(!textOf(member(posted.data(), "journalId")).isEmpty());
+    }
+
+    // One posted, balanced entry of the document's day, from the document.
+    const std::vector<Json> entries = entriesOf(fx, made.id);
+    QCOMPARE(int(entries.size()), 1);
+    const Json &entry = entries.front();
+    QCOMPARE(textOf(member(entry, "entryDate")), day);
+    QCOMPARE(textOf(member(entry, "sourceType")), sourceType);
+    QCOMPARE(textOf(member(entry, "status")), QStringLiteral("POSTED"));
+    QVERIFY(textOf(member(entry, "entryNo")).startsWith(QStringLiteral("YEV-") + day.left(4)));
+    QCOMPARE(cents(num(member(entry, "debitTotal"))), cents(num(member(entry, "creditTotal"))));
+    QStringList expected = lines;
+    if (cost > 0)
+        expected << QStringLiteral("621 D %1").arg(cost, 0, 'f', 2) << QStringLiteral("153 C %1").arg(cost, 0, 'f', 2);
+    QCOMPARE(linesOf(entry), expected);
+
+    // The journal list and the trial balance of that day show it.
+    const QueryMap thatDay{{QStringLiteral("from"), day}, {QStringLiteral("to"), day}, {QStringLiteral("limit"), QStringLiteral("200")}};
+    bool listed = false;
+    for (const Json &journal : ApiController::dataList(fx.get(fx.company(QStringLiteral("/accounting/journals")), thatDay).data(), {"items"}))
+        listed = listed || textOf(member(journal, "id")) == textOf(member(entry, "id"));
+    QVERIFY(listed);
+    const Json trial = fx.get(fx.company(QStringLiteral("/accounting/reports/trial-balance")), thatDay).data();
+    const QString firstCode = linesOf(entry).first().section(u' ', 0, 0);
+    double firstDebit = 0;
+    for (const Json &item : member(trial, "items"))
+        if (textOf(member(item, "code")) == firstCode)
+            firstDebit = num(member(item, "debitTotal"));
+    QVERIFY(cents(firstDebit) >= cents(num(member(member(entry, "lines").at(0), "debitAmount"))));
+
+    if (!accountId.isEmpty())
+        QCOMPARE(cents(balanceOf(fx, accountId)), cents(balanceBefore + balanceDelta));
+}
+
+void TestDevServerJournals::takingBackWritesTheMirror_data()
+{
+    QTest::addColumn<QString>("createPath");
+    QTest::addColumn<Json>("createBody");
+    QTest::addColumn<QString>("postVerb"); // blank: the creation is the posting
+    QTest::addColumn<QString>("backVerb");
+    QTest::addColumn<Json>("backBody");
+
+    const Json reason{{"confirmReverse", true}, {"reason", "Hatalı kayıt"}};
+    QTest::newRow("invoice posting taken back") << "/invoices" << kInvoice << "post" << "reverse-posting" << reason;
+    QTest::newRow("purchase reversed") << "/accounting/purchases" << kPurchase << "post" << "reverse" << reason;
+    QTest::newRow("sale voided") << "/pos/sales" << posSale() << "" << "void" << Json{{"reason", "Müşteri vazgeçti"}};
+    QTest::newRow("cheque bounced") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28")
+                                    << "" << "status" << Json{{"status", "BOUNCED"}, {"note", nullptr}};
+    QTest::newRow("note given, cancelled") << "/cheque-bills"
+                                           << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << ""
+                                           << "status" << Json{{"status", "CANCELLED"}, {"note", "İptal"}};
+}
+
+void TestDevServerJournals::takingBackWritesTheMirror()
+{
+    QFETCH(QString, createPath);
+    QFETCH(Json, createBody);
+    QFETCH(QString, postVerb);
+    QFETCH(QString, backVerb);
+    QFETCH(Json, backBody);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    // Whatever account the posting moved is where it was once the posting is taken back.
+    std::map<QString, double> balances;
+    for (const Json &account : fx.server.records(fx.companyId, QStringLiteral("accounts")))
+        balances[textOf(member(account, "id"))] = cents(num(member(account, "balance")));
+    const Made made = make(fx, createPath, createBody);
+    QVERIFY(!made.id.isEmpty());
+    if (!postVerb.isEmpty())
+        QVERIFY(act(fx, made, postVerb, Json::object()).success());
+
+    const ApiResult back = act(fx, made, backVerb, backBody);
+    QVERIFY2(back.success(), back.message().c_str());
+    const std::vector<Json> entries = entriesOf(fx, made.id);
+    QCOMPARE(int(entries.size()), 2);
+    // The mirror names what it takes back, is made today and leaves nothing on any account.
+    QCOMPARE(textOf(member(entries.at(1), "reversalOf")), textOf(member(entries.at(0), "id")));
+    QCOMPARE(textOf(member(entries.at(1), "entryDate")), today());
+    QCOMPARE(textOf(member(entries.at(1), "sourceType")), textOf(member(entries.at(0), "sourceType")));
+    QCOMPARE(int(linesOf(entries.at(1)).size()), int(linesOf(entries.at(0)).size()));
+    for (const auto &[code, left] : netByCode(entries))
+        QVERIFY2(left == 0.0, qPrintable(code));
+    for (const auto &[id, balance] : balances)
+        QCOMPARE(cents(balanceOf(fx, id)), balance);
+    // Taken back once: a second time moves nothing.
+    if (backVerb != u"status") {
+        QVERIFY(!act(fx, made, backVerb, backBody).success());
+        QCOMPARE(int(entriesOf(fx, made.id).size()), 2);
+    }
+}
+
+void TestDevServerJournals::postingInClosedPeriodIsRefused_data()
+{
+    QTest::addColumn<QString>("createPath");
+    QTest::addColumn<Json>("createBody");
+    QTest::addColumn<QString>("verb"); // blank: the creation is the posting
+    QTest::addColumn<QString>("collection");
+
+    // December 2024 is closed.
+    Json invoice = kInvoice;
+    invoice["issueDate"] = "2024-12-20";
+    QTest::newRow("sales invoice") << "/invoices" << invoice << "post" << "invoices";
+    Json purchase = kPurchase;
+    purchase["issueDate"] = "2024-12-20";
+    QTest::newRow("purchase document") << "/accounting/purchases" << purchase << "post" << "accounting/purchases";
+    QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2024-12-20")
+                                     << "" << "cheque-bills";
+}
+
+void TestDevServerJournals::postingInClosedPeriodIsRefused()
+{
+    QFETCH(QString, createPath);
+    QFETCH(Json, createBody);
+    QFETCH(QString, verb);
+    QFETCH(QString, collection);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const std::size_t journals = fx.server.records(fx.companyId, QStringLiteral("accounting/journals")).size();
+    const std::size_t records = fx.server.records(fx.companyId, collection).size();
+    const std::size_t movements = fx.server.records(fx.companyId, QStringLiteral("stock/movements")).size();
+    const QString customer = idWhere(fx, "accounts", "accountCode", "120.01.002");
+    const QString supplier = idWhere(fx, "accounts", "accountCode", "320.01.002");
+    const double customerBefore = balanceOf(fx, customer);
+    const double supplierBefore = balanceOf(fx, supplier);
+
+    ApiResult answer;
+    if (verb.isEmpty()) {
+        resolveCodes(fx, createBody);
+        answer = fx.post(fx.company(createPath), createBody);
+    } else {
+        const Made made = make(fx, createPath, createBody);
+        answer = act(fx, made, verb, Json::object());
+        QCOMPARE(textOf(member(fx.get(made.path).data(), "status")), QStringLiteral("DRAFT"));
+    }
+    QCOMPARE(answer.statusCode(), 409);
+    QCOMPARE(QString::fromStdString(answer.codeText()), QStringLiteral("ACCOUNTING_PERIOD_CLOSED"));
+
+    // Nothing half done: no entry, no stock moved, no balance moved, no record made by the refusal.
+    QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("accounting/journals")).size(), journals);
+    QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("stock/movements")).size(), movements);
+    QCOMPARE(fx.server.records(fx.companyId, collection).size(), records + (verb.isEmpty() ? 0 : 1));
+    QCOMPARE(balanceOf(fx, customer), customerBefore);
+    QCOMPARE(balanceOf(fx, supplier), supplierBefore);
+}
+
+void TestDevServerJournals::chequeCollectedComesIntoTheBank()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const Made made = make(fx, QStringLiteral("/cheque-bills"), cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28"));
+    const QueryMap todayRange{{QStringLiteral("from"), today()}, {QStringLiteral("to"), today()}};
+    const auto cashIn = [&] {
+        return num(member(fx.get(fx.company(QStringLiteral("/accounting/reports/cash-flow")), todayRange).data(), "actual",
+                          "totalInflow"));
+    };
+    const double before = cashIn();
+
+    // Into the portfolio and to the bank for collection: the cheque is still the company's.
+    for (const char *status : {"PORTFOLIO", "BANK_COLLECTION"})
+        QVERIFY(act(fx, made, QStringLiteral("status"), Json{{"status", status}, {"note", nullptr}}).success());
+    QCOMPARE(int(entriesOf(fx, made.id).size()), 1);
+
+    QVERIFY(act(fx, made, QStringLiteral("status"), Json{{"status", "COLLECTED"}, {"note", "Tahsil edildi"}}).success());
+    const std::vector<Json> entries = entriesOf(fx, made.id);
+    QCOMPARE(int(entries.size()), 2);
+    QCOMPARE(linesOf(entries.at(1)), (QStringList{"102 D 5000.00", "101 C 5000.00"}));
+    QCOMPARE(textOf(member(entries.at(1), "entryDate")), today());
+    QCOMPARE(cents(cashIn()), cents(before + 5000.0));
+    // The portfolio account holds nothing of it any more.
+    QCOMPARE(netByCode(entries)[QStringLiteral("101")], 0.0);
+}
+
+// The demo's invoices are in the books already: posting one again would count its sale twice.
+void TestDevServerJournals::postedInvoiceIsNotPostedTwice()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const QString invoiceId = idWhere(fx, "invoices", "documentNo", "KRV2025000000001");
+    QCOMPARE(int(entriesOf(fx, invoiceId).size()), 1);
+
+    const ApiResult again = fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/post"), Json::object());
+    QVERIFY(!again.success());
+    QCOMPARE(int(entriesOf(fx, invoiceId).size()), 1);
+}
+
+// The dashboard asks for the summary without a period: its figures are the totals of all the
+// books, the demo's January and what is posted today alike.
+void TestDevServerJournals::dashboardSummaryCoversAllTheBooks()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const QString summaryPath = fx.company(QStringLiteral("/accounting/reports/financial-summary"));
+    const QueryMap allDays{{QStringLiteral("from"), QStringLiteral("2000-01-01")}, {QStringLiteral("to"), today()}};
+    const auto figures = [&](const Json &summary) {
+        return QList<double>{cents(num(member(summary, "profitLoss", "revenue"))),
+                             cents(num(member(summary, "profitLoss", "expenses"))),
+                             cents(num(member(summary, "cashFlow", "inflow"))),
+                             cents(num(member(summary, "cashFlow", "outflow"))),
+                             cents(num(member(summary, "inventory", "value")))};
+    };
+    const QList<double> before = figures(fx.get(summaryPath).data());
+    QCOMPARE(before, figures(fx.get(summaryPath, allDays).data()));
+    QVERIFY(before.at(0) > 0 && before.at(2) > 0 && before.at(4) > 0);
+
+    const Made sale = make(fx, QStringLiteral("/pos/sales"), posSale());
+    // The sale's card reads the total the server worked out from its lines.
+    QCOMPARE(cents(num(member(fx.get(sale.path).data(), "totals", "grand"))), cents(143.76));
+    const QList<double> after = figures(fx.get(summaryPath).data());
+    QCOMPARE(after, figures(fx.get(summaryPath, allDays).data()));
+    QCOMPARE(after.at(0), before.at(0) + cents(119.80));
+    QCOMPARE(after.at(2), before.at(2) + cents(143.76));
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestDevServerJournals)
+
+} // namespace tst_devserverjournals
+#include "tst_devserverjournals.moc"
