@@ -519,8 +519,13 @@ QCoro::Task<ApiController::Exchange> ApiController::performHttpRequest(bool auth
         co_return Exchange{.timedOut = true};
     if (*tooLarge)
         co_return Exchange{.answer = resultFrom(status.isValid() ? status.toInt() : 0, Json::object(), true)};
-    if (!status.isValid() || noAnswer)
-        co_return Exchange{.requestSent = *sent, .failureText = reply->errorString()};
+    if (!status.isValid() || noAnswer) {
+        // Qt tells `requestSent` only once a body has gone out. A change without one is written
+        // whole as soon as its connection stands, so a connection the server closed carried it.
+        const bool bodyless = payload.isEmpty() && method != QLatin1String("GET");
+        const bool carried = *sent || (bodyless && error == QNetworkReply::RemoteHostClosedError);
+        co_return Exchange{.requestSent = carried, .failureText = reply->errorString()};
+    }
 
     const int httpStatus = status.toInt();
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();

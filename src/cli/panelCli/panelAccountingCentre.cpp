@@ -7,6 +7,7 @@
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -83,10 +84,11 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QStrin
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason)
+QCoro::Task<bool> reverseAccountingJournal(PanelController &p, QString journalId, QString reason,
+                                           std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
     PanelChange change;
+    usePanelChangeKey(change, key);
     change.recordId = journalId;
     change.path = accountingPath(p, {QStringLiteral("journals"), journalId, QStringLiteral("reverse")});
     change.body["confirmReverse"] = true;
@@ -99,11 +101,18 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId
     change.successTitle = QStringLiteral("Yevmiye Geri Alındı");
     change.successText = QStringLiteral("Muhasebe etkisini tersleyen yeni kayıt oluşturuldu.");
     // A refused reversal (a closed period, say) changed nothing: the list stays as it is.
-    change.reload = [this] {
-        loadAccountingJournals();
-        panel().loadDashboard();
+    change.reload = [self = QPointer<PanelController>(&p)] {
+        if (!self)
+            return;
+        self->loadAccountingJournals();
+        self->loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason)
+{
+    co_return co_await korvane::reverseAccountingJournal(panel(), std::move(journalId), std::move(reason), {});
 }
 
 } // namespace korvane

@@ -3,8 +3,10 @@
 // again unfiltered afterwards, so the cache answers a kept change with it laid over.
 #include "cli/panelCli/panelStockFamily.h"
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
@@ -64,27 +66,26 @@ QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition)
+QCoro::Task<bool> transitionWorkOrder(PanelController &p, QString workOrderId, QString transition,
+                                      std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
-    PanelChange change;
+    PanelChange change = keyedPanelChange(workOrderPath(p, workOrderId, transition), Json::object(), key);
     change.recordId = workOrderId;
-    change.path = workOrderPath(p, workOrderId, transition);
     change.successTitle = QStringLiteral("İş Emri Güncellendi");
     change.successText = QStringLiteral("Üretim durumu başarıyla değiştirildi.");
     change.reload = reloadWorkOrders(p);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action)
+QCoro::Task<bool> workOrderOperation(PanelController &p, QString workOrderId, QString operationId, QString action,
+                                     std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
     if (panelRecordIdMissing(operationId))
         co_return false;
-    PanelChange change;
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
+                                                            QStringLiteral("operations"), operationId, action});
+    PanelChange change = keyedPanelChange(path, Json::object(), key);
     change.recordId = workOrderId;
-    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
-                                                     QStringLiteral("operations"), operationId, action});
     change.successTitle = QStringLiteral("Operasyon Güncellendi");
     change.successText = action == QLatin1String("complete") ? QStringLiteral("Üretim adımı tamamlandı.")
                                                               : QStringLiteral("Üretim adımı başlatıldı.");
@@ -92,9 +93,9 @@ QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QStr
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body)
+QCoro::Task<bool> postWorkOrderProduction(PanelController &p, QString workOrderId, Json body,
+                                          std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
     PanelChange change;
     change.recordId = workOrderId;
     change.path = workOrderPath(p, workOrderId, QStringLiteral("post-production"));
@@ -106,9 +107,10 @@ QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId,
     const QStringList figures{panelFiguresLine(QStringLiteral("Üretilen miktar"), panelFiguresOf(posted, "outputQuantity")),
                               panelFiguresLine(QStringLiteral("Fire"), panelFiguresOf(posted, "scrapQuantity")),
                               panelFiguresLine(QStringLiteral("Tüketilen malzeme"), used)};
-    // A new key for every attempt: a second posting is a second stock movement, and only a replay
-    // of this one carries the same key.
-    change.body["postingKey"] = toStd(erpUuidV4());
+    // A second posting is a second stock movement: only a retry of the same attempt (the
+    // dialog's action key, kept until an answer settles it) carries the same posting key.
+    change.body["postingKey"] = toStd(key ? key->actionKey() : erpUuidV4());
+    usePanelChangeKey(change, key);
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Stoklara İşle"),
         panelQuestionWithFigures(QStringLiteral("Mamul stoğu artacak, girilen malzemeler ilgili depolardan "
@@ -126,6 +128,22 @@ QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId,
         self->loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition)
+{
+    co_return co_await korvane::transitionWorkOrder(panel(), std::move(workOrderId), std::move(transition), {});
+}
+
+QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action)
+{
+    co_return co_await korvane::workOrderOperation(panel(), std::move(workOrderId), std::move(operationId),
+                                                   std::move(action), {});
+}
+
+QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body)
+{
+    co_return co_await korvane::postWorkOrderProduction(panel(), std::move(workOrderId), std::move(body), {});
 }
 
 QCoro::Task<bool> PanelStockFamily::createProductionShift(Json body)

@@ -7,6 +7,7 @@
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -28,13 +29,18 @@ QString purchasePath(const PanelController &p, const QString &purchaseId, const 
     return path;
 }
 
-// What a posting or a reversal changes besides the list: stock and the dashboard's figures.
-void reloadAfterPurchaseChange(PanelController &p)
+// What a posting or a reversal changes besides the list: stock and the dashboard's figures; read
+// again when the controller is still there.
+std::function<void()> reloadAfterPurchaseChange(PanelController &p)
 {
-    p.loadAccountingPurchases();
-    if (p.hasPermission(QStringLiteral("inventory.stock.read")))
-        p.loadStockBalances();
-    p.loadDashboard();
+    return [self = QPointer<PanelController>(&p)] {
+        if (!self)
+            return;
+        self->loadAccountingPurchases();
+        if (self->hasPermission(QStringLiteral("inventory.stock.read")))
+            self->loadStockBalances();
+        self->loadDashboard();
+    };
 }
 
 } // namespace
@@ -70,10 +76,10 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QStri
     co_return result.data().is_object() ? result.data() : Json::object();
 }
 
-QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
+QCoro::Task<bool> postAccountingPurchase(PanelController &p, QString purchaseId, std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
     PanelChange change;
+    usePanelChangeKey(change, key);
     change.recordId = purchaseId;
     change.path = purchasePath(p, purchaseId, QStringLiteral("post"));
     change.body["confirmAccountingPosting"] = true;
@@ -84,13 +90,13 @@ QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
         QStringLiteral("Alış Belgesi İşlensin mi?")};
     change.successTitle = QStringLiteral("Alış Belgesi İşlendi");
     change.successText = QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu.");
-    change.reload = [this] { reloadAfterPurchaseChange(panel()); };
+    change.reload = reloadAfterPurchaseChange(p);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason)
+QCoro::Task<bool> reverseAccountingPurchase(PanelController &p, QString purchaseId, QString reason,
+                                            std::shared_ptr<RetrySafeActionKey> key)
 {
-    PanelController &p = panel();
     if (panelRecordIdMissing(purchaseId))
         co_return false;
     const QString trimmed = reason.trimmed();
@@ -100,6 +106,7 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchase
         co_return false;
     }
     PanelChange change;
+    usePanelChangeKey(change, key);
     change.recordId = purchaseId;
     change.path = purchasePath(p, purchaseId, QStringLiteral("reverse"));
     change.body["confirmReverse"] = true;
@@ -112,8 +119,18 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchase
     change.successTitle = QStringLiteral("Alış İşletme Kaydı Geri Alındı");
     change.successText = QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı.");
     // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
-    change.reload = [this] { reloadAfterPurchaseChange(panel()); };
+    change.reload = reloadAfterPurchaseChange(p);
     co_return co_await sendPanelChange(p, std::move(change));
+}
+
+QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
+{
+    co_return co_await korvane::postAccountingPurchase(panel(), std::move(purchaseId), {});
+}
+
+QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason)
+{
+    co_return co_await korvane::reverseAccountingPurchase(panel(), std::move(purchaseId), std::move(reason), {});
 }
 
 } // namespace korvane

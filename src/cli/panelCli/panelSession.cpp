@@ -7,6 +7,7 @@
 #include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelChangePath.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/registry/controllerRegistry.h"
 #include "core/navigator.h"
@@ -536,12 +537,13 @@ QCoro::Task<bool> PanelController::changePassword(QString currentPassword, QStri
     co_return true;
 }
 
-QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json form)
+QCoro::Task<std::optional<Json>> createSelfServiceCompany(PanelController &p, Json form,
+                                                          std::shared_ptr<RetrySafeActionKey> key)
 {
-    if (selfServiceCompanyCreating.get())
+    if (p.selfServiceCompanyCreating.get())
         co_return std::nullopt;
-    selfServiceCompanyCreating.set(true);
-    const QPointer<PanelController> self(this);
+    p.selfServiceCompanyCreating.set(true);
+    const QPointer<PanelController> self(&p);
     // Released on every way out, a throwing step included.
     struct BusyRelease
     {
@@ -557,6 +559,7 @@ QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json 
     PanelChange change;
     change.path = apiPath({QStringLiteral("companies")});
     change.body = std::move(form);
+    usePanelChangeKey(change, key);
     change.refusalTitle = QStringLiteral("Firma oluşturulamadı");
     // Told below, once the workspace shows the new company.
     change.notices = false;
@@ -564,7 +567,7 @@ QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json 
         if (answer.data().is_object())
             created = answer.data();
     };
-    const bool done = co_await sendPanelChange(*this, std::move(change));
+    const bool done = co_await sendPanelChange(p, std::move(change));
     if (!self || !done)
         co_return std::nullopt;
 
@@ -572,20 +575,25 @@ QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json 
     const bool providerFailed = onboarding.is_object() && jsonText(jsonMember(onboarding, "status")) == "FAILED";
 
     // A user without a company gets the new one; one who had companies keeps the saved one.
-    co_await loadSession();
+    co_await p.loadSession();
     if (!self)
         co_return created;
-    activeModuleKey.set(kDashboard);
-    co_await loadActiveModule();
+    p.activeModuleKey.set(kDashboard);
+    co_await p.loadActiveModule();
     if (!self)
         co_return created;
-    showMessage(QStringLiteral("Firma oluşturuldu"),
-                providerFailed ? QStringLiteral("Firmanız Korvane’de kullanıma hazır; ancak MYS AltYapı Sağlayıcı "
-                                                "bağlantısı tamamlanamadı. Bağlantıyı daha sonra yeniden "
-                                                "deneyebilirsiniz.")
-                               : QStringLiteral("Firma hesabınız oluşturuldu. Yönetici incelemesi arka planda "
-                                                "devam ediyor."));
+    p.showMessage(QStringLiteral("Firma oluşturuldu"),
+                  providerFailed ? QStringLiteral("Firmanız Korvane’de kullanıma hazır; ancak MYS AltYapı Sağlayıcı "
+                                                  "bağlantısı tamamlanamadı. Bağlantıyı daha sonra yeniden "
+                                                  "deneyebilirsiniz.")
+                                 : QStringLiteral("Firma hesabınız oluşturuldu. Yönetici incelemesi arka planda "
+                                                  "devam ediyor."));
     co_return created;
+}
+
+QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json form)
+{
+    co_return co_await korvane::createSelfServiceCompany(*this, std::move(form), {});
 }
 
 } // namespace korvane

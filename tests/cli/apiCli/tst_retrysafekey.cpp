@@ -78,10 +78,17 @@ void TestRetrySafeKey::failureSaysWhetherItMayHaveArrived_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("mayHaveArrived");
-    QTest::newRow("time-out") << "late" << 0 << true;
-    QTest::newRow("dropped after sending") << "dropped" << 0 << true;
-    QTest::newRow("connection refused") << "stopped" << 0 << false;
-    QTest::newRow("server error answered") << "503" << 503 << false;
+    QTest::addColumn<bool>("withBody");
+    // A change without a body is told apart by how the connection ended: the network layer says
+    // nothing of a request sent without one.
+    const QList<std::tuple<const char *, const char *, int, bool>> rows = {{"time-out", "late", 0, true},
+                                                                           {"dropped after sending", "dropped", 0, true},
+                                                                           {"connection refused", "stopped", 0, false},
+                                                                           {"server error answered", "503", 503, false}};
+    for (const bool withBody : {true, false})
+        for (const auto &[name, how, status, mayHaveArrived] : rows)
+            QTest::newRow(qPrintable(QLatin1String(name) + (withBody ? QString() : QStringLiteral(", no body"))))
+                << QString::fromLatin1(how) << status << mayHaveArrived << withBody;
 }
 
 void TestRetrySafeKey::failureSaysWhetherItMayHaveArrived()
@@ -89,6 +96,7 @@ void TestRetrySafeKey::failureSaysWhetherItMayHaveArrived()
     QFETCH(QString, how);
     QFETCH(int, status);
     QFETCH(bool, mayHaveArrived);
+    QFETCH(bool, withBody);
     Fixture f;
     ScriptedAnswer answer = envelopeOk(Json{{"id", "r1"}});
     if (how == u"late")
@@ -102,7 +110,7 @@ void TestRetrySafeKey::failureSaysWhetherItMayHaveArrived()
     f.server.on("POST", kRoot + kRuns, answer);
 
     ApiController::PostOptions options;
-    options.body = Json::object();
+    options.body = withBody ? Json::object() : Json();
     options.idempotency = true;
     const ApiResult failed = awaitTask(f.api->post(kRuns, std::move(options)));
     QVERIFY(!failed.success());

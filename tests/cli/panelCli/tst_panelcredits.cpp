@@ -214,6 +214,7 @@ void TestPanelCredits::lostAnswerIsNotKnown_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("order") << "order" << kOrders;
     QTest::newRow("notice") << "notice" << kOrders + "/o1/payment-notice";
+    QTest::newRow("cancel, without a body") << "cancel" << kOrders + "/o1/cancel";
 }
 
 // Sent and never answered: the order, notice or cancellation may exist, so the user is not told

@@ -2,6 +2,7 @@
 // blank one, one of blanks, and the "-" that cards show for a record without an id. Its path would
 // name the whole collection (or a record called "-"), so nothing may leave, nothing be kept in
 // the outbox and nothing be asked.
+#include "cli/panelCli/panelMigration.h"
 #include "components/panelComponent/creditRules.h"
 #include "panelChangesSupport.h"
 #include "support/testEntry.h"
@@ -101,6 +102,13 @@ const std::map<QString, Call> &calls()
         {"confirmPaymentIntent", RECORD_CALL(p.confirmPaymentIntent(id))},
         {"refundPaymentIntent", RECORD_CALL(p.refundPaymentIntent(id, QStringLiteral("İade"), 10))},
         {"markInAppNotificationRead", RECORD_CALL(p.markInAppNotificationRead(id))},
+        {"registerMigrationFile", RECORD_CALL(registerMigrationFile(p, id, Json::object()))},
+        {"sendMigrationChunk", RECORD_CALL(sendMigrationChunk(p, id, QStringLiteral("f1"), Json::object()))},
+        {"sendMigrationChunk, file id", RECORD_CALL(sendMigrationChunk(p, QStringLiteral("j1"), id, Json::object()))},
+        {"finalizeMigrationFile", RECORD_CALL(finalizeMigrationFile(p, id, QStringLiteral("f1")))},
+        {"finalizeMigrationFile, file id", RECORD_CALL(finalizeMigrationFile(p, QStringLiteral("j1"), id))},
+        {"getMigrationJob", RECORD_CALL(getMigrationJob(p, id))},
+        {"commitMigrationJob", RECORD_CALL(commitMigrationJob(p, id, QStringLiteral("korvane-1")))},
         // Stock and production
         {"transitionWorkOrder", RECORD_CALL(p.transitionWorkOrder(id, QStringLiteral("start")))},
         {"workOrderOperation", RECORD_CALL(p.workOrderOperation(id, QStringLiteral("op1"), QStringLiteral("start")))},

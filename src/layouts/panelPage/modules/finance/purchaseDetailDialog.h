@@ -3,6 +3,7 @@
 // One purchase document with its lines, and the two steps that turn a draft into business
 // records and undo them: posting a draft and reversing a posted document with a reason.
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "core/textPrompter.h"
@@ -69,6 +70,9 @@ private:
     bool m_canManage;
     bool m_loading = true;
     bool m_busy = false;
+    // The posting's and the reversal's keys, each kept until an answer settles it: a press after
+    // a lost answer is the same request.
+    RetrySafeActionKeys m_keyFor;
     std::optional<Json> m_record;
     PurchaseDetailTexts m_texts;
     QVBoxLayout *m_column = nullptr;

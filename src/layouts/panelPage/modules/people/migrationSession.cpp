@@ -2,13 +2,12 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelMigration.h"
 #include "core/fileOpenChooser.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 
 namespace korvane {
 
@@ -37,25 +36,6 @@ MigrationSession::MigrationSession(PanelController &controller, QObject *parent)
 }
 
 MigrationSession::~MigrationSession() = default;
-
-QString MigrationSession::jobPath(std::initializer_list<QString> below) const
-{
-    QString path = companyPath(m_controller.currentCompanyId(), {QStringLiteral("migrations"), QStringLiteral("jobs")});
-    if (!m_jobId.isEmpty())
-        path += u'/' + QString::fromUtf8(QUrl::toPercentEncoding(m_jobId));
-    for (const QString &segment : below)
-        path += u'/' + QString::fromUtf8(QUrl::toPercentEncoding(segment));
-    return path;
-}
-
-QCoro::Task<ApiResult> MigrationSession::post(QString path, Json body, QString idempotencyKey)
-{
-    ApiController::PostOptions options;
-    options.body = std::move(body);
-    options.idempotencyKey = std::move(idempotencyKey);
-    options.timeoutMs = kPostTimeoutMs;
-    co_return co_await m_controller.api.post(std::move(path), std::move(options));
-}
 
 void MigrationSession::fail(const QString &text)
 {
@@ -125,9 +105,7 @@ QCoro::Task<void> MigrationSession::uploadAndRead()
     m_commitKey.reset();
     Q_EMIT changed();
 
-    Json jobBody = Json::object();
-    jobBody["sourceSystem"] = "BILSOFT";
-    const ApiResult created = co_await post(jobPath(), std::move(jobBody));
+    const ApiResult created = co_await createMigrationJob(m_controller);
     if (!self)
         co_return;
     RunEnd end = RunEnd::Failed;
@@ -144,7 +122,7 @@ QCoro::Task<void> MigrationSession::uploadAndRead()
             co_return;
     }
     if (end == RunEnd::Done) {
-        const ApiResult read = co_await m_controller.api.get(jobPath());
+        const ApiResult read = co_await getMigrationJob(m_controller, m_jobId);
         if (!self)
             co_return;
         if (read.success()) {
@@ -183,8 +161,7 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
         registerBody["fileName"] = toStd(name);
         registerBody["extension"] = toStd(migrationFileExtension(name));
         registerBody["sizeBytes"] = size;
-        const QString filesPath = jobPath({QStringLiteral("files")});
-        const ApiResult registered = co_await post(filesPath, std::move(registerBody));
+        const ApiResult registered = co_await registerMigrationFile(m_controller, m_jobId, std::move(registerBody));
         if (!self)
             co_return RunEnd::Stopped;
         if (!registered.success()) {
@@ -206,8 +183,7 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
             Json chunk = Json::object();
             chunk["offset"] = offset;
             chunk["dataBase64"] = bytes.toBase64().toStdString();
-            const QString chunksPath = jobPath({QStringLiteral("files"), fileId, QStringLiteral("chunks")});
-            const ApiResult answer = co_await post(chunksPath, std::move(chunk));
+            const ApiResult answer = co_await sendMigrationChunk(m_controller, m_jobId, fileId, std::move(chunk));
             // Leaving the screen ends the run here, before the file is finalized.
             if (!self)
                 co_return RunEnd::Stopped;
@@ -221,8 +197,7 @@ QCoro::Task<MigrationSession::RunEnd> MigrationSession::sendFiles(qint64 chunkBy
         }
         m_status = name + QStringLiteral(" okunuyor...");
         Q_EMIT changed();
-        const QString finalizePath = jobPath({QStringLiteral("files"), fileId, QStringLiteral("finalize")});
-        const ApiResult finalized = co_await post(finalizePath, Json::object());
+        const ApiResult finalized = co_await finalizeMigrationFile(m_controller, m_jobId, fileId);
         if (!self)
             co_return RunEnd::Stopped;
         if (!finalized.success()) {
@@ -245,15 +220,15 @@ QCoro::Task<void> MigrationSession::commit()
     if (!m_commitKey)
         m_commitKey = std::make_shared<RetrySafeActionKey>();
     const std::shared_ptr<RetrySafeActionKey> key = m_commitKey;
-    const QString commitPath = jobPath({QStringLiteral("commit")});
-    const ApiResult answer = co_await post(commitPath, Json::object(), key->idempotencyKey());
+    const QString jobId = m_jobId;
+    const ApiResult answer = co_await commitMigrationJob(m_controller, jobId, key->idempotencyKey());
     if (!self)
         co_return;
     if (answer.success()) {
         // Done on the server: a failed read of the job afterwards must not offer the commit again.
         m_committed = true;
         m_commitResult = mapOf(answer);
-        const ApiResult read = co_await m_controller.api.get(jobPath());
+        const ApiResult read = co_await getMigrationJob(m_controller, jobId);
         if (!self)
             co_return;
         if (read.success())
@@ -266,7 +241,7 @@ QCoro::Task<void> MigrationSession::commit()
         if (mayHaveRun) {
             // A lost answer or a server failure may hide a done commit: the job tells whether it
             // ran (a job never leaves COMPLETED or PARTIAL, so even a cached one says so).
-            const ApiResult read = co_await m_controller.api.get(jobPath());
+            const ApiResult read = co_await getMigrationJob(m_controller, jobId);
             if (!self)
                 co_return;
             if (read.success() && finishedJob(mapOf(read))) {

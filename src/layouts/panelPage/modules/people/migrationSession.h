@@ -1,10 +1,11 @@
 #pragma once
 
-// The state of one "aktarim" screen and its runs against the server: the chosen files, the
-// job they go into, the upload (job, then per file register, chunks, finalize, then the job
-// read) and the commit. The screen owns it; once the screen is gone a run stops at its next
-// answer without touching anything.
+// The state of one "aktarim" screen and its runs through the workspace controller: the chosen
+// files, the job they go into, the upload (job, then per file register, chunks, finalize, then
+// the job read) and the commit. The screen owns it; once the screen is gone a run stops at its
+// next answer without touching anything.
 
+#include "cli/panelCli/panelMigration.h"
 #include "core/apiResult.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/people/migrationRules.h"
@@ -26,7 +27,7 @@ class MigrationSession : public QObject
     Q_OBJECT
 public:
     // Reading and committing large files takes the server long; reads of the job do not.
-    static constexpr int kPostTimeoutMs = 300'000;
+    static constexpr int kPostTimeoutMs = kMigrationPostTimeoutMs;
 
     explicit MigrationSession(PanelController &controller, QObject *parent = nullptr);
     ~MigrationSession() override;
@@ -58,8 +59,6 @@ Q_SIGNALS:
 private:
     enum class RunEnd { Done, Failed, Stopped };
     QCoro::Task<RunEnd> sendFiles(qint64 chunkBytes);
-    QCoro::Task<ApiResult> post(QString path, Json body, QString idempotencyKey = {});
-    QString jobPath(std::initializer_list<QString> below = {}) const;
     void fail(const QString &text);
     void clearJob();
 

@@ -1,6 +1,8 @@
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
@@ -561,7 +563,10 @@ QCoro::Task<void> SelfServiceCompanyDialog::save()
     m_error->clear();
     redraw();
     const QPointer<SelfServiceCompanyDialog> self(this);
-    const std::optional<Json> created = co_await m_controller.createSelfServiceCompany(selfServicePayload(current));
+    if (!m_createKey)
+        m_createKey = std::make_shared<RetrySafeActionKey>();
+    const std::optional<Json> created =
+        co_await createSelfServiceCompany(m_controller, selfServicePayload(current), m_createKey);
     if (self && created)
         accept();
 }

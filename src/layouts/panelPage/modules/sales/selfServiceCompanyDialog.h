@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace korvane {
 class PanelController;
 class PanelFormKeyboardScope;
 class PanelSpinner;
+class RetrySafeActionKey;
 
 // A searchable list of provider reference records; `chosen()` after it closes.
 class ReferencePickerDialog : public PanelOverlayDialog
@@ -117,6 +119,9 @@ private:
     QPushButton *m_save = nullptr;
     PanelSpinner *m_saveSpinner = nullptr;
     PanelFormKeyboardScope *m_keys = nullptr;
+    // The creation's keys, kept across the presses of "Kurulumu Tamamla" until an answer settles
+    // them: a press after a lost answer is the same creation.
+    std::shared_ptr<RetrySafeActionKey> m_createKey;
 };
 
 // "Firmanı burada oluştur": opens the creation form; busy while a creation runs.

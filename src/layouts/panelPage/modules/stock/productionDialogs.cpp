@@ -1,6 +1,8 @@
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "components/panelComponent/panelSwitch.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
@@ -189,7 +191,11 @@ std::optional<FormProblem> ProductionPostingDialog::formProblem() const
 QCoro::Task<bool> ProductionPostingDialog::send()
 {
     Json body = productionPostingBody(draft());
-    co_return co_await controller().postWorkOrderProduction(m_workOrderId, std::move(body));
+    if (!m_key)
+        m_key = std::make_shared<RetrySafeActionKey>();
+    // Held here, not through the dialog: it may be gone when the answer comes.
+    std::shared_ptr<RetrySafeActionKey> key = m_key;
+    co_return co_await postWorkOrderProduction(controller(), m_workOrderId, std::move(body), std::move(key));
 }
 
 // ---- New shift ----

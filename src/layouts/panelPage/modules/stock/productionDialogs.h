@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -18,6 +19,7 @@ namespace korvane {
 
 class PanelSwitch;
 class PanelTextField;
+class RetrySafeActionKey;
 
 // The stock forms' number field (digits and separators) and captioned drop-down, named `name`.
 PanelTextField *productionNumberField(const QString &label, const char *name, QWidget *parent);
@@ -71,6 +73,9 @@ private:
     PanelTextField *m_scrap = nullptr;
     PanelTextField *m_unitCost = nullptr;
     PanelSwitch *m_final = nullptr;
+    // The posting's keys, kept across presses of its save button until an answer settles them: a press after
+    // a lost answer posts nothing twice.
+    std::shared_ptr<RetrySafeActionKey> m_key;
 };
 
 class ProductionShiftDialog final : public FormDialog

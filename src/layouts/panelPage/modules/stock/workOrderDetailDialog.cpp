@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/workOrderDetailDialog.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
@@ -20,7 +21,7 @@ namespace korvane {
 
 WorkOrderDetailDialog::WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage,
                                              QWidget *context)
-    : PanelOverlayDialog(context, Shape{760, 760, 14, 20, false}), m_controller(controller),
+    : RecordActionDialog(context, Shape{760, 760, 14, 20, false}), m_controller(controller),
       m_id(std::move(workOrderId)), m_canManage(canManage)
 {
     m_column = detailDialogColumn(*this, QStringLiteral("workOrderDetailDialog"), QStringLiteral("İş Emri"), context);
@@ -44,30 +45,17 @@ QCoro::Task<void> WorkOrderDetailDialog::load()
 
 QCoro::Task<void> WorkOrderDetailDialog::transition(QString name)
 {
-    if (m_busy)
+    if (!beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<WorkOrderDetailDialog> self(this);
-    const bool done = co_await m_controller.transitionWorkOrder(m_id, name);
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (done)
-        co_await load();
+    co_await finishAction(transitionWorkOrder(m_controller, m_id, name, keyFor(name)));
 }
 
 QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QString action)
 {
-    if (m_busy)
+    if (!beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<WorkOrderDetailDialog> self(this);
-    const bool done = co_await m_controller.workOrderOperation(m_id, operationId, action);
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (done)
-        co_await load();
+    const QString keyName = QStringLiteral("operation/%1/%2").arg(operationId, action);
+    co_await finishAction(workOrderOperation(m_controller, m_id, operationId, action, keyFor(keyName)));
 }
 
 ProductionPostingDialog *WorkOrderDetailDialog::openPosting()
@@ -94,10 +82,9 @@ std::map<QString, QToolButton *> WorkOrderDetailDialog::operationButtons(int ind
     return m_operationButtons[size_t(index)];
 }
 
-void WorkOrderDetailDialog::setBusy(bool busy)
+void WorkOrderDetailDialog::showBusy(bool busy)
 {
     // While a request runs its buttons wait, "Kapat" too: its answer reads the work order again.
-    m_busy = busy;
     for (const auto &[key, button] : m_buttons)
         button->setEnabled(!busy);
     for (const auto &steps : m_operationButtons)
@@ -244,7 +231,7 @@ void WorkOrderDetailDialog::render()
     buttons->addWidget(close);
     m_buttons[QStringLiteral("close")] = close;
     column->addLayout(buttons);
-    setBusy(m_busy);
+    showBusy(m_busy);
     Q_EMIT rendered();
 }
 

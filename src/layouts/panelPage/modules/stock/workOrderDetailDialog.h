@@ -4,10 +4,11 @@
 // plan with what was consumed, and its steps. With the manage right it starts, pauses and
 // continues the work order, starts and completes single steps and opens the production posting;
 // the buttons follow the exact status. After every successful action the work order is read again
-// (the shown one stays until the new one arrives); the dialog stays open until "Kapat".
+// (the shown one stays until the new one arrives); the dialog stays open until "Kapat". Each step
+// keeps its key until an answer settles it, so a press after a lost answer is the same request.
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/recordActionDialog.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QCoro/QCoroTask>
@@ -27,19 +28,17 @@ namespace korvane {
 class PanelController;
 class ProductionPostingDialog;
 
-class WorkOrderDetailDialog : public PanelOverlayDialog
+class WorkOrderDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
     WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage, QWidget *context);
     ~WorkOrderDetailDialog() override;
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
     const std::optional<Json> &workOrder() const { return m_workOrder; }
     const WorkOrderDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
     // "start" (also for "Devam Et"), "pause" or another transition name.
     QCoro::Task<void> transition(QString name);
     QCoro::Task<void> runOperation(QString operationId, QString action);
@@ -59,14 +58,12 @@ Q_SIGNALS:
 
 private:
     void render();
-    void setBusy(bool busy);
+    void showBusy(bool busy) override;
     QWidget *operationLine(const WorkOrderOperationLine &operation, int index, QWidget *parent);
 
     PanelController &m_controller;
     QString m_id;
     bool m_canManage;
-    bool m_loading = true;
-    bool m_busy = false;
     std::optional<Json> m_workOrder;
     WorkOrderDetailTexts m_texts;
     QVBoxLayout *m_column = nullptr;

@@ -142,6 +142,8 @@ private Q_SLOTS:
     void statusTexts();
     void postsWaitLongerThanJobReads();
     void failureInSecondFileStartsANewJob();
+    void refusedSessionEndsIt_data();
+    void refusedSessionEndsIt();
     void fileShrinkingDuringUploadIsTold();
     void pickingFiles();
     void partialRightAfterUploadIsCompleted();
@@ -287,6 +289,45 @@ void TestMigrationModule::failureInSecondFileStartsANewJob()
     QVERIFY(again.value(2).endsWith(QStringLiteral("/chunks")));
     QCOMPARE(f.server.requests()[2].json().at("offset").get<int>(), 0);
     QCOMPARE(f.server.requests()[1].json().at("fileName").get<std::string>(), std::string("cari.xlsx"));
+}
+
+void TestMigrationModule::refusedSessionEndsIt_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("job created") << QByteArray("POST") << kJobs;
+    QTest::newRow("file registered") << QByteArray("POST") << kAnyJob + QStringLiteral("/files");
+    QTest::newRow("chunk") << QByteArray("POST") << kAnyJob + QStringLiteral("/files/*/chunks");
+    QTest::newRow("file finalized") << QByteArray("POST") << kAnyJob + QStringLiteral("/files/*/finalize");
+    QTest::newRow("job read") << QByteArray("GET") << kAnyJob;
+}
+
+// An answer that asks for a new sign-in ends the session, as it does on every other screen,
+// besides stopping the run.
+void TestMigrationModule::refusedSessionEndsIt()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    Fixture f;
+    // The run's server, the one step refused.
+    f.server.clearRoutes();
+    const auto serve = [&](const QByteArray &stepMethod, const QString &stepPath, const ScriptedAnswer &taken) {
+        const bool refused = stepMethod == method && stepPath == path;
+        f.server.on(stepMethod, apiRoute(stepPath),
+                    refused ? envelopeFail(401, "SESSION_REVOKED", "Oturumunuz sonlandırıldı.") : taken);
+    };
+    serve("POST", kJobs, envelopeOk(Json{{"id", "j1"}}));
+    serve("POST", kAnyJob + QStringLiteral("/files"), envelopeOk(Json{{"id", "f1"}}));
+    serve("POST", kAnyJob + QStringLiteral("/files/*/chunks"), envelopeOk(Json::object()));
+    serve("POST", kAnyJob + QStringLiteral("/files/*/finalize"), envelopeOk(Json::object()));
+    serve("GET", kAnyJob, envelopeOk(Fixture::readyJob()));
+    MigrationModule *screen = f.screen();
+    screen->session().setFiles({f.file(QStringLiteral("cari.xlsx"), 100)});
+    screen->readButton()->click();
+    QVERIFY(runEnded(screen));
+    QTRY_COMPARE_WITH_TIMEOUT(f.navigator.pages, QList<PageKind>{PageKind::Login}, 10000);
+    QCOMPARE(f.notifier.notices.size(), 1);
+    QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Oturum Sona Erdi"));
 }
 
 // The file loses its end while its first chunk is on its way: the run stops with a Turkish

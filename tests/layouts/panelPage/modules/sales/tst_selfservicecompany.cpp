@@ -70,6 +70,7 @@ private Q_SLOTS:
     void pickerAfterFailedReadShowsTheData();
     void escapeWaitsForTheCreation();
     void bodySentWithKey();
+    void pressAfterLostAnswerKeepsTheKey();
     void createButtonBusy();
     void cardsOnDashboards();
     void screenshots();
@@ -221,6 +222,47 @@ void TestSelfServiceCompany::bodySentWithKey()
     QCOMPARE(QString::fromStdString(jsonText(body["eDocumentIntent"])), QStringLiteral("WILL_NOT_USE"));
     QVERIFY(!body.contains("providerOnboarding"));
     QVERIFY(waitUntil([&] { return dialog.isNull(); }));
+}
+
+// "/companies" is never kept on this computer: a press after a lost answer must be the same
+// creation to the server, or the user would get a second company. A refusal settles the attempt.
+void TestSelfServiceCompany::pressAfterLostAnswerKeepsTheKey()
+{
+    Fixture f;
+    const QString companies = apiRoute(QStringLiteral("/companies"));
+    // Never answered: the client's limit ends the first attempt, the request having arrived.
+    ScriptedAnswer lost = envelopeOk(Json{{"id", "c8"}});
+    lost.holdTag = QStringLiteral("lost");
+    f.api->setDefaultTimeoutMs(300);
+    f.server.on("POST", companies, lost);
+    f.server.on("POST", companies, envelopeFail(422, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Vergi no hatalı.")));
+    f.server.on("POST", companies, envelopeOk(Json{{"id", "c9"}}));
+    QPointer<SelfServiceCompanyDialog> dialog = f.openDialog();
+    dialog->field("legalName")->setText(QStringLiteral("Anadolu Ticaret"));
+    dialog->field("shortName")->setText(QStringLiteral("Anadolu"));
+    dialog->field("taxNumber")->setText(QStringLiteral("1234567890"));
+    dialog->field("phone")->setText(QStringLiteral("0212"));
+    const auto keys = [&] {
+        QStringList sent;
+        for (const RecordedRequest &post : f.server.requestsTo("POST", companies))
+            sent.append(QString::fromLatin1(post.header("Idempotency-Key")));
+        sent.removeDuplicates();
+        return sent;
+    };
+    const auto press = [&](int notices) {
+        dialog->saveButton()->click();
+        return waitUntil([&] { return f.notifier.notices.size() == notices && !f.panel->selfServiceCompanyCreating.get(); });
+    };
+    QVERIFY(press(1));
+    QCOMPARE(f.notifier.notices.back().title, QStringLiteral("İşlem Sonucu Bilinmiyor"));
+    f.api->setDefaultTimeoutMs(60000);
+    QVERIFY(dialog);
+    QVERIFY(press(2)); // refused
+    QCOMPARE(keys().size(), 1);
+    dialog->saveButton()->click();
+    QVERIFY(waitUntil([&] { return dialog.isNull(); })); // created
+    QCOMPARE(keys().size(), 2);
+    QVERIFY(!keys().at(0).isEmpty());
 }
 
 void TestSelfServiceCompany::createButtonBusy()
