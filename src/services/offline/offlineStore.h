@@ -224,6 +224,9 @@ private:
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
+    // For a creation: the maps the new record's flat references stand for ({"warehouse": {id,
+    // code, name}, …}), from the cached lists; empty for any other change.
+    QCoro::Task<StoreResult<Json>> createdRecordLabels(OfflineMutationRecord row);
     // The newest answer stored for the path, whatever its query, as the server sent it; null
     // when none. Shared, so that the answers a pass keeps (m_passReads) are never copied.
     QCoro::Task<StoreResult<std::shared_ptr<const Json>>> rawCachedResponseForPath(QString path);

@@ -74,6 +74,8 @@ class TestPanelDevOfflineCash : public QObject
 private Q_SLOTS:
     void cashShowsOnceOnBothScreens();
     void listReadWhileACollectionIsOnItsWay();
+    void receiptPostedOfflineShowsOnBothScreens_data();
+    void receiptPostedOfflineShowsOnBothScreens();
     void readOfARecordNotYetDeliveredStaysHere();
 };
 
@@ -144,6 +146,54 @@ void TestPanelDevOfflineCash::listReadWhileACollectionIsOnItsWay()
     f.fx.server.stopListening();
     QCOMPARE(f.tableBalance(account), before - 450.30);
     QCOMPARE(f.dialogBalance(account), before - 450.30);
+}
+
+void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
+{
+    QTest::addColumn<bool>("dialogOpenedOnline");
+    QTest::newRow("dialog opened online") << true;
+    // Its figure is then worked out from the table's row, read again after the posting: the row
+    // keeps the base the dialog published into it, and the posting is part of that base.
+    QTest::newRow("dialog opened offline only") << false;
+}
+
+// A posting kept offline moves the account's balance answer as it moves the account's row: the
+// finance dialog and the table show one figure, before the delivery and after it.
+void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
+{
+    QFETCH(bool, dialogOpenedOnline);
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.002");
+    const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/professional-receipts")),
+                                        Json{{"accountId", account.toStdString()}, {"status", "DRAFT"},
+                                             {"totals", Json{{"payableAmount", 850.25}}}});
+    QVERIFY(created.success());
+    const QString receipt = textOf(jsonMember(created.data(), "id"));
+    awaitTask(f.panel->loadProfessionalReceipts());
+    const double before = f.serverBalance(account);
+    QCOMPARE(f.tableBalance(account), before);
+    if (dialogOpenedOnline)
+        QCOMPARE(f.dialogBalance(account), before);
+
+    f.fx.server.stopListening();
+    if (!dialogOpenedOnline) {
+        QCOMPARE(f.dialogBalance(account), before);
+        QCOMPARE(f.tableBalance(account), before);
+    }
+    f.confirmer.answers = {true};
+    QVERIFY(awaitTask(f.panel->postProfessionalReceipt(receipt)));
+    if (dialogOpenedOnline)
+        QCOMPARE(f.dialogBalance(account), before + 850.25);
+    QCOMPARE(f.tableBalance(account), before + 850.25);
+    QCOMPARE(f.dialogBalance(account), before + 850.25);
+    QCOMPARE(f.tableBalance(account), before + 850.25);
+
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(f.serverBalance(account), before + 850.25);
+    f.fx.server.stopListening();
+    QCOMPARE(f.dialogBalance(account), before + 850.25);
+    QCOMPARE(f.tableBalance(account), before + 850.25);
 }
 
 // Online, a record still known by its local id is answered from this computer: the server has
