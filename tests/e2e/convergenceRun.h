@@ -2,8 +2,9 @@
 
 // One randomized run of the workspace controller against the development server: a seed decides
 // a sequence of changes (accounts and products created and edited, collections and payments,
-// stock movements, transfers and material usages), server stops and starts, dropped answers, synchronisation
-// passes and passes run in a child process that is killed midway. The run keeps what it expects
+// stock movements, transfers, material usages, and the modules' sales, part uses and postings),
+// server stops and starts, dropped answers, synchronisation passes and passes run in a child
+// process that is killed midway. The run keeps what it expects
 // the server to end up holding and lists every disagreement it finds, with the trace that led
 // to it.
 
@@ -47,6 +48,7 @@ public:
         InvalidStockMovement,
         Transfer,
         MaterialUsage,
+        ModuleOperation,
         StopServer,
         StartServer,
         DropNextAnswer,
@@ -110,9 +112,10 @@ private:
     struct Effect
     {
         QString marker; // the note that finds it on the server
-        enum Kind { Cash, Movement, Transfer, Usage } kind = Cash;
+        enum Kind { Cash, Movement, Transfer, Usage, Document } kind = Cash;
+        QString document; // which module operation a Document effect is; its marker names it
         bool expected = false;
-        QString accountCode;
+        QString accountCode; // the account it moves by balanceDelta, "" when none
         double balanceDelta = 0;
         std::vector<StockDelta> stock;
     };
@@ -124,6 +127,26 @@ private:
     void transfer();
     void materialUsage();
     void killedPass();
+
+    // Module operations (convergenceOps.cpp).
+    struct ModuleDocument
+    {
+        QString kind; // "purchase", "despatch", "receipt", "production", "subcontract"
+        QString id;
+        QString warehouseId;
+        QString productId; // its line, the material used or sent
+        QString outputProductId;
+        QString accountCode;
+        double quantity = 0;
+        double amount = 0; // what its posting moves the account by
+        bool used = false;
+    };
+    void prepareModuleDocuments();
+    void moduleOperation();
+    void posSale();
+    void partUse();
+    void documentPosting(ModuleDocument &document);
+    int documentEffectCount(const Effect &effect) const;
     void syncUntilEmpty();
     void offlineCheckpoint();
 
@@ -141,6 +164,9 @@ private:
     QStringList m_productIds;
     std::map<QString, double> m_seedBalances;
     std::map<std::pair<QString, QString>, double> m_seedStock;
+    QString m_terminalId;
+    QString m_jobId;
+    std::vector<ModuleDocument> m_documents;
 };
 
 } // namespace korvane::test
