@@ -79,27 +79,26 @@ std::optional<LabelledReference> labelledReference(const std::string &key)
     return std::nullopt;
 }
 
-// The maps the record with `id` lacks, where a record of an answer stands: `data` itself, an
-// element of it, or an element of a list directly under it. Nothing else changes.
-void addCreatedRecordLabels(Json &data, const std::string &id, const Json &labels)
+// Calls `visit` with every place a record of an answer stands: `data` itself, an element of
+// it, or an element of a list directly under it.
+template <typename Visit>
+void visitAnswerRecords(Json &data, const Visit &visit)
 {
-    const auto label = [&](Json &record) {
-        if (!record.is_object() || jsonText(jsonMember(record, "id")) != id)
-            return;
-        for (auto it = labels.begin(); it != labels.end(); ++it)
-            if (!jsonMember(record, it.key()).is_object())
-                record[it.key()] = it.value();
-    };
-    label(data);
+    visit(data);
     if (data.is_array()) {
         for (Json &element : data)
-            label(element);
+            visit(element);
     } else if (data.is_object()) {
         for (auto it = data.begin(); it != data.end(); ++it)
             if (it.value().is_array())
                 for (Json &element : it.value())
-                    label(element);
+                    visit(element);
     }
+}
+
+bool isRecord(const Json &record, const std::string &id)
+{
+    return record.is_object() && jsonText(jsonMember(record, "id")) == id;
 }
 
 } // namespace
@@ -218,18 +217,29 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         projected.set("data", projectSubcontractReceiptProgress(projected.data(), row));
     }
 
-    // A record created here names what it refers to as the server's record would, wherever it shows.
-    const StoreResult<Json> labels = co_await createdRecordLabels(row);
-    if (!labels.ok()) {
-        result.error = labels.error;
-        co_return result;
+    // A record created here names what it refers to as the server's record would, wherever it
+    // shows; the cached lists are only read when the answer holds it.
+    const std::string createdId = offlineLocalEntityId(row.mutationId).toStdString();
+    Json data = projected.take("data");
+    bool holdsCreated = false;
+    visitAnswerRecords(data, [&](const Json &record) { holdsCreated = holdsCreated || isRecord(record, createdId); });
+    if (holdsCreated) {
+        const StoreResult<Json> labels = co_await createdRecordLabels(row);
+        if (!labels.ok()) {
+            result.error = labels.error;
+            co_return result;
+        }
+        if (!labels.value.empty())
+            unindexed();
+        visitAnswerRecords(data, [&](Json &record) {
+            if (!isRecord(record, createdId))
+                return;
+            for (auto it = labels.value.begin(); it != labels.value.end(); ++it)
+                if (!jsonMember(record, it.key()).is_object())
+                    record[it.key()] = it.value();
+        });
     }
-    if (!labels.value.empty()) {
-        unindexed();
-        Json data = projected.take("data");
-        addCreatedRecordLabels(data, offlineLocalEntityId(row.mutationId).toStdString(), labels.value);
-        projected.set("data", std::move(data));
-    }
+    projected.set("data", std::move(data));
 
     // A sale made offline is complete wherever it shows, its own detail included.
     if (row.method.toUpper() == QLatin1String("POST") && row.path.toLower().endsWith(QLatin1String("/pos/sales"))) {
