@@ -147,7 +147,9 @@ void ConvergenceRun::posSale()
                                                 {"unitPrice", 25}, {"vatRate", 20}}})},
                     {"payments", Json::array()}};
     confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createPosSale(body));
+    countModuleOperation(effect, waitingBefore);
     ++figures.changes;
     log(QStringLiteral("sale %1 of %2 → %3").arg(quantity).arg(product.left(8), effect.expected ? "accepted" : "refused"));
     m_effects.push_back(effect);
@@ -166,7 +168,9 @@ void ConvergenceRun::partUse()
     const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
                     {"quantity", quantity}, {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->useFieldServicePart(m_jobId, body));
+    countModuleOperation(effect, waitingBefore);
     ++figures.changes;
     log(QStringLiteral("part %1 of %2 in %3 → %4")
             .arg(quantity)
@@ -181,6 +185,7 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
     effect.kind = Effect::Document;
     effect.document = document.kind;
     confirmer.answers = {true, true, true};
+    const int waitingBefore = fx.api->pendingCount.get();
     bool ok = false;
     if (document.kind == u"purchase") {
         effect.stock = {{document.warehouseId, document.productId, document.quantity}};
@@ -210,9 +215,28 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
     confirmer.answers = {};
     document.used = ok;
     effect.expected = ok;
+    countModuleOperation(effect, waitingBefore);
     ++figures.changes;
     log(QStringLiteral("%1 %2 posted → %3").arg(document.kind, document.id.left(8), ok ? "accepted" : "refused"));
     m_effects.push_back(effect);
+}
+
+void ConvergenceRun::countModuleOperation(const Effect &effect, int waitingBefore)
+{
+    if (!effect.expected)
+        return;
+    std::pair<int, int> &counts = moduleFigures[effect.document];
+    ++counts.first;
+    if (fx.api->pendingCount.get() > waitingBefore)
+        ++counts.second;
+}
+
+QString ConvergenceRun::moduleFiguresText() const
+{
+    QStringList parts;
+    for (const auto &[kind, counts] : moduleFigures)
+        parts.append(QStringLiteral("%1 %2 (%3 kept waiting)").arg(kind).arg(counts.first).arg(counts.second));
+    return parts.join(QStringLiteral(", "));
 }
 
 // How often the server carried the operation out: the marked sale or part, or the posting its

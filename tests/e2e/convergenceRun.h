@@ -70,6 +70,10 @@ public:
         int checkpoints = 0;
     };
     Figures figures;
+    // Module operations by kind ("sale", "part", "purchase", …): accepted, and of those kept
+    // waiting here when they were made.
+    std::map<QString, std::pair<int, int>> moduleFigures;
+    QString moduleFiguresText() const;
     QStringList faults;    // what disagreed, empty when the run converged
     QStringList trace;     // every step with its outcome
     QStringList faultKinds; // the kinds of disagreement found, once each
@@ -147,6 +151,7 @@ private:
     void partUse();
     void documentPosting(ModuleDocument &document);
     int documentEffectCount(const Effect &effect) const;
+    void countModuleOperation(const Effect &effect, int waitingBefore);
     void syncUntilEmpty();
     void offlineCheckpoint();
 
