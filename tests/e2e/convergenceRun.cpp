@@ -89,6 +89,7 @@ ConvergenceRun::ConvergenceRun(quint32 seed) : m_seed(seed), m_random(seed)
     log(QStringLiteral("seed %1").arg(seed));
     awaitTask(panel->loadWarehouses());
     reloadLists();
+    prepareModuleDocuments();
 }
 
 ConvergenceRun::~ConvergenceRun()
@@ -124,10 +125,12 @@ void ConvergenceRun::settle()
 
 void ConvergenceRun::play(int steps)
 {
-    // Weights: changes most often, faults and passes now and then.
-    static const std::pair<Step, int> kWeights[] = {
+    // Weights: changes most often, faults and passes now and then. KORVANE_CONVERGENCE_MODULES=0
+    // leaves the module operations out: a seed then plays as it did before they were added.
+    const int modules = qEnvironmentVariable("KORVANE_CONVERGENCE_MODULES") == u"0" ? 0 : 8;
+    const std::pair<Step, int> kWeights[] = {
         {Step::CreateAccount, 6}, {Step::EditAccount, 6}, {Step::CreateProduct, 3}, {Step::EditProduct, 3},
-        {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5}, {Step::MaterialUsage, 3},
+        {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5}, {Step::MaterialUsage, 3}, {Step::ModuleOperation, modules},
         {Step::StopServer, 3},    {Step::StartServer, 3}, {Step::DropNextAnswer, 2}, {Step::SyncPass, 3},
         {Step::KilledPass, 2},    {Step::ReloadLists, 3}, {Step::OfflineCheckpoint, 4},
     };
@@ -159,6 +162,7 @@ void ConvergenceRun::step(Step kind)
     case Step::InvalidStockMovement: stockMovement(true); break;
     case Step::Transfer: transfer(); break;
     case Step::MaterialUsage: materialUsage(); break;
+    case Step::ModuleOperation: moduleOperation(); break;
     case Step::StopServer:
         fx.server.stopListening();
         ++figures.stops;
@@ -446,6 +450,7 @@ int ConvergenceRun::serverEffectCount(const Effect &effect) const
     case Effect::Movement: countIn(QStringLiteral("stock/movements")); break;
     case Effect::Transfer: countIn(QStringLiteral("stock/transfers")); break;
     case Effect::Usage: countIn(QStringLiteral("material-usages")); break;
+    case Effect::Document: count = documentEffectCount(effect); break;
     }
     return count;
 }
@@ -506,7 +511,7 @@ void ConvergenceRun::offlineCheckpoint()
     for (const Effect &effect : m_effects) {
         if (!effect.expected || serverEffectCount(effect) > 0)
             continue;
-        if (effect.kind == Effect::Cash)
+        if (!effect.accountCode.isEmpty())
             pendingBalance[effect.accountCode] += effect.balanceDelta;
         for (const StockDelta &delta : effect.stock)
             pendingStock[{delta.warehouseId, delta.productId}] += delta.change;
@@ -581,7 +586,7 @@ void ConvergenceRun::checkEnd()
                       QStringLiteral("\"%1\" is on the server %2 time(s)").arg(effect.marker).arg(copies));
         if (!effect.expected)
             continue;
-        if (effect.kind == Effect::Cash)
+        if (!effect.accountCode.isEmpty())
             balances[effect.accountCode] += effect.balanceDelta;
         for (const StockDelta &delta : effect.stock)
             stock[{delta.warehouseId, delta.productId}] += delta.change;

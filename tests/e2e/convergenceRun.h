@@ -2,8 +2,9 @@
 
 // One randomized run of the workspace controller against the development server: a seed decides
 // a sequence of changes (accounts and products created and edited, collections and payments,
-// stock movements, transfers and material usages), server stops and starts, dropped answers, synchronisation
-// passes and passes run in a child process that is killed midway. The run keeps what it expects
+// stock movements, transfers, material usages, and the modules' sales, part uses and postings),
+// server stops and starts, dropped answers, synchronisation passes and passes run in a child
+// process that is killed midway. The run keeps what it expects
 // the server to end up holding and lists every disagreement it finds, with the trace that led
 // to it.
 
@@ -47,6 +48,7 @@ public:
         InvalidStockMovement,
         Transfer,
         MaterialUsage,
+        ModuleOperation,
         StopServer,
         StartServer,
         DropNextAnswer,
@@ -68,6 +70,10 @@ public:
         int checkpoints = 0;
     };
     Figures figures;
+    // Module operations by kind ("sale", "part", "purchase", …): accepted, and of those kept
+    // waiting here when they were made.
+    std::map<QString, std::pair<int, int>> moduleFigures;
+    QString moduleFiguresText() const;
     QStringList faults;    // what disagreed, empty when the run converged
     QStringList trace;     // every step with its outcome
     QStringList faultKinds; // the kinds of disagreement found, once each
@@ -110,9 +116,10 @@ private:
     struct Effect
     {
         QString marker; // the note that finds it on the server
-        enum Kind { Cash, Movement, Transfer, Usage } kind = Cash;
+        enum Kind { Cash, Movement, Transfer, Usage, Document } kind = Cash;
+        QString document; // which module operation a Document effect is; its marker names it
         bool expected = false;
-        QString accountCode;
+        QString accountCode; // the account it moves by balanceDelta, "" when none
         double balanceDelta = 0;
         std::vector<StockDelta> stock;
     };
@@ -124,6 +131,27 @@ private:
     void transfer();
     void materialUsage();
     void killedPass();
+
+    // Module operations (convergenceOps.cpp).
+    struct ModuleDocument
+    {
+        QString kind; // "purchase", "despatch", "receipt", "production", "subcontract"
+        QString id;
+        QString warehouseId;
+        QString productId; // its line, the material used or sent
+        QString outputProductId;
+        QString accountCode;
+        double quantity = 0;
+        double amount = 0; // what its posting moves the account by
+        bool used = false;
+    };
+    void prepareModuleDocuments();
+    void moduleOperation();
+    void posSale();
+    void partUse();
+    void documentPosting(ModuleDocument &document);
+    int documentEffectCount(const Effect &effect) const;
+    void countModuleOperation(const Effect &effect, int waitingBefore);
     void syncUntilEmpty();
     void offlineCheckpoint();
 
@@ -141,6 +169,9 @@ private:
     QStringList m_productIds;
     std::map<QString, double> m_seedBalances;
     std::map<std::pair<QString, QString>, double> m_seedStock;
+    QString m_terminalId;
+    QString m_jobId;
+    std::vector<ModuleDocument> m_documents;
 };
 
 } // namespace korvane::test

@@ -90,6 +90,7 @@ void TestConvergence::convergence()
     const ConvergenceRun::Figures &f = run.figures;
     qInfo("seed %u: %d changes, %d stops, %d dropped answers, %d killed passes, %d offline checkpoints", seed,
           f.changes, f.stops, f.droppedAnswers, f.killedPasses, f.checkpoints);
+    qInfo("seed %u modules: %s", seed, qPrintable(run.moduleFiguresText()));
     if (!run.faults.isEmpty())
         qWarning().noquote() << report(run, steps);
     QVERIFY2(run.faults.isEmpty(), qPrintable(run.faultKinds.join(u',')));

@@ -5,10 +5,12 @@
 #include "core/clock.h"
 #include "core/offThread.h"
 #include "core/secureStorage.h"
+#include "services/offline/offlinePathRules.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineStore.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,6 +23,8 @@
 namespace korvane {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcOffline, "korvane.offline")
 
 const char *const kTimeoutMessage = "Sunucudan zamanında yanıt alınamadı. Lütfen tekrar deneyin.";
 const char *const kNetworkMessage = "Sunucuya bağlanılamadı. İnternet bağlantınızı kontrol edin.";
@@ -326,6 +330,12 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
             self->m_firstAttempts.remove(key);
     });
 
+    // From here until its row records the answer the change is on its way; a read notes whether
+    // one was while it went.
+    std::optional<OfflineStore::Delivery> delivery;
+    if (call.queueable)
+        delivery.emplace(*m_offlineStore);
+    OfflineStore::ReadMark read = m_offlineStore->markRead();
     Exchange exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
     if (!exchange.answer)
         co_return co_await handleTransportFailure(call, exchange);
@@ -349,6 +359,7 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (signedInSince(started))
             co_return answer;
         if (refreshed) {
+            read = m_offlineStore->markRead();
             exchange = co_await performHttpRequest(auth, options.body, method, address, call.key, options.timeoutMs);
             if (!exchange.answer)
                 co_return co_await handleTransportFailure(call, exchange);
@@ -366,8 +377,12 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (replay && exchange.bodyUnreadable)
             m_unreadableReplayKeys.insert(call.key);
         // An answer that arrives after another user signed in is not kept under that user.
-        if (method == QLatin1String("GET") && offlineUserKey() == owner)
-            co_await cacheResponse(call.cacheKey, call.relPath, answer);
+        if (isGet && offlineUserKey() == owner && !(owner.isEmpty() && isOfflineIdentityPath(call.relPath))) {
+            const StoreStatus written = co_await m_offlineStore->cacheResponse(call.cacheKey, call.relPath, answer,
+                                                                               OfflineStore::CacheStamp::Now, read);
+            if (!written.ok())
+                qCWarning(lcOffline) << "cache write failed:" << written.error;
+        }
         if (call.queueable) {
             // The version this change produced: a change kept on this computer against the same
             // version is checked against it when a pass replays it.

@@ -246,6 +246,7 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
     const Json noBody = nullptr;
     const QString noKey;
     const QString method = QStringLiteral("GET");
+    OfflineStore::ReadMark read = m_offlineStore->markRead();
     Exchange exchange = co_await performHttpRequest(true, noBody, method, address, noKey, std::nullopt);
     if (!self)
         co_return;
@@ -261,6 +262,7 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
                 askForSignIn(owner, *m_lastRefreshFailure);
             co_return;
         }
+        read = m_offlineStore->markRead();
         exchange = co_await performHttpRequest(true, noBody, method, address, noKey, std::nullopt);
         if (!self)
             co_return;
@@ -268,7 +270,8 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
     // Failures are swallowed: the caller already has the cached answer, later reads get the fresh one.
     if (!exchange.answer || !exchange.answer->success() || offlineUserKey() != owner)
         co_return;
-    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer);
+    const StoreStatus written =
+        co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer, OfflineStore::CacheStamp::Now, read);
     if (!self)
         co_return;
     if (!written.ok())

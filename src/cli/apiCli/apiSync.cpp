@@ -202,6 +202,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
         co_await useDeliveredVersion(resolved.path, resolved.body);
         if (passOver())
             break;
+        // On its way until the row records the answer below.
+        const OfflineStore::Delivery delivery(*m_offlineStore);
         SendOptions replay;
         replay.body = std::move(resolved.body);
         replay.idempotency = true;

@@ -55,6 +55,7 @@ AccountBalanceDelta deltaFor(const Json &node, const std::vector<AccountBalanceD
         sum.balanceDelta += deltas[i].balanceDelta;
         sum.debitDelta += deltas[i].debitDelta;
         sum.creditDelta += deltas[i].creditDelta;
+        sum.cashMovement = deltas[i].cashMovement;
     }
     return sum;
 }
@@ -80,6 +81,12 @@ void addToBalance(Json &node, const AccountBalanceDelta &sum, const QString &mut
     for (const auto &[key, delta] : {std::pair{"debitTotal", sum.debitDelta}, std::pair{"creditTotal", sum.creditDelta}})
         if (delta != 0 && node.contains(key))
             node[key] = offlineNumber(jsonMember(node, key)) + delta;
+    // A row a projection was published into keeps its base beside it: a posting is part of that
+    // base, as it is of the figures read, or the finance dialog would leave it out.
+    if (!sum.cashMovement && jsonMember(node, kOfflineBaseKey).is_object()) {
+        Json &base = node[kOfflineBaseKey];
+        base["balance"] = offlineNumber(jsonMember(base, "balance")) + sum.balanceDelta;
+    }
     markOfflineRecord(node, mutationId);
     noteOfflineEffectApplied(node, OfflineEffect::Balance, mutationId);
 }
@@ -251,6 +258,7 @@ std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting
     out.balanceDelta = delta;
     out.debitDelta = debit;
     out.creditDelta = credit;
+    out.cashMovement = posting.kind == BalancePostingKind::CashMovement;
     return out;
 }
 
@@ -269,6 +277,7 @@ Json applyAccountBalanceDeltasToBalance(Json data, const std::vector<AccountBala
         sum.balanceDelta += delta.balanceDelta;
         sum.debitDelta += delta.debitDelta;
         sum.creditDelta += delta.creditDelta;
+        sum.cashMovement = delta.cashMovement;
     }
     if (sum.balanceDelta != 0)
         addToBalance(data, sum, mutationId);

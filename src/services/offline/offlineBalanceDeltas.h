@@ -22,9 +22,16 @@ struct AccountBalanceDelta
     // What a cash movement adds to the account's debit and credit totals (where it shows them).
     double debitDelta = 0;
     double creditDelta = 0;
+    // A collection or payment: a movement of its own, apart from the figures it is laid over.
+    bool cashMovement = false;
 
     bool operator==(const AccountBalanceDelta &) const = default;
 };
+
+// Where a projected account row keeps the figures it was projected from, without the pending
+// cash movements (the finance dialog counts those itself): {balance, debitTotal, creditTotal}.
+// A posting laid over the row moves that base as well; a cash movement does not.
+inline constexpr const char *kOfflineBaseKey = "_offlineBase";
 
 // A cash collection or payment moves the account it is made on, named in its path.
 enum class BalancePostingKind { Purchase = 1, Invoice, ProfessionalReceipt, BankMatch, CashMovement };

@@ -13,6 +13,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
+
 namespace korvane {
 
 namespace {
@@ -43,7 +46,91 @@ bool isSubcontractDetailPath(const QString &path)
     return detail.match(path).hasMatch();
 }
 
+// A flat reference of a record created here and where the record it names is read: "warehouseId"
+// and "sourceWarehouseId" name warehouses, "outputProductId" a product, "supplierAccountId" an
+// account. The screens read such records as the server keeps them, with a map under the name
+// ("warehouse", "outputProduct", "supplier"): {id, code, name}.
+struct LabelledReference
+{
+    std::string nested;
+    const char *list;
+    const char *codeKey;
+    const char *nameKey;
+};
+
+std::optional<LabelledReference> labelledReference(const std::string &key)
+{
+    if (key.size() <= 2 || key.compare(key.size() - 2, 2, "Id") != 0)
+        return std::nullopt;
+    const std::string base = key.substr(0, key.size() - 2);
+    const auto endsWith = [&base](std::string_view tail) {
+        return base.size() >= tail.size()
+               && std::equal(tail.begin(), tail.end(), base.end() - std::ptrdiff_t(tail.size()),
+                             [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    if (endsWith("warehouse"))
+        return LabelledReference{base, "/warehouses", "code", "name"};
+    if (endsWith("product"))
+        return LabelledReference{base, "/products", "productCode", "productName"};
+    if (endsWith("account")) {
+        const std::string owner = base.size() > 7 ? base.substr(0, base.size() - 7) : std::string("account");
+        return LabelledReference{owner, "/accounts", "accountCode", "accountName"};
+    }
+    return std::nullopt;
+}
+
+// Calls `visit` with every place a record of an answer stands: `data` itself, an element of
+// it, or an element of a list directly under it.
+template <typename Visit>
+void visitAnswerRecords(Json &data, const Visit &visit)
+{
+    visit(data);
+    if (data.is_array()) {
+        for (Json &element : data)
+            visit(element);
+    } else if (data.is_object()) {
+        for (auto it = data.begin(); it != data.end(); ++it)
+            if (it.value().is_array())
+                for (Json &element : it.value())
+                    visit(element);
+    }
+}
+
+bool isRecord(const Json &record, const std::string &id)
+{
+    return record.is_object() && jsonText(jsonMember(record, "id")) == id;
+}
+
 } // namespace
+
+QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(OfflineMutationRecord row)
+{
+    StoreResult<Json> result;
+    result.value = Json::object();
+    if (row.method.toUpper() != QLatin1String("POST") || offlineListPathForCreateMutation(row.path).isEmpty()
+        || !row.body || !row.body->is_object())
+        co_return result;
+    const QString company = companyPrefix(row.path);
+    for (auto it = row.body->begin(); it != row.body->end(); ++it) {
+        const std::optional<LabelledReference> reference = labelledReference(it.key());
+        if (!reference || !it.value().is_string() || row.body->contains(reference->nested))
+            continue;
+        const StoreResult<std::optional<Json>> named =
+            co_await cachedEntity(company + QLatin1String(reference->list), QString::fromStdString(it.value().get<std::string>()));
+        if (!named.ok()) {
+            result.error = named.error;
+            co_return result;
+        }
+        if (!named.value)
+            continue;
+        Json label = Json::object();
+        label["id"] = it.value();
+        label["code"] = jsonMember(*named.value, reference->codeKey);
+        label["name"] = jsonMember(*named.value, reference->nameKey);
+        result.value[reference->nested] = std::move(label);
+    }
+    co_return result;
+}
 
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
                                                                                QString requestedPath, ApiResult answer,
@@ -107,11 +194,10 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
             projected.set("data",
                           applyAccountBalanceDeltasToData(projected.take("data"), deltas.value, row.mutationId, index));
     } else if (const std::optional<QString> account = balanceReadAccount(requestedPath)) {
-        // Cash kept offline shows in the account's balance as in its row of the list, so the two
-        // screens that show it agree; each answer counts a delivered movement until it is read
-        // again after the delivery.
-        const std::optional<BalancePosting> posting = recogniseBalancePosting(row);
-        if (posting && posting->kind == BalancePostingKind::CashMovement) {
+        // Cash kept offline, and every posting that moves an account, shows in the account's
+        // balance as in its row of the list, so the two screens that show it agree; each answer
+        // counts a delivered change until it is read again after the delivery.
+        if (recogniseBalancePosting(row)) {
             const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
             if (!deltas.ok()) {
                 result.error = deltas.error;
@@ -130,6 +216,30 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
         unindexed();
         projected.set("data", projectSubcontractReceiptProgress(projected.data(), row));
     }
+
+    // A record created here names what it refers to as the server's record would, wherever it
+    // shows; the cached lists are only read when the answer holds it.
+    const std::string createdId = offlineLocalEntityId(row.mutationId).toStdString();
+    Json data = projected.take("data");
+    bool holdsCreated = false;
+    visitAnswerRecords(data, [&](const Json &record) { holdsCreated = holdsCreated || isRecord(record, createdId); });
+    if (holdsCreated) {
+        const StoreResult<Json> labels = co_await createdRecordLabels(row);
+        if (!labels.ok()) {
+            result.error = labels.error;
+            co_return result;
+        }
+        if (!labels.value.empty())
+            unindexed();
+        visitAnswerRecords(data, [&](Json &record) {
+            if (!isRecord(record, createdId))
+                return;
+            for (auto it = labels.value.begin(); it != labels.value.end(); ++it)
+                if (!jsonMember(record, it.key()).is_object())
+                    record[it.key()] = it.value();
+        });
+    }
+    projected.set("data", std::move(data));
 
     // A sale made offline is complete wherever it shows, its own detail included.
     if (row.method.toUpper() == QLatin1String("POST") && row.path.toLower().endsWith(QLatin1String("/pos/sales"))) {

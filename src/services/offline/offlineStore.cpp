@@ -281,9 +281,37 @@ QCoro::Task<StoreStatus> OfflineStore::saveMeta(QString key, QString value)
     co_return status;
 }
 
-QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
-                                                   CacheStamp stamp)
+OfflineStore::ReadMark OfflineStore::markRead() const
 {
+    return {m_deliveryEdges, m_deliveriesUnderWay == 0, offlineNow()};
+}
+
+OfflineStore::Delivery::Delivery(OfflineStore &store) : m_store(&store)
+{
+    ++store.m_deliveriesUnderWay;
+    ++store.m_deliveryEdges;
+}
+
+OfflineStore::Delivery::~Delivery()
+{
+    if (!m_store)
+        return;
+    --m_store->m_deliveriesUnderWay;
+    ++m_store->m_deliveryEdges;
+}
+
+QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
+                                                   CacheStamp stamp, std::optional<ReadMark> read)
+{
+    if (read) {
+        if (!read->clear || read->deliveries != m_deliveryEdges || m_deliveriesUnderWay > 0) {
+            m_unkeptReads.insert(cacheKey);
+            co_return StoreStatus{};
+        }
+        m_unkeptReads.remove(cacheKey);
+    } else if (stamp == CacheStamp::KeepReadTime && m_unkeptReads.contains(cacheKey)) {
+        co_return StoreStatus{};
+    }
     // Encoded before the first wait, straight to UTF-8, from the caller's answer: copying a
     // thousand records into the call cost as much as encoding them (450 KB of text).
     const auto text = std::make_shared<const QByteArray>(offlineJsonText(answer.toJson()));
@@ -294,7 +322,7 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
         co_return status;
     }
     m_decoded.erase(cacheKey); // written again: the next read decodes the new text
-    const QString now = offlineNow();
+    const QString now = read ? read->sentAt : offlineNow();
     const bool keepReadTime = stamp == CacheStamp::KeepReadTime;
     const QString owner = m_userKey;
     const SqliteWorker::Job write = [=](SqliteConnection &db) {

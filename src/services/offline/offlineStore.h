@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -84,8 +85,33 @@ public:
     // computer from the answer last read under the same key, counts from the time that answer
     // was read: the changes delivered since then are not in it.
     enum class CacheStamp { Now, KeepReadTime };
+    // Where a read stood against the changes being delivered when it was sent.
+    struct ReadMark
+    {
+        quint64 deliveries = 0; // deliveries begun or ended before it was sent
+        bool clear = true;      // none was on its way then
+        QString sentAt;
+    };
+    ReadMark markRead() const;
+    // Held from the moment a change leaves for the server until its row records the answer. An
+    // answer read while one was on its way may or may not hold that change: laid over it or not,
+    // its figures could be wrong, so it is not kept (the answer kept before it stays, and a
+    // snapshot of the lists made from it is not kept either). An answer read while none was
+    // counts from the time it was sent: what is delivered after that is not in it.
+    class Delivery
+    {
+    public:
+        explicit Delivery(OfflineStore &store);
+        ~Delivery();
+        Delivery(const Delivery &) = delete;
+        Delivery &operator=(const Delivery &) = delete;
+
+    private:
+        QPointer<OfflineStore> m_store;
+    };
     QCoro::Task<StoreStatus> cacheResponse(QString cacheKey, QString requestPath, const ApiResult &answer,
-                                           CacheStamp stamp = CacheStamp::Now);
+                                           CacheStamp stamp = CacheStamp::Now,
+                                           std::optional<ReadMark> read = std::nullopt);
     // The cached answer of the key, else the newest of the same path, with pending changes laid
     // over it and marked as an offline answer; none when there is nothing to show.
     QCoro::Task<StoreResult<std::optional<ApiResult>>> readCachedResponse(QString cacheKey, QString requestPath);
@@ -198,6 +224,9 @@ private:
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
+    // For a creation: the maps the new record's flat references stand for ({"warehouse": {id,
+    // code, name}, …}), from the cached lists; empty for any other change.
+    QCoro::Task<StoreResult<Json>> createdRecordLabels(OfflineMutationRecord row);
     // The newest answer stored for the path, whatever its query, as the server sent it; null
     // when none. Shared, so that the answers a pass keeps (m_passReads) are never copied.
     QCoro::Task<StoreResult<std::shared_ptr<const Json>>> rawCachedResponseForPath(QString path);
@@ -228,6 +257,10 @@ private:
     // map: the key is gone or does not hold an object.
     QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QString cacheKey, qint64 rowid, QString updatedAt);
     std::map<QString, DecodedAnswer> m_decoded;
+    int m_deliveriesUnderWay = 0;
+    quint64 m_deliveryEdges = 0;
+    // Keys whose latest answer was not kept: a snapshot made from it is not kept either.
+    QSet<QString> m_unkeptReads;
     quint64 m_decodedUses = 0;
 
     // Outbox rows as records, by mutation identifier, for the reads of the cache: a row waiting

@@ -37,7 +37,7 @@ struct Fixture : DevPanelFixture
 
     double dialogBalance(const QString &accountId) { return financeDialogBalance(*panel, accountId); }
 
-    bool collect(const QString &accountId, double amount)
+    static AccountCashMovement collection(const QString &accountId, double amount)
     {
         AccountCashMovement collection;
         collection.accountId = accountId;
@@ -47,7 +47,12 @@ struct Fixture : DevPanelFixture
         collection.currencyRate = 1;
         collection.paymentDate = QDate(2026, 3, 4);
         collection.paymentMethod = QStringLiteral("CASH");
-        return awaitTask(panel->createAccountCashMovement(std::move(collection)));
+        return collection;
+    }
+
+    bool collect(const QString &accountId, double amount)
+    {
+        return awaitTask(panel->createAccountCashMovement(collection(accountId, amount)));
     }
 
     double serverBalance(const QString &accountId)
@@ -68,6 +73,9 @@ class TestPanelDevOfflineCash : public QObject
 
 private Q_SLOTS:
     void cashShowsOnceOnBothScreens();
+    void listReadWhileACollectionIsOnItsWay();
+    void receiptPostedOfflineShowsOnBothScreens_data();
+    void receiptPostedOfflineShowsOnBothScreens();
     void readOfARecordNotYetDeliveredStaysHere();
 };
 
@@ -87,6 +95,16 @@ void TestPanelDevOfflineCash::cashShowsOnceOnBothScreens()
     QCOMPARE(f.dialogBalance(account), before - 450.30);
     QCOMPARE(f.tableBalance(account), before - 450.30);
 
+    // Delivered; the answers read before the delivery still lack it and have it laid over them once,
+    // those the delivery's own reads took hold it.
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(f.serverBalance(account), before - 450.30);
+    f.fx.server.stopListening();
+    QCOMPARE(f.dialogBalance(account), before - 450.30);
+    QCOMPARE(f.tableBalance(account), before - 450.30);
+    QCOMPARE(f.dialogBalance(account), before - 450.30);
+
     QVERIFY(f.collect(account, 100));
     QCOMPARE(f.dialogBalance(account), before - 550.30);
     QCOMPARE(f.tableBalance(account), before - 550.30);
@@ -101,6 +119,81 @@ void TestPanelDevOfflineCash::cashShowsOnceOnBothScreens()
     f.fx.server.stopListening();
     QCOMPARE(f.dialogBalance(account), before - 550.30);
     QCOMPARE(f.tableBalance(account), before - 550.30);
+}
+
+// The accounts list is read while a collection is on its way: the server has carried it out, the
+// client has not recorded its delivery yet. Whether such an answer holds the collection cannot be
+// told, so it is not what the list falls back on offline: the collection shows once.
+void TestPanelDevOfflineCash::listReadWhileACollectionIsOnItsWay()
+{
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.001");
+    const double before = f.serverBalance(account);
+    QCOMPARE(f.tableBalance(account), before);
+
+    f.fx.server.faults().holdAnswers = true;
+    QCoro::Task<bool> collecting = f.panel->createAccountCashMovement(Fixture::collection(account, 450.30));
+    QTRY_COMPARE_WITH_TIMEOUT(f.fx.server.heldCount(), 1, 30000);
+    QCOMPARE(f.serverBalance(account), before - 450.30);
+    f.time.clock.advanceMs(1000);
+    QCOMPARE(f.tableBalance(account), before - 450.30);
+    f.time.clock.advanceMs(1000);
+    f.fx.server.faults().holdAnswers = false;
+    f.fx.server.releaseHeld();
+    QVERIFY(awaitTask(std::move(collecting)));
+    waitUntilQuiet(f.fx.server);
+
+    f.fx.server.stopListening();
+    QCOMPARE(f.tableBalance(account), before - 450.30);
+    QCOMPARE(f.dialogBalance(account), before - 450.30);
+}
+
+void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
+{
+    QTest::addColumn<bool>("dialogOpenedOnline");
+    QTest::newRow("dialog opened online") << true;
+    // Its figure is then worked out from the table's row, read again after the posting: the row
+    // keeps the base the dialog published into it, and the posting is part of that base.
+    QTest::newRow("dialog opened offline only") << false;
+}
+
+// A posting kept offline moves the account's balance answer as it moves the account's row: the
+// finance dialog and the table show one figure, before the delivery and after it.
+void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
+{
+    QFETCH(bool, dialogOpenedOnline);
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.002");
+    const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/professional-receipts")),
+                                        Json{{"accountId", account.toStdString()}, {"status", "DRAFT"},
+                                             {"totals", Json{{"payableAmount", 850.25}}}});
+    QVERIFY(created.success());
+    const QString receipt = textOf(jsonMember(created.data(), "id"));
+    awaitTask(f.panel->loadProfessionalReceipts());
+    const double before = f.serverBalance(account);
+    QCOMPARE(f.tableBalance(account), before);
+    if (dialogOpenedOnline)
+        QCOMPARE(f.dialogBalance(account), before);
+
+    f.fx.server.stopListening();
+    if (!dialogOpenedOnline) {
+        QCOMPARE(f.dialogBalance(account), before);
+        QCOMPARE(f.tableBalance(account), before);
+    }
+    f.confirmer.answers = {true};
+    QVERIFY(awaitTask(f.panel->postProfessionalReceipt(receipt)));
+    if (dialogOpenedOnline)
+        QCOMPARE(f.dialogBalance(account), before + 850.25);
+    QCOMPARE(f.tableBalance(account), before + 850.25);
+    QCOMPARE(f.dialogBalance(account), before + 850.25);
+    QCOMPARE(f.tableBalance(account), before + 850.25);
+
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    QCOMPARE(f.serverBalance(account), before + 850.25);
+    f.fx.server.stopListening();
+    QCOMPARE(f.dialogBalance(account), before + 850.25);
+    QCOMPARE(f.tableBalance(account), before + 850.25);
 }
 
 // Online, a record still known by its local id is answered from this computer: the server has

@@ -30,6 +30,14 @@ struct Fixture : DevPanelFixture
 
     QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
 
+    QString serverName(const char *collection, const QString &id, const char *field)
+    {
+        for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
+            if (textOf(jsonMember(row, "id")) == id)
+                return textOf(jsonMember(row, field));
+        return {};
+    }
+
     // What the stock list shows for "<warehouse code>/<product code>"; NaN without a row.
     double shown(const QString &pair)
     {
@@ -68,6 +76,8 @@ void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
     const double outputBefore = f.shown(QStringLiteral("D02/URN-005"));
     const double materialBefore = f.shown(QStringLiteral("D02/URN-001"));
     QCOMPARE(outputBefore, 215.0);
+    awaitTask(f.panel->loadWarehouses());
+    awaitTask(f.panel->loadProducts());
 
     f.fx.server.stopListening();
     const Json order{{"warehouseId", warehouse.toStdString()}, {"outputProductId", output.toStdString()},
@@ -81,6 +91,12 @@ void TestPanelDevOfflineFigures::productionOfOfflineWorkOrder()
     awaitTask(f.panel->loadWorkOrders());
     const QString orderId = Fixture::localIdIn(f.panel->workOrders.get());
     QVERIFY(!orderId.isEmpty());
+    // Shown as the server will keep it: its warehouse and output by name.
+    const Json created = PanelController::_findLocalEntity(f.panel->workOrders, orderId).value_or(Json());
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "warehouse"), "name")), f.serverName("warehouses", warehouse, "name"));
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "outputProduct"), "name")),
+             f.serverName("products", output, "productName"));
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "outputProduct"), "code")), QStringLiteral("URN-005"));
     f.confirmer.answers = {true};
     const Json posting{{"outputQuantity", 7.0}, {"scrapQuantity", 0.0}, {"finalPosting", false},
                        {"materials", Json::array({Json{{"productId", material.toStdString()},
@@ -103,6 +119,8 @@ void TestPanelDevOfflineFigures::subcontractCreatedOfflineSendsMaterials()
     const QString material = f.id("products", "productCode", "URN-001");
     const double before = f.shown(QStringLiteral("D02/URN-001"));
     awaitTask(f.panel->getWarehouseStockBalances(source));
+    awaitTask(f.panel->loadWarehouses());
+    awaitTask(f.panel->loadAccounts());
 
     f.fx.server.stopListening();
     const Json body{{"supplierAccountId", f.id("accounts", "accountCode", "320.01.001").toStdString()},
@@ -121,6 +139,9 @@ void TestPanelDevOfflineFigures::subcontractCreatedOfflineSendsMaterials()
     awaitTask(f.panel->loadSubcontracts());
     const QString subcontractId = Fixture::localIdIn(f.panel->subcontracts.get());
     QVERIFY(!subcontractId.isEmpty());
+    const Json created = PanelController::_findLocalEntity(f.panel->subcontracts, subcontractId).value_or(Json());
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "sourceWarehouse"), "name")), f.serverName("warehouses", source, "name"));
+    QCOMPARE(textOf(jsonMember(jsonMember(created, "supplier"), "code")), QStringLiteral("320.01.001"));
     const std::optional<Json> check = awaitTask(f.panel->checkSubcontractMaterialStock(subcontractId));
     QVERIFY(check);
     QVERIFY(jsonMember(*check, "enough") == Json(true));

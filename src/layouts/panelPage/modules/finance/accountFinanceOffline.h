@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "core/observable.h"
+#include "services/offline/offlineBalanceDeltas.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -36,10 +37,9 @@ Json completeOfflineCashMovement(const Json &movement, const QString &path, cons
 // Set on a movement whose change has been delivered: a cached balance answer already counts it.
 inline constexpr const char *kOfflineDeliveredKey = "_offlineDelivered";
 
-// Where a projected balance keeps the figures it was projected from: {balance, debitTotal,
-// creditTotal} without the pending movements. Published with the projection into the accounts
-// row, so a later projection on that row starts from it and counts the pending movements once.
-inline constexpr const char *kOfflineBaseKey = "_offlineBase";
+// A projected balance keeps the figures it was projected from under kOfflineBaseKey: {balance,
+// debitTotal, creditTotal} without the pending movements. Published with the projection into the
+// accounts row, so a later projection on that row starts from it and counts the pending movements once.
 
 // The balance with the pending movements' effect: the base is `cachedBalance` when given, else
 // the account row's `_offlineBase`, else the row itself. A movement the base notes as already

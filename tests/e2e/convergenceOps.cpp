@@ -1,0 +1,280 @@
+// The module operations of a convergence run: documents made ready on the server when the run
+// starts (and read once online, so this computer has copies to fall back on), then point-of-sale
+// sales, field-service part uses, production postings, purchase, despatch and receipt postings
+// and materials sent to a subcontractor, each moving stock or an account as the server will.
+#include "convergenceRun.h"
+
+#include "tools/devserver/devServerStock.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace korvane::test {
+
+using devstock::textOf;
+
+namespace {
+
+double numberIn(const Json &value) { return value.is_number() ? value.get<double>() : 0.0; }
+
+const char *const kDocumentKinds[] = {"purchase", "despatch", "receipt", "production", "subcontract"};
+constexpr int kDocumentsOfEachKind = 3;
+
+} // namespace
+
+// Created as another device would create them: the run's own changes are the postings.
+void ConvergenceRun::prepareModuleDocuments()
+{
+    panel->permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("pos.read"),
+                               QStringLiteral("field_service.read"), QStringLiteral("production.workorder.read"),
+                               QStringLiteral("production.workorder.manage"), QStringLiteral("procurement.subcontract.read"),
+                               QStringLiteral("procurement.subcontract.manage")});
+    const auto created = [this](const QString &collection, const Json &body) {
+        const ApiResult answer = fx.post(fx.company(u'/' + collection), body);
+        if (!answer.success())
+            qFatal("%s not created: %s", qPrintable(collection), answer.message().c_str());
+        return textOf(jsonMember(answer.data(), "id"));
+    };
+    // Drawn apart from the run's own sequence, which then plays as it did before these documents.
+    std::mt19937 random(m_seed);
+    const auto draw = [&random](int count) { return int(random() % quint32(count)); };
+    const auto pick = [&draw](const QStringList &ids) { return ids.at(draw(int(ids.size()))).toStdString(); };
+    m_terminalId = created(QStringLiteral("pos/terminals"),
+                           Json{{"code", "CVK"}, {"name", "Yakınsama Kasası"}, {"warehouseId", pick(m_warehouseIds)}});
+    m_jobId = created(QStringLiteral("field-service/jobs"), Json{{"code", "CVS"}, {"title", "Yakınsama bakımı"}});
+    for (const char *kind : kDocumentKinds) {
+        for (int i = 0; i < kDocumentsOfEachKind; ++i) {
+            ModuleDocument document;
+            document.kind = QString::fromLatin1(kind);
+            document.warehouseId = QString::fromStdString(pick(m_warehouseIds));
+            document.productId = QString::fromStdString(pick(m_productIds));
+            document.quantity = double(1 + draw(6));
+            auto seedAccount = m_seedBalances.begin();
+            std::advance(seedAccount, draw(int(m_seedBalances.size())));
+            document.accountCode = seedAccount->first;
+            const std::string account =
+                textOf(jsonMember(*serverRecord("accounts", "accountCode", document.accountCode), "id")).toStdString();
+            const std::string warehouse = document.warehouseId.toStdString();
+            const std::string product = document.productId.toStdString();
+            const std::string code = QStringLiteral("CV%1-%2%3").arg(m_seed).arg(QLatin1String(kind).left(3)).arg(i).toStdString();
+            if (document.kind == u"purchase") {
+                const double price = double(10 + draw(90));
+                document.amount = document.quantity * price * 1.2;
+                document.id = created(QStringLiteral("accounting/purchases"),
+                                      Json{{"supplierAccountId", account}, {"warehouseId", warehouse}, {"documentNo", code},
+                                           {"currencyRate", 1},
+                                           {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity},
+                                                                       {"unitPrice", price}, {"vatRate", 20}}})}});
+            } else if (document.kind == u"despatch") {
+                document.id = created(QStringLiteral("despatches"),
+                                      Json{{"warehouseId", warehouse}, {"documentNo", code},
+                                           {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity}}})}});
+            } else if (document.kind == u"receipt") {
+                document.amount = double(100 + draw(9000)) / 4.0;
+                document.id = created(QStringLiteral("professional-receipts"),
+                                      Json{{"accountId", account}, {"status", "DRAFT"}, {"documentNo", code},
+                                           {"totals", Json{{"payableAmount", document.amount}}}});
+            } else if (document.kind == u"production") {
+                // The output is another product than the material it uses.
+                const int output = (m_productIds.indexOf(document.productId) + 1) % int(m_productIds.size());
+                document.outputProductId = m_productIds.at(output);
+                document.id = created(QStringLiteral("work-orders"),
+                                      Json{{"warehouseId", warehouse}, {"outputProductId", document.outputProductId.toStdString()},
+                                           {"code", code}, {"title", "Yakınsama üretimi"}, {"status", "DRAFT"},
+                                           {"plannedQuantity", 50},
+                                           {"materials", Json::array({Json{{"productId", product}, {"warehouseId", warehouse},
+                                                                           {"requiredQuantity", document.quantity}}})}});
+                fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/work-orders/") + document.id + QStringLiteral("/start")),
+                        Json::object());
+            } else {
+                const QString target = m_warehouseIds.at((m_warehouseIds.indexOf(document.warehouseId) + 1) % int(m_warehouseIds.size()));
+                document.id = created(QStringLiteral("subcontracts"),
+                                      Json{{"supplierAccountId", account}, {"workOrderId", nullptr}, {"sourceWarehouseId", warehouse},
+                                           {"targetWarehouseId", target.toStdString()}, {"code", code},
+                                           {"title", "Yakınsama fasonu"}, {"currencyCode", "TRY"}, {"serviceAmount", 100},
+                                           {"vatRate", 20},
+                                           {"materials", Json::array({Json{{"productId", product},
+                                                                           {"quantitySent", document.quantity},
+                                                                           {"unitCode", "C62"}}})},
+                                           {"outputs", Json::array()}});
+            }
+            m_documents.push_back(document);
+        }
+    }
+    awaitTask(panel->loadPosTerminals());
+    awaitTask(panel->loadFieldServiceJobs());
+    awaitTask(panel->loadAccountingPurchases());
+    awaitTask(panel->loadDespatches());
+    awaitTask(panel->loadProfessionalReceipts());
+    awaitTask(panel->loadWorkOrders());
+    awaitTask(panel->loadSubcontracts());
+    // What a subcontract's stock check reads before its materials go.
+    for (const QString &warehouse : m_warehouseIds)
+        awaitTask(panel->getWarehouseStockBalances(warehouse));
+}
+
+void ConvergenceRun::moduleOperation()
+{
+    const int pick = choose(7);
+    if (pick == 0)
+        return posSale();
+    if (pick == 1)
+        return partUse();
+    // A posting of one of the documents not posted yet; a sale when every one of its kind is.
+    const QString kind = QString::fromLatin1(kDocumentKinds[pick - 2]);
+    for (ModuleDocument &document : m_documents)
+        if (document.kind == kind && !document.used)
+            return documentPosting(document);
+    posSale();
+}
+
+void ConvergenceRun::posSale()
+{
+    const QString product = m_productIds.at(choose(int(m_productIds.size())));
+    const double quantity = double(1 + choose(4));
+    QString warehouse;
+    if (const std::optional<Json> terminal = PanelController::_findLocalEntity(panel->posTerminals, m_terminalId))
+        warehouse = textOf(jsonMember(*terminal, "warehouseId"));
+    Effect effect;
+    effect.marker = QStringLiteral("CV%1-S%2").arg(m_seed).arg(m_step);
+    effect.kind = Effect::Document;
+    effect.document = QStringLiteral("sale");
+    effect.stock = {{warehouse, product, -quantity}};
+    const Json body{{"terminalId", m_terminalId.toStdString()}, {"saleNo", effect.marker.toStdString()},
+                    {"currencyCode", "TRY"}, {"postingKey", effect.marker.toStdString()},
+                    {"lines", Json::array({Json{{"productId", product.toStdString()}, {"quantity", quantity},
+                                                {"unitPrice", 25}, {"vatRate", 20}}})},
+                    {"payments", Json::array()}};
+    confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
+    effect.expected = awaitTask(panel->createPosSale(body));
+    countModuleOperation(effect, waitingBefore);
+    ++figures.changes;
+    log(QStringLiteral("sale %1 of %2 → %3").arg(quantity).arg(product.left(8), effect.expected ? "accepted" : "refused"));
+    m_effects.push_back(effect);
+}
+
+void ConvergenceRun::partUse()
+{
+    const QString warehouse = m_warehouseIds.at(choose(int(m_warehouseIds.size())));
+    const QString product = m_productIds.at(choose(int(m_productIds.size())));
+    const double quantity = double(1 + choose(3));
+    Effect effect;
+    effect.marker = QStringLiteral("CV%1 parça %2").arg(m_seed).arg(m_step);
+    effect.kind = Effect::Document;
+    effect.document = QStringLiteral("part");
+    effect.stock = {{warehouse, product, -quantity}};
+    const Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
+                    {"quantity", quantity}, {"note", effect.marker.toStdString()}};
+    confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
+    effect.expected = awaitTask(panel->useFieldServicePart(m_jobId, body));
+    countModuleOperation(effect, waitingBefore);
+    ++figures.changes;
+    log(QStringLiteral("part %1 of %2 in %3 → %4")
+            .arg(quantity)
+            .arg(product.left(8), warehouse.left(8), effect.expected ? "accepted" : "refused"));
+    m_effects.push_back(effect);
+}
+
+void ConvergenceRun::documentPosting(ModuleDocument &document)
+{
+    Effect effect;
+    effect.marker = document.id;
+    effect.kind = Effect::Document;
+    effect.document = document.kind;
+    confirmer.answers = {true, true, true};
+    const int waitingBefore = fx.api->pendingCount.get();
+    bool ok = false;
+    if (document.kind == u"purchase") {
+        effect.stock = {{document.warehouseId, document.productId, document.quantity}};
+        effect.accountCode = document.accountCode;
+        effect.balanceDelta = -document.amount;
+        ok = awaitTask(panel->postAccountingPurchase(document.id));
+    } else if (document.kind == u"despatch") {
+        effect.stock = {{document.warehouseId, document.productId, -document.quantity}};
+        ok = awaitTask(panel->postDespatchStock(document.id, QString()));
+    } else if (document.kind == u"receipt") {
+        effect.accountCode = document.accountCode;
+        effect.balanceDelta = document.amount;
+        ok = awaitTask(panel->postProfessionalReceipt(document.id));
+    } else if (document.kind == u"production") {
+        const double output = double(1 + choose(9));
+        effect.stock = {{document.warehouseId, document.outputProductId, output},
+                        {document.warehouseId, document.productId, -document.quantity}};
+        const Json posting{{"outputQuantity", output}, {"scrapQuantity", 0.0}, {"finalPosting", false},
+                           {"materials", Json::array({Json{{"productId", document.productId.toStdString()},
+                                                           {"warehouseId", document.warehouseId.toStdString()},
+                                                           {"quantity", document.quantity}}})}};
+        ok = awaitTask(panel->postWorkOrderProduction(document.id, posting));
+    } else {
+        effect.stock = {{document.warehouseId, document.productId, -document.quantity}};
+        ok = awaitTask(panel->sendSubcontractMaterials(document.id));
+    }
+    confirmer.answers = {};
+    document.used = ok;
+    effect.expected = ok;
+    countModuleOperation(effect, waitingBefore);
+    ++figures.changes;
+    log(QStringLiteral("%1 %2 posted → %3").arg(document.kind, document.id.left(8), ok ? "accepted" : "refused"));
+    m_effects.push_back(effect);
+}
+
+void ConvergenceRun::countModuleOperation(const Effect &effect, int waitingBefore)
+{
+    if (!effect.expected)
+        return;
+    std::pair<int, int> &counts = moduleFigures[effect.document];
+    ++counts.first;
+    if (fx.api->pendingCount.get() > waitingBefore)
+        ++counts.second;
+}
+
+QString ConvergenceRun::moduleFiguresText() const
+{
+    QStringList parts;
+    for (const auto &[kind, counts] : moduleFigures)
+        parts.append(QStringLiteral("%1 %2 (%3 kept waiting)").arg(kind).arg(counts.first).arg(counts.second));
+    return parts.join(QStringLiteral(", "));
+}
+
+// How often the server carried the operation out: the marked sale or part, or the posting its
+// document notes (a production posting by what its order has made so far).
+int ConvergenceRun::documentEffectCount(const Effect &effect) const
+{
+    const auto record = [this](const char *collection, const QString &id) -> Json {
+        for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
+            if (textOf(jsonMember(row, "id")) == id)
+                return row;
+        return nullptr;
+    };
+    const auto posted = [](const Json &posting) { return textOf(jsonMember(posting, "status")) == u"POSTED" ? 1 : 0; };
+    if (effect.document == u"sale") {
+        int count = 0;
+        for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("pos/sales")))
+            count += textOf(jsonMember(row, "saleNo")) == effect.marker ? 1 : 0;
+        return count;
+    }
+    if (effect.document == u"part") {
+        int count = 0;
+        const Json job = record("field-service/jobs", m_jobId);
+        for (const Json &part : jsonMember(job, "parts"))
+            count += textOf(jsonMember(part, "note")) == effect.marker ? 1 : 0;
+        return count;
+    }
+    if (effect.document == u"purchase")
+        return posted(record("accounting/purchases", effect.marker));
+    if (effect.document == u"despatch")
+        return posted(jsonMember(record("despatches", effect.marker), "stockPosting"));
+    if (effect.document == u"receipt")
+        return posted(jsonMember(record("professional-receipts", effect.marker), "erpPosting"));
+    if (effect.document == u"production") {
+        const double made = numberIn(jsonMember(record("work-orders", effect.marker), "completedQuantity"));
+        return effect.stock.empty() || effect.stock.front().change == 0 ? 0
+                                                                        : int(std::lround(made / effect.stock.front().change));
+    }
+    return textOf(jsonMember(record("subcontracts", effect.marker), "status")) == u"MATERIAL_SENT" ? 1 : 0;
+}
+
+} // namespace korvane::test
