@@ -3,6 +3,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -111,11 +112,14 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
 {
     SqlResult ended;
     for (int round = 0; round < 16; ++round) {
+        // Only the rows filed as naming a local record: a long queue of others is not read.
         const SqlResult waiting = db.exec(
             QStringLiteral("SELECT mutation_id, path, query_json, body_json FROM offline_outbox WHERE status IN %1 "
+                           "AND mutation_id IN (SELECT mutation_id FROM offline_outbox_scope WHERE scope IN (?, ?)) "
                            "AND (path LIKE '%offline:%' OR query_json LIKE '%offline:%' OR body_json LIKE '%offline:%') "
                            "ORDER BY rowid")
-                .arg(offlinesql::kWaiting));
+                .arg(offlinesql::kWaiting),
+            {kOfflineNamesLocalScope, kOfflineEveryScope});
         if (!waiting.ok())
             return waiting;
         qint64 endedThisRound = 0;
