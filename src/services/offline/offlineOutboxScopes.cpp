@@ -101,6 +101,13 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox'"));
     if (!outbox.ok() || outbox.first().toLongLong() == 0)
         return outbox;
+    const SqlResult filing = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'offline_outbox_scope'"));
+    if (!filing.ok())
+        return filing;
+    // Every row of a file that had no filing yet is looked at once; from then on the triggers
+    // file the rows nothing else filed, so only those are looked for.
+    const bool firstFiling = filing.first().toLongLong() == 0;
     // A row written or rewritten by anything but the store's own enqueue (another version of the
     // program, a repair by hand) is filed under every scope by the triggers until it is filed
     // properly at the next opening.
@@ -113,22 +120,25 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_insert AFTER INSERT ON offline_outbox BEGIN "
         "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END",
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_update "
-        "AFTER UPDATE OF mutation_id, method, path, body_json ON offline_outbox BEGIN "
+        "AFTER UPDATE OF mutation_id, method, path, query_json, body_json ON offline_outbox BEGIN "
         "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END",
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_delete AFTER DELETE ON offline_outbox BEGIN "
         "DELETE FROM offline_outbox_scope WHERE mutation_id = OLD.mutation_id; END",
     };
-    for (const char *statement : schema)
-        if (SqlResult created = db.exec(QString::fromLatin1(statement)); !created.ok())
-            return created;
-    const SqlResult unfiled = db.exec(
-        QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json FROM offline_outbox AS m "
-                       "WHERE NOT EXISTS (SELECT 1 FROM offline_outbox_scope AS s WHERE s.mutation_id = m.mutation_id) "
-                       "OR m.mutation_id IN (SELECT mutation_id FROM offline_outbox_scope WHERE scope = ?)"),
-        {kOfflineEveryScope});
-    if (!unfiled.ok() || unfiled.rows.empty())
-        return unfiled;
-    return db.transaction([&unfiled](SqliteConnection &c) {
+    // One transaction: a file is never left with the table and without the filing of its rows.
+    return db.transaction([&](SqliteConnection &c) {
+        for (const char *statement : schema)
+            if (SqlResult created = c.exec(QString::fromLatin1(statement)); !created.ok())
+                return created;
+        const QString columns =
+            QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.query_json FROM offline_outbox AS m");
+        const SqlResult unfiled =
+            firstFiling ? c.exec(columns)
+                        : c.exec(columns + QStringLiteral(" WHERE m.mutation_id IN (SELECT mutation_id FROM "
+                                                          "offline_outbox_scope WHERE scope = ?)"),
+                                 {kOfflineEveryScope});
+        if (!unfiled.ok())
+            return unfiled;
         SqlResult filed;
         for (const QVariantList &stored : unfiled.rows) {
             OfflineMutationRecord row;
