@@ -60,10 +60,17 @@ SqlResult replayBatch(SqliteConnection &db, const QString &owner)
 {
     SqlResult batch;
     std::set<QString> taken;
-    qint64 after = 0;
+    // From the oldest waiting row (off the status index) the pages walk the rowid: a long queue
+    // is neither read nor sorted whole for one batch, and the delivered rows before it are not
+    // walked at all.
+    const SqlResult oldest =
+        db.exec(QStringLiteral("SELECT MIN(rowid) FROM offline_outbox WHERE status IN %1").arg(offlinesql::kWaiting));
+    if (!oldest.ok())
+        return oldest;
+    qint64 after = oldest.first().isNull() ? 0 : oldest.first().toLongLong() - 1;
     for (;;) {
         const SqlResult page = db.exec(
-            QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE m.status IN %3 AND %4 AND m.rowid > ? "
+            QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE +m.status IN %3 AND %4 AND m.rowid > ? "
                            "ORDER BY m.rowid ASC LIMIT ?")
                 .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
             {owner, after, kPageRows});
