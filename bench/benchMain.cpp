@@ -71,6 +71,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 2;
     registerOfflineBenchmarks();
+    registerQueueBenchmarks();
     registerSyncBenchmarks();
     registerTableBenchmarks();
     registerStartupBenchmarks();

@@ -9,6 +9,7 @@
 namespace korvane::bench {
 
 void registerOfflineBenchmarks();
+void registerQueueBenchmarks();
 void registerSyncBenchmarks();
 void registerTableBenchmarks();
 void registerStartupBenchmarks();

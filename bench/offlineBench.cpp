@@ -1,5 +1,6 @@
 // The offline store: outbox writes against bare SQLite with the same durability, reads of a
 // cached list with pending changes laid over it, and writes into a full cache.
+#include "bareSqlite.h"
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
@@ -23,57 +24,6 @@ namespace korvane::bench {
 namespace {
 
 using test::awaitTask;
-
-// The physical limit: one row of the outbox's shape written with BEGIN IMMEDIATE, INSERT,
-// COMMIT on a connection with the store's journal and synchronous settings (or the ones given,
-// to compare durable settings), statement prepared once.
-class BareSqlite
-{
-public:
-    explicit BareSqlite(const QString &file, const char *journalMode = kLocalStoreDurability.journalMode,
-                        const char *synchronous = kLocalStoreDurability.synchronous)
-    {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-            != SQLITE_OK)
-            return;
-        const QByteArray setup =
-            QByteArray(journalMode) + ";" + synchronous + ";"
-            "CREATE TABLE outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
-            "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
-            "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
-            "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT);"
-            "CREATE INDEX ix_outbox_status_date ON outbox(status, created_at);";
-        m_ok = sqlite3_exec(m_db, setup.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
-               && sqlite3_prepare_v2(m_db,
-                                     "INSERT INTO outbox (mutation_id, method, path, query_json, body_json, "
-                                     "idempotency_key, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                     -1, &m_insert, nullptr)
-                      == SQLITE_OK;
-    }
-    ~BareSqlite()
-    {
-        sqlite3_finalize(m_insert);
-        sqlite3_close(m_db);
-    }
-    bool ok() const { return m_ok; }
-
-    bool insertCommit(const QByteArray &id, const QByteArray &path, const QByteArray &body, const QByteArray &now)
-    {
-        if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
-        const QByteArray values[] = {id, "POST", path, "{}", body, id, now, now};
-        for (int i = 0; i < 8; ++i)
-            sqlite3_bind_text(m_insert, i + 1, values[i].constData(), int(values[i].size()), SQLITE_STATIC);
-        const bool inserted = sqlite3_step(m_insert) == SQLITE_DONE;
-        sqlite3_reset(m_insert);
-        return sqlite3_exec(m_db, inserted ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && inserted;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_insert = nullptr;
-    bool m_ok = false;
-};
 
 // The floor of a cache write: the same answer text written as one row of the cache's shape
 // with INSERT and COMMIT, same journal and synchronous settings, statement prepared once, in the

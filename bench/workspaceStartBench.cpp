@@ -10,6 +10,7 @@
 #include "benchReport.h"
 #include "benchSupport.h"
 #include "benchmarks.h"
+#include "waitingChanges.h"
 
 #include "cli/apiCli/apiController.h"
 #include "cli/registry/controllerRegistry.h"
@@ -18,6 +19,7 @@
 #include "devServer.h"
 #include "layouts/mainWindow.h"
 #include "layouts/myApp.h"
+#include "services/offline/offlineTestSupport.h"
 #include "support/testHttpServer.h"
 
 #include <QApplication>
@@ -134,7 +136,11 @@ std::optional<double> runServedChild(const QTemporaryDir &home, const QString &s
 void workspaceStart(benchmark::State &state)
 {
     const bool online = state.range(0) == 1;
-    const std::string figure = online ? "startup.workspace.online" : "startup.workspace.offline";
+    // Offline with a shop's day of changes waiting (10,000) in the store.
+    const bool longQueue = state.range(0) == 2;
+    const std::string figure = online ? "startup.workspace.online"
+                               : longQueue ? "startup.workspace.offline.10000"
+                                           : "startup.workspace.offline";
     devserver::DevServerOptions options;
     options.auth.passwordIterations = 1000; // sign-in is set-up, not the figure
     devserver::DevServer server(options);
@@ -163,6 +169,18 @@ void workspaceStart(benchmark::State &state)
     }
     if (!online)
         server.stopListening();
+    if (longQueue) {
+        // Written as the user's own: the owner of the answers the first start cached.
+        const QString file = test::databaseFileIn(home.filePath(QStringLiteral("appdata")));
+        const QString owner =
+            test::RawDatabase(file).scalar(QStringLiteral("SELECT user_key FROM offline_http_cache_owner LIMIT 1"));
+        const int waiting = smokeRun() ? 100 : 10'000;
+        if (!writeWaitingChanges(file, owner, shopDay(QStringLiteral("/companies/") + server.demoCompanyId(), waiting, waiting / 10),
+                                 QStringLiteral("day"))) {
+            state.SkipWithError("the waiting changes were not written");
+            return;
+        }
+    }
 
     for (auto _ : state) {
         const std::optional<double> ms = runServedChild(home, session, server.apiRoot());
@@ -204,10 +222,12 @@ int runWorkspaceProbe(const QString &sessionFile, const QString &apiRoot)
 
 void registerWorkspaceStartBenchmarks()
 {
+    // 0: offline, 1: online, 2: offline with 10,000 changes waiting.
     benchmark::RegisterBenchmark("startup/workspace", workspaceStart)
-        ->ArgName("online")
+        ->ArgName("start")
         ->Arg(0)
         ->Arg(1)
+        ->Arg(2)
         ->Iterations(iterationsFor(9, 1))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
 #include "services/offline/sqliteWorker.h"
@@ -36,6 +37,7 @@ struct NewChange
     QString owner;
     QString mutationId;
     QVariantList insertValues;
+    QStringList scopes; // where the reads of the cache find the row
 };
 
 // Runs on the worker thread inside one transaction, so two overlapping writes of the same
@@ -95,14 +97,21 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
                    change.insertValues);
     if (!step.ok())
         return step;
+    // A row already there under this identifier keeps what it is filed under.
+    const bool written = step.changes > 0;
     const QVariantList owner{change.mutationId, change.owner};
     step = db.exec(QStringLiteral("INSERT OR IGNORE INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)"),
                    owner);
     if (!step.ok())
         return step;
-    SqlResult written;
-    written.rows.push_back({change.mutationId});
-    return written;
+    if (written) {
+        step = fileOutboxRow(db, change.mutationId, change.scopes);
+        if (!step.ok())
+            return step;
+    }
+    SqlResult answer;
+    answer.rows.push_back({change.mutationId});
+    return answer;
 }
 
 } // namespace
@@ -138,6 +147,14 @@ QCoro::Task<StoreResult<QString>> OfflineStore::enqueueMutation(Json body, QStri
                            idempotencyKey,
                            change.nowText,
                            change.nowText};
+    OfflineMutationRecord row;
+    row.mutationId = mutationId;
+    row.method = method.toUpper();
+    row.path = path;
+    row.query = query;
+    if (storedBody.is_object())
+        row.body = storedBody;
+    change.scopes = offlineRowScopes(row);
 
     const SqliteWorker::Job write = [change](SqliteConnection &db) { return writeChange(db, change); };
     const SqlResult written = co_await m_worker->transaction(write);
@@ -266,11 +283,15 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationDiscarded(QString mutationId,
 
 QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
 {
-    const QVariantList params{m_userKey};
-    const SqlResult row =
-        co_await exec(QStringLiteral("SELECT COUNT(*) %1 WHERE m.status IN %2 AND %3")
-                          .arg(offlinesql::kOutboxFrom, statusList, offlinesql::kOwnedBy),
-                      params);
+    // A row is the user's unless another user owns it: all rows of the statuses less those of
+    // other users, so a long queue of the user's own is counted off the status index alone.
+    const QVariantList params{m_userKey, m_userKey};
+    const SqlResult row = co_await exec(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1) - "
+                       "(SELECT COUNT(*) FROM offline_outbox_owner AS o JOIN offline_outbox AS m "
+                       "ON m.mutation_id = o.mutation_id WHERE (o.user_key < ? OR o.user_key > ?) AND m.status IN %1)")
+            .arg(statusList),
+        params);
     StoreResult<int> result;
     result.error = row.error;
     if (row.ok()) {

@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStoreFile.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -112,6 +113,8 @@ SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
     }
     if (SqlResult created = db.exec(QString::fromLatin1(kCreateDeliveredVersions)); !created.ok())
         return created;
+    if (SqlResult filed = fileUnscopedOutboxRows(db); !filed.ok())
+        return filed;
     // The prune after every cache write looks for the oldest answers in this order: with the
     // index it reads them first instead of sorting all 1,200 rows each time. (A file that has no
     // cache table yet, written by another version, is left without it.)

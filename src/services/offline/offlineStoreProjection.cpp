@@ -3,6 +3,7 @@
 // one change shows are in offlinePendingProjection.cpp.
 #include "services/offline/offlineStore.h"
 
+#include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlinePendingProjection.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineServerIds.h"
@@ -145,8 +146,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             m_passCachedPaths.reset();
         }
     });
+    // Only the rows filed under a scope of this read: no other row can change its answer, so a
+    // long queue of unrelated changes costs the read nothing.
+    const QStringList scopes = offlineReadScopes(requestPath);
+    QVariantList params(scopes.cbegin(), scopes.cend());
     QString condition = QStringLiteral("m.status IN ") + offlinesql::kWaiting;
-    QVariantList params;
     if (cacheUpdatedAt) {
         // Both sides in the six-digit form, so a row written with three digits compares by time.
         condition = QStringLiteral("(%1 OR (m.status = 'SYNCED' AND m.synced_at IS NOT NULL AND %2 > ?))")
@@ -157,8 +161,12 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // Started before the copy below (tasks run until their first wait): the worker reads the
     // rows while this thread copies the cached answer.
     QCoro::Task<SqlResult> reading = exec(
-        QStringLiteral("SELECT %1 %2 WHERE %3 AND %4 ORDER BY m.rowid ASC LIMIT ?")
-            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, condition, offlinesql::kOwnedBy),
+        QStringLiteral("SELECT %1 FROM (SELECT DISTINCT mutation_id FROM offline_outbox_scope WHERE scope IN (%2)) AS t "
+                       "CROSS JOIN offline_outbox AS m ON m.mutation_id = t.mutation_id "
+                       "LEFT JOIN offline_outbox_owner AS o ON o.mutation_id = m.mutation_id "
+                       "WHERE %3 AND %4 ORDER BY m.rowid ASC LIMIT ?")
+            .arg(offlinesql::kOutboxColumns, QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition,
+                 offlinesql::kOwnedBy),
         params);
     if (source)
         envelope = ApiResult(*source);

@@ -3,6 +3,7 @@
 #include "services/offline/offlineStore.h"
 
 #include "core/clock.h"
+#include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineServerIds.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -59,10 +60,17 @@ SqlResult replayBatch(SqliteConnection &db, const QString &owner)
 {
     SqlResult batch;
     std::set<QString> taken;
-    qint64 after = 0;
+    // From the oldest waiting row (off the status index) the pages walk the rowid: a long queue
+    // is neither read nor sorted whole for one batch, and the delivered rows before it are not
+    // walked at all.
+    const SqlResult oldest =
+        db.exec(QStringLiteral("SELECT MIN(rowid) FROM offline_outbox WHERE status IN %1").arg(offlinesql::kWaiting));
+    if (!oldest.ok())
+        return oldest;
+    qint64 after = oldest.first().isNull() ? 0 : oldest.first().toLongLong() - 1;
     for (;;) {
         const SqlResult page = db.exec(
-            QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE m.status IN %3 AND %4 AND m.rowid > ? "
+            QStringLiteral("SELECT m.rowid AS row_id, %1 %2 WHERE +m.status IN %3 AND %4 AND m.rowid > ? "
                            "ORDER BY m.rowid ASC LIMIT ?")
                 .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
             {owner, after, kPageRows});
@@ -111,11 +119,14 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
 {
     SqlResult ended;
     for (int round = 0; round < 16; ++round) {
+        // Only the rows filed as naming a local record: a long queue of others is not read.
         const SqlResult waiting = db.exec(
             QStringLiteral("SELECT mutation_id, path, query_json, body_json FROM offline_outbox WHERE status IN %1 "
+                           "AND mutation_id IN (SELECT mutation_id FROM offline_outbox_scope WHERE scope IN (?, ?)) "
                            "AND (path LIKE '%offline:%' OR query_json LIKE '%offline:%' OR body_json LIKE '%offline:%') "
                            "ORDER BY rowid")
-                .arg(offlinesql::kWaiting));
+                .arg(offlinesql::kWaiting),
+            {kOfflineNamesLocalScope, kOfflineEveryScope});
         if (!waiting.ok())
             return waiting;
         qint64 endedThisRound = 0;

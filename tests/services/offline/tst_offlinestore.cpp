@@ -170,8 +170,9 @@ void TestOfflineStore::newFileGetsTheSchema()
     QCOMPARE(names, QStringList({"table:offline_delivered_versions", "table:offline_entity_map",
                                  "table:offline_http_cache", "table:offline_http_cache_owner",
                                  "table:offline_meta", "table:offline_outbox", "table:offline_outbox_owner",
-                                 "index:ix_offline_http_cache_path", "index:ix_offline_http_cache_time",
-                                 "index:ix_offline_outbox_status_date"}));
+                                 "table:offline_outbox_scope", "index:ix_offline_http_cache_path",
+                                 "index:ix_offline_http_cache_time", "index:ix_offline_outbox_owner_user",
+                                 "index:ix_offline_outbox_scope_row", "index:ix_offline_outbox_status_date"}));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_date'"),
              QStringLiteral("CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)"));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_http_cache_path'"),

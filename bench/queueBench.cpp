@@ -1,0 +1,146 @@
+// The offline store with a long queue: 1,000, 5,000 and 10,000 changes waiting (a shop's
+// offline day, see waitingChanges.h). Writing one more change against bare SQLite with a table
+// as long, and reading a cached list of 1,000 accounts that none, 50, 200 or all of the waiting
+// changes concern, against the same read with nothing waiting.
+#include "bareSqlite.h"
+#include "benchReport.h"
+#include "benchSupport.h"
+#include "benchmarks.h"
+#include "waitingChanges.h"
+
+#include "services/offline/offlinePendingProjection.h"
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "services/offline/offlineTestSupport.h"
+#include "support/testHttpServer.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace korvane::bench {
+
+namespace {
+
+using test::awaitTask;
+
+// Every change waiting in one of the benchmarks' stores.
+constexpr int kAll = -1;
+const QString kCompanyPath = QStringLiteral("/companies/c1");
+
+std::string queueFigure(const char *what, int waiting) { return std::string("queue.") + what + "." + std::to_string(waiting); }
+
+// One more change of the day at a time, the kinds in turn, against a bare INSERT+COMMIT into a
+// table as long as the outbox, in the same folder, alternating.
+void enqueueIntoLongQueue(benchmark::State &state)
+{
+    const int waiting = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
+    QTemporaryDir folder;
+    OfflineStore store(test::appDataIn(folder.path()));
+    BareSqlite bare(folder.filePath(QStringLiteral("bare-queue.db")));
+    const WaitingChange sample = shopFloorChange(kCompanyPath, 0);
+    const bool ready = folder.isValid() && bare.ok() && awaitTask(store.initialize()).ok()
+                       && writeWaitingChanges(test::databaseFileIn(folder.path()), store.userKey(),
+                                              shopDay(kCompanyPath, waiting, waiting / 10),
+                                              QStringLiteral("day"))
+                       && bare.fill(waiting, sample.path.toUtf8(), QByteArray::fromStdString(sample.body.dump()),
+                                    offlineNow().toUtf8());
+    if (!ready) {
+        state.SkipWithError("fixture did not build");
+        return;
+    }
+    int index = 0;
+    for (auto _ : state) {
+        ++index;
+        const WaitingChange change = index % 4 == 0 ? accountListChange(kCompanyPath, index)
+                                                    : shopFloorChange(kCompanyPath, index);
+        const QByteArray bodyText = QByteArray::fromStdString(change.body.dump());
+        auto start = Clock::now();
+        const bool bareOk = bare.insertCommit(QStringLiteral("b-%1").arg(index).toUtf8(), change.path.toUtf8(), bodyText,
+                                              offlineNow().toUtf8());
+        addSample(queueFigure("bare", int(state.range(0))), msSince(start));
+
+        const QString id = QStringLiteral("more-%1").arg(index);
+        start = Clock::now();
+        const bool queued = awaitTask(store.enqueueMutation(change.body, id, change.method, id, change.path, {})).ok();
+        const double ms = msSince(start);
+        if (!bareOk || !queued) {
+            state.SkipWithError("a write failed");
+            return;
+        }
+        addSample(queueFigure("enqueue", int(state.range(0))), ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+// The cached list of 1,000 accounts with `waiting` changes of which `touching` concern it
+// (kAll: every one).
+void readBesideLongQueue(benchmark::State &state)
+{
+    const int fullWaiting = int(state.range(0));
+    const int waiting = smokeRun() ? fullWaiting / 100 : fullWaiting;
+    const int touching = state.range(1) == kAll ? waiting : std::min(waiting, int(state.range(1)));
+    const std::string figure = "queue.read." + std::to_string(fullWaiting) + "."
+                               + (state.range(1) == kAll ? std::string("all") : std::to_string(state.range(1)));
+    QTemporaryDir folder;
+    OfflineStore store(test::appDataIn(folder.path()));
+    const std::vector<WaitingChange> day = shopDay(kCompanyPath, waiting, touching);
+    const bool ready =
+        folder.isValid()
+        && awaitTask(store.cacheResponse(kAccountsCacheKey, kAccountsPath, listAnswer(accountRecords(1000)))).ok()
+        && (waiting == 0
+            || writeWaitingChanges(test::databaseFileIn(folder.path()), store.userKey(), day, QStringLiteral("day")));
+    if (!ready) {
+        state.SkipWithError("fixture did not build");
+        return;
+    }
+    // The new accounts among the changes a read lays over the list (the oldest 600 that concern it).
+    size_t expected = 1000;
+    int laid = 0;
+    for (const WaitingChange &change : day) {
+        if (laid == kOfflineProjectionRowLimit || !change.path.startsWith(kAccountsPath))
+            continue;
+        ++laid;
+        expected += change.method == QLatin1String("POST") && change.path == kAccountsPath;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const StoreResult<std::optional<ApiResult>> read =
+            awaitTask(store.readCachedResponse(kAccountsCacheKey, kAccountsPath));
+        const double ms = msSince(start);
+        if (!read.ok() || !read.value) {
+            state.SkipWithError("no cached answer");
+            return;
+        }
+        const Json &items = jsonMember(read.value->data(), "items");
+        if (!items.is_array() || items.size() != expected) {
+            noteProblem("readCachedResponse beside a long queue: not every new account shows");
+            state.SkipWithError("wrong projection");
+            return;
+        }
+        addSample(figure, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+} // namespace
+
+void registerQueueBenchmarks()
+{
+    for (const int waiting : {1000, 5000, 10000})
+        benchmark::RegisterBenchmark("queue/enqueue_vs_bare_sqlite", enqueueIntoLongQueue)
+            ->ArgName("waiting")
+            ->Arg(waiting)
+            ->Iterations(iterationsFor(100, 3))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    auto *read = benchmark::RegisterBenchmark("queue/read_cached_1000_records", readBesideLongQueue);
+    read->ArgNames({"waiting", "touching"})->Args({0, 0});
+    for (const int waiting : {1000, 5000, 10000})
+        for (const int touching : {0, 50, kAll})
+            read->Args({waiting, touching});
+    read->Args({10000, 200});
+    read->Iterations(iterationsFor(30, 2))->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+} // namespace korvane::bench

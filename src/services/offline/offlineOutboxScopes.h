@@ -1,0 +1,47 @@
+#pragma once
+
+// Which waiting changes a read of the cache has to look at. Every outbox row is filed under the
+// scopes it can show in (offline_outbox_scope, written with the row); a read lays over its answer
+// only the rows filed under one of its own scopes, so its cost follows the changes that concern
+// it, not the length of the queue. A scope is a superset: a row filed under a read's scope may
+// still change nothing in it, but a row that changes something is always filed there.
+
+#include "services/offline/offlineModels.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korvane {
+
+class SqliteConnection;
+struct SqlResult;
+
+// The scope of a row not filed yet: every read lays it over its answer.
+inline const QString kOfflineEveryScope = QStringLiteral("*");
+
+// Rows that name a record created offline (its local identifier): those the pass may have to
+// hold back or end.
+inline const QString kOfflineNamesLocalScope = QStringLiteral("~local");
+
+// The collection a path lies in, in lower case: the company and its first segment below it
+// ("/companies/C1/stock/balances/x" → "/companies/c1/stock"), else the first segment
+// ("/users/me" → "/users"), "/" for none.
+QString offlineCollectionScope(const QString &path);
+
+// Every scope a row can show in: the collections of the paths its own projection matches (its
+// path, its list, the list a creation adds to), and the other resources its effects reach
+// (account balances, stock balances, work-order consumption, subcontract receipts), and
+// kOfflineNamesLocalScope when it names a record created offline.
+QStringList offlineRowScopes(const OfflineMutationRecord &row);
+
+// The scopes of the rows a read of `requestPath` lays over its answer.
+QStringList offlineReadScopes(const QString &requestPath);
+
+// Run on the worker thread, in the transaction that wrote the row. Files it under its scopes.
+SqlResult fileOutboxRow(SqliteConnection &db, const QString &mutationId, const QStringList &scopes);
+// Run on the worker thread while the store opens: creates the scope table and its triggers and
+// files every row not filed yet (a file written before the table existed, or rows written by
+// another program), so no waiting change is left out of the reads.
+SqlResult fileUnscopedOutboxRows(SqliteConnection &db);
+
+} // namespace korvane

@@ -1,0 +1,277 @@
+// Waiting changes filed by the collections and resources they can show in: a read of the cache
+// looks only at the changes filed under its own scopes, sees every change that concerns it, and a
+// store file written before the changes were filed keeps all of them.
+#include "services/offline/offlineOutboxScopes.h"
+
+#include "offlineTestSupport.h"
+#include "services/offline/offlinePendingProjection.h"
+#include "services/offline/offlineRecordMerge.h"
+#include "services/offline/offlineStore.h"
+#include "services/offline/offlineSyncHelpers.h"
+#include "support/testEntry.h"
+#include "support/testHttpServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <algorithm>
+
+namespace tst_offlineoutboxscopes {
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const QString kAccounts = QStringLiteral("/companies/c1/accounts");
+// 2025-03-04T05:06:07.123Z
+const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
+
+Json json(const char *text)
+{
+    QByteArray real(text);
+    real.replace('\'', '"');
+    return Json::parse(real.constData());
+}
+
+OfflineMutationRecord rowOf(const QString &method, const QString &path, const Json &body)
+{
+    OfflineMutationRecord row;
+    row.mutationId = QStringLiteral("m1");
+    row.method = method;
+    row.path = path;
+    if (body.is_object())
+        row.body = body;
+    row.createdAt = row.updatedAt = QDateTime::fromMSecsSinceEpoch(kT0 / 1000, Qt::UTC);
+    return row;
+}
+
+bool filedForRead(const OfflineMutationRecord &row, const QString &readPath)
+{
+    const QStringList read = offlineReadScopes(readPath);
+    const QStringList filed = offlineRowScopes(row);
+    return std::any_of(filed.begin(), filed.end(), [&](const QString &scope) { return read.contains(scope); });
+}
+
+ApiResult answerWith(Json data)
+{
+    Json map = Json::object();
+    map["success"] = true;
+    map["statusCode"] = 200;
+    map["message"] = "İşlem başarılı.";
+    map["data"] = std::move(data);
+    return ApiResult(map);
+}
+
+QStringList idsIn(const Json &list)
+{
+    QStringList ids;
+    for (const Json &record : list)
+        ids << QString::fromStdString(jsonText(record["id"]));
+    return ids;
+}
+
+// The tables of a store file as the program wrote them before changes were filed by scope.
+const char *const kEarlierSchema[] = {
+    "CREATE TABLE offline_http_cache (cache_key TEXT PRIMARY KEY, request_path TEXT NOT NULL, "
+    "response_json TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    "CREATE INDEX ix_offline_http_cache_path ON offline_http_cache(request_path, updated_at DESC)",
+    "CREATE TABLE offline_outbox (mutation_id TEXT PRIMARY KEY, method TEXT NOT NULL, path TEXT NOT NULL, "
+    "query_json TEXT NOT NULL, body_json TEXT, idempotency_key TEXT NOT NULL, "
+    "status TEXT NOT NULL DEFAULT 'PENDING', attempt_count INTEGER NOT NULL DEFAULT 0, last_error TEXT, "
+    "response_json TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, synced_at TEXT)",
+    "CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)",
+    "CREATE TABLE offline_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL, updated_at TEXT NOT NULL)",
+    "CREATE TABLE offline_entity_map (local_entity_id TEXT PRIMARY KEY, server_entity_id TEXT NOT NULL, "
+    "mutation_id TEXT NOT NULL, resource_path TEXT NOT NULL, resolved_at TEXT NOT NULL)",
+    "CREATE TABLE offline_outbox_owner (mutation_id TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    "CREATE TABLE offline_http_cache_owner (cache_key TEXT PRIMARY KEY, user_key TEXT NOT NULL)",
+    "PRAGMA user_version = 2",
+};
+
+} // namespace
+
+class TestOfflineOutboxScopes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void collectionScope_data();
+    void collectionScope();
+    void readSeesTheChangesThatConcernIt_data();
+    void readSeesTheChangesThatConcernIt();
+    void unrelatedChangesLeaveTheListAlone();
+    void storeFileOfAnEarlierVersionKeepsItsChanges();
+};
+
+void TestOfflineOutboxScopes::collectionScope_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("scope");
+    QTest::newRow("list") << "/companies/c1/accounts" << "/companies/c1/accounts";
+    QTest::newRow("record below it") << "/companies/c1/accounts/a1/movements" << "/companies/c1/accounts";
+    QTest::newRow("two-segment list") << "/companies/C1/Stock/balances" << "/companies/c1/stock";
+    QTest::newRow("company itself") << "/companies/c1" << "/companies/c1";
+    QTest::newRow("outside a company") << "/users/me" << "/users";
+    QTest::newRow("no segment") << "/" << "/";
+}
+
+void TestOfflineOutboxScopes::collectionScope()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, scope);
+    QCOMPARE(offlineCollectionScope(path), scope);
+}
+
+void TestOfflineOutboxScopes::readSeesTheChangesThatConcernIt_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("filed");
+    const QString sales = QStringLiteral("/companies/c1/pos/sales");
+    const QString sale = "{'terminalId':'t1','lines':[{'productId':'p1','quantity':1}]}";
+    const QString movement = "{'warehouseId':'w1','productId':'p1','quantity':2,'movementType':'IN'}";
+    QTest::newRow("account created, account list") << "POST" << kAccounts << "{'accountName':'A'}" << kAccounts << true;
+    QTest::newRow("account created, its local detail")
+        << "POST" << kAccounts << "{}" << kAccounts + "/offline:m1" << true;
+    QTest::newRow("account edited, list") << "PATCH" << kAccounts + "/a1" << "{'city':'İzmir'}" << kAccounts << true;
+    QTest::newRow("account edited, detail") << "PATCH" << kAccounts + "/a1" << "{'city':'İzmir'}" << kAccounts + "/a1" << true;
+    QTest::newRow("account edited, other company") << "PATCH" << kAccounts + "/a1" << "{}" << "/companies/c2/accounts" << false;
+    QTest::newRow("cash collection, account list")
+        << "POST" << kAccounts + "/a1/collections" << "{'amount':100}" << kAccounts << true;
+    QTest::newRow("cash collection, account balance")
+        << "POST" << kAccounts + "/a1/collections" << "{'amount':100}" << kAccounts + "/a1/balance" << true;
+    QTest::newRow("invoice posted, account list") << "POST" << "/companies/c1/invoices/i1/post" << "{}" << kAccounts << true;
+    QTest::newRow("invoice posted, account balance")
+        << "POST" << "/companies/c1/invoices/i1/post" << "{}" << kAccounts + "/a1/balance" << true;
+    QTest::newRow("invoice posted, stock balances")
+        << "POST" << "/companies/c1/invoices/i1/post" << "{}" << "/companies/c1/stock/balances" << true;
+    QTest::newRow("invoice posted, invoice list") << "POST" << "/companies/c1/invoices/i1/post" << "{}" << "/companies/c1/invoices" << true;
+    QTest::newRow("sale, sales list") << "POST" << sales << sale << sales << true;
+    QTest::newRow("sale, its local detail") << "POST" << sales << sale << sales + "/offline:m1" << true;
+    QTest::newRow("sale, stock balances") << "POST" << sales << sale << "/companies/c1/stock/balances" << true;
+    QTest::newRow("sale, account list") << "POST" << sales << sale << kAccounts << false;
+    QTest::newRow("sale, product list") << "POST" << sales << sale << "/companies/c1/products" << false;
+    QTest::newRow("stock movement, stock balances")
+        << "POST" << "/companies/c1/stock/movements" << movement << "/companies/c1/stock/balances" << true;
+    QTest::newRow("stock movement, account list") << "POST" << "/companies/c1/stock/movements" << movement << kAccounts << false;
+    QTest::newRow("quote converted, invoice list")
+        << "POST" << "/companies/c1/quotes/q1/convert-to-invoice" << "{}" << "/companies/c1/invoices"
+        << (offlineListPathForCreateMutation("/companies/c1/quotes/q1/convert-to-invoice") == "/companies/c1/invoices");
+    QTest::newRow("production posted, work-order detail")
+        << "POST" << "/companies/c1/production/work-orders/w1/post-production"
+        << "{'materials':[{'productId':'p1','quantity':1}]}" << "/companies/c1/work-orders/w1" << true;
+    QTest::newRow("goods received, subcontract list")
+        << "POST" << "/companies/c1/production/subcontracts/s1/receive" << "{'items':[{'productId':'p1','quantity':1}]}"
+        << "/companies/c1/subcontracts" << true;
+    QTest::newRow("work-order started, account list") << "POST" << "/companies/c1/work-orders/w1/start" << "{}" << kAccounts << false;
+}
+
+void TestOfflineOutboxScopes::readSeesTheChangesThatConcernIt()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QString, body);
+    QFETCH(QString, read);
+    QFETCH(bool, filed);
+    const OfflineMutationRecord row = rowOf(method, path, json(body.toUtf8().constData()));
+    QCOMPARE(filedForRead(row, read), filed);
+    // A row the read does not look at must leave its answer as it is.
+    if (!filed) {
+        const ApiResult cached = answerWith(json("{'items':[{'id':'a1','city':''},{'id':'w1'},{'id':'offline:m1'}]}"));
+        QVERIFY(offlineProjectMutation(row, read, cached).data() == cached.data());
+    }
+}
+
+// More unrelated changes wait than a read lays over its answer: before, the oldest 600 of all
+// waiting changes were taken and the account created after them did not show in the list.
+void TestOfflineOutboxScopes::unrelatedChangesLeaveTheListAlone()
+{
+    StoreFixture f(kT0);
+    QVERIFY(awaitTask(f.store->cacheResponse(kAccounts, kAccounts, answerWith(json("{'items':[{'id':'a1','city':''}]}"))))
+                .ok());
+    {
+        // Sales written in one go beside the store; the store opened again files them.
+        RawDatabase db(f.file());
+        QVERIFY(db.run("BEGIN"));
+        for (int i = 0; i < kOfflineProjectionRowLimit; ++i) {
+            const QString id = QStringLiteral("sale%1").arg(i);
+            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                     "created_at, updated_at) VALUES (?, 'POST', '/companies/c1/pos/sales', '{}', "
+                     "'{\"terminalId\":\"t1\"}', ?, '2025-03-04T06:00:00.000000Z', '2025-03-04T06:00:00.000000Z')",
+                     {id, id});
+        }
+        QVERIFY(db.run("COMMIT"));
+    }
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    QVERIFY(awaitTask(f.store->enqueueMutation(json("{'accountName':'Yeni'}"), "new", "POST", "new", kAccounts, {})).ok());
+    QVERIFY(awaitTask(f.store->enqueueMutation(json("{'city':'İzmir'}"), "edit", "PATCH", "edit", kAccounts + "/a1", {})).ok());
+
+    const StoreResult<std::optional<ApiResult>> read = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
+    QVERIFY(read.ok() && read.value);
+    const Json &items = read.value->data()["items"];
+    QCOMPARE(idsIn(items), QStringList({"offline:new", "a1"}));
+    QVERIFY(items[1]["city"] == Json("İzmir"));
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, kOfflineProjectionRowLimit + 2);
+}
+
+// A user's file from before: no waiting change is lost, each one still shows where it did, and
+// from now on the reads find them by scope.
+void TestOfflineOutboxScopes::storeFileOfAnEarlierVersionKeepsItsChanges()
+{
+    StoreFixture f(kT0);
+    QVERIFY(QDir().mkpath(QFileInfo(f.file()).path()));
+    {
+        RawDatabase db(f.file());
+        QVERIFY(db.ok());
+        for (const char *statement : kEarlierSchema)
+            QVERIFY2(db.run(QString::fromLatin1(statement)), qPrintable(db.lastError()));
+        const QString cached = QStringLiteral(
+            R"({"success":true,"statusCode":200,"message":"","data":{"items":[{"id":"a1","city":""}]}})");
+        db.query("INSERT INTO offline_http_cache VALUES (?, ?, ?, '2025-03-04T05:06:07.123000Z')",
+                 {kAccounts, kAccounts, cached});
+        const QStringList rows[] = {
+            {"c1", "POST", kAccounts, R"({"accountName":"Yeni"})"},
+            {"e1", "PATCH", kAccounts + "/a1", R"({"city":"İzmir"})"},
+            {"s1", "POST", "/companies/c1/pos/sales", R"({"terminalId":"t1"})"},
+            {"m1", "POST", "/companies/c1/stock/movements", R"({"warehouseId":"w1","productId":"p1","quantity":2})"},
+        };
+        for (const QStringList &row : rows) {
+            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                     "created_at, updated_at) VALUES (?, ?, ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
+                     "'2025-03-04T06:00:00.000000Z')",
+                     {row[0], row[1], row[2], row[3], row[0]});
+            db.query("INSERT INTO offline_outbox_owner VALUES (?, '')", {row[0]});
+        }
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox"), QStringLiteral("4"));
+    }
+
+    QVERIFY(awaitTask(f.store->initialize()).ok());
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, 4);
+    const StoreResult<std::optional<ApiResult>> read = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
+    QVERIFY(read.ok() && read.value);
+    const Json &items = read.value->data()["items"];
+    QCOMPARE(idsIn(items), QStringList({"offline:c1", "a1"}));
+    QVERIFY(items[1]["city"] == Json("İzmir"));
+
+    RawDatabase db(f.file());
+    QCOMPARE(db.scalar("SELECT COUNT(DISTINCT mutation_id) FROM offline_outbox_scope"), QStringLiteral("4"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM offline_outbox_scope WHERE scope = '*'"), QStringLiteral("0"));
+    QCOMPARE(db.scalar("SELECT group_concat(mutation_id) FROM offline_outbox_scope WHERE scope = '/companies/c1/accounts'"),
+             QStringLiteral("c1,e1"));
+    // Written by another program while the store is open: it shows in every read until filed.
+    QVERIFY(db.run("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                   "created_at, updated_at) VALUES ('c2', 'POST', '/companies/c1/accounts', '{}', '{}', 'c2', "
+                   "'2025-03-04T06:00:01.000000Z', '2025-03-04T06:00:01.000000Z')"));
+    const StoreResult<std::optional<ApiResult>> again = awaitTask(f.store->readCachedResponse(kAccounts, kAccounts));
+    QVERIFY(again.ok() && again.value);
+    QCOMPARE(idsIn(again.value->data()["items"]), QStringList({"offline:c2", "offline:c1", "a1"}));
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestOfflineOutboxScopes)
+
+} // namespace tst_offlineoutboxscopes
+#include "tst_offlineoutboxscopes.moc"
