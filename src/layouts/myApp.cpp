@@ -8,6 +8,7 @@
 #include "core/environment.h"
 #include "core/processServices.h"
 #include "components/panelComponent/enterActivatesButton.h"
+#include "components/panelComponent/keyboardFocusRing.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/wheelGuard.h"
 #include "layouts/forgotPasswordPage/resetPasswordPage.h"
@@ -47,6 +48,7 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     Q_UNUSED(binder);
     WheelGuard::install(*qApp);
     EnterActivatesButton::install(*qApp);
+    KeyboardFocusRing::install(*qApp);
     co_await theme.loadTheme();
 
     const QString resetToken = readResetTokenFromUrl(startupLocationFromArguments(arguments));

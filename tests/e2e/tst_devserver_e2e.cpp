@@ -219,6 +219,7 @@ private Q_SLOTS:
     void serverRestartEndsTheSessionAndTheChangeWaits_data();
     void serverRestartEndsTheSessionAndTheChangeWaits();
     void professionalAccountsLookRight();
+    void headerActionIsAFewTabsAway();
     void accountingScreensTellOneStory();
     void demoModulesShowTheirRecords_data();
     void demoModulesShowTheirRecords();
@@ -537,6 +538,46 @@ void TestDevServerE2e::professionalAccountsLookRight()
     flushEvents();
     run.shot(QStringLiteral("professional-sync-badge"));
     QVERIFY(run.server.resumeListening());
+}
+
+// From the menu's search field the open screen's "Yeni Cari" is a few Tab presses away: Tab stops
+// at the menu's group headers and the open module, not at each of the forty-odd modules (the
+// arrows walk those).
+void TestDevServerE2e::headerActionIsAFewTabsAway()
+{
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    PanelController &panel = run.panelPage()->controller();
+    awaitTask(panel.openModuleByKey(QStringLiteral("cari")));
+    QVERIFY(waitUntil([&] { return run.find<AccountModule>() && !panel.moduleLoading.get(); }, 10000));
+    auto *create = run.find<QPushButton>(QStringLiteral("accountCreate"));
+    auto *search = run.find<QLineEdit>(QStringLiteral("professionalSidebarSearch"));
+    QVERIFY(create && search);
+    QApplication::setActiveWindow(run.window.get());
+    search->setFocus(Qt::OtherFocusReason);
+    QVERIFY(waitUntil([&] { return search->hasFocus(); }));
+    int presses = 0;
+    for (; presses < 200 && !create->hasFocus(); ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(create->hasFocus(), "Tab never reached the header action");
+    qInfo().noquote() << "Tab presses from the menu's search to \"Yeni Cari\":" << presses;
+    QVERIFY2(presses <= 25, qPrintable(QString::number(presses)));
+
+    // The arrows walk the menu from the open module to its neighbours and back.
+    QToolButton *open = nullptr;
+    for (QToolButton *button : run.window->findChildren<QToolButton *>(QStringLiteral("professionalSidebarButton")))
+        if (button->property("moduleKey").toString() == u"cari")
+            open = button;
+    QVERIFY(open);
+    open->setFocus(Qt::TabFocusReason);
+    QVERIFY(waitUntil([&] { return open->hasFocus(); }));
+    QTest::keyClick(open, Qt::Key_Down);
+    QWidget *next = QApplication::focusWidget();
+    QVERIFY(next && next != open);
+    QVERIFY(next->objectName().startsWith(QStringLiteral("professionalSidebar")));
+    QTest::keyClick(next, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), open);
 }
 
 namespace {

@@ -1,5 +1,7 @@
-// Enter on a focused button presses it, as Space does; other widgets and chords keep Enter.
+// Enter on a focused button presses it, as Space does; other widgets and chords keep Enter. The
+// control the keyboard moved to wears a ring; one the mouse chose does not.
 #include "components/panelComponent/enterActivatesButton.h"
+#include "components/panelComponent/keyboardFocusRing.h"
 #include "support/testEntry.h"
 
 #include <QApplication>
@@ -20,10 +22,18 @@ class TestEnterButton : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { EnterActivatesButton::install(*qApp); }
+    void initTestCase()
+    {
+        EnterActivatesButton::install(*qApp);
+        m_ring = KeyboardFocusRing::install(*qApp);
+    }
     void enterOnTheFocusedWidget_data();
     void enterOnTheFocusedWidget();
     void dialogDefaultStaysPutWhenAnotherButtonHasFocus();
+    void ringFollowsTheKeyboardOnly();
+
+private:
+    KeyboardFocusRing *m_ring = nullptr;
 };
 
 void TestEnterButton::enterOnTheFocusedWidget_data()
@@ -91,6 +101,39 @@ void TestEnterButton::dialogDefaultStaysPutWhenAnotherButtonHasFocus()
 }
 
 KORVANE_TEST_MAIN(TestEnterButton)
+
+void TestEnterButton::ringFollowsTheKeyboardOnly()
+{
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *search = new QPushButton(QStringLiteral("Ara"));
+    auto *create = new QPushButton(QStringLiteral("Yeni Cari"));
+    for (QPushButton *button : {search, create}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+    }
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    search->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(search->hasFocus());
+    QCOMPARE(m_ring->ringed(), nullptr);
+
+    QTest::keyClick(search, Qt::Key_Tab);
+    QTRY_VERIFY(create->hasFocus());
+    QCOMPARE(m_ring->ringed(), create);
+    auto *ring = create->findChild<QWidget *>(QStringLiteral("keyboardFocusRing"));
+    QVERIFY(ring && ring->isVisible());
+    QCOMPARE(ring->geometry(), create->rect());
+
+    QTest::keyClick(create, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(search->hasFocus());
+    QCOMPARE(m_ring->ringed(), search);
+
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTRY_VERIFY(create->hasFocus());
+    QCOMPARE(m_ring->ringed(), nullptr);
+}
 
 } // namespace tst_enterbutton
 #include "tst_enterbutton.moc"

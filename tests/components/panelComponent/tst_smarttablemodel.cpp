@@ -1,9 +1,12 @@
 // The data table's model: which columns show, which rows stay and in what order.
 #include "components/panelComponent/smartTableModel.h"
+
+#include "components/panelComponent/smartColumnFit.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +112,8 @@ class TestSmartTableModel : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void narrowRoomShrinksTheTexts_data();
+    void narrowRoomShrinksTheTexts();
     void initTestCase();
     void search_data();
     void search();
@@ -604,6 +609,39 @@ void TestSmartTableModel::longestShownText()
     const int section = int(table.model.visibleColumnKeys().indexOf(QStringLiteral("balance")));
     QCOMPARE(table.model.longestShownText(section), expected);
     QCOMPARE(table.model.longestShownText(-1), QString());
+}
+
+// Each column as (asked width, minimum): built-in types, which any data table can carry.
+using Rooms = QList<QPoint>;
+
+void TestSmartTableModel::narrowRoomShrinksTheTexts_data()
+{
+    QTest::addColumn<Rooms>("columns");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<int>>("widths");
+
+    // The invoice list: number, type, account (texts), date, total, status.
+    const Rooms invoice{{175, 110}, {150, 110}, {240, 110}, {145, 145}, {150, 150}, {155, 155}};
+    QTest::newRow("room enough: as asked") << invoice << 1100 << QList<int>{175, 150, 240, 145, 150, 155};
+    QTest::newRow("exactly the room") << invoice << 1015 << QList<int>{175, 150, 240, 145, 150, 155};
+    // 115 short; the texts can spare 65, 40 and 130 (235): each gives its share, the first ones
+    // the pixels the shares leave.
+    QTest::newRow("texts give way in proportion") << invoice << 900 << QList<int>{143, 130, 177, 145, 150, 155};
+    QTest::newRow("never below the minimums") << invoice << 500 << QList<int>{110, 110, 110, 145, 150, 155};
+    QTest::newRow("nothing can give way") << Rooms{{100, 100}, {80, 80}} << 120 << QList<int>{100, 80};
+    QTest::newRow("no columns") << Rooms{} << 300 << QList<int>{};
+}
+
+void TestSmartTableModel::narrowRoomShrinksTheTexts()
+{
+    QFETCH(Rooms, columns);
+    QFETCH(int, room);
+    QFETCH(QList<int>, widths);
+    std::vector<SmartColumnRoom> rooms;
+    for (const QPoint &column : columns)
+        rooms.push_back({column.x(), column.y()});
+    const std::vector<int> fitted = smartFittedWidths(rooms, room);
+    QCOMPARE(QList<int>(fitted.begin(), fitted.end()), widths);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestSmartTableModel)

@@ -5,6 +5,8 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/sales/invoiceRules.h"
 #include "layouts/panelPage/professional/dashboardGlyphs.h"
 #include "layouts/panelPage/professional/dashboardPieces.h"
 #include "layouts/panelPage/professional/dashboardScheduling.h"
@@ -222,7 +224,12 @@ void DashboardInvoiceSection::rebuild()
     clearDashboardLayout(m_column);
     if (!m_controller.dashboardInvoicesOk.get())
         return;
-    const std::vector<Json> &invoices = m_controller.dashboardRecentInvoices.get();
+    // A new draft's date and figures are read as the invoice list reads them.
+    const PanelController &panel = m_controller;
+    const std::vector<Json> invoices =
+        chosenLabelRows(panel.dashboardRecentInvoices.get(), [&panel](const Json &invoice) {
+            return invoiceWithChosenLabels(invoice, panel.accounts.get(), panel.products.get());
+        });
     if (invoices.empty()) {
         auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
                                      QStringLiteral("Henüz fatura kaydı yok"),

@@ -181,8 +181,9 @@ bool dashboardTrendIsFlat(const std::vector<double> &values)
 
 QString dashboardTrendChip(const Json &invoice)
 {
+    // A record id is no name a user can read: a draft without its number is "Taslak".
     return dashboardDateLabel(jsonMember(invoice, "issueDate")) + QStringLiteral(" • ")
-           + panelMapValue(invoice, {QStringLiteral("documentNo"), QStringLiteral("id")}, QStringLiteral("Taslak"));
+           + panelMapValue(invoice, {QStringLiteral("documentNo")}, QStringLiteral("Taslak"));
 }
 
 DashboardLineChart dashboardLineChart(const std::vector<double> &values, QSizeF size, const QString &currencyCode)

@@ -10,12 +10,15 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvane::professional {
 
@@ -59,6 +62,37 @@ QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent)
     return label;
 }
 
+// Up and Down walk the menu's headers and modules in the order they are shown: Tab stops only at
+// the headers and the open module, so the open screen is a few presses away, not one per module.
+bool stepSidebarFocus(QWidget *from, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
+        return false;
+    QWidget *menu = from;
+    while (menu && !qobject_cast<PanelSidebar *>(menu))
+        menu = menu->parentWidget();
+    if (!menu)
+        return false;
+    std::vector<QToolButton *> stops;
+    for (QToolButton *button : menu->findChildren<QToolButton *>()) {
+        const QString name = button->objectName();
+        if (button->isVisible()
+            && (name == u"professionalSidebarButton" || name == u"professionalSidebarCategory"))
+            stops.push_back(button);
+    }
+    std::sort(stops.begin(), stops.end(), [menu](QWidget *a, QWidget *b) {
+        return a->mapTo(menu, QPoint()).y() < b->mapTo(menu, QPoint()).y();
+    });
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at == stops.end())
+        return false;
+    const bool down = event->key() == Qt::Key_Down;
+    if (down ? at + 1 != stops.end() : at != stops.begin())
+        (*(down ? at + 1 : at - 1))->setFocus(Qt::TabFocusReason);
+    event->accept();
+    return true;
+}
+
 // The frame-only header of a category; see PanelSidebarButton::paintEvent.
 class CategoryHeader : public QToolButton
 {
@@ -66,6 +100,12 @@ public:
     using QToolButton::QToolButton;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!stepSidebarFocus(this, event))
+            QToolButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QStylePainter painter(this);
@@ -89,6 +129,8 @@ PanelSidebarButton::PanelSidebarButton(const Json &module, bool selected, bool f
     setProperty("moduleKey", moduleKey);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // Tab stops at the open module only; the arrows reach the others.
+    setFocusPolicy(selected ? Qt::StrongFocus : Qt::ClickFocus);
     setText(buttonText(textOf(module, "title")));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto *row = new QHBoxLayout(this);
@@ -125,6 +167,12 @@ PanelSidebarButton::PanelSidebarButton(const Json &module, bool selected, bool f
 QSize PanelSidebarButton::sizeHint() const { return layout()->totalSizeHint(); }
 
 QSize PanelSidebarButton::minimumSizeHint() const { return layout()->totalMinimumSize(); }
+
+void PanelSidebarButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!stepSidebarFocus(this, event))
+        QToolButton::keyPressEvent(event);
+}
 
 // The content is laid out by child labels; the button's own text stays for readers and tests
 // but is not drawn, so it never shows under the labels.

@@ -250,8 +250,9 @@ void TestDashboardChartRules::trendChips_data()
 
     QTest::newRow("document number") << parsed(R"({"issueDate":"2024-03-05","documentNo":"KRV2024001","id":"x"})")
                                      << "05.03 • KRV2024001";
-    QTest::newRow("id when no number") << parsed(R"({"issueDate":"2024-03-05","documentNo":"  ","id":"inv-7"})")
-                                       << "05.03 • inv-7";
+    QTest::newRow("draft never named by its id")
+        << parsed(R"({"issueDate":"2024-03-05","documentNo":"  ","id":"9795f13c-5d1e-4c1a-9a0e-2f7b7c1d0e11"})")
+        << "05.03 • Taslak";
     QTest::newRow("draft without either") << parsed(R"({"issueDate":"bozuk"})") << "Tarih yok • Taslak";
 }
 

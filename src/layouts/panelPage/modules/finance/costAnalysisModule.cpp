@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelTextField.h"
@@ -380,7 +381,7 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
     dateOptions.label = QStringLiteral("Değerleme Tarihi");
     m_date = new PanelTextField(dateOptions, filterCard);
     m_date->setObjectName(QStringLiteral("costValuationDate"));
-    // Picked, never typed: the day goes to the server exactly as the picker wrote it.
+    // Picked, never typed: shown as every date is shown, sent as the server reads a day.
     m_date->lineEdit()->setReadOnly(true);
     m_date->lineEdit()->setCursor(Qt::PointingHandCursor);
     // Not the first stop of the screen: focus would select the day as if it could be typed.
@@ -389,7 +390,7 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
         accountingGlyph(AccountingGlyph::DateRange, ThemaColor::textSecondary(this)), QLineEdit::TrailingPosition);
     connect(calendar, &QAction::triggered, this, [this] { pickDate(); });
     m_date->lineEdit()->installEventFilter(this);
-    m_date->setText(hrApiDate(now()));
+    m_date->setText(panelDateOnly(now()));
     filters->addWidget(m_date, 2, Qt::AlignBottom);
 
     PanelTextFieldOptions searchOptions;
@@ -443,13 +444,15 @@ std::vector<Json> CostAnalysisModule::filteredItems() const
     return costValuationItems(m_controller.inventoryValuation.get(), m_search->text());
 }
 
-void CostAnalysisModule::refresh() { m_controller.loadInventoryValuation(m_date->text().trimmed()); }
+void CostAnalysisModule::refresh() { m_controller.loadInventoryValuation(valuationDay()); }
+
+QString CostAnalysisModule::valuationDay() const { return hrNormalizeApiDate(m_date->text()); }
 
 QCoro::Task<void> CostAnalysisModule::pickDate()
 {
     const QPointer<CostAnalysisModule> self(this);
     DatePickRequest request;
-    request.initial = costInputDate(m_date->text(), now().date());
+    request.initial = costInputDate(valuationDay(), now().date());
     request.first = QDate(2000, 1, 1);
     request.last = QDate(2100, 1, 1);
     request.helpText = QStringLiteral("Değerleme Tarihi");
@@ -459,7 +462,7 @@ QCoro::Task<void> CostAnalysisModule::pickDate()
     if (!self || !day)
         co_return;
     // Only the field changes: the valuation is read again by "Hesapla" or "Yenile".
-    m_date->setText(hrApiDate(QDateTime(*day, QTime(12, 0))));
+    m_date->setText(panelDateOnly(QDateTime(*day, QTime(12, 0))));
 }
 
 QCoro::Task<void> CostAnalysisModule::openProduct(CostValuationRowTexts row)
@@ -476,7 +479,7 @@ QCoro::Task<bool> CostAnalysisModule::recordSnapshot()
     if (m_selectedId.isEmpty())
         co_return false;
     // No guard while it runs: a second tap records a second snapshot.
-    co_return co_await m_controller.createProductCostSnapshot(m_selectedId, m_date->text().trimmed());
+    co_return co_await m_controller.createProductCostSnapshot(m_selectedId, valuationDay());
 }
 
 void CostAnalysisModule::rebuildBody()
@@ -508,7 +511,7 @@ void CostAnalysisModule::rebuildBody()
 
     const Json &valuation = m_controller.inventoryValuation.get();
     const std::vector<Json> items = filteredItems();
-    const CostValuationTiles tiles = costValuationTiles(valuation, int(items.size()), m_date->text());
+    const CostValuationTiles tiles = costValuationTiles(valuation, int(items.size()), valuationDay());
     auto *tileRow = new QWidget(this);
     auto *tileLayout = new QHBoxLayout(tileRow);
     tileLayout->setContentsMargins(0, 0, 0, 0);

@@ -141,6 +141,8 @@ public:
     PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
     PanelTextField *dateField() const { return m_date; }
+    // The field's day as the server reads it: "yyyy-MM-dd".
+    QString valuationDay() const;
     PanelTextField *searchField() const { return m_search; }
     QPushButton *calculateButton() const { return m_calculate; }
     std::vector<CostMetric *> tiles() const { return m_tiles; } // none while loading

@@ -192,10 +192,12 @@ void AccountModule::arrangeFilters(bool oneRow)
             m_filterGrid->setColumnStretch(i, stretch[i]);
         }
     } else {
+        // Two by two, not one under another: on a laptop screen the rows stay in sight.
         for (int i = 0; i < 4; ++i)
-            m_filterGrid->addWidget(controls[i], i, 0);
-        m_filterGrid->addWidget(m_buttons, 4, 0, Qt::AlignRight);
+            m_filterGrid->addWidget(controls[i], i / 2, i % 2);
+        m_filterGrid->addWidget(m_buttons, 2, 0, 1, 2, Qt::AlignRight);
         m_filterGrid->setColumnStretch(0, 1);
+        m_filterGrid->setColumnStretch(1, 1);
     }
 }
 

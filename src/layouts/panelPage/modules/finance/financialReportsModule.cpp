@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelDatePicker.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelStates.h"
@@ -117,8 +118,9 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     m_start = dateField(QStringLiteral("Başlangıç"), "financialReportStart", filterBox);
     m_end = dateField(QStringLiteral("Bitiş"), "financialReportEnd", filterBox);
     const FinancialReportRange range = financialReportDefaultRange(Clock::instance().now());
-    m_start->setText(range.from);
-    m_end->setText(range.to);
+    // Shown as every date is shown; the server gets "yyyy-MM-dd".
+    m_start->setText(panelDateOnly(Json(toStd(range.from))));
+    m_end->setText(panelDateOnly(Json(toStd(range.to))));
     for (PanelTextField *date : {m_start, m_end}) {
         date->lineEdit()->installEventFilter(this);
         filters->addWidget(date);
@@ -253,8 +255,8 @@ QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
     const QPointer<PanelController> controller(&m_controller);
-    const QString from = m_start->text().trimmed();
-    const QString to = m_end->text().trimmed();
+    const QString from = hrNormalizeApiDate(m_start->text());
+    const QString to = hrNormalizeApiDate(m_end->text());
     const QString branch = m_branch.value_or(QString());
     co_await m_controller.loadFinancialReports(from, to, branch);
     if (!self || !controller)
@@ -274,7 +276,7 @@ QCoro::Task<void> FinancialReportsModule::pickDate(bool start)
     const QPointer<FinancialReportsModule> self(this);
     const QPointer<PanelTextField> target(start ? m_start : m_end);
     DatePickRequest request;
-    request.initial = financialReportPickerStart(target->text(), Clock::instance().now().date());
+    request.initial = financialReportPickerStart(hrNormalizeApiDate(target->text()), Clock::instance().now().date());
     request.first = QDate(2000, 1, 1);
     request.last = QDate(2100, 1, 1);
     request.helpText = start ? QStringLiteral("Başlangıç") : QStringLiteral("Bitiş");
@@ -284,7 +286,7 @@ QCoro::Task<void> FinancialReportsModule::pickDate(bool start)
     // Cancelled: the input stays as it was; a chosen day loads nothing by itself.
     if (!self || !target || !day)
         co_return;
-    target->setText(hrApiDate(QDateTime(*day, QTime(0, 0))));
+    target->setText(panelDateOnly(QDateTime(*day, QTime(0, 0))));
 }
 
 void FinancialReportsModule::takeSnapshot()
@@ -296,8 +298,8 @@ void FinancialReportsModule::takeSnapshot()
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
-    m_controller.createFinancialReportSnapshot(*type, m_branch.value_or(QString()), m_start->text().trimmed(),
-                                               m_end->text().trimmed());
+    m_controller.createFinancialReportSnapshot(*type, m_branch.value_or(QString()), hrNormalizeApiDate(m_start->text()),
+                                               hrNormalizeApiDate(m_end->text()));
 }
 
 void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountId)
@@ -309,8 +311,8 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
         m_controller.clearGeneralLedger();
         return;
     }
-    m_controller.loadGeneralLedger(*accountId, m_branch.value_or(QString()), m_start->text().trimmed(),
-                                   m_end->text().trimmed());
+    m_controller.loadGeneralLedger(*accountId, m_branch.value_or(QString()), hrNormalizeApiDate(m_start->text()),
+                                   hrNormalizeApiDate(m_end->text()));
 }
 
 void FinancialReportsModule::showTab()

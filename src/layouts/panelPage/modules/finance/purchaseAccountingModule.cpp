@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
 #include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -151,6 +152,9 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
     connect(&controller.accountingPurchasesLoading, &ObservableBase::changed, this,
             &PurchaseAccountingModule::rebuildBody);
     connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildSuppliers);
+    // A new document names its supplier and products by id; their labels come from these lists.
+    connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
+    connect(&controller.products, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
     rebuildSuppliers();
     rebuildBody();
 }
@@ -232,7 +236,12 @@ void PurchaseAccountingModule::rebuildBody()
 {
     const ModuleListRead read = readOf(controller().accountingPurchases, &controller().accountingPurchasesLoading);
     m_refresh->setEnabled(!read.loading);
-    showCards(read, controller().accountingPurchases.get(), [this](const Json &document) {
+    const PanelController &panel = controller();
+    const std::vector<Json> documents =
+        chosenLabelRows(panel.accountingPurchases.get(), [&panel](const Json &document) {
+            return purchaseWithChosenLabels(document, panel.accounts.get(), panel.products.get());
+        });
+    showCards(read, documents, [this](const Json &document) {
         auto *card = new PurchaseCard(document, this);
         connect(card, &PurchaseCard::detailRequested, this, [this](const QString &id) { openDetail(id); });
         return card;

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 
 #include <QSet>
 
@@ -120,6 +121,56 @@ std::vector<AccountingChoice> purchaseSupplierFilterChoices(const std::vector<Js
         choices.push_back({(code + u' ' + erpAccountDisplayName(supplier)).trimmed(), idText(supplier)});
     }
     return choices;
+}
+
+Json purchaseWithChosenLabels(Json document, const std::vector<Json> &accounts, const std::vector<Json> &products)
+{
+    if (!document.is_object())
+        return document;
+    fillChosenMap(document, "supplier", "supplierAccountId", accounts,
+                  {{"name",
+                    {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("title"),
+                     QStringLiteral("shortName"), QStringLiteral("legalName")}}});
+    double subtotal = 0;
+    double vatTotal = 0;
+    bool complete = jsonMember(document, "lines").is_array() && !document["lines"].empty();
+    if (jsonMember(document, "lines").is_array()) {
+        for (Json &line : document["lines"]) {
+            if (!line.is_object()) {
+                complete = false;
+                continue;
+            }
+            fillChosenText(line, "productCode", "productId", products,
+                           {QStringLiteral("productCode"), QStringLiteral("code")});
+            fillChosenText(line, "productName", "productId", products,
+                           {QStringLiteral("productName"), QStringLiteral("name")});
+            const std::optional<double> quantity = chosenNumber(line, "quantity");
+            const std::optional<double> price = chosenNumber(line, "unitPrice");
+            if (!quantity || !price) {
+                complete = false;
+                continue;
+            }
+            const double net = erpLineNet(*quantity, *price);
+            const double vat = erpLineVat(*quantity, *price, chosenNumber(line, "vatRate").value_or(0));
+            if (!chosenPresent(line, "lineTotal"))
+                line["lineTotal"] = net;
+            if (!chosenPresent(line, "vatAmount"))
+                line["vatAmount"] = vat;
+            subtotal += net;
+            vatTotal += vat;
+        }
+    }
+    if (complete) {
+        subtotal = erpRound2(subtotal);
+        vatTotal = erpRound2(vatTotal);
+        if (!chosenPresent(document, "subtotalAmount"))
+            document["subtotalAmount"] = subtotal;
+        if (!chosenPresent(document, "vatTotalAmount"))
+            document["vatTotalAmount"] = vatTotal;
+        if (!chosenPresent(document, "grandTotalAmount"))
+            document["grandTotalAmount"] = erpRound2(subtotal + vatTotal);
+    }
+    return document;
 }
 
 PurchaseDetailTexts purchaseDetailTexts(const Json &document)

@@ -38,6 +38,12 @@ struct PurchaseCardTexts
 };
 PurchaseCardTexts purchaseCardTexts(const Json &document);
 
+// The document as the screens show it: a new one names its supplier and products by id alone and
+// may come without figures; the supplier's name comes from `accounts`, the products' code and
+// name from `products`, each line's net and VAT and the totals from the lines (each line's net to
+// the kuruş, its VAT on that net). What the record itself holds stays.
+Json purchaseWithChosenLabels(Json document, const std::vector<Json> &accounts, const std::vector<Json> &products);
+
 // Current accounts a purchase may be recorded for: in list order, each id once (its first
 // record decides, records without an id are skipped), active (no status counts as active) and
 // of type SUPPLIER or BOTH (`accountType`, else `type`).

@@ -62,6 +62,8 @@ QCoro::Task<void> PurchaseDetailDialog::load()
     std::optional<Json> record = co_await m_controller.getAccountingPurchase(m_id);
     if (!self)
         co_return;
+    if (record)
+        record = purchaseWithChosenLabels(std::move(*record), m_controller.accounts.get(), m_controller.products.get());
     m_record = std::move(record);
     m_loading = false;
     render();

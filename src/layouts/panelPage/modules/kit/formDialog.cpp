@@ -63,6 +63,13 @@ QStringList trimmed(QStringList values)
 
 } // namespace
 
+namespace {
+
+// However short the window, the fields keep this much of it.
+constexpr int kShortestFormScroll = 160;
+
+} // namespace
+
 PanelOverlayDialog::Shape formDialogShape(int contentWidth, int maxHeight)
 {
     PanelOverlayDialog::Shape shape;
@@ -123,6 +130,9 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
         connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
     else
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The save key is told where the user looks for it: on the button.
+    if (m_options.saveToolTip.isEmpty() && m_options.keyboardShortcuts)
+        m_options.saveToolTip = m_options.saveText + QStringLiteral(" (Ctrl/⌘ + S)");
     if (m_options.saveLook == FormDialogOptions::SaveLook::Primary) {
         m_save = new PanelPrimaryButton(m_options.saveText, [this] { save(); }, m_options.saveIcon,
                                         m_options.saveToolTip, card());
@@ -286,8 +296,23 @@ void FormDialog::focusField(QWidget *field)
 
 void FormDialog::fitContent()
 {
-    if (m_options.fitHeight > 0 && isVisible())
-        fitFormScroll(m_scroll, m_content, m_options.fitHeight);
+    if (m_options.fitHeight <= 0 || !isVisible() || !m_scroll)
+        return;
+    // In a short window the fields scroll sooner: the heading and the buttons keep their room
+    // instead of being laid over the last fields.
+    int most = m_options.fitHeight;
+    if (QLayout *column = card()->layout()) {
+        const int cardRoom = std::min(m_options.shape.maxHeight, height() - 2 * m_options.shape.edgeMargin);
+        const int besides = column->totalMinimumSize().height() - m_scroll->minimumHeight();
+        most = std::clamp(cardRoom - besides, std::min(kShortestFormScroll, most), most);
+    }
+    fitFormScroll(m_scroll, m_content, most);
+}
+
+void FormDialog::resizeEvent(QResizeEvent *event)
+{
+    PanelOverlayDialog::resizeEvent(event);
+    fitContent();
 }
 
 void FormDialog::showEvent(QShowEvent *event)

@@ -89,7 +89,7 @@ std::vector<CompanySection> companySections(const Json &record)
           {QStringLiteral("Ticaret Sicil No"), shown(record, "tradeRegistryNo")},
           {QStringLiteral("MERSİS No"), shown(record, "mersisNo")},
           {QStringLiteral("Firma Türü"), companyTypeText(jsonMember(record, "companyType"))},
-          {QStringLiteral("Kuruluş Tarihi"), shown(record, "establishmentDate")}}},
+          {QStringLiteral("Kuruluş Tarihi"), panelDateOnly(jsonMember(record, "establishmentDate"))}}},
         {CompanySectionKind::Settings,
          QStringLiteral("Korvane Ayarları"),
          {{QStringLiteral("Varsayılan Para Birimi"), shown(record, "defaultCurrencyCode")},

@@ -10,6 +10,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrPdksDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
@@ -152,15 +153,26 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent) : QWidg
     column->addWidget(m_attendance);
     column->addStretch(1);
 
-    connect(&controller.hrEmployees, &ObservableBase::changed, this, [this] {
-        m_table->setRows(m_controller.hrEmployees.get());
-        rebuildEmployees();
-    });
+    // A new card names its branch by id; the branch's name comes from the branches list.
+    for (ObservableBase *list : {static_cast<ObservableBase *>(&controller.hrEmployees),
+                                 static_cast<ObservableBase *>(&controller.branches)})
+        connect(list, &ObservableBase::changed, this, [this] {
+            showEmployeeRows();
+            rebuildEmployees();
+        });
     connect(&controller.hrLoading, &ObservableBase::changed, this, &HrPdksModule::rebuildEmployees);
     connect(&controller.permissions, &ObservableBase::changed, this, &HrPdksModule::showView);
-    m_table->setRows(controller.hrEmployees.get());
+    showEmployeeRows();
     rebuildEmployees();
     showView();
+}
+
+void HrPdksModule::showEmployeeRows()
+{
+    const PanelController &panel = m_controller;
+    m_table->setRows(chosenLabelRows(panel.hrEmployees.get(), [&panel](const Json &card) {
+        return hrEmployeeWithChosenLabels(card, panel.branches.get());
+    }));
 }
 
 HrPdksModule::~HrPdksModule() = default;

@@ -103,6 +103,8 @@ private:
     QWidget *buildFilters();
     void showView();
     void rebuildEmployees();
+    // The cards with the name of the branch they name by id.
+    void showEmployeeRows();
     bool canManageEmployees() const;
 
     PanelController &m_controller;

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/people/hrDateRules.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
@@ -56,6 +57,12 @@ std::vector<SmartTableColumn> hrEmployeeColumns()
                [](const Json &row) { return hrEmployeeStatusText(jsonMember(row, "status")); },
                SmartColumnKind::Status),
     };
+}
+
+Json hrEmployeeWithChosenLabels(Json card, const std::vector<Json> &branches)
+{
+    fillChosenText(card, "branchName", "branchId", branches, {QStringLiteral("name")});
+    return card;
 }
 
 QString hrEmployeeId(const Json &card)

@@ -23,6 +23,10 @@ namespace korvane {
 // department, branch and status take quick filters.
 std::vector<SmartTableColumn> hrEmployeeColumns();
 
+// The card as the table shows it: a new one names its branch by id alone; the branch's name comes
+// from `branches`. A name the card holds stays.
+Json hrEmployeeWithChosenLabels(Json card, const std::vector<Json> &branches);
+
 // The identifier an edit is sent to: the card's `id` as text, "" when it has none. Such a card
 // offers no edit: its path would name the whole list.
 QString hrEmployeeId(const Json &card);

@@ -7,6 +7,7 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
@@ -81,7 +82,11 @@ InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
     m_table->setObjectName(QStringLiteral("invoiceTable"));
     setTable(m_table);
 
-    connect(&controller.invoices, &ObservableBase::changed, this, &InvoiceModule::rebuild);
+    // A new draft names its account and products by id; their labels come from these lists.
+    for (ObservableBase *list : {static_cast<ObservableBase *>(&controller.invoices),
+                                 static_cast<ObservableBase *>(&controller.accounts),
+                                 static_cast<ObservableBase *>(&controller.products)})
+        connect(list, &ObservableBase::changed, this, &InvoiceModule::rebuild);
     rebuild();
 }
 
@@ -96,7 +101,10 @@ bool InvoiceModule::canCreate() const
 void InvoiceModule::rebuild()
 {
     // The table keeps the user's own search, sort and filters across new rows.
-    m_table->setRows(controller().invoices.get());
+    const PanelController &panel = controller();
+    m_table->setRows(chosenLabelRows(panel.invoices.get(), [&panel](const Json &invoice) {
+        return invoiceWithChosenLabels(invoice, panel.accounts.get(), panel.products.get());
+    }));
     showTable(readOf(controller().invoices), controller().invoices.get().size());
 }
 
@@ -120,7 +128,8 @@ QCoro::Task<void> InvoiceModule::openDetail(Json row)
     // A failure was shown by the read; an answer without a record opens nothing.
     if (!self || !answer.success() || !answer.data().is_object())
         co_return;
-    auto *dialog = new InvoiceDetailDialog(answer.data(), this);
+    auto *dialog = new InvoiceDetailDialog(
+        invoiceWithChosenLabels(answer.data(), controller().accounts.get(), controller().products.get()), this);
     dialog->open();
 }
 

@@ -1,7 +1,9 @@
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
+#include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 namespace korvane {
@@ -77,7 +79,94 @@ void appendCurrent(std::vector<AccountingChoice> &choices, const QString &curren
     choices.push_back({prefix + current, current});
 }
 
+// The line's net from its quantity, price and discount; nullopt when a figure does not read.
+std::optional<double> computedLineNet(const Json &line)
+{
+    const std::optional<double> quantity = chosenNumber(line, "quantity");
+    const std::optional<double> price = chosenNumber(line, "unitPrice");
+    if (!quantity || !price)
+        return std::nullopt;
+    return erpLineNet(*quantity, *price, chosenNumber(line, "discountRate").value_or(0));
+}
+
+struct LineSums
+{
+    double net = 0;
+    double vat = 0;
+    bool complete = true; // every line's figures read
+};
+
+// Fills what each line lacks and sums the lines.
+LineSums completeLines(Json &lines, const std::vector<Json> &products)
+{
+    LineSums sums;
+    if (!lines.is_array() || lines.empty()) {
+        sums.complete = false;
+        return sums;
+    }
+    for (Json &line : lines) {
+        if (!line.is_object()) {
+            sums.complete = false;
+            continue;
+        }
+        fillChosenText(line, "productName", "productId", products,
+                       {QStringLiteral("productName"), QStringLiteral("name")});
+        const std::optional<double> net = computedLineNet(line);
+        if (!chosenPresent(line, "netAmount") && !chosenPresent(line, "lineExtensionAmount")
+            && !chosenPresent(line, "grossAmount")) {
+            if (const std::optional<double> stored = chosenNumber(line, "lineNetAmount"))
+                line["netAmount"] = *stored;
+            else if (net)
+                line["netAmount"] = *net;
+        }
+        if (!net) {
+            sums.complete = false;
+            continue;
+        }
+        sums.net += *net;
+        sums.vat += erpLineVat(*chosenNumber(line, "quantity"), *chosenNumber(line, "unitPrice"),
+                               chosenNumber(line, "vatRate").value_or(0), chosenNumber(line, "discountRate").value_or(0));
+    }
+    return sums;
+}
+
 } // namespace
+
+Json invoiceWithChosenLabels(Json invoice, const std::vector<Json> &accounts, const std::vector<Json> &products)
+{
+    if (!invoice.is_object())
+        return invoice;
+    fillChosenMap(invoice, "accountSnapshot", "accountId", accounts,
+                  {{"accountName", {QStringLiteral("accountName"), QStringLiteral("name"), QStringLiteral("shortName")}},
+                   {"accountCode", {QStringLiteral("accountCode"), QStringLiteral("code")}}});
+    if (!chosenPresent(invoice, "issueDate") && chosenPresent(invoice, "createdAt"))
+        invoice["issueDate"] = invoice["createdAt"];
+
+    const LineSums sums = completeLines(invoice["lines"], products);
+    if (invoice["lines"].is_null())
+        invoice.erase("lines");
+    Json totals = jsonMember(invoice, "totals").is_object() ? invoice["totals"] : Json::object();
+    if (!chosenPresent(totals, "subtotalAmount")) {
+        if (const std::optional<double> stored = chosenNumber(totals, "lineExtensionAmount"))
+            totals["subtotalAmount"] = *stored;
+    }
+    if (sums.complete) {
+        const double subtotal = erpRound2(sums.net);
+        const double vat = erpRound2(sums.vat);
+        const double grand = erpRound2(subtotal + vat);
+        if (!chosenPresent(totals, "subtotalAmount"))
+            totals["subtotalAmount"] = subtotal;
+        if (!chosenPresent(totals, "taxTotalAmount"))
+            totals["taxTotalAmount"] = vat;
+        if (!chosenPresent(totals, "grandTotalAmount"))
+            totals["grandTotalAmount"] = chosenNumber(totals, "payableAmount").value_or(grand);
+        if (!chosenPresent(totals, "payableAmount"))
+            totals["payableAmount"] = chosenNumber(totals, "grandTotalAmount").value_or(grand);
+    }
+    if (!totals.empty())
+        invoice["totals"] = std::move(totals);
+    return invoice;
+}
 
 QString invoiceDocumentText(const QString &code)
 {

@@ -20,6 +20,12 @@ QString invoiceDocumentText(const QString &code);
 
 // ---- List ----
 
+// The invoice as the screens show it. A draft comes back (or waits offline) naming its account
+// and products by id alone and without figures: the account's name comes from `accounts`, each
+// line's product name from `products`, the line amounts and the totals from the lines, the date
+// from the creation stamp. Whatever the record itself holds stays as it is.
+Json invoiceWithChosenLabels(Json invoice, const std::vector<Json> &accounts, const std::vector<Json> &products);
+
 // The number the server gave (documentNo, else invoiceNo); "Taslak" before it gave one.
 QString invoiceNumberText(const Json &invoice);
 // The currency of every amount of the record: its currencyCode, "TRY" when blank.

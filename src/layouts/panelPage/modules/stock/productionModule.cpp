@@ -7,6 +7,7 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/systemOpsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -165,15 +166,27 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
     column->addWidget(m_shifts);
     column->addStretch(1);
 
-    connect(&controller.workOrders, &ObservableBase::changed, this, [this] {
-        m_table->setRows(m_controller.workOrders.get());
-        rebuildOrders();
-    });
+    // A new order names its warehouse and products by id; their labels come from these lists.
+    for (ObservableBase *list : {static_cast<ObservableBase *>(&controller.workOrders),
+                                 static_cast<ObservableBase *>(&controller.warehouses),
+                                 static_cast<ObservableBase *>(&controller.products)})
+        connect(list, &ObservableBase::changed, this, [this] {
+            showOrderRows();
+            rebuildOrders();
+        });
     connect(&controller.productionLoading, &ObservableBase::changed, this, &ProductionModule::rebuildOrders);
     connect(&controller.permissions, &ObservableBase::changed, this, &ProductionModule::showView);
-    m_table->setRows(controller.workOrders.get());
+    showOrderRows();
     rebuildOrders();
     showView();
+}
+
+void ProductionModule::showOrderRows()
+{
+    const PanelController &panel = m_controller;
+    m_table->setRows(chosenLabelRows(panel.workOrders.get(), [&panel](const Json &order) {
+        return workOrderWithChosenLabels(order, panel.warehouses.get(), panel.products.get());
+    }));
 }
 
 ProductionModule::~ProductionModule() = default;

@@ -102,6 +102,8 @@ private:
     QWidget *buildFilters();
     void showView();
     void rebuildOrders();
+    // The orders with the labels of what they name by id.
+    void showOrderRows();
     bool canManage() const;
 
     PanelController &m_controller;

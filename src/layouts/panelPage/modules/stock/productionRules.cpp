@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 namespace korvane {
@@ -92,6 +93,22 @@ std::vector<AccountingChoice> workOrderStatusFilterChoices()
     for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"})
         choices.push_back({productionStatusText(Json(code)), QString::fromLatin1(code)});
     return choices;
+}
+
+Json workOrderWithChosenLabels(Json workOrder, const std::vector<Json> &warehouses, const std::vector<Json> &products)
+{
+    const QStringList productCode{QStringLiteral("productCode"), QStringLiteral("code")};
+    const QStringList productName{QStringLiteral("productName"), QStringLiteral("name")};
+    fillChosenMap(workOrder, "warehouse", "warehouseId", warehouses,
+                  {{"code", {QStringLiteral("code")}}, {"name", {QStringLiteral("name")}}});
+    fillChosenMap(workOrder, "outputProduct", "outputProductId", products, {{"code", productCode}, {"name", productName}});
+    if (jsonMember(workOrder, "materials").is_array()) {
+        for (Json &material : workOrder["materials"]) {
+            fillChosenText(material, "productCode", "productId", products, productCode);
+            fillChosenText(material, "productName", "productId", products, productName);
+        }
+    }
+    return workOrder;
 }
 
 QString workOrderId(const Json &workOrder) { return textOf(workOrder, "id"); }

@@ -26,6 +26,11 @@ std::vector<SmartTableColumn> workOrderColumns();
 // "Tüm Durumlar" (no status) and the seven statuses in their working order, by label.
 std::vector<AccountingChoice> workOrderStatusFilterChoices();
 
+// The work order as the screens show it: a new one names its warehouse, output product and
+// materials by id alone; their code and name come from `warehouses` and `products`. What the
+// record itself holds stays.
+Json workOrderWithChosenLabels(Json workOrder, const std::vector<Json> &warehouses, const std::vector<Json> &products);
+
 // The work order's `id` as text, "" when it has none.
 QString workOrderId(const Json &workOrder);
 

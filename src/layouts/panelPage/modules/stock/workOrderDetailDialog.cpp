@@ -38,7 +38,9 @@ QCoro::Task<void> WorkOrderDetailDialog::load()
     if (!self)
         co_return;
     // A failed read shows an empty work order with only "Kapat".
-    m_workOrder = read ? std::move(*read) : Json::object();
+    m_workOrder = read ? workOrderWithChosenLabels(std::move(*read), m_controller.warehouses.get(),
+                                                   m_controller.products.get())
+                       : Json::object();
     m_loading = false;
     render();
 }

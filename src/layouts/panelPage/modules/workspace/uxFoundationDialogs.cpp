@@ -5,6 +5,7 @@
 #include "core/objectGone.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelIcons.h"
@@ -30,9 +31,10 @@ namespace {
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-QLabel *textLabel(const QString &text, const char *role)
+QLabel *textLabel(const QString &text, const char *role, QLabel *label = nullptr)
 {
-    auto *label = new QLabel(text);
+    if (!label)
+        label = new QLabel(text);
     label->setProperty("quickCommand", role);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -291,7 +293,8 @@ QWidget *QuickCommandDialog::tile(const QString &icon, const QString &title, con
     titleLabel->setObjectName(QStringLiteral("quickResultTitle"));
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty())
-        texts->addWidget(textLabel(subtitle, "tileSubtitle"));
+        // A long description ends in "…" at the palette's edge.
+        texts->addWidget(textLabel(subtitle, "tileSubtitle", new ElidedLabel(subtitle, 1)));
     row->addLayout(texts, 1);
     QLabel *groupLabel = textLabel(group, "tileGroup");
     groupLabel->setObjectName(QStringLiteral("quickResultGroup"));

@@ -101,7 +101,9 @@ void TestCostAnalysisModule::opensWithTodayAndTheLoadedValuation()
     CostFixture f;
     CostAnalysisModule screen(*f.panel, &f.host);
 
-    QCOMPARE(screen.dateField()->text(), QStringLiteral("2026-03-05"));
+    // Shown as every date is shown; the server gets "yyyy-MM-dd".
+    QCOMPARE(screen.dateField()->text(), QStringLiteral("05.03.2026"));
+    QCOMPARE(screen.valuationDay(), QStringLiteral("2026-03-05"));
     QVERIFY(screen.dateField()->lineEdit()->isReadOnly());
     // The tile shows the valuation's own day, not the input's.
     QCOMPARE(f.tileValues(screen), (QStringList{QStringLiteral("Toplam Stok Değeri: ₺18.437,50"),
@@ -244,12 +246,14 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField_data()
     QTest::addColumn<QDate>("offered");
     QTest::addColumn<QString>("field");
 
-    QTest::newRow("a day picked") << QStringLiteral("2026-03-05") << std::optional<QDate>(QDate(2025, 12, 31))
-                                  << QDate(2026, 3, 5) << QStringLiteral("2025-12-31");
-    QTest::newRow("cancelled: unchanged") << QStringLiteral("2026-01-15") << std::optional<QDate>()
-                                          << QDate(2026, 1, 15) << QStringLiteral("2026-01-15");
+    QTest::newRow("a day picked") << QStringLiteral("05.03.2026") << std::optional<QDate>(QDate(2025, 12, 31))
+                                  << QDate(2026, 3, 5) << QStringLiteral("31.12.2025");
+    QTest::newRow("cancelled: unchanged") << QStringLiteral("15.01.2026") << std::optional<QDate>()
+                                          << QDate(2026, 1, 15) << QStringLiteral("15.01.2026");
+    QTest::newRow("server's form read too") << QStringLiteral("2026-01-15") << std::optional<QDate>()
+                                            << QDate(2026, 1, 15) << QStringLiteral("2026-01-15");
     QTest::newRow("unreadable field: today offered") << QStringLiteral("bozuk") << std::optional<QDate>(QDate(2026, 1, 1))
-                                                      << QDate(2026, 3, 5) << QStringLiteral("2026-01-01");
+                                                      << QDate(2026, 3, 5) << QStringLiteral("01.01.2026");
 }
 
 void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
@@ -276,9 +280,9 @@ void TestCostAnalysisModule::pickedDateChangesOnlyTheField()
     QCOMPARE(picker.asked.front().last, QDate(2100, 1, 1));
     QCOMPARE(screen.dateField()->text(), field);
     // Without a valuation date the tile follows the field; nothing is read.
-    if (QDate::fromString(field, QStringLiteral("yyyy-MM-dd")).isValid())
-        QCOMPARE(f.tileValues(screen).at(2),
-                 QStringLiteral("Değerleme Tarihi: ") + QDate::fromString(field, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy")));
+    const QDate shownDay = QDate::fromString(screen.valuationDay(), QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(shownDay.isValid());
+    QCOMPARE(f.tileValues(screen).at(2), QStringLiteral("Değerleme Tarihi: ") + shownDay.toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(f.server.requests().size(), 0);
 }
 
@@ -295,7 +299,7 @@ void TestCostAnalysisModule::calculateReadsForTheDay()
     CostAnalysisModule screen(*f.panel, &f.host);
     screen.valuationList()->tap(1);
     QVERIFY(waitUntil([&] { return screen.productPanel() && !f.panel->costLoading.get(); }));
-    screen.dateField()->setText(QStringLiteral(" 2025-12-31 "));
+    screen.dateField()->setText(QStringLiteral(" 31.12.2025 "));
 
     screen.calculateButton()->click();
 
@@ -323,7 +327,7 @@ void TestCostAnalysisModule::snapshotSendsTheDay()
     CostAnalysisModule screen(*f.panel, &f.host);
     screen.valuationList()->tap(1);
     QVERIFY(waitUntil([&] { return screen.productPanel() != nullptr; }));
-    screen.dateField()->setText(QStringLiteral("2026-02-28"));
+    screen.dateField()->setText(QStringLiteral("28.02.2026"));
 
     screen.productPanel()->snapshotButton()->click();
 

@@ -141,8 +141,8 @@ void TestFinancialReportsModule::firstRefreshUsesTheYearSoFar()
 {
     ReportsFixture f;
     FinancialReportsModule screen(*f.panel, &f.host);
-    QCOMPARE(screen.startField()->text(), QStringLiteral("2026-01-01"));
-    QCOMPARE(screen.endField()->text(), QStringLiteral("2026-03-05"));
+    QCOMPARE(screen.startField()->text(), QStringLiteral("01.01.2026"));
+    QCOMPARE(screen.endField()->text(), QStringLiteral("05.03.2026"));
     QVERIFY(f.server.requests().isEmpty());
 
     screen.show();
@@ -174,7 +174,7 @@ void TestFinancialReportsModule::filtersLoadNothing()
     Q_EMIT screen->branchCombo()->activated(2);
     QCOMPARE(screen->chosenBranch().value_or(QString()), QStringLiteral("b2"));
     awaitTask(screen->pickDate(true));
-    QCOMPARE(screen->startField()->text(), QStringLiteral("2026-02-01"));
+    QCOMPARE(screen->startField()->text(), QStringLiteral("01.02.2026"));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.server.requests().isEmpty());
 
@@ -314,7 +314,8 @@ void TestFinancialReportsModule::pickerStart_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("initial");
 
-    QTest::newRow("a picked day") << "2026-01-01" << QDate(2026, 1, 1);
+    QTest::newRow("a picked day") << "01.01.2026" << QDate(2026, 1, 1);
+    QTest::newRow("the server's form") << "2026-01-01" << QDate(2026, 1, 1);
     QTest::newRow("unreadable text starts today") << "geçen ay" << QDate(2026, 3, 5);
 }
 

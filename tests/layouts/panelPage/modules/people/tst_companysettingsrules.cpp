@@ -161,7 +161,7 @@ void TestCompanySettingsRules::metricsAndSections()
     QCOMPARE(sections[1].title, QStringLiteral("Resmî Bilgiler"));
     QCOMPARE(sections[1].rows[3], (CompanyInfoRow{"Firma Türü", "COOPERATIVE"}));
     // The founding date as stored, time and zone included.
-    QCOMPARE(sections[1].rows[4], (CompanyInfoRow{"Kuruluş Tarihi", "2020-01-15T00:00:00.000Z"}));
+    QCOMPARE(sections[1].rows[4], (CompanyInfoRow{"Kuruluş Tarihi", "15.01.2020"}));
     QCOMPARE(sections[2].title, QStringLiteral("Korvane Ayarları"));
     QCOMPARE(sections[2].rows[2], (CompanyInfoRow{"Şube Sayısı", "3"}));
     QCOMPARE(sections[2].rows[3], (CompanyInfoRow{"Aktif Kullanıcı", "7"}));

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace tst_invoicemodule {
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void dialogLines();
     void dialogWithoutProducts();
     void dialogHeader();
+    void dialogFitsASmallWindow();
     void createSendsTheDraft();
     void createRefusals_data();
     void createRefusals();
@@ -404,6 +406,30 @@ void TestInvoiceModule::dialogHeader()
     pick(header->documentTypeCombo(), QStringLiteral("EFATURA"));
     QCOMPARE(header->profileCombo()->currentText(), QStringLiteral("Temel Fatura"));
     QCOMPARE(header->prefixField()->options().hint, QString::fromUtf8("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"));
+}
+
+// In a 1200 × 760 window (the simple home's "FATURA KESECEĞİM" opens the same dialog) the fields
+// scroll above the buttons: nothing lies over the note field.
+void TestInvoiceModule::dialogFitsASmallWindow()
+{
+    Fixture f;
+    f.host.resize(1200, 760);
+    QPointer<InvoiceCreateDialog> dialog = f.openDialog<InvoiceCreateDialog>();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    flushEvents();
+    QVERIFY(dialog->height() <= 760);
+    const auto bottomIn = [&](const QWidget *widget) { return widget->mapTo(dialog, QPoint(0, widget->height())).y(); };
+    const QScrollArea *scroll = nullptr;
+    for (QWidget *up = dialog->noteField()->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(up);
+    QVERIFY(scroll);
+    // The visible part of the fields ends above the buttons, and so does the card's content.
+    QVERIFY2(bottomIn(scroll) <= dialog->saveButton()->mapTo(dialog, QPoint()).y(),
+             qPrintable(QStringLiteral("fields end at %1, buttons start at %2")
+                            .arg(bottomIn(scroll))
+                            .arg(dialog->saveButton()->mapTo(dialog, QPoint()).y())));
+    QVERIFY(bottomIn(dialog->saveButton()) <= bottomIn(dialog->card()));
+    QVERIFY(shootInBothThemes(dialog, QStringLiteral("invoice-create-1200x760")));
 }
 
 void TestInvoiceModule::createSendsTheDraft()

@@ -405,7 +405,6 @@ void TestQuickCommand::screenshot()
     // Each theme opens the palette anew: what it shows must have come up both times.
     bool shown = true;
     QStringList headings;
-    QEXPECT_FAIL("", "The description under an entry is cut at the palette's edge, without \"…\".", Continue);
     QVERIFY(shootInBothThemes(QStringLiteral("quick-command-start"), [&] {
         QuickCommandDialog *dialog = p.open();
         shown = waitUntil([&] { return p.shownTitles().contains(QStringLiteral("Masa Ayağı 70 cm")); }) && shown;

@@ -1,0 +1,105 @@
+#include "components/panelComponent/keyboardFocusRing.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace korvane {
+
+namespace {
+
+// Blue reads on the light and on the dark background alike.
+constexpr QRgb kRingColor = 0xFF3B82F6;
+constexpr int kRingWidth = 2;
+
+// Drawn over the control, inside its edge, so that nothing around it clips the ring.
+class FocusRingWidget : public QWidget
+{
+public:
+    explicit FocusRingWidget(QWidget *control) : QWidget(control)
+    {
+        setObjectName(QStringLiteral("keyboardFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        control->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+            follow();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QColor::fromRgba(kRingColor), kRingWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = kRingWidth / 2.0;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 7, 7);
+    }
+
+private:
+    void follow()
+    {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+};
+
+bool byKeyboard(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
+} // namespace
+
+KeyboardFocusRing *KeyboardFocusRing::install(QObject &app)
+{
+    auto *ring = new KeyboardFocusRing(&app);
+    app.installEventFilter(ring);
+    return ring;
+}
+
+QWidget *KeyboardFocusRing::ringed() const { return m_ring ? m_ring->parentWidget() : nullptr; }
+
+bool KeyboardFocusRing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->isWindow() || widget->objectName() == u"keyboardFocusRing")
+        return false;
+    if (event->type() == QEvent::FocusOut) {
+        if (ringed() == widget)
+            hideRing();
+        return false;
+    }
+    if (byKeyboard(static_cast<QFocusEvent *>(event)->reason()))
+        ringAround(widget);
+    else
+        hideRing();
+    return false;
+}
+
+void KeyboardFocusRing::ringAround(QWidget *widget)
+{
+    hideRing();
+    m_ring = new FocusRingWidget(widget);
+    m_ring->show();
+}
+
+void KeyboardFocusRing::hideRing()
+{
+    if (m_ring)
+        m_ring->deleteLater();
+    m_ring = nullptr;
+}
+
+} // namespace korvane
