@@ -28,6 +28,8 @@ bool isFalse(const Json &value) { return value.is_boolean() && !value.get<bool>(
 
 } // namespace
 
+bool accountingRecordHasId(const Json &record) { return !idText(record).isEmpty(); }
+
 // ---- Chart of accounts ----
 
 AccountingChartAccess accountingChartAccess(bool holdsManage, bool allBranches)
