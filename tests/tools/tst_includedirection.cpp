@@ -97,6 +97,10 @@ void TestIncludeDirection::layersRunOneWay_data()
                                                   "(layouts/)");
     QTest::newRow("cli") << QStringLiteral("cli") << QStringList{QStringLiteral("layouts/")}
                          << QStringLiteral("cli/ never includes screens (layouts/)");
+    QTest::newRow("colors") << QStringLiteral("colors")
+                            << QStringList{QStringLiteral("cli/"), QStringLiteral("services/"),
+                                           QStringLiteral("components/"), QStringLiteral("layouts/")}
+                            << QStringLiteral("colors/ includes only core/ and colors/");
 }
 
 void TestIncludeDirection::layersRunOneWay()
