@@ -28,8 +28,6 @@ bool isFalse(const Json &value) { return value.is_boolean() && !value.get<bool>(
 
 } // namespace
 
-bool accountingRecordHasId(const Json &record) { return !idText(record).isEmpty(); }
-
 // ---- Chart of accounts ----
 
 AccountingChartAccess accountingChartAccess(bool holdsManage, bool allBranches)

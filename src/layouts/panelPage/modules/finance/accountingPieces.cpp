@@ -6,7 +6,6 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -498,6 +497,13 @@ QScrollArea *accountingScrollArea(QWidget *parent)
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
+}
+
+PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent)
+{
+    auto *f = new PanelTextField(std::move(options), parent);
+    f->setObjectName(name);
+    return f;
 }
 
 QVBoxLayout *cardColumn(QWidget *card) { return qobject_cast<QVBoxLayout *>(card->layout()); }

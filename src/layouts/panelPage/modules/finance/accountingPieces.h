@@ -210,6 +210,9 @@ void accountingRefillUnchosen(QComboBox *combo, const std::vector<AccountingChoi
 // A borderless vertical scroll area that lets the dialog's card show through.
 QScrollArea *accountingScrollArea(QWidget *parent);
 
+// A text field named `name` for tests.
+PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
+
 // The shape every accounting dialog's card shares: a column with the title on top and, below it,
 // a scroll area (stretching) whose content lays its fields in `form`. Actions go after it.
 struct AccountingDialogLayout

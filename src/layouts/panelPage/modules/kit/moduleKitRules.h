@@ -11,9 +11,32 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace korvane {
+
+// ---- Forms ----
+
+// A warning shown instead of sending: its title and text.
+struct AccountingWarning
+{
+    QString title;
+    QString message;
+    bool operator==(const AccountingWarning &) const = default;
+};
+
+// One entry of a dropdown: what it shows and the value it carries (none: "no choice").
+struct AccountingChoice
+{
+    QString label;
+    std::optional<QString> value;
+    bool operator==(const AccountingChoice &) const = default;
+};
+
+// A record the server can be asked about: its `id` as text is not blank. A record without one
+// is shown but offers no detail, edit or action (its path would name the whole list).
+bool accountingRecordHasId(const Json &record);
 
 // ---- Lists ----
 
