@@ -4,37 +4,37 @@
 
 namespace korvane {
 
-AccountFlowLayout::AccountFlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
+FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-AccountFlowLayout::~AccountFlowLayout()
+FlowLayout::~FlowLayout()
 {
     while (QLayoutItem *item = takeAt(0))
         delete item;
 }
 
-void AccountFlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
-int AccountFlowLayout::count() const { return int(m_items.size()); }
-QLayoutItem *AccountFlowLayout::itemAt(int index) const { return m_items.value(index); }
+void FlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
+int FlowLayout::count() const { return int(m_items.size()); }
+QLayoutItem *FlowLayout::itemAt(int index) const { return m_items.value(index); }
 
-QLayoutItem *AccountFlowLayout::takeAt(int index)
+QLayoutItem *FlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-int AccountFlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
-void AccountFlowLayout::setGeometry(const QRect &rect)
+void FlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-QSize AccountFlowLayout::sizeHint() const { return minimumSize(); }
+QSize FlowLayout::sizeHint() const { return minimumSize(); }
 
-QSize AccountFlowLayout::minimumSize() const
+QSize FlowLayout::minimumSize() const
 {
     QSize size;
     for (const QLayoutItem *item : m_items)
@@ -42,7 +42,7 @@ QSize AccountFlowLayout::minimumSize() const
     return size;
 }
 
-int AccountFlowLayout::arrange(const QRect &rect, bool apply) const
+int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     int x = rect.x();
     int y = rect.y();

@@ -7,11 +7,11 @@
 
 namespace korvane {
 
-class AccountFlowLayout final : public QLayout
+class FlowLayout final : public QLayout
 {
 public:
-    AccountFlowLayout(QWidget *parent, int spacing);
-    ~AccountFlowLayout() override;
+    FlowLayout(QWidget *parent, int spacing);
+    ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
     int count() const override;

@@ -67,7 +67,7 @@ SmartDataTable::SmartDataTable(SmartDataTableOptions options, QWidget *parent)
 
     m_chips = new QWidget;
     m_chips->setObjectName(QStringLiteral("smartTableChips"));
-    new AccountFlowLayout(m_chips, 8);
+    new FlowLayout(m_chips, 8);
     m_chips->setContentsMargins(0, 10, 0, 0);
     m_chips->hide();
     column->addWidget(m_chips);

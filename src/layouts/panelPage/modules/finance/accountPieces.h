@@ -9,7 +9,7 @@
 #include "components/panelComponent/flowLayout.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 
 #include <QColor>

@@ -8,7 +8,7 @@ QString entryText(const Json &entry, const char *key) { return toQString(jsonTex
 
 } // namespace
 
-bool accountingRecordHasId(const Json &record) { return !entryText(record, "id").isEmpty(); }
+bool recordHasId(const Json &record) { return !entryText(record, "id").isEmpty(); }
 
 ModuleListState moduleListState(const ModuleListRead &read, bool hasRows, const ModuleListPolicy &policy)
 {

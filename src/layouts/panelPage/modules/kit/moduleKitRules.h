@@ -19,24 +19,24 @@ namespace korvane {
 // ---- Forms ----
 
 // A warning shown instead of sending: its title and text.
-struct AccountingWarning
+struct FormWarning
 {
     QString title;
     QString message;
-    bool operator==(const AccountingWarning &) const = default;
+    bool operator==(const FormWarning &) const = default;
 };
 
 // One entry of a dropdown: what it shows and the value it carries (none: "no choice").
-struct AccountingChoice
+struct FormChoice
 {
     QString label;
     std::optional<QString> value;
-    bool operator==(const AccountingChoice &) const = default;
+    bool operator==(const FormChoice &) const = default;
 };
 
 // A record the server can be asked about: its `id` as text is not blank. A record without one
 // is shown but offers no detail, edit or action (its path would name the whole list).
-bool accountingRecordHasId(const Json &record);
+bool recordHasId(const Json &record);
 
 // ---- Lists ----
 
