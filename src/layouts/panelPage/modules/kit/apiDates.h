@@ -1,6 +1,6 @@
 #pragma once
 
-// Date texts of the human-resources screens, reused by the finance screens' date inputs.
+// Dates as the server takes them, from a date-time or from what was typed into a form.
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The decisions the module kit makes for every screen, apart from the widgets: which state a
+// The decisions the module kit makes for every screen, apart from the widgets: a dropdown's
+// choices, a warning shown instead of sending, whether a record has an id, which state a
 // list shows and whether it says it was cut short, what a screen's header takes from its
 // catalogue entry, which actions a record's status offers, and whether a written reason is long
 // enough to send.

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the accounting centre's tabs and the other finance screens share: their glyphs, the small
-// status badge, the tab button, the reason prompt, and the style of their own fields and dropdowns.
+// The widgets and builders every module screen uses: glyphs, the small status badge, the tab
+// button, the reason prompt, the screens' look (fields, dropdowns, texts), the captioned fields
+// and dropdowns, and the frame of a dialog's card with its closing row.
 
 #include "core/textPrompter.h"
 
@@ -98,7 +99,7 @@ private:
     bool m_highlighted;
 };
 
-// One button of the centre's tab strip: filled primary blue when selected, outlined otherwise.
+// One button of a screen's tab strip: filled primary blue when selected, outlined otherwise.
 class ModuleTabButton : public QPushButton
 {
     Q_OBJECT
@@ -174,7 +175,7 @@ private:
 
 // ---- Small builders shared by the tabs and dialogs ----
 
-// The centre's own fields and dropdowns in the current theme's colours; set on each root
+// The screens' own fields and dropdowns in the current theme's colours; set on each root
 // widget and again when the theme changes.
 QString moduleStyleSheet(const QWidget *context);
 // For a root widget's changeEvent: after a change of colours, its sheet made again. Only a real
@@ -213,7 +214,7 @@ QScrollArea *dialogScrollArea(QWidget *parent);
 // A text field named `name` for tests.
 PanelTextField *namedTextField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
 
-// The shape every accounting dialog's card shares: a column with the title on top and, below it,
+// The shape every form dialog's card shares: a column with the title on top and, below it,
 // a scroll area (stretching) whose content lays its fields in `form`. Actions go after it.
 struct DialogCardLayout
 {

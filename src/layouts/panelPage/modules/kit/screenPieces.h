@@ -1,6 +1,6 @@
 #pragma once
 
-// The small views the system-operation screens share: the tab chips at the top of a screen, the
+// Small views many screens share: the tab chips at the top of a screen, the
 // icon tile at the head of a record card, and the boxed explanatory notice.
 
 #include "components/panelComponent/panelCard.h"
