@@ -1,6 +1,5 @@
 #include "colors/themeApplier.h"
 
-#include "cli/darkLightCli/darkLightController.h"
 #include "colors/darkThema.h"
 #include "colors/lightThema.h"
 #include "colors/panelStyleSheet.h"
@@ -259,16 +258,16 @@ ThemeData themeFor(bool dark)
     return dark ? DarkTheme::themeData() : LightTheme::themeData();
 }
 
-ThemeBinder::ThemeBinder(QApplication &app, DarkLightController &controller, QObject *parent)
-    : QObject(parent), m_app(app), m_controller(controller)
+ThemeBinder::ThemeBinder(QApplication &app, const Observable<bool> &isDark, QObject *parent)
+    : QObject(parent), m_app(app), m_isDark(isDark)
 {
-    connect(&m_controller.isDark, &ObservableBase::changed, this, &ThemeBinder::apply);
+    connect(&m_isDark, &ObservableBase::changed, this, &ThemeBinder::apply);
     apply();
 }
 
 void ThemeBinder::apply()
 {
-    applyTheme(m_app, themeFor(m_controller.isDark.get()));
+    applyTheme(m_app, themeFor(m_isDark.get()));
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colors/themaColor.h"
+#include "core/observable.h"
 
 #include <QObject>
 #include <QPalette>
@@ -9,8 +10,6 @@
 class QApplication;
 
 namespace korvane {
-
-class DarkLightController;
 
 // The palette for a theme. Also for a section that must be drawn under the other theme:
 // give that widget this palette and ThemaColor answers with that theme's colours there.
@@ -31,19 +30,20 @@ void applyTheme(QApplication &app, const ThemeData &theme);
 // The theme that matches the dark/light choice.
 ThemeData themeFor(bool dark);
 
-// Keeps the application's theme in step with the controller's dark/light choice.
+// Keeps the application's theme in step with a dark/light choice (the dark/light controller's
+// `isDark`, which outlives the binder).
 class ThemeBinder : public QObject
 {
     Q_OBJECT
 public:
     // Applies the current choice at once, then again on every change.
-    ThemeBinder(QApplication &app, DarkLightController &controller, QObject *parent = nullptr);
+    ThemeBinder(QApplication &app, const Observable<bool> &isDark, QObject *parent = nullptr);
 
     void apply();
 
 private:
     QApplication &m_app;
-    DarkLightController &m_controller;
+    const Observable<bool> &m_isDark;
 };
 
 } // namespace korvane

@@ -44,7 +44,7 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
         qWarning("Offline support unavailable: %s", qPrintable(offline.error));
 
     // The theme is applied before the first frame and follows every switch.
-    auto *binder = new ThemeBinder(*qApp, theme, qApp);
+    auto *binder = new ThemeBinder(*qApp, theme.isDark, qApp);
     Q_UNUSED(binder);
     WheelGuard::install(*qApp);
     EnterActivatesButton::install(*qApp);

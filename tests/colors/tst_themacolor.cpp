@@ -199,7 +199,7 @@ void TestThemaColor::switchingKeepsOpenDialogAndPage()
 {
     InMemorySecureStorage storage;
     DarkLightController controller(storage);
-    ThemeBinder binder(*qApp, controller);
+    ThemeBinder binder(*qApp, controller.isDark);
     QCOMPARE(qApp->palette().color(QPalette::Window), DarkTheme::themeData().pageBackground);
 
     QMainWindow window;

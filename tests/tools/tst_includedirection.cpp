@@ -97,6 +97,27 @@ void TestIncludeDirection::layersRunOneWay_data()
                                                   "(layouts/)");
     QTest::newRow("cli") << QStringLiteral("cli") << QStringList{QStringLiteral("layouts/")}
                          << QStringLiteral("cli/ never includes screens (layouts/)");
+    QTest::newRow("colors") << QStringLiteral("colors")
+                            << QStringList{QStringLiteral("cli/"), QStringLiteral("services/"),
+                                           QStringLiteral("components/"), QStringLiteral("layouts/")}
+                            << QStringLiteral("colors/ includes only core/ and colors/");
+
+    // The module areas stand side by side on the kit; the kit stands on no area.
+    const QString modules = QStringLiteral("layouts/panelPage/modules/");
+    const QStringList areas{QStringLiteral("finance"), QStringLiteral("stock"), QStringLiteral("sales"),
+                            QStringLiteral("people"), QStringLiteral("workspace")};
+    QStringList everyArea;
+    for (const QString &area : areas)
+        everyArea.append(modules + area + u'/');
+    for (const QString &area : areas) {
+        QStringList others = everyArea;
+        others.removeAll(modules + area + u'/');
+        QTest::newRow(qPrintable(QStringLiteral("area %1").arg(area)))
+            << QStringLiteral("layouts/panelPage/modules/") + area << others
+            << QStringLiteral("an area includes the kit and components, never another area");
+    }
+    QTest::newRow("kit") << QStringLiteral("layouts/panelPage/modules/kit") << everyArea
+                         << QStringLiteral("the kit includes no area");
 }
 
 void TestIncludeDirection::layersRunOneWay()

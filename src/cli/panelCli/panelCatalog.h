@@ -4,9 +4,38 @@
 
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 namespace korvane {
+
+// One module, described once: the catalogue entry, the screen that shows it and whether it opens
+// while no company is chosen. Its loader (PanelController::registerModuleLoader) and its screen
+// factory (installPanelShell) are registered under `key` and `screen`; the catalogue test
+// checks that every module has both.
+struct ModuleDescriptor
+{
+    const char *key;
+    const char *title;
+    const char *category;
+    const char *desc;
+    const char *icon;
+    const char *permissions[2]; // unused places stay null
+    bool alwaysVisible;
+    const char *version; // only for modules planned for a later release
+    const char *toolUrl; // only for the digital tools
+    // The entry screen's identity, named by its class; keys that share a screen share it. Each
+    // frame has a home of its own: "DashboardModule" is prefixed with the frame's name.
+    const char *screen;
+    bool opensWithoutCompany; // help, support, the digital tools and the home
+};
+
+// Every module, in the order the sidebar lists them.
+std::span<const ModuleDescriptor> moduleDescriptors();
+// The module of `key` (compared exactly); null for an unknown key.
+const ModuleDescriptor *moduleDescriptor(const QString &key);
+// Whether `key` opens while no company is chosen; an unknown key does not.
+bool moduleOpensWithoutCompany(const QString &key);
 
 // The workspace's modules (ModuleCatalogEntry maps), in the order the sidebar lists them.
 // Keys of an entry: `key`, `title`, `category`, `desc`, `icon` (the Material icon's name with

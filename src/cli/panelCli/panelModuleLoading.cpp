@@ -3,6 +3,7 @@
 // its modules' loaders in from its own file.
 #include "cli/panelCli/panelController.h"
 
+#include "cli/panelCli/panelCatalog.h"
 #include "components/panelComponent/uxFoundationHelpers.h"
 #include "core/taskGroup.h"
 #include "core/urlOpener.h"
@@ -19,14 +20,6 @@ const QString kSupport = QStringLiteral("destek");
 QCoro::Task<void> nothingToRead() { co_return; }
 
 QString keyOf(const Json &entry) { return toQString(jsonText(jsonMember(entry, "key"))); }
-
-// Modules that open without a company: help, support and the digital tools.
-bool opensWithoutCompany(const QString &key)
-{
-    static const QStringList keys = {kDashboard,          QStringLiteral("yardim"), kSupport,
-                                     QStringLiteral("subcheck"), QStringLiteral("subqr"),  QStringLiteral("subspeed")};
-    return keys.contains(key);
-}
 
 } // namespace
 
@@ -69,7 +62,7 @@ QCoro::Task<void> PanelController::loadActiveModule()
     if (currentCompanyId().isEmpty()) {
         // Without a company only the screens that need none stay open, and only the support
         // tickets (not bound to a company) are read.
-        if (!opensWithoutCompany(activeModuleKey.get()))
+        if (!moduleOpensWithoutCompany(activeModuleKey.get()))
             activeModuleKey.set(kDashboard);
         moduleLoading.set(true);
         if (activeModuleKey.get() == kSupport)

@@ -1,7 +1,6 @@
 // Opening modules: which reads each module key makes under which permissions, reads that go
 // out together against reads that wait for each other, the stock and report tabs, the screens
 // that open without a company, refused and unreleased modules, and digital tools.
-#include "cli/panelCli/panelCatalog.h"
 #include "panelLoadingSupport.h"
 #include "support/testEntry.h"
 
@@ -28,7 +27,6 @@ class TestPanelModuleLoading : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void everyModuleButTheSelfLoadingOnesHasALoader();
     void readsFollowPermissions_data();
     void readsFollowPermissions();
     void togetherReadsGoOutAtOnce();
@@ -49,17 +47,6 @@ private Q_SLOTS:
     void openDigitalTool_data();
     void openDigitalTool();
 };
-
-void TestPanelModuleLoading::everyModuleButTheSelfLoadingOnesHasALoader()
-{
-    LoadingFixture f;
-    const QStringList selfLoading = {"aktarim", "subcheck", "subqr", "subspeed"};
-    for (const QString &key : moduleCatalogKeys(f.workspace.moduleCatalog)) {
-        const bool hasLoader = f.workspace.moduleLoaderFor(key) != nullptr;
-        if (hasLoader == selfLoading.contains(key))
-            QFAIL(qPrintable(QStringLiteral("loader of \"%1\": %2").arg(key, hasLoader ? "present" : "missing")));
-    }
-}
 
 void TestPanelModuleLoading::readsFollowPermissions_data()
 {

@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -51,7 +51,7 @@ AccountFormDialog::AccountFormDialog(PanelController &controller, Mode mode, Jso
     code.hint = QStringLiteral("CR-0001");
     code.required = true;
     code.autofocus = true;
-    m_code = accountField(QStringLiteral("accountCodeField"), code, content);
+    m_code = namedTextField(QStringLiteral("accountCodeField"), code, content);
     m_type = new AccountChoiceField(QStringLiteral("Cari Tipi"), accountTypeChoices(start.accountType), start.accountType,
                                     content);
     m_type->setObjectName(QStringLiteral("accountTypeField"));
@@ -61,32 +61,32 @@ AccountFormDialog::AccountFormDialog(PanelController &controller, Mode mode, Jso
     name.label = QStringLiteral("Cari Ünvanı");
     name.hint = create ? QStringLiteral("Örnek Teknoloji Ltd. Şti.") : QStringLiteral("Cari ünvanı");
     name.required = true;
-    m_name = accountField(QStringLiteral("accountNameField"), name, content);
+    m_name = namedTextField(QStringLiteral("accountNameField"), name, content);
     fields->addWidget(m_name);
 
     PanelTextFieldOptions identifier;
     identifier.label = QStringLiteral("VKN / TCKN");
     identifier.hint = QStringLiteral("1234567890");
     identifier.keyboardType = PanelKeyboardType::number;
-    m_identifier = accountField(QStringLiteral("accountIdentifierField"), identifier, content);
+    m_identifier = namedTextField(QStringLiteral("accountIdentifierField"), identifier, content);
     PanelTextFieldOptions taxOffice;
     taxOffice.label = QStringLiteral("Vergi Dairesi");
     taxOffice.hint = QStringLiteral("Vergi Dairesi");
-    m_taxOffice = accountField(QStringLiteral("accountTaxOfficeField"), taxOffice, content);
+    m_taxOffice = namedTextField(QStringLiteral("accountTaxOfficeField"), taxOffice, content);
     fields->addWidget(new PanelResponsiveFields({m_identifier, m_taxOffice}, kContentWidth, 10, content));
 
     PanelTextFieldOptions phone;
     phone.label = QStringLiteral("Telefon");
     phone.hint = create ? QStringLiteral("5XX XXX XX XX") : QStringLiteral("Telefon");
     phone.kind = PanelInputKind::phone;
-    m_phone = accountField(QStringLiteral("accountPhoneField"), phone, content);
+    m_phone = namedTextField(QStringLiteral("accountPhoneField"), phone, content);
     PanelTextFieldOptions email;
     email.label = QStringLiteral("E-posta");
     email.hint = create ? QStringLiteral("muhasebe@ornekfirma.com") : QStringLiteral("E-posta");
     email.keyboardType = PanelKeyboardType::email;
     email.textInputAction = PanelTextAction::done;
     email.onSubmitted = [this](const QString &) { save(); };
-    m_email = accountField(QStringLiteral("accountEmailField"), email, content);
+    m_email = namedTextField(QStringLiteral("accountEmailField"), email, content);
     fields->addWidget(new PanelResponsiveFields({m_phone, m_email}, kContentWidth, 10, content));
     fields->addStretch(1);
 

@@ -10,7 +10,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 #include "layouts/panelPage/panelActiveModule.h"
 
 #include <QEvent>
@@ -247,7 +247,7 @@ QWidget *AccountFinanceDialog::buildOverview(QWidget *parent)
     column->setSpacing(12);
 
     auto *cards = new QWidget(page);
-    auto *flow = new AccountFlowLayout(cards, 12);
+    auto *flow = new FlowLayout(cards, 12);
     for (const AccountMetric &metric :
          accountFinanceMetrics(m_state.balance, m_state.pagination, int(m_state.items.size())))
         flow->addWidget(new AccountMetricCard(metric, cards));

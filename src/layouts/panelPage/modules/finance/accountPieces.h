@@ -1,13 +1,15 @@
 #pragma once
 
-// Pieces the current account screens share: their stylesheet, a labelled drop-down, the two
-// cards of the finance dialog and a layout that wraps cards onto new lines.
+// Pieces the current account screens share: their stylesheet, a labelled drop-down and the two
+// cards of the finance dialog.
 
 #include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/flowLayout.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 
 #include <QColor>
@@ -47,31 +49,6 @@ private:
     QComboBox *m_combo = nullptr;
 };
 
-// Lines of widgets that wrap when they do not fit.
-class AccountFlowLayout final : public QLayout
-{
-public:
-    AccountFlowLayout(QWidget *parent, int spacing);
-    ~AccountFlowLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override;
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect &rect) override;
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-
-private:
-    int arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items;
-    int m_spacing;
-};
-
 // One figure of the finance overview: a tile with the icon, the title, the value and a
 // sentence, 245 wide.
 class AccountMetricCard : public PanelCard
@@ -105,8 +82,5 @@ private:
 
 // The colour a metric tone stands for, in `context`'s theme.
 QColor accountMetricColor(AccountMetricTone tone, const QWidget *context);
-
-// A text field named for tests.
-PanelTextField *accountField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
 
 } // namespace korvane

@@ -124,7 +124,7 @@ QWidget *preparationCard(AccountFinanceDialog &dialog, QWidget *parent)
     column->addWidget(intro);
 
     auto *actions = new QWidget(content);
-    auto *flow = new AccountFlowLayout(actions, 10);
+    auto *flow = new FlowLayout(actions, 10);
     const QPointer<AccountFinanceDialog> owner(&dialog);
     QPushButton *period = button(workspaceGlyph(WorkspaceGlyph::Clock, accent()),
                                  accountStatementPeriodLabel(state.from, state.to), "outlined",

@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +23,9 @@ namespace korvane {
 
 namespace {
 
-const std::vector<AccountingChoice> &accountTypeChoices()
+const std::vector<FormChoice> &accountTypeChoices()
 {
-    static const std::vector<AccountingChoice> choices = {
+    static const std::vector<FormChoice> choices = {
         {QStringLiteral("Varlık"), QStringLiteral("ASSET")},
         {QStringLiteral("Borç / Yükümlülük"), QStringLiteral("LIABILITY")},
         {QStringLiteral("Özkaynak"), QStringLiteral("EQUITY")},
@@ -35,16 +35,16 @@ const std::vector<AccountingChoice> &accountTypeChoices()
     return choices;
 }
 
-const std::vector<AccountingChoice> &normalBalanceChoices()
+const std::vector<FormChoice> &normalBalanceChoices()
 {
-    static const std::vector<AccountingChoice> choices = {{QStringLiteral("Borç"), QStringLiteral("DEBIT")},
+    static const std::vector<FormChoice> choices = {{QStringLiteral("Borç"), QStringLiteral("DEBIT")},
                                                           {QStringLiteral("Alacak"), QStringLiteral("CREDIT")}};
     return choices;
 }
 
-const std::vector<AccountingChoice> &statusChoices()
+const std::vector<FormChoice> &statusChoices()
 {
-    static const std::vector<AccountingChoice> choices = {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
+    static const std::vector<FormChoice> choices = {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
                                                           {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
     return choices;
 }
@@ -62,7 +62,7 @@ void selectCode(QComboBox *combo, const QString &value)
 
 QString comboCode(const QComboBox *combo, const QString &kept)
 {
-    return accountingComboValue(combo).value_or(kept);
+    return formComboValue(combo).value_or(kept);
 }
 
 } // namespace
@@ -75,21 +75,21 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
 {
     setObjectName(QStringLiteral("accountingAccountCard"));
     const ModuleCardLayout layout =
-        moduleCardLayout(this, accountingGlyph(AccountingGlyph::Wallet, Qt::black), 24, QColor::fromRgba(tone::blue500),
+        moduleCardLayout(this, moduleGlyph(ModuleGlyph::Wallet, Qt::black), 24, QColor::fromRgba(tone::blue500),
                          m_texts.title, QStringLiteral("accountingAccountTitle"), 6);
     // A long name wraps; the badges keep to the right end.
     layout.title->setWordWrap(true);
     layout.head->setStretchFactor(layout.title, 1);
-    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.active, this));
+    layout.head->addWidget(new SmallBadge(m_texts.statusText, m_texts.active, this));
     if (m_texts.system)
-        layout.head->addWidget(new AccountingSmallBadge(QStringLiteral("Sistem Hesabı"), false, this));
-    QLabel *detail = accountingText(m_texts.detail, 13, QFont::Normal, true, this);
+        layout.head->addWidget(new SmallBadge(QStringLiteral("Sistem Hesabı"), false, this));
+    QLabel *detail = moduleText(m_texts.detail, 13, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("accountingAccountDetail"));
     detail->setWordWrap(true);
     layout.texts->addWidget(detail);
 
     if (accountingAccountEditOffered(account, canManage)) {
-        m_edit = moduleCardAction(accountingGlyph(AccountingGlyph::Edit, QColor::fromRgba(tone::blue500)),
+        m_edit = moduleCardAction(moduleGlyph(ModuleGlyph::Edit, QColor::fromRgba(tone::blue500)),
                                   QStringLiteral("Düzenle"), QStringLiteral("accountingAccountEdit"), this);
         connect(m_edit, &QToolButton::clicked, this, [onEdit = std::move(onEdit)] {
             if (onEdit)
@@ -114,9 +114,9 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     if (m_editing)
         m_id = toQString(jsonText(jsonMember(account, "id"))).trimmed();
     m_parentId = m_initial.parentId;
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
 
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), title, 14, 600, 0, 12);
+    const DialogCardLayout shape = dialogCardLayout(card(), title, 14, 600, 0, 12);
     QVBoxLayout *column = shape.column;
     shape.heading->setObjectName(QStringLiteral("accountingAccountDialogTitle"));
     QWidget *content = shape.content;
@@ -144,20 +144,20 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     if (!m_editing) {
         auto *codes = new QHBoxLayout;
         codes->setSpacing(12);
-        codes->addWidget(accountingDropdown(QStringLiteral("Hesap Türü"), accountTypeChoices(), &m_type, content), 1);
-        codes->addWidget(accountingDropdown(QStringLiteral("Normal Bakiye"), normalBalanceChoices(), &m_balance, content),
+        codes->addWidget(formDropdown(QStringLiteral("Hesap Türü"), accountTypeChoices(), &m_type, content), 1);
+        codes->addWidget(formDropdown(QStringLiteral("Normal Bakiye"), normalBalanceChoices(), &m_balance, content),
                          1);
         selectCode(m_type, m_initial.accountType);
         selectCode(m_balance, m_initial.normalBalance);
         fields->addLayout(codes);
     }
 
-    fields->addWidget(accountingDropdown(QStringLiteral("Üst Hesap"), {}, &m_parent, content));
+    fields->addWidget(formDropdown(QStringLiteral("Üst Hesap"), {}, &m_parent, content));
     fillParents();
 
     auto *last = new QHBoxLayout;
     last->setSpacing(12);
-    last->addWidget(accountingDropdown(QStringLiteral("Durum"), statusChoices(), &m_status, content), 1);
+    last->addWidget(formDropdown(QStringLiteral("Durum"), statusChoices(), &m_status, content), 1);
     selectCode(m_status, m_initial.status);
     m_manual = new QCheckBox(QStringLiteral("Manuel kayıt yapılabilir"), content);
     m_manual->setObjectName(QStringLiteral("accountingManualPosting"));
@@ -166,8 +166,8 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     fields->addLayout(last);
     fields->addStretch(1);
 
-    const AccountingDialogActions actions =
-        accountingDialogActions(card(), AccountingGlyph::Save, m_editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccountCancel"), QStringLiteral("accountingAccountSave"));
+    const DialogActions actions =
+        dialogActions(card(), ModuleGlyph::Save, m_editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccountCancel"), QStringLiteral("accountingAccountSave"));
     m_cancel = actions.cancel;
     m_save = actions.save;
     m_spinner = actions.spinner;
@@ -176,7 +176,7 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // Only a choice by the user moves the parent: a reload that no longer holds it keeps it.
-    connect(m_parent, &QComboBox::activated, this, [this] { m_parentId = accountingComboValue(m_parent); });
+    connect(m_parent, &QComboBox::activated, this, [this] { m_parentId = formComboValue(m_parent); });
     connect(&controller.accountingChart, &ObservableBase::changed, this, &AccountingAccountDialog::fillParents);
 
     PanelFormKeyboardScopeOptions keys;
@@ -195,9 +195,9 @@ void AccountingAccountDialog::fillParents()
 {
     const QSignalBlocker blocker(m_parent);
     m_parent->clear();
-    for (const AccountingChoice &choice : accountingParentChoices(m_controller.accountingChart.get(), m_account))
+    for (const FormChoice &choice : accountingParentChoices(m_controller.accountingChart.get(), m_account))
         m_parent->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
-    accountingSelectValue(m_parent, m_parentId);
+    formSelectValue(m_parent, m_parentId);
 }
 
 AccountingAccountForm AccountingAccountDialog::form() const
@@ -227,7 +227,7 @@ void AccountingAccountDialog::setBusy(bool busy)
         if (widget)
             widget->setEnabled(!busy);
     }
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
+    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
 }
 
 QCoro::Task<void> AccountingAccountDialog::save()
@@ -235,7 +235,7 @@ QCoro::Task<void> AccountingAccountDialog::save()
     if (m_busy)
         co_return;
     const AccountingAccountForm current = form();
-    if (const std::optional<AccountingWarning> problem = accountingAccountFormProblem(current, m_editing)) {
+    if (const std::optional<FormWarning> problem = accountingAccountFormProblem(current, m_editing)) {
         m_controller.showMessage(problem->title, problem->message);
         co_return;
     }
@@ -261,7 +261,7 @@ namespace {
 ModuleListOptions chartListOptions()
 {
     ModuleListOptions options = moduleListOptions(
-        QStringLiteral("accountingChartView"), accountingGlyph(AccountingGlyph::AccountTree, Qt::black),
+        QStringLiteral("accountingChartView"), moduleGlyph(ModuleGlyph::AccountTree, Qt::black),
         QStringLiteral("Muhasebe hesabı bulunamadı"),
         QStringLiteral("Arama kriterlerinizi değiştirin veya yetkiniz varsa yeni bir muhasebe hesabı oluşturun."));
     options.spacing = 12;
@@ -278,7 +278,7 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
     auto *head = new ModuleListCardHead(QStringLiteral("Hesap Planı"), QString(), this);
     if (m_access.canManage) {
         m_newAccount = new PanelPrimaryButton(QStringLiteral("Yeni Hesap"), [this] { openAccountDialog(); },
-                                              accountingGlyph(AccountingGlyph::AddCard, Qt::white), {}, head);
+                                              moduleGlyph(ModuleGlyph::AddCard, Qt::white), {}, head);
         m_newAccount->setObjectName(QStringLiteral("accountingNewAccount"));
         head->setAction(m_newAccount);
     }
@@ -290,12 +290,12 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
     m_search = new PanelTextField(searchOptions, head);
     m_search->setObjectName(QStringLiteral("accountingChartSearch"));
     filters->addWidget(m_search, 2, Qt::AlignBottom);
-    const std::vector<AccountingChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
+    const std::vector<FormChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
                                                     {QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
                                                     {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")}};
-    filters->addWidget(accountingDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
+    filters->addWidget(formDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
     m_status->setObjectName(QStringLiteral("accountingChartStatus"));
-    QPushButton *apply = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+    QPushButton *apply = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
                                             QStringLiteral("accountingChartFilter"), head);
     QPushButton *clear = moduleClearButton(QStringLiteral("accountingChartClear"), head);
     filters->addWidget(apply, 0, Qt::AlignBottom);
@@ -304,7 +304,7 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
     connect(clear, &QPushButton::clicked, this, &AccountingChartView::clearFilter);
 
     if (m_access.showBranchNote) {
-        m_note = accountingText(accountingChartBranchNote(), 13, QFont::DemiBold, false, head);
+        m_note = moduleText(accountingChartBranchNote(), 13, QFont::DemiBold, false, head);
         m_note->setObjectName(QStringLiteral("accountingChartBranchNote"));
         m_note->setProperty("accountingRole", QStringLiteral("warning"));
         m_note->setWordWrap(true);
@@ -319,7 +319,7 @@ AccountingChartView::AccountingChartView(PanelController &controller, QWidget *p
 void AccountingChartView::filter()
 {
     // Typing and choosing do nothing by themselves: the list changes only here.
-    controller().loadAccountingChart(m_search->text().trimmed(), accountingComboValue(m_status).value_or(QString()));
+    controller().loadAccountingChart(m_search->text().trimmed(), formComboValue(m_status).value_or(QString()));
 }
 
 void AccountingChartView::clearFilter()

@@ -8,7 +8,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/textPrompter.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
@@ -32,8 +32,8 @@ QWidget *amountColumn(const QString &caption, const QString &amount, QWidget *pa
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel *top = accountingText(caption, 12, QFont::DemiBold, true, box);
-    QLabel *value = accountingText(amount, 14, QFont::Bold, false, box);
+    QLabel *top = moduleText(caption, 12, QFont::DemiBold, true, box);
+    QLabel *value = moduleText(amount, 14, QFont::Bold, false, box);
     top->setAlignment(Qt::AlignRight);
     value->setAlignment(Qt::AlignRight);
     column->addWidget(top);
@@ -51,32 +51,32 @@ JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, co
 {
     setObjectName(QStringLiteral("journalCard"));
     const ModuleCardLayout layout =
-        moduleCardLayout(this, accountingGlyph(AccountingGlyph::Receipt, Qt::black), 24,
+        moduleCardLayout(this, moduleGlyph(ModuleGlyph::Receipt, Qt::black), 24,
                          QColor::fromRgba(tone::blue500), m_texts.title, QStringLiteral("journalCardTitle"));
-    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.posted, this));
+    layout.head->addWidget(new SmallBadge(m_texts.statusText, m_texts.posted, this));
     layout.head->addStretch(1);
     QVBoxLayout *texts = layout.texts;
-    texts->addWidget(accountingText(m_texts.dateSource, 13, QFont::DemiBold, true, this));
-    QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, this);
+    texts->addWidget(moduleText(m_texts.dateSource, 13, QFont::DemiBold, true, this));
+    QLabel *description = moduleText(m_texts.description, 14, QFont::Normal, false, this);
     description->setWordWrap(true);
     texts->addWidget(description);
     auto *totals = new QHBoxLayout;
     totals->setSpacing(18);
-    totals->addWidget(accountingText(m_texts.debitText, 13, QFont::Bold, false, this));
-    totals->addWidget(accountingText(m_texts.creditText, 13, QFont::Bold, false, this));
+    totals->addWidget(moduleText(m_texts.debitText, 13, QFont::Bold, false, this));
+    totals->addWidget(moduleText(m_texts.creditText, 13, QFont::Bold, false, this));
     totals->addStretch(1);
     texts->addLayout(totals);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(2);
     if (journalDetailOffered(entry)) {
-        m_detail = moduleCardAction(accountingGlyph(AccountingGlyph::Eye, QColor::fromRgba(tone::blue500)),
+        m_detail = moduleCardAction(moduleGlyph(ModuleGlyph::Eye, QColor::fromRgba(tone::blue500)),
                                     QStringLiteral("Detay"), QStringLiteral("journalCardDetail"), this);
         connect(m_detail, &QToolButton::clicked, this, [this] { openDetail(); });
         actions->addWidget(m_detail);
     }
     if (journalReversalOffered(entry, controller.hasPermission(QStringLiteral("accounting.manage")))) {
-        m_reverse = moduleCardAction(accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::amber500)),
+        m_reverse = moduleCardAction(moduleGlyph(ModuleGlyph::Undo, QColor::fromRgba(tone::amber500)),
                                      QStringLiteral("Manuel kaydı geri al"), QStringLiteral("journalCardReverse"), this);
         connect(m_reverse, &QToolButton::clicked, this, [this] { reverse(); });
         actions->addWidget(m_reverse);
@@ -120,24 +120,24 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
     setObjectName(QStringLiteral("journalDetailDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_texts.title);
-    card()->setStyleSheet(accountingStyleSheet(context));
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), m_texts.title, 12, 620, 0, 10);
+    card()->setStyleSheet(moduleStyleSheet(context));
+    const DialogCardLayout shape = dialogCardLayout(card(), m_texts.title, 12, 620, 0, 10);
     QVBoxLayout *column = shape.column;
     QWidget *content = shape.content;
     QVBoxLayout *body = shape.form;
-    body->addWidget(accountingText(m_texts.summary, 13, QFont::DemiBold, true, content));
-    QLabel *description = accountingText(m_texts.description, 14, QFont::Normal, false, content);
+    body->addWidget(moduleText(m_texts.summary, 13, QFont::DemiBold, true, content));
+    QLabel *description = moduleText(m_texts.description, 14, QFont::Normal, false, content);
     description->setWordWrap(true);
     body->addWidget(description);
 
     for (const JournalDetailLine &line : m_texts.lines) {
-        const AccountingDetailLine detail =
-            accountingDetailLine(QStringLiteral("journalDetailLine"), line.account, content);
+        const DetailLineFrame detail =
+            detailLineFrame(QStringLiteral("journalDetailLine"), line.account, content);
         QFrame *frame = detail.frame;
         QHBoxLayout *row = detail.row;
         QVBoxLayout *left = detail.left;
         if (!line.description.isEmpty()) {
-            QLabel *note = accountingText(line.description, 12, QFont::Normal, true, frame);
+            QLabel *note = moduleText(line.description, 12, QFont::Normal, true, frame);
             note->setWordWrap(true);
             left->addWidget(note);
         }
@@ -153,7 +153,7 @@ JournalDetailDialog::JournalDetailDialog(const Json &entry, QWidget *context)
     body->addWidget(divider);
     // The entry's own totals: the client does not add up the lines.
     for (const QString &total : {m_texts.debitTotal, m_texts.creditTotal}) {
-        QLabel *label = accountingText(total, 14, QFont::ExtraBold, false, content);
+        QLabel *label = moduleText(total, 14, QFont::ExtraBold, false, content);
         label->setAlignment(Qt::AlignRight);
         body->addWidget(label);
     }
@@ -175,7 +175,7 @@ namespace {
 ModuleListOptions journalListOptions()
 {
     ModuleListOptions options =
-        moduleListOptions(QStringLiteral("accountingJournalView"), accountingGlyph(AccountingGlyph::Book, Qt::black),
+        moduleListOptions(QStringLiteral("accountingJournalView"), moduleGlyph(ModuleGlyph::Book, Qt::black),
                           QStringLiteral("Yevmiye kaydı bulunamadı"),
                           QStringLiteral("Seçili tarih ve durum aralığında muhasebe kaydı bulunmuyor."));
     options.spacing = 12;
@@ -191,7 +191,7 @@ AccountingJournalView::AccountingJournalView(PanelController &controller, TextPr
     // Branch access plays no part here: a journal may be posted for one branch.
     if (controller.hasPermission(QStringLiteral("accounting.manage"))) {
         m_manual = new PanelPrimaryButton(QStringLiteral("Manuel Yevmiye"), [this] { openManualJournal(); },
-                                          accountingGlyph(AccountingGlyph::PostAdd, Qt::white), {}, head);
+                                          moduleGlyph(ModuleGlyph::PostAdd, Qt::white), {}, head);
         m_manual->setObjectName(QStringLiteral("accountingManualJournal"));
         head->setAction(m_manual);
     }
@@ -209,12 +209,12 @@ AccountingJournalView::AccountingJournalView(PanelController &controller, TextPr
     m_to = dateField(QStringLiteral("Bitiş"), "accountingJournalTo");
     filters->addWidget(m_from, 1, Qt::AlignBottom);
     filters->addWidget(m_to, 1, Qt::AlignBottom);
-    const std::vector<AccountingChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
+    const std::vector<FormChoice> statuses = {{QStringLiteral("Tümü"), std::nullopt},
                                                     {QStringLiteral("İşlendi"), QStringLiteral("POSTED")},
                                                     {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
-    filters->addWidget(accountingDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
+    filters->addWidget(formDropdown(QStringLiteral("Durum"), statuses, &m_status, head), 1, Qt::AlignBottom);
     m_status->setObjectName(QStringLiteral("accountingJournalStatus"));
-    QPushButton *apply = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+    QPushButton *apply = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
                                             QStringLiteral("accountingJournalFilter"), head);
     QPushButton *clear = moduleClearButton(QStringLiteral("accountingJournalClear"), head);
     filters->addWidget(apply, 0, Qt::AlignBottom);
@@ -233,7 +233,7 @@ void AccountingJournalView::filter()
     const QString to = m_to->text().trimmed();
     controller().loadAccountingJournals(from.isEmpty() ? QString() : accountingApiDate(from),
                                         to.isEmpty() ? QString() : accountingApiDate(to),
-                                        accountingComboValue(m_status).value_or(QString()));
+                                        formComboValue(m_status).value_or(QString()));
 }
 
 void AccountingJournalView::clearFilter()

@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QEvent>
@@ -22,13 +22,13 @@ namespace {
 struct TabEntry
 {
     const char *key;
-    AccountingGlyph glyph;
+    ModuleGlyph glyph;
     const char *label;
 };
 
-const TabEntry kTabs[3] = {{"chart", AccountingGlyph::AccountTree, "Hesap Planı"},
-                          {"journals", AccountingGlyph::Book, "Yevmiye"},
-                          {"periods", AccountingGlyph::DateRange, "Dönemler"}};
+const TabEntry kTabs[3] = {{"chart", ModuleGlyph::AccountTree, "Hesap Planı"},
+                          {"journals", ModuleGlyph::Book, "Yevmiye"},
+                          {"periods", ModuleGlyph::DateRange, "Dönemler"}};
 
 AccountingModule::PeriodViewFactory &periodViewFactory()
 {
@@ -44,7 +44,7 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_prompts(std::make_unique<DialogReasonPrompter>(this))
 {
     setObjectName(QStringLiteral("accountingModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -53,7 +53,7 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
                                                QStringLiteral("Yenile"), QColor::fromRgba(tone::blue500), nullptr);
     connect(refresh, &QToolButton::clicked, this, [this] { m_controller.loadAccountingCore(); });
     column->addWidget(new PanelModuleHeader(
-        accountingGlyph(AccountingGlyph::AccountBalance, Qt::black), QStringLiteral("Muhasebe Merkezi"),
+        moduleGlyph(ModuleGlyph::AccountBalance, Qt::black), QStringLiteral("Muhasebe Merkezi"),
         QStringLiteral("Hesap planınızı, yevmiye kayıtlarınızı ve muhasebe dönemlerinizi tek ekrandan yönetin."), {},
         refresh, this));
 
@@ -63,7 +63,7 @@ AccountingModule::AccountingModule(PanelController &controller, QWidget *parent)
     cardColumn(strip)->addLayout(tabs);
     for (int i = 0; i < 3; ++i) {
         const QString key = QString::fromLatin1(kTabs[i].key);
-        m_tabs[i] = new AccountingTabButton(kTabs[i].glyph, QString::fromUtf8(kTabs[i].label), strip);
+        m_tabs[i] = new ModuleTabButton(kTabs[i].glyph, QString::fromUtf8(kTabs[i].label), strip);
         m_tabs[i]->setObjectName(QStringLiteral("accountingTab_") + key);
         connect(m_tabs[i], &QPushButton::clicked, this, [this, key] { m_controller.accountingTab.set(key); });
         tabs->addWidget(m_tabs[i]);
@@ -81,7 +81,7 @@ void AccountingModule::setReasonPrompter(TextPrompter *prompter) { m_prompts.cho
 
 TextPrompter &AccountingModule::reasonPrompter() { return m_prompts.current(); }
 
-AccountingTabButton *AccountingModule::tabButton(const QString &key) const
+ModuleTabButton *AccountingModule::tabButton(const QString &key) const
 {
     for (int i = 0; i < 3; ++i) {
         if (key == QLatin1String(kTabs[i].key))
@@ -93,7 +93,7 @@ AccountingTabButton *AccountingModule::tabButton(const QString &key) const
 void AccountingModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 void AccountingModule::showTab()
@@ -115,7 +115,7 @@ void AccountingModule::showTab()
         if (periodViewFactory())
             view = periodViewFactory()(m_controller, forwarder, this);
         if (!view) {
-            view = new PanelEmpty(accountingGlyph(AccountingGlyph::DateRange, Qt::black), QStringLiteral("Dönemler"),
+            view = new PanelEmpty(moduleGlyph(ModuleGlyph::DateRange, Qt::black), QStringLiteral("Dönemler"),
                                   QStringLiteral("Muhasebe dönemleri bu ekranda henüz gösterilemiyor."), {}, {}, this);
         }
     } else {

@@ -8,7 +8,7 @@
 
 namespace korvane {
 
-class AccountingTabButton;
+class ModuleTabButton;
 class PanelController;
 class TextPrompter;
 
@@ -32,7 +32,7 @@ public:
     TextPrompter &reasonPrompter();
 
     QWidget *tabView() const { return m_view; }
-    AccountingTabButton *tabButton(const QString &key) const;
+    ModuleTabButton *tabButton(const QString &key) const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -44,7 +44,7 @@ private:
     SwitchablePrompter m_prompts;
     QWidget *m_view = nullptr;
     QString m_viewKey;
-    AccountingTabButton *m_tabs[3] = {nullptr, nullptr, nullptr};
+    ModuleTabButton *m_tabs[3] = {nullptr, nullptr, nullptr};
 };
 
 } // namespace korvane

@@ -28,8 +28,6 @@ bool isFalse(const Json &value) { return value.is_boolean() && !value.get<bool>(
 
 } // namespace
 
-bool accountingRecordHasId(const Json &record) { return !idText(record).isEmpty(); }
-
 // ---- Chart of accounts ----
 
 AccountingChartAccess accountingChartAccess(bool holdsManage, bool allBranches)
@@ -75,10 +73,10 @@ AccountingAccountForm accountingAccountFormFrom(const Json &account)
     return form;
 }
 
-std::optional<AccountingWarning> accountingAccountFormProblem(const AccountingAccountForm &form, bool editing)
+std::optional<FormWarning> accountingAccountFormProblem(const AccountingAccountForm &form, bool editing)
 {
     if (form.name.trimmed().isEmpty() || (!editing && form.code.trimmed().isEmpty()))
-        return AccountingWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Hesap kodu ve hesap adı zorunludur.")};
+        return FormWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Hesap kodu ve hesap adı zorunludur.")};
     return std::nullopt;
 }
 
@@ -101,19 +99,19 @@ Json accountingAccountBody(const AccountingAccountForm &form, bool editing)
     return body;
 }
 
-std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const Json &edited)
+std::vector<FormChoice> accountingParentChoices(const std::vector<Json> &chart, const Json &edited)
 {
     const QString editedId = idText(edited);
-    std::vector<AccountingChoice> rows;
+    std::vector<FormChoice> rows;
     for (const Json &row : chart) {
         const QString id = idText(row);
         if (id.isEmpty() || (!editedId.isEmpty() && id == editedId))
             continue;
         rows.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
     }
-    std::vector<AccountingChoice> choices{{QStringLiteral("Üst hesap yok"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Üst hesap yok"), std::nullopt}};
     const std::optional<QString> stored = accountingAccountFormFrom(edited).parentId;
-    const bool listed = std::any_of(rows.begin(), rows.end(), [&](const AccountingChoice &c) { return c.value == stored; });
+    const bool listed = std::any_of(rows.begin(), rows.end(), [&](const FormChoice &c) { return c.value == stored; });
     if (stored && !listed) {
         const QString code = panelMapValue(edited, {QStringLiteral("parentCode")},
                                            panelMapValue(jsonMember(edited, "parent"), {QStringLiteral("code")}, *stored))
@@ -146,31 +144,31 @@ bool manualJournalBalanced(double debitTotal, double creditTotal) { return erpNe
 
 QString manualJournalDateText(const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
 
-std::optional<AccountingWarning> manualJournalProblem(const ManualJournalInput &input)
+std::optional<FormWarning> manualJournalProblem(const ManualJournalInput &input)
 {
     if (input.description.trimmed().isEmpty())
-        return AccountingWarning{QStringLiteral("Açıklama Gerekli"),
+        return FormWarning{QStringLiteral("Açıklama Gerekli"),
                                  QStringLiteral("Manuel yevmiye için açıklama zorunludur.")};
     if (input.lines.size() < 2)
-        return AccountingWarning{QStringLiteral("Yevmiye Satırları"),
+        return FormWarning{QStringLiteral("Yevmiye Satırları"),
                                  QStringLiteral("En az iki muhasebe satırı bulunmalıdır.")};
     for (const ManualJournalLineInput &line : input.lines) {
         if (!line.accountId || line.accountId->trimmed().isEmpty())
-            return AccountingWarning{QStringLiteral("Muhasebe Hesabı"),
+            return FormWarning{QStringLiteral("Muhasebe Hesabı"),
                                      QStringLiteral("Her satır için muhasebe hesabı seçmelisiniz.")};
         // "1.234,5x" must not pass as no amount on its side.
         if (panelTypedNumberRefused(line.debit) || panelTypedNumberRefused(line.credit))
-            return AccountingWarning{QStringLiteral("Borç / Alacak"), panelTypedNumberRefusal()};
+            return FormWarning{QStringLiteral("Borç / Alacak"), panelTypedNumberRefusal()};
         const bool debit = panelReadTypedNumber(line.debit).value_or(0) > 0;
         const bool credit = panelReadTypedNumber(line.credit).value_or(0) > 0;
         if (debit == credit)
-            return AccountingWarning{QStringLiteral("Borç / Alacak"),
+            return FormWarning{QStringLiteral("Borç / Alacak"),
                                      QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")};
     }
     const double debitTotal = manualJournalDebitTotal(input.lines);
     const double creditTotal = manualJournalCreditTotal(input.lines);
     if (!manualJournalBalanced(debitTotal, creditTotal))
-        return AccountingWarning{QStringLiteral("Yevmiye Dengede Değil"),
+        return FormWarning{QStringLiteral("Yevmiye Dengede Değil"),
                                  QStringLiteral("Borç (") + panelMoney(Json(debitTotal)) + QStringLiteral(") ve alacak (")
                                      + panelMoney(Json(creditTotal)) + QStringLiteral(") toplamları eşit olmalıdır.")};
     return std::nullopt;
@@ -199,9 +197,9 @@ Json manualJournalBody(const ManualJournalInput &input)
     return body;
 }
 
-std::vector<AccountingChoice> manualJournalAccountChoices(const std::vector<Json> &chart)
+std::vector<FormChoice> manualJournalAccountChoices(const std::vector<Json> &chart)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &row : chart) {
         const QString id = idText(row);
         if (id.isEmpty() || isFalse(jsonMember(row, "allowManualPosting")))
@@ -214,9 +212,9 @@ std::vector<AccountingChoice> manualJournalAccountChoices(const std::vector<Json
     return choices;
 }
 
-std::vector<AccountingChoice> manualJournalBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> manualJournalBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Firma Geneli / Şube Seçmeden"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Firma Geneli / Şube Seçmeden"), std::nullopt}};
     for (const Json &branch : branches) {
         const QString id = idText(branch);
         if (id.isEmpty())
@@ -227,7 +225,7 @@ std::vector<AccountingChoice> manualJournalBranchChoices(const std::vector<Json>
     return choices;
 }
 
-std::vector<AccountingChoice> manualJournalCashFlowChoices()
+std::vector<FormChoice> manualJournalCashFlowChoices()
 {
     return {{QStringLiteral("Sınıflandırılmamış"), QStringLiteral("UNCLASSIFIED")},
             {QStringLiteral("İşletme Faaliyeti"), QStringLiteral("OPERATING")},
@@ -239,14 +237,14 @@ std::vector<AccountingChoice> manualJournalCashFlowChoices()
 
 bool accountingAccountEditOffered(const Json &account, bool canManage)
 {
-    return canManage && accountingRecordHasId(account);
+    return canManage && recordHasId(account);
 }
 
-bool journalDetailOffered(const Json &entry) { return accountingRecordHasId(entry); }
+bool journalDetailOffered(const Json &entry) { return recordHasId(entry); }
 
 bool journalReversalOffered(const Json &entry, bool holdsManage)
 {
-    return holdsManage && accountingRecordHasId(entry) && panelUpper(textOf(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
+    return holdsManage && recordHasId(entry) && panelUpper(textOf(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
            && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
 }
 

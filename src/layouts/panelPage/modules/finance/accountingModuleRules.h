@@ -5,6 +5,7 @@
 // they refuse, and when a journal entry may be reversed.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QDate>
 #include <QString>
@@ -13,26 +14,6 @@
 #include <vector>
 
 namespace korvane {
-
-// A warning shown instead of sending: its title and text.
-struct AccountingWarning
-{
-    QString title;
-    QString message;
-    bool operator==(const AccountingWarning &) const = default;
-};
-
-// One entry of a dropdown: what it shows and the value it carries (none: "no choice").
-struct AccountingChoice
-{
-    QString label;
-    std::optional<QString> value;
-    bool operator==(const AccountingChoice &) const = default;
-};
-
-// A record the server can be asked about: its `id` as text is not blank. A record without one
-// is shown but offers no detail, edit or action (its path would name the whole list).
-bool accountingRecordHasId(const Json &record);
 
 // ---- Chart of accounts ----
 
@@ -73,7 +54,7 @@ struct AccountingAccountForm
 // The state of a dialog opened for `account`; the defaults for a new one (null).
 AccountingAccountForm accountingAccountFormFrom(const Json &account);
 // "Eksik Bilgi" when the name, or the code of a new account, is blank.
-std::optional<AccountingWarning> accountingAccountFormProblem(const AccountingAccountForm &form, bool editing);
+std::optional<FormWarning> accountingAccountFormProblem(const AccountingAccountForm &form, bool editing);
 // A new account sends every field; a change sends only what may change after creation
 // (`name`, `parentId`, `status`, `allowManualPosting`): code, type and balance are fixed.
 Json accountingAccountBody(const AccountingAccountForm &form, bool editing);
@@ -81,7 +62,7 @@ Json accountingAccountBody(const AccountingAccountForm &form, bool editing);
 // rows (a filtered chart), "Listede olmayan hesap (code)" for it (its `parentCode`, else its id),
 // so that the parent the dialog shows is the one it sends; then every account but the edited one
 // (code " • " name, by id). `edited` is the account the dialog changes, null for a new one.
-std::vector<AccountingChoice> accountingParentChoices(const std::vector<Json> &chart, const Json &edited);
+std::vector<FormChoice> accountingParentChoices(const std::vector<Json> &chart, const Json &edited);
 
 // ---- Manual journal ----
 
@@ -111,17 +92,17 @@ QString manualJournalDateText(const QDate &day);
 
 // The first check that fails, in the order the user is told: description, two lines, then line
 // by line an account and exactly one positive amount, then the balance of the totals.
-std::optional<AccountingWarning> manualJournalProblem(const ManualJournalInput &input);
+std::optional<FormWarning> manualJournalProblem(const ManualJournalInput &input);
 // The request body; only for an input without a problem.
 Json manualJournalBody(const ManualJournalInput &input);
 
 // Accounts a manual line may post to: active ones (a missing status counts as active) that do
 // not forbid manual posting, with an identifier.
-std::vector<AccountingChoice> manualJournalAccountChoices(const std::vector<Json> &chart);
+std::vector<FormChoice> manualJournalAccountChoices(const std::vector<Json> &chart);
 // "Firma Geneli / Şube Seçmeden" first, then each branch by its first non-blank name.
-std::vector<AccountingChoice> manualJournalBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> manualJournalBranchChoices(const std::vector<Json> &branches);
 // The four cash-flow categories, "UNCLASSIFIED" first.
-std::vector<AccountingChoice> manualJournalCashFlowChoices();
+std::vector<FormChoice> manualJournalCashFlowChoices();
 
 // ---- Journal entries ----
 

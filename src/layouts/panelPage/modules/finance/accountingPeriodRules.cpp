@@ -24,7 +24,7 @@ AccountingPeriodCardTexts accountingPeriodCardTexts(const Json &period, bool may
     texts.range = panelDateOnly(jsonMember(period, "startDate")) + QStringLiteral(" — ")
                   + panelDateOnly(jsonMember(period, "endDate"));
     // A period without an id cannot be addressed: it is shown, but offers nothing.
-    const bool actionable = mayManage && accountingRecordHasId(period);
+    const bool actionable = mayManage && recordHasId(period);
     texts.offersClose = actionable && texts.open;
     texts.offersReopen = actionable && !texts.open;
     return texts;
@@ -36,11 +36,11 @@ AccountingPeriodForm accountingPeriodFormFor(int year)
     return {y, y + QStringLiteral(" Muhasebe Dönemi"), QStringLiteral("01.01.") + y, QStringLiteral("31.12.") + y};
 }
 
-std::optional<AccountingWarning> accountingPeriodProblem(const AccountingPeriodForm &form)
+std::optional<FormWarning> accountingPeriodProblem(const AccountingPeriodForm &form)
 {
     for (const QString *text : {&form.code, &form.name, &form.start, &form.end}) {
         if (text->trimmed().isEmpty()) {
-            return AccountingWarning{QStringLiteral("Eksik Bilgi"),
+            return FormWarning{QStringLiteral("Eksik Bilgi"),
                                      QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
         }
     }

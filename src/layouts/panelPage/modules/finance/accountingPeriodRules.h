@@ -45,7 +45,7 @@ struct AccountingPeriodForm
 AccountingPeriodForm accountingPeriodFormFor(int year);
 // "Eksik Bilgi" when any input is blank after trimming. The dates are not compared: the
 // server judges the range.
-std::optional<AccountingWarning> accountingPeriodProblem(const AccountingPeriodForm &form);
+std::optional<FormWarning> accountingPeriodProblem(const AccountingPeriodForm &form);
 // `code` and `name` trimmed, `startDate` and `endDate` in the server's date form.
 Json accountingPeriodBody(const AccountingPeriodForm &form);
 

@@ -9,7 +9,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/textPrompter.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QHBoxLayout>
@@ -84,12 +84,12 @@ AccountingPeriodCard::AccountingPeriodCard(PanelController &controller, TextProm
 {
     setObjectName(QStringLiteral("accountingPeriodCard"));
     const ModuleCardLayout layout = moduleCardLayout(
-        this, accountingGlyph(AccountingGlyph::DateRange, Qt::black), 26,
+        this, moduleGlyph(ModuleGlyph::DateRange, Qt::black), 26,
         QColor::fromRgba(m_texts.open ? tone::emerald500 : tone::amber500), m_texts.title,
         QStringLiteral("accountingPeriodTitle"));
-    layout.head->addWidget(new AccountingSmallBadge(m_texts.statusText, m_texts.open, this));
+    layout.head->addWidget(new SmallBadge(m_texts.statusText, m_texts.open, this));
     layout.head->addStretch(1);
-    layout.texts->addWidget(accountingText(m_texts.range, 13, QFont::DemiBold, true, this));
+    layout.texts->addWidget(moduleText(m_texts.range, 13, QFont::DemiBold, true, this));
     QHBoxLayout *row = layout.row;
 
     if (m_texts.offersClose) {
@@ -142,11 +142,11 @@ AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWid
     setObjectName(QStringLiteral("accountingPeriodDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Yeni Muhasebe Dönemi"));
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
     auto *column = new QVBoxLayout(card());
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(14);
-    column->addWidget(accountingText(QStringLiteral("Yeni Muhasebe Dönemi"), 18, QFont::ExtraBold, false, card()));
+    column->addWidget(moduleText(QStringLiteral("Yeni Muhasebe Dönemi"), 18, QFont::ExtraBold, false, card()));
 
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
@@ -168,8 +168,8 @@ AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWid
     m_start->setText(m_initial.start);
     m_end->setText(m_initial.end);
 
-    const AccountingDialogActions actions =
-        accountingDialogActions(card(), AccountingGlyph::Save, QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriodCancel"), QStringLiteral("accountingPeriodSave"));
+    const DialogActions actions =
+        dialogActions(card(), ModuleGlyph::Save, QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriodCancel"), QStringLiteral("accountingPeriodSave"));
     m_cancel = actions.cancel;
     m_save = actions.save;
     m_spinner = actions.spinner;
@@ -196,7 +196,7 @@ void AccountingPeriodDialog::setBusy(bool busy)
     // The inputs stay editable; only the two actions wait.
     m_save->setEnabled(!busy);
     m_cancel->setEnabled(!busy);
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
+    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
 }
 
 QCoro::Task<void> AccountingPeriodDialog::save()
@@ -204,7 +204,7 @@ QCoro::Task<void> AccountingPeriodDialog::save()
     if (m_busy)
         co_return;
     const AccountingPeriodForm current = form();
-    if (const std::optional<AccountingWarning> problem = accountingPeriodProblem(current)) {
+    if (const std::optional<FormWarning> problem = accountingPeriodProblem(current)) {
         m_controller.showMessage(problem->title, problem->message);
         co_return;
     }
@@ -226,7 +226,7 @@ namespace {
 ModuleListOptions periodListOptions()
 {
     ModuleListOptions options = moduleListOptions(
-        QStringLiteral("accountingPeriodView"), accountingGlyph(AccountingGlyph::DateRange, Qt::black),
+        QStringLiteral("accountingPeriodView"), moduleGlyph(ModuleGlyph::DateRange, Qt::black),
         QStringLiteral("Muhasebe dönemi bulunamadı"), QStringLiteral("Firma için tanımlı muhasebe dönemi bulunmuyor."));
     options.spacing = 12;
     return options;
@@ -241,7 +241,7 @@ AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextProm
         QStringLiteral("Muhasebe Dönemleri"),
         QStringLiteral("Dönem kapanışı mali kayıt üretir. Kapalı döneme yeni muhasebe hareketi girilemez."), this);
     m_new = new PanelPrimaryButton(QStringLiteral("Yeni Dönem"), [this] { openNewPeriod(); },
-                                   accountingGlyph(AccountingGlyph::Add, Qt::white), {}, head);
+                                   moduleGlyph(ModuleGlyph::Add, Qt::white), {}, head);
     m_new->setObjectName(QStringLiteral("accountingNewPeriod"));
     head->setAction(m_new);
     showWhenAllowed(m_new, [this] { return mayManage(); });

@@ -4,10 +4,10 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -20,7 +20,7 @@ QString idOf(const Json &record) { return toQString(jsonText(jsonMember(record, 
 
 QString comboValue(const QComboBox *combo, const QString &fallback = {})
 {
-    return combo ? accountingComboValue(combo).value_or(fallback) : fallback;
+    return combo ? formComboValue(combo).value_or(fallback) : fallback;
 }
 
 } // namespace
@@ -59,22 +59,22 @@ BankAccountDialog::BankAccountDialog(PanelController &controller, std::optional<
     iban.kind = PanelInputKind::iban;
     iban.required = isNew();
     iban.enabled = isNew();
-    m_iban = accountField(QStringLiteral("bankAccountIban"), iban, content);
+    m_iban = namedTextField(QStringLiteral("bankAccountIban"), iban, content);
     m_iban->setText(start.iban);
     form->addWidget(m_iban);
 
-    QWidget *currency = accountingDropdown(QStringLiteral("Para Birimi"), bankCurrencyChoices(), &m_currency, content);
+    QWidget *currency = formDropdown(QStringLiteral("Para Birimi"), bankCurrencyChoices(), &m_currency, content);
     m_currency->setObjectName(QStringLiteral("bankAccountCurrency"));
-    accountingSelectValue(m_currency, start.currency);
-    QWidget *status = accountingDropdown(QStringLiteral("Durum"), bankStatusChoices(), &m_status, content);
+    formSelectValue(m_currency, start.currency);
+    QWidget *status = formDropdown(QStringLiteral("Durum"), bankStatusChoices(), &m_status, content);
     m_status->setObjectName(QStringLiteral("bankAccountStatus"));
-    accountingSelectValue(m_status, start.status);
+    formSelectValue(m_status, start.status);
     form->addWidget(new PanelResponsiveFields({currency, status}, 520, 10, content));
 
     if (!controller.branches.get().empty()) {
         m_branch = formDropdown(QStringLiteral("Şube"), companyWideBranchChoices(controller.branches.get()),
                                    "bankAccountBranch", form, content);
-        accountingSelectValue(m_branch, start.branchId);
+        formSelectValue(m_branch, start.branchId);
     }
     form->addStretch(1);
     markClean();
@@ -90,7 +90,7 @@ BankAccountDraft BankAccountDialog::draft() const
     draft.iban = m_iban->text();
     draft.currency = comboValue(m_currency, QStringLiteral("TRY"));
     draft.status = comboValue(m_status, QStringLiteral("ACTIVE"));
-    draft.branchId = m_branch ? accountingComboValue(m_branch) : std::nullopt;
+    draft.branchId = m_branch ? formComboValue(m_branch) : std::nullopt;
     return draft;
 }
 
@@ -159,7 +159,7 @@ ManualBankTransactionDialog::~ManualBankTransactionDialog() = default;
 ManualBankDraft ManualBankTransactionDialog::draft() const
 {
     ManualBankDraft draft;
-    draft.accountId = accountingComboValue(m_account);
+    draft.accountId = formComboValue(m_account);
     draft.direction = comboValue(m_direction, QStringLiteral("IN"));
     draft.amount = m_amount->text();
     draft.counterparty = m_counterparty->text();
@@ -203,14 +203,14 @@ BankMatchDialog::BankMatchDialog(PanelController &controller, const Json &transa
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Bu işlem banka hareketini seçilen cariye işler ve ilgili muhasebe "
+    m_notice = new NoticeBox(QStringLiteral("Bu işlem banka hareketini seçilen cariye işler ve ilgili muhasebe "
                                                      "kaydını oluşturur. Gelen para tahsilat, çıkan para ödeme olarak "
                                                      "değerlendirilir."),
                                       false, content);
     form->addWidget(m_notice);
     // Nothing is chosen at the start: the user picks the account the money belongs to.
-    std::vector<AccountingChoice> accounts{{QStringLiteral("Cari hesap seçin"), std::nullopt}};
-    for (AccountingChoice &choice : bankMatchAccountChoices(controller.accounts.get()))
+    std::vector<FormChoice> accounts{{QStringLiteral("Cari hesap seçin"), std::nullopt}};
+    for (FormChoice &choice : bankMatchAccountChoices(controller.accounts.get()))
         accounts.push_back(std::move(choice));
     m_account = formDropdown(QStringLiteral("Cari Hesap"), accounts, "bankMatchAccount", form, content);
     m_rate = formTextField({"bankMatchRate", QStringLiteral("Kur"), QStringLiteral("1"), false, false, true}, content);
@@ -227,7 +227,7 @@ BankMatchDialog::~BankMatchDialog() = default;
 BankMatchDraft BankMatchDialog::draft() const
 {
     BankMatchDraft draft;
-    draft.accountId = accountingComboValue(m_account);
+    draft.accountId = formComboValue(m_account);
     draft.rate = m_rate->text();
     draft.note = m_note->text();
     return draft;
@@ -268,7 +268,7 @@ BankReverseDialog::BankReverseDialog(PanelController &controller, const Json &tr
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("İlk kayıt silinmez. Cari ve muhasebe etkisi ters kayıtla geri alınır "
+    m_notice = new NoticeBox(QStringLiteral("İlk kayıt silinmez. Cari ve muhasebe etkisi ters kayıtla geri alınır "
                                                      "ve işlem geçmişi korunur."),
                                       true, content);
     form->addWidget(m_notice);

@@ -17,7 +17,7 @@ class QComboBox;
 namespace korvane {
 
 class PanelTextField;
-class SystemOpsNoticeBox;
+class NoticeBox;
 
 class BankAccountDialog : public FormDialog
 {
@@ -94,7 +94,7 @@ public:
     BankMatchDraft draft() const;
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     QComboBox *accountCombo() const { return m_account; }
     PanelTextField *rateField() const { return m_rate; }
     PanelTextField *noteField() const { return m_note; }
@@ -107,7 +107,7 @@ protected:
 
 private:
     QString m_transactionId;
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     QComboBox *m_account = nullptr;
     PanelTextField *m_rate = nullptr;
     PanelTextField *m_note = nullptr;
@@ -121,7 +121,7 @@ public:
     ~BankReverseDialog() override;
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     PanelTextField *reasonField() const { return m_reason; }
 
 protected:
@@ -132,7 +132,7 @@ protected:
 
 private:
     QString m_transactionId;
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     PanelTextField *m_reason = nullptr;
 };
 

@@ -8,13 +8,13 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -43,7 +43,7 @@ ModuleListOptions listOptions(const QString &objectName, const QIcon &icon, cons
                               const QString &emptyText, const QString &loadingTitle, const QString &loadingText)
 {
     ModuleListOptions options = moduleListOptions(objectName, icon, emptyTitle, emptyText);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     options.states.loadingTitle = loadingTitle;
     options.states.loadingMessage = loadingText;
@@ -53,7 +53,7 @@ ModuleListOptions listOptions(const QString &objectName, const QIcon &icon, cons
 
 QLabel *line(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, QFont::Normal, true, parent);
+    QLabel *label = moduleText(text, 13, QFont::Normal, true, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
@@ -87,12 +87,12 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
     setObjectName(QStringLiteral("bankAccountCard"));
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(new SystemOpsModuleIcon(bankGlyph(accent()), this), 0, Qt::AlignTop);
+    row->addWidget(new ModuleIconTile(bankGlyph(accent()), this), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    QLabel *label = accountingText(m_texts.label, 15, QFont::ExtraBold, false, this);
+    QLabel *label = moduleText(m_texts.label, 15, QFont::ExtraBold, false, this);
     label->setObjectName(QStringLiteral("bankAccountLabel"));
     label->setTextFormat(Qt::PlainText);
     head->addWidget(label);
@@ -104,8 +104,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
     texts->addWidget(line(m_texts.iban, "bankAccountIbanLine", this));
     texts->addWidget(line(m_texts.balance, "bankAccountBalance", this));
     row->addLayout(texts, 1);
-    if (canManage && accountingRecordHasId(account)) {
-        m_edit = moduleCardAction(accountingGlyph(AccountingGlyph::Edit, accent()),
+    if (canManage && recordHasId(account)) {
+        m_edit = moduleCardAction(moduleGlyph(ModuleGlyph::Edit, accent()),
                                   QStringLiteral("Banka Hesabını Düzenle"), QStringLiteral("bankAccountEdit"), this);
         connect(m_edit, &QToolButton::clicked, this, &BankAccountCard::editRequested);
         row->addWidget(m_edit, 0, Qt::AlignTop);
@@ -118,19 +118,19 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("bankingModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
     const ModuleHeaderActions actions = moduleHeaderActions(
         QStringLiteral("bankingRefresh"), QStringLiteral("Yenile"), QStringLiteral("Banka Hesabı Ekle"),
-        accountingGlyph(AccountingGlyph::AddCard, Qt::white), QStringLiteral("bankAccountCreate"),
+        moduleGlyph(ModuleGlyph::AddCard, Qt::white), QStringLiteral("bankAccountCreate"),
         [this] { openAccount(); });
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &BankingModule::refresh);
     m_addAccount = actions.primary;
-    m_sync = new QPushButton(accountingGlyph(AccountingGlyph::Refresh, accent()),
+    m_sync = new QPushButton(moduleGlyph(ModuleGlyph::Refresh, accent()),
                              QStringLiteral("MYS Banka Hareketlerini Yenile"), actions.box);
     m_sync->setObjectName(QStringLiteral("bankingSync"));
     m_sync->setProperty("panelButton", QStringLiteral("outlined"));
@@ -167,7 +167,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWi
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_tabs = new SystemOpsTabs(kAccountsTab,
+    m_tabs = new ModuleTabStrip(kAccountsTab,
                                {{kAccountsTab, QStringLiteral("Banka Hesapları")},
                                 {kTransactionsTab, QStringLiteral("Banka Hareketleri")}},
                                [this](const QString &key) {
@@ -218,7 +218,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWi
     table.actions.push_back(std::move(match));
     SmartTableAction reverse;
     reverse.label = QStringLiteral("Eşleştirmeyi Geri Al");
-    reverse.icon = accountingGlyph(AccountingGlyph::Undo, accent());
+    reverse.icon = moduleGlyph(ModuleGlyph::Undo, accent());
     reverse.onSelected = [self](Json row) -> QCoro::Task<void> {
         if (self)
             self->openReverse(row);
@@ -262,12 +262,12 @@ QWidget *BankingModule::buildFilters()
     m_filterCard = moduleFilterCard(QStringLiteral("bankFilterCard"), this);
     auto *host = new QWidget(m_filterCard);
     cardColumn(m_filterCard)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 10);
+    auto *flow = new FlowLayout(host, 10);
     flow->setContentsMargins(0, 0, 0, 0);
 
-    const auto dropdown = [&](const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+    const auto dropdown = [&](const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
                               const char *name) {
-        QWidget *box = accountingDropdown(label, choices, combo, host);
+        QWidget *box = formDropdown(label, choices, combo, host);
         (*combo)->setObjectName(QString::fromLatin1(name));
         flow->addWidget(box);
         m_filterBoxes.push_back(box);
@@ -323,7 +323,7 @@ void BankingModule::resizeEvent(QResizeEvent *event)
 void BankingModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 bool BankingModule::canManage() const { return m_controller.hasPermission(kManage); }
@@ -344,9 +344,9 @@ void BankingModule::refresh()
         m_controller.loadBankAccounts();
         return;
     }
-    m_controller.loadBankTransactions(accountingComboValue(m_accountFilter).value_or(QString()),
-                                      accountingComboValue(m_matchFilter).value_or(QString()),
-                                      accountingComboValue(m_directionFilter).value_or(QString()));
+    m_controller.loadBankTransactions(formComboValue(m_accountFilter).value_or(QString()),
+                                      formComboValue(m_matchFilter).value_or(QString()),
+                                      formComboValue(m_directionFilter).value_or(QString()));
 }
 
 QCoro::Task<void> BankingModule::confirmSync()
@@ -376,8 +376,8 @@ void BankingModule::rebuildAccounts()
                               return card;
                           });
     // The filter offers the accounts now listed; a chosen one that is gone is no filter either.
-    std::optional<QString> chosen = accountingComboValue(m_accountFilter);
-    accountingRefillChoices(m_accountFilter, bankAccountFilterChoices(panel.bankAccounts.get()), chosen);
+    std::optional<QString> chosen = formComboValue(m_accountFilter);
+    formRefillChoices(m_accountFilter, bankAccountFilterChoices(panel.bankAccounts.get()), chosen);
 }
 
 void BankingModule::rebuildTransactions()

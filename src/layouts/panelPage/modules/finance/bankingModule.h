@@ -33,7 +33,7 @@ class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelStatusBadge;
 class SmartDataTable;
-class SystemOpsTabs;
+class ModuleTabStrip;
 
 class BankAccountCard : public PanelCard
 {
@@ -83,7 +83,7 @@ public:
     QPushButton *syncButton() const { return m_sync; }
     PanelPrimaryButton *addAccountButton() const { return m_addAccount; }
     PanelPrimaryButton *manualButton() const { return m_manual; }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     ModuleListScreen *accountList() const { return m_accounts; }
     ModuleListScreen *transactionList() const { return m_transactions; }
     SmartDataTable *table() const { return m_table; }
@@ -114,7 +114,7 @@ private:
     QPushButton *m_sync = nullptr;
     PanelPrimaryButton *m_addAccount = nullptr;
     PanelPrimaryButton *m_manual = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_accounts = nullptr;
     ModuleListScreen *m_transactions = nullptr;
     SmartDataTable *m_table = nullptr;

@@ -40,9 +40,9 @@ std::optional<double> positiveTypedAmount(const QString &typed)
     return number;
 }
 
-std::vector<AccountingChoice> companyWideBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
     for (const Json &branch : branches) {
         const QString id = idOf(branch);
         if (id.isEmpty())
@@ -127,15 +127,15 @@ QStringList bankTransactionActions(const Json &row, bool canManage, bool account
     return {};
 }
 
-std::vector<AccountingChoice> bankAccountFilterChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> bankAccountFilterChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Hesaplar"), std::nullopt}};
-    for (AccountingChoice &choice : bankAccountChoices(accounts))
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Hesaplar"), std::nullopt}};
+    for (FormChoice &choice : bankAccountChoices(accounts))
         choices.push_back(std::move(choice));
     return choices;
 }
 
-std::vector<AccountingChoice> bankMatchFilterChoices()
+std::vector<FormChoice> bankMatchFilterChoices()
 {
     return {{QStringLiteral("Tümü"), std::nullopt},
             {QStringLiteral("Eşleşmedi"), QStringLiteral("UNMATCHED")},
@@ -143,19 +143,19 @@ std::vector<AccountingChoice> bankMatchFilterChoices()
             {QStringLiteral("Geri Alındı"), QStringLiteral("REVERSED")}};
 }
 
-std::vector<AccountingChoice> bankDirectionFilterChoices()
+std::vector<FormChoice> bankDirectionFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
-    for (AccountingChoice &choice : bankDirectionChoices())
+    std::vector<FormChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
+    for (FormChoice &choice : bankDirectionChoices())
         choices.push_back(std::move(choice));
     return choices;
 }
 
 // ---- The forms ----
 
-std::vector<AccountingChoice> bankAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> bankAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
         const QString id = idOf(account);
         if (!id.isEmpty())
@@ -164,28 +164,28 @@ std::vector<AccountingChoice> bankAccountChoices(const std::vector<Json> &accoun
     return choices;
 }
 
-std::vector<AccountingChoice> bankCurrencyChoices()
+std::vector<FormChoice> bankCurrencyChoices()
 {
     return {{QStringLiteral("TRY"), QStringLiteral("TRY")},
             {QStringLiteral("USD"), QStringLiteral("USD")},
             {QStringLiteral("EUR"), QStringLiteral("EUR")}};
 }
 
-std::vector<AccountingChoice> bankStatusChoices()
+std::vector<FormChoice> bankStatusChoices()
 {
     return {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
             {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")},
             {QStringLiteral("Arşivde"), QStringLiteral("ARCHIVED")}};
 }
 
-std::vector<AccountingChoice> bankDirectionChoices()
+std::vector<FormChoice> bankDirectionChoices()
 {
     return {{QStringLiteral("Para Girişi"), QStringLiteral("IN")}, {QStringLiteral("Para Çıkışı"), QStringLiteral("OUT")}};
 }
 
-std::vector<AccountingChoice> bankMatchAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> bankMatchAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
         const QString id = idOf(account);
         if (!id.isEmpty())

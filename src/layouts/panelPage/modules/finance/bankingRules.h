@@ -22,7 +22,7 @@ namespace korvane {
 // 1250.5; "0", "-5" and a blank do not.
 std::optional<double> positiveTypedAmount(const QString &typed);
 // "Firma Geneli" (no branch), then each branch with an id by its `name`, else `branchName`, else "-".
-std::vector<AccountingChoice> companyWideBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches);
 
 // ---- The screen ----
 
@@ -90,22 +90,22 @@ QStringList bankTransactionActions(const Json &row, bool canManage, bool account
 
 // The filter bar: "Tüm Hesaplar" then each account with an id by its label; "Tümü" then the
 // three match states; "Tümü" then the two directions.
-std::vector<AccountingChoice> bankAccountFilterChoices(const std::vector<Json> &accounts);
-std::vector<AccountingChoice> bankMatchFilterChoices();
-std::vector<AccountingChoice> bankDirectionFilterChoices();
+std::vector<FormChoice> bankAccountFilterChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> bankMatchFilterChoices();
+std::vector<FormChoice> bankDirectionFilterChoices();
 
 // ---- The forms ----
 
 // Each account with an id by its label (the manual movement's account).
-std::vector<AccountingChoice> bankAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> bankAccountChoices(const std::vector<Json> &accounts);
 // TRY, USD and EUR, each as its code.
-std::vector<AccountingChoice> bankCurrencyChoices();
+std::vector<FormChoice> bankCurrencyChoices();
 // "Aktif", "Pasif", "Arşivde".
-std::vector<AccountingChoice> bankStatusChoices();
+std::vector<FormChoice> bankStatusChoices();
 // "Para Girişi" (IN), "Para Çıkışı" (OUT).
-std::vector<AccountingChoice> bankDirectionChoices();
+std::vector<FormChoice> bankDirectionChoices();
 // Each current account with an id by its display name.
-std::vector<AccountingChoice> bankMatchAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> bankMatchAccountChoices(const std::vector<Json> &accounts);
 
 struct BankAccountDraft
 {

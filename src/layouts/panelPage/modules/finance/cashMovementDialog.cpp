@@ -79,7 +79,7 @@ QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
 PanelTextField *field(const QString &name, PanelTextFieldOptions options, QWidget *parent)
 {
-    return accountField(name, std::move(options), parent);
+    return namedTextField(name, std::move(options), parent);
 }
 
 PanelInputFilters decimalFilters() { return {panelKeepCharacters(QStringLiteral("0123456789.,"))}; }

@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QComboBox>
@@ -42,7 +42,7 @@ QString dayText(const QDateTime &dateTime) { return dateTime.date().toString(QSt
 
 QPushButton *dateButton(const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(accountingGlyph(AccountingGlyph::DateRange, QColor::fromRgba(tone::blue500)),
+    auto *button = new QPushButton(moduleGlyph(ModuleGlyph::DateRange, QColor::fromRgba(tone::blue500)),
                                    QString(), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setProperty("panelButton", QStringLiteral("outlined"));
@@ -63,10 +63,10 @@ FormDialogOptions editOptions(bool creating)
     options.contentMinWidth = 600;
     options.formRightMargin = 8;
     options.saveText = kSaveText;
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("chequeBillSave");
     options.cancelName = QStringLiteral("chequeBillCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.cancelAsks = false; // "Vazgeç" closes the dialog without result
     return options;
 }
@@ -85,7 +85,7 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
     QVBoxLayout *form = formLayout();
 
     if (creating()) {
-        form->addWidget(accountingDropdown(QStringLiteral("Cari *"), {}, &m_account, content));
+        form->addWidget(formDropdown(QStringLiteral("Cari *"), {}, &m_account, content));
         m_account->setObjectName(QStringLiteral("chequeBillAccount"));
         m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
         // Long names are cut, not allowed to widen the dialog.
@@ -93,18 +93,18 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
         m_account->setMinimumContentsLength(16);
         auto *kinds = new QHBoxLayout;
         kinds->setSpacing(12);
-        kinds->addWidget(accountingDropdown(QStringLiteral("Tür *"), chequeBillTypeChoices(false), &m_type, content), 1);
+        kinds->addWidget(formDropdown(QStringLiteral("Tür *"), chequeBillTypeChoices(false), &m_type, content), 1);
         m_type->setObjectName(QStringLiteral("chequeBillType"));
         kinds->addWidget(
-            accountingDropdown(QStringLiteral("Yön *"), chequeBillDirectionChoices(false), &m_direction, content), 1);
+            formDropdown(QStringLiteral("Yön *"), chequeBillDirectionChoices(false), &m_direction, content), 1);
         m_direction->setObjectName(QStringLiteral("chequeBillDirection"));
         if (!controller.branches.get().empty()) {
-            kinds->addWidget(accountingDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1);
+            kinds->addWidget(formDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1);
             m_branch->setObjectName(QStringLiteral("chequeBillBranch"));
         }
         form->addLayout(kinds);
-        accountingSelectValue(m_type, m_start.instrumentType);
-        accountingSelectValue(m_direction, m_start.direction);
+        formSelectValue(m_type, m_start.instrumentType);
+        formSelectValue(m_direction, m_start.direction);
         fillAccounts();
         fillBranches();
         connect(m_account, &QComboBox::activated, this, [this](int index) {
@@ -112,19 +112,19 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
             m_start.accountId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
         });
         connect(m_type, &QComboBox::activated, this,
-                [this] { m_start.instrumentType = accountingComboValue(m_type).value_or(QStringLiteral("CHEQUE")); });
+                [this] { m_start.instrumentType = formComboValue(m_type).value_or(QStringLiteral("CHEQUE")); });
         connect(m_direction, &QComboBox::activated, this,
-                [this] { m_start.direction = accountingComboValue(m_direction).value_or(QStringLiteral("RECEIVED")); });
+                [this] { m_start.direction = formComboValue(m_direction).value_or(QStringLiteral("RECEIVED")); });
         if (m_branch)
-            connect(m_branch, &QComboBox::activated, this, [this] { m_start.branchId = accountingComboValue(m_branch); });
+            connect(m_branch, &QComboBox::activated, this, [this] { m_start.branchId = formComboValue(m_branch); });
         connect(&controller.accounts, &ObservableBase::changed, this, &ChequeBillEditDialog::fillAccounts);
         connect(&controller.branches, &ObservableBase::changed, this, &ChequeBillEditDialog::fillBranches);
     }
 
     auto *numbers = new QHBoxLayout;
     numbers->setSpacing(12);
-    m_serial = accountingTextField(QStringLiteral("Seri / No *"), QString(), "chequeBillSerial", content);
-    m_document = accountingTextField(QStringLiteral("Belge No"), QString(), "chequeBillDocument", content);
+    m_serial = formTextField(QStringLiteral("Seri / No *"), QString(), "chequeBillSerial", content);
+    m_document = formTextField(QStringLiteral("Belge No"), QString(), "chequeBillDocument", content);
     numbers->addWidget(m_serial, 1, Qt::AlignBottom);
     numbers->addWidget(m_document, 1, Qt::AlignBottom);
     form->addLayout(numbers);
@@ -165,16 +165,16 @@ ChequeBillEditDialog::ChequeBillEditDialog(PanelController &controller, std::opt
         form->addLayout(money);
     }
 
-    m_drawer = accountingTextField(QStringLiteral("Keşideci"), QString(), "chequeBillDrawer", content);
+    m_drawer = formTextField(QStringLiteral("Keşideci"), QString(), "chequeBillDrawer", content);
     form->addWidget(m_drawer);
     auto *bank = new QHBoxLayout;
     bank->setSpacing(12);
-    m_bank = accountingTextField(QStringLiteral("Banka"), QString(), "chequeBillBank", content);
-    m_bankBranch = accountingTextField(QStringLiteral("Banka Şubesi"), QString(), "chequeBillBankBranch", content);
+    m_bank = formTextField(QStringLiteral("Banka"), QString(), "chequeBillBank", content);
+    m_bankBranch = formTextField(QStringLiteral("Banka Şubesi"), QString(), "chequeBillBankBranch", content);
     bank->addWidget(m_bank, 1, Qt::AlignBottom);
     bank->addWidget(m_bankBranch, 1, Qt::AlignBottom);
     form->addLayout(bank);
-    m_description = accountingTextField(QStringLiteral("Açıklama"), QString(), "chequeBillDescription", content, 3);
+    m_description = formTextField(QStringLiteral("Açıklama"), QString(), "chequeBillDescription", content, 3);
     form->addWidget(m_description);
     if (creating()) {
         m_note = amberNote(QStringLiteral("Bu kayıt oluşturulduğunda seçilen cariye çek/senet hareketi işlenir. "
@@ -212,7 +212,7 @@ void ChequeBillEditDialog::setDatePicker(DatePicker *picker)
 
 void ChequeBillEditDialog::fillAccounts()
 {
-    accountingFillChoices(m_account, chequeBillAccountChoices(controller().accounts.get()));
+    formFillChoices(m_account, chequeBillAccountChoices(controller().accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_start.accountId ? m_account->findData(*m_start.accountId) : -1;
     m_account->setCurrentIndex(index);
@@ -224,9 +224,9 @@ void ChequeBillEditDialog::fillBranches()
 {
     if (!m_branch)
         return;
-    accountingFillChoices(m_branch, chequeBillBranchChoices(controller().branches.get()));
-    accountingSelectValue(m_branch, m_start.branchId);
-    m_start.branchId = accountingComboValue(m_branch);
+    formFillChoices(m_branch, chequeBillBranchChoices(controller().branches.get()));
+    formSelectValue(m_branch, m_start.branchId);
+    m_start.branchId = formComboValue(m_branch);
 }
 
 void ChequeBillEditDialog::chooseAccount(const QString &id)
@@ -242,8 +242,8 @@ void ChequeBillEditDialog::chooseBranch(const std::optional<QString> &id)
 {
     if (!m_branch)
         return;
-    accountingSelectValue(m_branch, id);
-    m_start.branchId = accountingComboValue(m_branch);
+    formSelectValue(m_branch, id);
+    m_start.branchId = formComboValue(m_branch);
 }
 
 void ChequeBillEditDialog::currencyEdited(const QString &text)
@@ -365,23 +365,23 @@ ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json
     setObjectName(QStringLiteral("chequeBillStatusDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Durum Değiştir"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Durum Değiştir"), 14, 440, 8, 12);
+    card()->setStyleSheet(moduleStyleSheet(context));
+    const DialogCardLayout shape = dialogCardLayout(card(), QStringLiteral("Durum Değiştir"), 14, 440, 8, 12);
     QWidget *content = shape.content;
     QVBoxLayout *form = shape.form;
 
-    m_current = accountingText(QStringLiteral("Mevcut durum: ")
+    m_current = moduleText(QStringLiteral("Mevcut durum: ")
                                    + chequeBillStatusText(Json(jsonText(jsonMember(m_record, "status")))),
                                13, QFont::DemiBold, true, content);
     m_current->setObjectName(QStringLiteral("chequeBillCurrentStatus"));
     form->addWidget(m_current);
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     const QStringList next = chequeBillNextStatuses(m_record);
     for (const QString &code : next)
         choices.push_back({chequeBillStatusText(Json(toStd(code))), code});
-    form->addWidget(accountingDropdown(QStringLiteral("Yeni Durum"), choices, &m_combo, content));
+    form->addWidget(formDropdown(QStringLiteral("Yeni Durum"), choices, &m_combo, content));
     m_combo->setObjectName(QStringLiteral("chequeBillNewStatus"));
-    m_noteField = accountingTextField(QStringLiteral("Açıklama / Not"), QString(), "chequeBillStatusNote", content, 3);
+    m_noteField = formTextField(QStringLiteral("Açıklama / Not"), QString(), "chequeBillStatusNote", content, 3);
     form->addWidget(m_noteField);
     m_reversal = amberNote(QStringLiteral("Bu durum cari etkisini ters kayıtla geri alabilir. Eski cari hareket "
                                           "silinmez; denetlenebilir yeni bir ters hareket oluşturulur."),
@@ -389,8 +389,8 @@ ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json
     form->addWidget(m_reversal);
     form->addStretch(1);
 
-    const AccountingDialogActions actions =
-        accountingDialogActions(card(), AccountingGlyph::CheckCircle, kApplyText, QStringLiteral("chequeBillStatusCancel"),
+    const DialogActions actions =
+        dialogActions(card(), ModuleGlyph::CheckCircle, kApplyText, QStringLiteral("chequeBillStatusCancel"),
                                 QStringLiteral("chequeBillStatusApply"));
     m_cancel = actions.cancel;
     m_apply = actions.save;
@@ -399,7 +399,7 @@ ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, [this] { save(); });
     connect(m_combo, &QComboBox::activated, this,
-            [this] { chooseStatus(accountingComboValue(m_combo).value_or(QString())); });
+            [this] { chooseStatus(formComboValue(m_combo).value_or(QString())); });
 
     chooseStatus(next.isEmpty() ? QString() : next.front());
 }
@@ -409,7 +409,7 @@ void ChequeBillStatusDialog::chooseStatus(const QString &status)
     if (m_combo->findData(status) < 0)
         return;
     m_status = status;
-    accountingSelectValue(m_combo, status);
+    formSelectValue(m_combo, status);
     m_reversal->setVisible(chequeBillStatusReverses(status));
 }
 
@@ -420,7 +420,7 @@ void ChequeBillStatusDialog::setBusy(bool busy)
     m_cancel->setEnabled(!busy);
     m_combo->setEnabled(!busy);
     m_apply->setText(busy ? QStringLiteral("İşleniyor...") : kApplyText);
-    showAccountingSaveBusy(m_apply, m_spinner, AccountingGlyph::CheckCircle, busy);
+    showDialogSaveBusy(m_apply, m_spinner, ModuleGlyph::CheckCircle, busy);
 }
 
 QCoro::Task<void> ChequeBillStatusDialog::save()
@@ -448,11 +448,11 @@ ChequeBillHistoryDialog::ChequeBillHistoryDialog(const std::vector<Json> &events
     setObjectName(QStringLiteral("chequeBillHistoryDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Hareket Geçmişi"));
-    card()->setStyleSheet(accountingStyleSheet(context));
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Hareket Geçmişi"), 14, 480, 8, 10);
+    card()->setStyleSheet(moduleStyleSheet(context));
+    const DialogCardLayout shape = dialogCardLayout(card(), QStringLiteral("Hareket Geçmişi"), 14, 480, 8, 10);
     QWidget *content = shape.content;
     if (events.empty()) {
-        m_empty = accountingText(QStringLiteral("Hareket bulunamadı."), 13, QFont::Normal, true, content);
+        m_empty = moduleText(QStringLiteral("Hareket bulunamadı."), 13, QFont::Normal, true, content);
         m_empty->setObjectName(QStringLiteral("chequeBillHistoryEmpty"));
         shape.form->addWidget(m_empty);
     }
@@ -462,14 +462,14 @@ ChequeBillHistoryDialog::ChequeBillHistoryDialog(const std::vector<Json> &events
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         auto *icon = new QLabel(content);
-        icon->setPixmap(accountingGlyph(AccountingGlyph::DateRange, accent).pixmap(20, 20));
+        icon->setPixmap(moduleGlyph(ModuleGlyph::DateRange, accent).pixmap(20, 20));
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *title = accountingText(m_rows.back().title, 14, QFont::Bold, false, content);
+        QLabel *title = moduleText(m_rows.back().title, 14, QFont::Bold, false, content);
         title->setObjectName(QStringLiteral("chequeBillHistoryTitle"));
         title->setWordWrap(true);
-        QLabel *subtitle = accountingText(m_rows.back().subtitle, 12, QFont::Normal, true, content);
+        QLabel *subtitle = moduleText(m_rows.back().subtitle, 12, QFont::Normal, true, content);
         subtitle->setWordWrap(true);
         texts->addWidget(title);
         texts->addWidget(subtitle);

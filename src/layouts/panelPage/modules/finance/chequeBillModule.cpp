@@ -9,7 +9,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
 
 #include <QComboBox>
@@ -43,9 +43,9 @@ QColor amber() { return QColor::fromRgba(tone::amber500); }
 QDate today() { return Clock::instance().now().toLocalTime().date(); }
 
 
-QPushButton *cardButton(AccountingGlyph glyph, const QString &text, const char *name, QWidget *parent)
+QPushButton *cardButton(ModuleGlyph glyph, const QString &text, const char *name, QWidget *parent)
 {
-    auto *button = new QPushButton(accountingGlyph(glyph, accent()), text, parent);
+    auto *button = new QPushButton(moduleGlyph(glyph, accent()), text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setProperty("panelButton", QStringLiteral("outlined"));
     button->setAutoDefault(false);
@@ -62,8 +62,8 @@ QWidget *valuePair(const QString &label, const QString &value, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(accountingText(label, 11, QFont::DemiBold, true, box));
-    QLabel *text = accountingText(value, 13, QFont::Bold, false, box);
+    column->addWidget(moduleText(label, 11, QFont::DemiBold, true, box));
+    QLabel *text = moduleText(value, 13, QFont::Bold, false, box);
     text->setWordWrap(true);
     const QFontMetrics metrics(text->font());
     text->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
@@ -79,7 +79,7 @@ QWidget *valuePair(const QString &label, const QString &value, QWidget *parent)
 // ---- Badge ----
 
 ChequeBillBadge::ChequeBillBadge(const QString &text, bool warning, QWidget *parent)
-    : AccountingTintBadge(text, QSize(20, 8), -1, parent), m_warning(warning)
+    : TintBadge(text, QSize(20, 8), -1, parent), m_warning(warning)
 {
     setObjectName(QStringLiteral("chequeBillBadge"));
 }
@@ -98,7 +98,7 @@ ChequeBillCard::ChequeBillCard(const Json &record, bool canManage, const QDate &
 
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel *kind = accountingText(m_texts.kindLine, 15, QFont::ExtraBold, false, this);
+    QLabel *kind = moduleText(m_texts.kindLine, 15, QFont::ExtraBold, false, this);
     kind->setObjectName(QStringLiteral("chequeBillKind"));
     head->addWidget(kind);
     m_badges.push_back(new ChequeBillBadge(m_texts.statusText, m_texts.statusWarning, this));
@@ -127,14 +127,14 @@ ChequeBillCard::ChequeBillCard(const Json &record, bool canManage, const QDate &
     arrangeValues();
 
     if (!m_texts.providerLine.isEmpty()) {
-        QLabel *provider = accountingText(m_texts.providerLine, 13, QFont::Bold, false, this);
+        QLabel *provider = moduleText(m_texts.providerLine, 13, QFont::Bold, false, this);
         provider->setObjectName(QStringLiteral("chequeBillProvider"));
         provider->setStyleSheet(QStringLiteral("color: %1;").arg(accent().name()));
         provider->setWordWrap(true);
         column->addWidget(provider);
     }
     if (!m_texts.description.isEmpty()) {
-        QLabel *description = accountingText(m_texts.description, 13, QFont::Normal, true, this);
+        QLabel *description = moduleText(m_texts.description, 13, QFont::Normal, true, this);
         description->setObjectName(QStringLiteral("chequeBillDescriptionText"));
         description->setWordWrap(true);
         column->addWidget(description);
@@ -142,16 +142,16 @@ ChequeBillCard::ChequeBillCard(const Json &record, bool canManage, const QDate &
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_history = cardButton(AccountingGlyph::Book, QStringLiteral("Hareket Geçmişi"), "chequeBillHistory", this);
+    m_history = cardButton(ModuleGlyph::Book, QStringLiteral("Hareket Geçmişi"), "chequeBillHistory", this);
     connect(m_history, &QPushButton::clicked, this, &ChequeBillCard::historyRequested);
     buttons->addWidget(m_history);
     if (m_texts.editable) {
-        m_edit = cardButton(AccountingGlyph::Edit, QStringLiteral("Düzenle"), "chequeBillEdit", this);
+        m_edit = cardButton(ModuleGlyph::Edit, QStringLiteral("Düzenle"), "chequeBillEdit", this);
         connect(m_edit, &QPushButton::clicked, this, &ChequeBillCard::editRequested);
         buttons->addWidget(m_edit);
     }
     if (m_texts.changesStatus) {
-        m_status = cardButton(AccountingGlyph::Refresh, QStringLiteral("Durum Değiştir"), "chequeBillStatus", this);
+        m_status = cardButton(ModuleGlyph::Refresh, QStringLiteral("Durum Değiştir"), "chequeBillStatus", this);
         connect(m_status, &QPushButton::clicked, this, &ChequeBillCard::statusRequested);
         buttons->addWidget(m_status);
     }
@@ -193,7 +193,7 @@ ModuleListOptions chequeBillListOptions()
         QStringLiteral("Henüz çek / senet kaydı yok"),
         QStringLiteral("İlk kaydı oluşturarak alınan ve verilen çek/senetleri cari hesaplarıyla birlikte takip "
                        "edebilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.loadingTitle = QStringLiteral("Çek / senet kayıtları yükleniyor");
     options.states.loadingMessage = QStringLiteral("Vadeler ve güncel durumlar hazırlanıyor.");
     return options;
@@ -206,7 +206,7 @@ ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
 {
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("chequeBillRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Çek / Senet"),
-        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"), [this] { openCreate(); });
+        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"), [this] { openCreate(); });
     m_refresh = headerActions.refresh;
     // Named on this screen, not only read out: "Yenile" beside its icon.
     m_refresh->setText(QStringLiteral("Yenile"));
@@ -258,9 +258,9 @@ void ChequeBillModule::buildFilters()
         line->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
                         QLineEdit::LeadingPosition);
     m_filterControls.push_back(m_search);
-    const auto dropdown = [this](const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+    const auto dropdown = [this](const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
                                  const char *name) {
-        QWidget *box = accountingDropdown(label, choices, combo, m_filterCard);
+        QWidget *box = formDropdown(label, choices, combo, m_filterCard);
         (*combo)->setObjectName(QString::fromLatin1(name));
         m_filterControls.push_back(box);
     };
@@ -268,18 +268,18 @@ void ChequeBillModule::buildFilters()
     dropdown(QStringLiteral("Yön"), chequeBillDirectionChoices(true), &m_directionCombo, "chequeBillDirectionFilter");
     dropdown(QStringLiteral("Durum"), chequeBillStatusFilterChoices(), &m_statusCombo, "chequeBillStatusFilter");
     dropdown(QStringLiteral("Vade"), chequeBillDueChoices(), &m_dueCombo, "chequeBillDueFilter");
-    m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
                                   QStringLiteral("chequeBillFilterApply"), m_filterCard);
     m_filterControls.push_back(m_filter);
     addTopBlock(m_filterCard);
 
     // Choosing only stores the choice; nothing is read until "Filtrele", "Yenile" or Enter.
-    connect(m_typeCombo, &QComboBox::activated, this, [this] { m_type = accountingComboValue(m_typeCombo); });
+    connect(m_typeCombo, &QComboBox::activated, this, [this] { m_type = formComboValue(m_typeCombo); });
     connect(m_directionCombo, &QComboBox::activated, this,
-            [this] { m_direction = accountingComboValue(m_directionCombo); });
-    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = accountingComboValue(m_statusCombo); });
+            [this] { m_direction = formComboValue(m_directionCombo); });
+    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = formComboValue(m_statusCombo); });
     connect(m_dueCombo, &QComboBox::activated, this,
-            [this] { m_due = accountingComboValue(m_dueCombo).value_or(QStringLiteral("ALL")); });
+            [this] { m_due = formComboValue(m_dueCombo).value_or(QStringLiteral("ALL")); });
     connect(m_filter, &QPushButton::clicked, this, &ChequeBillModule::refresh);
     m_filterCard->installEventFilter(this);
     arrangeFilters();

@@ -8,7 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
@@ -36,7 +36,7 @@ class PanelPrimaryButton;
 class PanelTextField;
 
 // A pill-shaped label: amber when it warns, blue otherwise.
-class ChequeBillBadge : public AccountingTintBadge
+class ChequeBillBadge : public TintBadge
 {
     Q_OBJECT
 public:

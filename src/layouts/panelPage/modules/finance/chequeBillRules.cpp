@@ -260,7 +260,7 @@ ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, 
                              + chequeBillDate(jsonMember(provider, "syncedAt"));
     texts.description = textOf(record, "description").trimmed();
     // A record without an id cannot be addressed: it is listed, but offers no change.
-    const bool actionable = canManage && accountingRecordHasId(record);
+    const bool actionable = canManage && recordHasId(record);
     texts.editable = actionable && !chequeBillIsTerminal(status);
     texts.changesStatus = actionable && !chequeBillNextStatuses(record).isEmpty();
     return texts;
@@ -291,9 +291,9 @@ ChequeBillHistoryRow chequeBillHistoryRow(const Json &event)
     return row;
 }
 
-std::vector<AccountingChoice> chequeBillTypeChoices(bool withAll)
+std::vector<FormChoice> chequeBillTypeChoices(bool withAll)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     if (withAll)
         choices.push_back({QStringLiteral("Tümü"), std::nullopt});
     choices.push_back({QStringLiteral("Çek"), QStringLiteral("CHEQUE")});
@@ -301,9 +301,9 @@ std::vector<AccountingChoice> chequeBillTypeChoices(bool withAll)
     return choices;
 }
 
-std::vector<AccountingChoice> chequeBillDirectionChoices(bool withAll)
+std::vector<FormChoice> chequeBillDirectionChoices(bool withAll)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     if (withAll)
         choices.push_back({QStringLiteral("Tümü"), std::nullopt});
     choices.push_back({QStringLiteral("Alınan"), QStringLiteral("RECEIVED")});
@@ -311,15 +311,15 @@ std::vector<AccountingChoice> chequeBillDirectionChoices(bool withAll)
     return choices;
 }
 
-std::vector<AccountingChoice> chequeBillStatusFilterChoices()
+std::vector<FormChoice> chequeBillStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
     for (const StatusEntry &entry : kStatuses)
         choices.push_back({QString::fromUtf8(entry.filterLabel), QString::fromLatin1(entry.code)});
     return choices;
 }
 
-std::vector<AccountingChoice> chequeBillDueChoices()
+std::vector<FormChoice> chequeBillDueChoices()
 {
     return {{QStringLiteral("Tümü"), QStringLiteral("ALL")},
             {QStringLiteral("Vadesi Geçen"), QStringLiteral("OVERDUE")},
@@ -443,18 +443,18 @@ std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record)
     return PanelController::_recordServerVersion(record);
 }
 
-std::vector<AccountingChoice> chequeBillAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> chequeBillAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &account : accounts)
         choices.push_back({firstOf(account, {"accountName", "shortName"}, QStringLiteral("Cari")),
                            textOf(account, "id")});
     return choices;
 }
 
-std::vector<AccountingChoice> chequeBillBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> chequeBillBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Firma geneli"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Firma geneli"), std::nullopt}};
     for (const Json &branch : branches)
         choices.push_back({firstOf(branch, {"name", "code"}, QStringLiteral("Şube")), textOf(branch, "id")});
     return choices;

@@ -96,10 +96,10 @@ struct ChequeBillHistoryRow
 ChequeBillHistoryRow chequeBillHistoryRow(const Json &event);
 
 // The filter choices; "Tümü" carries no value except in the due filter ("ALL").
-std::vector<AccountingChoice> chequeBillTypeChoices(bool withAll);
-std::vector<AccountingChoice> chequeBillDirectionChoices(bool withAll);
-std::vector<AccountingChoice> chequeBillStatusFilterChoices();
-std::vector<AccountingChoice> chequeBillDueChoices();
+std::vector<FormChoice> chequeBillTypeChoices(bool withAll);
+std::vector<FormChoice> chequeBillDirectionChoices(bool withAll);
+std::vector<FormChoice> chequeBillStatusFilterChoices();
+std::vector<FormChoice> chequeBillDueChoices();
 
 // ---- The edit form ----
 
@@ -130,7 +130,7 @@ QString chequeBillCurrency(const QString &typed);
 bool chequeBillRateEditable(const QString &typedCurrency);
 // A refusal of the form and the input it is about.
 enum class ChequeBillField { Serial, Account, Amount, Rate, DueDate };
-struct ChequeBillRefusal : AccountingWarning
+struct ChequeBillRefusal : FormWarning
 {
     ChequeBillField field = ChequeBillField::Serial;
 };
@@ -147,8 +147,8 @@ Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record);
 // only this computer knows, or one without a version.
 std::optional<QString> chequeBillExpectedUpdatedAt(const Json &record);
 
-std::vector<AccountingChoice> chequeBillAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> chequeBillAccountChoices(const std::vector<Json> &accounts);
 // "Firma geneli" (no value) first.
-std::vector<AccountingChoice> chequeBillBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> chequeBillBranchChoices(const std::vector<Json> &branches);
 
 } // namespace korvane

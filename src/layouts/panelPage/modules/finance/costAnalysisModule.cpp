@@ -11,9 +11,9 @@
 #include "core/clock.h"
 #include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -175,10 +175,10 @@ QWidget *detailLine(const CostDetailLine &line, QWidget *parent)
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(12);
-    QLabel *label = accountingText(line.label, 13, QFont::DemiBold, true, frame);
+    QLabel *label = moduleText(line.label, 13, QFont::DemiBold, true, frame);
     label->setWordWrap(true);
     row->addWidget(label, 1);
-    QLabel *value = accountingText(line.value, 13, QFont::Bold, false, frame);
+    QLabel *value = moduleText(line.value, 13, QFont::Bold, false, frame);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(value);
@@ -200,8 +200,8 @@ CostMetric::CostMetric(const QIcon &icon, const QString &label, const QString &v
                    Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_label = accountingText(label, 12, QFont::DemiBold, true, this);
-    m_value = accountingText(value, 18, QFont::ExtraBold, false, this);
+    m_label = moduleText(label, 12, QFont::DemiBold, true, this);
+    m_value = moduleText(value, 18, QFont::ExtraBold, false, this);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_label);
     texts->addWidget(m_value);
@@ -301,11 +301,11 @@ CostProductPanel::CostProductPanel(const CostPanelTexts &texts, bool canSnapshot
     head->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    QLabel *title = accountingText(m_texts.title, 17, QFont::ExtraBold, false, this);
+    QLabel *title = moduleText(m_texts.title, 17, QFont::ExtraBold, false, this);
     title->setObjectName(QStringLiteral("costProductTitle"));
     title->setWordWrap(true);
     titles->addWidget(title);
-    QLabel *method = accountingText(m_texts.methodLine, 13, QFont::DemiBold, true, this);
+    QLabel *method = moduleText(m_texts.methodLine, 13, QFont::DemiBold, true, this);
     method->setObjectName(QStringLiteral("costProductMethod"));
     titles->addWidget(method);
     head->addLayout(titles, 1);
@@ -331,7 +331,7 @@ CostProductPanel::CostProductPanel(const CostPanelTexts &texts, bool canSnapshot
     column->addLayout(tiles);
 
     if (!m_texts.details.empty()) {
-        m_detailHeading = accountingText(QStringLiteral("Maliyet Hesabının Kaynağı"), 15, QFont::ExtraBold, false, this);
+        m_detailHeading = moduleText(QStringLiteral("Maliyet Hesabının Kaynağı"), 15, QFont::ExtraBold, false, this);
         column->addWidget(m_detailHeading);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(0);
@@ -340,7 +340,7 @@ CostProductPanel::CostProductPanel(const CostPanelTexts &texts, bool canSnapshot
         column->addLayout(lines);
     }
 
-    QLabel *explanation = accountingText(m_texts.explanation, 12, QFont::Medium, true, this);
+    QLabel *explanation = moduleText(m_texts.explanation, 12, QFont::Medium, true, this);
     explanation->setObjectName(QStringLiteral("costMethodExplanation"));
     explanation->setWordWrap(true);
     column->addWidget(explanation);
@@ -353,7 +353,7 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
 {
     setObjectName(QStringLiteral("costAnalysisModule"));
     m_picker = m_dialogPicker.get();
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -387,7 +387,7 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
     // Not the first stop of the screen: focus would select the day as if it could be typed.
     m_date->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     QAction *calendar = m_date->lineEdit()->addAction(
-        accountingGlyph(AccountingGlyph::DateRange, ThemaColor::textSecondary(this)), QLineEdit::TrailingPosition);
+        moduleGlyph(ModuleGlyph::DateRange, ThemaColor::textSecondary(this)), QLineEdit::TrailingPosition);
     connect(calendar, &QAction::triggered, this, [this] { pickDate(); });
     m_date->lineEdit()->installEventFilter(this);
     m_date->setText(panelDateOnly(now()));
@@ -429,7 +429,7 @@ void CostAnalysisModule::setDatePicker(DatePicker *picker) { m_picker = picker ?
 void CostAnalysisModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 bool CostAnalysisModule::eventFilter(QObject *watched, QEvent *event)
@@ -446,7 +446,7 @@ std::vector<Json> CostAnalysisModule::filteredItems() const
 
 void CostAnalysisModule::refresh() { m_controller.loadInventoryValuation(valuationDay()); }
 
-QString CostAnalysisModule::valuationDay() const { return hrNormalizeApiDate(m_date->text()); }
+QString CostAnalysisModule::valuationDay() const { return apiDateFromTyped(m_date->text()); }
 
 QCoro::Task<void> CostAnalysisModule::pickDate()
 {
@@ -520,7 +520,7 @@ void CostAnalysisModule::rebuildBody()
                               tiles.total, tileRow),
                new CostMetric(workspaceGlyph(WorkspaceGlyph::Box, accent()), QStringLiteral("Stok Ürünü"), tiles.count,
                               tileRow),
-               new CostMetric(accountingGlyph(AccountingGlyph::DateRange, accent()), QStringLiteral("Değerleme Tarihi"),
+               new CostMetric(moduleGlyph(ModuleGlyph::DateRange, accent()), QStringLiteral("Değerleme Tarihi"),
                               tiles.asOf, tileRow)};
     for (CostMetric *tile : m_tiles)
         tileLayout->addWidget(tile, 1);
@@ -538,8 +538,8 @@ void CostAnalysisModule::rebuildBody()
         card->setObjectName(QStringLiteral("costValuationCard"));
         QVBoxLayout *cardLayout = cardColumn(card);
         cardLayout->setSpacing(4);
-        cardLayout->addWidget(accountingText(QStringLiteral("Stok Değerleme"), 16, QFont::ExtraBold, false, card));
-        QLabel *note = accountingText(QStringLiteral("Ürün bazında miktar × birim maliyet ile hesaplanan stok "
+        cardLayout->addWidget(moduleText(QStringLiteral("Stok Değerleme"), 16, QFont::ExtraBold, false, card));
+        QLabel *note = moduleText(QStringLiteral("Ürün bazında miktar × birim maliyet ile hesaplanan stok "
                                                      "değerleri."),
                                       13, QFont::Medium, true, card);
         note->setWordWrap(true);

@@ -3,7 +3,7 @@
 #include "components/panelComponent/accountingTexts.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 #include "services/offline/offlineEffects.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ QString financialReportsTitle(const QString &tab)
 FinancialReportRange financialReportDefaultRange(const QDateTime &now)
 {
     const QDateTime yearStart(QDate(now.date().year(), 1, 1), QTime(0, 0), now.timeSpec());
-    return {hrApiDate(yearStart), hrApiDate(now)};
+    return {apiDateText(yearStart), apiDateText(now)};
 }
 
 QDate financialReportPickerStart(const QString &input, const QDate &today)
@@ -81,9 +81,9 @@ QDate financialReportPickerStart(const QString &input, const QDate &today)
     return day.isValid() ? day : today;
 }
 
-std::vector<AccountingChoice> financialReportBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> financialReportBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Erişebildiğim Tüm Şubeler"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Erişebildiğim Tüm Şubeler"), std::nullopt}};
     for (const Json &branch : branches) {
         const QString label = panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")}).trimmed();
         choices.push_back({label.isEmpty() ? QStringLiteral("-") : label, toQString(jsonText(member(branch, "id")))});
@@ -289,16 +289,16 @@ ReportRowSection cashFlowProjectionSection(const Json &report)
 
 // ---- General ledger ----
 
-std::vector<AccountingChoice> ledgerAccountChoices(const std::vector<Json> &chart)
+std::vector<FormChoice> ledgerAccountChoices(const std::vector<Json> &chart)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Hesap seçin"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Hesap seçin"), std::nullopt}};
     for (const Json &account : chart) {
         const QString id = idText(account);
         if (id.isEmpty())
             continue;
-        AccountingChoice choice{codeAndName(account), id};
+        FormChoice choice{codeAndName(account), id};
         const auto same = std::find_if(choices.begin(), choices.end(),
-                                       [&id](const AccountingChoice &entry) { return entry.value == id; });
+                                       [&id](const FormChoice &entry) { return entry.value == id; });
         if (same != choices.end())
             *same = std::move(choice);
         else
@@ -307,12 +307,12 @@ std::vector<AccountingChoice> ledgerAccountChoices(const std::vector<Json> &char
     return choices;
 }
 
-std::optional<QString> ledgerChosenAccount(const std::vector<AccountingChoice> &choices,
+std::optional<QString> ledgerChosenAccount(const std::vector<FormChoice> &choices,
                                            const std::optional<QString> &chosen)
 {
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    for (const AccountingChoice &choice : choices) {
+    for (const FormChoice &choice : choices) {
         if (choice.value == chosen)
             return chosen;
     }

@@ -47,7 +47,7 @@ FinancialReportRange financialReportDefaultRange(const QDateTime &now);
 QDate financialReportPickerStart(const QString &input, const QDate &today);
 
 // "Erişebildiğim Tüm Şubeler" (none) first, then each branch by the text of its `id`.
-std::vector<AccountingChoice> financialReportBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> financialReportBranchChoices(const std::vector<Json> &branches);
 
 // ---- Reading a report ----
 
@@ -135,9 +135,9 @@ ReportRowSection cashFlowProjectionSection(const Json &report);
 
 // "Hesap seçin" (none) first, then the chart's accounts by the text of their `id`: accounts
 // without one are left out, and a repeated identifier takes the earlier one's place.
-std::vector<AccountingChoice> ledgerAccountChoices(const std::vector<Json> &chart);
+std::vector<FormChoice> ledgerAccountChoices(const std::vector<Json> &chart);
 // The chosen account when the list offers it, else none.
-std::optional<QString> ledgerChosenAccount(const std::vector<AccountingChoice> &choices,
+std::optional<QString> ledgerChosenAccount(const std::vector<FormChoice> &choices,
                                            const std::optional<QString> &chosen);
 // The account as the title, the opening and closing balances, one row a movement as received.
 ReportRowSection ledgerSection(const Json &ledger);

@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -89,12 +89,12 @@ QWidget *sectionTitle(const QString &title, const QString &subtitle, QWidget *pa
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    QLabel *heading = accountingText(title, 16, QFont::ExtraBold, false, box);
+    QLabel *heading = moduleText(title, 16, QFont::ExtraBold, false, box);
     heading->setObjectName(QStringLiteral("reportSectionHeading"));
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        QLabel *below = accountingText(subtitle, 13, QFont::Medium, true, box);
+        QLabel *below = moduleText(subtitle, 13, QFont::Medium, true, box);
         below->setObjectName(QStringLiteral("reportSectionSubtitle"));
         below->setWordWrap(true);
         column->addWidget(below);
@@ -107,7 +107,7 @@ QWidget *metricsRow(const std::vector<ReportMetric> &metrics, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("reportMetrics"));
-    auto *flow = new AccountFlowLayout(row, 12);
+    auto *flow = new FlowLayout(row, 12);
     for (const ReportMetric &metric : metrics)
         flow->addWidget(new ReportMetricTile(metric, row));
     return row;
@@ -201,7 +201,7 @@ QIcon financialReportGlyph(FinancialReportGlyph glyph, const QColor &color)
     case FinancialReportGlyph::ProfitLoss:
         return workspaceGlyph(WorkspaceGlyph::Chart, color);
     case FinancialReportGlyph::Balance:
-        return accountingGlyph(AccountingGlyph::AccountBalance, color);
+        return moduleGlyph(ModuleGlyph::AccountBalance, color);
     case FinancialReportGlyph::Trial:
         return workspaceGlyph(WorkspaceGlyph::TableRows, color);
     case FinancialReportGlyph::Vat:
@@ -209,7 +209,7 @@ QIcon financialReportGlyph(FinancialReportGlyph glyph, const QColor &color)
     case FinancialReportGlyph::CashFlow:
         return workspaceGlyph(WorkspaceGlyph::SwapVertical, color);
     case FinancialReportGlyph::Ledger:
-        return accountingGlyph(AccountingGlyph::Book, color);
+        return moduleGlyph(ModuleGlyph::Book, color);
     case FinancialReportGlyph::Camera:
         return panelStrokeGlyphIcon(QStringLiteral("report.camera"), &cameraPath, color);
     case FinancialReportGlyph::Analytics:
@@ -236,11 +236,11 @@ QIcon reportMetricGlyph(ReportMetricIcon icon, const QColor &color)
     case ReportMetricIcon::Liabilities:
         return workspaceGlyph(WorkspaceGlyph::Document, color);
     case ReportMetricIcon::Equity:
-        return accountingGlyph(AccountingGlyph::AccountTree, color);
+        return moduleGlyph(ModuleGlyph::AccountTree, color);
     case ReportMetricIcon::Result:
         break;
     }
-    return accountingGlyph(AccountingGlyph::AccountBalance, color);
+    return moduleGlyph(ModuleGlyph::AccountBalance, color);
 }
 
 // ---- Pieces ----
@@ -253,11 +253,11 @@ ReportMetricTile::ReportMetricTile(const ReportMetric &metric, QWidget *parent)
     QVBoxLayout *column = columnOf(this);
     column->setSpacing(10);
     column->addWidget(new TintedIcon(reportMetricGlyph(metric.icon, color()), color(), 38, 20, this));
-    QLabel *label = accountingText(metric.label, 13, QFont::DemiBold, true, this);
+    QLabel *label = moduleText(metric.label, 13, QFont::DemiBold, true, this);
     label->setObjectName(QStringLiteral("reportMetricLabel"));
     label->setWordWrap(true);
     column->addWidget(label);
-    QLabel *value = accountingText(metric.value, 22, QFont::Black, false, this);
+    QLabel *value = moduleText(metric.value, 22, QFont::Black, false, this);
     value->setObjectName(QStringLiteral("reportMetricValue"));
     // A long amount is shown in full in the tooltip, never clipped silently.
     value->setToolTip(metric.value);
@@ -273,10 +273,10 @@ ReportKeyValue::ReportKeyValue(const ReportLine &line, QWidget *parent) : QWidge
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(12);
-    QLabel *label = accountingText(line.label, 14, QFont::DemiBold, true, this);
+    QLabel *label = moduleText(line.label, 14, QFont::DemiBold, true, this);
     label->setWordWrap(true);
     row->addWidget(label, 1);
-    m_value = accountingText(line.value, line.emphasised ? 16 : 14, line.emphasised ? QFont::ExtraBold : QFont::Bold,
+    m_value = moduleText(line.value, line.emphasised ? 16 : 14, line.emphasised ? QFont::ExtraBold : QFont::Bold,
                              false, this);
     m_value->setObjectName(QStringLiteral("reportKeyValueValue"));
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -293,16 +293,16 @@ ReportRow::ReportRow(const ReportRowTexts &texts, QWidget *parent) : QWidget(par
     row->setSpacing(16);
     auto *left = new QVBoxLayout;
     left->setSpacing(3);
-    QLabel *title = accountingText(texts.title, 14, QFont::Bold, false, this);
+    QLabel *title = moduleText(texts.title, 14, QFont::Bold, false, this);
     title->setObjectName(QStringLiteral("reportRowTitle"));
     title->setWordWrap(true);
     left->addWidget(title);
-    QLabel *detail = accountingText(texts.detail, 12, QFont::Medium, true, this);
+    QLabel *detail = moduleText(texts.detail, 12, QFont::Medium, true, this);
     detail->setObjectName(QStringLiteral("reportRowDetail"));
     detail->setWordWrap(true);
     left->addWidget(detail);
     row->addLayout(left, 1);
-    QLabel *value = accountingText(texts.value, 14, QFont::ExtraBold, false, this);
+    QLabel *value = moduleText(texts.value, 14, QFont::ExtraBold, false, this);
     value->setObjectName(QStringLiteral("reportRowValue"));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(value, 0, Qt::AlignVCenter);
@@ -325,7 +325,7 @@ ReportSectionCard::ReportSectionCard(const ReportRowSection &section, const std:
     column->addWidget(sectionTitle(section.title, section.subtitle, this));
     column->addSpacing(6);
     if (section.rows.empty()) {
-        m_empty = accountingText(section.emptyText, 13, QFont::Medium, true, this);
+        m_empty = moduleText(section.emptyText, 13, QFont::Medium, true, this);
         m_empty->setObjectName(QStringLiteral("reportSectionEmpty"));
         m_empty->setWordWrap(true);
         column->addWidget(m_empty);
@@ -362,24 +362,24 @@ GeneralLedgerView::GeneralLedgerView(const Json &ledger, const std::vector<Json>
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    const std::vector<AccountingChoice> choices = ledgerAccountChoices(chart);
+    const std::vector<FormChoice> choices = ledgerAccountChoices(chart);
     auto *pick = new PanelCard(nullptr, {16, 14, 16, 14}, 18, this);
     pick->setObjectName(QStringLiteral("generalLedgerAccountCard"));
-    columnOf(pick)->addWidget(accountingDropdown(QStringLiteral("Büyük Defter Hesabı"), choices, &m_combo, pick));
+    columnOf(pick)->addWidget(formDropdown(QStringLiteral("Büyük Defter Hesabı"), choices, &m_combo, pick));
     m_combo->setObjectName(QStringLiteral("generalLedgerAccount"));
     // Long account names are cut, not allowed to widen the screen.
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(20);
-    accountingSelectValue(m_combo, ledgerChosenAccount(choices, chosen));
+    formSelectValue(m_combo, ledgerChosenAccount(choices, chosen));
     connect(m_combo, &QComboBox::activated, this,
             [this, onChosen = std::move(onChosen)] {
                 if (onChosen)
-                    onChosen(accountingComboValue(m_combo));
+                    onChosen(formComboValue(m_combo));
             });
     column->addWidget(pick);
 
     if (reportIsEmpty(ledger)) {
-        auto *empty = new PanelEmpty(accountingGlyph(AccountingGlyph::Book, Qt::black), QStringLiteral("Hesap seçin"),
+        auto *empty = new PanelEmpty(moduleGlyph(ModuleGlyph::Book, Qt::black), QStringLiteral("Hesap seçin"),
                                      QStringLiteral("Bir muhasebe hesabı seçtiğinizde açılış bakiyesi, hareketler ve "
                                                     "kapanış bakiyesi burada gösterilir."),
                                      {}, {}, this);

@@ -12,11 +12,11 @@
 #include "core/clock.h"
 #include "core/datePicker.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -62,7 +62,7 @@ PanelTextField *dateField(const QString &label, const char *name, QWidget *paren
     // Picked, never typed or cleared: the server always gets a day the picker wrote.
     field->lineEdit()->setReadOnly(true);
     field->lineEdit()->setCursor(Qt::PointingHandCursor);
-    field->lineEdit()->addAction(accountingGlyph(AccountingGlyph::DateRange, ThemaColor::textSecondary(parent)),
+    field->lineEdit()->addAction(moduleGlyph(ModuleGlyph::DateRange, ThemaColor::textSecondary(parent)),
                                  QLineEdit::TrailingPosition);
     field->setMinimumWidth(180);
     return field;
@@ -75,7 +75,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
 {
     setObjectName(QStringLiteral("financialReportsModule"));
     m_picker = m_dialogPicker.get();
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -113,7 +113,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     auto *filterCard = new PanelCard(nullptr, {16, 16, 16, 16}, 20, this);
     filterCard->setObjectName(QStringLiteral("financialReportFilters"));
     auto *filterBox = new QWidget(filterCard);
-    auto *filters = new AccountFlowLayout(filterBox, 12);
+    auto *filters = new FlowLayout(filterBox, 12);
     cardColumn(filterCard)->addWidget(filterBox);
     m_start = dateField(QStringLiteral("Başlangıç"), "financialReportStart", filterBox);
     m_end = dateField(QStringLiteral("Bitiş"), "financialReportEnd", filterBox);
@@ -125,19 +125,19 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
         date->lineEdit()->installEventFilter(this);
         filters->addWidget(date);
     }
-    QWidget *branch = accountingDropdown(QStringLiteral("Şube"), {}, &m_branchCombo, filterBox);
+    QWidget *branch = formDropdown(QStringLiteral("Şube"), {}, &m_branchCombo, filterBox);
     m_branchCombo->setObjectName(QStringLiteral("financialReportBranch"));
     // Long branch names are cut, not allowed to widen the card.
     m_branchCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_branchCombo->setMinimumContentsLength(22);
     filters->addWidget(branch);
     // Choosing a branch only stores it; "Raporu Getir" applies it.
-    connect(m_branchCombo, &QComboBox::activated, this, [this] { m_branch = accountingComboValue(m_branchCombo); });
+    connect(m_branchCombo, &QComboBox::activated, this, [this] { m_branch = formComboValue(m_branchCombo); });
     auto *fetchBox = new QWidget(filterBox);
     auto *fetchColumn = new QVBoxLayout(fetchBox);
     fetchColumn->setContentsMargins(0, 0, 0, 0);
     fetchColumn->addStretch(1);
-    m_fetch = new QPushButton(accountingGlyph(AccountingGlyph::Filter, Qt::white), QStringLiteral("Raporu Getir"),
+    m_fetch = new QPushButton(moduleGlyph(ModuleGlyph::Filter, Qt::white), QStringLiteral("Raporu Getir"),
                               fetchBox);
     m_fetch->setObjectName(QStringLiteral("financialReportFetch"));
     m_fetch->setProperty("panelButton", QStringLiteral("filled"));
@@ -152,10 +152,10 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     auto *strip = new PanelCard(nullptr, {12, 12, 12, 12}, 18, this);
     strip->setObjectName(QStringLiteral("financialReportTabs"));
     auto *tabBox = new QWidget(strip);
-    auto *tabs = new AccountFlowLayout(tabBox, 10);
+    auto *tabs = new FlowLayout(tabBox, 10);
     cardColumn(strip)->addWidget(tabBox);
     for (const FinancialReportTab &tab : financialReportTabs()) {
-        auto *button = new AccountingTabButton(
+        auto *button = new ModuleTabButton(
             [glyph = tabGlyph(tab.key)](const QColor &color) { return financialReportGlyph(glyph, color); }, tab.label,
             14, tabBox);
         button->setObjectName(QStringLiteral("financialReportTab_") + tab.key);
@@ -174,7 +174,7 @@ FinancialReportsModule::FinancialReportsModule(PanelController &controller, QWid
     noteRow->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::School, Qt::black), 24,
                                           [](const QWidget *) { return accent(); }, m_ledgerNote),
                        0, Qt::AlignTop);
-    QLabel *note = accountingText(
+    QLabel *note = moduleText(
         QStringLiteral("Büyük Defter, seçtiğiniz tek bir muhasebe hesabının hareketlerini ayrıntılı gösterir. Örneğin "
                        "“120 • Alıcılar” hesabını seçerseniz bu hesabı etkileyen borç/alacak kayıtlarını tarih "
                        "sırasıyla görürsünüz. Bu ekran daha çok muhasebeci ve mali müşavir kontrolü içindir."),
@@ -210,7 +210,7 @@ void FinancialReportsModule::setDatePicker(DatePicker *picker)
     m_picker = picker ? picker : m_dialogPicker.get();
 }
 
-AccountingTabButton *FinancialReportsModule::tabButton(const QString &key) const
+ModuleTabButton *FinancialReportsModule::tabButton(const QString &key) const
 {
     const std::vector<FinancialReportTab> &tabs = financialReportTabs();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
@@ -237,7 +237,7 @@ void FinancialReportsModule::showEvent(QShowEvent *event)
 void FinancialReportsModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 bool FinancialReportsModule::eventFilter(QObject *watched, QEvent *event)
@@ -255,8 +255,8 @@ QCoro::Task<void> FinancialReportsModule::refresh()
 {
     const QPointer<FinancialReportsModule> self(this);
     const QPointer<PanelController> controller(&m_controller);
-    const QString from = hrNormalizeApiDate(m_start->text());
-    const QString to = hrNormalizeApiDate(m_end->text());
+    const QString from = apiDateFromTyped(m_start->text());
+    const QString to = apiDateFromTyped(m_end->text());
     const QString branch = m_branch.value_or(QString());
     co_await m_controller.loadFinancialReports(from, to, branch);
     if (!self || !controller)
@@ -276,7 +276,7 @@ QCoro::Task<void> FinancialReportsModule::pickDate(bool start)
     const QPointer<FinancialReportsModule> self(this);
     const QPointer<PanelTextField> target(start ? m_start : m_end);
     DatePickRequest request;
-    request.initial = financialReportPickerStart(hrNormalizeApiDate(target->text()), Clock::instance().now().date());
+    request.initial = financialReportPickerStart(apiDateFromTyped(target->text()), Clock::instance().now().date());
     request.first = QDate(2000, 1, 1);
     request.last = QDate(2100, 1, 1);
     request.helpText = start ? QStringLiteral("Başlangıç") : QStringLiteral("Bitiş");
@@ -298,8 +298,8 @@ void FinancialReportsModule::takeSnapshot()
                                                 "rapor tipi için backend sözleşmesinde bulunmuyor."));
         return;
     }
-    m_controller.createFinancialReportSnapshot(*type, m_branch.value_or(QString()), hrNormalizeApiDate(m_start->text()),
-                                               hrNormalizeApiDate(m_end->text()));
+    m_controller.createFinancialReportSnapshot(*type, m_branch.value_or(QString()), apiDateFromTyped(m_start->text()),
+                                               apiDateFromTyped(m_end->text()));
 }
 
 void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountId)
@@ -311,8 +311,8 @@ void FinancialReportsModule::chooseLedgerAccount(std::optional<QString> accountI
         m_controller.clearGeneralLedger();
         return;
     }
-    m_controller.loadGeneralLedger(*accountId, m_branch.value_or(QString()), hrNormalizeApiDate(m_start->text()),
-                                   hrNormalizeApiDate(m_end->text()));
+    m_controller.loadGeneralLedger(*accountId, m_branch.value_or(QString()), apiDateFromTyped(m_start->text()),
+                                   apiDateFromTyped(m_end->text()));
 }
 
 void FinancialReportsModule::showTab()
@@ -337,7 +337,7 @@ void FinancialReportsModule::refreshBusy()
 
 void FinancialReportsModule::rebuildBranches()
 {
-    accountingRefillChoices(m_branchCombo, financialReportBranchChoices(m_controller.branches.get()), m_branch);
+    formRefillChoices(m_branchCombo, financialReportBranchChoices(m_controller.branches.get()), m_branch);
 }
 
 void FinancialReportsModule::rebuildView()

@@ -23,7 +23,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class DatePicker;
-class AccountingTabButton;
+class ModuleTabButton;
 class PanelController;
 class PanelModuleHeader;
 class PanelTextField;
@@ -60,7 +60,7 @@ public:
     PanelTextField *startField() const { return m_start; }
     PanelTextField *endField() const { return m_end; }
     QComboBox *branchCombo() const { return m_branchCombo; }
-    AccountingTabButton *tabButton(const QString &key) const;
+    ModuleTabButton *tabButton(const QString &key) const;
     QWidget *ledgerNote() const { return m_ledgerNote; }
     QWidget *reportView() const { return m_view; } // the loading state while the reports load
 
@@ -90,7 +90,7 @@ private:
     PanelTextField *m_start = nullptr;
     PanelTextField *m_end = nullptr;
     QComboBox *m_branchCombo = nullptr;
-    std::vector<AccountingTabButton *> m_tabs;
+    std::vector<ModuleTabButton *> m_tabs;
     QWidget *m_ledgerNote = nullptr;
     QVBoxLayout *m_body = nullptr;
     QWidget *m_view = nullptr;

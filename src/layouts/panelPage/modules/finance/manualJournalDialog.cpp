@@ -8,7 +8,7 @@
 #include "components/panelComponent/panelInputFilters.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -44,8 +44,8 @@ QWidget *totalColumn(const QString &caption, QLabel **value, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(accountingText(caption, 12, QFont::DemiBold, true, box));
-    *value = accountingText(QString(), 16, QFont::ExtraBold, false, box);
+    column->addWidget(moduleText(caption, 12, QFont::DemiBold, true, box));
+    *value = moduleText(QString(), 16, QFont::ExtraBold, false, box);
     column->addWidget(*value);
     return box;
 }
@@ -60,10 +60,10 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     setObjectName(QStringLiteral("manualJournalDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Manuel Yevmiye Kaydı"));
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
 
-    const AccountingDialogLayout shape =
-        accountingDialogLayout(card(), QStringLiteral("Manuel Yevmiye Kaydı"), 14, 640, 6, 12);
+    const DialogCardLayout shape =
+        dialogCardLayout(card(), QStringLiteral("Manuel Yevmiye Kaydı"), 14, 640, 6, 12);
     QVBoxLayout *column = shape.column;
     QWidget *content = shape.content;
     QVBoxLayout *form = shape.form;
@@ -73,7 +73,7 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     notice->setAttribute(Qt::WA_StyledBackground);
     auto *noticeRow = new QHBoxLayout(notice);
     noticeRow->setContentsMargins(12, 10, 12, 10);
-    QLabel *noticeText = accountingText(QStringLiteral("Manuel yevmiye mali kayıt oluşturur. Borç ve alacak toplamları "
+    QLabel *noticeText = moduleText(QStringLiteral("Manuel yevmiye mali kayıt oluşturur. Borç ve alacak toplamları "
                                                        "eşit olmalıdır. Yanlış kayıtlar silinmez; geri alma kaydı ile "
                                                        "düzeltilir."),
                                         13, QFont::DemiBold, false, notice);
@@ -91,13 +91,13 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     m_date->setObjectName(QStringLiteral("manualJournalDate"));
     m_date->setText(m_initialDate);
     dateRow->addWidget(m_date, 1, Qt::AlignBottom);
-    dateRow->addWidget(accountingDropdown(QStringLiteral("Nakit Akışı Sınıfı"), manualJournalCashFlowChoices(),
+    dateRow->addWidget(formDropdown(QStringLiteral("Nakit Akışı Sınıfı"), manualJournalCashFlowChoices(),
                                           &m_cashFlow, content),
                        1, Qt::AlignBottom);
     form->addLayout(dateRow);
 
     if (!controller.branches.get().empty()) {
-        form->addWidget(accountingDropdown(QStringLiteral("Şube (İsteğe Bağlı)"),
+        form->addWidget(formDropdown(QStringLiteral("Şube (İsteğe Bağlı)"),
                                            manualJournalBranchChoices(controller.branches.get()), &m_branch, content));
     }
 
@@ -109,8 +109,8 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     form->addWidget(m_description);
 
     auto *linesHead = new QHBoxLayout;
-    linesHead->addWidget(accountingText(QStringLiteral("Yevmiye Satırları"), 15, QFont::ExtraBold, false, content), 1);
-    m_addLine = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+    linesHead->addWidget(moduleText(QStringLiteral("Yevmiye Satırları"), 15, QFont::ExtraBold, false, content), 1);
+    m_addLine = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
                                 QStringLiteral("Satır Ekle"), content);
     m_addLine->setObjectName(QStringLiteral("manualJournalAddLine"));
     m_addLine->setProperty("panelButton", QStringLiteral("text"));
@@ -136,8 +136,8 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     form->addWidget(totals);
     form->addStretch(1);
 
-    const AccountingDialogActions actions =
-        accountingDialogActions(card(), AccountingGlyph::CheckCircle, QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalCancel"), QStringLiteral("manualJournalSave"));
+    const DialogActions actions =
+        dialogActions(card(), ModuleGlyph::CheckCircle, QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalCancel"), QStringLiteral("manualJournalSave"));
     m_cancel = actions.cancel;
     m_save = actions.save;
     m_spinner = actions.spinner;
@@ -179,7 +179,7 @@ void ManualJournalDialog::fillAccounts(Line &line)
 {
     const QSignalBlocker blocker(line.account);
     line.account->clear();
-    for (const AccountingChoice &choice : m_accounts)
+    for (const FormChoice &choice : m_accounts)
         line.account->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
     // A chosen account that is no longer offered stays chosen but shows empty.
     line.account->setCurrentIndex(line.accountId ? line.account->findData(*line.accountId) : -1);
@@ -197,7 +197,7 @@ void ManualJournalDialog::addLine()
     column->setSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    QWidget *accountBox = accountingDropdown(QString(), {}, &line.account, line.box);
+    QWidget *accountBox = formDropdown(QString(), {}, &line.account, line.box);
     line.account->setPlaceholderText(QString());
     row->addWidget(accountBox, 3, Qt::AlignBottom);
     line.debit = amountField(QStringLiteral("Borç"), line.box);
@@ -206,7 +206,7 @@ void ManualJournalDialog::addLine()
     row->addWidget(line.credit, 1, Qt::AlignBottom);
     line.remove = new QToolButton(line.box);
     line.remove->setProperty("accountingAction", true);
-    line.remove->setIcon(accountingGlyph(AccountingGlyph::Delete, ThemaColor::error(nullptr)));
+    line.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
     line.remove->setIconSize(QSize(20, 20));
     line.remove->setToolTip(QStringLiteral("Satırı Sil"));
     line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
@@ -310,9 +310,9 @@ ManualJournalInput ManualJournalDialog::input() const
     ManualJournalInput input;
     input.entryDate = m_date->text();
     input.description = m_description->text();
-    input.cashFlowCategory = accountingComboValue(m_cashFlow).value_or(QStringLiteral("UNCLASSIFIED"));
+    input.cashFlowCategory = formComboValue(m_cashFlow).value_or(QStringLiteral("UNCLASSIFIED"));
     if (m_branch)
-        input.branchId = accountingComboValue(m_branch);
+        input.branchId = formComboValue(m_branch);
     for (const Line &line : m_lines) {
         ManualJournalLineInput entry;
         entry.accountId = line.accountId;
@@ -339,7 +339,7 @@ void ManualJournalDialog::setBusy(bool busy)
         line.account->setEnabled(!busy);
         line.remove->setEnabled(!busy);
     }
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::CheckCircle, busy);
+    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::CheckCircle, busy);
 }
 
 QCoro::Task<void> ManualJournalDialog::save()
@@ -347,7 +347,7 @@ QCoro::Task<void> ManualJournalDialog::save()
     if (m_busy)
         co_return;
     const ManualJournalInput current = input();
-    if (const std::optional<AccountingWarning> problem = manualJournalProblem(current)) {
+    if (const std::optional<FormWarning> problem = manualJournalProblem(current)) {
         m_controller.showMessage(problem->title, problem->message);
         co_return;
     }

@@ -80,7 +80,7 @@ private:
 
     PanelController &m_controller;
     std::vector<Line> m_lines;
-    std::vector<AccountingChoice> m_accounts;
+    std::vector<FormChoice> m_accounts;
     QString m_initialDate;
     bool m_busy = false;
     bool m_dirty = false;

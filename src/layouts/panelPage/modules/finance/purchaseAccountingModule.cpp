@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
@@ -93,16 +93,16 @@ PurchaseCard::PurchaseCard(const Json &document, QWidget *parent)
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
     QVBoxLayout *texts = layout.texts;
-    QLabel *supplier = accountingText(m_texts.supplierLine, 13, QFont::DemiBold, true, this);
+    QLabel *supplier = moduleText(m_texts.supplierLine, 13, QFont::DemiBold, true, this);
     supplier->setWordWrap(true);
     texts->addWidget(supplier);
-    QLabel *totals = accountingText(m_texts.totalsLine, 13, QFont::Bold, false, this);
+    QLabel *totals = moduleText(m_texts.totalsLine, 13, QFont::Bold, false, this);
     totals->setWordWrap(true);
     texts->addWidget(totals);
 
     if (!purchaseDetailOffered(document))
         return;
-    m_detail = moduleCardAction(accountingGlyph(AccountingGlyph::Eye, accent()), QStringLiteral("Detay"),
+    m_detail = moduleCardAction(moduleGlyph(ModuleGlyph::Eye, accent()), QStringLiteral("Detay"),
                                 QStringLiteral("purchaseCardDetail"), this);
     connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
     layout.row->addWidget(m_detail, 0, Qt::AlignTop);
@@ -118,7 +118,7 @@ ModuleListOptions purchaseListOptions()
         QStringLiteral("purchaseAccountingModule"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::black),
         QStringLiteral("Alış belgesi bulunamadı"),
         QStringLiteral("Filtrelerinizi değiştirin veya yetkiniz varsa yeni bir tedarikçi alış belgesi oluşturun."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     // A reload shows the loading state even over the documents already listed.
     options.policy.loadingHidesRows = true;
     options.states.loadingTitle = QStringLiteral("Alış belgeleri yükleniyor");
@@ -167,26 +167,26 @@ void PurchaseAccountingModule::buildFilters()
     auto *filters = new QHBoxLayout;
     filters->setSpacing(12);
     cardColumn(filterCard)->addLayout(filters);
-    filters->addWidget(accountingDropdown(QStringLiteral("Belge Durumu"), purchaseStatusFilterChoices(),
+    filters->addWidget(formDropdown(QStringLiteral("Belge Durumu"), purchaseStatusFilterChoices(),
                                           &m_statusCombo, filterCard),
                        2, Qt::AlignBottom);
     m_statusCombo->setObjectName(QStringLiteral("purchaseStatusFilter"));
-    filters->addWidget(accountingDropdown(QStringLiteral("Tedarikçi"), {}, &m_supplierCombo, filterCard), 3,
+    filters->addWidget(formDropdown(QStringLiteral("Tedarikçi"), {}, &m_supplierCombo, filterCard), 3,
                        Qt::AlignBottom);
     m_supplierCombo->setObjectName(QStringLiteral("purchaseSupplierFilter"));
     // Long names are cut, not allowed to widen the card.
     m_supplierCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_supplierCombo->setMinimumContentsLength(12);
-    m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
                                   QStringLiteral("purchaseFilterApply"), filterCard);
     m_clear = moduleClearButton(QStringLiteral("purchaseFilterClear"), filterCard);
     filters->addWidget(m_filter, 0, Qt::AlignBottom);
     filters->addWidget(m_clear, 0, Qt::AlignBottom);
     addTopBlock(filterCard);
     // Choosing only stores the choice; "Filtrele" applies it.
-    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = accountingComboValue(m_statusCombo); });
+    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = formComboValue(m_statusCombo); });
     connect(m_supplierCombo, &QComboBox::activated, this,
-            [this] { m_supplier = accountingComboValue(m_supplierCombo); });
+            [this] { m_supplier = formComboValue(m_supplierCombo); });
     connect(m_filter, &QPushButton::clicked, this, &PurchaseAccountingModule::filter);
     connect(m_clear, &QPushButton::clicked, this, &PurchaseAccountingModule::clearFilter);
 }
@@ -229,7 +229,7 @@ PurchaseDetailDialog *PurchaseAccountingModule::openDetail(const QString &id)
 
 void PurchaseAccountingModule::rebuildSuppliers()
 {
-    accountingRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(controller().accounts.get()), m_supplier);
+    formRefillChoices(m_supplierCombo, purchaseSupplierFilterChoices(controller().accounts.get()), m_supplier);
 }
 
 void PurchaseAccountingModule::rebuildBody()

@@ -103,7 +103,7 @@ std::vector<Json> purchaseSuppliers(const std::vector<Json> &accounts)
     return suppliers;
 }
 
-std::vector<AccountingChoice> purchaseStatusFilterChoices()
+std::vector<FormChoice> purchaseStatusFilterChoices()
 {
     return {{QStringLiteral("Tüm Durumlar"), std::nullopt},
             {QStringLiteral("Taslak"), QStringLiteral("DRAFT")},
@@ -112,9 +112,9 @@ std::vector<AccountingChoice> purchaseStatusFilterChoices()
             {QStringLiteral("Arşivde"), QStringLiteral("ARCHIVED")}};
 }
 
-std::vector<AccountingChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Tedarikçiler"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Tedarikçiler"), std::nullopt}};
     for (const Json &supplier : purchaseSuppliers(accounts)) {
         const QString code =
             panelMapValue(supplier, {QStringLiteral("code"), QStringLiteral("accountCode")}, QString()).trimmed();
@@ -205,12 +205,12 @@ PurchaseDetailTexts purchaseDetailTexts(const Json &document)
     return texts;
 }
 
-bool purchaseDetailOffered(const Json &document) { return accountingRecordHasId(document); }
+bool purchaseDetailOffered(const Json &document) { return recordHasId(document); }
 
 PurchaseDetailActions purchaseDetailActions(const Json &document, bool canManage)
 {
     const QString status = purchaseStatusCode(document);
-    const bool actionable = canManage && accountingRecordHasId(document);
+    const bool actionable = canManage && recordHasId(document);
     return {actionable && status == QLatin1String("DRAFT"), actionable && status == QLatin1String("POSTED")};
 }
 

@@ -50,9 +50,9 @@ Json purchaseWithChosenLabels(Json document, const std::vector<Json> &accounts, 
 std::vector<Json> purchaseSuppliers(const std::vector<Json> &accounts);
 
 // "Tüm Durumlar" and the four statuses.
-std::vector<AccountingChoice> purchaseStatusFilterChoices();
+std::vector<FormChoice> purchaseStatusFilterChoices();
 // "Tüm Tedarikçiler", then each supplier as its code, a blank and its display name.
-std::vector<AccountingChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> purchaseSupplierFilterChoices(const std::vector<Json> &accounts);
 
 struct PurchaseDetailLine
 {

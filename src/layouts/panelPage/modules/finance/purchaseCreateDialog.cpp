@@ -9,7 +9,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
@@ -43,9 +43,9 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     setObjectName(QStringLiteral("purchaseCreateDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Yeni Alış Belgesi"));
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
 
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), QStringLiteral("Yeni Alış Belgesi"), 14, 700, 8, 12);
+    const DialogCardLayout shape = dialogCardLayout(card(), QStringLiteral("Yeni Alış Belgesi"), 14, 700, 8, 12);
     QVBoxLayout *column = shape.column;
     QWidget *content = shape.content;
     QVBoxLayout *form = shape.form;
@@ -57,7 +57,7 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
                                        "border: 1px solid rgba(59,130,246,0.35); border-radius: 12px; }"));
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(12, 10, 12, 10);
-    QLabel *infoText = accountingText(QStringLiteral("Alış belgesi önce taslak oluşturulur. Taslağı işletme "
+    QLabel *infoText = moduleText(QStringLiteral("Alış belgesi önce taslak oluşturulur. Taslağı işletme "
                                                      "kayıtlarına aldığınızda tedarikçi cari borcu, muhasebe kaydı ve "
                                                      "stoklu ürünlerde depo girişi oluşur."),
                                       13, QFont::DemiBold, false, info);
@@ -69,39 +69,39 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
-    grid->addWidget(accountingDropdown(QStringLiteral("Tedarikçi Cari *"), {}, &m_supplier, content), 0, 0, 1, 2,
+    grid->addWidget(formDropdown(QStringLiteral("Tedarikçi Cari *"), {}, &m_supplier, content), 0, 0, 1, 2,
                     Qt::AlignBottom);
     m_supplier->setObjectName(QStringLiteral("purchaseSupplier"));
     m_supplier->setPlaceholderText(QStringLiteral("Tedarikçi seçin"));
-    m_documentNo = accountingTextField(QStringLiteral("Belge Numarası *"),
+    m_documentNo = formTextField(QStringLiteral("Belge Numarası *"),
                                        QStringLiteral("Tedarikçi fatura/belge no"), "purchaseDocumentNo", content);
     grid->addWidget(m_documentNo, 0, 2, 1, 2, Qt::AlignBottom);
-    m_issueDate = accountingTextField(QStringLiteral("Belge Tarihi *"), QString(), "purchaseIssueDate", content);
-    m_dueDate = accountingTextField(QStringLiteral("Vade Tarihi"), QString(), "purchaseDueDate", content);
+    m_issueDate = formTextField(QStringLiteral("Belge Tarihi *"), QString(), "purchaseIssueDate", content);
+    m_dueDate = formTextField(QStringLiteral("Vade Tarihi"), QString(), "purchaseDueDate", content);
     for (PanelTextField *date : {m_issueDate, m_dueDate}) {
         // Picked, never typed: the date goes to the server exactly as the picker wrote it.
         date->lineEdit()->setReadOnly(true);
         date->lineEdit()->setCursor(Qt::PointingHandCursor);
-        date->lineEdit()->addAction(accountingGlyph(AccountingGlyph::DateRange, ThemaColor::textSecondary(this)),
+        date->lineEdit()->addAction(moduleGlyph(ModuleGlyph::DateRange, ThemaColor::textSecondary(this)),
                                     QLineEdit::TrailingPosition);
         date->lineEdit()->installEventFilter(this);
     }
     m_issueDate->setText(today().toString(kDateFormat));
     grid->addWidget(m_issueDate, 1, 0, Qt::AlignBottom);
     grid->addWidget(m_dueDate, 1, 1, Qt::AlignBottom);
-    grid->addWidget(accountingDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1, 2, Qt::AlignBottom);
+    grid->addWidget(formDropdown(QStringLiteral("Şube"), {}, &m_branch, content), 1, 2, Qt::AlignBottom);
     m_branch->setObjectName(QStringLiteral("purchaseBranch"));
-    grid->addWidget(accountingDropdown(QStringLiteral("Stok Giriş Deposu"), {}, &m_warehouse, content), 1, 3,
+    grid->addWidget(formDropdown(QStringLiteral("Stok Giriş Deposu"), {}, &m_warehouse, content), 1, 3,
                     Qt::AlignBottom);
     m_warehouse->setObjectName(QStringLiteral("purchaseWarehouse"));
-    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "purchaseCurrency", content);
+    m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "purchaseCurrency", content);
     m_currency->setText(QStringLiteral("TRY"));
-    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "purchaseRate", content);
+    m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "purchaseRate", content);
     m_rate->setText(QStringLiteral("1"));
     // Top-aligned: the two-line note is taller, and the labels of the row should line up.
     grid->addWidget(m_currency, 2, 0, Qt::AlignTop);
     grid->addWidget(m_rate, 2, 1, Qt::AlignTop);
-    m_note = accountingTextField(QStringLiteral("Belge Notu"), QStringLiteral("İsteğe bağlı açıklama"), "purchaseNote",
+    m_note = formTextField(QStringLiteral("Belge Notu"), QStringLiteral("İsteğe bağlı açıklama"), "purchaseNote",
                                  content, 2);
     grid->addWidget(m_note, 2, 2, 1, 2, Qt::AlignTop);
     for (int i = 0; i < 4; ++i)
@@ -109,8 +109,8 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     form->addLayout(grid);
 
     auto *linesHead = new QHBoxLayout;
-    linesHead->addWidget(accountingText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, content), 1);
-    m_addLine = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+    linesHead->addWidget(moduleText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, content), 1);
+    m_addLine = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
                                 QStringLiteral("Satır Ekle"), content);
     m_addLine->setObjectName(QStringLiteral("purchaseAddLine"));
     m_addLine->setProperty("panelButton", QStringLiteral("outlined"));
@@ -127,7 +127,7 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(4);
     for (QLabel **label : {&m_subtotal, &m_vatTotal, &m_grandTotal}) {
-        *label = accountingText(QString(), label == &m_grandTotal ? 17 : 14,
+        *label = moduleText(QString(), label == &m_grandTotal ? 17 : 14,
                                 label == &m_grandTotal ? QFont::ExtraBold : QFont::Bold, false, content);
         (*label)->setAlignment(Qt::AlignRight);
         totals->addWidget(*label);
@@ -138,8 +138,8 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     form->addLayout(totals);
     form->addStretch(1);
 
-    const AccountingDialogActions actions =
-        accountingDialogActions(card(), AccountingGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
+    const DialogActions actions =
+        dialogActions(card(), ModuleGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
     m_cancel = actions.cancel;
     m_save = actions.save;
     m_spinner = actions.spinner;
@@ -240,7 +240,7 @@ void PurchaseCreateDialog::setDueDate(const QDate &day) { m_dueDate->setText(day
 
 void PurchaseCreateDialog::fillSuppliers()
 {
-    accountingFillChoices(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
+    formFillChoices(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_supplierId ? m_supplier->findData(*m_supplierId) : -1;
     m_supplier->setCurrentIndex(index);
@@ -250,17 +250,17 @@ void PurchaseCreateDialog::fillSuppliers()
 
 void PurchaseCreateDialog::fillBranches()
 {
-    accountingFillChoices(m_branch, purchaseBranchChoices(m_controller.branches.get()));
-    accountingSelectValue(m_branch, m_branchId);
-    m_branchId = accountingComboValue(m_branch);
+    formFillChoices(m_branch, purchaseBranchChoices(m_controller.branches.get()));
+    formSelectValue(m_branch, m_branchId);
+    m_branchId = formComboValue(m_branch);
 }
 
 void PurchaseCreateDialog::fillWarehouses()
 {
-    accountingFillChoices(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
+    formFillChoices(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
     // A warehouse of another branch is no longer a choice.
-    accountingSelectValue(m_warehouse, m_warehouseId);
-    m_warehouseId = accountingComboValue(m_warehouse);
+    formSelectValue(m_warehouse, m_warehouseId);
+    m_warehouseId = formComboValue(m_warehouse);
 }
 
 void PurchaseCreateDialog::chooseSupplier(const QString &id)
@@ -274,22 +274,22 @@ void PurchaseCreateDialog::chooseSupplier(const QString &id)
 
 void PurchaseCreateDialog::chooseBranch(const std::optional<QString> &id)
 {
-    accountingSelectValue(m_branch, id);
-    m_branchId = accountingComboValue(m_branch);
+    formSelectValue(m_branch, id);
+    m_branchId = formComboValue(m_branch);
     m_dirty = true;
     fillWarehouses();
 }
 
 void PurchaseCreateDialog::chooseWarehouse(const std::optional<QString> &id)
 {
-    accountingSelectValue(m_warehouse, id);
-    m_warehouseId = accountingComboValue(m_warehouse);
+    formSelectValue(m_warehouse, id);
+    m_warehouseId = formComboValue(m_warehouse);
     m_dirty = true;
 }
 
 void PurchaseCreateDialog::fillProducts(Line &line)
 {
-    accountingFillChoices(line.product, purchaseProductChoices(m_controller.products.get()));
+    formFillChoices(line.product, purchaseProductChoices(m_controller.products.get()));
     // A product no longer in the list shows as a free line but stays the line's product.
     const int index = line.productId ? line.product->findData(*line.productId) : -1;
     line.product->setCurrentIndex(index >= 0 ? index : 0);
@@ -318,15 +318,15 @@ void PurchaseCreateDialog::addLine()
     column->setSpacing(8);
 
     auto *titleRow = new QHBoxLayout;
-    line.title = accountingText(QString(), 14, QFont::ExtraBold, false, line.box);
+    line.title = moduleText(QString(), 14, QFont::ExtraBold, false, line.box);
     titleRow->addWidget(line.title, 1);
-    line.total = accountingText(QString(), 13, QFont::Bold, false, line.box);
+    line.total = moduleText(QString(), 13, QFont::Bold, false, line.box);
     line.total->setObjectName(QStringLiteral("purchaseLineTotal"));
     titleRow->addWidget(line.total);
     line.remove = new QToolButton(line.box);
     line.remove->setObjectName(QStringLiteral("purchaseLineRemove"));
     line.remove->setProperty("accountingAction", true);
-    line.remove->setIcon(accountingGlyph(AccountingGlyph::Delete, ThemaColor::error(nullptr)));
+    line.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
     line.remove->setIconSize(QSize(20, 20));
     line.remove->setToolTip(QStringLiteral("Satırı Sil"));
     line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
@@ -335,23 +335,23 @@ void PurchaseCreateDialog::addLine()
 
     auto *first = new QHBoxLayout;
     first->setSpacing(10);
-    first->addWidget(accountingDropdown(QStringLiteral("Ürün Kartı (İsteğe Bağlı)"), {}, &line.product, line.box), 2,
+    first->addWidget(formDropdown(QStringLiteral("Ürün Kartı (İsteğe Bağlı)"), {}, &line.product, line.box), 2,
                      Qt::AlignBottom);
     line.product->setObjectName(QStringLiteral("purchaseLineProduct"));
-    line.description = accountingTextField(QStringLiteral("Ürün / Hizmet Açıklaması *"),
+    line.description = formTextField(QStringLiteral("Ürün / Hizmet Açıklaması *"),
                                            QStringLiteral("Satır açıklaması"), "purchaseLineDescription", line.box);
-    line.unit = accountingTextField(QStringLiteral("Birim"), QStringLiteral("ADET"), "purchaseLineUnit", line.box);
+    line.unit = formTextField(QStringLiteral("Birim"), QStringLiteral("ADET"), "purchaseLineUnit", line.box);
     first->addWidget(line.description, 3, Qt::AlignBottom);
     first->addWidget(line.unit, 1, Qt::AlignBottom);
     column->addLayout(first);
     auto *second = new QHBoxLayout;
     second->setSpacing(10);
     line.quantity =
-        accountingTextField(QStringLiteral("Miktar *"), QStringLiteral("1"), "purchaseLineQuantity", line.box);
+        formTextField(QStringLiteral("Miktar *"), QStringLiteral("1"), "purchaseLineQuantity", line.box);
     line.unitPrice =
-        accountingTextField(QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"), "purchaseLinePrice", line.box);
-    line.vatRate = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "purchaseLineVat", line.box);
-    line.expenseAccount = accountingTextField(QStringLiteral("Gider Hesap Kodu"), QStringLiteral("Örn. 770"),
+        formTextField(QStringLiteral("Birim Fiyat *"), QStringLiteral("0,00"), "purchaseLinePrice", line.box);
+    line.vatRate = formTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "purchaseLineVat", line.box);
+    line.expenseAccount = formTextField(QStringLiteral("Gider Hesap Kodu"), QStringLiteral("Örn. 770"),
                                               "purchaseLineExpense", line.box);
     for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate, line.expenseAccount})
         second->addWidget(field, 1, Qt::AlignBottom);
@@ -412,7 +412,7 @@ void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString>
     current.unitCode = target.unit->text();
     const PurchaseLineInput changed = purchaseLineWithProduct(current, productId, m_controller.products.get());
     target.productId = changed.productId;
-    accountingSelectValue(target.product, target.productId);
+    formSelectValue(target.product, target.productId);
     if (changed.description != current.description)
         target.description->setText(changed.description);
     if (changed.unitCode != current.unitCode)
@@ -484,7 +484,7 @@ void PurchaseCreateDialog::setBusy(bool busy)
         line.remove->setEnabled(!busy);
     }
     m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Taslağı Kaydet"));
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
+    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
 }
 
 QCoro::Task<void> PurchaseCreateDialog::save()
@@ -492,7 +492,7 @@ QCoro::Task<void> PurchaseCreateDialog::save()
     if (m_busy)
         co_return;
     const PurchaseDraftInput current = input();
-    if (const std::optional<AccountingWarning> problem =
+    if (const std::optional<FormWarning> problem =
             purchaseDraftProblem(current, m_controller.products.get())) {
         m_controller.showMessage(problem->title, problem->message);
         co_return;

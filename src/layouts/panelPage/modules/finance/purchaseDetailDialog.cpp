@@ -5,7 +5,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QCoro/QCoroSignal>
@@ -31,7 +31,7 @@ const QString kReasonRefusalText = QStringLiteral("İşletme kaydını geri alma
 QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptRequest request)
 {
     // Any text closes the prompt: a reason too short gets its notice from the asking side.
-    QPointer<AccountingReasonDialog> dialog = new AccountingReasonDialog(m_context, request.title, request.label, 0);
+    QPointer<ReasonDialog> dialog = new ReasonDialog(m_context, request.title, request.label, 0);
     dialog->input()->setPlaceholderText(QStringLiteral("İşletme kaydının neden geri alındığını yazın."));
     const int line = dialog->input()->fontMetrics().lineSpacing();
     dialog->input()->setFixedHeight(3 * line + 22);
@@ -142,9 +142,9 @@ void PurchaseDetailDialog::render()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (!m_record) {
-        m_title = accountingText(QStringLiteral("Alış Belgesi"), 18, QFont::ExtraBold, false, m_content);
+        m_title = moduleText(QStringLiteral("Alış Belgesi"), 18, QFont::ExtraBold, false, m_content);
         column->addWidget(m_title);
-        column->addWidget(accountingText(QStringLiteral("Belge bilgileri yüklenemedi."), 14, QFont::Normal, true,
+        column->addWidget(moduleText(QStringLiteral("Belge bilgileri yüklenemedi."), 14, QFont::Normal, true,
                                          m_content));
     } else {
         m_texts = purchaseDetailTexts(*m_record);
@@ -153,12 +153,12 @@ void PurchaseDetailDialog::render()
         auto *icon = new QLabel(m_content);
         icon->setPixmap(workspaceGlyph(WorkspaceGlyph::Receipt, QColor::fromRgba(tone::blue500)).pixmap(24, 24));
         titleRow->addWidget(icon);
-        m_title = accountingText(m_texts.title, 18, QFont::ExtraBold, false, m_content);
+        m_title = moduleText(m_texts.title, 18, QFont::ExtraBold, false, m_content);
         m_title->setObjectName(QStringLiteral("purchaseDetailTitle"));
         titleRow->addWidget(m_title, 1);
         column->addLayout(titleRow);
 
-        QScrollArea *scroll = accountingScrollArea(m_content);
+        QScrollArea *scroll = dialogScrollArea(m_content);
         auto *inner = new QWidget;
         inner->setObjectName(QStringLiteral("purchaseDetailBody"));
         // The card shows through: no band of another colour behind the lines.
@@ -176,20 +176,20 @@ void PurchaseDetailDialog::render()
                                       inner));
         body->addWidget(detailSectionTitle(QStringLiteral("Alış Satırları"), inner));
         for (const PurchaseDetailLine &line : m_texts.lines) {
-            const AccountingDetailLine detail =
-                accountingDetailLine(QStringLiteral("purchaseDetailLine"), line.name, inner);
+            const DetailLineFrame detail =
+                detailLineFrame(QStringLiteral("purchaseDetailLine"), line.name, inner);
             QFrame *frame = detail.frame;
             QHBoxLayout *row = detail.row;
             QVBoxLayout *left = detail.left;
-            left->addWidget(accountingText(line.quantity, 12, QFont::Normal, true, frame));
+            left->addWidget(moduleText(line.quantity, 12, QFont::Normal, true, frame));
             row->addLayout(left, 1);
-            QLabel *total = accountingText(line.total, 14, QFont::Bold, false, frame);
+            QLabel *total = moduleText(line.total, 14, QFont::Bold, false, frame);
             total->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(tone::blue500).name()));
             row->addWidget(total, 0, Qt::AlignVCenter);
             body->addWidget(frame);
         }
         if (!m_texts.note.isEmpty()) {
-            QLabel *note = accountingText(m_texts.note, 13, QFont::Normal, true, inner);
+            QLabel *note = moduleText(m_texts.note, 13, QFont::Normal, true, inner);
             note->setObjectName(QStringLiteral("purchaseDetailNote"));
             note->setWordWrap(true);
             body->addWidget(note);
@@ -206,10 +206,10 @@ void PurchaseDetailDialog::render()
             keys.append(QStringLiteral("reverse"));
         const std::vector<DetailAction> actions = {
             {QStringLiteral("post"), QStringLiteral("İşletme Kayıtlarına İşle"),
-             accountingGlyph(AccountingGlyph::CheckCircle, Qt::white), QStringLiteral("filled"),
+             moduleGlyph(ModuleGlyph::CheckCircle, Qt::white), QStringLiteral("filled"),
              QStringLiteral("purchaseDetailPost"), [this] { post(); }},
             {QStringLiteral("reverse"), QStringLiteral("İşletme Kaydını Geri Al"),
-             accountingGlyph(AccountingGlyph::Undo, QColor::fromRgba(tone::blue500)), QStringLiteral("outlined"),
+             moduleGlyph(ModuleGlyph::Undo, QColor::fromRgba(tone::blue500)), QStringLiteral("outlined"),
              QStringLiteral("purchaseDetailReverse"), [this] { reverse(); }}};
         std::map<QString, QPushButton *> shown = addDetailActions(buttons, actions, keys, m_content);
         m_post = shown[QStringLiteral("post")];

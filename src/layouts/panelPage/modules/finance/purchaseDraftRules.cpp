@@ -86,24 +86,24 @@ QString purchaseDisplayCurrency(const QString &typed)
     return code.isEmpty() ? QStringLiteral("TRY") : code;
 }
 
-std::optional<AccountingWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
+std::optional<FormWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
                                                       const std::vector<Json> &products)
 {
     if (!chosen(input.supplierAccountId)) {
-        return AccountingWarning{QStringLiteral("Tedarikçi Seçin"),
+        return FormWarning{QStringLiteral("Tedarikçi Seçin"),
                                  QStringLiteral("Alış belgesi için aktif bir tedarikçi cari seçmelisiniz.")};
     }
     if (input.documentNo.trimmed().isEmpty()) {
-        return AccountingWarning{QStringLiteral("Belge Numarası Gerekli"),
+        return FormWarning{QStringLiteral("Belge Numarası Gerekli"),
                                  QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")};
     }
     const std::optional<double> rate = typedFigure(input.currencyRate);
     if (!rate || *rate <= 0) {
-        return AccountingWarning{QStringLiteral("Kur Geçersiz"),
+        return FormWarning{QStringLiteral("Kur Geçersiz"),
                                  QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
     }
     if (input.lines.empty())
-        return AccountingWarning{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")};
+        return FormWarning{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")};
     const bool warehouseChosen = chosen(input.warehouseId);
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const PurchaseLineInput &line = input.lines[i];
@@ -111,14 +111,14 @@ std::optional<AccountingWarning> purchaseDraftProblem(const PurchaseDraftInput &
             const QString usual = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
             const bool refused = panelTypedNumberRefused(line.quantity) || panelTypedNumberRefused(line.unitPrice)
                                  || panelTypedNumberRefused(line.vatRate);
-            return AccountingWarning{QStringLiteral("Satır %1 Eksik").arg(i + 1),
+            return FormWarning{QStringLiteral("Satır %1 Eksik").arg(i + 1),
                                      refused ? panelTypedNumberRefusal() : usual};
         }
         if (warehouseChosen || !line.productId)
             continue;
         const Json *product = findProduct(products, *line.productId);
         if (product && isStockProduct(*product)) {
-            return AccountingWarning{
+            return FormWarning{
                 QStringLiteral("Depo Seçin"),
                 QStringLiteral("Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")};
         }
@@ -170,10 +170,10 @@ std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
     return active;
 }
 
-std::vector<AccountingChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
                                                        const std::optional<QString> &branchId)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
     for (const Json &warehouse : purchaseActiveWarehouses(warehouses, branchId)) {
         const QString label = (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
                                + panelValue(jsonMember(warehouse, "name")))
@@ -183,9 +183,9 @@ std::vector<AccountingChoice> purchaseWarehouseChoices(const std::vector<Json> &
     return choices;
 }
 
-std::vector<AccountingChoice> purchaseBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
     for (const Json &branch : branches) {
         const QString id = idText(branch);
         if (id.isEmpty())
@@ -195,17 +195,17 @@ std::vector<AccountingChoice> purchaseBranchChoices(const std::vector<Json> &bra
     return choices;
 }
 
-std::vector<AccountingChoice> purchaseSupplierChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> purchaseSupplierChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &supplier : purchaseSuppliers(accounts))
         choices.push_back({erpAccountDisplayName(supplier), idText(supplier)});
     return choices;
 }
 
-std::vector<AccountingChoice> purchaseProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> purchaseProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt}};
     for (const Json &product : products) {
         const QString id = idText(product);
         if (id.isEmpty())
@@ -213,9 +213,9 @@ std::vector<AccountingChoice> purchaseProductChoices(const std::vector<Json> &pr
         const QString label =
             panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
             + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
-        AccountingChoice choice{label, id};
+        FormChoice choice{label, id};
         const auto same = std::find_if(choices.begin(), choices.end(),
-                                       [&id](const AccountingChoice &entry) { return entry.value == id; });
+                                       [&id](const FormChoice &entry) { return entry.value == id; });
         if (same != choices.end())
             *same = std::move(choice);
         else

@@ -64,7 +64,7 @@ QString purchaseDisplayCurrency(const QString &typed);
 // at least one line, then line by line its figures and a warehouse for a stock product. An
 // empty figure counts as 0; a figure typed as something that is not a number is refused.
 // `products` tells which lines are stock products.
-std::optional<AccountingWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
+std::optional<FormWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
                                                       const std::vector<Json> &products);
 // The request body; only for an input without a problem.
 Json purchaseDraftBody(const PurchaseDraftInput &input);
@@ -75,15 +75,15 @@ Json purchaseDraftBody(const PurchaseDraftInput &input);
 std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
                                            const std::optional<QString> &branchId);
 // "Depo Seçilmedi", then each active warehouse as its code, a blank and its name.
-std::vector<AccountingChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &warehouses,
                                                        const std::optional<QString> &branchId);
 // "Firma Geneli", then each branch by `name`, else `branchName`, else "-".
-std::vector<AccountingChoice> purchaseBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches);
 // Each supplier by its display name (no "none" entry: the dialog starts without a choice).
-std::vector<AccountingChoice> purchaseSupplierChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> purchaseSupplierChoices(const std::vector<Json> &accounts);
 // "Elle ürün / hizmet gir", then each product as code " • " name; a later record of an id
 // replaces the earlier one in its place.
-std::vector<AccountingChoice> purchaseProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> purchaseProductChoices(const std::vector<Json> &products);
 
 // A line after its product was chosen: the product's name and unit replace the typed ones
 // where the product has them (a unit of "-" does not count); the figures stay as typed.

@@ -3,10 +3,10 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -17,12 +17,12 @@ namespace {
 
 QString comboValue(const QComboBox *combo, const QString &fallback = {})
 {
-    return combo ? accountingComboValue(combo).value_or(fallback) : fallback;
+    return combo ? formComboValue(combo).value_or(fallback) : fallback;
 }
 
 std::optional<QString> chosen(const QComboBox *combo)
 {
-    return combo ? accountingComboValue(combo) : std::nullopt;
+    return combo ? formComboValue(combo) : std::nullopt;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Sağlayıcı endpoint adresleri uygulamada girilmez; sunucu "
+    m_notice = new NoticeBox(QStringLiteral("Sağlayıcı endpoint adresleri uygulamada girilmez; sunucu "
                                                      "konfigürasyonunda tutulur. Buraya yalnız sağlayıcının hesap "
                                                      "kimliği/anahtarları girilir. Kart bilgisi kesinlikle girmeyin."),
                                       false, content);
@@ -153,7 +153,7 @@ PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *c
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Bu adım yalnız ödeme kaydı oluşturur. Sağlayıcıya gerçek çekim "
+    m_notice = new NoticeBox(QStringLiteral("Bu adım yalnız ödeme kaydı oluşturur. Sağlayıcıya gerçek çekim "
                                                      "talebi ayrı “Ödemeyi Onayla” adımında gönderilir."),
                                       false, content);
     form->addWidget(m_notice);
@@ -234,7 +234,7 @@ PaymentRefundDialog::PaymentRefundDialog(PanelController &controller, const Json
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek iade talebi gönderebilir ve "
+    m_notice = new NoticeBox(QStringLiteral("Bu işlem ödeme sağlayıcısına gerçek iade talebi gönderebilir ve "
                                                      "başarılı olduğunda muhasebe/cari ters kayıtlarını oluşturur."),
                                       true, content);
     form->addWidget(m_notice);

@@ -20,7 +20,7 @@ namespace korvane {
 
 class PanelTextField;
 class RetrySafeActionKey;
-class SystemOpsNoticeBox;
+class NoticeBox;
 
 class VirtualPosAccountDialog : public FormDialog
 {
@@ -33,7 +33,7 @@ public:
     void done(int result) override;
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     QComboBox *providerCombo() const { return m_provider; }
     PanelTextField *nameField() const { return m_name; }
     PanelTextField *merchantRefField() const { return m_merchantRef; }
@@ -51,7 +51,7 @@ private:
     void showProvider();
     void forgetSecrets();
 
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     QComboBox *m_provider = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_merchantRef = nullptr;
@@ -72,7 +72,7 @@ public:
     const RetrySafeActionKey &actionKey() const { return *m_key; }
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     QComboBox *posAccountCombo() const { return m_posAccount; }
     QComboBox *accountCombo() const { return m_account; } // null without current accounts
     PanelTextField *amountField() const { return m_amount; }
@@ -87,7 +87,7 @@ protected:
 
 private:
     std::shared_ptr<RetrySafeActionKey> m_key;
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     QComboBox *m_posAccount = nullptr;
     QComboBox *m_account = nullptr;
     PanelTextField *m_amount = nullptr;
@@ -106,7 +106,7 @@ public:
     const RetrySafeActionKey &actionKey() const { return *m_key; }
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     PanelTextField *amountField() const { return m_amount; }
     PanelTextField *reasonField() const { return m_reason; }
 
@@ -119,7 +119,7 @@ protected:
 private:
     QString m_intentId;
     std::shared_ptr<RetrySafeActionKey> m_key;
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     PanelTextField *m_amount = nullptr;
     PanelTextField *m_reason = nullptr;
 };

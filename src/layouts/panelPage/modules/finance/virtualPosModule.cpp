@@ -7,13 +7,13 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,20 +34,20 @@ const QString kAccountsTab = QStringLiteral("accounts");
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
 QIcon walletGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::Wallet, color); }
-QIcon cardGlyph(const QColor &color) { return accountingGlyph(AccountingGlyph::AddCard, color); }
+QIcon cardGlyph(const QColor &color) { return moduleGlyph(ModuleGlyph::AddCard, color); }
 
 // No loading state: while a list is read, an empty one shows its empty state.
 ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
 {
     ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     return options;
 }
 
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, QFont::Normal, secondary, parent);
+    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -76,7 +76,7 @@ PaymentIntentCard::PaymentIntentCard(const Json &intent, bool canManage, bool ch
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
-    QLabel *amount = accountingText(m_texts.amount, 20, QFont::ExtraBold, false, this);
+    QLabel *amount = moduleText(m_texts.amount, 20, QFont::ExtraBold, false, this);
     amount->setObjectName(QStringLiteral("paymentIntentAmount"));
     head->addWidget(amount);
     m_badge = new PanelStatusBadge(m_texts.badge, this);
@@ -104,7 +104,7 @@ PaymentIntentCard::PaymentIntentCard(const Json &intent, bool canManage, bool ch
         row->addWidget(m_confirm);
     }
     if (actions.contains(kPaymentRefundAction)) {
-        m_refund = cardButton(accountingGlyph(AccountingGlyph::Undo, accent()), QStringLiteral("İade Oluştur"),
+        m_refund = cardButton(moduleGlyph(ModuleGlyph::Undo, accent()), QStringLiteral("İade Oluştur"),
                               "paymentIntentRefund", this);
         connect(m_refund, &QPushButton::clicked, this, &PaymentIntentCard::refundRequested);
         row->addWidget(m_refund);
@@ -119,10 +119,10 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
     setObjectName(QStringLiteral("virtualPosAccountCard"));
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(new SystemOpsModuleIcon(cardGlyph(accent()), this), 0, Qt::AlignTop);
+    row->addWidget(new ModuleIconTile(cardGlyph(accent()), this), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel *name = accountingText(m_texts.name, 15, QFont::ExtraBold, false, this);
+    QLabel *name = moduleText(m_texts.name, 15, QFont::ExtraBold, false, this);
     name->setObjectName(QStringLiteral("virtualPosAccountName"));
     name->setTextFormat(Qt::PlainText);
     texts->addWidget(name);
@@ -141,7 +141,7 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("virtualPosModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -167,13 +167,13 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
+    m_notice = new NoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
                                                      "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
                                                      "tarafında güvenli entegrasyonla çalışır."),
                                       false, this);
     column->addWidget(m_notice);
 
-    m_tabs = new SystemOpsTabs(kPaymentsTab,
+    m_tabs = new ModuleTabStrip(kPaymentsTab,
                                {{kPaymentsTab, QStringLiteral("Online Tahsilatlar")},
                                 {kAccountsTab, QStringLiteral("Sanal POS Hesapları")}},
                                [this](const QString &key) {
@@ -210,7 +210,7 @@ VirtualPosModule::~VirtualPosModule() = default;
 void VirtualPosModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 bool VirtualPosModule::canManage() const { return m_controller.hasPermission(kManage); }

@@ -29,8 +29,8 @@ class PanelPrimaryButton;
 class PanelStatusBadge;
 class PaymentIntentDialog;
 class PaymentRefundDialog;
-class SystemOpsNoticeBox;
-class SystemOpsTabs;
+class NoticeBox;
+class ModuleTabStrip;
 class VirtualPosAccountDialog;
 
 class PaymentIntentCard : public PanelCard
@@ -101,8 +101,8 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     // The filled button of the tab shown; null for a user without the manage right.
     PanelPrimaryButton *primaryButton() const;
-    SystemOpsNoticeBox *notice() const { return m_notice; }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    NoticeBox *notice() const { return m_notice; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     ModuleListScreen *list(VirtualPosTab tab) const;
     std::vector<PaymentIntentCard *> intentCards() const;
     std::vector<VirtualPosAccountCard *> accountCards() const;
@@ -123,8 +123,8 @@ private:
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_intentButton = nullptr;
     PanelPrimaryButton *m_accountButton = nullptr;
-    SystemOpsNoticeBox *m_notice = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    NoticeBox *m_notice = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_intents = nullptr;
     ModuleListScreen *m_accounts = nullptr;
 };

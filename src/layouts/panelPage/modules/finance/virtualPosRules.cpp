@@ -93,15 +93,15 @@ VirtualPosAccountTexts virtualPosAccountTexts(const Json &account)
 
 // ---- The forms ----
 
-std::vector<AccountingChoice> virtualPosProviderChoices()
+std::vector<FormChoice> virtualPosProviderChoices()
 {
     return {{QStringLiteral("Harici Sağlayıcı"), QStringLiteral("GENERIC_HTTP")},
             {QStringLiteral("Test Ortamı"), QStringLiteral("SANDBOX")}};
 }
 
-std::vector<AccountingChoice> virtualPosAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> virtualPosAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
         const QString id = idOf(account);
         if (!id.isEmpty())
@@ -110,10 +110,10 @@ std::vector<AccountingChoice> virtualPosAccountChoices(const std::vector<Json> &
     return choices;
 }
 
-std::vector<AccountingChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Cari ile ilişkilendirme"), std::nullopt}};
-    for (AccountingChoice &choice : bankMatchAccountChoices(accounts))
+    std::vector<FormChoice> choices{{QStringLiteral("Cari ile ilişkilendirme"), std::nullopt}};
+    for (FormChoice &choice : bankMatchAccountChoices(accounts))
         choices.push_back(std::move(choice));
     return choices;
 }

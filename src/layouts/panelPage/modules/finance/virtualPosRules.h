@@ -64,11 +64,11 @@ VirtualPosAccountTexts virtualPosAccountTexts(const Json &account);
 // ---- The forms ----
 
 // "Harici Sağlayıcı" (GENERIC_HTTP), "Test Ortamı" (SANDBOX).
-std::vector<AccountingChoice> virtualPosProviderChoices();
+std::vector<FormChoice> virtualPosProviderChoices();
 // Each POS account with an id by its name.
-std::vector<AccountingChoice> virtualPosAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> virtualPosAccountChoices(const std::vector<Json> &accounts);
 // "Cari ile ilişkilendirme" (none), then each current account with an id by its display name.
-std::vector<AccountingChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts);
 
 struct VirtualPosAccountDraft
 {

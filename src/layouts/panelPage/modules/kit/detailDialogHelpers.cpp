@@ -2,7 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelOverlayDialog.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ QVBoxLayout *detailDialogColumn(PanelOverlayDialog &dialog, const QString &objec
     dialog.setObjectName(objectName);
     dialog.setAttribute(Qt::WA_DeleteOnClose);
     dialog.setWindowTitle(title);
-    dialog.card()->setStyleSheet(accountingStyleSheet(context));
+    dialog.card()->setStyleSheet(moduleStyleSheet(context));
     auto *column = new QVBoxLayout(dialog.card());
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(12);
@@ -27,7 +27,7 @@ QVBoxLayout *detailDialogColumn(PanelOverlayDialog &dialog, const QString &objec
 
 QLabel *detailText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -47,8 +47,8 @@ QWidget *detailSection(const QString &title, const std::vector<DetailField> &fie
         auto *lines = new QVBoxLayout(pair);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(3);
-        lines->addWidget(accountingText(field.label, 12, QFont::DemiBold, true, pair));
-        QLabel *value = accountingText(field.value, 14, QFont::Bold, false, pair);
+        lines->addWidget(moduleText(field.label, 12, QFont::DemiBold, true, pair));
+        QLabel *value = moduleText(field.value, 14, QFont::Bold, false, pair);
         value->setWordWrap(true);
         lines->addWidget(value);
         row->addWidget(pair, 1, Qt::AlignTop);
@@ -59,7 +59,7 @@ QWidget *detailSection(const QString &title, const std::vector<DetailField> &fie
 
 QLabel *detailSectionTitle(const QString &title, QWidget *parent)
 {
-    return accountingText(title, 15, QFont::ExtraBold, false, parent);
+    return moduleText(title, 15, QFont::ExtraBold, false, parent);
 }
 
 QPushButton *detailActionButton(const DetailAction &action, QWidget *parent)

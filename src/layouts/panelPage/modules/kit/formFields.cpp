@@ -1,8 +1,7 @@
 #include "layouts/panelPage/modules/kit/formFields.h"
 
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,14 +19,14 @@ FormDialogOptions plainFormOptions(const PlainFormSpec &spec)
     options.formRightMargin = 8;
     options.fitHeight = 600;
     options.saveText = spec.saveText;
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     if (spec.busyText.isEmpty())
         options.saveLook = FormDialogOptions::SaveLook::Primary;
     else
         options.busyText = spec.busyText;
     options.saveName = spec.saveName;
     options.cancelName = spec.cancelName;
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.cancelAsks = false;
     return options;
@@ -46,14 +45,14 @@ PanelTextField *formTextField(const FormFieldSpec &spec, QWidget *parent)
         options.keyboardType = PanelKeyboardType::number;
     else if (spec.maxLength > 0)
         options.inputFormatters = PanelInputFilters{panelLengthLimit(spec.maxLength)};
-    return accountField(QString::fromLatin1(spec.name), options, parent);
+    return namedTextField(QString::fromLatin1(spec.name), options, parent);
 }
 
 QString formLengthCounterText(int length, int maxLength) { return QStringLiteral("%1/%2").arg(length).arg(maxLength); }
 
 QLabel *formLengthCounter(PanelTextField *field, int maxLength, QWidget *parent)
 {
-    QLabel *counter = accountingText(QString(), 11, QFont::Normal, true, parent);
+    QLabel *counter = moduleText(QString(), 11, QFont::Normal, true, parent);
     counter->setObjectName(field->objectName() + QStringLiteral("Counter"));
     counter->setAlignment(Qt::AlignRight);
     const auto count = [field, counter, maxLength] {
@@ -64,11 +63,11 @@ QLabel *formLengthCounter(PanelTextField *field, int maxLength, QWidget *parent)
     return counter;
 }
 
-QComboBox *formDropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
+QComboBox *formDropdown(const QString &label, const std::vector<FormChoice> &choices, const char *name,
                         QVBoxLayout *form, QWidget *parent, QWidget **box)
 {
     QComboBox *combo = nullptr;
-    QWidget *field = accountingDropdown(label, choices, &combo, parent);
+    QWidget *field = formDropdown(label, choices, &combo, parent);
     combo->setObjectName(QString::fromLatin1(name));
     form->addWidget(field);
     if (box)

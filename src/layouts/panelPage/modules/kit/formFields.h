@@ -4,7 +4,7 @@
 // titled form of a given width whose "Vazgeç" closes at once and whose outside click closes only
 // while nothing is on its way — and their named text fields and captioned dropdowns.
 
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 
 #include <QString>
@@ -52,7 +52,7 @@ QString formLengthCounterText(int length, int maxLength);
 QLabel *formLengthCounter(PanelTextField *field, int maxLength, QWidget *parent);
 
 // A captioned dropdown named `name`, added to `form`; its box goes into `*box` when asked for.
-QComboBox *formDropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
+QComboBox *formDropdown(const QString &label, const std::vector<FormChoice> &choices, const char *name,
                         QVBoxLayout *form, QWidget *parent, QWidget **box = nullptr);
 
 // A form made and opened the way every screen opens its forms (it deletes itself on close).

@@ -8,6 +8,8 @@ QString entryText(const Json &entry, const char *key) { return toQString(jsonTex
 
 } // namespace
 
+bool recordHasId(const Json &record) { return !entryText(record, "id").isEmpty(); }
+
 ModuleListState moduleListState(const ModuleListRead &read, bool hasRows, const ModuleListPolicy &policy)
 {
     if (read.loading && (!hasRows || policy.loadingHidesRows))

@@ -1,6 +1,7 @@
 #pragma once
 
-// The decisions the module kit makes for every screen, apart from the widgets: which state a
+// The decisions the module kit makes for every screen, apart from the widgets: a dropdown's
+// choices, a warning shown instead of sending, whether a record has an id, which state a
 // list shows and whether it says it was cut short, what a screen's header takes from its
 // catalogue entry, which actions a record's status offers, and whether a written reason is long
 // enough to send.
@@ -11,9 +12,32 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace korvane {
+
+// ---- Forms ----
+
+// A warning shown instead of sending: its title and text.
+struct FormWarning
+{
+    QString title;
+    QString message;
+    bool operator==(const FormWarning &) const = default;
+};
+
+// One entry of a dropdown: what it shows and the value it carries (none: "no choice").
+struct FormChoice
+{
+    QString label;
+    std::optional<QString> value;
+    bool operator==(const FormChoice &) const = default;
+};
+
+// A record the server can be asked about: its `id` as text is not blank. A record without one
+// is shown but offers no detail, edit or action (its path would name the whole list).
+bool recordHasId(const Json &record);
 
 // ---- Lists ----
 

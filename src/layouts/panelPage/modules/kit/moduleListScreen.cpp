@@ -8,8 +8,8 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -263,16 +263,16 @@ QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QW
 namespace {
 
 // The flowing row of a filter card's fields, on `host` inside `card`.
-AccountFlowLayout *filterFlow(PanelCard *card, QWidget *host)
+FlowLayout *filterFlow(PanelCard *card, QWidget *host)
 {
     cardColumn(card)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 12);
+    auto *flow = new FlowLayout(host, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     return flow;
 }
 
 // "Filtrele" on the fields' input line, below their captions, as the flow's last item.
-QPushButton *addFilterApply(QWidget *host, AccountFlowLayout *flow, const QString &name, int fieldHeight,
+QPushButton *addFilterApply(QWidget *host, FlowLayout *flow, const QString &name, int fieldHeight,
                             std::function<void()> onApply)
 {
     auto *buttonBox = new QWidget(host);
@@ -297,18 +297,18 @@ ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::f
     ModuleSearchFilter filter;
     filter.card = moduleFilterCard(spec.cardName, parent);
     auto *host = new QWidget(filter.card);
-    AccountFlowLayout *flow = filterFlow(filter.card, host);
+    FlowLayout *flow = filterFlow(filter.card, host);
 
     PanelTextFieldOptions search;
     search.label = spec.searchLabel;
     search.hint = spec.searchHint;
     search.textInputAction = PanelTextAction::done;
     search.onSubmitted = [onApply](const QString &) { onApply(); };
-    filter.search = accountField(spec.searchName, search, host);
+    filter.search = namedTextField(spec.searchName, search, host);
     filter.search->setFixedWidth(spec.fieldWidth);
     flow->addWidget(filter.search);
 
-    QWidget *choice = accountingDropdown(spec.choiceLabel, spec.choices, &filter.choice, host);
+    QWidget *choice = formDropdown(spec.choiceLabel, spec.choices, &filter.choice, host);
     filter.choice->setObjectName(spec.choiceName);
     choice->setFixedWidth(spec.fieldWidth);
     flow->addWidget(choice);
@@ -323,11 +323,11 @@ ModuleChoiceFilter moduleChoiceFilter(const ModuleChoiceFilterSpec &spec, std::f
     ModuleChoiceFilter filter;
     filter.card = moduleFilterCard(spec.cardName, parent);
     auto *host = new QWidget(filter.card);
-    AccountFlowLayout *flow = filterFlow(filter.card, host);
+    FlowLayout *flow = filterFlow(filter.card, host);
     int fieldHeight = 0;
     for (const ModuleChoiceFilterField &field : spec.fields) {
         QComboBox *combo = nullptr;
-        QWidget *box = accountingDropdown(field.label, field.choices, &combo, host);
+        QWidget *box = formDropdown(field.label, field.choices, &combo, host);
         combo->setObjectName(field.objectName);
         box->setFixedWidth(spec.fieldWidth);
         flow->addWidget(box);
@@ -387,7 +387,7 @@ ModuleCardLayout moduleCardLayout(PanelCard *card, QWidget *lead, const QString 
     layout.texts->setSpacing(textSpacing);
     layout.head = new QHBoxLayout;
     layout.head->setSpacing(8);
-    layout.title = accountingText(title, 15, QFont::ExtraBold, false, card);
+    layout.title = moduleText(title, 15, QFont::ExtraBold, false, card);
     layout.title->setObjectName(titleName);
     layout.head->addWidget(layout.title);
     layout.texts->addLayout(layout.head);
@@ -397,7 +397,7 @@ ModuleCardLayout moduleCardLayout(PanelCard *card, QWidget *lead, const QString 
 
 QLabel *moduleCardChip(const QString &text, const QColor &color, const QString &objectName, QWidget *parent)
 {
-    QLabel *chip = accountingText(text, 11, QFont::Bold, false, parent);
+    QLabel *chip = moduleText(text, 11, QFont::Bold, false, parent);
     chip->setObjectName(objectName);
     chip->setStyleSheet(QStringLiteral("color: %1; background-color: rgba(%2,%3,%4,0.12); border-radius: 9px; "
                                        "padding: 2px 9px;")
@@ -465,9 +465,9 @@ ModuleListCardHead::ModuleListCardHead(const QString &title, const QString &subt
     m_titleRow->setSpacing(14);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(accountingText(title, 18, QFont::ExtraBold, false, this));
+    texts->addWidget(moduleText(title, 18, QFont::ExtraBold, false, this));
     if (!subtitle.isEmpty()) {
-        QLabel *line = accountingText(subtitle, 13, QFont::Normal, true, this);
+        QLabel *line = moduleText(subtitle, 13, QFont::Normal, true, this);
         line->setWordWrap(true);
         texts->addWidget(line);
     }

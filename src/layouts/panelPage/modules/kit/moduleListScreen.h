@@ -11,7 +11,6 @@
 #include "core/json.h"
 #include "core/observable.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QIcon>
@@ -182,7 +181,7 @@ struct ModuleSearchFilterSpec
     QString searchHint;
     QString searchName;
     QString choiceLabel;
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     QString choiceName;
     QString applyName;
     int fieldWidth = 240;
@@ -196,7 +195,7 @@ ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::f
 struct ModuleChoiceFilterField
 {
     QString label;
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     QString objectName;
 };
 struct ModuleChoiceFilterSpec

@@ -1,6 +1,6 @@
 #include "layouts/panelPage/modules/kit/recordActionDialog.h"
 
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QPointer>
 

@@ -28,6 +28,6 @@ QString systemOpsAuditActionText(const Json &value);
 QString systemOpsHumanizeCode(const QString &code);
 
 // The tabs of a system-operation screen, in order: key and label.
-using SystemOpsTabList = std::vector<std::pair<QString, QString>>;
+using ModuleTabList = std::vector<std::pair<QString, QString>>;
 
 } // namespace korvane

@@ -8,8 +8,8 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QHBoxLayout>
@@ -34,7 +34,7 @@ PanelTextField *filterField(const char *name, const QString &label, const QStrin
     // Only the search runs the filter on Enter; Enter elsewhere stays where it is.
     options.textInputAction = PanelTextAction::done;
     options.onSubmitted = std::move(onSubmitted);
-    PanelTextField *field = accountField(QString::fromLatin1(name), options, parent);
+    PanelTextField *field = namedTextField(QString::fromLatin1(name), options, parent);
     field->setFixedWidth(kFieldWidth);
     return field;
 }
@@ -44,7 +44,7 @@ ModuleListOptions auditListOptions()
     ModuleListOptions options = moduleListOptions(
         QStringLiteral("auditLogModule"), workspaceGlyph(WorkspaceGlyph::Clock, accent()),
         QStringLiteral("İşlem geçmişi bulunamadı"), QStringLiteral("Seçilen filtrelerde denetim kaydı bulunmuyor."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("auditEmpty");
     options.states.loadingTitle = QStringLiteral("İşlem geçmişi yükleniyor");
     options.states.loadingMessage = QStringLiteral("Firma denetim kayıtları hazırlanıyor.");
@@ -95,7 +95,7 @@ QWidget *AuditLogModule::buildFilters()
     PanelCard *card = moduleFilterCard(QStringLiteral("auditFilterCard"), this);
     auto *host = new QWidget(card);
     cardColumn(card)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 12);
+    auto *flow = new FlowLayout(host, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     const QString technical = QStringLiteral("Opsiyonel teknik filtre");
     m_search = filterField("auditSearchField", QStringLiteral("Geçmişte Ara"), QStringLiteral("İşlem, kayıt veya metadata"),

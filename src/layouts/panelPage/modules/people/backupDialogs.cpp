@@ -3,9 +3,9 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ namespace {
 
 QString comboValue(const QComboBox *combo, const QString &fallback = {})
 {
-    return accountingComboValue(combo).value_or(fallback);
+    return formComboValue(combo).value_or(fallback);
 }
 
 // Every backup form: "Vazgeç" closes at once, a click beside closes only when idle.
@@ -154,7 +154,7 @@ BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *con
                        content);
     form->addWidget(m_name);
     m_frequencyCombo = formDropdown(QStringLiteral("Sıklık"), backupFrequencies(), "backupPolicyFrequency", form, content);
-    accountingSelectValue(m_frequencyCombo, start.frequency);
+    formSelectValue(m_frequencyCombo, start.frequency);
     connect(m_frequencyCombo, &QComboBox::activated, this, &BackupPolicyDialog::showFrequency);
     m_hour = formTextField({"backupPolicyHour", QStringLiteral("UTC Saat"), QStringLiteral("0-23"), false, false, true},
                        content);
@@ -185,7 +185,7 @@ void BackupPolicyDialog::showFrequency()
 BackupPolicyDraft BackupPolicyDialog::draft() const
 {
     BackupPolicyDraft draft;
-    draft.destinationId = accountingComboValue(m_destinationCombo);
+    draft.destinationId = formComboValue(m_destinationCombo);
     draft.name = m_name->text();
     draft.frequency = comboValue(m_frequencyCombo, QStringLiteral("DAILY"));
     draft.hour = m_hour->text();
@@ -226,7 +226,7 @@ BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
+    m_notice = new NoticeBox(QStringLiteral("Gerçek yedekleme sunucu tarafında şifreli dosya üretir. Simülasyon "
                                                      "yalnız iş akışını test eder ve gerçek yedek dosyası oluşturmaz."),
                                       false, content);
     form->addWidget(m_notice);
@@ -246,11 +246,11 @@ BackupRunDialog::~BackupRunDialog() = default;
 
 QString BackupRunDialog::mode() const { return comboValue(m_modeCombo, QStringLiteral("REAL")); }
 
-std::optional<QString> BackupRunDialog::destinationId() const { return accountingComboValue(m_destinationCombo); }
+std::optional<QString> BackupRunDialog::destinationId() const { return formComboValue(m_destinationCombo); }
 
 std::optional<QString> BackupRunDialog::policyId() const
 {
-    return m_policyCombo ? accountingComboValue(m_policyCombo) : std::nullopt;
+    return m_policyCombo ? formComboValue(m_policyCombo) : std::nullopt;
 }
 
 QStringList BackupRunDialog::formState() const
@@ -287,7 +287,7 @@ RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Bu ekran yedeği otomatik olarak geri yüklemez. Ayrı ortamda "
+    m_notice = new NoticeBox(QStringLiteral("Bu ekran yedeği otomatik olarak geri yüklemez. Ayrı ortamda "
                                                      "yaptığınız kurtarma testinin sonucunu denetim kaydı olarak saklar."),
                                       false, content);
     form->addWidget(m_notice);

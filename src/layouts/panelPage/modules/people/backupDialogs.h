@@ -21,7 +21,7 @@ namespace korvane {
 
 class PanelTextField;
 class RetrySafeActionKey;
-class SystemOpsNoticeBox;
+class NoticeBox;
 
 class BackupDestinationDialog : public FormDialog
 {
@@ -113,7 +113,7 @@ public:
     const RetrySafeActionKey &actionKey() const { return *m_key; }
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     QComboBox *destinationCombo() const { return m_destinationCombo; }
     QComboBox *policyCombo() const { return m_policyCombo; } // null without plans
     QComboBox *modeCombo() const { return m_modeCombo; }
@@ -125,7 +125,7 @@ protected:
 
 private:
     std::shared_ptr<RetrySafeActionKey> m_key;
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     QComboBox *m_destinationCombo = nullptr;
     QComboBox *m_policyCombo = nullptr;
     QComboBox *m_modeCombo = nullptr;
@@ -139,7 +139,7 @@ public:
     ~RestoreDrillDialog() override;
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     QComboBox *resultCombo() const { return m_resultCombo; }
     PanelTextField *noteField() const { return m_note; }
 
@@ -152,7 +152,7 @@ private:
     QString result() const;
 
     QString m_runId;
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     QComboBox *m_resultCombo = nullptr;
     PanelTextField *m_note = nullptr;
 };

@@ -8,10 +8,10 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,14 +37,14 @@ QIcon cloudGlyph(const QColor &color) { return panelIcon(PanelIconKind::CloudUpl
 ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
 {
     ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     return options;
 }
 
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, QFont::Normal, secondary, parent);
+    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
@@ -97,7 +97,7 @@ BackupRunCard::BackupRunCard(const Json &run, bool canManage, QWidget *parent)
         layout.texts->addWidget(error);
     }
     if (canManage && backupRunTakesDrill(run)) {
-        m_drill = new QPushButton(accountingGlyph(AccountingGlyph::CheckCircle, accent()),
+        m_drill = new QPushButton(moduleGlyph(ModuleGlyph::CheckCircle, accent()),
                                   QStringLiteral("Kurtarma Testi Sonucu Kaydet"), this);
         m_drill->setObjectName(QStringLiteral("backupRunDrill"));
         m_drill->setProperty("panelButton", QStringLiteral("outlined"));
@@ -131,10 +131,10 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
     setObjectName(QStringLiteral("backupDestinationCard"));
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(new SystemOpsModuleIcon(cloudGlyph(accent()), this), 0, Qt::AlignTop);
+    row->addWidget(new ModuleIconTile(cloudGlyph(accent()), this), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel *name = accountingText(m_texts.name, 15, QFont::ExtraBold, false, this);
+    QLabel *name = moduleText(m_texts.name, 15, QFont::ExtraBold, false, this);
     name->setObjectName(QStringLiteral("backupDestinationName"));
     texts->addWidget(name);
     texts->addWidget(line(m_texts.provider, "backupDestinationProvider", false, this));
@@ -152,7 +152,7 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent) : QWidg
 {
     setObjectName(QStringLiteral("backupModule"));
     // The header's refresh action is drawn by the screen's sheet, as on the list screens.
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -181,13 +181,13 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent) : QWidg
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Yedek dosyaları sunucu tarafında şifrelenir. Bu sürüm gerçek yedek "
+    m_notice = new NoticeBox(QStringLiteral("Yedek dosyaları sunucu tarafında şifrelenir. Bu sürüm gerçek yedek "
                                                      "oluşturur ve kurtarma testi sonucunu kaydeder; mevcut frozen backend "
                                                      "doğrudan “bu yedeği şimdi geri yükle” operasyonu yayınlamıyor."),
                                       false, this);
     column->addWidget(m_notice);
 
-    m_tabs = new SystemOpsTabs(kRunsTab,
+    m_tabs = new ModuleTabStrip(kRunsTab,
                                {{kRunsTab, QStringLiteral("Yedek Geçmişi")},
                                 {kPoliciesTab, QStringLiteral("Otomatik Planlar")},
                                 {kDestinationsTab, QStringLiteral("Yedek Hedefleri")}},
@@ -226,7 +226,7 @@ BackupModule::~BackupModule() = default;
 void BackupModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 bool BackupModule::canManage() const { return m_controller.hasPermission(kManage); }

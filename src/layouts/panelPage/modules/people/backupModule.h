@@ -27,8 +27,8 @@ class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelStatusBadge;
 class RestoreDrillDialog;
-class SystemOpsNoticeBox;
-class SystemOpsTabs;
+class NoticeBox;
+class ModuleTabStrip;
 
 class BackupRunCard : public PanelCard
 {
@@ -102,8 +102,8 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     // The filled button of the tab shown; null for a user without `backup.manage`.
     PanelPrimaryButton *primaryButton() const;
-    SystemOpsTabs *tabs() const { return m_tabs; }
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
+    NoticeBox *notice() const { return m_notice; }
     ModuleListScreen *list(BackupTab tab) const;
     std::vector<BackupRunCard *> runCards() const { return m_runs->cardsOf<BackupRunCard>(); }
     std::vector<BackupPolicyCard *> policyCards() const { return m_policies->cardsOf<BackupPolicyCard>(); }
@@ -127,8 +127,8 @@ private:
     PanelPrimaryButton *m_runButton = nullptr;
     PanelPrimaryButton *m_policyButton = nullptr;
     PanelPrimaryButton *m_destinationButton = nullptr;
-    SystemOpsNoticeBox *m_notice = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    NoticeBox *m_notice = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_runs = nullptr;
     ModuleListScreen *m_policies = nullptr;
     ModuleListScreen *m_destinations = nullptr;

@@ -20,9 +20,9 @@ QString rounded(double value, int decimals)
     return QString::number(std::round(value * scale) / scale, 'f', decimals);
 }
 
-std::vector<AccountingChoice> idChoices(const std::vector<Json> &records)
+std::vector<FormChoice> idChoices(const std::vector<Json> &records)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &record : records)
         choices.push_back({nameOr(record, "name"), textOf(record, "id")});
     return choices;
@@ -110,50 +110,50 @@ BackupDestinationTexts backupDestinationTexts(const Json &destination)
     return texts;
 }
 
-std::vector<AccountingChoice> backupDestinationChoices(const std::vector<Json> &destinations)
+std::vector<FormChoice> backupDestinationChoices(const std::vector<Json> &destinations)
 {
     return idChoices(destinations);
 }
 
-std::vector<AccountingChoice> backupPolicyChoices(const std::vector<Json> &policies)
+std::vector<FormChoice> backupPolicyChoices(const std::vector<Json> &policies)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Plansız manuel yedek"), std::nullopt}};
-    for (AccountingChoice &choice : idChoices(policies))
+    std::vector<FormChoice> choices{{QStringLiteral("Plansız manuel yedek"), std::nullopt}};
+    for (FormChoice &choice : idChoices(policies))
         choices.push_back(std::move(choice));
     return choices;
 }
 
-std::vector<AccountingChoice> backupDestinationKinds()
+std::vector<FormChoice> backupDestinationKinds()
 {
     return {{QStringLiteral("Korvane Sunucusu"), QStringLiteral("LOCAL")},
             {QStringLiteral("S3 Uyumlu Bulut"), QStringLiteral("S3_COMPATIBLE")}};
 }
 
-std::vector<AccountingChoice> backupFrequencies()
+std::vector<FormChoice> backupFrequencies()
 {
     return {{QStringLiteral("Saatlik"), QStringLiteral("HOURLY")},
             {QStringLiteral("Günlük"), QStringLiteral("DAILY")},
             {QStringLiteral("Haftalık"), QStringLiteral("WEEKLY")}};
 }
 
-std::vector<AccountingChoice> backupWeekdays()
+std::vector<FormChoice> backupWeekdays()
 {
     const QStringList days{QStringLiteral("Pazar"),    QStringLiteral("Pazartesi"), QStringLiteral("Salı"),
                            QStringLiteral("Çarşamba"), QStringLiteral("Perşembe"),  QStringLiteral("Cuma"),
                            QStringLiteral("Cumartesi")};
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (int day = 0; day < days.size(); ++day)
         choices.push_back({days[day], QString::number(day)});
     return choices;
 }
 
-std::vector<AccountingChoice> backupRunModes()
+std::vector<FormChoice> backupRunModes()
 {
     return {{QStringLiteral("Gerçek Yedek"), QStringLiteral("REAL")},
             {QStringLiteral("Simülasyon"), QStringLiteral("SIMULATE")}};
 }
 
-std::vector<AccountingChoice> backupDrillResults()
+std::vector<FormChoice> backupDrillResults()
 {
     return {{QStringLiteral("Başarılı"), QStringLiteral("SUCCEEDED")},
             {QStringLiteral("Başarısız"), QStringLiteral("FAILED")},

@@ -6,7 +6,7 @@
 // and the destination and plan bodies. The run and drill bodies are the workspace controller's.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -71,19 +71,19 @@ BackupDestinationTexts backupDestinationTexts(const Json &destination);
 // ---- The forms ----
 
 // Each listed destination as its id text with its name (or "-").
-std::vector<AccountingChoice> backupDestinationChoices(const std::vector<Json> &destinations);
+std::vector<FormChoice> backupDestinationChoices(const std::vector<Json> &destinations);
 // "Plansız manuel yedek" (no plan), then each plan as its id text with its name (or "-").
-std::vector<AccountingChoice> backupPolicyChoices(const std::vector<Json> &policies);
+std::vector<FormChoice> backupPolicyChoices(const std::vector<Json> &policies);
 // "Korvane Sunucusu" (LOCAL), "S3 Uyumlu Bulut" (S3_COMPATIBLE).
-std::vector<AccountingChoice> backupDestinationKinds();
+std::vector<FormChoice> backupDestinationKinds();
 // "Saatlik", "Günlük", "Haftalık".
-std::vector<AccountingChoice> backupFrequencies();
+std::vector<FormChoice> backupFrequencies();
 // "Pazar" 0 to "Cumartesi" 6.
-std::vector<AccountingChoice> backupWeekdays();
+std::vector<FormChoice> backupWeekdays();
 // "Gerçek Yedek" (REAL), "Simülasyon" (SIMULATE).
-std::vector<AccountingChoice> backupRunModes();
+std::vector<FormChoice> backupRunModes();
 // "Başarılı", "Başarısız", "Simüle Edildi".
-std::vector<AccountingChoice> backupDrillResults();
+std::vector<FormChoice> backupDrillResults();
 // "Yedeklemeyi Başlat", or "Simülasyonu Başlat" for a simulation.
 QString backupRunSaveText(const QString &mode);
 

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,7 @@ constexpr int kGap = 12;
 PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
                       PanelKeyboardType keyboard = PanelKeyboardType::text, int lines = 1)
 {
-    return accountingTextField(label, hint, name, parent, lines, keyboard);
+    return formTextField(label, hint, name, parent, lines, keyboard);
 }
 
 // Two fields side by side when the form is wide enough, the second under the first otherwise.
@@ -41,10 +41,10 @@ FormDialogOptions editOptions(bool creating)
     options.contentMinWidth = 300;
     options.formRightMargin = 8;
     options.saveText = creating ? QStringLiteral("Şubeyi Oluştur") : QStringLiteral("Değişiklikleri Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("branchSave");
     options.cancelName = QStringLiteral("branchCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.cancelAsks = false; // "Vazgeç" closes the dialog
     return options;
 }
@@ -93,13 +93,13 @@ BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Js
     form->addWidget(m_fullAddress);
 
     QComboBox *combo = nullptr;
-    QWidget *status = accountingDropdown(QStringLiteral("Şube Durumu"), branchStatusChoices(), &combo, content);
+    QWidget *status = formDropdown(QStringLiteral("Şube Durumu"), branchStatusChoices(), &combo, content);
     m_statusCombo = combo;
     m_statusCombo->setObjectName(QStringLiteral("branchStatus"));
     // A status outside the three stays as it came; the combo then shows none.
     m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
     connect(m_statusCombo, &QComboBox::activated, this, [this] {
-        m_status = accountingComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE"));
+        m_status = formComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE"));
     });
 
     auto *mark = new QWidget(content);
@@ -111,7 +111,7 @@ BranchEditDialog::BranchEditDialog(PanelController &controller, std::optional<Js
     m_headOffice->setChecked(start.isHeadOffice);
     m_headOffice->setEnabled(m_allBranches);
     markColumn->addWidget(m_headOffice);
-    m_headOfficeLine = accountingText(m_allBranches ? QStringLiteral("Firma merkezi olarak işaretle.")
+    m_headOfficeLine = moduleText(m_allBranches ? QStringLiteral("Firma merkezi olarak işaretle.")
                                                     : QStringLiteral("Merkez şube değişikliği firma-geneli erişim "
                                                                      "gerektirir."),
                                       12, QFont::Normal, true, mark);

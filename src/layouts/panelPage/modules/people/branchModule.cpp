@@ -5,8 +5,7 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 
 #include <QHBoxLayout>
@@ -97,7 +96,7 @@ QLabel *glyphTile(bool headOffice, QWidget *parent)
 
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, secondary ? QFont::Normal : QFont::DemiBold, secondary, parent);
+    QLabel *label = moduleText(text, 13, secondary ? QFont::Normal : QFont::DemiBold, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -108,7 +107,7 @@ QLabel *line(const QString &text, const char *name, bool secondary, QWidget *par
 // ---- Chip ----
 
 BranchChip::BranchChip(const QString &text, const QColor &color, QWidget *parent)
-    : AccountingTintBadge(text, QSize(18, 6), -1, parent), m_color(color)
+    : TintBadge(text, QSize(18, 6), -1, parent), m_color(color)
 {
     setObjectName(QStringLiteral("branchChip"));
 }
@@ -128,7 +127,7 @@ BranchCard::BranchCard(const Json &record, bool canEdit, QWidget *parent)
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel *name = accountingText(m_texts.name, 15, QFont::ExtraBold, false, this);
+    QLabel *name = moduleText(m_texts.name, 15, QFont::ExtraBold, false, this);
     name->setObjectName(QStringLiteral("branchNameText"));
     name->setTextFormat(Qt::PlainText);
     head->addWidget(name);
@@ -160,7 +159,7 @@ BranchCard::BranchCard(const Json &record, bool canEdit, QWidget *parent)
     if (canEdit) {
         m_edit = new QToolButton(this);
         m_edit->setObjectName(QStringLiteral("branchEdit"));
-        m_edit->setIcon(accountingGlyph(AccountingGlyph::Edit, accent()));
+        m_edit->setIcon(moduleGlyph(ModuleGlyph::Edit, accent()));
         m_edit->setIconSize(QSize(20, 20));
         m_edit->setToolTip(QStringLiteral("Şubeyi Düzenle"));
         m_edit->setAccessibleName(QStringLiteral("Şubeyi Düzenle"));
@@ -215,7 +214,7 @@ ModuleListOptions branchListOptions()
 {
     ModuleListOptions options = moduleListOptions(QStringLiteral("branchManagementModule"),
                                                   workspaceGlyph(WorkspaceGlyph::Module, Qt::black), kEmptyTitle);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("branchEmpty");
     return options;
 }
@@ -227,7 +226,7 @@ BranchManagementModule::BranchManagementModule(PanelController &controller, QWid
 {
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("branchRefresh"), QStringLiteral("Şubeleri yenile"), QStringLiteral("Yeni Şube"),
-        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("branchCreate"), [this] { openCreate(); });
+        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("branchCreate"), [this] { openCreate(); });
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &BranchManagementModule::refresh);
     m_create = headerActions.primary;

@@ -6,7 +6,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
 
@@ -26,7 +26,7 @@ class PanelModuleHeader;
 class PanelPrimaryButton;
 
 // A small pill in one colour: its text drawn in it over a light tint of it.
-class BranchChip : public AccountingTintBadge
+class BranchChip : public TintBadge
 {
     Q_OBJECT
 public:

@@ -30,7 +30,7 @@ QString joinShown(const QStringList &parts, const QString &separator)
 
 bool branchCanCreate(bool canManage, bool allBranches) { return canManage && allBranches; }
 
-bool branchCanEdit(bool canManage, const Json &record) { return canManage && accountingRecordHasId(record); }
+bool branchCanEdit(bool canManage, const Json &record) { return canManage && recordHasId(record); }
 
 QString branchEmptyMessage(bool canCreate)
 {
@@ -110,7 +110,7 @@ BranchDraft branchDraftFrom(const std::optional<Json> &record)
     return draft;
 }
 
-std::vector<AccountingChoice> branchStatusChoices()
+std::vector<FormChoice> branchStatusChoices()
 {
     return {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
             {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")},

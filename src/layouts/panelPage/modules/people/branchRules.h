@@ -5,7 +5,7 @@
 // where the form starts from, the check before saving and the body it sends.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -79,12 +79,12 @@ struct BranchDraft
 // no record gives an empty form in Turkey.
 BranchDraft branchDraftFrom(const std::optional<Json> &record);
 // "Aktif", "Pasif", "Arşivde".
-std::vector<AccountingChoice> branchStatusChoices();
+std::vector<FormChoice> branchStatusChoices();
 // The text trimmed; null when nothing remains.
 Json branchNullable(const QString &text);
 // A refusal of the form and the first input it is about.
 enum class BranchField { Code, Name };
-struct BranchRefusal : AccountingWarning
+struct BranchRefusal : FormWarning
 {
     BranchField field = BranchField::Code;
 };

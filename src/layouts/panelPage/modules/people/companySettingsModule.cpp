@@ -8,8 +8,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QComboBox>
@@ -66,13 +65,13 @@ QIcon metricIcon(int index, const QColor &color)
 {
     switch (index) {
     case 0:
-        return accountingGlyph(AccountingGlyph::AccountBalance, color);
+        return moduleGlyph(ModuleGlyph::AccountBalance, color);
     case 1:
         return workspaceGlyph(WorkspaceGlyph::Badge, color);
     case 2:
-        return accountingGlyph(AccountingGlyph::Receipt, color);
+        return moduleGlyph(ModuleGlyph::Receipt, color);
     default:
-        return accountingGlyph(AccountingGlyph::CheckCircle, color);
+        return moduleGlyph(ModuleGlyph::CheckCircle, color);
     }
 }
 
@@ -82,7 +81,7 @@ QIcon sectionIcon(CompanySectionKind kind, const QColor &color)
     case CompanySectionKind::Contact:
         return workspaceGlyph(WorkspaceGlyph::Globe, color);
     case CompanySectionKind::Official:
-        return accountingGlyph(AccountingGlyph::Book, color);
+        return moduleGlyph(ModuleGlyph::Book, color);
     case CompanySectionKind::Settings:
         break;
     }
@@ -92,7 +91,7 @@ QIcon sectionIcon(CompanySectionKind kind, const QColor &color)
 PanelTextField *field(const QString &label, const QString &hint, const char *name, QWidget *parent,
                       PanelKeyboardType keyboard = PanelKeyboardType::text)
 {
-    return accountingTextField(label, hint, name, parent, 1, keyboard);
+    return formTextField(label, hint, name, parent, 1, keyboard);
 }
 
 PanelResponsiveFields *two(QWidget *first, QWidget *second, QWidget *parent)
@@ -109,10 +108,10 @@ FormDialogOptions editOptions()
     options.contentMinWidth = 300;
     options.formRightMargin = 8;
     options.saveText = QStringLiteral("Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("companySave");
     options.cancelName = QStringLiteral("companyCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     // "Vazgeç" closes; the dialog has no keyboard shortcuts.
     options.cancelAsks = false;
@@ -143,10 +142,10 @@ CompanyInfoMetric::CompanyInfoMetric(const QIcon &icon, const CompanyInfoRow &ro
     line->addWidget(glyph, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    QLabel *caption = accountingText(row.label, 12, QFont::Bold, true, this);
+    QLabel *caption = moduleText(row.label, 12, QFont::Bold, true, this);
     caption->setObjectName(QStringLiteral("companyMetricLabel"));
     column->addWidget(caption);
-    m_value = accountingText(row.value, 15, QFont::ExtraBold, false, this);
+    m_value = moduleText(row.value, 15, QFont::ExtraBold, false, this);
     m_value->setObjectName(QStringLiteral("companyMetricValue"));
     m_value->setToolTip(row.value);
     m_value->setMinimumWidth(60);
@@ -187,7 +186,7 @@ CompanyDetailCard::CompanyDetailCard(const QIcon &icon, const CompanySection &se
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(new PanelIconLabel(icon, 20, [](const QWidget *) { return accent(); }, this));
-    QLabel *title = accountingText(section.title, 15, QFont::ExtraBold, false, this);
+    QLabel *title = moduleText(section.title, 15, QFont::ExtraBold, false, this);
     title->setObjectName(QStringLiteral("companyDetailTitle"));
     head->addWidget(title, 1);
     column->addLayout(head);
@@ -200,10 +199,10 @@ CompanyDetailCard::CompanyDetailCard(const QIcon &icon, const CompanySection &se
     int labelWidth = 0;
     int line = 0;
     for (const CompanyInfoRow &row : section.rows) {
-        QLabel *label = accountingText(row.label, 13, QFont::DemiBold, true, this);
+        QLabel *label = moduleText(row.label, 13, QFont::DemiBold, true, this);
         labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(row.label) + 2);
         label->setWordWrap(true);
-        QLabel *value = accountingText(row.value, 13, QFont::Bold, false, this);
+        QLabel *value = moduleText(row.value, 13, QFont::Bold, false, this);
         value->setObjectName(QStringLiteral("companyDetailValue"));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -267,7 +266,7 @@ CompanyOverview::CompanyOverview(const Json &record, QWidget *parent) : QWidget(
     noteRow->addWidget(new PanelIconLabel(panelIcon(PanelIconKind::InfoOutline, accent()), 22,
                                           [](const QWidget *) { return accent(); }, noteCard),
                        0, Qt::AlignTop);
-    m_note = accountingText(QStringLiteral("VKN/TCKN firma oluşturulduktan sonra güvenlik ve mali kayıt bütünlüğü "
+    m_note = moduleText(QStringLiteral("VKN/TCKN firma oluşturulduktan sonra güvenlik ve mali kayıt bütünlüğü "
                                            "nedeniyle bu ekrandan değiştirilemez. Değişiklik gerektiren özel "
                                            "durumlarda Korvane desteği ile ilerleyin."),
                             13, QFont::Normal, true, noteCard);
@@ -315,13 +314,13 @@ CompanyEditDialog::CompanyEditDialog(PanelController &controller, Json record, Q
     form->addWidget(two(m_timezone, m_establishmentDate, content));
 
     QComboBox *combo = nullptr;
-    form->addWidget(accountingDropdown(QStringLiteral("Firma Durumu"), companyStatusChoices(), &combo, content));
+    form->addWidget(formDropdown(QStringLiteral("Firma Durumu"), companyStatusChoices(), &combo, content));
     m_statusCombo = combo;
     m_statusCombo->setObjectName(QStringLiteral("companyStatus"));
     // A status outside the four stays as it came; the combo then shows none.
     m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
     connect(m_statusCombo, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> chosen = accountingComboValue(m_statusCombo))
+        if (const std::optional<QString> chosen = formComboValue(m_statusCombo))
             m_status = *chosen;
     });
     form->addStretch(1);
@@ -394,14 +393,14 @@ CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidge
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("companySettingsModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("companyRefresh"), QStringLiteral("Firma bilgilerini yenile"),
-        QStringLiteral("Firma Bilgilerini Düzenle"), accountingGlyph(AccountingGlyph::Edit, Qt::white),
+        QStringLiteral("Firma Bilgilerini Düzenle"), moduleGlyph(ModuleGlyph::Edit, Qt::white),
         QStringLiteral("companyEdit"), [this] { openEdit(); });
     QWidget *actions = headerActions.box;
     m_refresh = headerActions.refresh;
@@ -438,7 +437,7 @@ Json CompanySettingsModule::record() const
 void CompanySettingsModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 void CompanySettingsModule::refresh() { m_controller.loadCompanyDetail(); }

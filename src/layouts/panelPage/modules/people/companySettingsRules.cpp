@@ -118,7 +118,7 @@ CompanyDraft companyDraftFrom(const Json &record)
     return draft;
 }
 
-std::vector<AccountingChoice> companyStatusChoices()
+std::vector<FormChoice> companyStatusChoices()
 {
     return {
         {QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},

@@ -5,7 +5,7 @@
 // checks before saving and the change set with only the fields that changed.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -74,13 +74,13 @@ struct CompanyDraft
 // record has no currency, time zone, country or status. The founding date stays as stored.
 CompanyDraft companyDraftFrom(const Json &record);
 // "Aktif", "Pasif", "Askıda", "Arşivde".
-std::vector<AccountingChoice> companyStatusChoices();
+std::vector<FormChoice> companyStatusChoices();
 // The date part of a date-time that begins with YYYY-MM-DD; any other text trimmed, unchanged.
 QString companyDateOnly(const QString &text);
 
 // A refusal of the form and the first input it is about (none when nothing changed).
 enum class CompanyField { LegalName, ShortName, Currency };
-struct CompanyRefusal : AccountingWarning
+struct CompanyRefusal : FormWarning
 {
     std::optional<CompanyField> field;
 };

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 
 #include "cli/panelCli/panelController.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include <QComboBox>
@@ -15,17 +15,17 @@ HrEmployeePicker::HrEmployeePicker(PanelController &controller, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(accountingDropdown(QStringLiteral("Personel *"), {}, &m_combo, this));
+    column->addWidget(formDropdown(QStringLiteral("Personel *"), {}, &m_combo, this));
     m_combo->setObjectName(QStringLiteral("hrEmployeePicker"));
     m_combo->setPlaceholderText(QStringLiteral("Personel seçin"));
-    connect(m_combo, &QComboBox::activated, this, [this] { m_chosen = accountingComboValue(m_combo); });
+    connect(m_combo, &QComboBox::activated, this, [this] { m_chosen = formComboValue(m_combo); });
     connect(&controller.hrEmployees, &ObservableBase::changed, this, &HrEmployeePicker::refill);
     refill();
 }
 
 void HrEmployeePicker::refill()
 {
-    accountingFillChoices(m_combo, hrActiveEmployeeChoices(m_controller.hrEmployees.get()));
+    formFillChoices(m_combo, hrActiveEmployeeChoices(m_controller.hrEmployees.get()));
     const QSignalBlocker blocker(m_combo);
     // -1 shows the placeholder: a card no longer offered is no longer chosen.
     const int index = m_chosen ? m_combo->findData(*m_chosen) : -1;

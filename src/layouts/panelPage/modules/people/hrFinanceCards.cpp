@@ -4,7 +4,7 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 
@@ -40,7 +40,7 @@ HrRecordCard::HrRecordCard(const Json &record, const HrCardContent &content, QWi
     layout.head->addWidget(m_badge, 0, Qt::AlignTop);
     layout.head->addStretch(1);
     if (!content.amount.isEmpty()) {
-        m_amount = accountingText(content.amount, 15, QFont::ExtraBold, false, this);
+        m_amount = moduleText(content.amount, 15, QFont::ExtraBold, false, this);
         m_amount->setObjectName(QStringLiteral("hrRecordAmount"));
         m_amount->setTextFormat(Qt::PlainText);
         layout.head->addWidget(m_amount, 0, Qt::AlignTop);
@@ -120,14 +120,14 @@ HrPaymentMethodDialog::HrPaymentMethodDialog(QWidget *context, const HrPaymentQu
 {
     setObjectName(QStringLiteral("hrPaymentMethodDialog"));
     setWindowTitle(question.title);
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
     auto *column = new QVBoxLayout(card());
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(12);
-    QLabel *heading = accountingText(question.title, 17, QFont::ExtraBold, false, card());
+    QLabel *heading = moduleText(question.title, 17, QFont::ExtraBold, false, card());
     heading->setObjectName(QStringLiteral("hrPaymentTitle"));
     column->addWidget(heading);
-    QLabel *text = accountingText(question.text, 13, QFont::Normal, true, card());
+    QLabel *text = moduleText(question.text, 13, QFont::Normal, true, card());
     text->setObjectName(QStringLiteral("hrPaymentText"));
     text->setWordWrap(true);
     column->addWidget(text);

@@ -4,7 +4,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 
@@ -36,7 +36,7 @@ PanelTextField *unitField(const char *name, const QString &label, const QString 
     options.required = true;
     options.suffixText = suffix;
     options.keyboardType = PanelKeyboardType::number;
-    return accountField(QString::fromLatin1(name), options, parent);
+    return namedTextField(QString::fromLatin1(name), options, parent);
 }
 
 // Today as this computer's calendar has it.

@@ -2,7 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include <utility>
@@ -185,13 +185,13 @@ HrPerformanceCardTexts hrPerformanceCardTexts(const Json &record)
 HrFinanceFormStart hrFinanceFormStart(HrFinanceKind kind, const QDateTime &now)
 {
     const char *prefix = kind == HrFinanceKind::Advance ? "AVN-" : kind == HrFinanceKind::Expense ? "MSR-" : "PRM-";
-    return {QString::fromLatin1(prefix) + QString::number(now.toMSecsSinceEpoch()), hrApiDate(now)};
+    return {QString::fromLatin1(prefix) + QString::number(now.toMSecsSinceEpoch()), apiDateText(now)};
 }
 
 HrPeriod hrPerformancePeriod(const QDateTime &now)
 {
     const QDate today = now.date();
-    return {hrApiDate(QDateTime(QDate(today.year(), today.month(), 1), now.time(), now.timeSpec())), hrApiDate(now)};
+    return {apiDateText(QDateTime(QDate(today.year(), today.month(), 1), now.time(), now.timeSpec())), apiDateText(now)};
 }
 
 std::optional<HrFinanceField> hrFinanceDraftProblem(HrFinanceKind kind, const HrFinanceDraft &draft)
@@ -228,14 +228,14 @@ Json hrFinanceRequestBody(HrFinanceKind kind, const HrFinanceDraft &draft)
     switch (kind) {
     case HrFinanceKind::Advance:
         body["requestNo"] = toStd(draft.number.trimmed());
-        body["requestDate"] = toStd(hrNormalizeApiDate(draft.date));
+        body["requestDate"] = toStd(apiDateFromTyped(draft.date));
         body["amount"] = amount;
         body["currencyCode"] = "TRY";
         body["reason"] = optionalText(draft.note);
         break;
     case HrFinanceKind::Expense:
         body["claimNo"] = toStd(draft.number.trimmed());
-        body["expenseDate"] = toStd(hrNormalizeApiDate(draft.date));
+        body["expenseDate"] = toStd(apiDateFromTyped(draft.date));
         body["category"] = toStd(draft.category.trimmed());
         body["amount"] = amount;
         body["currencyCode"] = "TRY";
@@ -243,7 +243,7 @@ Json hrFinanceRequestBody(HrFinanceKind kind, const HrFinanceDraft &draft)
         break;
     case HrFinanceKind::Commission:
         body["commissionNo"] = toStd(draft.number.trimmed());
-        body["commissionDate"] = toStd(hrNormalizeApiDate(draft.date));
+        body["commissionDate"] = toStd(apiDateFromTyped(draft.date));
         body["amount"] = amount;
         body["currencyCode"] = "TRY";
         body["description"] = optionalText(draft.note);
@@ -268,8 +268,8 @@ Json hrPerformanceRequestBody(const HrPerformanceDraft &draft)
 {
     Json body = Json::object();
     body["employeeId"] = toStd(draft.employeeId.value_or(QString()));
-    body["periodStart"] = toStd(hrNormalizeApiDate(draft.periodStart));
-    body["periodEnd"] = toStd(hrNormalizeApiDate(draft.periodEnd));
+    body["periodStart"] = toStd(apiDateFromTyped(draft.periodStart));
+    body["periodEnd"] = toStd(apiDateFromTyped(draft.periodEnd));
     body["score"] = panelReadTypedNumber(draft.score).value_or(0);
     body["note"] = optionalText(draft.note);
     return body;

@@ -124,7 +124,7 @@ std::optional<HrFinanceField> hrFinanceDraftProblem(HrFinanceKind kind, const Hr
 // The kind's text of the "Eksik Bilgi" notice.
 QString hrFinanceMissingText(HrFinanceKind kind);
 // The kind's keys in the server's order; `currencyCode` always "TRY"; the date through
-// hrNormalizeApiDate; blank optionals as null. For a draft that passed the check.
+// apiDateFromTyped; blank optionals as null. For a draft that passed the check.
 Json hrFinanceRequestBody(HrFinanceKind kind, const HrFinanceDraft &draft);
 
 struct HrPerformanceDraft

@@ -4,8 +4,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
@@ -47,18 +46,18 @@ HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Js
     m_leaveDate = hrTextField("hrLeaveDate", QStringLiteral("Ayrılış"), content, QStringLiteral("GG.AA.YYYY"));
     form->addWidget(hrFieldRow({m_hireDate, m_leaveDate}, content));
 
-    QWidget *branch = accountingDropdown(QStringLiteral("Şube"), hrBranchChoices(controller.branches.get()),
+    QWidget *branch = formDropdown(QStringLiteral("Şube"), hrBranchChoices(controller.branches.get()),
                                          &m_branchCombo, content);
     m_branchCombo->setObjectName(QStringLiteral("hrBranch"));
-    accountingSelectValue(m_branchCombo, m_branchId);
+    formSelectValue(m_branchCombo, m_branchId);
     connect(m_branchCombo, &QComboBox::activated, this,
-            [this] { m_branchId = accountingComboValue(m_branchCombo); });
-    QWidget *status = accountingDropdown(QStringLiteral("Durum"), hrEmployeeStatusChoices(), &m_statusCombo, content);
+            [this] { m_branchId = formComboValue(m_branchCombo); });
+    QWidget *status = formDropdown(QStringLiteral("Durum"), hrEmployeeStatusChoices(), &m_statusCombo, content);
     m_statusCombo->setObjectName(QStringLiteral("hrStatus"));
     // A status outside the four stays as it came; the combo then shows none.
     m_statusCombo->setCurrentIndex(m_statusCombo->findData(m_status));
     connect(m_statusCombo, &QComboBox::activated, this,
-            [this] { m_status = accountingComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE")); });
+            [this] { m_status = formComboValue(m_statusCombo).value_or(QStringLiteral("ACTIVE")); });
     form->addWidget(hrFieldRow({branch, status}, content));
     form->addStretch(1);
 
@@ -135,7 +134,7 @@ HrPunchDialog::HrPunchDialog(PanelController &controller, QWidget *context)
     QVBoxLayout *form = formLayout();
     m_employee = new HrEmployeePicker(controller, content);
     form->addWidget(m_employee);
-    form->addWidget(accountingDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &m_eventCombo, content));
+    form->addWidget(formDropdown(QStringLiteral("İşlem"), hrPunchEventChoices(), &m_eventCombo, content));
     m_eventCombo->setObjectName(QStringLiteral("hrPunchEvent"));
     m_note = hrTextField("hrPunchNote", QStringLiteral("Not"), content, {}, false, true, 2);
     form->addWidget(m_note);
@@ -147,7 +146,7 @@ HrPunchDialog::~HrPunchDialog() = default;
 
 QString HrPunchDialog::eventType() const
 {
-    return accountingComboValue(m_eventCombo).value_or(QStringLiteral("CHECK_IN"));
+    return formComboValue(m_eventCombo).value_or(QStringLiteral("CHECK_IN"));
 }
 
 QStringList HrPunchDialog::formState() const

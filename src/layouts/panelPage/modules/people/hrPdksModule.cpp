@@ -8,13 +8,13 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrPdksDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -105,7 +105,7 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent) : QWidg
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_tabs = new SystemOpsTabs(kEmployeesTab,
+    m_tabs = new ModuleTabStrip(kEmployeesTab,
                                {{kEmployeesTab, QStringLiteral("Personel Kartları")},
                                 {kAttendanceTab, QStringLiteral("Giriş / Çıkış Kayıtları")}},
                                [this](const QString &key) { choose(key == kAttendanceTab ? View::Attendance
@@ -132,7 +132,7 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent) : QWidg
     table.onOpen = [this](const Json &row) { openRow(row); };
     SmartTableAction edit;
     edit.label = QStringLiteral("Personeli Düzenle");
-    edit.icon = accountingGlyph(AccountingGlyph::Edit, accent());
+    edit.icon = moduleGlyph(ModuleGlyph::Edit, accent());
     const QPointer<HrPdksModule> self(this);
     edit.onSelected = [self](Json row) -> QCoro::Task<void> {
         if (self)
@@ -182,7 +182,7 @@ QWidget *HrPdksModule::buildFilters()
     m_filterCard = moduleFilterCard(QStringLiteral("hrFilterCard"), this);
     auto *host = new QWidget(m_filterCard);
     cardColumn(m_filterCard)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 12);
+    auto *flow = new FlowLayout(host, 12);
     flow->setContentsMargins(0, 0, 0, 0);
 
     PanelTextFieldOptions search;
@@ -190,11 +190,11 @@ QWidget *HrPdksModule::buildFilters()
     search.hint = QStringLiteral("Ad, soyad veya personel no");
     search.textInputAction = PanelTextAction::done;
     search.onSubmitted = [this](const QString &) { refresh(); };
-    m_search = accountField(QStringLiteral("hrSearchField"), search, host);
+    m_search = namedTextField(QStringLiteral("hrSearchField"), search, host);
     m_search->setFixedWidth(kFilterWidth);
     flow->addWidget(m_search);
 
-    QWidget *status = accountingDropdown(QStringLiteral("Durum"), hrStatusFilterChoices(), &m_statusCombo, host);
+    QWidget *status = formDropdown(QStringLiteral("Durum"), hrStatusFilterChoices(), &m_statusCombo, host);
     m_statusCombo->setObjectName(QStringLiteral("hrStatusFilter"));
     status->setFixedWidth(kFilterWidth);
     flow->addWidget(status);
@@ -234,7 +234,7 @@ void HrPdksModule::refresh()
         m_controller.loadHrAttendance();
         return;
     }
-    m_controller.loadHrEmployees(accountingComboValue(m_statusCombo).value_or(QString()), m_search->text());
+    m_controller.loadHrEmployees(formComboValue(m_statusCombo).value_or(QString()), m_search->text());
 }
 
 void HrPdksModule::showView()

@@ -30,7 +30,7 @@ class PanelPrimaryButton;
 class PanelStatusBadge;
 class PanelTextField;
 class SmartDataTable;
-class SystemOpsTabs;
+class ModuleTabStrip;
 
 // One attendance day: the name and the day with the status badge, the first check-in and the last
 // check-out, and the worked and overtime minutes.
@@ -90,7 +90,7 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     PanelPrimaryButton *createButton() const { return m_create; }
     PanelPrimaryButton *punchButton() const { return m_punch; }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     PanelCard *filterCard() const { return m_filterCard; }
     PanelTextField *searchField() const { return m_search; }
     QComboBox *statusCombo() const { return m_statusCombo; }
@@ -113,7 +113,7 @@ private:
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_punch = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     PanelCard *m_filterCard = nullptr;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;

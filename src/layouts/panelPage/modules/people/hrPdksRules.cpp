@@ -2,7 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 namespace korvane {
@@ -33,7 +33,7 @@ Json nullable(const QString &text)
 
 Json dateOrNull(const QString &typed)
 {
-    return typed.trimmed().isEmpty() ? Json(nullptr) : Json(toStd(hrNormalizeApiDate(typed)));
+    return typed.trimmed().isEmpty() ? Json(nullptr) : Json(toStd(apiDateFromTyped(typed)));
 }
 
 } // namespace
@@ -85,10 +85,10 @@ std::optional<Json> hrEmployeeEntityRef(const Json &card)
     return ref;
 }
 
-std::vector<AccountingChoice> hrStatusFilterChoices()
+std::vector<FormChoice> hrStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (AccountingChoice &choice : hrEmployeeStatusChoices())
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    for (FormChoice &choice : hrEmployeeStatusChoices())
         choices.push_back(std::move(choice));
     return choices;
 }
@@ -148,9 +148,9 @@ Json hrEmployeeRequestBody(const HrEmployeeDraft &draft, bool creating)
     return body;
 }
 
-std::vector<AccountingChoice> hrBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> hrBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Şube seçilmedi"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Şube seçilmedi"), std::nullopt}};
     for (const Json &branch : branches) {
         if (panelUpper(panelValue(jsonMember(branch, "status"), QStringLiteral("ACTIVE"))) != QLatin1String("ACTIVE"))
             continue;
@@ -159,7 +159,7 @@ std::vector<AccountingChoice> hrBranchChoices(const std::vector<Json> &branches)
     return choices;
 }
 
-std::vector<AccountingChoice> hrPunchEventChoices()
+std::vector<FormChoice> hrPunchEventChoices()
 {
     return {{QStringLiteral("İşe Giriş"), QStringLiteral("CHECK_IN")},
             {QStringLiteral("İşten Çıkış"), QStringLiteral("CHECK_OUT")}};

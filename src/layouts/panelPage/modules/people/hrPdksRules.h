@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,7 +37,7 @@ QString hrEmployeeId(const Json &card);
 std::optional<Json> hrEmployeeEntityRef(const Json &card);
 
 // "Tüm Durumlar" (no filter) and the four statuses.
-std::vector<AccountingChoice> hrStatusFilterChoices();
+std::vector<FormChoice> hrStatusFilterChoices();
 
 // ---- Employee form ----
 
@@ -69,17 +69,17 @@ QString hrEmployeeMissingText();
 
 // Keys in the server's order, `branchId` always present (null for none), the personnel number only
 // when creating (it never changes afterwards), blank optionals as null, dates through
-// hrNormalizeApiDate. An edit sends the whole body, changed or not.
+// apiDateFromTyped. An edit sends the whole body, changed or not.
 Json hrEmployeeRequestBody(const HrEmployeeDraft &draft, bool creating);
 
 // "Şube seçilmedi" (no branch), then the branches whose status (missing: "ACTIVE") is "ACTIVE" in
 // any case, by name, standing for their id.
-std::vector<AccountingChoice> hrBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> hrBranchChoices(const std::vector<Json> &branches);
 
 // ---- Punch ----
 
 // "İşe Giriş" ("CHECK_IN"), then "İşten Çıkış" ("CHECK_OUT").
-std::vector<AccountingChoice> hrPunchEventChoices();
+std::vector<FormChoice> hrPunchEventChoices();
 // The punch at `at` (the moment of saving), written in UTC with milliseconds and "Z"; source
 // "WEB"; a blank note as null.
 Json hrPunchRequestBody(const QString &employeeId, const QString &eventType, const QString &note, const QDateTime &at);

@@ -4,8 +4,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QLabel>
 
@@ -22,10 +21,10 @@ FormDialogOptions hrFormOptions(const QString &objectName, const QString &title,
     options.formRightMargin = 8;
     options.fitHeight = 600;
     options.saveText = QStringLiteral("Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = saveName;
     options.cancelName = cancelName;
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.cancelAsks = false;
     options.escapeAsks = false;
@@ -41,7 +40,7 @@ PanelTextField *hrTextField(const char *name, const QString &label, QWidget *par
     options.required = required;
     options.enabled = enabled;
     options.maxLines = lines;
-    return accountField(QString::fromLatin1(name), options, parent);
+    return namedTextField(QString::fromLatin1(name), options, parent);
 }
 
 PanelResponsiveFields *hrFieldRow(std::vector<QWidget *> fields, QWidget *parent)
@@ -51,7 +50,7 @@ PanelResponsiveFields *hrFieldRow(std::vector<QWidget *> fields, QWidget *parent
 
 QLabel *hrCardLine(const QString &text, const char *name, bool bold, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, bold ? QFont::DemiBold : QFont::Normal, !bold, parent);
+    QLabel *label = moduleText(text, 13, bold ? QFont::DemiBold : QFont::Normal, !bold, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -64,7 +63,7 @@ ModuleListOptions hrListOptions(const QString &objectName, WorkspaceGlyph glyph,
 {
     ModuleListOptions options = moduleListOptions(objectName, workspaceGlyph(glyph, QColor::fromRgba(panelTone::accent)),
                                                   emptyTitle, emptyMessage);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     options.states.loadingTitle = loadingTitle;
     options.states.loadingMessage = loadingMessage;

@@ -93,17 +93,17 @@ QString hrMinutesText(const Json &value)
     return QStringLiteral("%1 sa %2 dk").arg(hours).arg(rest);
 }
 
-std::vector<AccountingChoice> hrEmployeeStatusChoices()
+std::vector<FormChoice> hrEmployeeStatusChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const auto &[code, label] : employeeStatuses())
         choices.push_back({label, code});
     return choices;
 }
 
-std::vector<AccountingChoice> hrActiveEmployeeChoices(const std::vector<Json> &employees)
+std::vector<FormChoice> hrActiveEmployeeChoices(const std::vector<Json> &employees)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &card : employees) {
         const QString id = trimmedText(card, "id");
         if (toQString(jsonText(jsonMember(card, "status"))) != QLatin1String("ACTIVE") || id.isEmpty())

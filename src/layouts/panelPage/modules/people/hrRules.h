@@ -6,7 +6,7 @@
 // them as the attendance screen does.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -31,11 +31,11 @@ QString hrAttendanceStatusText(const Json &value);
 QString hrMinutesText(const Json &value);
 
 // The four employee statuses with their labels, in the order the forms offer them.
-std::vector<AccountingChoice> hrEmployeeStatusChoices();
+std::vector<FormChoice> hrEmployeeStatusChoices();
 
 // The employees an HR picker offers: the cards whose `status` is exactly "ACTIVE", in list order,
 // each as "personnel no • name" standing for its `id`. A card without an id is left out: nothing
 // could be recorded for it.
-std::vector<AccountingChoice> hrActiveEmployeeChoices(const std::vector<Json> &employees);
+std::vector<FormChoice> hrActiveEmployeeChoices(const std::vector<Json> &employees);
 
 } // namespace korvane

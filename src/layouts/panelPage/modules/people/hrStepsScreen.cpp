@@ -4,10 +4,10 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QLayout>
 #include <QPointer>
@@ -52,10 +52,10 @@ HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWi
                             actions.box, this);
     column->addWidget(m_header);
 
-    SystemOpsTabList chips;
+    ModuleTabList chips;
     for (const HrScreenTab &tab : m_spec.tabs)
         chips.emplace_back(tab.key, tab.chip);
-    m_tabs = new SystemOpsTabs(first.key, chips,
+    m_tabs = new ModuleTabStrip(first.key, chips,
                                [this](const QString &key) {
                                    for (std::size_t i = 0; i < m_spec.tabs.size(); ++i) {
                                        if (m_spec.tabs[i].key == key)

@@ -25,7 +25,7 @@ namespace korvane {
 class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
-class SystemOpsTabs;
+class ModuleTabStrip;
 enum class WorkspaceGlyph;
 
 struct HrScreenTab
@@ -79,7 +79,7 @@ public:
     PanelModuleHeader *header() const { return m_header; }
     QToolButton *refreshButton() const { return m_refresh; }
     PanelPrimaryButton *createButton(int tab) const { return m_create.at(tab); }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     HrRecordList *list(int tab) const { return m_lists.at(tab); }
 
 protected:
@@ -112,7 +112,7 @@ private:
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     std::vector<PanelPrimaryButton *> m_create;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     std::vector<HrRecordList *> m_lists;
 };
 

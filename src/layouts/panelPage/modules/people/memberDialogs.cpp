@@ -4,8 +4,8 @@
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,12 +24,12 @@ PanelTextField *textField(const char *name, const QString &label, const QString 
     options.hint = hint;
     options.keyboardType = keyboard;
     options.required = required;
-    return accountField(QString::fromLatin1(name), options, parent);
+    return namedTextField(QString::fromLatin1(name), options, parent);
 }
 
 QLabel *heading(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 14, QFont::Bold, false, parent);
+    QLabel *label = moduleText(text, 14, QFont::Bold, false, parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -45,10 +45,10 @@ FormDialogOptions memberOptions(bool creating)
     options.fitHeight = 620;
     options.saveText = creating ? QStringLiteral("Kullanıcıyı Ekle") : QStringLiteral("Kaydet");
     options.busyText = creating ? QStringLiteral("Ekleniyor...") : QStringLiteral("Kaydediliyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("memberSave");
     options.cancelName = QStringLiteral("memberCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.cancelAsks = false; // "Vazgeç" closes the form
     return options;
@@ -58,14 +58,14 @@ FormDialogOptions memberOptions(bool creating)
 
 // ---- Chips ----
 
-MemberChoiceChips::MemberChoiceChips(const std::vector<AccountingChoice> &choices, QStringList chosen,
+MemberChoiceChips::MemberChoiceChips(const std::vector<FormChoice> &choices, QStringList chosen,
                                      const QString &objectName, QWidget *parent)
     : QWidget(parent), m_chosen(std::move(chosen))
 {
     setObjectName(objectName);
-    auto *flow = new AccountFlowLayout(this, 8);
+    auto *flow = new FlowLayout(this, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const AccountingChoice &choice : choices) {
+    for (const FormChoice &choice : choices) {
         const QString value = choice.value.value_or(QString());
         auto *chip = new QPushButton(choice.label, this);
         chip->setObjectName(objectName + QStringLiteral("Chip"));
@@ -124,7 +124,7 @@ MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Js
                             PanelKeyboardType::email, true);
         form->addWidget(m_email);
     } else {
-        m_emailText = accountingText(start.email, 15, QFont::DemiBold, false, content);
+        m_emailText = moduleText(start.email, 15, QFont::DemiBold, false, content);
         m_emailText->setObjectName(QStringLiteral("memberEmailText"));
         form->addWidget(m_emailText);
     }
@@ -148,11 +148,11 @@ MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Js
     branchColumn->setContentsMargins(0, 0, 0, 0);
     branchColumn->setSpacing(10);
     branchColumn->addWidget(heading(QStringLiteral("Erişebileceği Şubeler"), "memberBranchesHeading", m_branchSection));
-    const std::vector<AccountingChoice> branches = memberBranchChoices(controller.branches.get());
+    const std::vector<FormChoice> branches = memberBranchChoices(controller.branches.get());
     m_branches = new MemberChoiceChips(branches, start.branchIds, QStringLiteral("memberBranches"), m_branchSection);
     branchColumn->addWidget(m_branches);
     if (branches.empty() && creating()) {
-        m_noBranch = accountingText(QStringLiteral("Şube bulunamadı."), 13, QFont::Normal, true, m_branchSection);
+        m_noBranch = moduleText(QStringLiteral("Şube bulunamadı."), 13, QFont::Normal, true, m_branchSection);
         m_noBranch->setObjectName(QStringLiteral("memberNoBranch"));
         branchColumn->addWidget(m_noBranch);
     }

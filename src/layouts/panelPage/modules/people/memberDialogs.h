@@ -30,7 +30,7 @@ class MemberChoiceChips : public QWidget
 {
     Q_OBJECT
 public:
-    MemberChoiceChips(const std::vector<AccountingChoice> &choices, QStringList chosen, const QString &objectName,
+    MemberChoiceChips(const std::vector<FormChoice> &choices, QStringList chosen, const QString &objectName,
                       QWidget *parent = nullptr);
 
     const QStringList &chosen() const { return m_chosen; }

@@ -6,10 +6,10 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/memberDialogs.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +63,7 @@ ModuleListOptions memberListOptions()
         QStringLiteral("memberModule"), workspaceGlyph(WorkspaceGlyph::People, accent()),
         QStringLiteral("Firma kullanıcısı bulunamadı"),
         QStringLiteral("Yetkili kullanıcıları e-posta ve rol ile firmaya ekleyebilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("memberEmpty");
     return options;
 }
@@ -74,8 +74,8 @@ PanelCard *memberInfoCard(QWidget *parent)
     card->setObjectName(QStringLiteral("memberInfo"));
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(new SystemOpsModuleIcon(shieldGlyph(accent()), card), 0, Qt::AlignTop);
-    QLabel *text = accountingText(QStringLiteral("Roller kullanıcının hangi işlemleri yapabileceğini, şube erişimi ise "
+    row->addWidget(new ModuleIconTile(shieldGlyph(accent()), card), 0, Qt::AlignTop);
+    QLabel *text = moduleText(QStringLiteral("Roller kullanıcının hangi işlemleri yapabileceğini, şube erişimi ise "
                                                  "hangi şubelerin verilerini görebileceğini belirler. Korvane arayüzü bu "
                                                  "yetkilere göre menü ve işlem düğmelerini otomatik olarak sınırlar."),
                                   13, QFont::Normal, true, card);
@@ -88,7 +88,7 @@ PanelCard *memberInfoCard(QWidget *parent)
 
 QLabel *line(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, QFont::Normal, true, parent);
+    QLabel *label = moduleText(text, 13, QFont::Normal, true, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;

@@ -161,9 +161,9 @@ std::optional<MemberStatusQuestion> memberStatusQuestion(const QString &newStatu
     return std::nullopt;
 }
 
-std::vector<AccountingChoice> memberRoleChoices(const std::vector<Json> &roles)
+std::vector<FormChoice> memberRoleChoices(const std::vector<Json> &roles)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &role : roles) {
         const QString code = roleCodeOfCatalogue(role);
         if (code.isEmpty())
@@ -173,9 +173,9 @@ std::vector<AccountingChoice> memberRoleChoices(const std::vector<Json> &roles)
     return choices;
 }
 
-std::vector<AccountingChoice> memberBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> memberBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &branch : branches) {
         const QString id = textOf(jsonMember(branch, "id"));
         if (id.isEmpty())

@@ -7,7 +7,7 @@
 // company ("Firmadan Ayrıldı"); the HR employee table is another one.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -80,10 +80,10 @@ std::optional<MemberStatusQuestion> memberStatusQuestion(const QString &newStatu
 
 // A role of the catalogue as a chip: its code (`code`, else `roleCode`) and label (`name`, else
 // `title`, else the code). Roles without a code are left out: nothing could be sent for them.
-std::vector<AccountingChoice> memberRoleChoices(const std::vector<Json> &roles);
+std::vector<FormChoice> memberRoleChoices(const std::vector<Json> &roles);
 // A loaded branch as a chip: `name`, else `branchName`, else "-", for its `id`; without an id it
 // is left out.
-std::vector<AccountingChoice> memberBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> memberBranchChoices(const std::vector<Json> &branches);
 
 struct MemberDraft
 {

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "services/desktopFileOpenChooser.h"
 
 #include <QFileInfo>
@@ -20,7 +20,7 @@ namespace {
 
 QLabel *text(const QString &value, int size, int weight, bool secondary, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(value, size, weight, secondary, parent);
+    QLabel *label = moduleText(value, size, weight, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -66,7 +66,7 @@ MigrationModule::MigrationModule(PanelController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_session(new MigrationSession(controller, this))
 {
     setObjectName(QStringLiteral("migrationModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);

@@ -4,10 +4,9 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +29,7 @@ PanelTextField *notificationField(const char *objectName, const QString &label, 
     options.required = required;
     options.helperText = helper;
     options.keyboardType = keyboard;
-    return accountField(QString::fromLatin1(objectName), options, parent);
+    return namedTextField(QString::fromLatin1(objectName), options, parent);
 }
 
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
@@ -44,10 +43,10 @@ FormDialogOptions notificationFormOptions(const QString &objectName, const QStri
     options.formRightMargin = 8;
     options.fitHeight = 640;
     options.saveText = saveText;
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = saveName;
     options.cancelName = cancelName;
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.cancelAsks = false;
     return options;
@@ -55,7 +54,7 @@ FormDialogOptions notificationFormOptions(const QString &objectName, const QStri
 
 QLabel *notificationCaption(const QString &text, const char *objectName, QWidget *parent)
 {
-    QLabel *caption = accountingText(text, 13, QFont::Bold, false, parent);
+    QLabel *caption = moduleText(text, 13, QFont::Bold, false, parent);
     caption->setObjectName(QString::fromLatin1(objectName));
     return caption;
 }
@@ -71,7 +70,7 @@ SmsTemplateDialog::SmsTemplateDialog(PanelController &controller, QWidget *conte
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Mesaj alanında @ yazın veya aşağıdaki değişkenlerden birini seçin. "
+    m_notice = new NoticeBox(QStringLiteral("Mesaj alanında @ yazın veya aşağıdaki değişkenlerden birini seçin. "
                                                      "Korvane kullanıcıya @ad gibi kolay bir gösterim sunar; kayıt "
                                                      "sırasında mevcut SMS şablon altyapısının desteklediği formata "
                                                      "güvenli biçimde dönüştürür."),
@@ -217,7 +216,7 @@ InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QW
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("Hedef kullanıcı seçilmediği için bildirim firma genelinde görünür. "
+    m_notice = new NoticeBox(QStringLiteral("Hedef kullanıcı seçilmediği için bildirim firma genelinde görünür. "
                                                      "Kullanıcı bazlı hedefleme backend tarafından desteklenir; "
                                                      "kullanıcı seçici final yetki/paket turunda bağlanacaktır."),
                                       false, content);
@@ -228,9 +227,9 @@ InAppNotificationDialog::InAppNotificationDialog(PanelController &controller, QW
                                   content, 4);
     form->addWidget(m_title);
     form->addWidget(m_message);
-    form->addWidget(accountingDropdown(QStringLiteral("Önem Seviyesi"), inAppSeverityChoices(), &m_severity, content));
+    form->addWidget(formDropdown(QStringLiteral("Önem Seviyesi"), inAppSeverityChoices(), &m_severity, content));
     m_severity->setObjectName(QStringLiteral("inAppNoticeSeverityChoice"));
-    accountingSelectValue(m_severity, InAppNoticeDraft().severity);
+    formSelectValue(m_severity, InAppNoticeDraft().severity);
     form->addStretch(1);
     markClean();
 }
@@ -242,7 +241,7 @@ InAppNoticeDraft InAppNotificationDialog::draft() const
     InAppNoticeDraft draft;
     draft.title = m_title->text();
     draft.message = m_message->text();
-    draft.severity = accountingComboValue(m_severity).value_or(draft.severity);
+    draft.severity = formComboValue(m_severity).value_or(draft.severity);
     return draft;
 }
 

@@ -19,7 +19,7 @@ class PanelTextField;
 enum class PanelKeyboardType;
 class SmsPreviewBox;
 class SmsVariableChips;
-class SystemOpsNoticeBox;
+class NoticeBox;
 
 // A template is written with mentions ("@ad"): typing "@" offers the variables that fit what
 // follows it, a chip puts one in at the cursor, and the preview fills them with samples, the
@@ -39,7 +39,7 @@ public:
     void insertVariable(const QString &key);
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     PanelTextField *codeField() const { return m_code; }
     PanelTextField *nameField() const { return m_name; }
     PanelTextField *senderField() const { return m_sender; }
@@ -57,7 +57,7 @@ protected:
 private:
     void showMessageState();
 
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_sender = nullptr;
@@ -81,7 +81,7 @@ public:
     InAppNoticeDraft draft() const;
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     PanelTextField *titleField() const { return m_title; }
     PanelTextField *messageField() const { return m_message; }
     QComboBox *severityCombo() const { return m_severity; }
@@ -92,7 +92,7 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     PanelTextField *m_title = nullptr;
     PanelTextField *m_message = nullptr;
     QComboBox *m_severity = nullptr;

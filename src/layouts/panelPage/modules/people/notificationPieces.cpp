@@ -4,7 +4,8 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/smsTemplateRules.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ SmsVariableChips::SmsVariableChips(const std::vector<SmsTemplateVariableDefiniti
                                    std::function<void(const QString &)> onChosen, QWidget *parent)
     : QWidget(parent)
 {
-    auto *flow = new AccountFlowLayout(this, 8);
+    auto *flow = new FlowLayout(this, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const SmsTemplateVariableDefinition &variable : variables) {
         auto *chip = new QPushButton(notificationGlyph(NotificationGlyph::AtSign, accent()), variable.friendlyToken(), this);

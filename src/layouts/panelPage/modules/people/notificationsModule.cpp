@@ -7,12 +7,12 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
 #include "layouts/panelPage/modules/people/smsSendDialog.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,14 +33,14 @@ QColor accent() { return QColor::fromRgba(panelTone::accent); }
 ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
 {
     ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     return options;
 }
 
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, QFont::Normal, secondary, parent);
+    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -118,7 +118,7 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("notificationsModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -149,7 +149,7 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_tabs = new SystemOpsTabs(notificationsTabKey(m_tab), notificationsTabs(),
+    m_tabs = new ModuleTabStrip(notificationsTabKey(m_tab), notificationsTabs(),
                                [this](const QString &key) { choose(notificationsTabOf(key)); }, this);
     column->addWidget(m_tabs);
 
@@ -188,7 +188,7 @@ NotificationsModule::~NotificationsModule() = default;
 void NotificationsModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 bool NotificationsModule::canManage() const { return m_controller.hasPermission(kManage); }

@@ -27,7 +27,7 @@ class PanelPrimaryButton;
 class PanelStatusBadge;
 class SmsSendDialog;
 class SmsTemplateDialog;
-class SystemOpsTabs;
+class ModuleTabStrip;
 
 class SmsMessageCard : public PanelCard
 {
@@ -93,7 +93,7 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     // The filled button of the tab shown; null for a user without `notification.sms.manage`.
     PanelPrimaryButton *primaryButton() const;
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     ModuleListScreen *list(NotificationsTab tab) const;
     std::vector<SmsMessageCard *> messageCards() const { return m_messages->cardsOf<SmsMessageCard>(); }
     std::vector<SmsTemplateCard *> templateCards() const { return m_templates->cardsOf<SmsTemplateCard>(); }
@@ -114,7 +114,7 @@ private:
     PanelPrimaryButton *m_sendButton = nullptr;
     PanelPrimaryButton *m_templateButton = nullptr;
     PanelPrimaryButton *m_noticeButton = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_messages = nullptr;
     ModuleListScreen *m_templates = nullptr;
     ModuleListScreen *m_notices = nullptr;

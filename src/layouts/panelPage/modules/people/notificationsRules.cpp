@@ -16,7 +16,7 @@ const QString kInAppTab = QStringLiteral("inapp");
 QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 // A record listed for choosing carries its id; one without is never offered.
-void addChoice(std::vector<AccountingChoice> &choices, const Json &record, const QString &label)
+void addChoice(std::vector<FormChoice> &choices, const Json &record, const QString &label)
 {
     const QString id = textOf(record, "id");
     if (!id.trimmed().isEmpty())
@@ -36,7 +36,7 @@ const Json *findById(const std::vector<Json> &records, const std::optional<QStri
 
 // ---- The screen ----
 
-SystemOpsTabList notificationsTabs()
+ModuleTabList notificationsTabs()
 {
     return {{kSmsTab, QStringLiteral("SMS Geçmişi")},
             {kTemplatesTab, QStringLiteral("SMS Şablonları")},
@@ -158,7 +158,7 @@ SmsTextEdit smsInsertVariable(const QString &text, int cursor, const QString &ke
     return {text.left(start) + inserted + text.mid(at), start + int(inserted.size())};
 }
 
-std::vector<AccountingChoice> inAppSeverityChoices()
+std::vector<FormChoice> inAppSeverityChoices()
 {
     return {{QStringLiteral("Bilgi"), QStringLiteral("INFO")},
             {QStringLiteral("Başarılı"), QStringLiteral("SUCCESS")},
@@ -182,25 +182,25 @@ Json inAppNoticeBody(const InAppNoticeDraft &draft)
 
 // ---- The send form ----
 
-std::vector<AccountingChoice> smsAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> smsAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices = {{QStringLiteral("Cari seçmeden gönder"), std::nullopt}};
+    std::vector<FormChoice> choices = {{QStringLiteral("Cari seçmeden gönder"), std::nullopt}};
     for (const Json &account : accounts)
         addChoice(choices, account, erpAccountDisplayName(account));
     return choices;
 }
 
-std::vector<AccountingChoice> smsTemplateChoices(const std::vector<Json> &templates)
+std::vector<FormChoice> smsTemplateChoices(const std::vector<Json> &templates)
 {
-    std::vector<AccountingChoice> choices = {{QStringLiteral("Şablon kullanma — mesajı elle yaz"), std::nullopt}};
+    std::vector<FormChoice> choices = {{QStringLiteral("Şablon kullanma — mesajı elle yaz"), std::nullopt}};
     for (const Json &smsTemplate : templates)
         addChoice(choices, smsTemplate, panelValue(jsonMember(smsTemplate, "name")));
     return choices;
 }
 
-std::vector<AccountingChoice> smsBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> smsBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices = {{QStringLiteral("Firma Geneli"), std::nullopt}};
+    std::vector<FormChoice> choices = {{QStringLiteral("Firma Geneli"), std::nullopt}};
     for (const Json &branch : branches) {
         const Json &name = jsonMember(branch, "name");
         addChoice(choices, branch, panelValue(name.is_null() ? jsonMember(branch, "branchName") : name));
@@ -208,7 +208,7 @@ std::vector<AccountingChoice> smsBranchChoices(const std::vector<Json> &branches
     return choices;
 }
 
-std::vector<AccountingChoice> smsProviderChoices()
+std::vector<FormChoice> smsProviderChoices()
 {
     return {{QStringLiteral("Sunucu Varsayılanı"), std::nullopt},
             {QStringLiteral("Harici SMS Sağlayıcı"), QStringLiteral("GENERIC_HTTP")},

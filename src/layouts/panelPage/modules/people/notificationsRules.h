@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/smsTemplateRules.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <QString>
@@ -22,7 +22,7 @@ namespace korvane {
 enum class NotificationsTab { Sms, Templates, InApp };
 
 // "sms" "SMS Geçmişi", "templates" "SMS Şablonları", "inapp" "Uygulama Bildirimleri".
-SystemOpsTabList notificationsTabs();
+ModuleTabList notificationsTabs();
 QString notificationsTabKey(NotificationsTab tab);
 NotificationsTab notificationsTabOf(const QString &key);
 // "SMS Gönder", "Şablon Oluştur" or "Bildirim Oluştur".
@@ -94,7 +94,7 @@ struct SmsTextEdit
 SmsTextEdit smsInsertVariable(const QString &text, int cursor, const QString &key);
 
 // "Bilgi" (INFO), "Başarılı" (SUCCESS), "Uyarı" (WARNING), "Hata" (ERROR).
-std::vector<AccountingChoice> inAppSeverityChoices();
+std::vector<FormChoice> inAppSeverityChoices();
 
 struct InAppNoticeDraft
 {
@@ -108,13 +108,13 @@ Json inAppNoticeBody(const InAppNoticeDraft &draft);
 // ---- The send form ----
 
 // "Cari seçmeden gönder", then each account by its display name.
-std::vector<AccountingChoice> smsAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> smsAccountChoices(const std::vector<Json> &accounts);
 // "Şablon kullanma — mesajı elle yaz", then each template by its name.
-std::vector<AccountingChoice> smsTemplateChoices(const std::vector<Json> &templates);
+std::vector<FormChoice> smsTemplateChoices(const std::vector<Json> &templates);
 // "Firma Geneli", then each branch by `name` (else `branchName`).
-std::vector<AccountingChoice> smsBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> smsBranchChoices(const std::vector<Json> &branches);
 // "Sunucu Varsayılanı", "Harici SMS Sağlayıcı" (GENERIC_HTTP), "Test Ortamı" (SANDBOX).
-std::vector<AccountingChoice> smsProviderChoices();
+std::vector<FormChoice> smsProviderChoices();
 
 // The chosen template's stored message ("" when none or not listed).
 QString smsTemplateMessage(const std::vector<Json> &templates, const std::optional<QString> &templateId);

@@ -6,11 +6,10 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,11 +26,11 @@ namespace {
 const QString kHandHint = QStringLiteral("Gönderilecek mesaj");
 const QString kTemplateHint = QStringLiteral("Şablon seçildi; aşağıdaki değişken değerlerini doldurun.");
 
-QComboBox *dropdown(const QString &label, const std::vector<AccountingChoice> &choices, const char *name,
+QComboBox *dropdown(const QString &label, const std::vector<FormChoice> &choices, const char *name,
                     QVBoxLayout *form, QWidget *parent)
 {
     QComboBox *combo = nullptr;
-    form->addWidget(accountingDropdown(label, choices, &combo, parent));
+    form->addWidget(formDropdown(label, choices, &combo, parent));
     combo->setObjectName(QString::fromLatin1(name));
     // Long names stay on one line, cut at the end.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -56,7 +55,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_notice = new SystemOpsNoticeBox(QStringLiteral("SMS sağlayıcısı sunucuda yapılandırılır. Test ortamında SANDBOX "
+    m_notice = new NoticeBox(QStringLiteral("SMS sağlayıcısı sunucuda yapılandırılır. Test ortamında SANDBOX "
                                                      "seçilebilir; canlı ortamda gerçek sağlayıcı yapılandırması "
                                                      "gerekir."),
                                       false, content);
@@ -69,7 +68,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
                                   "smsSendAccount", form, content);
         m_accountCombo->setMinimumContentsLength(20);
         connect(m_accountCombo, &QComboBox::activated, this,
-                [this] { chooseAccount(accountingComboValue(m_accountCombo)); });
+                [this] { chooseAccount(formComboValue(m_accountCombo)); });
         m_progress = new QProgressBar(content);
         m_progress->setObjectName(QStringLiteral("smsSendAccountProgress"));
         m_progress->setRange(0, 0);
@@ -87,7 +86,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     m_templateCombo = dropdown(QStringLiteral("SMS Şablonu"), smsTemplateChoices(controller.smsTemplates.get()),
                                "smsSendTemplate", form, content);
     connect(m_templateCombo, &QComboBox::activated, this,
-            [this] { chooseTemplate(accountingComboValue(m_templateCombo)); });
+            [this] { chooseTemplate(formComboValue(m_templateCombo)); });
 
     m_message = notificationField("smsSendMessage", QStringLiteral("Mesaj Metni"), kHandHint, content, 5);
     form->addWidget(m_message);
@@ -105,11 +104,11 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     heading->addWidget(notificationCaption(QStringLiteral("Şablon Değişkenleri"), "smsSendVariablesTitle",
                                            m_variablesBox),
                        1);
-    m_count = accountingText(QString(), 12, QFont::DemiBold, true, m_variablesBox);
+    m_count = moduleText(QString(), 12, QFont::DemiBold, true, m_variablesBox);
     m_count->setObjectName(QStringLiteral("smsSendVariableCount"));
     heading->addWidget(m_count);
     variables->addLayout(heading);
-    QLabel *note = accountingText(QStringLiteral("Cari seçerseniz ünvan, telefon ve bakiye gibi uygun alanlar otomatik "
+    QLabel *note = moduleText(QStringLiteral("Cari seçerseniz ünvan, telefon ve bakiye gibi uygun alanlar otomatik "
                                                  "doldurulur. Değerleri göndermeden önce değiştirebilirsiniz."),
                                   12, QFont::Normal, true, m_variablesBox);
     note->setWordWrap(true);
@@ -130,7 +129,7 @@ SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
     const std::vector<Json> &branches = controller.branches.get();
     if (!branches.empty()) {
         m_branchCombo = dropdown(QStringLiteral("Şube"), smsBranchChoices(branches), "smsSendBranch", form, content);
-        connect(m_branchCombo, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branchCombo)); });
+        connect(m_branchCombo, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branchCombo)); });
     }
     m_providerCombo = dropdown(QStringLiteral("Sağlayıcı Seçimi"), smsProviderChoices(), "smsSendProvider", form, content);
     form->addStretch(1);
@@ -189,7 +188,7 @@ void SmsSendDialog::chooseTemplate(const std::optional<QString> &templateId)
         input->deleteLater();
     m_variables.clear();
     m_templateId = templateId;
-    accountingSelectValue(m_templateCombo, templateId);
+    formSelectValue(m_templateCombo, templateId);
     if (templateId) {
         SmsVariableValues values = smsTemplateVariableSlots(storedMessage());
         smsApplyContextDefaults(values, contextValues());
@@ -211,7 +210,7 @@ QCoro::Task<void> SmsSendDialog::chooseAccount(std::optional<QString> accountId)
 {
     m_accountId = accountId;
     if (m_accountCombo)
-        accountingSelectValue(m_accountCombo, accountId);
+        formSelectValue(m_accountCombo, accountId);
     if (!accountId)
         co_return; // what the last account filled stays
     const QPointer<SmsSendDialog> self(this);
@@ -241,7 +240,7 @@ void SmsSendDialog::chooseBranch(const std::optional<QString> &branchId)
 {
     m_branchId = branchId;
     if (m_branchCombo)
-        accountingSelectValue(m_branchCombo, branchId);
+        formSelectValue(m_branchCombo, branchId);
     // The branch is the user's choice now: its name replaces what was there, "" for the company.
     if (PanelTextField *branch = variableField(QStringLiteral("subeAdi")))
         branch->setText(smsBranchName(controller().branches.get(), branchId));
@@ -282,7 +281,7 @@ SmsSendDraft SmsSendDialog::draft() const
     draft.message = m_message->text();
     draft.templateId = m_templateId;
     draft.branchId = m_branchId;
-    draft.providerCode = accountingComboValue(m_providerCombo);
+    draft.providerCode = formComboValue(m_providerCombo);
     draft.accountId = m_accountId;
     draft.variables = variableValues();
     return draft;

@@ -28,7 +28,7 @@ namespace korvane {
 class PanelTextField;
 class RetrySafeActionKey;
 class SmsPreviewBox;
-class SystemOpsNoticeBox;
+class NoticeBox;
 
 class SmsSendDialog : public FormDialog
 {
@@ -47,7 +47,7 @@ public:
     void chooseBranch(const std::optional<QString> &branchId);
 
     // ---- What tests look at ----
-    SystemOpsNoticeBox *notice() const { return m_notice; }
+    NoticeBox *notice() const { return m_notice; }
     QComboBox *accountCombo() const { return m_accountCombo; }   // null without accounts
     QProgressBar *accountProgress() const { return m_progress; } // null without accounts
     PanelTextField *phoneField() const { return m_phone; }
@@ -85,7 +85,7 @@ private:
     bool m_accountLoading = false;
     bool m_fillingPhone = false;
 
-    SystemOpsNoticeBox *m_notice = nullptr;
+    NoticeBox *m_notice = nullptr;
     QComboBox *m_accountCombo = nullptr;
     QProgressBar *m_progress = nullptr;
     PanelTextField *m_phone = nullptr;

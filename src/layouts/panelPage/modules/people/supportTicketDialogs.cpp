@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/people/supportTicketRules.h"
 
@@ -25,9 +25,9 @@ namespace {
 constexpr int kSubjectLimit = 220;
 constexpr int kMessageLimit = 5000;
 
-std::vector<AccountingChoice> choicesOf(const std::vector<std::pair<QString, QString>> &table)
+std::vector<FormChoice> choicesOf(const std::vector<std::pair<QString, QString>> &table)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const auto &[code, label] : table)
         choices.push_back({label, code});
     return choices;
@@ -35,7 +35,7 @@ std::vector<AccountingChoice> choicesOf(const std::vector<std::pair<QString, QSt
 
 QString comboCode(const QComboBox *combo, const QString &fallback)
 {
-    return accountingComboValue(combo).value_or(fallback);
+    return formComboValue(combo).value_or(fallback);
 }
 
 void selectCode(QComboBox *combo, const QString &code)
@@ -75,7 +75,7 @@ SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     if (!controller.currentCompanyId().trimmed().isEmpty()) {
-        m_company = accountingText(QStringLiteral("Firma: ") + controller.currentCompanyName(), 13, QFont::DemiBold,
+        m_company = moduleText(QStringLiteral("Firma: ") + controller.currentCompanyName(), 13, QFont::DemiBold,
                                    true, content);
         m_company->setObjectName(QStringLiteral("supportCreateCompany"));
         form->addWidget(m_company);
@@ -146,11 +146,11 @@ SupportTicketDetailDialog::SupportTicketDetailDialog(PanelController &controller
 {
     setObjectName(QStringLiteral("supportDetailDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(card());
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(12);
-    m_title = accountingText(QStringLiteral("Destek Talebi"), 17, QFont::ExtraBold, false, card());
+    m_title = moduleText(QStringLiteral("Destek Talebi"), 17, QFont::ExtraBold, false, card());
     m_title->setObjectName(QStringLiteral("supportDetailTitle"));
     m_title->setTextFormat(Qt::PlainText);
     column->addWidget(m_title);
@@ -198,13 +198,13 @@ void SupportTicketDetailDialog::rebuild()
     }
     m_title->setText(m_detail ? supportDetailTitle(*m_detail) : QStringLiteral("Destek Talebi"));
     if (m_loading) {
-        QLabel *wait = accountingText(QStringLiteral("Yükleniyor..."), 13, QFont::Normal, true, m_content);
+        QLabel *wait = moduleText(QStringLiteral("Yükleniyor..."), 13, QFont::Normal, true, m_content);
         wait->setObjectName(QStringLiteral("supportDetailLoading"));
         m_contentLayout->addWidget(wait, 1, Qt::AlignCenter);
         return;
     }
     if (!m_detail) {
-        QLabel *failed = accountingText(QStringLiteral("Talep yüklenemedi."), 14, QFont::DemiBold, true, m_content);
+        QLabel *failed = moduleText(QStringLiteral("Talep yüklenemedi."), 14, QFont::DemiBold, true, m_content);
         failed->setObjectName(QStringLiteral("supportDetailFailed"));
         m_contentLayout->addWidget(failed, 1, Qt::AlignCenter);
         return;
@@ -232,7 +232,7 @@ void SupportTicketDetailDialog::rebuild()
     threadLayout->setSpacing(8);
     const std::vector<SupportBubble> bubbles = supportBubbles(detail);
     if (bubbles.empty()) {
-        QLabel *none = accountingText(QStringLiteral("Henüz mesaj yok."), 13, QFont::Normal, true, thread);
+        QLabel *none = moduleText(QStringLiteral("Henüz mesaj yok."), 13, QFont::Normal, true, thread);
         none->setObjectName(QStringLiteral("supportThreadEmpty"));
         threadLayout->addWidget(none);
     }
@@ -248,16 +248,16 @@ void SupportTicketDetailDialog::rebuild()
         auto *inner = new QVBoxLayout(frame);
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(4);
-        QLabel *who = accountingText(bubble.label, 12, QFont::Bold, false, frame);
+        QLabel *who = moduleText(bubble.label, 12, QFont::Bold, false, frame);
         who->setObjectName(QStringLiteral("supportBubbleLabel"));
-        QLabel *body = accountingText(bubble.body, 13, QFont::Normal, false, frame);
+        QLabel *body = moduleText(bubble.body, 13, QFont::Normal, false, frame);
         body->setObjectName(QStringLiteral("supportBubbleBody"));
         body->setTextFormat(Qt::PlainText);
         body->setWordWrap(true);
         // A wrapped label asks for a narrow width of its own; short messages keep one line and
         // long ones fill the bubble's width before they wrap.
         body->setMinimumWidth(qMin(body->fontMetrics().horizontalAdvance(bubble.body) + 4, 586));
-        QLabel *when = accountingText(bubble.date, 11, QFont::Normal, true, frame);
+        QLabel *when = moduleText(bubble.date, 11, QFont::Normal, true, frame);
         inner->addWidget(who);
         inner->addWidget(body);
         inner->addWidget(when);
@@ -268,7 +268,7 @@ void SupportTicketDetailDialog::rebuild()
     m_contentLayout->addWidget(scroll, 1);
 
     if (!supportTicketOpen(detail)) {
-        QLabel *closed = accountingText(QStringLiteral("Bu destek talebi kapatıldı."), 13, QFont::DemiBold, true, m_content);
+        QLabel *closed = moduleText(QStringLiteral("Bu destek talebi kapatıldı."), 13, QFont::DemiBold, true, m_content);
         closed->setObjectName(QStringLiteral("supportDetailClosed"));
         m_contentLayout->addWidget(closed);
         return;

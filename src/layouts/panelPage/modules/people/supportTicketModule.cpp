@@ -4,7 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/supportTicketDialogs.h"
 #include "layouts/panelPage/modules/people/supportTicketRules.h"
 
@@ -26,7 +26,7 @@ ModuleListOptions supportListOptions()
         QStringLiteral("supportTicketModule"), workspaceGlyph(WorkspaceGlyph::Module, Qt::black),
         QStringLiteral("Destek talebi bulunamadı"),
         QStringLiteral("Bir sorun veya sorunuz olduğunda buradan Korvane destek ekibine doğrudan ulaşabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("supportEmpty");
     options.states.loadingTitle = QStringLiteral("Destek talepleri yükleniyor");
     options.states.loadingMessage = QStringLiteral("Korvane destek kayıtlarınız hazırlanıyor.");
@@ -45,7 +45,7 @@ SupportTicketCard::SupportTicketCard(const Json &ticket, QWidget *parent)
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
-    QLabel *number = accountingText(texts.number, 14, QFont::Bold, false, this);
+    QLabel *number = moduleText(texts.number, 14, QFont::Bold, false, this);
     number->setObjectName(QStringLiteral("supportTicketNo"));
     number->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(tone::blue500).name()));
     head->addWidget(number);
@@ -56,11 +56,11 @@ SupportTicketCard::SupportTicketCard(const Json &ticket, QWidget *parent)
     }
     head->addStretch(1);
     column->addLayout(head);
-    QLabel *subject = accountingText(texts.subject, 14, QFont::DemiBold, false, this);
+    QLabel *subject = moduleText(texts.subject, 14, QFont::DemiBold, false, this);
     subject->setObjectName(QStringLiteral("supportTicketSubject"));
     subject->setTextFormat(Qt::PlainText);
     column->addWidget(subject);
-    QLabel *meta = accountingText(texts.meta, 12, QFont::Normal, true, this);
+    QLabel *meta = moduleText(texts.meta, 12, QFont::Normal, true, this);
     meta->setObjectName(QStringLiteral("supportTicketMeta"));
     column->addWidget(meta);
 }
@@ -77,7 +77,7 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
 {
     const ModuleHeaderActions headerActions = moduleHeaderActions(
         QStringLiteral("supportRefresh"), QStringLiteral("Yenile"), QStringLiteral("Destek Talebi Oluştur"),
-        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("supportCreate"), [this] { openCreate(); });
+        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("supportCreate"), [this] { openCreate(); });
     m_refresh = headerActions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &SupportTicketModule::refresh);
     m_create = headerActions.primary;
@@ -89,10 +89,10 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
     bar->setObjectName(QStringLiteral("supportFilterBar"));
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const auto &[code, label] : supportStatusFilterChoices())
         choices.push_back({label, code});
-    QWidget *box = accountingDropdown(QStringLiteral("Durum"), choices, &m_filter, bar);
+    QWidget *box = formDropdown(QStringLiteral("Durum"), choices, &m_filter, bar);
     m_filter->setObjectName(QStringLiteral("supportStatusFilter"));
     box->setFixedWidth(280);
     row->addWidget(box);
@@ -101,7 +101,7 @@ SupportTicketModule::SupportTicketModule(PanelController &controller, QWidget *p
     connect(m_filterButton, &QPushButton::clicked, this, &SupportTicketModule::refresh);
     row->addWidget(m_filterButton, 0, Qt::AlignBottom);
     row->addStretch(1);
-    m_count = accountingText(QString(), 13, QFont::DemiBold, true, bar);
+    m_count = moduleText(QString(), 13, QFont::DemiBold, true, bar);
     m_count->setObjectName(QStringLiteral("supportCount"));
     row->addWidget(m_count, 0, Qt::AlignBottom);
     cardColumn(bar)->addLayout(row);
@@ -116,7 +116,7 @@ SupportTicketModule::~SupportTicketModule() = default;
 
 void SupportTicketModule::refresh()
 {
-    controller().loadSupportTickets(accountingComboValue(m_filter).value_or(QString()));
+    controller().loadSupportTickets(formComboValue(m_filter).value_or(QString()));
 }
 
 SupportTicketCreateDialog *SupportTicketModule::openCreate()

@@ -5,7 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
@@ -30,7 +30,7 @@ ModuleListOptions b2bListOptions()
         QStringLiteral("b2bModule"), workspaceGlyph(WorkspaceGlyph::Cart, accent()),
         QStringLiteral("B2B siparişi bulunamadı"),
         QStringLiteral("Bayi için fiyat kataloğu ve ilk siparişi tek kurulum akışından oluşturabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("b2bEmpty");
     options.states.loadingTitle = QStringLiteral("B2B siparişleri hazırlanıyor");
     options.states.loadingMessage = QStringLiteral("Bayi sipariş kayıtları okunuyor.");

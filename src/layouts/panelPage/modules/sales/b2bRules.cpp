@@ -83,9 +83,9 @@ bool b2bConversionOffered(const Json &order, bool canManage)
            && !edocRecordId(order).trimmed().isEmpty();
 }
 
-std::vector<AccountingChoice> b2bStatusFilterChoices()
+std::vector<FormChoice> b2bStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const char *code : {"DRAFT", "SUBMITTED", "APPROVED", "REJECTED", "CONVERTED"})
         choices.push_back({b2bStatusText(QString::fromLatin1(code)), QString::fromLatin1(code)});
     return choices;
@@ -97,7 +97,7 @@ B2bSetupStart b2bSetupStart(qint64 epochMilliseconds)
     return {QStringLiteral("B2B-") + digits, QStringLiteral("B2B-SIP-") + digits};
 }
 
-std::vector<AccountingChoice> b2bProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> b2bProductChoices(const std::vector<Json> &products)
 {
     return edocChoicesOf(products, [](const Json &product) {
         return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
@@ -105,12 +105,12 @@ std::vector<AccountingChoice> b2bProductChoices(const std::vector<Json> &product
     });
 }
 
-std::vector<AccountingChoice> b2bBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> b2bBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices = edocChoicesOf(branches, [](const Json &branch) {
+    std::vector<FormChoice> choices = edocChoicesOf(branches, [](const Json &branch) {
         return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
     });
-    choices.insert(choices.begin(), AccountingChoice{QStringLiteral("Firma Geneli"), std::nullopt});
+    choices.insert(choices.begin(), FormChoice{QStringLiteral("Firma Geneli"), std::nullopt});
     return choices;
 }
 

@@ -7,7 +7,7 @@
 // the user is told already exists).
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
@@ -37,7 +37,7 @@ B2bOrderCardTexts b2bOrderCardTexts(const Json &order);
 // Only for the exact stored code "APPROVED", a user with `b2b.manage` and an order with an id.
 bool b2bConversionOffered(const Json &order, bool canManage);
 // "Sipariş Durumu": "Tüm Durumlar" (no value) and the statuses a user filters by (no "ARCHIVED").
-std::vector<AccountingChoice> b2bStatusFilterChoices();
+std::vector<FormChoice> b2bStatusFilterChoices();
 
 // ---- The setup wizard ----
 
@@ -52,9 +52,9 @@ struct B2bSetupStart
 B2bSetupStart b2bSetupStart(qint64 epochMilliseconds);
 
 // "Ürün *": "code • name" of every product ("-" without a name).
-std::vector<AccountingChoice> b2bProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> b2bProductChoices(const std::vector<Json> &products);
 // "Sipariş Şubesi": "Firma Geneli" (none), then each branch by name, branchName or "-".
-std::vector<AccountingChoice> b2bBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> b2bBranchChoices(const std::vector<Json> &branches);
 
 // A new product row: no product, dealer price "0", minimum "1", order quantity "1" (the line's
 // unit price, minimum and quantity).
@@ -79,7 +79,7 @@ struct B2bSetupInput
 enum class B2bSetupField { Account, CatalogCode, CatalogName, CreditLimit, AddRow, Row };
 struct B2bSetupProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     B2bSetupField field = B2bSetupField::Account;
     int row = -1;
     InvoiceLineField rowField = InvoiceLineField::None;

@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -39,10 +39,10 @@ FormDialogOptions setupOptions()
     options.fitHeight = 700;
     options.saveText = QStringLiteral("Bayi ve Siparişi Oluştur");
     options.busyText = QStringLiteral("Kuruluyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("b2bSetupSave");
     options.cancelName = QStringLiteral("b2bSetupCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
     options.cancelAsks = false;
     options.escapeAsks = false;
@@ -84,7 +84,7 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    m_created = accountingText(QString(), 12, QFont::DemiBold, false, content);
+    m_created = moduleText(QString(), 12, QFont::DemiBold, false, content);
     m_created->setObjectName(QStringLiteral("b2bSetupCreatedNote"));
     m_created->setWordWrap(true);
     m_created->setStyleSheet(QStringLiteral("QLabel { color: #B45309; background: rgba(245, 158, 11, 0.12); "
@@ -100,19 +100,19 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     m_dealer->setPlaceholderText(QStringLiteral("Bayi carisi seçin"));
     headColumn->addWidget(dealer);
     m_catalogCode =
-        accountingTextField(QStringLiteral("Katalog Kodu *"), QStringLiteral("B2B-001"), "b2bSetupCatalogCode", head);
-    m_catalogName = accountingTextField(QStringLiteral("Katalog Adı *"), QStringLiteral("Bayi Fiyat Listesi"),
+        formTextField(QStringLiteral("Katalog Kodu *"), QStringLiteral("B2B-001"), "b2bSetupCatalogCode", head);
+    m_catalogName = formTextField(QStringLiteral("Katalog Adı *"), QStringLiteral("Bayi Fiyat Listesi"),
                                        "b2bSetupCatalogName", head);
     headColumn->addWidget(new PanelResponsiveFields({m_catalogCode, m_catalogName}, 560, 12, head));
-    m_externalRef = accountingTextField(QStringLiteral("Dış Kullanıcı Referansı"), QStringLiteral("Opsiyonel"),
+    m_externalRef = formTextField(QStringLiteral("Dış Kullanıcı Referansı"), QStringLiteral("Opsiyonel"),
                                        "b2bSetupExternalRef", head);
-    m_creditLimit = accountingTextField(QStringLiteral("Kredi Limiti"), QStringLiteral("Opsiyonel"),
+    m_creditLimit = formTextField(QStringLiteral("Kredi Limiti"), QStringLiteral("Opsiyonel"),
                                        "b2bSetupCreditLimit", head, 1, PanelKeyboardType::number);
     headColumn->addWidget(new PanelResponsiveFields({m_externalRef, m_creditLimit}, 560, 12, head));
     QWidget *branch = edocFormDropdown(QStringLiteral("Sipariş Şubesi"), "b2bSetupBranch", &m_branch, head);
-    m_orderNo = accountingTextField(QStringLiteral("Sipariş No *"), QStringLiteral("B2B-SIP-001"), "b2bSetupOrderNo", head);
+    m_orderNo = formTextField(QStringLiteral("Sipariş No *"), QStringLiteral("B2B-SIP-001"), "b2bSetupOrderNo", head);
     headColumn->addWidget(new PanelResponsiveFields({branch, m_orderNo}, 560, 12, head));
-    m_note = accountingTextField(QStringLiteral("Bayi Notu"), QStringLiteral("Opsiyonel"), "b2bSetupNote", head, 2);
+    m_note = formTextField(QStringLiteral("Bayi Notu"), QStringLiteral("Opsiyonel"), "b2bSetupNote", head, 2);
     headColumn->addWidget(m_note);
     form->addWidget(head);
 
@@ -143,10 +143,10 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     refreshEstimate();
 
     connect(m_dealer, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = accountingComboValue(m_dealer))
+        if (const std::optional<QString> id = formComboValue(m_dealer))
             chooseDealer(id);
     });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
     connect(m_rows, &InvoiceLineList::addRequested, this, &B2bSetupOrderDialog::addRow);
     connect(m_rows, &InvoiceLineList::productChosen, this, &B2bSetupOrderDialog::setProduct);
     connect(m_rows, &InvoiceLineList::lineEdited, this, &B2bSetupOrderDialog::refreshEstimate);
@@ -217,17 +217,17 @@ QPushButton *B2bSetupOrderDialog::addRowButton() const { return m_rows->addButto
 void B2bSetupOrderDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<AccountingChoice> dealers = quoteCustomerChoices(panel.accounts.get());
-    accountingFillChoices(m_dealer, dealers);
+    const std::vector<FormChoice> dealers = quoteCustomerChoices(panel.accounts.get());
+    formFillChoices(m_dealer, dealers);
     {
         const QSignalBlocker quiet(m_dealer);
         const std::optional<QString> shown = edocShownChoice(dealers, m_draft.accountId);
         m_dealer->setCurrentIndex(shown ? m_dealer->findData(*shown) : -1);
     }
-    accountingFillChoices(m_branch, b2bBranchChoices(panel.branches.get()));
+    formFillChoices(m_branch, b2bBranchChoices(panel.branches.get()));
     {
         const QSignalBlocker quiet(m_branch);
-        accountingSelectValue(m_branch, m_draft.branchId);
+        formSelectValue(m_branch, m_draft.branchId);
     }
     m_rows->setProducts(panel.products.get());
 }

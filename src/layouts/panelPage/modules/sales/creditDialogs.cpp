@@ -8,8 +8,8 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,7 +26,7 @@ constexpr int kNoteLimit = 500;
 
 QLabel *wrapped(const QString &text, const char *name, int size, int weight, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
@@ -47,7 +47,7 @@ FormDialogOptions creditOptions(const QString &objectName, const QString &title,
     options.titleName = prefix + QStringLiteral("Title");
     options.saveName = prefix + QStringLiteral("Save");
     options.cancelName = prefix + QStringLiteral("Cancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     return options;
 }
@@ -78,9 +78,9 @@ FormDialogOptions noticeOptions(const QString &title)
     return options;
 }
 
-std::vector<AccountingChoice> methodChoices()
+std::vector<FormChoice> methodChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const CreditPaymentMethod &method : creditPaymentMethods())
         choices.push_back({method.label, method.code});
     return choices;
@@ -154,13 +154,13 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
         form->addWidget(m_rejection);
     }
 
-    form->addWidget(accountingDropdown(QStringLiteral("Ödeme Yöntemi"), methodChoices(), &m_methodCombo, content));
+    form->addWidget(formDropdown(QStringLiteral("Ödeme Yöntemi"), methodChoices(), &m_methodCombo, content));
     m_methodCombo->setObjectName(QStringLiteral("creditNoticeMethod"));
-    accountingSelectValue(m_methodCombo, m_method);
+    formSelectValue(m_methodCombo, m_method);
     connect(m_methodCombo, &QComboBox::activated, this,
-            [this] { m_method = accountingComboValue(m_methodCombo).value_or(m_method); });
+            [this] { m_method = formComboValue(m_methodCombo).value_or(m_method); });
 
-    m_reference = accountingTextField(QStringLiteral("Banka / Dekont Referansı"), QStringLiteral("Örn. EFT-2026-000123"),
+    m_reference = formTextField(QStringLiteral("Banka / Dekont Referansı"), QStringLiteral("Örn. EFT-2026-000123"),
                                       "creditNoticeReference", content);
     m_reference->setText(start.reference);
     form->addWidget(m_reference);
@@ -170,7 +170,7 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
     form->addWidget(m_referenceMessage);
     connect(m_reference, &PanelTextField::textChanged, this, [this] { m_referenceMessage->hide(); });
 
-    form->addWidget(accountingText(QStringLiteral("Ödeme Tarihi / Saati"), 13, QFont::DemiBold, true, content));
+    form->addWidget(moduleText(QStringLiteral("Ödeme Tarihi / Saati"), 13, QFont::DemiBold, true, content));
     m_paidAtButton = new QPushButton(workspaceGlyph(WorkspaceGlyph::Clock, ThemaColor::textSecondary(this)), QString(),
                                      content);
     m_paidAtButton->setObjectName(QStringLiteral("creditNoticePaidAt"));
@@ -191,7 +191,7 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
     m_note->setObjectName(QStringLiteral("creditNoticeNote"));
     m_note->setText(start.note);
     form->addWidget(m_note);
-    m_noteCounter = accountingText(QString(), 11, QFont::Normal, true, content);
+    m_noteCounter = moduleText(QString(), 11, QFont::Normal, true, content);
     m_noteCounter->setObjectName(QStringLiteral("creditNoticeNoteCounter"));
     m_noteCounter->setAlignment(Qt::AlignRight);
     form->addWidget(m_noteCounter);

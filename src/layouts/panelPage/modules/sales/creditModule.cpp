@@ -6,8 +6,8 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
@@ -56,7 +56,7 @@ QIcon chipIcon(CreditChipIcon icon, const QColor &color)
 
 QLabel *line(const QString &text, const char *name, int size, int weight, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     return label;
@@ -68,7 +68,7 @@ ModuleListOptions sectionOptions(const QString &objectName, const QString &title
 {
     ModuleListOptions options =
         moduleListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), title, text);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     options.spacing = 10;
     return options;
@@ -177,7 +177,7 @@ CreditTariffCard::CreditTariffCard(const Json &tariff, bool canOrder, QWidget *p
         return;
     }
     auto *host = new QWidget(this);
-    auto *flow = new AccountFlowLayout(host, 8);
+    auto *flow = new FlowLayout(host, 8);
     flow->setContentsMargins(0, 4, 0, 0);
     for (const CreditTariffOption &option : m_texts.options) {
         auto *button = new QPushButton(option.label, host);
@@ -283,7 +283,7 @@ CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidg
 {
     setObjectName(QStringLiteral("creditModule"));
     // The header's refresh action is drawn by the screen's sheet, as on the list screens.
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -420,7 +420,7 @@ std::vector<CreditOrderCard *> CreditModule::orderCards() const { return m_order
 void CreditModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 } // namespace korvane

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -34,11 +34,11 @@ InvoiceLineEditorShape despatchLineShape()
     return shape;
 }
 
-void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
+void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker quiet(combo);
-    accountingSelectValue(combo, value);
+    formSelectValue(combo, value);
 }
 
 } // namespace
@@ -68,12 +68,12 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     QWidget *profile = edocDropdown(QStringLiteral("Profil"), QStringLiteral("despatchProfile"), &m_profile, content);
     form->addWidget(new PanelResponsiveFields({type, profile}, 650, 12, content));
 
-    m_issueDate = accountingTextField(QStringLiteral("Düzenleme Tarihi"), QStringLiteral("YYYY-AA-GG"),
+    m_issueDate = formTextField(QStringLiteral("Düzenleme Tarihi"), QStringLiteral("YYYY-AA-GG"),
                                       "despatchIssueDate", content);
-    m_actualDate = accountingTextField(QStringLiteral("Fiili Sevk Tarihi"), QStringLiteral("YYYY-AA-GG"),
+    m_actualDate = formTextField(QStringLiteral("Fiili Sevk Tarihi"), QStringLiteral("YYYY-AA-GG"),
                                        "despatchActualDate", content);
-    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "despatchCurrency", content);
-    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "despatchRate", content, 1,
+    m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "despatchCurrency", content);
+    m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "despatchRate", content, 1,
                                  PanelKeyboardType::number);
     form->addWidget(new PanelResponsiveFields({m_issueDate, m_actualDate, m_currency, m_rate}, 720, 12, content));
 
@@ -86,7 +86,7 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     m_lines = new InvoiceLineList(std::move(lines), content);
     form->addWidget(m_lines);
 
-    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel sevk notu"), "despatchNote", content, 3);
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel sevk notu"), "despatchNote", content, 3);
     form->addWidget(m_note);
     form->addStretch(1);
 
@@ -100,15 +100,15 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     fillChoices();
 
     connect(m_account, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = accountingComboValue(m_account))
+        if (const std::optional<QString> id = formComboValue(m_account))
             chooseAccount(id);
     });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
     connect(m_type, &QComboBox::activated, this,
-            [this] { m_draft.despatchType = accountingComboValue(m_type).value_or(m_draft.despatchType); });
+            [this] { m_draft.despatchType = formComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
-            [this] { m_draft.profile = accountingComboValue(m_profile).value_or(m_draft.profile); });
+            [this] { m_draft.profile = formComboValue(m_profile).value_or(m_draft.profile); });
     connect(m_lines, &InvoiceLineList::addRequested, this, &DespatchEditDialog::addLine);
     connect(m_lines, &InvoiceLineList::productChosen, this, &DespatchEditDialog::setProduct);
     connect(m_lines, &InvoiceLineList::linesChanged, this, &DespatchEditDialog::fitContent);
@@ -172,8 +172,8 @@ void DespatchEditDialog::setProduct(int index, const std::optional<QString> &pro
 void DespatchEditDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<AccountingChoice> accounts = edocAccountChoices(panel.accounts.get());
-    accountingFillChoices(m_account, accounts);
+    const std::vector<FormChoice> accounts = edocAccountChoices(panel.accounts.get());
+    formFillChoices(m_account, accounts);
     {
         const QSignalBlocker quiet(m_account);
         // An account not offered shows no choice; the editor keeps it until another is picked.
@@ -181,9 +181,9 @@ void DespatchEditDialog::fillChoices()
         m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
     }
     // A warehouse or branch not loaded shows as "none" and stays chosen.
-    const std::vector<AccountingChoice> warehouses = despatchWarehouseChoices(panel.warehouses.get());
+    const std::vector<FormChoice> warehouses = despatchWarehouseChoices(panel.warehouses.get());
     showChoices(m_warehouse, warehouses, edocShownChoice(warehouses, m_draft.warehouseId));
-    const std::vector<AccountingChoice> branches = despatchBranchChoices(panel.branches.get());
+    const std::vector<FormChoice> branches = despatchBranchChoices(panel.branches.get());
     showChoices(m_branch, branches, edocShownChoice(branches, m_draft.branchId));
     showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
     showChoices(m_profile, despatchProfileChoices(), m_draft.profile);

@@ -4,7 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
@@ -30,7 +30,7 @@ ModuleListOptions despatchListOptions()
     ModuleListOptions options = moduleListOptions(
         QStringLiteral("despatchModule"), workspaceGlyph(WorkspaceGlyph::Truck, accent()),
         QStringLiteral("E-İrsaliye bulunamadı"), QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("despatchEmpty");
     return options;
 }

@@ -33,9 +33,9 @@ QString warehouseLabel(const Json &warehouse)
 }
 
 // `none` first, standing for no value, then the records' choices.
-std::vector<AccountingChoice> ledBy(const QString &none, std::vector<AccountingChoice> choices)
+std::vector<FormChoice> ledBy(const QString &none, std::vector<FormChoice> choices)
 {
-    choices.insert(choices.begin(), AccountingChoice{none, std::nullopt});
+    choices.insert(choices.begin(), FormChoice{none, std::nullopt});
     return choices;
 }
 
@@ -118,30 +118,30 @@ QString despatchMenuLabel(const QString &key)
     return labels.value(key);
 }
 
-std::vector<AccountingChoice> despatchTypeChoices()
+std::vector<FormChoice> despatchTypeChoices()
 {
     return {{QStringLiteral("Sevk İrsaliyesi"), QStringLiteral("SEVK")},
             {QStringLiteral("Matbudan E-İrsaliye"), QStringLiteral("MATBUDAN")}};
 }
 
-std::vector<AccountingChoice> despatchProfileChoices()
+std::vector<FormChoice> despatchProfileChoices()
 {
     return {{QStringLiteral("Temel İrsaliye"), QStringLiteral("TEMELIRSALIYE")},
             {QStringLiteral("İDİS İrsaliyesi"), QStringLiteral("IDISIRSALIYE")},
             {QStringLiteral("HKS İrsaliyesi"), QStringLiteral("HKSIRSALIYE")}};
 }
 
-std::vector<AccountingChoice> despatchProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> despatchProductChoices(const std::vector<Json> &products)
 {
     return ledBy(QStringLiteral("Elle Ürün Gir"), edocChoicesOf(products, &productLabel));
 }
 
-std::vector<AccountingChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return ledBy(QStringLiteral("Daha Sonra Seç"), edocChoicesOf(warehouses, &warehouseLabel));
 }
 
-std::vector<AccountingChoice> despatchBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> despatchBranchChoices(const std::vector<Json> &branches)
 {
     return edocCompanyWideBranchChoices(branches);
 }

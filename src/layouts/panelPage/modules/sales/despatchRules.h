@@ -5,7 +5,7 @@
 // line takes a product, why a draft is refused and the body that is sent.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
@@ -60,14 +60,14 @@ struct DespatchDraftInput
     std::vector<InvoiceLineInput> lines;
 };
 
-std::vector<AccountingChoice> despatchTypeChoices();
-std::vector<AccountingChoice> despatchProfileChoices();
+std::vector<FormChoice> despatchTypeChoices();
+std::vector<FormChoice> despatchProfileChoices();
 // "Ürün Kartından Seç (Opsiyonel)": "Elle Ürün Gir" (no product) first, then every loaded
 // product with an id by productName or name.
-std::vector<AccountingChoice> despatchProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> despatchProductChoices(const std::vector<Json> &products);
 // "Stok Çıkış Deposu" and "Şube", each led by the item that stands for none.
-std::vector<AccountingChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses);
-std::vector<AccountingChoice> despatchBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> despatchBranchChoices(const std::vector<Json> &branches);
 
 // An empty line typed by hand: unit "C62", quantity "1", no price.
 InvoiceLineInput despatchNewLine();

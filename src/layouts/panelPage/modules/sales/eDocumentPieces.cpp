@@ -36,7 +36,7 @@ QColor edocStatusColor(const QString &status, const QWidget *context)
 // ---- Status chip ----
 
 EdocStatusBadge::EdocStatusBadge(const QString &status, QWidget *parent)
-    : AccountingTintBadge(panelEdocStatusText(status), QSize(16, 6), 8, parent), m_status(status)
+    : TintBadge(panelEdocStatusText(status), QSize(16, 6), 8, parent), m_status(status)
 {
     setObjectName(QStringLiteral("edocStatusBadge"));
 }
@@ -68,18 +68,18 @@ EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent)
             line->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
                             QLineEdit::LeadingPosition);
     }
-    const std::vector<AccountingChoice> statuses =
+    const std::vector<FormChoice> statuses =
         options.statusChoices.empty() ? edocStatusFilterChoices(options.codes) : options.statusChoices;
-    m_statusBox = accountingDropdown(options.statusLabel, statuses, &m_status, this);
+    m_statusBox = formDropdown(options.statusLabel, statuses, &m_status, this);
     m_status->setObjectName(QStringLiteral("edocFilterStatus"));
     showStatus(options.status);
     if (!options.kindChoices.empty()) {
-        m_kindBox = accountingDropdown(options.kindLabel, options.kindChoices, &m_kind, this);
+        m_kindBox = formDropdown(options.kindLabel, options.kindChoices, &m_kind, this);
         m_kind->setObjectName(QStringLiteral("edocFilterKind"));
         connect(m_kind, &QComboBox::activated, this,
-                [this] { Q_EMIT kindChosen(accountingComboValue(m_kind).value_or(QString())); });
+                [this] { Q_EMIT kindChosen(formComboValue(m_kind).value_or(QString())); });
     }
-    m_filter = moduleFilterButton(accountingGlyph(AccountingGlyph::Filter, Qt::white),
+    m_filter = moduleFilterButton(moduleGlyph(ModuleGlyph::Filter, Qt::white),
                                   QStringLiteral("edocFilterApply"), this);
     m_filter->setCursor(Qt::PointingHandCursor);
     if (options.clear) {
@@ -89,7 +89,7 @@ EdocFilterBar::EdocFilterBar(const Options &options, QWidget *parent)
     }
 
     connect(m_status, &QComboBox::activated, this,
-            [this] { Q_EMIT statusChosen(accountingComboValue(m_status).value_or(QString())); });
+            [this] { Q_EMIT statusChosen(formComboValue(m_status).value_or(QString())); });
     connect(m_filter, &QPushButton::clicked, this, &EdocFilterBar::applyRequested);
     arrange();
 }
@@ -99,7 +99,7 @@ QString EdocFilterBar::searchText() const { return m_search ? m_search->text() :
 void EdocFilterBar::showStatus(const QString &status)
 {
     const QSignalBlocker quiet(m_status);
-    accountingSelectValue(m_status, status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+    formSelectValue(m_status, status.isEmpty() ? std::nullopt : std::optional<QString>(status));
 }
 
 void EdocFilterBar::clearSearch()
@@ -180,10 +180,10 @@ FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title,
     options.formRightMargin = 8;
     options.fitHeight = fitHeight;
     options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = prefix + QStringLiteral("EditSave");
     options.cancelName = prefix + QStringLiteral("EditCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
     options.lockTexts = false;
     return options;
@@ -191,7 +191,7 @@ FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title,
 
 QWidget *edocDropdown(const QString &label, const QString &name, QComboBox **combo, QWidget *parent)
 {
-    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    QWidget *box = formDropdown(label, {}, combo, parent);
     (*combo)->setObjectName(name);
     (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     (*combo)->setMinimumContentsLength(14);
@@ -214,7 +214,7 @@ FormProblem edocFormProblem(const EdocDraftProblem &problem, QWidget *account, Q
 
 QLabel *edocCardLine(const QString &text, const QString &objectName, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 12, QFont::Normal, true, parent);
+    QLabel *label = moduleText(text, 12, QFont::Normal, true, parent);
     label->setObjectName(objectName);
     label->setWordWrap(true);
     return label;
@@ -250,12 +250,12 @@ WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidge
 {
     setObjectName(QStringLiteral("warehouseChoiceDialog"));
     setWindowTitle(QStringLiteral("Stok Çıkış Deposu"));
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
     auto *column = new QVBoxLayout(card());
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(14);
-    column->addWidget(accountingText(QStringLiteral("Stok Çıkış Deposu"), 18, QFont::ExtraBold, false, card()));
-    column->addWidget(accountingDropdown(QStringLiteral("Depo"), edocWarehouseChoices(controller.warehouses.get()),
+    column->addWidget(moduleText(QStringLiteral("Stok Çıkış Deposu"), 18, QFont::ExtraBold, false, card()));
+    column->addWidget(formDropdown(QStringLiteral("Depo"), edocWarehouseChoices(controller.warehouses.get()),
                                          &m_warehouse, card()));
     m_warehouse->setObjectName(QStringLiteral("warehouseChoice"));
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
@@ -278,7 +278,7 @@ WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidge
     column->addLayout(buttons);
 
     connect(m_warehouse, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = accountingComboValue(m_warehouse))
+        if (const std::optional<QString> id = formComboValue(m_warehouse))
             choose(*id);
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -288,22 +288,22 @@ WarehouseChoiceDialog::WarehouseChoiceDialog(PanelController &controller, QWidge
 void WarehouseChoiceDialog::choose(const QString &warehouseId)
 {
     m_chosen = warehouseId;
-    accountingSelectValue(m_warehouse, warehouseId);
+    formSelectValue(m_warehouse, warehouseId);
     m_continue->setEnabled(true);
 }
 
 QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
 {
-    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    QWidget *box = formDropdown(label, {}, combo, parent);
     (*combo)->setObjectName(QString::fromLatin1(name));
     (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     (*combo)->setMinimumContentsLength(14);
     return box;
 }
 
-void edocShowChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &value)
+void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker quiet(combo);
     const int found = value ? combo->findData(*value) : -1;
     combo->setCurrentIndex(found >= 0 || choices.empty() || choices.front().value ? found : 0);
@@ -311,7 +311,7 @@ void edocShowChoices(QComboBox *combo, const std::vector<AccountingChoice> &choi
 
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary,
+    QLabel *label = moduleText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary,
                                    parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);

@@ -6,8 +6,8 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
@@ -36,7 +36,7 @@ class PanelTextField;
 QColor edocStatusColor(const QString &status, const QWidget *context);
 
 // The status label in its colour, small and bold, on a rounded chip of the same colour at 10 %.
-class EdocStatusBadge : public AccountingTintBadge
+class EdocStatusBadge : public TintBadge
 {
     Q_OBJECT
 public:
@@ -73,9 +73,9 @@ public:
         // the shares of the search and of each choice in the one row.
         QString searchLabel = QStringLiteral("Ara");
         QString statusLabel = QStringLiteral("Durum");
-        std::vector<AccountingChoice> statusChoices;
+        std::vector<FormChoice> statusChoices;
         QString kindLabel;
-        std::vector<AccountingChoice> kindChoices;
+        std::vector<FormChoice> kindChoices;
         bool clear = true;
         int breakpoint = 700;
         int searchShare = 3;
@@ -195,7 +195,7 @@ QCoro::Task<std::optional<QString>> chooseWarehouse(QWidget *context, PanelContr
 QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent);
 // `value` chosen among `choices` in a document form's choice; a choice that must be made (no
 // entry for "none" first) shows its placeholder until it is.
-void edocShowChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
                      const std::optional<QString> &value);
 // A wrapped line of a list card named `name`: small and secondary, or bold (a total).
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent);

@@ -83,9 +83,9 @@ std::vector<Json> edocActiveRecords(const std::vector<Json> &records)
 
 QString edocRecordId(const Json &record) { return panelValue(jsonMember(record, "id"), QString()); }
 
-std::vector<AccountingChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &))
+std::vector<FormChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &))
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &record : records) {
         const QString id = edocRecordId(record);
         if (!id.isEmpty())
@@ -94,7 +94,7 @@ std::vector<AccountingChoice> edocChoicesOf(const std::vector<Json> &records, QS
     return choices;
 }
 
-std::vector<AccountingChoice> edocAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> edocAccountChoices(const std::vector<Json> &accounts)
 {
     return edocChoicesOf(edocActiveRecords(accounts), &edocAccountLabel);
 }
@@ -104,29 +104,29 @@ QString edocBranchLabel(const Json &branch)
     return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName"), QStringLiteral("code")});
 }
 
-std::vector<AccountingChoice> edocBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> edocBranchChoices(const std::vector<Json> &branches)
 {
     return edocChoicesOf(branches, &edocBranchLabel);
 }
 
-std::vector<AccountingChoice> edocCompanyWideBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> edocCompanyWideBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices = edocBranchChoices(branches);
-    choices.insert(choices.begin(), AccountingChoice{QStringLiteral("Firma Geneli / Otomatik"), std::nullopt});
+    std::vector<FormChoice> choices = edocBranchChoices(branches);
+    choices.insert(choices.begin(), FormChoice{QStringLiteral("Firma Geneli / Otomatik"), std::nullopt});
     return choices;
 }
 
-std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> edocWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return edocChoicesOf(warehouses, &warehouseLabel);
 }
 
-std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choices,
+std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices,
                                        const std::optional<QString> &chosen)
 {
     if (!chosen)
         return std::nullopt;
-    for (const AccountingChoice &choice : choices) {
+    for (const FormChoice &choice : choices) {
         if (choice.value == chosen)
             return chosen;
     }
@@ -166,7 +166,7 @@ std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &
     return std::nullopt;
 }
 
-EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const AccountingWarning &warning)
+EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const FormWarning &warning)
 {
     EdocDraftProblem problem;
     problem.warning = warning;
@@ -260,9 +260,9 @@ EdocStatusTone edocStatusTone(const QString &status)
     return EdocStatusTone::Waiting;
 }
 
-std::vector<AccountingChoice> edocStatusFilterChoices(const QStringList &codes)
+std::vector<FormChoice> edocStatusFilterChoices(const QStringList &codes)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const QString &code : codes)
         choices.push_back({panelEdocStatusText(code), code});
     return choices;

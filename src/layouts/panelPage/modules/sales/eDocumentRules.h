@@ -6,7 +6,7 @@
 // invoice dialogs, despatch notes, self-employment receipts and reconciliations).
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
@@ -40,22 +40,22 @@ std::vector<Json> edocActiveRecords(const std::vector<Json> &records);
 QString edocRecordId(const Json &record);
 
 // One choice per record that has an id, labelled by `label`, in the loaded order.
-std::vector<AccountingChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &));
+std::vector<FormChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &));
 
 // The account choice of the document editors: the active accounts that have an id, labelled by
 // edocAccountLabel, in the loaded order.
-std::vector<AccountingChoice> edocAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> edocAccountChoices(const std::vector<Json> &accounts);
 // A branch item: name, branchName or code ("-" without any), standing for its id.
 QString edocBranchLabel(const Json &branch);
-std::vector<AccountingChoice> edocBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> edocBranchChoices(const std::vector<Json> &branches);
 // "Şube" of the document editors: "Firma Geneli / Otomatik" (no branch) first, then the branches.
-std::vector<AccountingChoice> edocCompanyWideBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> edocCompanyWideBranchChoices(const std::vector<Json> &branches);
 // Every warehouse with an id, whatever its status: warehouseName, name or code ("-").
-std::vector<AccountingChoice> edocWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> edocWarehouseChoices(const std::vector<Json> &warehouses);
 
 // What a choice field shows of the editor's chosen value: the value when some choice stands for
 // it, else none (the editor keeps its value and sends it unless the user picks another).
-std::optional<QString> edocShownChoice(const std::vector<AccountingChoice> &choices,
+std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices,
                                        const std::optional<QString> &chosen);
 
 // A typed figure as a body sends it: 2,5 as 2.5, and 100 as 100, not 100.0.
@@ -69,7 +69,7 @@ std::optional<double> edocTypedRate(const QString &typed);
 enum class EdocDraftField { Account, Rate, Line };
 struct EdocDraftProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     EdocDraftField field = EdocDraftField::Account;
     int line = -1;
     InvoiceLineField lineField = InvoiceLineField::None;
@@ -79,7 +79,7 @@ struct EdocDraftProblem
 // that reads and is above 0.
 std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
                                                   const QString &accountMessage);
-EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const AccountingWarning &warning);
+EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const FormWarning &warning);
 
 // A document's notes as its editor opens them: the first is edited, the later ones are kept
 // aside and sent back as they came.
@@ -119,6 +119,6 @@ enum class EdocStatusTone { Done, Posted, Failed, Closed, Waiting };
 EdocStatusTone edocStatusTone(const QString &status);
 
 // The filter's "Durum": "Tüm Durumlar" (no value) first, then each code by its label.
-std::vector<AccountingChoice> edocStatusFilterChoices(const QStringList &codes);
+std::vector<FormChoice> edocStatusFilterChoices(const QStringList &codes);
 
 } // namespace korvane

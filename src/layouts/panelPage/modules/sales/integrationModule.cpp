@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
@@ -38,7 +38,7 @@ QString tint(const QColor &colour, int alpha)
 
 QLabel *textLabel(const QString &text, int size, int weight, bool secondary, QWidget *parent, const QString &name = QString())
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setWordWrap(true);
     if (!name.isEmpty())
         label->setObjectName(name);
@@ -169,7 +169,7 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("integrationModule"));
-    setStyleSheet(accountingStyleSheet(this));
+    setStyleSheet(moduleStyleSheet(this));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -218,7 +218,7 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
 void IntegrationModule::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    keepAccountingLook(this, event);
+    keepModuleLook(this, event);
 }
 
 void IntegrationModule::rebuildStatus()

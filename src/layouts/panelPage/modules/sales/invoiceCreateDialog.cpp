@@ -3,10 +3,10 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,14 +23,14 @@ namespace {
 
 QString comboValueOr(const QComboBox *combo, const QString &fallback)
 {
-    return accountingComboValue(combo).value_or(fallback);
+    return formComboValue(combo).value_or(fallback);
 }
 
-void showChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices, const QString &value)
+void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const QString &value)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker quiet(combo);
-    accountingSelectValue(combo, value);
+    formSelectValue(combo, value);
 }
 
 FormDialogOptions createOptions()
@@ -44,10 +44,10 @@ FormDialogOptions createOptions()
     options.fitHeight = 660; // the lines grow the dialog until it scrolls
     options.saveText = QStringLiteral("Taslağı Oluştur");
     options.busyText = QStringLiteral("Oluşturuluyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::PostAdd, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::PostAdd, Qt::white);
     options.saveName = QStringLiteral("invoiceCreateSave");
     options.cancelName = QStringLiteral("invoiceCreateCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     // A draft is quick to type again: neither "Vazgeç" nor Escape asks before dropping it.
     options.cancelAsks = false;
     options.escapeAsks = false;
@@ -65,11 +65,11 @@ InvoiceHeaderFields::InvoiceHeaderFields(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
-    grid->addWidget(accountingDropdown(QStringLiteral("Belge Tipi"), invoiceDocumentTypeChoices(), &m_documentType, this),
+    grid->addWidget(formDropdown(QStringLiteral("Belge Tipi"), invoiceDocumentTypeChoices(), &m_documentType, this),
                     0, 0, Qt::AlignBottom);
-    grid->addWidget(accountingDropdown(QStringLiteral("Profil"), {}, &m_profile, this), 0, 1, Qt::AlignBottom);
-    grid->addWidget(accountingDropdown(QStringLiteral("Fatura Tipi"), {}, &m_invoiceType, this), 1, 0, Qt::AlignBottom);
-    m_prefix = accountingTextField(QStringLiteral("Belge Prefix"),
+    grid->addWidget(formDropdown(QStringLiteral("Profil"), {}, &m_profile, this), 0, 1, Qt::AlignBottom);
+    grid->addWidget(formDropdown(QStringLiteral("Fatura Tipi"), {}, &m_invoiceType, this), 1, 0, Qt::AlignBottom);
+    m_prefix = formTextField(QStringLiteral("Belge Prefix"),
                                    QStringLiteral("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"),
                                    "invoicePrefix", this);
     grid->addWidget(m_prefix, 1, 1, Qt::AlignBottom);
@@ -102,7 +102,7 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    form->addWidget(accountingDropdown(QStringLiteral("Cari"), {}, &m_account, content));
+    form->addWidget(formDropdown(QStringLiteral("Cari"), {}, &m_account, content));
     m_account->setObjectName(QStringLiteral("invoiceAccount"));
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
     m_account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -118,12 +118,12 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     m_lines = new InvoiceLineList(std::move(lines), content);
     form->addWidget(m_lines);
 
-    m_note = accountingTextField(QStringLiteral("Fatura Notu"), QStringLiteral("Opsiyonel not"), "invoiceNote", content, 2);
+    m_note = formTextField(QStringLiteral("Fatura Notu"), QStringLiteral("Opsiyonel not"), "invoiceNote", content, 2);
     form->addWidget(m_note);
     form->addStretch(1);
 
     // The first active account is chosen and one line is there when the dialog opens.
-    const std::vector<AccountingChoice> accounts = invoiceAccountChoices(controller.accounts.get());
+    const std::vector<FormChoice> accounts = invoiceAccountChoices(controller.accounts.get());
     if (!accounts.empty())
         m_accountId = accounts.front().value;
     fillAccounts();
@@ -131,7 +131,7 @@ InvoiceCreateDialog::InvoiceCreateDialog(PanelController &controller, QWidget *c
     addLine();
 
     connect(m_account, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = accountingComboValue(m_account))
+        if (const std::optional<QString> id = formComboValue(m_account))
             chooseAccount(*id);
     });
     connect(m_headerFields, &InvoiceHeaderFields::documentTypeChanged, this, &InvoiceCreateDialog::changeDocumentType);
@@ -225,8 +225,8 @@ void InvoiceCreateDialog::setProduct(int index, const std::optional<QString> &pr
 
 void InvoiceCreateDialog::fillAccounts()
 {
-    const std::vector<AccountingChoice> choices = invoiceAccountChoices(controller().accounts.get());
-    accountingFillChoices(m_account, choices);
+    const std::vector<FormChoice> choices = invoiceAccountChoices(controller().accounts.get());
+    formFillChoices(m_account, choices);
     const QSignalBlocker quiet(m_account);
     // An account no longer offered shows no choice; the dialog keeps it until another is picked.
     const std::optional<QString> shown = edocShownChoice(choices, m_accountId);

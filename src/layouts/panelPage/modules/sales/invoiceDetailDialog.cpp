@@ -3,7 +3,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelIcons.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 
 #include <QHBoxLayout>
@@ -32,9 +32,9 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
     setObjectName(QStringLiteral("invoiceDetailDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_texts.title);
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
 
-    const AccountingDialogLayout shape = accountingDialogLayout(card(), m_texts.title, 14, 600, 8, 12);
+    const DialogCardLayout shape = dialogCardLayout(card(), m_texts.title, 14, 600, 8, 12);
     m_title = named(shape.heading, "invoiceDetailTitle");
     QWidget *content = shape.content;
     QVBoxLayout *form = shape.form;
@@ -55,7 +55,7 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
     auto *cloud = new QLabel(providerCard);
     cloud->setPixmap(panelIcon(PanelIconKind::CloudUpload, QColor::fromRgba(kProviderBlue)).pixmap(22, 22));
     providerRow->addWidget(cloud, 0, Qt::AlignTop);
-    m_provider = named(accountingText(m_texts.provider, 13, QFont::DemiBold, true, providerCard), "invoiceProviderLine");
+    m_provider = named(moduleText(m_texts.provider, 13, QFont::DemiBold, true, providerCard), "invoiceProviderLine");
     m_provider->setWordWrap(true);
     providerRow->addWidget(m_provider, 1);
     cardColumn(providerCard)->addLayout(providerRow);
@@ -68,23 +68,23 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
         auto *row = new QHBoxLayout;
         auto *left = new QVBoxLayout;
         left->setSpacing(3);
-        QLabel *name = accountingText(line.name, 14, QFont::Bold, false, lineCard);
+        QLabel *name = moduleText(line.name, 14, QFont::Bold, false, lineCard);
         name->setWordWrap(true);
         left->addWidget(name);
-        left->addWidget(accountingText(line.figures, 12, QFont::Normal, true, lineCard));
+        left->addWidget(moduleText(line.figures, 12, QFont::Normal, true, lineCard));
         row->addLayout(left, 1);
-        row->addWidget(named(accountingText(line.amount, 14, QFont::Bold, false, lineCard), "invoiceDetailLineAmount"), 0,
+        row->addWidget(named(moduleText(line.amount, 14, QFont::Bold, false, lineCard), "invoiceDetailLineAmount"), 0,
                        Qt::AlignVCenter);
         cardColumn(lineCard)->addLayout(row);
         form->addWidget(lineCard);
     }
 
     for (const QString &total : {m_texts.subtotal, m_texts.taxTotal}) {
-        QLabel *label = accountingText(total, 14, QFont::DemiBold, false, content);
+        QLabel *label = moduleText(total, 14, QFont::DemiBold, false, content);
         label->setAlignment(Qt::AlignRight);
         form->addWidget(label);
     }
-    m_grandTotal = named(accountingText(m_texts.grandTotal, 15, QFont::ExtraBold, false, content), "invoiceGrandTotal");
+    m_grandTotal = named(moduleText(m_texts.grandTotal, 15, QFont::ExtraBold, false, content), "invoiceGrandTotal");
     m_grandTotal->setAlignment(Qt::AlignRight);
     m_grandTotal->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(tone::emerald500).name()));

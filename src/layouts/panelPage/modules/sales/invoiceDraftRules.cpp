@@ -150,12 +150,12 @@ QString invoiceProductLabel(const Json &product)
            + QStringLiteral(" • Toplam stok: ") + panelNumber(jsonMember(product, "totalStockQuantity"));
 }
 
-std::vector<AccountingChoice> invoiceProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> invoiceProductChoices(const std::vector<Json> &products)
 {
     return edocChoicesOf(products, &invoiceProductLabel);
 }
 
-std::vector<AccountingChoice> invoiceAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> invoiceAccountChoices(const std::vector<Json> &accounts)
 {
     return edocChoicesOf(edocActiveRecords(accounts), [](const Json &account) {
         return panelMapValue(account, {QStringLiteral("accountName"), QStringLiteral("name")});

@@ -6,7 +6,7 @@
 // is refused, and the body that is sent.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
 
 #include <QString>
@@ -59,9 +59,9 @@ InvoiceLineInput invoiceLineWithMode(InvoiceLineInput line, bool manual, const s
 
 // "Ürün Kartı": code " • " name " • Toplam stok: " stock ("-" when unknown), for its id.
 QString invoiceProductLabel(const Json &product);
-std::vector<AccountingChoice> invoiceProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> invoiceProductChoices(const std::vector<Json> &products);
 // "Cari": the active accounts with an id, each by accountName, else name, else "-".
-std::vector<AccountingChoice> invoiceAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> invoiceAccountChoices(const std::vector<Json> &accounts);
 
 // The dialog as typed and chosen.
 struct InvoiceDraftInput
@@ -79,7 +79,7 @@ enum class InvoiceLineField { None, Product, Code, Name, Unit, Quantity, UnitPri
 
 struct InvoiceDraftProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     int line = -1; // -1: not about one line
     InvoiceLineField field = InvoiceLineField::None;
     bool operator==(const InvoiceDraftProblem &) const = default;

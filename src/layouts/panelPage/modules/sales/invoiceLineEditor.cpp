@@ -4,7 +4,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,7 +76,7 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
     m_remove->setIconSize(QSize(18, 18));
     m_remove->setCursor(Qt::PointingHandCursor);
 
-    m_productBox = accountingDropdown(m_shape.productLabel, {}, &m_product, this);
+    m_productBox = formDropdown(m_shape.productLabel, {}, &m_product, this);
     m_product->setObjectName(QStringLiteral("invoiceLineProduct"));
     // Long labels are cut, not allowed to widen the dialog.
     m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -86,20 +86,20 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
     QWidget *texts = this;
     if (!m_shape.productChoice)
         texts = m_manualBox = new QWidget(this);
-    m_code = accountingTextField(m_shape.codeLabel, QStringLiteral("Opsiyonel"), "invoiceLineCode", texts);
-    m_name = accountingTextField(m_shape.nameLabel, m_shape.nameHint, "invoiceLineName", texts);
-    m_unit = accountingTextField(m_shape.unitLabel, m_shape.unitHint, "invoiceLineUnit", texts);
-    m_quantity = accountingTextField(m_shape.quantityLabel, QStringLiteral("1"), "invoiceLineQuantity", this, 1,
+    m_code = formTextField(m_shape.codeLabel, QStringLiteral("Opsiyonel"), "invoiceLineCode", texts);
+    m_name = formTextField(m_shape.nameLabel, m_shape.nameHint, "invoiceLineName", texts);
+    m_unit = formTextField(m_shape.unitLabel, m_shape.unitHint, "invoiceLineUnit", texts);
+    m_quantity = formTextField(m_shape.quantityLabel, QStringLiteral("1"), "invoiceLineQuantity", this, 1,
                                      PanelKeyboardType::number);
-    m_unitPrice = accountingTextField(m_shape.priceLabel, m_shape.priceHint, "invoiceLineUnitPrice", this, 1,
+    m_unitPrice = formTextField(m_shape.priceLabel, m_shape.priceHint, "invoiceLineUnitPrice", this, 1,
                                       PanelKeyboardType::number);
-    m_discount = accountingTextField(QStringLiteral("İskonto %"), QStringLiteral("0"), "invoiceLineDiscount", this, 1,
+    m_discount = formTextField(QStringLiteral("İskonto %"), QStringLiteral("0"), "invoiceLineDiscount", this, 1,
                                      PanelKeyboardType::number);
-    m_vat = accountingTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
+    m_vat = formTextField(QStringLiteral("KDV %"), QStringLiteral("20"), "invoiceLineVat", this, 1,
                                 PanelKeyboardType::number);
-    m_withholding = accountingTextField(m_shape.withholdingLabel, QStringLiteral("20"), "invoiceLineWithholding", this,
+    m_withholding = formTextField(m_shape.withholdingLabel, QStringLiteral("20"), "invoiceLineWithholding", this,
                                         1, PanelKeyboardType::number);
-    m_minimum = accountingTextField(m_shape.minimumLabel, QStringLiteral("1"), "invoiceLineMinimum", this, 1,
+    m_minimum = formTextField(m_shape.minimumLabel, QStringLiteral("1"), "invoiceLineMinimum", this, 1,
                                     PanelKeyboardType::number);
     m_minimum->hide();
     if (m_shape.service)
@@ -123,7 +123,7 @@ InvoiceLineEditor::InvoiceLineEditor(const InvoiceLineEditorShape &shape, const 
         Q_EMIT modeChanged(true);
     });
     connect(m_remove, &QToolButton::clicked, this, &InvoiceLineEditor::removeRequested);
-    connect(m_product, &QComboBox::activated, this, [this] { Q_EMIT productChosen(accountingComboValue(m_product)); });
+    connect(m_product, &QComboBox::activated, this, [this] { Q_EMIT productChosen(formComboValue(m_product)); });
     for (PanelTextField *field :
          {m_code, m_name, m_unit, m_quantity, m_unitPrice, m_discount, m_vat, m_withholding, m_minimum})
         connect(field, &PanelTextField::textChanged, this, &InvoiceLineEditor::edited);
@@ -147,7 +147,7 @@ void InvoiceLineEditor::layOutInvoiceLine(QVBoxLayout *column)
     texts->addWidget(m_code, 2, Qt::AlignBottom);
     texts->addWidget(m_name, 4, Qt::AlignBottom);
     texts->addWidget(m_unit, 2, Qt::AlignBottom);
-    m_manualNote = accountingText(QStringLiteral("Elle girilen satır ürün kartı veya stok kaydı oluşturmaz; yalnız bu "
+    m_manualNote = moduleText(QStringLiteral("Elle girilen satır ürün kartı veya stok kaydı oluşturmaz; yalnız bu "
                                                  "faturada kullanılır."),
                                   12, QFont::Normal, true, m_manualBox);
     m_manualNote->setObjectName(QStringLiteral("invoiceLineManualNote"));
@@ -285,7 +285,7 @@ void InvoiceLineEditor::showMode()
 
 void InvoiceLineEditor::fillProducts()
 {
-    accountingFillChoices(m_product, m_shape.choices(m_products));
+    formFillChoices(m_product, m_shape.choices(m_products));
     const QSignalBlocker quiet(m_product);
     int found = m_productId ? m_product->findData(*m_productId) : -1;
     // A product that is not offered shows no selection (not the first entry), or, where the
@@ -305,15 +305,15 @@ InvoiceLineList::InvoiceLineList(Options options, QWidget *parent) : QWidget(par
     column->setSpacing(10);
     QHBoxLayout *head = nullptr;
     column->addWidget(row(this, &head));
-    QLabel *heading = accountingText(m_options.heading, 15, QFont::ExtraBold, false, this);
+    QLabel *heading = moduleText(m_options.heading, 15, QFont::ExtraBold, false, this);
     heading->setObjectName(m_options.headingName);
     head->addWidget(heading, 1);
     if (!m_options.summaryName.isEmpty()) {
-        m_summary = accountingText(QString(), 14, QFont::ExtraBold, false, this);
+        m_summary = moduleText(QString(), 14, QFont::ExtraBold, false, this);
         m_summary->setObjectName(m_options.summaryName);
         head->addWidget(m_summary);
     }
-    m_add = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+    m_add = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
                             m_options.addText, this);
     m_add->setObjectName(m_options.addName);
     m_add->setProperty("panelButton", m_options.addStyle);

@@ -55,7 +55,7 @@ struct InvoiceLineEditorShape
     QString productPlaceholder; // shown by a choice without a hand-entry entry while none is chosen
     // The choices of the product field, for the loaded products; a dialog whose labels follow its
     // own state (the stock of a chosen warehouse) gives a function that reads that state.
-    std::function<std::vector<AccountingChoice>(const std::vector<Json> &)> choices = &invoiceProductChoices;
+    std::function<std::vector<FormChoice>(const std::vector<Json> &)> choices = &invoiceProductChoices;
     // The caption of the code input (a marketplace line's external SKU).
     QString codeLabel = QStringLiteral("Ürün Kodu");
     // With `productChoice`: the five inputs side by side from this width, else one under another.

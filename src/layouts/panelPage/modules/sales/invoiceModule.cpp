@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
@@ -32,7 +32,7 @@ ModuleListOptions invoiceListOptions()
     ModuleListOptions options = moduleListOptions(QStringLiteral("invoiceModule"),
                                                   workspaceGlyph(WorkspaceGlyph::Receipt, accent()), kEmptyTitle,
                                                   kEmptyMessage);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("invoiceEmpty");
     return options;
 }

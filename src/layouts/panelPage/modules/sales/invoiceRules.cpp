@@ -70,9 +70,9 @@ SmartTableColumn column(const QString &key, const QString &label, qreal width, Q
     return c;
 }
 
-void appendCurrent(std::vector<AccountingChoice> &choices, const QString &current, const QString &prefix)
+void appendCurrent(std::vector<FormChoice> &choices, const QString &current, const QString &prefix)
 {
-    for (const AccountingChoice &choice : choices) {
+    for (const FormChoice &choice : choices) {
         if (choice.value == current)
             return;
     }
@@ -247,14 +247,14 @@ InvoiceHeader invoiceHeaderWithInvoiceType(InvoiceHeader header, const QString &
     return header;
 }
 
-std::vector<AccountingChoice> invoiceDocumentTypeChoices()
+std::vector<FormChoice> invoiceDocumentTypeChoices()
 {
     return {{QStringLiteral("E-Fatura"), kEfatura}, {QStringLiteral("E-Arşiv"), kEarsiv}};
 }
 
-std::vector<AccountingChoice> invoiceProfileChoices(const QString &documentType, const QString &currentProfile)
+std::vector<FormChoice> invoiceProfileChoices(const QString &documentType, const QString &currentProfile)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     if (documentType == kEarsiv)
         choices = {{QStringLiteral("E-Arşiv Fatura"), kEarsiv}};
     else
@@ -264,9 +264,9 @@ std::vector<AccountingChoice> invoiceProfileChoices(const QString &documentType,
     return choices;
 }
 
-std::vector<AccountingChoice> invoiceTypeChoices(const QString &currentType)
+std::vector<FormChoice> invoiceTypeChoices(const QString &currentType)
 {
-    std::vector<AccountingChoice> choices = {{QStringLiteral("Satış"), QStringLiteral("SATIS")},
+    std::vector<FormChoice> choices = {{QStringLiteral("Satış"), QStringLiteral("SATIS")},
                                              {QStringLiteral("İade"), QStringLiteral("IADE")},
                                              {QStringLiteral("İstisna"), QStringLiteral("ISTISNA")},
                                              {QStringLiteral("Tevkifat"), QStringLiteral("TEVKIFAT")}};

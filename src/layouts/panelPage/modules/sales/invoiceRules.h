@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -58,12 +58,12 @@ InvoiceHeader invoiceHeaderWithProfile(InvoiceHeader header, const QString &prof
 InvoiceHeader invoiceHeaderWithInvoiceType(InvoiceHeader header, const QString &invoiceType);
 
 // "Belge Tipi": E-Fatura, E-Arşiv.
-std::vector<AccountingChoice> invoiceDocumentTypeChoices();
+std::vector<FormChoice> invoiceDocumentTypeChoices();
 // "Profil" for the document type; a current profile outside them is appended as
 // "Mevcut Profil: …", so that a stored value is always shown.
-std::vector<AccountingChoice> invoiceProfileChoices(const QString &documentType, const QString &currentProfile);
+std::vector<FormChoice> invoiceProfileChoices(const QString &documentType, const QString &currentProfile);
 // "Fatura Tipi": Satış, İade, İstisna, Tevkifat, and "Mevcut Tip: …" for any other current type.
-std::vector<AccountingChoice> invoiceTypeChoices(const QString &currentType);
+std::vector<FormChoice> invoiceTypeChoices(const QString &currentType);
 
 // ---- Detail ----
 

@@ -5,7 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
@@ -27,10 +27,10 @@ FormDialogOptions connectionOptions()
     options.shape = formDialogShape(480, 520);
     options.saveText = QStringLiteral("Bağlantıyı Oluştur");
     options.busyText = QStringLiteral("Oluşturuluyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Add, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Add, Qt::white);
     options.saveName = QStringLiteral("marketplaceConnectionSave");
     options.cancelName = QStringLiteral("marketplaceConnectionCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.lockTexts = false;
     return options;
@@ -48,10 +48,10 @@ FormDialogOptions importOptions()
     options.fitHeight = 640;
     options.saveText = QStringLiteral("Siparişi İçe Aktar");
     options.busyText = QStringLiteral("Aktarılıyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("marketplaceImportSave");
     options.cancelName = QStringLiteral("marketplaceImportCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
     options.cancelAsks = false;
     options.escapeAsks = false;
@@ -88,11 +88,11 @@ MarketplaceConnectionDialog::MarketplaceConnectionDialog(PanelController &contro
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     form->addWidget(edocFormDropdown(QStringLiteral("Pazaryeri / Kanal"), "marketplaceProvider", &m_provider, content));
-    accountingFillChoices(m_provider, marketplaceProviderChoices());
-    accountingSelectValue(m_provider, MarketplaceConnectionInput().provider);
-    m_name = accountingTextField(QStringLiteral("Bağlantı Adı *"), QStringLiteral("Ana Trendyol Mağazası"),
+    formFillChoices(m_provider, marketplaceProviderChoices());
+    formSelectValue(m_provider, MarketplaceConnectionInput().provider);
+    m_name = formTextField(QStringLiteral("Bağlantı Adı *"), QStringLiteral("Ana Trendyol Mağazası"),
                                  "marketplaceConnectionName", content);
-    m_merchant = accountingTextField(QStringLiteral("Mağaza / Satıcı Kodu"), QStringLiteral("Opsiyonel"),
+    m_merchant = formTextField(QStringLiteral("Mağaza / Satıcı Kodu"), QStringLiteral("Opsiyonel"),
                                      "marketplaceMerchantCode", content);
     form->addWidget(m_name);
     form->addWidget(m_merchant);
@@ -110,7 +110,7 @@ MarketplaceConnectionInput MarketplaceConnectionDialog::input() const
 {
     MarketplaceConnectionInput input;
     // Choosing nothing is "OTHER".
-    input.provider = accountingComboValue(m_provider).value_or(QStringLiteral("OTHER"));
+    input.provider = formComboValue(m_provider).value_or(QStringLiteral("OTHER"));
     input.name = m_name->text();
     input.merchantCode = m_merchant->text();
     return input;
@@ -124,7 +124,7 @@ QStringList MarketplaceConnectionDialog::formState() const
 
 std::optional<FormProblem> MarketplaceConnectionDialog::formProblem() const
 {
-    if (const std::optional<AccountingWarning> problem = marketplaceConnectionProblem(input()))
+    if (const std::optional<FormWarning> problem = marketplaceConnectionProblem(input()))
         return FormProblem{problem->title, problem->message, m_name};
     return std::nullopt;
 }
@@ -148,9 +148,9 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     m_connection->setPlaceholderText(QStringLiteral("Bağlantı seçin"));
     QWidget *account = edocFormDropdown(QStringLiteral("Sipariş Carisi *"), "marketplaceImportAccount", &m_account, content);
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
-    m_externalId = accountingTextField(QStringLiteral("Harici Sipariş ID *"), QStringLiteral("MP-ORDER-123"),
+    m_externalId = formTextField(QStringLiteral("Harici Sipariş ID *"), QStringLiteral("MP-ORDER-123"),
                                        "marketplaceImportExternalId", content);
-    m_orderNo = accountingTextField(QStringLiteral("Sipariş No"), QStringLiteral("Opsiyonel"), "marketplaceImportOrderNo",
+    m_orderNo = formTextField(QStringLiteral("Sipariş No"), QStringLiteral("Opsiyonel"), "marketplaceImportOrderNo",
                                     content);
     QWidget *payment = edocFormDropdown(QStringLiteral("Ödeme Durumu"), "marketplaceImportPaymentStatus",
                                         &m_paymentStatus, content);
@@ -170,8 +170,8 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     auto *totalCard = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totalCard->setObjectName(QStringLiteral("marketplaceImportTotalCard"));
     auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(accountingText(QStringLiteral("Sipariş Toplamı"), 13, QFont::DemiBold, true, totalCard), 1);
-    m_total = accountingText(QString(), 18, QFont::Bold, false, totalCard);
+    totalRow->addWidget(moduleText(QStringLiteral("Sipariş Toplamı"), 13, QFont::DemiBold, true, totalCard), 1);
+    m_total = moduleText(QString(), 18, QFont::Bold, false, totalCard);
     m_total->setObjectName(QStringLiteral("marketplaceImportTotal"));
     totalRow->addWidget(m_total);
     cardColumn(totalCard)->addLayout(totalRow);
@@ -185,11 +185,11 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     fillChoices();
     refreshTotal();
 
-    connect(m_connection, &QComboBox::activated, this, [this] { chooseConnection(accountingComboValue(m_connection)); });
-    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(accountingComboValue(m_account)); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+    connect(m_connection, &QComboBox::activated, this, [this] { chooseConnection(formComboValue(m_connection)); });
+    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_account)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(m_paymentStatus, &QComboBox::activated, this,
-            [this] { choosePaymentStatus(accountingComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
+            [this] { choosePaymentStatus(formComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
     connect(m_lines, &InvoiceLineList::addRequested, this, &MarketplaceImportOrderDialog::addLine);
     connect(m_lines, &InvoiceLineList::productChosen, this, &MarketplaceImportOrderDialog::setProduct);
     connect(m_lines, &InvoiceLineList::edited, this, &MarketplaceImportOrderDialog::refreshTotal);

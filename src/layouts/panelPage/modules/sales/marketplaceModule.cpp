@@ -5,9 +5,9 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
 
@@ -33,7 +33,7 @@ ModuleListOptions listOptions(const QString &name, WorkspaceGlyph glyph, const Q
                               const QString &emptyMessage)
 {
     ModuleListOptions options = moduleListOptions(name, workspaceGlyph(glyph, accent()), emptyTitle, emptyMessage);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = name + QStringLiteral("Empty");
     return options;
 }
@@ -111,7 +111,7 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_tabs = new SystemOpsTabs(kOrdersTab, {{kOrdersTab, QStringLiteral("Siparişler")},
+    m_tabs = new ModuleTabStrip(kOrdersTab, {{kOrdersTab, QStringLiteral("Siparişler")},
                                             {kConnectionsTab, QStringLiteral("Bağlantılar")}},
                                [this](const QString &key) {
                                    choose(key == kConnectionsTab ? Tab::Connections : Tab::Orders);

@@ -27,7 +27,7 @@ class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelStatusBadge;
-class SystemOpsTabs;
+class ModuleTabStrip;
 
 // One connection: provider and name, the shop or seller code, the status as stored.
 class MarketplaceConnectionCard : public PanelCard
@@ -93,7 +93,7 @@ public:
     PanelModuleHeader *header() const { return m_header; }
     QPushButton *connectionButton() const { return m_newConnection; }
     PanelPrimaryButton *importButton() const { return m_import; }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     QLabel *infoLabel() const { return m_info; }
     ModuleListScreen *orderList() const { return m_orders; }
     ModuleListScreen *connectionList() const { return m_connections; }
@@ -115,7 +115,7 @@ private:
     PanelModuleHeader *m_header = nullptr;
     QPushButton *m_newConnection = nullptr;
     PanelPrimaryButton *m_import = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     QLabel *m_info = nullptr;
     ModuleListScreen *m_orders = nullptr;
     ModuleListScreen *m_connections = nullptr;

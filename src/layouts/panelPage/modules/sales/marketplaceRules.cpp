@@ -77,17 +77,17 @@ QString marketplacePaymentStatusText(const Json &paymentStatus)
     return salesStatusText(paymentStatuses(), text(paymentStatus));
 }
 
-std::vector<AccountingChoice> marketplaceProviderChoices()
+std::vector<FormChoice> marketplaceProviderChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const auto &[code, label] : providers())
         choices.push_back({label, code});
     return choices;
 }
 
-std::vector<AccountingChoice> marketplacePaymentStatusChoices()
+std::vector<FormChoice> marketplacePaymentStatusChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const auto &[code, label] : paymentStatuses())
         choices.push_back({label, code});
     return choices;
@@ -126,10 +126,10 @@ bool marketplaceConversionOffered(const Json &order, bool canManage)
            && jsonMember(order, "status") != Json("CANCELLED");
 }
 
-std::optional<AccountingWarning> marketplaceConnectionProblem(const MarketplaceConnectionInput &input)
+std::optional<FormWarning> marketplaceConnectionProblem(const MarketplaceConnectionInput &input)
 {
     if (input.name.trimmed().size() < 2)
-        return AccountingWarning{QStringLiteral("Bağlantı Adı Gerekli"),
+        return FormWarning{QStringLiteral("Bağlantı Adı Gerekli"),
                                  QStringLiteral("Bağlantı için anlaşılır bir ad yazın.")};
     return std::nullopt;
 }
@@ -145,7 +145,7 @@ Json marketplaceConnectionBody(const MarketplaceConnectionInput &input)
     return body;
 }
 
-std::vector<AccountingChoice> marketplaceConnectionChoices(const std::vector<Json> &connections)
+std::vector<FormChoice> marketplaceConnectionChoices(const std::vector<Json> &connections)
 {
     return edocChoicesOf(connections, [](const Json &connection) {
         return marketplaceProviderText(jsonMember(connection, "provider")) + QStringLiteral(" • ")
@@ -153,25 +153,25 @@ std::vector<AccountingChoice> marketplaceConnectionChoices(const std::vector<Jso
     });
 }
 
-std::vector<AccountingChoice> marketplaceAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> marketplaceAccountChoices(const std::vector<Json> &accounts)
 {
     return edocChoicesOf(accounts, &erpAccountDisplayName);
 }
 
-std::vector<AccountingChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
-    for (AccountingChoice &choice : edocChoicesOf(warehouses, [](const Json &warehouse) {
+    std::vector<FormChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
+    for (FormChoice &choice : edocChoicesOf(warehouses, [](const Json &warehouse) {
              return text(jsonMember(warehouse, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(warehouse, "name"));
          }))
         choices.push_back(std::move(choice));
     return choices;
 }
 
-std::vector<AccountingChoice> marketplaceProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> marketplaceProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Elle Ürün Gir"), std::nullopt}};
-    for (AccountingChoice &choice : edocChoicesOf(products, &salesProductLabel))
+    std::vector<FormChoice> choices{{QStringLiteral("Elle Ürün Gir"), std::nullopt}};
+    for (FormChoice &choice : edocChoicesOf(products, &salesProductLabel))
         choices.push_back(std::move(choice));
     return choices;
 }
@@ -226,7 +226,7 @@ double marketplaceOrderGrand(const std::vector<InvoiceLineInput> &lines)
 
 std::optional<MarketplaceImportProblem> marketplaceImportProblem(const MarketplaceImportInput &input)
 {
-    const AccountingWarning missing{QStringLiteral("Eksik Bilgi"),
+    const FormWarning missing{QStringLiteral("Eksik Bilgi"),
                                     QStringLiteral("Pazaryeri bağlantısı, cari ve harici sipariş ID zorunludur.")};
     if (!input.connectionId || input.connectionId->isEmpty())
         return MarketplaceImportProblem{missing, MarketplaceImportField::Connection};

@@ -6,7 +6,7 @@
 // connection's check and body, and the order import: its choices, lines, total, checks and body.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
@@ -26,9 +26,9 @@ QString marketplaceStatusText(const Json &status);
 QString marketplacePaymentStatusText(const Json &paymentStatus);
 
 // "Pazaryeri / Kanal": the eight providers in their order.
-std::vector<AccountingChoice> marketplaceProviderChoices();
+std::vector<FormChoice> marketplaceProviderChoices();
 // "Ödeme Durumu": "Ödendi", "Ödeme Bekleniyor", "İade Edildi", "Kısmi İade".
-std::vector<AccountingChoice> marketplacePaymentStatusChoices();
+std::vector<FormChoice> marketplacePaymentStatusChoices();
 
 // ---- Cards ----
 
@@ -66,20 +66,20 @@ struct MarketplaceConnectionInput
     QString merchantCode;
 };
 // "Bağlantı Adı Gerekli" for a name shorter than 2 characters once trimmed.
-std::optional<AccountingWarning> marketplaceConnectionProblem(const MarketplaceConnectionInput &input);
+std::optional<FormWarning> marketplaceConnectionProblem(const MarketplaceConnectionInput &input);
 // provider, name trimmed, merchantCode trimmed (null when blank), settings {}.
 Json marketplaceConnectionBody(const MarketplaceConnectionInput &input);
 
 // ---- Order import ----
 
 // "Pazaryeri Bağlantısı *": provider " • " name, for every connection with an id.
-std::vector<AccountingChoice> marketplaceConnectionChoices(const std::vector<Json> &connections);
+std::vector<FormChoice> marketplaceConnectionChoices(const std::vector<Json> &connections);
 // "Sipariş Carisi *": every account with an id by erpAccountDisplayName, whatever its type.
-std::vector<AccountingChoice> marketplaceAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> marketplaceAccountChoices(const std::vector<Json> &accounts);
 // "Sipariş Deposu": "Depo Seçilmedi" (none), then code " • " name.
-std::vector<AccountingChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses);
 // "Korvane Ürünü (opsiyonel)": "Elle Ürün Gir" (none), then code " • " name.
-std::vector<AccountingChoice> marketplaceProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> marketplaceProductChoices(const std::vector<Json> &products);
 
 // A new line: no product, unit "C62", quantity "1", price "0", VAT "20".
 InvoiceLineInput marketplaceNewLine();
@@ -109,7 +109,7 @@ double marketplaceOrderGrand(const std::vector<InvoiceLineInput> &lines);
 enum class MarketplaceImportField { Connection, Account, ExternalId, Line };
 struct MarketplaceImportProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     MarketplaceImportField field = MarketplaceImportField::Connection;
     int line = -1;
     InvoiceLineField lineField = InvoiceLineField::None;

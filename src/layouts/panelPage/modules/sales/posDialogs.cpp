@@ -2,7 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
 #include <QComboBox>
@@ -13,7 +13,7 @@ namespace korvane {
 namespace {
 
 FormDialogOptions smallForm(const QString &name, const QString &title, int width, const QString &saveText,
-                            const QString &busyText, AccountingGlyph glyph)
+                            const QString &busyText, ModuleGlyph glyph)
 {
     FormDialogOptions options;
     options.objectName = name + QStringLiteral("Dialog");
@@ -22,10 +22,10 @@ FormDialogOptions smallForm(const QString &name, const QString &title, int width
     options.shape = formDialogShape(width, 460);
     options.saveText = saveText;
     options.busyText = busyText;
-    options.saveIcon = accountingGlyph(glyph, Qt::white);
+    options.saveIcon = moduleGlyph(glyph, Qt::white);
     options.saveName = name + QStringLiteral("Save");
     options.cancelName = name + QStringLiteral("Cancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     return options;
 }
@@ -37,21 +37,21 @@ FormDialogOptions smallForm(const QString &name, const QString &title, int width
 PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
                  smallForm(QStringLiteral("posTerminal"), QStringLiteral("Yeni POS Terminali"), 500,
-                           QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."), AccountingGlyph::Add),
+                           QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::Add),
                  context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     form->addWidget(edocFormDropdown(QStringLiteral("Satış Deposu *"), "posTerminalWarehouse", &m_warehouse, content));
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    m_code = accountingTextField(QStringLiteral("Terminal Kodu *"), QStringLiteral("KASA-01"), "posTerminalCode", content);
-    m_name = accountingTextField(QStringLiteral("Terminal Adı *"), QStringLiteral("Merkez Mağaza Kasa 1"),
+    m_code = formTextField(QStringLiteral("Terminal Kodu *"), QStringLiteral("KASA-01"), "posTerminalCode", content);
+    m_name = formTextField(QStringLiteral("Terminal Adı *"), QStringLiteral("Merkez Mağaza Kasa 1"),
                                  "posTerminalName", content);
     form->addWidget(m_code);
     form->addWidget(m_name);
     form->addStretch(1);
     fillWarehouses();
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(&controller.warehouses, &ObservableBase::changed, this, &PosTerminalDialog::fillWarehouses);
     markClean();
 }
@@ -77,7 +77,7 @@ void PosTerminalDialog::chooseWarehouse(const std::optional<QString> &warehouseI
 
 void PosTerminalDialog::fillWarehouses()
 {
-    accountingFillChoices(m_warehouse, posWarehouseChoices(controller().warehouses.get()));
+    formFillChoices(m_warehouse, posWarehouseChoices(controller().warehouses.get()));
     const QSignalBlocker quiet(m_warehouse);
     m_warehouse->setCurrentIndex(m_warehouseId ? m_warehouse->findData(*m_warehouseId) : -1);
 }
@@ -90,7 +90,7 @@ QStringList PosTerminalDialog::formState() const
 std::optional<FormProblem> PosTerminalDialog::formProblem() const
 {
     const PosTerminalInput now = input();
-    const std::optional<AccountingWarning> problem = posTerminalProblem(now);
+    const std::optional<FormWarning> problem = posTerminalProblem(now);
     if (!problem)
         return std::nullopt;
     QWidget *field = m_name;
@@ -112,11 +112,11 @@ QCoro::Task<bool> PosTerminalDialog::send()
 PosVoidDialog::PosVoidDialog(PanelController &controller, QString saleId, QWidget *context)
     : FormDialog(controller,
                  smallForm(QStringLiteral("posVoid"), QStringLiteral("POS Satışını Geri Al"), 400,
-                           QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."), AccountingGlyph::Undo),
+                           QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."), ModuleGlyph::Undo),
                  context),
       m_saleId(std::move(saleId))
 {
-    m_reason = accountingTextField(QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("En az 3 karakter..."),
+    m_reason = formTextField(QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("En az 3 karakter..."),
                                    "posVoidReason", formContent(), 3);
     formLayout()->addWidget(m_reason);
     formLayout()->addStretch(1);
@@ -131,7 +131,7 @@ bool PosVoidDialog::canSend() const { return !m_saleId.trimmed().isEmpty(); }
 
 std::optional<FormProblem> PosVoidDialog::formProblem() const
 {
-    if (const std::optional<AccountingWarning> problem = posVoidProblem(m_reason->text()))
+    if (const std::optional<FormWarning> problem = posVoidProblem(m_reason->text()))
         return FormProblem{problem->title, problem->message, m_reason};
     return std::nullopt;
 }

@@ -5,9 +5,9 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/posDialogs.h"
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
@@ -37,7 +37,7 @@ ModuleListOptions salesListOptions()
         QStringLiteral("posSaleList"), workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
         QStringLiteral("POS satışı bulunamadı"),
         QStringLiteral("Aktif terminal oluşturduktan sonra ilk perakende satışınızı kaydedebilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("posSaleEmpty");
     options.states.loadingTitle = QStringLiteral("POS satışları hazırlanıyor");
     options.states.loadingMessage = QStringLiteral("Perakende satış kayıtları okunuyor.");
@@ -52,7 +52,7 @@ ModuleListOptions terminalListOptions()
         QStringLiteral("posTerminalList"), workspaceGlyph(WorkspaceGlyph::Payments, accent()),
         QStringLiteral("POS terminali bulunamadı"),
         QStringLiteral("Her terminal bir depo ile eşleşir. Satış yapmadan önce satış noktanızı oluşturun."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("posTerminalEmpty");
     return options;
 }
@@ -105,7 +105,7 @@ PosSaleCard::PosSaleCard(const Json &sale, bool canManage, QWidget *parent)
     layout.texts->addWidget(m_terminal);
     layout.texts->addWidget(m_total);
     if (posVoidOffered(sale, canManage)) {
-        m_void = moduleCardAction(accountingGlyph(AccountingGlyph::Undo, accent()), QStringLiteral("Satışı Geri Al"),
+        m_void = moduleCardAction(moduleGlyph(ModuleGlyph::Undo, accent()), QStringLiteral("Satışı Geri Al"),
                                   QStringLiteral("posSaleVoid"), this);
         connect(m_void, &QToolButton::clicked, this, [this] { Q_EMIT voidRequested(m_texts.id); });
         layout.row->addWidget(m_void, 0, Qt::AlignTop);
@@ -137,7 +137,7 @@ PosModule::PosModule(PanelController &controller, QWidget *parent) : QWidget(par
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_tabs = new SystemOpsTabs(kSalesTab, {{kSalesTab, QStringLiteral("Satışlar")},
+    m_tabs = new ModuleTabStrip(kSalesTab, {{kSalesTab, QStringLiteral("Satışlar")},
                                            {kTerminalsTab, QStringLiteral("Terminaller")}},
                                [this](const QString &key) { choose(key == kTerminalsTab ? Tab::Terminals : Tab::Sales); },
                                this);
@@ -232,7 +232,7 @@ void PosModule::rebuildSales()
 
 void PosModule::rebuildTerminals()
 {
-    accountingRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_controller.posTerminals.get()),
+    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_controller.posTerminals.get()),
                             m_terminal);
     m_terminals->showCards(m_terminals->readOf(m_controller.posTerminals), m_controller.posTerminals.get(),
                            [this](const Json &row) { return new PosTerminalCard(row, m_terminals); });

@@ -30,7 +30,7 @@ class PanelStatusBadge;
 class PosSaleDialog;
 class PosTerminalDialog;
 class PosVoidDialog;
-class SystemOpsTabs;
+class ModuleTabStrip;
 
 // One terminal: its code and name, the warehouse it sells from, its status as stored.
 class PosTerminalCard : public PanelCard
@@ -100,7 +100,7 @@ public:
     PanelModuleHeader *header() const { return m_header; }
     QPushButton *terminalButton() const { return m_newTerminal; }
     PanelPrimaryButton *saleButton() const { return m_newSale; }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     EdocFilterBar *filterBar() const { return m_filter; }
     ModuleListScreen *salesList() const { return m_sales; }
     ModuleListScreen *terminalList() const { return m_terminals; }
@@ -121,7 +121,7 @@ private:
     PanelModuleHeader *m_header = nullptr;
     QPushButton *m_newTerminal = nullptr;
     PanelPrimaryButton *m_newSale = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     EdocFilterBar *m_filter = nullptr;
     ModuleListScreen *m_sales = nullptr;
     ModuleListScreen *m_terminals = nullptr;

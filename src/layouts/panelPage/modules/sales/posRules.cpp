@@ -92,7 +92,7 @@ bool posVoidOffered(const Json &sale, bool canManage)
     return canManage && jsonMember(sale, "status") == Json("COMPLETED") && !edocRecordId(sale).trimmed().isEmpty();
 }
 
-std::vector<AccountingChoice> posStatusFilterChoices()
+std::vector<FormChoice> posStatusFilterChoices()
 {
     return {{QStringLiteral("Tüm Durumlar"), std::nullopt},
             {QStringLiteral("Tamamlandı"), QStringLiteral("COMPLETED")},
@@ -104,20 +104,20 @@ QString posTerminalLabel(const Json &terminal)
     return text(jsonMember(terminal, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(terminal, "name"));
 }
 
-std::vector<AccountingChoice> posTerminalChoices(const std::vector<Json> &terminals)
+std::vector<FormChoice> posTerminalChoices(const std::vector<Json> &terminals)
 {
     return edocChoicesOf(terminals, &posTerminalLabel);
 }
 
-std::vector<AccountingChoice> posTerminalFilterChoices(const std::vector<Json> &terminals)
+std::vector<FormChoice> posTerminalFilterChoices(const std::vector<Json> &terminals)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Terminaller"), std::nullopt}};
-    for (AccountingChoice &choice : posTerminalChoices(terminals))
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Terminaller"), std::nullopt}};
+    for (FormChoice &choice : posTerminalChoices(terminals))
         choices.push_back(std::move(choice));
     return choices;
 }
 
-std::vector<AccountingChoice> posWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> posWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return edocChoicesOf(warehouses, [](const Json &warehouse) {
         return text(jsonMember(warehouse, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(warehouse, "name"));
@@ -137,11 +137,11 @@ std::optional<QString> posWarehouseBranch(const std::vector<Json> &warehouses, c
     return std::nullopt;
 }
 
-std::optional<AccountingWarning> posTerminalProblem(const PosTerminalInput &input)
+std::optional<FormWarning> posTerminalProblem(const PosTerminalInput &input)
 {
     if (!input.warehouseId || input.warehouseId->isEmpty() || input.code.trimmed().isEmpty()
         || input.name.trimmed().size() < 2)
-        return AccountingWarning{QStringLiteral("Eksik Bilgi"),
+        return FormWarning{QStringLiteral("Eksik Bilgi"),
                                  QStringLiteral("Depo, terminal kodu ve terminal adını doldurun.")};
     return std::nullopt;
 }
@@ -156,10 +156,10 @@ Json posTerminalBody(const PosTerminalInput &input)
     return body;
 }
 
-std::optional<AccountingWarning> posVoidProblem(const QString &reason)
+std::optional<FormWarning> posVoidProblem(const QString &reason)
 {
     if (reason.trimmed().size() < 3)
-        return AccountingWarning{QStringLiteral("Neden Gerekli"), QStringLiteral("Geri alma nedenini yazın.")};
+        return FormWarning{QStringLiteral("Neden Gerekli"), QStringLiteral("Geri alma nedenini yazın.")};
     return std::nullopt;
 }
 
@@ -204,17 +204,17 @@ std::optional<double> posAvailableFor(const PosWarehouseStock &stock, const std:
     return stock.complete ? std::optional<double>(0.0) : std::nullopt;
 }
 
-std::vector<AccountingChoice> posAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> posAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Perakende / Cari Seçilmedi"), std::nullopt}};
-    for (AccountingChoice &choice : edocChoicesOf(accounts, &erpAccountDisplayName))
+    std::vector<FormChoice> choices{{QStringLiteral("Perakende / Cari Seçilmedi"), std::nullopt}};
+    for (FormChoice &choice : edocChoicesOf(accounts, &erpAccountDisplayName))
         choices.push_back(std::move(choice));
     return choices;
 }
 
-std::vector<AccountingChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock)
+std::vector<FormChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : products) {
         const QString id = edocRecordId(product);
         if (id.isEmpty())
@@ -244,7 +244,7 @@ InvoiceLineInput posLineWithProduct(InvoiceLineInput line, const std::optional<Q
     return line;
 }
 
-std::vector<AccountingChoice> posPaymentTypeChoices()
+std::vector<FormChoice> posPaymentTypeChoices()
 {
     return {{QStringLiteral("Nakit"), QStringLiteral("CASH")},
             {QStringLiteral("Kart"), QStringLiteral("CARD")},
@@ -286,7 +286,7 @@ std::optional<PosSaleProblem> posSaleProblem(const PosSaleInput &input, const Po
         if (std::optional<PosSaleProblem> problem = problemOfLine(input.lines[i], int(i), stock))
             return problem;
     }
-    const AccountingWarning noPayment{QStringLiteral("Ödeme Eksik"), QStringLiteral("En az bir geçerli ödeme satırı ekleyin.")};
+    const FormWarning noPayment{QStringLiteral("Ödeme Eksik"), QStringLiteral("En az bir geçerli ödeme satırı ekleyin.")};
     if (input.payments.empty())
         return PosSaleProblem{noPayment, PosSaleField::Payment};
     for (std::size_t i = 0; i < input.payments.size(); ++i) {

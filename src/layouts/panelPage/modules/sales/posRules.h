@@ -7,7 +7,7 @@
 // payments, the checks in the order the user is told and the body.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QString>
@@ -46,18 +46,18 @@ PosSaleCardTexts posSaleCardTexts(const Json &sale);
 bool posVoidOffered(const Json &sale, bool canManage);
 
 // "Satış Durumu": "Tüm Durumlar" (no value), "Tamamlandı", "Geri Alındı".
-std::vector<AccountingChoice> posStatusFilterChoices();
+std::vector<FormChoice> posStatusFilterChoices();
 // A terminal as the choices show it: code " • " name.
 QString posTerminalLabel(const Json &terminal);
 // "Terminal": "Tüm Terminaller" (no value), then every terminal with an id.
-std::vector<AccountingChoice> posTerminalFilterChoices(const std::vector<Json> &terminals);
+std::vector<FormChoice> posTerminalFilterChoices(const std::vector<Json> &terminals);
 // "POS Terminali *": every terminal with an id.
-std::vector<AccountingChoice> posTerminalChoices(const std::vector<Json> &terminals);
+std::vector<FormChoice> posTerminalChoices(const std::vector<Json> &terminals);
 
 // ---- New terminal ----
 
 // "Satış Deposu *": every warehouse with an id as code " • " name.
-std::vector<AccountingChoice> posWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> posWarehouseChoices(const std::vector<Json> &warehouses);
 // The branch a terminal of that warehouse belongs to: its `branchId` as text; none for a blank
 // one, no warehouse, or one that is not loaded.
 std::optional<QString> posWarehouseBranch(const std::vector<Json> &warehouses, const std::optional<QString> &warehouseId);
@@ -70,14 +70,14 @@ struct PosTerminalInput
     QString name;
 };
 // "Eksik Bilgi" without a warehouse, a code, or a name of at least 2 characters (trimmed).
-std::optional<AccountingWarning> posTerminalProblem(const PosTerminalInput &input);
+std::optional<FormWarning> posTerminalProblem(const PosTerminalInput &input);
 // branchId (null without one), warehouseId, code and name trimmed.
 Json posTerminalBody(const PosTerminalInput &input);
 
 // ---- Void ----
 
 // "Neden Gerekli" for a reason shorter than 3 characters once trimmed.
-std::optional<AccountingWarning> posVoidProblem(const QString &reason);
+std::optional<FormWarning> posVoidProblem(const QString &reason);
 
 // ---- Sale ----
 
@@ -102,9 +102,9 @@ struct PosWarehouseStock
 std::optional<double> posAvailableFor(const PosWarehouseStock &stock, const std::optional<QString> &productId);
 // "Cari (opsiyonel)": "Perakende / Cari Seçilmedi" (none), then every account with an id by
 // erpAccountDisplayName.
-std::vector<AccountingChoice> posAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> posAccountChoices(const std::vector<Json> &accounts);
 // "Ürün *": code " • " name " — Kullanılabilir: " and the amount ("-" while not known).
-std::vector<AccountingChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock);
+std::vector<FormChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock);
 
 // A new line: no product, quantity "1", price "0", VAT "20".
 InvoiceLineInput posNewLine();
@@ -121,7 +121,7 @@ struct PosPaymentInput
     bool operator==(const PosPaymentInput &) const = default;
 };
 // "Nakit", "Kart", "Havale / EFT", "Diğer".
-std::vector<AccountingChoice> posPaymentTypeChoices();
+std::vector<FormChoice> posPaymentTypeChoices();
 
 // The sale total (erpLineGrand per line, lines without a product too) and the payments' total,
 // each rounded; figures that do not read count as 0.
@@ -158,7 +158,7 @@ struct PosSaleInput
 enum class PosSaleField { Terminal, Line, Payment };
 struct PosSaleProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     PosSaleField field = PosSaleField::Terminal;
     int index = -1; // the line or payment row
     InvoiceLineField lineField = InvoiceLineField::None;

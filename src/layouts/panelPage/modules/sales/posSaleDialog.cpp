@@ -8,7 +8,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
@@ -38,10 +38,10 @@ FormDialogOptions saleOptions()
     options.fitHeight = 640; // the lines and payments grow the dialog until it scrolls
     options.saveText = QStringLiteral("Satışı Tamamla");
     options.busyText = QStringLiteral("İşleniyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Receipt, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Receipt, Qt::white);
     options.saveName = QStringLiteral("posSaleSave");
     options.cancelName = QStringLiteral("posSaleCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
     // Closing asks nothing; only the choices and buttons wait for the answer.
     options.cancelAsks = false;
@@ -68,7 +68,7 @@ InvoiceLineEditorShape saleLineShape(std::shared_ptr<PosWarehouseStock> stock)
 
 QLabel *heading(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 15, QFont::ExtraBold, false, parent);
+    QLabel *label = moduleText(text, 15, QFont::ExtraBold, false, parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -82,9 +82,9 @@ PosTotal::PosTotal(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    m_caption = accountingText(QString(), 12, QFont::Normal, true, this);
+    m_caption = moduleText(QString(), 12, QFont::Normal, true, this);
     m_caption->setObjectName(QStringLiteral("posTotalCaption"));
-    m_value = accountingText(QString(), 16, QFont::Bold, false, this);
+    m_value = moduleText(QString(), 16, QFont::Bold, false, this);
     m_value->setObjectName(QStringLiteral("posTotalValue"));
     column->addWidget(m_caption);
     column->addWidget(m_value);
@@ -106,12 +106,12 @@ PosPaymentRow::PosPaymentRow(const PosPaymentInput &payment, QWidget *parent)
 {
     setObjectName(QStringLiteral("posPaymentRow"));
     QWidget *type = edocFormDropdown(QStringLiteral("Ödeme Türü"), "posPaymentType", &m_type, this);
-    accountingFillChoices(m_type, posPaymentTypeChoices());
-    accountingSelectValue(m_type, payment.paymentType);
-    m_amount = accountingTextField(QStringLiteral("Tutar"), QStringLiteral("0"), "posPaymentAmount", this, 1,
+    formFillChoices(m_type, posPaymentTypeChoices());
+    formSelectValue(m_type, payment.paymentType);
+    m_amount = formTextField(QStringLiteral("Tutar"), QStringLiteral("0"), "posPaymentAmount", this, 1,
                                    PanelKeyboardType::number);
     m_amount->setText(payment.amount);
-    m_reference = accountingTextField(QStringLiteral("Referans"), QStringLiteral("Opsiyonel"), "posPaymentReference", this);
+    m_reference = formTextField(QStringLiteral("Referans"), QStringLiteral("Opsiyonel"), "posPaymentReference", this);
     m_reference->setText(payment.reference);
     m_remove = new QToolButton(this);
     m_remove->setObjectName(QStringLiteral("posPaymentRemove"));
@@ -136,7 +136,7 @@ PosPaymentInput PosPaymentRow::payment() const
 {
     PosPaymentInput payment;
     // Choosing nothing is cash.
-    payment.paymentType = accountingComboValue(m_type).value_or(QStringLiteral("CASH"));
+    payment.paymentType = formComboValue(m_type).value_or(QStringLiteral("CASH"));
     payment.amount = m_amount->text();
     payment.reference = m_reference->text();
     return payment;
@@ -164,7 +164,7 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
     QWidget *terminal = edocFormDropdown(QStringLiteral("POS Terminali *"), "posSaleTerminal", &m_terminal, content);
     m_terminal->setPlaceholderText(QStringLiteral("Terminal seçin"));
     QWidget *account = edocFormDropdown(QStringLiteral("Cari (opsiyonel)"), "posSaleAccount", &m_account, content);
-    m_saleNo = accountingTextField(QStringLiteral("Satış No *"), QStringLiteral("POS-001"), "posSaleNo", content);
+    m_saleNo = formTextField(QStringLiteral("Satış No *"), QStringLiteral("POS-001"), "posSaleNo", content);
     form->addWidget(new PanelResponsiveFields({terminal, account, m_saleNo}, 700, 12, content));
 
     InvoiceLineList::Options lines;
@@ -178,7 +178,7 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
 
     auto *paymentHead = new QHBoxLayout;
     paymentHead->addWidget(heading(QStringLiteral("Ödemeler"), "posPaymentsHeading", content), 1);
-    m_addPayment = new QPushButton(accountingGlyph(AccountingGlyph::Add, QColor::fromRgba(tone::blue500)),
+    m_addPayment = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
                                    QStringLiteral("Ödeme Satırı Ekle"), content);
     m_addPayment->setObjectName(QStringLiteral("posSaleAddPayment"));
     m_addPayment->setProperty("panelButton", QStringLiteral("text"));
@@ -213,8 +213,8 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
     fillChoices();
     refresh();
 
-    connect(m_terminal, &QComboBox::activated, this, [this] { chooseTerminal(accountingComboValue(m_terminal)); });
-    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(accountingComboValue(m_account)); });
+    connect(m_terminal, &QComboBox::activated, this, [this] { chooseTerminal(formComboValue(m_terminal)); });
+    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_account)); });
     connect(m_lines, &InvoiceLineList::addRequested, this, &PosSaleDialog::addLine);
     connect(m_lines, &InvoiceLineList::productChosen, this, &PosSaleDialog::setProduct);
     connect(m_lines, &InvoiceLineList::edited, this, &PosSaleDialog::refresh);
@@ -348,8 +348,8 @@ void PosSaleDialog::fillChoices()
 {
     const PanelController &panel = controller();
     const std::optional<QString> terminalBefore = m_terminalId;
-    accountingRefillChoices(m_terminal, posTerminalChoices(panel.posTerminals.get()), m_terminalId);
-    accountingRefillChoices(m_account, posAccountChoices(panel.accounts.get()), m_accountId);
+    formRefillChoices(m_terminal, posTerminalChoices(panel.posTerminals.get()), m_terminalId);
+    formRefillChoices(m_account, posAccountChoices(panel.accounts.get()), m_accountId);
     m_lines->setProducts(panel.products.get());
     // The terminal list changed under the choice: the stock is that of another warehouse now.
     if (m_terminalId != terminalBefore)

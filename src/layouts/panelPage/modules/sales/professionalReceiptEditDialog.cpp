@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -48,9 +48,9 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
     QWidget *branch = edocDropdown(QStringLiteral("Şube"), QStringLiteral("smmBranch"), &m_branch, content);
     m_issueDate =
-        accountingTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "smmIssueDate", content);
-    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "smmCurrency", content);
-    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "smmRate", content, 1,
+        formTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "smmIssueDate", content);
+    m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "smmCurrency", content);
+    m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "smmRate", content, 1,
                                  PanelKeyboardType::number);
     auto *header = new PanelResponsiveFields({branch, m_issueDate, m_currency, m_rate}, 700, 12, content);
     header->setShare(0, 2); // the branch names are the longest
@@ -66,7 +66,7 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     m_lines = new InvoiceLineList(std::move(lines), content);
     form->addWidget(m_lines);
 
-    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "smmNote", content, 3);
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "smmNote", content, 3);
     form->addWidget(m_note);
     form->addStretch(1);
 
@@ -80,10 +80,10 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     showNet();
 
     connect(m_account, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = accountingComboValue(m_account))
+        if (const std::optional<QString> id = formComboValue(m_account))
             chooseAccount(id);
     });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
     connect(m_lines, &InvoiceLineList::addRequested, this, &ProfessionalReceiptEditDialog::addLine);
     connect(m_lines, &InvoiceLineList::linesChanged, this, &ProfessionalReceiptEditDialog::fitContent);
     // The net follows every figure, line and currency as typed.
@@ -138,17 +138,17 @@ void ProfessionalReceiptEditDialog::showNet() { m_lines->setSummary(smmNetText(m
 void ProfessionalReceiptEditDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<AccountingChoice> accounts = edocAccountChoices(panel.accounts.get());
-    accountingFillChoices(m_account, accounts);
+    const std::vector<FormChoice> accounts = edocAccountChoices(panel.accounts.get());
+    formFillChoices(m_account, accounts);
     const QSignalBlocker quietAccount(m_account);
     // An account not offered shows no choice; the editor keeps it until another is picked.
     const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
     m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
     // A branch not loaded shows as company-wide and stays chosen.
-    const std::vector<AccountingChoice> branches = edocCompanyWideBranchChoices(panel.branches.get());
-    accountingFillChoices(m_branch, branches);
+    const std::vector<FormChoice> branches = edocCompanyWideBranchChoices(panel.branches.get());
+    formFillChoices(m_branch, branches);
     const QSignalBlocker quietBranch(m_branch);
-    accountingSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
+    formSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
 }
 
 QStringList ProfessionalReceiptEditDialog::formState() const

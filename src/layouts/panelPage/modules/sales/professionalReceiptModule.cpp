@@ -4,7 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
@@ -29,7 +29,7 @@ ModuleListOptions receiptListOptions()
     ModuleListOptions options = moduleListOptions(
         QStringLiteral("professionalReceiptModule"), workspaceGlyph(WorkspaceGlyph::Rosette, accent()),
         QStringLiteral("E-SMM bulunamadı"), QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.spacing = 9;
     options.states.emptyName = QStringLiteral("smmEmpty");
     return options;

@@ -8,8 +8,8 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/taskGroup.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 
@@ -42,7 +42,7 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 QLabel *wrapped(const QString &text, int size, int weight, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -106,7 +106,7 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     progressRow->addWidget(ring, 0, Qt::AlignCenter);
     column->addWidget(m_progress);
 
-    m_scroll = accountingScrollArea(card());
+    m_scroll = dialogScrollArea(card());
     m_form = new QWidget;
     auto *form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 8, 0);
@@ -145,7 +145,7 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
         connect(field, &PanelTextField::textChanged, this, &ProviderOnboardingDialog::dropPreview);
     }
 
-    QWidget *taxOffice = accountingDropdown(QStringLiteral("Vergi Dairesi *"), {}, &m_taxOffice, m_form);
+    QWidget *taxOffice = formDropdown(QStringLiteral("Vergi Dairesi *"), {}, &m_taxOffice, m_form);
     m_taxOffice->setObjectName(QStringLiteral("onboardTaxOffice"));
     m_taxOffice->setMaxVisibleItems(8); // about 360 points of list
     form->addWidget(taxOffice);
@@ -186,7 +186,7 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     buttons->setSpacing(8);
     buttons->addStretch();
     m_close = actionButton(QStringLiteral("Kapat"), "text", QIcon(), QStringLiteral("onboardClose"), card());
-    m_preview = actionButton(QStringLiteral("Önizle"), "outlined", accountingGlyph(AccountingGlyph::Eye, accent()),
+    m_preview = actionButton(QStringLiteral("Önizle"), "outlined", moduleGlyph(ModuleGlyph::Eye, accent()),
                              QStringLiteral("onboardPreview"), card());
     // While a request runs a small ring stands where the icon was.
     auto *previewPlace = new QHBoxLayout(m_preview);
@@ -198,7 +198,7 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     // No stretch: a spacer would make the button take the row's whole width.
     previewPlace->addWidget(m_previewSpinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_confirm = actionButton(QStringLiteral("Onayla ve Bağla"), "filled",
-                             accountingGlyph(AccountingGlyph::CheckCircle, Qt::white), QStringLiteral("onboardConfirm"),
+                             moduleGlyph(ModuleGlyph::CheckCircle, Qt::white), QStringLiteral("onboardConfirm"),
                              card());
     for (QPushButton *button : {m_close, m_preview, m_confirm})
         buttons->addWidget(button);
@@ -340,7 +340,7 @@ void ProviderOnboardingDialog::redraw()
     m_close->setEnabled(!busy);
     m_preview->setVisible(!m_loading);
     m_preview->setEnabled(!busy);
-    m_preview->setIcon(busy ? QIcon() : accountingGlyph(AccountingGlyph::Eye, accent()));
+    m_preview->setIcon(busy ? QIcon() : moduleGlyph(ModuleGlyph::Eye, accent()));
     m_previewSpinner->setVisible(busy);
     m_confirm->setVisible(!m_loading && hasPreview);
     m_confirm->setEnabled(!busy);
@@ -364,7 +364,7 @@ void ProviderOnboardingDialog::mousePressEvent(QMouseEvent *event)
 void ProviderOnboardingDialog::changeEvent(QEvent *event)
 {
     PanelOverlayDialog::changeEvent(event);
-    keepAccountingLook(card(), event);
+    keepModuleLook(card(), event);
 }
 
 ProviderOnboardingInput ProviderOnboardingDialog::input() const

@@ -1,7 +1,7 @@
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
@@ -21,10 +21,10 @@ FormDialogOptions convertOptions()
     options.shape = formDialogShape(440, 420);
     options.saveText = QStringLiteral("Devam Et");
     options.busyText = QStringLiteral("Dönüştürülüyor...");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Receipt, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Receipt, Qt::white);
     options.saveName = QStringLiteral("quoteConvertContinue");
     options.cancelName = QStringLiteral("quoteConvertCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     // Two choices and nothing typed: closing loses nothing worth a question.
     options.cancelAsks = false;
@@ -42,14 +42,14 @@ QuoteConvertDialog::QuoteConvertDialog(PanelController &controller, QString quot
     form->addWidget(edocFormDropdown(QStringLiteral("Fatura Belge Türü"), "quoteConvertType", &m_type, content));
     form->addWidget(edocFormDropdown(QStringLiteral("Stok Çıkış Deposu (gerekirse)"), "quoteConvertWarehouse",
                                      &m_warehouse, content));
-    accountingFillChoices(m_type, quoteInvoiceTypeChoices());
+    formFillChoices(m_type, quoteInvoiceTypeChoices());
     form->addStretch(1);
-    accountingSelectValue(m_type, m_documentType);
+    formSelectValue(m_type, m_documentType);
     fillWarehouses();
 
     connect(m_type, &QComboBox::activated, this,
-            [this] { chooseDocumentType(accountingComboValue(m_type).value_or(m_documentType)); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
+            [this] { chooseDocumentType(formComboValue(m_type).value_or(m_documentType)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(&controller.warehouses, &ObservableBase::changed, this, &QuoteConvertDialog::fillWarehouses);
     markClean();
 }
@@ -60,7 +60,7 @@ void QuoteConvertDialog::chooseDocumentType(const QString &documentType)
 {
     m_documentType = documentType;
     const QSignalBlocker quiet(m_type);
-    accountingSelectValue(m_type, m_documentType);
+    formSelectValue(m_type, m_documentType);
 }
 
 void QuoteConvertDialog::chooseWarehouse(const std::optional<QString> &warehouseId)
@@ -71,7 +71,7 @@ void QuoteConvertDialog::chooseWarehouse(const std::optional<QString> &warehouse
 
 void QuoteConvertDialog::fillWarehouses()
 {
-    accountingRefillChoices(m_warehouse, quoteWarehouseChoices(controller().warehouses.get()), m_warehouseId);
+    formRefillChoices(m_warehouse, quoteWarehouseChoices(controller().warehouses.get()), m_warehouseId);
 }
 
 QStringList QuoteConvertDialog::formState() const { return {m_documentType, m_warehouseId.value_or(QString())}; }

@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
@@ -31,10 +31,10 @@ FormDialogOptions createOptions()
     options.formRightMargin = 8;
     options.fitHeight = 700; // the lines grow the dialog until it scrolls
     options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("quoteCreateSave");
     options.cancelName = QStringLiteral("quoteCreateCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
     // Closing asks nothing; only the choices and buttons wait for the answer.
     options.cancelAsks = false;
@@ -71,9 +71,9 @@ QuoteTotal::QuoteTotal(const QString &label, bool emphasised, QWidget *parent) :
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel *caption = accountingText(label, 12, QFont::Normal, true, this);
+    QLabel *caption = moduleText(label, 12, QFont::Normal, true, this);
     caption->setObjectName(QStringLiteral("quoteTotalLabel"));
-    m_amount = accountingText(QString(), emphasised ? 18 : 15, QFont::Bold, false, this);
+    m_amount = moduleText(QString(), emphasised ? 18 : 15, QFont::Bold, false, this);
     m_amount->setObjectName(QStringLiteral("quoteTotalAmount"));
     if (emphasised)
         m_amount->setStyleSheet(QStringLiteral("color: #3B82F6;"));
@@ -100,18 +100,18 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
     m_customer->setPlaceholderText(QStringLiteral("Müşteri seçin"));
     QWidget *type = edocFormDropdown(QStringLiteral("Belge Türü"), "quoteDocumentType", &m_type, content);
     form->addWidget(new PanelResponsiveFields({customer, type}, 650, 12, content));
-    m_number = accountingTextField(QStringLiteral("Belge No *"), QStringLiteral("TEK-001"), "quoteNumber", content);
-    m_issueDate = accountingTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "quoteIssueDate",
+    m_number = formTextField(QStringLiteral("Belge No *"), QStringLiteral("TEK-001"), "quoteNumber", content);
+    m_issueDate = formTextField(QStringLiteral("Belge Tarihi"), QStringLiteral("YYYY-AA-GG"), "quoteIssueDate",
                                       content);
-    m_validUntil = accountingTextField(QStringLiteral("Geçerlilik Tarihi"), QStringLiteral("YYYY-AA-GG"),
+    m_validUntil = formTextField(QStringLiteral("Geçerlilik Tarihi"), QStringLiteral("YYYY-AA-GG"),
                                        "quoteValidUntil", content);
     form->addWidget(new PanelResponsiveFields({m_number, m_issueDate, m_validUntil}, 650, 12, content));
     QWidget *branch = edocFormDropdown(QStringLiteral("Şube"), "quoteBranch", &m_branch, content);
-    m_currency = accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "quoteCurrency", content);
-    m_rate = accountingTextField(QStringLiteral("Kur"), QStringLiteral("1"), "quoteRate", content, 1,
+    m_currency = formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "quoteCurrency", content);
+    m_rate = formTextField(QStringLiteral("Kur"), QStringLiteral("1"), "quoteRate", content, 1,
                                  PanelKeyboardType::number);
     form->addWidget(new PanelResponsiveFields({branch, m_currency, m_rate}, 650, 12, content));
-    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Teklif notu..."), "quoteNote", content, 2);
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Teklif notu..."), "quoteNote", content, 2);
     form->addWidget(m_note);
 
     InvoiceLineList::Options lines;
@@ -146,12 +146,12 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
     refreshTotals();
 
     connect(m_customer, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = accountingComboValue(m_customer))
+        if (const std::optional<QString> id = formComboValue(m_customer))
             chooseCustomer(id);
     });
     connect(m_type, &QComboBox::activated, this,
-            [this] { chooseDocumentType(accountingComboValue(m_type).value_or(m_draft.documentType)); });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(accountingComboValue(m_branch)); });
+            [this] { chooseDocumentType(formComboValue(m_type).value_or(m_draft.documentType)); });
+    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
     connect(m_lines, &InvoiceLineList::addRequested, this, &QuoteCreateDialog::addLine);
     connect(m_lines, &InvoiceLineList::productChosen, this, &QuoteCreateDialog::setProduct);
     connect(m_lines, &InvoiceLineList::lineEdited, this, &QuoteCreateDialog::refreshTotals);

@@ -5,7 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
@@ -31,7 +31,7 @@ ModuleListOptions quoteListOptions()
         QStringLiteral("quoteModule"), workspaceGlyph(WorkspaceGlyph::Quote, accent()),
         QStringLiteral("Teklif / proforma bulunamadı"),
         QStringLiteral("İlk teklifinizi oluşturarak satış sürecini Korvane üzerinden takip etmeye başlayabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("quoteEmpty");
     options.states.loadingTitle = QStringLiteral("Teklifler hazırlanıyor");
     options.states.loadingMessage = QStringLiteral("Güncel teklif ve proforma kayıtları okunuyor.");

@@ -10,9 +10,9 @@ namespace {
 
 QString text(const Json &record, std::string_view key) { return toQString(jsonText(jsonMember(record, key))); }
 
-std::vector<AccountingChoice> ledBy(const QString &none, std::vector<AccountingChoice> choices)
+std::vector<FormChoice> ledBy(const QString &none, std::vector<FormChoice> choices)
 {
-    choices.insert(choices.begin(), AccountingChoice{none, std::nullopt});
+    choices.insert(choices.begin(), FormChoice{none, std::nullopt});
     return choices;
 }
 
@@ -150,20 +150,20 @@ bool quoteConversionOffered(const Json &quote, bool canManage)
     return canManage && open && !edocRecordId(quote).trimmed().isEmpty();
 }
 
-std::vector<AccountingChoice> quoteStatusFilterChoices()
+std::vector<FormChoice> quoteStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const char *code : {"DRAFT", "SENT", "ACCEPTED", "REJECTED", "CONVERTED", "ARCHIVED"})
         choices.push_back({quoteStatusText(QString::fromLatin1(code)), QString::fromLatin1(code)});
     return choices;
 }
 
-std::vector<AccountingChoice> quoteTypeFilterChoices()
+std::vector<FormChoice> quoteTypeFilterChoices()
 {
     return ledBy(QStringLiteral("Teklif + Proforma"), quoteDocumentTypeChoices());
 }
 
-std::vector<AccountingChoice> quoteDocumentTypeChoices()
+std::vector<FormChoice> quoteDocumentTypeChoices()
 {
     return {{QStringLiteral("Teklif"), QStringLiteral("QUOTE")}, {QStringLiteral("Proforma"), QStringLiteral("PROFORMA")}};
 }
@@ -178,7 +178,7 @@ QuoteStartValues quoteStartValues(const QDateTime &now)
     return values;
 }
 
-std::vector<AccountingChoice> quoteCustomerChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> quoteCustomerChoices(const std::vector<Json> &accounts)
 {
     std::vector<Json> customers;
     for (const Json &account : accounts) {
@@ -188,14 +188,14 @@ std::vector<AccountingChoice> quoteCustomerChoices(const std::vector<Json> &acco
     return edocChoicesOf(customers, &erpAccountDisplayName);
 }
 
-std::vector<AccountingChoice> quoteBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> quoteBranchChoices(const std::vector<Json> &branches)
 {
     return ledBy(QStringLiteral("Firma Geneli"), edocChoicesOf(branches, [](const Json &branch) {
                      return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
                  }));
 }
 
-std::vector<AccountingChoice> quoteProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> quoteProductChoices(const std::vector<Json> &products)
 {
     return ledBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, &salesProductLabel));
 }
@@ -289,13 +289,13 @@ Json quoteDraftBody(const QuoteDraftInput &input)
     return body;
 }
 
-std::vector<AccountingChoice> quoteInvoiceTypeChoices()
+std::vector<FormChoice> quoteInvoiceTypeChoices()
 {
     return {{QStringLiteral("E-Arşiv Fatura"), QStringLiteral("EARSIVFATURA")},
             {QStringLiteral("E-Fatura"), QStringLiteral("EFATURA")}};
 }
 
-std::vector<AccountingChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return ledBy(QStringLiteral("Depo seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
                      return (panelValue(jsonMember(warehouse, "code"), QString()) + u' '

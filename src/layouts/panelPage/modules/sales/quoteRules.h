@@ -6,7 +6,7 @@
 // dialog's choices.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QDateTime>
@@ -52,9 +52,9 @@ QuoteCardTexts quoteCardTexts(const Json &quote);
 bool quoteConversionOffered(const Json &quote, bool canManage);
 
 // "Durum": "Tüm Durumlar" (no value) and the statuses a user filters by (no "EXPIRED").
-std::vector<AccountingChoice> quoteStatusFilterChoices();
+std::vector<FormChoice> quoteStatusFilterChoices();
 // "Belge Türü": "Teklif + Proforma" (no value), "Teklif", "Proforma".
-std::vector<AccountingChoice> quoteTypeFilterChoices();
+std::vector<FormChoice> quoteTypeFilterChoices();
 
 // ---- The new quote ----
 
@@ -71,13 +71,13 @@ QuoteStartValues quoteStartValues(const QDateTime &now);
 
 // "Müşteri Cari *": active accounts of type CUSTOMER or BOTH (accountType, else type; a missing
 // status counts as active), by erpAccountDisplayName.
-std::vector<AccountingChoice> quoteCustomerChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> quoteCustomerChoices(const std::vector<Json> &accounts);
 // "Şube": "Firma Geneli" (no branch), then each branch by name, branchName or "-".
-std::vector<AccountingChoice> quoteBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> quoteBranchChoices(const std::vector<Json> &branches);
 // "Ürün Kartından Seç (opsiyonel)": "Elle Ürün / Hizmet Gir" (no product), then code " • " name.
-std::vector<AccountingChoice> quoteProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> quoteProductChoices(const std::vector<Json> &products);
 // "Belge Türü": "Teklif" and "Proforma".
-std::vector<AccountingChoice> quoteDocumentTypeChoices();
+std::vector<FormChoice> quoteDocumentTypeChoices();
 
 // An empty line: unit "C62", quantity "1", price "0", discount "0", VAT "20".
 InvoiceLineInput quoteNewLine();
@@ -116,7 +116,7 @@ struct QuoteDraftInput
 enum class QuoteDraftField { Account, Number, Rate, Line };
 struct QuoteDraftProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     QuoteDraftField field = QuoteDraftField::Account;
     int line = -1;
     InvoiceLineField lineField = InvoiceLineField::None;
@@ -132,9 +132,9 @@ Json quoteDraftBody(const QuoteDraftInput &input);
 // ---- The conversion ----
 
 // "Fatura Belge Türü": "E-Arşiv Fatura" and "E-Fatura".
-std::vector<AccountingChoice> quoteInvoiceTypeChoices();
+std::vector<FormChoice> quoteInvoiceTypeChoices();
 // "Stok Çıkış Deposu (gerekirse)": "Depo seçilmedi" (none), then every warehouse with an id,
 // whatever its status, as code " " name ("-" without a name), trimmed.
-std::vector<AccountingChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses);
 
 } // namespace korvane

@@ -8,8 +8,8 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
@@ -32,7 +32,7 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
     const QColor ink = ThemaColor::textSecondary(parent);
     row->addWidget(new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::People, ink), 22,
                                       [](const QWidget *widget) { return ThemaColor::textSecondary(widget); }, card));
-    *label = accountingText(name, 14, QFont::Bold, false, card);
+    *label = moduleText(name, 14, QFont::Bold, false, card);
     (*label)->setObjectName(QStringLiteral("reconciliationAccountName"));
     row->addWidget(*label, 1);
     cardColumn(card)->addLayout(row);
@@ -60,18 +60,18 @@ ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, 
                                      content));
         m_account->setPlaceholderText(QStringLiteral("Cari seçin"));
     }
-    m_date = accountingTextField(QStringLiteral("Mutabakat Tarihi"), QStringLiteral("YYYY-AA-GG"),
+    m_date = formTextField(QStringLiteral("Mutabakat Tarihi"), QStringLiteral("YYYY-AA-GG"),
                                  "reconciliationDate", content);
     m_currency =
-        accountingTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "reconciliationCurrency", content);
+        formTextField(QStringLiteral("Para Birimi"), QStringLiteral("TRY"), "reconciliationCurrency", content);
     form->addWidget(new PanelResponsiveFields({m_date, m_currency}, 480, 12, content));
-    m_recipient = accountingTextField(QStringLiteral("Alıcı E-posta *"), QStringLiteral("muhasebe@firma.com.tr"),
+    m_recipient = formTextField(QStringLiteral("Alıcı E-posta *"), QStringLiteral("muhasebe@firma.com.tr"),
                                       "reconciliationRecipient", content, 1, PanelKeyboardType::email);
     form->addWidget(m_recipient);
-    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel mutabakat notu"),
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel mutabakat notu"),
                                  "reconciliationNote", content, 3);
     form->addWidget(m_note);
-    form->addWidget(new SystemOpsNoticeBox(QStringLiteral("Bakiye tutarı seçtiğiniz tarih için Korvane cari "
+    form->addWidget(new NoticeBox(QStringLiteral("Bakiye tutarı seçtiğiniz tarih için Korvane cari "
                                                           "hareketlerinden otomatik hesaplanır; elle değiştirilemez."),
                                            false, content));
     form->addStretch(1);
@@ -83,7 +83,7 @@ ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, 
     if (m_account) {
         fillAccounts();
         connect(m_account, &QComboBox::activated, this, [this] {
-            if (const std::optional<QString> id = accountingComboValue(m_account))
+            if (const std::optional<QString> id = formComboValue(m_account))
                 chooseAccount(id);
         });
         // The accounts may arrive while the editor is open.
@@ -118,8 +118,8 @@ void ReconciliationEditDialog::fillAccounts()
 {
     if (!m_account)
         return;
-    const std::vector<AccountingChoice> accounts = edocAccountChoices(controller().accounts.get());
-    accountingFillChoices(m_account, accounts);
+    const std::vector<FormChoice> accounts = edocAccountChoices(controller().accounts.get());
+    formFillChoices(m_account, accounts);
     const QSignalBlocker quiet(m_account);
     const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
     m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);

@@ -5,7 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/reconciliationEditDialog.h"
@@ -32,7 +32,7 @@ ModuleListOptions reconciliationListOptions()
     ModuleListOptions options = moduleListOptions(QStringLiteral("reconciliationModule"),
                                                   workspaceGlyph(WorkspaceGlyph::DoubleTick, accent()), kEmptyTitle,
                                                   kEmptyText);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.spacing = 9;
     options.states.emptyName = QStringLiteral("reconciliationEmpty");
     return options;

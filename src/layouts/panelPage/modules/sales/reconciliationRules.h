@@ -5,7 +5,7 @@
 // they open, the recipient an account choice fills in, why a draft is refused and the body sent.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QDate>
 #include <QString>
@@ -73,7 +73,7 @@ enum class ReconciliationDraftField { Account, Recipient };
 
 struct ReconciliationDraftProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     ReconciliationDraftField field = ReconciliationDraftField::Account;
     bool operator==(const ReconciliationDraftProblem &) const = default;
 };

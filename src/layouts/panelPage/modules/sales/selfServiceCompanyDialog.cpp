@@ -9,7 +9,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/providerRules.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 
@@ -41,7 +41,7 @@ QString recordText(const Json &record, const char *key) { return toQString(jsonT
 
 QLabel *wrapped(const QString &text, int size, int weight, bool secondary, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -109,7 +109,7 @@ ReferencePickerDialog::ReferencePickerDialog(const QString &title, const QString
     m_list->setIconSize(QSize(18, 18));
     m_list->setMinimumHeight(260);
     column->addWidget(m_list, 1);
-    m_empty = accountingText(QStringLiteral("Sonuç bulunamadı."), 13, QFont::Normal, true, card());
+    m_empty = moduleText(QStringLiteral("Sonuç bulunamadı."), 13, QFont::Normal, true, card());
     m_empty->setObjectName(QStringLiteral("referenceEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty);
@@ -144,7 +144,7 @@ void ReferencePickerDialog::refill()
 void ReferencePickerDialog::changeEvent(QEvent *event)
 {
     PanelOverlayDialog::changeEvent(event);
-    keepAccountingLook(card(), event);
+    keepModuleLook(card(), event);
 }
 
 SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
@@ -176,7 +176,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     header->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    m_scroll = accountingScrollArea(card());
+    m_scroll = dialogScrollArea(card());
     m_content = new QWidget;
     auto *form = new QVBoxLayout(m_content);
     form->setContentsMargins(0, 0, 8, 0);
@@ -292,7 +292,7 @@ QPushButton *SelfServiceCompanyDialog::referenceField(const QString &label, cons
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    column->addWidget(accountingText(label, 13, QFont::Bold, true, box));
+    column->addWidget(moduleText(label, 13, QFont::Bold, true, box));
     auto *button = new QPushButton(box);
     button->setObjectName(name);
     button->setAutoDefault(false);
@@ -301,7 +301,7 @@ QPushButton *SelfServiceCompanyDialog::referenceField(const QString &label, cons
     button->setIconSize(QSize(18, 18));
     buttonSpinner(button, accent())->setObjectName(name + QStringLiteral("Spinner"));
     column->addWidget(button);
-    QLabel *line = accountingText(help, 12, QFont::Normal, true, box);
+    QLabel *line = moduleText(help, 12, QFont::Normal, true, box);
     line->setObjectName(name + QStringLiteral("Help"));
     line->setWordWrap(true);
     column->addWidget(line);
@@ -362,7 +362,7 @@ void SelfServiceCompanyDialog::redraw()
         const bool selected = (part == m_yes) == m_eInvoice;
         part->setChecked(selected);
         setLook(part, selected ? "filled" : "outlined");
-        part->setIcon(selected ? accountingGlyph(AccountingGlyph::CheckCircle, Qt::white) : QIcon());
+        part->setIcon(selected ? moduleGlyph(ModuleGlyph::CheckCircle, Qt::white) : QIcon());
     }
     m_choiceLine->setText(m_eInvoice ? QStringLiteral("Evet. Gerekli resmi bilgileri MYS AltYapı Sağlayıcıdan getirip sana "
                                                       "seçtireceğiz.")
@@ -379,7 +379,7 @@ void SelfServiceCompanyDialog::redraw()
                                .arg(error.blue()));
     m_error->setVisible(!m_error->text().isEmpty());
     m_save->setText(creating ? QStringLiteral("Hazırlanıyor...") : QStringLiteral("FİRMAMI OLUŞTUR"));
-    m_save->setIcon(creating ? QIcon() : accountingGlyph(AccountingGlyph::CheckCircle, Qt::white));
+    m_save->setIcon(creating ? QIcon() : moduleGlyph(ModuleGlyph::CheckCircle, Qt::white));
     m_saveSpinner->setVisible(creating);
     m_save->setEnabled(!creating && !m_loading);
     // The provider part and the red box come and go.
@@ -396,7 +396,7 @@ void SelfServiceCompanyDialog::showEvent(QShowEvent *event)
 void SelfServiceCompanyDialog::changeEvent(QEvent *event)
 {
     PanelOverlayDialog::changeEvent(event);
-    keepAccountingLook(card(), event);
+    keepModuleLook(card(), event);
     if (event->type() == QEvent::PaletteChange && m_keys && !m_restyling) {
         m_restyling = true; // the reference fields take the theme's colours
         redraw();

@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
@@ -286,7 +286,7 @@ void FieldServiceDetailDialog::render()
     facts->addStretch(1);
     column->addLayout(facts);
 
-    QScrollArea *scroll = accountingScrollArea(m_content);
+    QScrollArea *scroll = dialogScrollArea(m_content);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("fieldServiceDetailBody"));
     inner->setStyleSheet(QStringLiteral("QWidget#fieldServiceDetailBody { background: transparent; }"));

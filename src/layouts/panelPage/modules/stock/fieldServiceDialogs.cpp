@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -32,9 +32,9 @@ FormDialogOptions jobFormOptions(const QString &objectName, const QString &title
 }
 
 QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<AccountingChoice> &choices = {})
+                  const std::vector<FormChoice> &choices = {})
 {
-    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    QWidget *box = formDropdown(label, choices, combo, parent);
     (*combo)->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -69,8 +69,8 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
 
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = accountingTextField(QStringLiteral("Servis Kodu *"), QString(), "fieldServiceCode", content);
-    m_title = accountingTextField(QStringLiteral("Servis Başlığı *"), QString(), "fieldServiceTitle", content);
+    m_code = formTextField(QStringLiteral("Servis Kodu *"), QString(), "fieldServiceCode", content);
+    m_title = formTextField(QStringLiteral("Servis Başlığı *"), QString(), "fieldServiceTitle", content);
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_title, 2, Qt::AlignBottom);
     form->addLayout(names);
@@ -85,23 +85,23 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     places->addWidget(dropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
                                fieldServicePriorityChoices()),
                       1, Qt::AlignBottom);
-    accountingSelectValue(m_priority, QStringLiteral("NORMAL"));
+    formSelectValue(m_priority, QStringLiteral("NORMAL"));
     form->addLayout(places);
 
-    m_address = accountingTextField(QStringLiteral("Servis Adresi"), QString(), "fieldServiceAddress", content);
+    m_address = formTextField(QStringLiteral("Servis Adresi"), QString(), "fieldServiceAddress", content);
     form->addWidget(m_address);
     m_description =
-        accountingTextField(QStringLiteral("Arıza / İş Açıklaması"), QString(), "fieldServiceDescription", content, 3);
+        formTextField(QStringLiteral("Arıza / İş Açıklaması"), QString(), "fieldServiceDescription", content, 3);
     form->addWidget(m_description);
-    m_task = accountingTextField(QStringLiteral("İlk Zorunlu Görev (opsiyonel)"),
+    m_task = formTextField(QStringLiteral("İlk Zorunlu Görev (opsiyonel)"),
                                  QStringLiteral("Örn. Elektrik bağlantısını kontrol et"), "fieldServiceFirstTask",
                                  content);
     form->addWidget(m_task);
     form->addStretch(1);
 
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = accountingComboValue(m_account); });
-    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = accountingComboValue(m_branch); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
+    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
+    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = formComboValue(m_branch); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
     // The module's reads may still be arriving while the form is open.
     connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
     connect(&controller.branches, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
@@ -115,9 +115,9 @@ FieldServiceCreateDialog::~FieldServiceCreateDialog() = default;
 void FieldServiceCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
-    accountingRefillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
-    accountingRefillChoices(m_branch, fieldServiceBranchChoices(panel.branches.get()), m_branchId);
-    accountingRefillChoices(m_warehouse, fieldServiceWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    formRefillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
+    formRefillChoices(m_branch, fieldServiceBranchChoices(panel.branches.get()), m_branchId);
+    formRefillChoices(m_warehouse, fieldServiceWarehouseChoices(panel.warehouses.get()), m_warehouseId);
 }
 
 FieldServiceDraft FieldServiceCreateDialog::draft() const
@@ -128,7 +128,7 @@ FieldServiceDraft FieldServiceCreateDialog::draft() const
     draft.accountId = m_accountId;
     draft.branchId = m_branchId;
     draft.warehouseId = m_warehouseId;
-    draft.priority = accountingComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
+    draft.priority = formComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
     draft.address = m_address->text();
     draft.description = m_description->text();
     draft.firstTask = m_task->text();
@@ -179,8 +179,8 @@ FieldServiceScheduleDialog::FieldServiceScheduleDialog(PanelController &controll
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(accountingText(QStringLiteral("Planlanan Başlangıç"), 13, QFont::DemiBold, false, content));
-    m_startLabel = accountingText(QString(), 13, QFont::Normal, true, content);
+    texts->addWidget(moduleText(QStringLiteral("Planlanan Başlangıç"), 13, QFont::DemiBold, false, content));
+    m_startLabel = moduleText(QString(), 13, QFont::Normal, true, content);
     m_startLabel->setObjectName(QStringLiteral("fieldServiceScheduleStart"));
     texts->addWidget(m_startLabel);
     row->addLayout(texts, 1);
@@ -277,11 +277,11 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_quantity = accountingTextField(QStringLiteral("Miktar *"), QString(), "fieldServicePartQuantity", content, 1,
+    m_quantity = formTextField(QStringLiteral("Miktar *"), QString(), "fieldServicePartQuantity", content, 1,
                                      PanelKeyboardType::number);
     m_quantity->setText(QStringLiteral("1"));
     row->addWidget(m_quantity, 1, Qt::AlignBottom);
-    m_line = accountingText(QString(), 12, QFont::Normal, true, content);
+    m_line = moduleText(QString(), 12, QFont::Normal, true, content);
     m_line->setObjectName(QStringLiteral("fieldServicePartAvailability"));
     m_line->setWordWrap(true);
     row->addWidget(m_line, 1, Qt::AlignVCenter);
@@ -294,8 +294,8 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
     form->addLayout(row);
     form->addStretch(1);
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
-    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(accountingComboValue(m_product)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
+    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_product)); });
     connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
     connect(&controller.products, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
     refreshChoices();
@@ -308,8 +308,8 @@ FieldServicePartDialog::~FieldServicePartDialog() = default;
 void FieldServicePartDialog::refreshChoices()
 {
     PanelController &panel = controller();
-    accountingRefillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    accountingRefillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
+    formRefillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    formRefillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
 }
 
 void FieldServicePartDialog::chooseWarehouse(const std::optional<QString> &id)

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
@@ -30,7 +30,7 @@ ModuleListOptions jobListOptions()
     ModuleListOptions options =
         moduleListOptions(QStringLiteral("fieldServiceModule"), jobGlyph(), QStringLiteral("Saha servis kaydı bulunamadı"),
                           QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("fieldServiceEmpty");
     options.states.loadingTitle = QStringLiteral("Servis kayıtları yükleniyor");
     options.states.loadingMessage = QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.");
@@ -41,7 +41,7 @@ ModuleListOptions jobListOptions()
 
 QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *line = accountingText(text, 12, QFont::Normal, true, parent);
+    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setObjectName(QString::fromLatin1(name));
@@ -106,12 +106,12 @@ QWidget *FieldServiceModule::buildFilter()
     PanelCard *card = moduleFilterCard(QStringLiteral("fieldServiceFilterCard"), this);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QWidget *status = accountingDropdown(QStringLiteral("Durum"), fieldServiceStatusChoices(), &m_statusCombo, card);
+    QWidget *status = formDropdown(QStringLiteral("Durum"), fieldServiceStatusChoices(), &m_statusCombo, card);
     m_statusCombo->setObjectName(QStringLiteral("fieldServiceStatusFilter"));
     status->setFixedWidth(240);
     row->addWidget(status, 0, Qt::AlignBottom);
     QWidget *priority =
-        accountingDropdown(QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), &m_priorityCombo, card);
+        formDropdown(QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), &m_priorityCombo, card);
     m_priorityCombo->setObjectName(QStringLiteral("fieldServicePriorityFilter"));
     priority->setFixedWidth(200);
     row->addWidget(priority, 0, Qt::AlignBottom);
@@ -124,9 +124,9 @@ QWidget *FieldServiceModule::buildFilter()
     row->addStretch(1);
     cardColumn(card)->addLayout(row);
     // Choosing only records the choice; "Filtrele" reads.
-    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = accountingComboValue(m_statusCombo); });
+    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = formComboValue(m_statusCombo); });
     connect(m_priorityCombo, &QComboBox::activated, this,
-            [this] { m_priority = accountingComboValue(m_priorityCombo); });
+            [this] { m_priority = formComboValue(m_priorityCombo); });
     connect(m_filter, &QPushButton::clicked, this, &FieldServiceModule::refresh);
     return card;
 }

@@ -54,26 +54,26 @@ bool shownText(const Json &value)
 
 // ---- List ----
 
-std::vector<AccountingChoice> fieldServiceStatusChoices()
+std::vector<FormChoice> fieldServiceStatusChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const QString &code : kStatuses)
         choices.push_back({fieldServiceStatusText(Json(toStd(code))), code});
     return choices;
 }
 
-std::vector<AccountingChoice> fieldServicePriorityChoices()
+std::vector<FormChoice> fieldServicePriorityChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const QString &code : kPriorities)
         choices.push_back({fieldServicePriorityText(Json(toStd(code))), code});
     return choices;
 }
 
-std::vector<AccountingChoice> fieldServicePriorityFilterChoices()
+std::vector<FormChoice> fieldServicePriorityFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Öncelikler"), std::nullopt}};
-    for (AccountingChoice &choice : fieldServicePriorityChoices())
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Öncelikler"), std::nullopt}};
+    for (FormChoice &choice : fieldServicePriorityChoices())
         choices.push_back(std::move(choice));
     return choices;
 }
@@ -203,35 +203,35 @@ Json fieldServiceCreateBody(const FieldServiceDraft &draft)
     return body;
 }
 
-std::vector<AccountingChoice> fieldServiceBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> fieldServiceBranchChoices(const std::vector<Json> &branches)
 {
     return routeBranchChoices(branches);
 }
 
-std::vector<AccountingChoice> fieldServiceWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> fieldServiceWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<AccountingChoice> choices = routeWarehouseChoices(warehouses);
+    std::vector<FormChoice> choices = routeWarehouseChoices(warehouses);
     choices.front().label = QStringLiteral("Depo seçme");
     return choices;
 }
 
-std::vector<AccountingChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices = routeAccountChoices(accounts);
+    std::vector<FormChoice> choices = routeAccountChoices(accounts);
     choices.erase(choices.begin()); // a job always names its customer
     return choices;
 }
 
-std::vector<AccountingChoice> fieldServicePartWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> fieldServicePartWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<AccountingChoice> choices = routeWarehouseChoices(warehouses);
+    std::vector<FormChoice> choices = routeWarehouseChoices(warehouses);
     choices.erase(choices.begin()); // a part always leaves from a warehouse
     return choices;
 }
 
-std::vector<AccountingChoice> fieldServicePartProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> fieldServicePartProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : products) {
         QString type = textOf(product, "productType");
         if (type.isEmpty())

@@ -6,7 +6,7 @@
 // start, and the part dialog's availability line and the check of a requested quantity.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,11 +20,11 @@ namespace korvane {
 // ---- List ----
 
 // "Tüm Durumlar" (no status), then the nine job statuses in their working order.
-std::vector<AccountingChoice> fieldServiceStatusChoices();
+std::vector<FormChoice> fieldServiceStatusChoices();
 // "Tüm Öncelikler" (no priority), then LOW, NORMAL, HIGH, URGENT.
-std::vector<AccountingChoice> fieldServicePriorityFilterChoices();
+std::vector<FormChoice> fieldServicePriorityFilterChoices();
 // The four priorities without an empty entry, for the new job.
-std::vector<AccountingChoice> fieldServicePriorityChoices();
+std::vector<FormChoice> fieldServicePriorityChoices();
 
 struct FieldServiceCardTexts
 {
@@ -113,13 +113,13 @@ std::optional<QString> fieldServiceDraftProblem(const FieldServiceDraft &draft);
 Json fieldServiceCreateBody(const FieldServiceDraft &draft);
 
 // "Otomatik / Firma Geneli" / "Depo seçme" (none) then each record; accounts without an empty entry.
-std::vector<AccountingChoice> fieldServiceBranchChoices(const std::vector<Json> &branches);
-std::vector<AccountingChoice> fieldServiceWarehouseChoices(const std::vector<Json> &warehouses);
-std::vector<AccountingChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> fieldServiceBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> fieldServiceWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> fieldServiceAccountChoices(const std::vector<Json> &accounts);
 // The part dialog's lists: warehouses without an empty entry ("Depo" without a name), and the
 // STOCK products (`productType`, else `type`, else STOCK, in capitals) by name ("Ürün").
-std::vector<AccountingChoice> fieldServicePartWarehouseChoices(const std::vector<Json> &warehouses);
-std::vector<AccountingChoice> fieldServicePartProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> fieldServicePartWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> fieldServicePartProductChoices(const std::vector<Json> &products);
 
 // The planned start as the server takes it: local, no zone, with milliseconds and the
 // microseconds after them when there are any ("2026-03-04T13:00:00.000").

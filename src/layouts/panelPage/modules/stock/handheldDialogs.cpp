@@ -3,7 +3,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -29,9 +29,9 @@ FormDialogOptions handheldFormOptions(const QString &objectName, const QString &
 }
 
 QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<AccountingChoice> &choices = {})
+                  const std::vector<FormChoice> &choices = {})
 {
-    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    QWidget *box = formDropdown(label, choices, combo, parent);
     (*combo)->setObjectName(QString::fromLatin1(name));
     // Long names are cut rather than widening the form.
     (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -67,18 +67,18 @@ HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget 
     QVBoxLayout *form = formLayout();
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = accountingTextField(QStringLiteral("Cihaz Kodu *"), QString(), "handheldDeviceCode", content);
-    m_name = accountingTextField(QStringLiteral("Cihaz Adı *"), QString(), "handheldDeviceName", content);
+    m_code = formTextField(QStringLiteral("Cihaz Kodu *"), QString(), "handheldDeviceCode", content);
+    m_name = formTextField(QStringLiteral("Cihaz Adı *"), QString(), "handheldDeviceName", content);
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_name, 1, Qt::AlignBottom);
     form->addLayout(names);
     form->addWidget(dropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse, content));
     m_reference =
-        accountingTextField(QStringLiteral("Cihaz Seri / Referans No"), QString(), "handheldDeviceReference", content);
+        formTextField(QStringLiteral("Cihaz Seri / Referans No"), QString(), "handheldDeviceReference", content);
     form->addWidget(m_reference);
     form->addStretch(1);
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
     // The module's reads may still be arriving while the form is open.
     connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldDeviceDialog::refreshChoices);
     refreshChoices();
@@ -89,7 +89,7 @@ HandheldDeviceDialog::~HandheldDeviceDialog() = default;
 
 void HandheldDeviceDialog::refreshChoices()
 {
-    accountingRefillChoices(m_warehouse,
+    formRefillChoices(m_warehouse,
                             handheldWarehouseChoices(controller().warehouses.get(), QStringLiteral("Depo bağlama")),
                             m_warehouseId);
 }
@@ -138,7 +138,7 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     head->addWidget(dropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation, content,
                              handheldOperationChoices()),
                     1, Qt::AlignBottom);
-    m_code = accountingTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
+    m_code = formTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
     head->addWidget(m_code, 1, Qt::AlignBottom);
     form->addLayout(head);
     auto *places = new QHBoxLayout;
@@ -148,13 +148,13 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     places->addWidget(dropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content), 1,
                       Qt::AlignBottom);
     form->addLayout(places);
-    m_note = accountingTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
+    m_note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
     form->addWidget(m_note);
     form->addStretch(1);
 
     // Choosing a device leaves the warehouse as it is: the two are picked separately.
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
-    connect(m_device, &QComboBox::activated, this, [this] { m_deviceId = accountingComboValue(m_device); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
+    connect(m_device, &QComboBox::activated, this, [this] { m_deviceId = formComboValue(m_device); });
     connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldSessionCreateDialog::refreshChoices);
     connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldSessionCreateDialog::refreshChoices);
     refreshChoices();
@@ -166,14 +166,14 @@ HandheldSessionCreateDialog::~HandheldSessionCreateDialog() = default;
 void HandheldSessionCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
-    accountingRefillUnchosen(m_warehouse, handheldWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    accountingRefillChoices(m_device, handheldDeviceChoices(panel.handheldDevices.get()), m_deviceId);
+    formRefillUnchosen(m_warehouse, handheldWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    formRefillChoices(m_device, handheldDeviceChoices(panel.handheldDevices.get()), m_deviceId);
 }
 
 HandheldSessionDraft HandheldSessionCreateDialog::draft() const
 {
     HandheldSessionDraft draft;
-    draft.operationType = accountingComboValue(m_operation).value_or(QStringLiteral("COUNT"));
+    draft.operationType = formComboValue(m_operation).value_or(QStringLiteral("COUNT"));
     draft.code = m_code->text();
     draft.warehouseId = m_warehouseId;
     draft.deviceId = m_deviceId;

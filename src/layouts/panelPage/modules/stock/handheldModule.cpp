@@ -4,7 +4,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
@@ -34,7 +34,7 @@ QIcon deviceGlyph(const QColor &color = logisticsBlue()) { return workspaceGlyph
 
 QLabel *plainText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setObjectName(QString::fromLatin1(name));
@@ -45,7 +45,7 @@ ModuleListOptions handheldListOptions(const QString &name, const QIcon &icon, co
                                       const QString &message)
 {
     ModuleListOptions options = moduleListOptions(name, icon, title, message);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = name + QStringLiteral("Empty");
     return options;
 }
@@ -120,7 +120,7 @@ HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *p
       }(), parent)
 {
     m_create = new PanelPrimaryButton(QStringLiteral("Yeni Tarama Oturumu"), [this] { openCreate(); },
-                                      accountingGlyph(AccountingGlyph::Add, Qt::white));
+                                      moduleGlyph(ModuleGlyph::Add, Qt::white));
     m_create->setObjectName(QStringLiteral("handheldSessionCreate"));
     addTopBlock(tabHead(QStringLiteral("Sayım oturumu tamamlandığında sayılan ürünlerin stok farkı otomatik düzeltme "
                                        "hareketiyle işlenir. Toplama ve mal kabul taraması ise takip kaydıdır; tek başına "
@@ -214,7 +214,7 @@ HandheldLookup::HandheldLookup(PanelController &controller, QWidget *parent) : Q
     m_barcode = handheldScanField(QStringLiteral("Barkod"), QStringLiteral("Okutun veya barkodu yazın"),
                                   "handheldLookupBarcode", card);
     row->addWidget(m_barcode, 2, Qt::AlignBottom);
-    row->addWidget(accountingDropdown(QStringLiteral("Depo (opsiyonel)"), {}, &m_warehouse, card), 1, Qt::AlignBottom);
+    row->addWidget(formDropdown(QStringLiteral("Depo (opsiyonel)"), {}, &m_warehouse, card), 1, Qt::AlignBottom);
     m_warehouse->setObjectName(QStringLiteral("handheldLookupWarehouse"));
     m_search = new QPushButton(workspaceGlyph(WorkspaceGlyph::Search, Qt::white), QStringLiteral("Sorgula"), card);
     m_search->setObjectName(QStringLiteral("handheldLookupSearch"));
@@ -234,14 +234,14 @@ HandheldLookup::HandheldLookup(PanelController &controller, QWidget *parent) : Q
     // A reader types the code and ends it with Enter.
     connect(m_barcode, &PanelTextField::submitted, this, [this] { lookup(); });
     connect(m_search, &QPushButton::clicked, this, [this] { lookup(); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
     connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldLookup::refreshChoices);
     refreshChoices();
 }
 
 void HandheldLookup::refreshChoices()
 {
-    accountingRefillChoices(m_warehouse,
+    formRefillChoices(m_warehouse,
                             handheldWarehouseChoices(m_controller.warehouses.get(), QStringLiteral("Sadece ürün sorgula")),
                             m_warehouseId);
 }

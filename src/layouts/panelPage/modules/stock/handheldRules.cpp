@@ -219,17 +219,17 @@ Json handheldSessionBody(const HandheldSessionDraft &draft)
     return body;
 }
 
-std::vector<AccountingChoice> handheldOperationChoices()
+std::vector<FormChoice> handheldOperationChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const char *code : {"COUNT", "PICK", "RECEIVE"})
         choices.push_back({handheldOperationText(Json(code)), QString::fromLatin1(code)});
     return choices;
 }
 
-std::vector<AccountingChoice> handheldWarehouseChoices(const std::vector<Json> &warehouses, const QString &noneLabel)
+std::vector<FormChoice> handheldWarehouseChoices(const std::vector<Json> &warehouses, const QString &noneLabel)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     if (!noneLabel.isEmpty())
         choices.push_back({noneLabel, std::nullopt});
     for (const Json &warehouse : warehouses) {
@@ -240,9 +240,9 @@ std::vector<AccountingChoice> handheldWarehouseChoices(const std::vector<Json> &
     return choices;
 }
 
-std::vector<AccountingChoice> handheldDeviceChoices(const std::vector<Json> &devices)
+std::vector<FormChoice> handheldDeviceChoices(const std::vector<Json> &devices)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Cihaz bağlama"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Cihaz bağlama"), std::nullopt}};
     for (const Json &device : devices) {
         const QString id = routeRecordId(device);
         if (!id.isEmpty() && textOf(device, "status") == QLatin1String("ACTIVE"))

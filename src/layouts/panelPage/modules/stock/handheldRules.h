@@ -7,7 +7,7 @@
 // checks, and the dropdowns' choices.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -143,11 +143,11 @@ std::optional<QString> handheldSessionProblem(const HandheldSessionDraft &draft)
 Json handheldSessionBody(const HandheldSessionDraft &draft);
 
 // "Stok Sayımı" (COUNT), "Toplama / Çıkış Hazırlığı" (PICK), "Mal Kabul Tarama" (RECEIVE).
-std::vector<AccountingChoice> handheldOperationChoices();
+std::vector<FormChoice> handheldOperationChoices();
 // Every warehouse by `name` ("Depo"), after `noneLabel` (none) when one is given.
-std::vector<AccountingChoice> handheldWarehouseChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> handheldWarehouseChoices(const std::vector<Json> &warehouses,
                                                        const QString &noneLabel = {});
 // "Cihaz bağlama" (none), then the devices whose status is exactly ACTIVE by `name` ("Cihaz").
-std::vector<AccountingChoice> handheldDeviceChoices(const std::vector<Json> &devices);
+std::vector<FormChoice> handheldDeviceChoices(const std::vector<Json> &devices);
 
 } // namespace korvane

@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 
@@ -78,7 +78,7 @@ QWidget *HandheldSessionDialog::buildScanRow(QWidget *parent)
     m_barcode = handheldScanField(QStringLiteral("Barkod Okut / Yaz"), QString(), "handheldScanBarcode", row);
     line->addWidget(m_barcode, 3, Qt::AlignBottom);
     m_quantity =
-        accountingTextField(QStringLiteral("Miktar"), QString(), "handheldScanQuantity", row, 1, PanelKeyboardType::number);
+        formTextField(QStringLiteral("Miktar"), QString(), "handheldScanQuantity", row, 1, PanelKeyboardType::number);
     m_quantity->setText(QStringLiteral("1"));
     m_quantity->setFixedWidth(120);
     line->addWidget(m_quantity, 0, Qt::AlignBottom);
@@ -267,7 +267,7 @@ void HandheldSessionDialog::render()
     column->setSpacing(12);
     m_column->addWidget(m_content, 1);
 
-    QScrollArea *scroll = accountingScrollArea(m_content);
+    QScrollArea *scroll = dialogScrollArea(m_content);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("handheldSessionBody"));
     inner->setStyleSheet(QStringLiteral("QWidget#handheldSessionBody { background: transparent; }"));

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
@@ -29,7 +29,7 @@ ModuleListOptions routeListOptions()
         moduleListOptions(QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
                           QStringLiteral("Rota bulunamadı"),
                           QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("routeEmpty");
     options.states.loadingTitle = QStringLiteral("Rotalar yükleniyor");
     options.states.loadingMessage = QStringLiteral("Durak ve teslimat durumları hazırlanıyor.");
@@ -40,7 +40,7 @@ ModuleListOptions routeListOptions()
 
 QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *line = accountingText(text, 12, QFont::Normal, true, parent);
+    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setObjectName(QString::fromLatin1(name));
@@ -104,7 +104,7 @@ QWidget *LogisticsModule::buildFilter()
     PanelCard *card = moduleFilterCard(QStringLiteral("routeFilterCard"), this);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QWidget *choice = accountingDropdown(QStringLiteral("Durum"), routeStatusFilterChoices(), &m_statusCombo, card);
+    QWidget *choice = formDropdown(QStringLiteral("Durum"), routeStatusFilterChoices(), &m_statusCombo, card);
     m_statusCombo->setObjectName(QStringLiteral("routeStatusFilter"));
     choice->setFixedWidth(260);
     row->addWidget(choice, 0, Qt::AlignBottom);
@@ -117,7 +117,7 @@ QWidget *LogisticsModule::buildFilter()
     row->addStretch(1);
     cardColumn(card)->addLayout(row);
     connect(m_statusCombo, &QComboBox::activated, this,
-            [this] { chooseStatus(accountingComboValue(m_statusCombo)); });
+            [this] { chooseStatus(formComboValue(m_statusCombo)); });
     connect(m_filter, &QPushButton::clicked, this, &LogisticsModule::refresh);
     return card;
 }

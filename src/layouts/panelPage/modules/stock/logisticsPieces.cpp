@@ -2,7 +2,7 @@
 
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 
 #include <QPainter>

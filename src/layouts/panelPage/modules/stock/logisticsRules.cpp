@@ -57,9 +57,9 @@ QString stopResultLabel(const QString &verb)
 
 // A list of choices led by `none`, one per record with an id, labelled by `label`.
 template<typename Label>
-std::vector<AccountingChoice> recordChoices(const QString &none, const std::vector<Json> &records, Label label)
+std::vector<FormChoice> recordChoices(const QString &none, const std::vector<Json> &records, Label label)
 {
-    std::vector<AccountingChoice> choices{{none, std::nullopt}};
+    std::vector<FormChoice> choices{{none, std::nullopt}};
     for (const Json &record : records) {
         const QString id = routeRecordId(record);
         // A record without an id cannot be named in a body.
@@ -73,9 +73,9 @@ std::vector<AccountingChoice> recordChoices(const QString &none, const std::vect
 
 // ---- List ----
 
-std::vector<AccountingChoice> routeStatusFilterChoices()
+std::vector<FormChoice> routeStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "COMPLETED", "CANCELLED", "ARCHIVED"})
         choices.push_back({logisticsRouteStatusText(Json(code)), QString::fromLatin1(code)});
     return choices;
@@ -164,29 +164,29 @@ QString routeStopDialogTitle(int sequenceNo) { return QString::number(sequenceNo
 
 // ---- Forms ----
 
-std::vector<AccountingChoice> routeStopTypeChoices()
+std::vector<FormChoice> routeStopTypeChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const char *code : {"DELIVERY", "PICKUP", "SERVICE", "CUSTOMER", "OTHER"})
         choices.push_back({logisticsStopTypeText(Json(code)), QString::fromLatin1(code)});
     return choices;
 }
 
-std::vector<AccountingChoice> routeBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> routeBranchChoices(const std::vector<Json> &branches)
 {
     return recordChoices(QStringLiteral("Otomatik / Firma Geneli"), branches, [](const Json &branch) {
         return panelValue(jsonMember(branch, "name"), QStringLiteral("Şube"));
     });
 }
 
-std::vector<AccountingChoice> routeWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> routeWarehouseChoices(const std::vector<Json> &warehouses)
 {
     return recordChoices(QStringLiteral("Depo seçmeden devam et"), warehouses, [](const Json &warehouse) {
         return panelValue(jsonMember(warehouse, "name"), QStringLiteral("Depo"));
     });
 }
 
-std::vector<AccountingChoice> routeAccountChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> routeAccountChoices(const std::vector<Json> &accounts)
 {
     return recordChoices(QStringLiteral("Cari bağlama"), accounts,
                          [](const Json &account) { return erpAccountDisplayName(account); });

@@ -6,7 +6,7 @@
 // added stop with the checks that come before them.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -21,7 +21,7 @@ namespace korvane {
 // ---- List ----
 
 // "Tüm Durumlar" (no status), then the six route statuses in their working order.
-std::vector<AccountingChoice> routeStatusFilterChoices();
+std::vector<FormChoice> routeStatusFilterChoices();
 
 // A record's `id` as text, "" when it has none (such a record is shown but offers nothing).
 QString routeRecordId(const Json &record);
@@ -88,13 +88,13 @@ QString routeStopDialogTitle(int sequenceNo);
 // ---- Forms ----
 
 // "Teslimat" DELIVERY, "Teslim Alma" PICKUP, "Servis" SERVICE, "Müşteri Ziyareti" CUSTOMER, "Diğer" OTHER.
-std::vector<AccountingChoice> routeStopTypeChoices();
+std::vector<FormChoice> routeStopTypeChoices();
 // "Otomatik / Firma Geneli" (none), then each branch by name ("Şube" without one).
-std::vector<AccountingChoice> routeBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> routeBranchChoices(const std::vector<Json> &branches);
 // "Depo seçmeden devam et" (none), then each warehouse by name ("Depo" without one).
-std::vector<AccountingChoice> routeWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> routeWarehouseChoices(const std::vector<Json> &warehouses);
 // "Cari bağlama" (none), then each current account by its display name.
-std::vector<AccountingChoice> routeAccountChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> routeAccountChoices(const std::vector<Json> &accounts);
 
 // The days the route date may be picked from: 30 days back to 730 days ahead of `today`.
 struct RouteDateRange

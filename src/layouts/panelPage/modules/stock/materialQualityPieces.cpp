@@ -3,7 +3,7 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "core/textPrompter.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 
@@ -105,9 +105,9 @@ ModuleChoiceFilter addRecordedChoiceFilter(ModuleListScreen *screen, const Modul
     QComboBox *firstCombo = filter.choices.at(0);
     QComboBox *secondCombo = filter.choices.at(1);
     QObject::connect(firstCombo, &QComboBox::activated, screen,
-                     [first, firstCombo] { *first = accountingComboValue(firstCombo); });
+                     [first, firstCombo] { *first = formComboValue(firstCombo); });
     QObject::connect(secondCombo, &QComboBox::activated, screen,
-                     [second, secondCombo] { *second = accountingComboValue(secondCombo); });
+                     [second, secondCombo] { *second = formComboValue(secondCombo); });
     return filter;
 }
 

@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -34,7 +34,7 @@ ModuleListOptions usageListOptions()
         QStringLiteral("materialUsageModule"), materialQualityGlyph(MaterialQualityGlyph::Recycle, accent()),
         QStringLiteral("Fire / sarf kaydı bulunamadı"),
         QStringLiteral("Üretimde kullanılan veya fireye ayrılan malzemeler burada görünür."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("materialUsageEmpty");
     options.states.loadingTitle = QStringLiteral("Fire ve sarf kayıtları yükleniyor");
     options.states.loadingMessage = QStringLiteral("Stok hareketleri hazırlanıyor.");
@@ -46,7 +46,7 @@ ModuleListOptions usageListOptions()
 
 QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 13, QFont::Normal, true, parent);
+    QLabel *label = moduleText(text, 13, QFont::Normal, true, parent);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
@@ -82,7 +82,7 @@ MaterialUsageCard::MaterialUsageCard(const Json &usage, bool canManage, QWidget 
     m_status = moduleCardChip(m_texts.status, tag, QStringLiteral("materialUsageStatus"), this);
     layout.row->addWidget(m_status, 0, Qt::AlignTop);
     if (m_texts.reversible) {
-        m_undo = moduleCardAction(accountingGlyph(AccountingGlyph::Undo, accent()), QStringLiteral("Kaydı Geri Al"),
+        m_undo = moduleCardAction(moduleGlyph(ModuleGlyph::Undo, accent()), QStringLiteral("Kaydı Geri Al"),
                                   QStringLiteral("materialUsageUndo"), this);
         connect(m_undo, &QToolButton::clicked, this, [this] { Q_EMIT reverseRequested(m_texts.id); });
         layout.row->addWidget(m_undo, 0, Qt::AlignTop);
@@ -108,7 +108,7 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller
     warning->setProperty("accountingBox", QStringLiteral("warning"));
     auto *warningRow = new QHBoxLayout(warning);
     warningRow->setContentsMargins(14, 10, 14, 10);
-    QLabel *warningText = accountingText(QStringLiteral("Bu form taslak değildir. Kaydettiğiniz anda seçilen depodaki "
+    QLabel *warningText = moduleText(QStringLiteral("Bu form taslak değildir. Kaydettiğiniz anda seçilen depodaki "
                                                         "kullanılabilir stok gerçek olarak azalır."),
                                          13, QFont::DemiBold, false, warning);
     warningText->setProperty("accountingRole", QStringLiteral("warning"));
@@ -118,7 +118,7 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller
 
     form->addWidget(productionDropdown(QStringLiteral("Kayıt Türü"), "materialUsageType", &m_type, content,
                                        materialUsageTypeChoices()));
-    accountingSelectValue(m_type, m_usageType);
+    formSelectValue(m_type, m_usageType);
     form->addWidget(productionDropdown(QStringLiteral("Depo *"), "materialUsageWarehouse", &m_warehouse, content));
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
     form->addWidget(productionDropdown(QStringLiteral("Ürün *"), "materialUsageProduct", &m_product, content));
@@ -138,18 +138,18 @@ MaterialUsageCreateDialog::MaterialUsageCreateDialog(PanelController &controller
     amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
     amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
     form->addLayout(amounts);
-    m_reasonCode = accountingTextField(QStringLiteral("Neden Kodu"), QStringLiteral("Örn: KESIM_FIRESI"),
+    m_reasonCode = formTextField(QStringLiteral("Neden Kodu"), QStringLiteral("Örn: KESIM_FIRESI"),
                                        "materialUsageReasonCode", content);
     form->addWidget(m_reasonCode);
-    m_note = accountingTextField(QStringLiteral("Not"), QString(), "materialUsageNote", content, 2);
+    m_note = formTextField(QStringLiteral("Not"), QString(), "materialUsageNote", content, 2);
     form->addWidget(m_note);
     form->addStretch(1);
 
     connect(m_type, &QComboBox::activated, this,
-            [this] { m_usageType = accountingComboValue(m_type).value_or(QStringLiteral("CONSUMPTION")); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
-    connect(m_product, &QComboBox::activated, this, [this] { m_productId = accountingComboValue(m_product); });
-    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = accountingComboValue(m_workOrder); });
+            [this] { m_usageType = formComboValue(m_type).value_or(QStringLiteral("CONSUMPTION")); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
+    connect(m_product, &QComboBox::activated, this, [this] { m_productId = formComboValue(m_product); });
+    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = formComboValue(m_workOrder); });
     // The module's reads may still be arriving while the form is open.
     for (ObservableBase *list :
          std::initializer_list<ObservableBase *>{&controller.warehouses, &controller.products, &controller.workOrders})
@@ -165,7 +165,7 @@ void MaterialUsageCreateDialog::refreshChoices()
     const PanelController &panel = controller();
     productionRefillRequired(m_warehouse, materialUsageWarehouseChoices(panel.warehouses.get()), m_warehouseId);
     productionRefillRequired(m_product, materialUsageProductChoices(panel.products.get()), m_productId);
-    accountingRefillChoices(m_workOrder, materialUsageWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+    formRefillChoices(m_workOrder, materialUsageWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
 }
 
 MaterialUsageDraft MaterialUsageCreateDialog::draft() const
@@ -218,7 +218,7 @@ MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *p
 {
     const ModuleHeaderActions actions = moduleHeaderActions(
         QStringLiteral("materialUsageRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Fire / Sarf"),
-        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("materialUsageCreate"), [this] { openCreate(); });
+        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("materialUsageCreate"), [this] { openCreate(); });
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &MaterialUsageModule::refresh);
     m_create = actions.primary;

@@ -13,14 +13,14 @@ using namespace stockText;
 
 } // namespace
 
-std::vector<AccountingChoice> materialUsageTypeFilterChoices()
+std::vector<FormChoice> materialUsageTypeFilterChoices()
 {
     return {{QStringLiteral("Tümü"), std::nullopt},
             {QStringLiteral("Sarf"), QStringLiteral("CONSUMPTION")},
             {QStringLiteral("Fire"), QStringLiteral("SCRAP")}};
 }
 
-std::vector<AccountingChoice> materialUsageStatusFilterChoices()
+std::vector<FormChoice> materialUsageStatusFilterChoices()
 {
     return {{QStringLiteral("Tümü"), std::nullopt},
             {QStringLiteral("Stoka İşlendi"), QStringLiteral("POSTED")},
@@ -46,7 +46,7 @@ MaterialUsageCardTexts materialUsageCardTexts(const Json &usage, bool canManage)
     texts.status = materialUsageStatusText(jsonMember(usage, "status"));
     texts.scrap = of(usage, "usageType") == QLatin1String("SCRAP");
     texts.reversed = of(usage, "status") == QLatin1String("REVERSED");
-    texts.reversible = canManage && !texts.reversed && accountingRecordHasId(usage);
+    texts.reversible = canManage && !texts.reversed && recordHasId(usage);
     return texts;
 }
 
@@ -55,33 +55,33 @@ bool materialUsageReasonAccepted(const std::optional<QString> &reason)
     return reason && checkReason(*reason, 3) == ReasonCheck::Accepted;
 }
 
-std::vector<AccountingChoice> materialUsageTypeChoices()
+std::vector<FormChoice> materialUsageTypeChoices()
 {
     return {{QStringLiteral("Sarf"), QStringLiteral("CONSUMPTION")}, {QStringLiteral("Fire"), QStringLiteral("SCRAP")}};
 }
 
-std::vector<AccountingChoice> materialUsageWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> materialUsageWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &warehouse : warehouses)
         choices.push_back({orElse(of(warehouse, "name"), QStringLiteral("Depo")), of(warehouse, "id")});
     return choices;
 }
 
-std::vector<AccountingChoice> materialUsageProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> materialUsageProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : products) {
         choices.push_back({productLabel(product), of(product, "id")});
     }
     return choices;
 }
 
-std::vector<AccountingChoice> materialUsageWorkOrderChoices(const std::vector<Json> &workOrders)
+std::vector<FormChoice> materialUsageWorkOrderChoices(const std::vector<Json> &workOrders)
 {
     static const QStringList open = {QStringLiteral("DRAFT"), QStringLiteral("PLANNED"), QStringLiteral("IN_PROGRESS"),
                                      QStringLiteral("PAUSED")};
-    std::vector<AccountingChoice> choices{{QStringLiteral("İş Emrine Bağlama"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("İş Emrine Bağlama"), std::nullopt}};
     for (const Json &workOrder : workOrders) {
         if (!open.contains(of(workOrder, "status")))
             continue;

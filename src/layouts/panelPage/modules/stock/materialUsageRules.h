@@ -5,7 +5,7 @@
 // A usage is never a draft: saving it books the stock movement, a reversal books the opposite one.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <QString>
@@ -18,9 +18,9 @@ namespace korvane {
 // ---- Screen ----
 
 // "Tümü" (no filter), "Sarf" (CONSUMPTION), "Fire" (SCRAP).
-std::vector<AccountingChoice> materialUsageTypeFilterChoices();
+std::vector<FormChoice> materialUsageTypeFilterChoices();
 // "Tümü" (no filter), "Stoka İşlendi" (POSTED), "Geri Alındı" (REVERSED).
-std::vector<AccountingChoice> materialUsageStatusFilterChoices();
+std::vector<FormChoice> materialUsageStatusFilterChoices();
 
 struct MaterialUsageCardTexts
 {
@@ -42,14 +42,14 @@ bool materialUsageReasonAccepted(const std::optional<QString> &reason);
 // ---- New record ----
 
 // "Sarf" (CONSUMPTION), "Fire" (SCRAP); no empty entry.
-std::vector<AccountingChoice> materialUsageTypeChoices();
+std::vector<FormChoice> materialUsageTypeChoices();
 // Every warehouse by `name` ("Depo"); no empty entry.
-std::vector<AccountingChoice> materialUsageWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> materialUsageWarehouseChoices(const std::vector<Json> &warehouses);
 // Every product as "productCode productName" trimmed ("Ürün" for the name); no empty entry.
-std::vector<AccountingChoice> materialUsageProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> materialUsageProductChoices(const std::vector<Json> &products);
 // "İş Emrine Bağlama" (none), then the work orders still open (exactly DRAFT, PLANNED,
 // IN_PROGRESS or PAUSED) as "code • title", each "-" when missing.
-std::vector<AccountingChoice> materialUsageWorkOrderChoices(const std::vector<Json> &workOrders);
+std::vector<FormChoice> materialUsageWorkOrderChoices(const std::vector<Json> &workOrders);
 
 struct MaterialUsageDraft
 {

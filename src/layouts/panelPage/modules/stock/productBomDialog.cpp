@@ -7,8 +7,8 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -40,10 +40,10 @@ FormDialogOptions bomOptions()
     // The form grows with its lines up to this, then scrolls.
     options.fitHeight = 640;
     options.saveText = productBomSaveText(false);
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("productBomSave");
     options.cancelName = QStringLiteral("productBomCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     // Opened on purpose from a recipe or a product row: a stray click beside it keeps the work.
     options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
     return options;
@@ -51,7 +51,7 @@ FormDialogOptions bomOptions()
 
 QLabel *colored(const QString &text, int size, int weight, QRgb color, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, false, parent);
+    QLabel *label = moduleText(text, size, weight, false, parent);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(color).name()));
     return label;
 }
@@ -72,7 +72,7 @@ QWidget *figure(const QString &caption, QLabel *value, QWidget *parent)
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(accountingText(caption, 11, QFont::DemiBold, true, holder));
+    column->addWidget(moduleText(caption, 11, QFont::DemiBold, true, holder));
     value->setParent(holder);
     value->setWordWrap(true);
     column->addWidget(value);
@@ -94,7 +94,7 @@ PanelTextField *numberField(const QString &label, const QString &hint, const QSt
 ProductBomDialog::ProductBomDialog(PanelController &controller, Json product, QWidget *context)
     : FormDialog(controller, bomOptions(), context), m_product(std::move(product))
 {
-    QLabel *subtitle = accountingText(productBomProductCode(m_product) + QStringLiteral(" • ")
+    QLabel *subtitle = moduleText(productBomProductCode(m_product) + QStringLiteral(" • ")
                                           + productBomProductName(m_product),
                                       13, QFont::Normal, true, card());
     subtitle->setObjectName(QStringLiteral("productBomSubtitle"));
@@ -158,8 +158,8 @@ void ProductBomDialog::buildForm()
     column->setSpacing(12);
     const auto changed = [this](const QString &) { refreshSummary(); };
 
-    m_code = accountingTextField(QStringLiteral("Reçete Kodu"), QStringLiteral("REC-0001"), "productBomCode", m_body);
-    m_name = accountingTextField(QStringLiteral("Reçete Adı"), QStringLiteral("Standart üretim reçetesi"),
+    m_code = formTextField(QStringLiteral("Reçete Kodu"), QStringLiteral("REC-0001"), "productBomCode", m_body);
+    m_name = formTextField(QStringLiteral("Reçete Adı"), QStringLiteral("Standart üretim reçetesi"),
                                  "productBomName", m_body);
     auto *names = new QHBoxLayout;
     names->setSpacing(10);
@@ -170,7 +170,7 @@ void ProductBomDialog::buildForm()
     m_output = numberField(QStringLiteral("Çıktı Miktarı"), QStringLiteral("1"), QString(), m_body);
     m_output->setObjectName(QStringLiteral("productBomOutput"));
     connect(m_output->lineEdit(), &QLineEdit::textChanged, this, changed);
-    QWidget *status = accountingDropdown(QStringLiteral("Durum"), productBomStatusChoices(QStringLiteral("ACTIVE")),
+    QWidget *status = formDropdown(QStringLiteral("Durum"), productBomStatusChoices(QStringLiteral("ACTIVE")),
                                          &m_status, m_body);
     m_status->setObjectName(QStringLiteral("productBomStatus"));
     connect(m_status, &QComboBox::activated, this, [this] { refreshSummary(); });
@@ -180,14 +180,14 @@ void ProductBomDialog::buildForm()
     outputRow->addWidget(status, 1, Qt::AlignBottom);
     column->addLayout(outputRow);
 
-    m_notes = accountingTextField(QStringLiteral("Reçete Notu"), QStringLiteral("Üretim notları"), "productBomNotes",
+    m_notes = formTextField(QStringLiteral("Reçete Notu"), QStringLiteral("Üretim notları"), "productBomNotes",
                                   m_body, 2);
     column->addWidget(m_notes);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(accountingText(QStringLiteral("Bileşenler"), 15, QFont::ExtraBold, false, m_body));
+    heading->addWidget(moduleText(QStringLiteral("Bileşenler"), 15, QFont::ExtraBold, false, m_body));
     heading->addStretch(1);
-    m_lineCount = accountingText(QString(), 13, QFont::DemiBold, true, m_body);
+    m_lineCount = moduleText(QString(), 13, QFont::DemiBold, true, m_body);
     m_lineCount->setObjectName(QStringLiteral("productBomLineCount"));
     heading->addWidget(m_lineCount);
     column->addLayout(heading);
@@ -196,13 +196,13 @@ void ProductBomDialog::buildForm()
     auto *addRow = new QHBoxLayout(m_addRow);
     addRow->setContentsMargins(0, 0, 0, 0);
     addRow->setSpacing(10);
-    QWidget *chooser = accountingDropdown(QStringLiteral("Bileşen Ürün Ekle"), {}, &m_component, m_addRow);
+    QWidget *chooser = formDropdown(QStringLiteral("Bileşen Ürün Ekle"), {}, &m_component, m_addRow);
     m_component->setObjectName(QStringLiteral("productBomComponent"));
     connect(m_component, &QComboBox::activated, this, [this](int index) {
         chooseComponent(m_component->itemData(index).toString());
     });
     addRow->addWidget(chooser, 1, Qt::AlignBottom);
-    m_add = new QPushButton(accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("Ekle"), m_addRow);
+    m_add = new QPushButton(moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("Ekle"), m_addRow);
     m_add->setObjectName(QStringLiteral("productBomAdd"));
     m_add->setProperty("panelButton", QStringLiteral("filled"));
     m_add->setAutoDefault(false);
@@ -222,8 +222,8 @@ void ProductBomDialog::buildForm()
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(16, 14, 16, 14);
     summaryColumn->setSpacing(10);
-    summaryColumn->addWidget(accountingText(QStringLiteral("Reçete Sonucu"), 15, QFont::ExtraBold, false, summary));
-    QLabel *about = accountingText(
+    summaryColumn->addWidget(moduleText(QStringLiteral("Reçete Sonucu"), 15, QFont::ExtraBold, false, summary));
+    QLabel *about = moduleText(
         QStringLiteral("Bu reçetenin üreteceği mamul ve tüketeceği bileşenlerin okunabilir özeti."), 12, QFont::Normal,
         true, summary);
     about->setWordWrap(true);
@@ -243,7 +243,7 @@ void ProductBomDialog::buildForm()
     m_summaryLines = new QVBoxLayout;
     m_summaryLines->setSpacing(8);
     summaryColumn->addLayout(m_summaryLines);
-    QLabel *info = accountingText(QStringLiteral("Bilgi: Reçeteyi kaydetmek tek başına stok üretimi yapmaz. Reçete, "
+    QLabel *info = moduleText(QStringLiteral("Bilgi: Reçeteyi kaydetmek tek başına stok üretimi yapmaz. Reçete, "
                                                  "üretim ve iş emri süreçlerinde kullanılacak malzeme planını tanımlar."),
                                   12, QFont::Normal, true, summary);
     info->setWordWrap(true);
@@ -296,8 +296,8 @@ void ProductBomDialog::applyForm(const ProductBomForm &form)
     m_name->setText(form.name);
     m_output->setText(form.output);
     m_notes->setText(form.notes);
-    accountingFillChoices(m_status, productBomStatusChoices(form.status));
-    accountingSelectValue(m_status, form.status);
+    formFillChoices(m_status, productBomStatusChoices(form.status));
+    formSelectValue(m_status, form.status);
     while (!m_lines.empty())
         removeLine(int(m_lines.size()) - 1);
     for (const ProductBomLine &line : form.lines)
@@ -315,7 +315,7 @@ ProductBomForm ProductBomDialog::form() const
     form.name = m_name->text();
     form.output = m_output->text();
     form.notes = m_notes->text();
-    form.status = accountingComboValue(m_status).value_or(QStringLiteral("ACTIVE"));
+    form.status = formComboValue(m_status).value_or(QStringLiteral("ACTIVE"));
     for (const LineEditor &editor : m_lines)
         form.lines.push_back({editor.componentId, editor.quantity->text(), editor.waste->text(), editor.note->text()});
     return form;
@@ -341,13 +341,13 @@ void ProductBomDialog::addLine(const ProductBomLine &line)
     column->setContentsMargins(14, 10, 10, 12);
     column->setSpacing(8);
     auto *head = new QHBoxLayout;
-    QLabel *title = accountingText(productBomComponentLabel(eligible(), line.componentId), 14, QFont::Bold, false, frame);
+    QLabel *title = moduleText(productBomComponentLabel(eligible(), line.componentId), 14, QFont::Bold, false, frame);
     title->setObjectName(QStringLiteral("productBomLineTitle"));
     head->addWidget(title, 1);
     auto *remove = new QToolButton(frame);
     remove->setObjectName(QStringLiteral("productBomLineRemove"));
     remove->setProperty("accountingAction", true);
-    remove->setIcon(accountingGlyph(AccountingGlyph::Delete, QColor::fromRgba(0xFFEF4444)));
+    remove->setIcon(moduleGlyph(ModuleGlyph::Delete, QColor::fromRgba(0xFFEF4444)));
     remove->setToolTip(QStringLiteral("Bileşeni Kaldır"));
     remove->setAccessibleName(QStringLiteral("Bileşeni Kaldır"));
     head->addWidget(remove);
@@ -356,7 +356,7 @@ void ProductBomDialog::addLine(const ProductBomLine &line)
     fields->setSpacing(10);
     editor.quantity = numberField(QStringLiteral("Miktar"), QStringLiteral("1"), QString(), frame);
     editor.waste = numberField(QStringLiteral("Fire %"), QStringLiteral("0"), QStringLiteral("%"), frame);
-    editor.note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "productBomLineNote", frame);
+    editor.note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "productBomLineNote", frame);
     editor.quantity->setObjectName(QStringLiteral("productBomLineQuantity"));
     editor.waste->setObjectName(QStringLiteral("productBomLineWaste"));
     editor.quantity->setText(line.quantity);
@@ -423,13 +423,13 @@ void ProductBomDialog::refreshComponents()
     const std::vector<Json> all = eligible();
     const ProductBomForm current = form();
     m_toAdd = productBomComponentToAdd(all, current.lines, m_toAdd);
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : productBomAvailable(all, current.lines)) {
         const QString id = toQString(jsonText(jsonMember(product, "id"))).trimmed();
         choices.push_back({productBomComponentLabel(all, id), id});
     }
-    accountingFillChoices(m_component, choices);
-    accountingSelectValue(m_component, m_toAdd);
+    formFillChoices(m_component, choices);
+    formSelectValue(m_component, m_toAdd);
     m_add->setEnabled(m_toAdd.has_value() && !saving());
     // Loaded lines stay in the recipe, the summary and the body even when no product is offered.
     m_addRow->setVisible(!all.empty());
@@ -462,14 +462,14 @@ void ProductBomDialog::refreshSummary()
         layout->setContentsMargins(0, 0, 0, 0);
         auto *left = new QVBoxLayout;
         left->setSpacing(2);
-        left->addWidget(accountingText(line.name + QStringLiteral(" (") + line.code + u')', 13, QFont::Bold, false, row));
-        left->addWidget(accountingText(line.usage, 12, QFont::Normal, true, row));
+        left->addWidget(moduleText(line.name + QStringLiteral(" (") + line.code + u')', 13, QFont::Bold, false, row));
+        left->addWidget(moduleText(line.usage, 12, QFont::Normal, true, row));
         layout->addLayout(left, 1);
         auto *right = new QVBoxLayout;
         right->setSpacing(2);
-        QLabel *effective = accountingText(line.effective, 13, QFont::Bold, false, row);
+        QLabel *effective = moduleText(line.effective, 13, QFont::Bold, false, row);
         effective->setAlignment(Qt::AlignRight);
-        QLabel *perOutput = accountingText(line.perOutput, 12, QFont::Normal, true, row);
+        QLabel *perOutput = moduleText(line.perOutput, 12, QFont::Normal, true, row);
         perOutput->setAlignment(Qt::AlignRight);
         right->addWidget(effective);
         right->addWidget(perOutput);

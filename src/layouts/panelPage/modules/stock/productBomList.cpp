@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 #include "layouts/panelPage/modules/stock/productBomRules.h"
 
@@ -35,9 +35,9 @@ QPushButton *textButton(const QIcon &icon, const QString &text, const QString &n
 ModuleListOptions bomListOptions(PanelController &controller)
 {
     ModuleListOptions options = moduleListOptions(
-        QStringLiteral("productBomList"), accountingGlyph(AccountingGlyph::AccountTree, QColor::fromRgba(kBlue)),
+        QStringLiteral("productBomList"), moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
         QStringLiteral("Kayıtlı ürün reçetesi bulunamadı"), productBomEmptyText(controller.hasPermission(kBomManage)));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("productBomEmpty");
     options.states.loadingTitle = QStringLiteral("Ürün reçeteleri yükleniyor");
     options.states.loadingMessage = QStringLiteral("Aktif ürün kartlarındaki kayıtlı reçeteler kontrol ediliyor.");
@@ -72,7 +72,7 @@ ProductBomCard::ProductBomCard(const Json &entry, bool bomManage, QWidget *paren
 {
     setObjectName(QStringLiteral("productBomCard"));
     const ProductBomCardTexts texts = productBomCardTexts(entry);
-    ModuleCardLayout layout = moduleCardLayout(this, accountingGlyph(AccountingGlyph::AccountTree, QColor::fromRgba(kBlue)),
+    ModuleCardLayout layout = moduleCardLayout(this, moduleGlyph(ModuleGlyph::AccountTree, QColor::fromRgba(kBlue)),
                                                22, QColor::fromRgba(kBlue), texts.title,
                                                QStringLiteral("productBomCardTitle"));
     m_title = layout.title;
@@ -80,15 +80,15 @@ ProductBomCard::ProductBomCard(const Json &entry, bool bomManage, QWidget *paren
     m_status = moduleCardChip(texts.statusText, chip, QStringLiteral("productBomCardStatus"), this);
     layout.head->addWidget(m_status);
     layout.head->addStretch(1);
-    m_product = accountingText(texts.productLine, 13, QFont::DemiBold, true, this);
+    m_product = moduleText(texts.productLine, 13, QFont::DemiBold, true, this);
     m_product->setObjectName(QStringLiteral("productBomCardProduct"));
-    m_detail = accountingText(texts.detailLine, 12, QFont::Normal, true, this);
+    m_detail = moduleText(texts.detailLine, 12, QFont::Normal, true, this);
     m_detail->setObjectName(QStringLiteral("productBomCardDetail"));
     m_detail->setWordWrap(true);
     layout.texts->addWidget(m_product);
     layout.texts->addWidget(m_detail);
     if (productBomCardOpens(entry, bomManage)) {
-        m_open = textButton(accountingGlyph(AccountingGlyph::Edit, QColor::fromRgba(kBlue)), QStringLiteral("Aç"),
+        m_open = textButton(moduleGlyph(ModuleGlyph::Edit, QColor::fromRgba(kBlue)), QStringLiteral("Aç"),
                             QStringLiteral("productBomCardOpen"), this);
         connect(m_open, &QPushButton::clicked, this, &ProductBomCard::openRequested);
         layout.row->addWidget(m_open, 0, Qt::AlignVCenter);

@@ -146,14 +146,14 @@ ProductBomForm productBomFormFrom(const Json &product, const Json &recipe)
     return form;
 }
 
-std::vector<AccountingChoice> productBomStatusChoices(const QString &current)
+std::vector<FormChoice> productBomStatusChoices(const QString &current)
 {
-    std::vector<AccountingChoice> choices = {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
+    std::vector<FormChoice> choices = {{QStringLiteral("Aktif"), QStringLiteral("ACTIVE")},
                                              {QStringLiteral("Pasif"), QStringLiteral("PASSIVE")},
                                              {QStringLiteral("Arşiv"), QStringLiteral("ARCHIVED")}};
     // A status the server knows and this list does not is sent back as it came.
     bool known = false;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         known = known || choice.value == current;
     if (!known && !current.isEmpty())
         choices.push_back({current, current});

@@ -7,7 +7,7 @@
 
 #include "core/apiResult.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -76,7 +76,7 @@ ProductBomOpening productBomOpening(const ApiResult &read);
 ProductBomForm productBomFormFrom(const Json &product, const Json &recipe);
 
 // The status choice: "Aktif", "Pasif", "Arşiv"; a code outside them offered as itself.
-std::vector<AccountingChoice> productBomStatusChoices(const QString &current);
+std::vector<FormChoice> productBomStatusChoices(const QString &current);
 
 // Active products with an id, other than the recipe's own product, the first of each id.
 std::vector<Json> productBomEligible(const std::vector<Json> &products, const QString &productId);
@@ -116,7 +116,7 @@ ProductBomSummary productBomSummary(const ProductBomForm &form, const Json &prod
 enum class ProductBomField { Code, Name, Output, Components, LineQuantity, LineWaste };
 struct ProductBomProblem
 {
-    AccountingWarning warning;
+    FormWarning warning;
     ProductBomField field;
     int line = -1; // for the line fields
     bool operator==(const ProductBomProblem &) const = default;

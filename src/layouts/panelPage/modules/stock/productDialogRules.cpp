@@ -43,7 +43,7 @@ Json commonPart(const ProductForm &form)
 
 QStringList productTypeCodes() { return {kStock, QStringLiteral("INCOME"), QStringLiteral("EXPENSE")}; }
 
-std::vector<AccountingChoice> productTypeChoices()
+std::vector<FormChoice> productTypeChoices()
 {
     return {{QStringLiteral("Stok"), kStock},
             {QStringLiteral("Gelir / Hizmet"), QStringLiteral("INCOME")},

@@ -5,7 +5,7 @@
 // reported first, how the typed numbers are read and what the two requests carry.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ namespace korvane {
 // "STOCK", "INCOME", "EXPENSE", in the order the type field offers them.
 QStringList productTypeCodes();
 // The type field's entries: "Stok", "Gelir / Hizmet", "Gider / Masraf".
-std::vector<AccountingChoice> productTypeChoices();
+std::vector<FormChoice> productTypeChoices();
 // What the type field stands for: a cleared choice, or one that is not a product type, is STOCK.
 QString productTypeOf(const std::optional<QString> &chosen);
 

@@ -5,9 +5,8 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -28,12 +27,12 @@ FormDialogOptions formOptions(bool create)
     options.fitHeight = 520;
     options.saveLook = FormDialogOptions::SaveLook::Primary;
     options.saveText = create ? QStringLiteral("Ürünü Oluştur") : QStringLiteral("Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveToolTip = create ? QStringLiteral("Ürünü kaydet (Ctrl/⌘ + S)")
                                  : QStringLiteral("Değişiklikleri kaydet (Ctrl/⌘ + S)");
     options.saveName = QStringLiteral("productFormSave");
     options.cancelName = QStringLiteral("productFormCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     return options;
 }
 
@@ -51,38 +50,38 @@ ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Jso
     code.hint = QStringLiteral("URN-0001");
     code.required = true;
     code.autofocus = true;
-    m_code = accountField(QStringLiteral("productCodeField"), code, content);
-    QWidget *type = accountingDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &m_type, content);
+    m_code = namedTextField(QStringLiteral("productCodeField"), code, content);
+    QWidget *type = formDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &m_type, content);
     type->setObjectName(QStringLiteral("productTypeBox"));
     m_type->setObjectName(QStringLiteral("productTypeField"));
-    accountingSelectValue(m_type, start.productType);
+    formSelectValue(m_type, start.productType);
     fields->addWidget(new PanelResponsiveFields({m_code, type}, kPairBreakpoint, 10, content));
 
     PanelTextFieldOptions name;
     name.label = QStringLiteral("Ürün Adı");
     name.hint = QStringLiteral("Ürün adı");
     name.required = true;
-    m_name = accountField(QStringLiteral("productNameField"), name, content);
+    m_name = namedTextField(QStringLiteral("productNameField"), name, content);
     fields->addWidget(m_name);
 
     PanelTextFieldOptions barcode;
     barcode.label = QStringLiteral("Barkod");
     barcode.hint = QStringLiteral("869...");
-    m_barcode = accountField(QStringLiteral("productBarcodeField"), barcode, content);
+    m_barcode = namedTextField(QStringLiteral("productBarcodeField"), barcode, content);
     fields->addWidget(m_barcode);
 
     PanelTextFieldOptions price;
     price.label = QStringLiteral("Satış Fiyatı");
     price.hint = QStringLiteral("0,00");
     price.kind = PanelInputKind::money;
-    m_price = accountField(QStringLiteral("productPriceField"), price, content);
+    m_price = namedTextField(QStringLiteral("productPriceField"), price, content);
     PanelTextFieldOptions vat;
     vat.label = QStringLiteral("KDV Oranı");
     vat.hint = QStringLiteral("20");
     vat.kind = PanelInputKind::money;
     vat.textInputAction = PanelTextAction::done;
     vat.onSubmitted = [this](const QString &) { save(); };
-    m_vatRate = accountField(QStringLiteral("productVatRateField"), vat, content);
+    m_vatRate = namedTextField(QStringLiteral("productVatRateField"), vat, content);
     fields->addWidget(new PanelResponsiveFields({m_price, m_vatRate}, kPairBreakpoint, 10, content));
     fields->addStretch(1);
 
@@ -107,7 +106,7 @@ ProductForm ProductFormDialog::form() const
     f.barcode = m_barcode->text();
     f.price = m_price->text();
     f.vatRate = m_vatRate->text();
-    f.productType = productTypeOf(accountingComboValue(m_type));
+    f.productType = productTypeOf(formComboValue(m_type));
     return f;
 }
 

@@ -5,7 +5,7 @@
 #include "cli/panelCli/panelKeyedChanges.h"
 #include "components/panelComponent/panelSwitch.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
@@ -27,9 +27,9 @@ QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title,
     line->setContentsMargins(0, 4, 0, 4);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(accountingText(title, 13, QFont::DemiBold, false, row));
+    texts->addWidget(moduleText(title, 13, QFont::DemiBold, false, row));
     if (!subtitle.isEmpty()) {
-        QLabel *under = accountingText(subtitle, 12, QFont::Normal, true, row);
+        QLabel *under = moduleText(subtitle, 12, QFont::Normal, true, row);
         under->setWordWrap(true);
         texts->addWidget(under);
     }
@@ -44,21 +44,21 @@ QWidget *switchRow(PanelSwitch **toggle, const char *name, const QString &title,
 
 PanelTextField *productionNumberField(const QString &label, const char *name, QWidget *parent)
 {
-    return accountingTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
+    return formTextField(label, QString(), name, parent, 1, PanelKeyboardType::number);
 }
 
 QWidget *productionDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                            const std::vector<AccountingChoice> &choices)
+                            const std::vector<FormChoice> &choices)
 {
-    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    QWidget *box = formDropdown(label, choices, combo, parent);
     (*combo)->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-void productionRefillRequired(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);
     const int index = current ? combo->findData(*current) : -1;
     if (index < 0)
@@ -79,10 +79,10 @@ FormDialogOptions productionFormOptions(const QString &objectName, const QString
     options.fitHeight = 560;
     options.saveText = saveText;
     options.busyText = busyText;
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = saveName;
     options.cancelName = cancelName;
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     // Neither form asks before dropping what was typed.
     options.cancelAsks = false;
@@ -104,7 +104,7 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    QLabel *intro = accountingText(QStringLiteral("Bu işlem mamulü üretim deposuna ekler, girilen malzemeleri stoktan "
+    QLabel *intro = moduleText(QStringLiteral("Bu işlem mamulü üretim deposuna ekler, girilen malzemeleri stoktan "
                                                   "düşer. Fire miktarı iş emri sonucuna kaydedilir."),
                                    13, QFont::Normal, true, content);
     intro->setWordWrap(true);
@@ -131,7 +131,7 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
             line->setSpacing(12);
             MaterialRow entry;
             entry.draft = material;
-            entry.name = accountingText(material.name, 13, QFont::DemiBold, false, row);
+            entry.name = moduleText(material.name, 13, QFont::DemiBold, false, row);
             entry.name->setObjectName(QStringLiteral("productionPostingMaterialName"));
             entry.name->setWordWrap(true);
             line->addWidget(entry.name, 1, Qt::AlignVCenter);
@@ -217,16 +217,16 @@ ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidge
     QVBoxLayout *form = formLayout();
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = accountingTextField(QStringLiteral("Kod *"), QString(), "productionShiftCode", content);
-    m_name = accountingTextField(QStringLiteral("Vardiya Adı *"), QString(), "productionShiftName", content);
+    m_code = formTextField(QStringLiteral("Kod *"), QString(), "productionShiftCode", content);
+    m_name = formTextField(QStringLiteral("Vardiya Adı *"), QString(), "productionShiftName", content);
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_name, 1, Qt::AlignBottom);
     form->addLayout(names);
     auto *hours = new QHBoxLayout;
     hours->setSpacing(12);
-    m_start = accountingTextField(QStringLiteral("Başlangıç (08:00)"), QString(), "productionShiftStart", content);
+    m_start = formTextField(QStringLiteral("Başlangıç (08:00)"), QString(), "productionShiftStart", content);
     m_start->setText(QStringLiteral("08:00"));
-    m_end = accountingTextField(QStringLiteral("Bitiş (18:00)"), QString(), "productionShiftEnd", content);
+    m_end = formTextField(QStringLiteral("Bitiş (18:00)"), QString(), "productionShiftEnd", content);
     m_end->setText(QStringLiteral("18:00"));
     hours->addWidget(m_start, 1, Qt::AlignBottom);
     hours->addWidget(m_end, 1, Qt::AlignBottom);

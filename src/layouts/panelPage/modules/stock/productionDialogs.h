@@ -24,10 +24,10 @@ class RetrySafeActionKey;
 // The stock forms' number field (digits and separators) and captioned drop-down, named `name`.
 PanelTextField *productionNumberField(const QString &label, const char *name, QWidget *parent);
 QWidget *productionDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                            const std::vector<AccountingChoice> &choices = {});
+                            const std::vector<FormChoice> &choices = {});
 // Refills a choice that has no "none" entry: the current value stays chosen while it is offered,
 // else nothing is (the placeholder shows) rather than the first entry.
-void productionRefillRequired(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current);
 
 // The production forms' frame: `width` wide, "Vazgeç" and Escape close without asking, a click

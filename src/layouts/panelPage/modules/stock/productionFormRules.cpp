@@ -38,9 +38,9 @@ bool quantityFaulty(const QString &typed)
 
 // ---- New work order ----
 
-std::vector<AccountingChoice> workOrderProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> workOrderProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : products) {
         if (!isActive(product))
             continue;
@@ -52,9 +52,9 @@ std::vector<AccountingChoice> workOrderProductChoices(const std::vector<Json> &p
     return choices;
 }
 
-std::vector<AccountingChoice> workOrderWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> workOrderWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &warehouse : warehouses) {
         if (isActive(warehouse))
             choices.push_back({orElse(textOf(warehouse, "name"), QStringLiteral("Depo")), textOf(warehouse, "id")});
@@ -62,9 +62,9 @@ std::vector<AccountingChoice> workOrderWarehouseChoices(const std::vector<Json> 
     return choices;
 }
 
-std::vector<AccountingChoice> workOrderShiftChoices(const std::vector<Json> &shifts)
+std::vector<FormChoice> workOrderShiftChoices(const std::vector<Json> &shifts)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Vardiya Seçilmedi"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Vardiya Seçilmedi"), std::nullopt}};
     for (const Json &shift : shifts) {
         if (textOf(shift, "status") == QLatin1String("ACTIVE"))
             choices.push_back({orElse(textOf(shift, "name"), QStringLiteral("Vardiya")), textOf(shift, "id")});
@@ -72,10 +72,10 @@ std::vector<AccountingChoice> workOrderShiftChoices(const std::vector<Json> &shi
     return choices;
 }
 
-std::vector<AccountingChoice> workOrderMaterialChoices(const std::vector<Json> &products,
+std::vector<FormChoice> workOrderMaterialChoices(const std::vector<Json> &products,
                                                        const std::optional<QString> &outputProductId)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : products) {
         const QString id = textOf(product, "id");
         if (!isActive(product) || (outputProductId && id == *outputProductId))
@@ -85,7 +85,7 @@ std::vector<AccountingChoice> workOrderMaterialChoices(const std::vector<Json> &
     return choices;
 }
 
-std::vector<AccountingChoice> workOrderPriorityChoices()
+std::vector<FormChoice> workOrderPriorityChoices()
 {
     return {{QStringLiteral("Düşük"), QStringLiteral("LOW")},
             {QStringLiteral("Normal"), QStringLiteral("NORMAL")},

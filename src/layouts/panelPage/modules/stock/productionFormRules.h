@@ -4,7 +4,7 @@
 // and body), the production posting (where it starts from, its checks and body) and the new shift.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -48,14 +48,14 @@ struct WorkOrderDraft
 
 // Active products ("productCode productName", name "Ürün" when empty), active warehouses ("Depo"
 // when unnamed); a record without a status counts as active.
-std::vector<AccountingChoice> workOrderProductChoices(const std::vector<Json> &products);
-std::vector<AccountingChoice> workOrderWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> workOrderProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> workOrderWarehouseChoices(const std::vector<Json> &warehouses);
 // "Vardiya Seçilmedi" (none), then the shifts whose status is exactly "ACTIVE".
-std::vector<AccountingChoice> workOrderShiftChoices(const std::vector<Json> &shifts);
+std::vector<FormChoice> workOrderShiftChoices(const std::vector<Json> &shifts);
 // The active products by name, less the one being produced: a product is not its own material.
-std::vector<AccountingChoice> workOrderMaterialChoices(const std::vector<Json> &products,
+std::vector<FormChoice> workOrderMaterialChoices(const std::vector<Json> &products,
                                                        const std::optional<QString> &outputProductId);
-std::vector<AccountingChoice> workOrderPriorityChoices();
+std::vector<FormChoice> workOrderPriorityChoices();
 
 enum class WorkOrderField { Code, Title, Product, Warehouse, PlannedQuantity };
 // "Eksik Bilgi" / "Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur." about the

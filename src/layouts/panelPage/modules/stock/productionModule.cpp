@@ -6,10 +6,10 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/workOrderCreateDialog.h"
@@ -38,7 +38,7 @@ ModuleListOptions productionListOptions(const QString &objectName, WorkspaceGlyp
 {
     ModuleListOptions options =
         moduleListOptions(objectName, workspaceGlyph(glyph, productionBlue()), emptyTitle, emptyMessage);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = objectName + QStringLiteral("Empty");
     options.states.loadingTitle = loadingTitle;
     options.states.loadingMessage = loadingMessage;
@@ -60,7 +60,7 @@ ProductionShiftCard::ProductionShiftCard(const Json &shift, QWidget *parent)
                                                      QStringLiteral("productionShiftTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     layout.head->addStretch(1);
-    QLabel *hours = accountingText(m_texts.hours, 12, QFont::Normal, true, this);
+    QLabel *hours = moduleText(m_texts.hours, 12, QFont::Normal, true, this);
     hours->setObjectName(QStringLiteral("productionShiftHours"));
     hours->setTextFormat(Qt::PlainText);
     layout.texts->addWidget(hours);
@@ -120,7 +120,7 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
                             actions.box, this);
     column->addWidget(m_header);
 
-    m_tabs = new SystemOpsTabs(kOrdersTab,
+    m_tabs = new ModuleTabStrip(kOrdersTab,
                                {{kOrdersTab, QStringLiteral("İş Emirleri")}, {kShiftsTab, QStringLiteral("Vardiyalar")}},
                                [this](const QString &key) { choose(key == kShiftsTab ? View::Shifts : View::Orders); },
                                this);
@@ -230,7 +230,7 @@ void ProductionModule::refresh()
         m_controller.loadProductionShifts();
         return;
     }
-    m_controller.loadWorkOrders(m_search->text(), accountingComboValue(m_statusCombo).value_or(QString()));
+    m_controller.loadWorkOrders(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
 void ProductionModule::showView()

@@ -29,7 +29,7 @@ class PanelTextField;
 class ProductionBadge;
 class ProductionShiftDialog;
 class SmartDataTable;
-class SystemOpsTabs;
+class ModuleTabStrip;
 class WorkOrderCreateDialog;
 class WorkOrderDetailDialog;
 
@@ -89,7 +89,7 @@ public:
     // "Yeni İş Emri" on the orders view, "Yeni Vardiya" on the shifts view; only one shows.
     PanelPrimaryButton *createButton() const { return m_create; }
     PanelPrimaryButton *shiftButton() const { return m_newShift; }
-    SystemOpsTabs *tabs() const { return m_tabs; }
+    ModuleTabStrip *tabs() const { return m_tabs; }
     PanelCard *filterCard() const { return m_filterCard; }
     PanelTextField *searchField() const { return m_search; }
     QComboBox *statusCombo() const { return m_statusCombo; }
@@ -112,7 +112,7 @@ private:
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_newShift = nullptr;
-    SystemOpsTabs *m_tabs = nullptr;
+    ModuleTabStrip *m_tabs = nullptr;
     PanelCard *m_filterCard = nullptr;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;

@@ -3,7 +3,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -14,7 +14,7 @@ QColor productionBlue() { return QColor::fromRgba(0xFF3B82F6); }
 
 QLabel *productionText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, secondary, parent);
+    QLabel *label = moduleText(text, size, weight, secondary, parent);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     return label;
@@ -84,7 +84,7 @@ QIcon productionGlyph(ProductionGlyph glyph, const QColor &color)
             painter->drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
         }, color);
     case ProductionGlyph::Check:
-        return accountingGlyph(AccountingGlyph::CheckCircle, color);
+        return moduleGlyph(ModuleGlyph::CheckCircle, color);
     case ProductionGlyph::StockBox:
         return workspaceGlyph(WorkspaceGlyph::Box, color);
     case ProductionGlyph::Factory:

@@ -87,9 +87,9 @@ std::vector<SmartTableColumn> workOrderColumns()
     };
 }
 
-std::vector<AccountingChoice> workOrderStatusFilterChoices()
+std::vector<FormChoice> workOrderStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"})
         choices.push_back({productionStatusText(Json(code)), QString::fromLatin1(code)});
     return choices;

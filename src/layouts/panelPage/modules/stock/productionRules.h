@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ namespace korvane {
 std::vector<SmartTableColumn> workOrderColumns();
 
 // "Tüm Durumlar" (no status) and the seven statuses in their working order, by label.
-std::vector<AccountingChoice> workOrderStatusFilterChoices();
+std::vector<FormChoice> workOrderStatusFilterChoices();
 
 // The work order as the screens show it: a new one names its warehouse, output product and
 // materials by id alone; their code and name come from `warehouses` and `products`. What the

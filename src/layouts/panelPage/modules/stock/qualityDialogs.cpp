@@ -5,7 +5,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -127,7 +127,7 @@ void QualityDetailDialog::render()
     column->addWidget(m_title);
     column->addWidget(productionText(m_texts.quantities, 14, QFont::Bold, false, "qualityDetailQuantities", m_content));
 
-    QScrollArea *scroll = accountingScrollArea(m_content);
+    QScrollArea *scroll = dialogScrollArea(m_content);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("qualityDetailBody"));
     inner->setStyleSheet(QStringLiteral("QWidget#qualityDetailBody { background: transparent; }"));
@@ -195,7 +195,7 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
 
     form->addWidget(productionDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &m_outcome, content,
                                        qualityOutcomeChoices()));
-    accountingSelectValue(m_outcome, start.outcome);
+    formSelectValue(m_outcome, start.outcome);
     auto *amounts = new QHBoxLayout;
     amounts->setSpacing(12);
     m_accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
@@ -218,19 +218,19 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
         QLabel *name = productionText(check.name, 13, QFont::DemiBold, false, "qualityCompleteCheckName", row);
         name->setWordWrap(true);
         line->addWidget(name, 1, Qt::AlignVCenter);
-        entry.actual = accountingTextField(QStringLiteral("Gerçek Değer"), QString(), "qualityCompleteActual", row);
+        entry.actual = formTextField(QStringLiteral("Gerçek Değer"), QString(), "qualityCompleteActual", row);
         entry.actual->setText(check.actualValue);
         entry.actual->setFixedWidth(170);
         line->addWidget(entry.actual, 0, Qt::AlignBottom);
         QWidget *result = productionDropdown(QStringLiteral("Sonuç"), "qualityCompleteResult", &entry.result, row,
                                              qualityCheckResultChoices());
         result->setFixedWidth(150);
-        accountingSelectValue(entry.result, check.result);
+        formSelectValue(entry.result, check.result);
         line->addWidget(result, 0, Qt::AlignBottom);
         form->addWidget(row);
         m_checks.push_back(entry);
     }
-    m_conclusion = accountingTextField(QStringLiteral("Sonuç Notu"), QString(), "qualityCompleteConclusion", content, 2);
+    m_conclusion = formTextField(QStringLiteral("Sonuç Notu"), QString(), "qualityCompleteConclusion", content, 2);
     form->addWidget(m_conclusion);
     form->addStretch(1);
     markClean();
@@ -242,14 +242,14 @@ QualityCompletionDraft QualityCompleteDialog::draft() const
 {
     QualityCompletionDraft draft;
     // A cleared choice counts as the first one.
-    draft.outcome = accountingComboValue(m_outcome).value_or(QStringLiteral("APPROVED"));
+    draft.outcome = formComboValue(m_outcome).value_or(QStringLiteral("APPROVED"));
     draft.accepted = m_accepted->text();
     draft.rejected = m_rejected->text();
     draft.conclusion = m_conclusion->text();
     for (const CheckRow &row : m_checks) {
         QualityCheckDraft check = row.draft;
         check.actualValue = row.actual->text();
-        check.result = accountingComboValue(row.result).value_or(QStringLiteral("PASS"));
+        check.result = formComboValue(row.result).value_or(QStringLiteral("PASS"));
         draft.checks.push_back(std::move(check));
     }
     return draft;

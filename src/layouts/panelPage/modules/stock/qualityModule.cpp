@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -34,7 +34,7 @@ ModuleListOptions qualityListOptions()
         QStringLiteral("qualityModule"), materialQualityGlyph(MaterialQualityGlyph::Verified, accent()),
         QStringLiteral("Kalite kontrol bulunamadı"),
         QStringLiteral("Kontrol planlarınızı oluşturduğunuzda burada görünür."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("qualityEmpty");
     options.states.loadingTitle = QStringLiteral("Kalite kontrolleri yükleniyor");
     options.states.loadingMessage = QStringLiteral("Numune ve sonuç kayıtları hazırlanıyor.");
@@ -59,7 +59,7 @@ QualityCard::QualityCard(const Json &inspection, QWidget *parent)
     // A long product name wraps rather than holding the card wider than a narrow window.
     layout.title->setWordWrap(true);
     layout.head->addStretch(1);
-    QLabel *quantities = accountingText(m_texts.quantities, 13, QFont::Normal, true, this);
+    QLabel *quantities = moduleText(m_texts.quantities, 13, QFont::Normal, true, this);
     quantities->setTextFormat(Qt::PlainText);
     quantities->setObjectName(QStringLiteral("qualityCardQuantities"));
     quantities->setWordWrap(true);
@@ -86,7 +86,7 @@ QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *c
     QVBoxLayout *form = formLayout();
     form->addWidget(productionDropdown(QStringLiteral("Kontrol Türü"), "qualityCreateType", &m_type, content,
                                        qualityInspectionTypeChoices()));
-    accountingSelectValue(m_type, m_inspectionType);
+    formSelectValue(m_type, m_inspectionType);
     form->addWidget(productionDropdown(QStringLiteral("Ürün"), "qualityCreateProduct", &m_product, content));
     form->addWidget(
         productionDropdown(QStringLiteral("İş Emri (opsiyonel)"), "qualityCreateWorkOrder", &m_workOrder, content));
@@ -98,18 +98,18 @@ QualityCreateDialog::QualityCreateDialog(PanelController &controller, QWidget *c
     m_sample = productionNumberField(QStringLiteral("Numune Miktarı *"), "qualityCreateSample", content);
     m_sample->setText(QStringLiteral("1"));
     form->addWidget(m_sample);
-    m_check = accountingTextField(QStringLiteral("Kontrol Maddesi *"), QString(), "qualityCreateCheck", content);
+    m_check = formTextField(QStringLiteral("Kontrol Maddesi *"), QString(), "qualityCreateCheck", content);
     m_check->setText(QStringLiteral("Görsel kontrol"));
     form->addWidget(m_check);
-    m_expected = accountingTextField(QStringLiteral("Beklenen Değer"), QString(), "qualityCreateExpected", content);
+    m_expected = formTextField(QStringLiteral("Beklenen Değer"), QString(), "qualityCreateExpected", content);
     m_expected->setText(QStringLiteral("Uygun"));
     form->addWidget(m_expected);
     form->addStretch(1);
 
     connect(m_type, &QComboBox::activated, this,
-            [this] { m_inspectionType = accountingComboValue(m_type).value_or(QStringLiteral("INCOMING")); });
-    connect(m_product, &QComboBox::activated, this, [this] { m_productId = accountingComboValue(m_product); });
-    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = accountingComboValue(m_workOrder); });
+            [this] { m_inspectionType = formComboValue(m_type).value_or(QStringLiteral("INCOMING")); });
+    connect(m_product, &QComboBox::activated, this, [this] { m_productId = formComboValue(m_product); });
+    connect(m_workOrder, &QComboBox::activated, this, [this] { m_workOrderId = formComboValue(m_workOrder); });
     connect(&controller.products, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
     connect(&controller.workOrders, &ObservableBase::changed, this, &QualityCreateDialog::refreshChoices);
     refreshChoices();
@@ -121,8 +121,8 @@ QualityCreateDialog::~QualityCreateDialog() = default;
 void QualityCreateDialog::refreshChoices()
 {
     const PanelController &panel = controller();
-    accountingRefillChoices(m_product, qualityProductChoices(panel.products.get()), m_productId);
-    accountingRefillChoices(m_workOrder, qualityWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+    formRefillChoices(m_product, qualityProductChoices(panel.products.get()), m_productId);
+    formRefillChoices(m_workOrder, qualityWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
 }
 
 QualityDraft QualityCreateDialog::draft() const
@@ -171,7 +171,7 @@ QualityModule::QualityModule(PanelController &controller, QWidget *parent)
 {
     const ModuleHeaderActions actions = moduleHeaderActions(
         QStringLiteral("qualityRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Kalite Kontrol"),
-        accountingGlyph(AccountingGlyph::Add, Qt::white), QStringLiteral("qualityCreate"), [this] { openCreate(); });
+        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("qualityCreate"), [this] { openCreate(); });
     m_refresh = actions.refresh;
     connect(m_refresh, &QToolButton::clicked, this, &QualityModule::refresh);
     m_create = actions.primary;

@@ -50,7 +50,7 @@ std::optional<int> wholeNumber(const Json &value)
 
 // ---- Screen ----
 
-std::vector<AccountingChoice> qualityTypeFilterChoices()
+std::vector<FormChoice> qualityTypeFilterChoices()
 {
     return {{QStringLiteral("Tümü"), std::nullopt},
             {QStringLiteral("Girdi Kontrolü"), QStringLiteral("INCOMING")},
@@ -59,9 +59,9 @@ std::vector<AccountingChoice> qualityTypeFilterChoices()
             {QStringLiteral("Sevk Öncesi"), QStringLiteral("OUTGOING")}};
 }
 
-std::vector<AccountingChoice> qualityStatusFilterChoices()
+std::vector<FormChoice> qualityStatusFilterChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
     for (const char *status : {"DRAFT", "IN_PROGRESS", "APPROVED", "REJECTED", "CONDITIONAL", "ARCHIVED"})
         choices.push_back({qualityStatusText(Json(status)), QString::fromLatin1(status)});
     return choices;
@@ -85,26 +85,26 @@ QualityCardTexts qualityCardTexts(const Json &inspection)
 
 // ---- New inspection ----
 
-std::vector<AccountingChoice> qualityInspectionTypeChoices()
+std::vector<FormChoice> qualityInspectionTypeChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const char *type : {"INCOMING", "IN_PROCESS", "FINAL", "OUTGOING"})
         choices.push_back({qualityInspectionTypeText(Json(type)), QString::fromLatin1(type)});
     return choices;
 }
 
-std::vector<AccountingChoice> qualityProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> qualityProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Ürün Seçilmedi"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Ürün Seçilmedi"), std::nullopt}};
     for (const Json &product : products) {
         choices.push_back({productLabel(product), of(product, "id")});
     }
     return choices;
 }
 
-std::vector<AccountingChoice> qualityWorkOrderChoices(const std::vector<Json> &workOrders)
+std::vector<FormChoice> qualityWorkOrderChoices(const std::vector<Json> &workOrders)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Bağlama"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Bağlama"), std::nullopt}};
     for (const Json &workOrder : workOrders)
         choices.push_back({panelValue(jsonMember(workOrder, "code")) + QStringLiteral(" • ")
                                + panelValue(jsonMember(workOrder, "title")),
@@ -223,14 +223,14 @@ QualityCompletionDraft qualityCompletionDraftFrom(const Json &inspection)
     return draft;
 }
 
-std::vector<AccountingChoice> qualityOutcomeChoices()
+std::vector<FormChoice> qualityOutcomeChoices()
 {
     return {{QStringLiteral("Onaylandı"), QStringLiteral("APPROVED")},
             {QStringLiteral("Şartlı Onay"), QStringLiteral("CONDITIONAL")},
             {QStringLiteral("Reddedildi"), QStringLiteral("REJECTED")}};
 }
 
-std::vector<AccountingChoice> qualityCheckResultChoices()
+std::vector<FormChoice> qualityCheckResultChoices()
 {
     return {{QStringLiteral("Geçti"), QStringLiteral("PASS")},
             {QStringLiteral("Başarısız"), QStringLiteral("FAIL")},

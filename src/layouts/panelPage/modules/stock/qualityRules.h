@@ -6,7 +6,7 @@
 // that the outcome must agree with the quantities and the check results, and its body.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <QString>
@@ -21,9 +21,9 @@ namespace korvane {
 
 // "Tümü" (no filter), then the short type labels: "Girdi Kontrolü", "Üretim İçi", "Final",
 // "Sevk Öncesi".
-std::vector<AccountingChoice> qualityTypeFilterChoices();
+std::vector<FormChoice> qualityTypeFilterChoices();
 // "Tümü" (no filter), then the six statuses by label.
-std::vector<AccountingChoice> qualityStatusFilterChoices();
+std::vector<FormChoice> qualityStatusFilterChoices();
 
 struct QualityCardTexts
 {
@@ -38,11 +38,11 @@ QualityCardTexts qualityCardTexts(const Json &inspection);
 // ---- New inspection ----
 
 // The four types by their full labels; no empty entry.
-std::vector<AccountingChoice> qualityInspectionTypeChoices();
+std::vector<FormChoice> qualityInspectionTypeChoices();
 // "Ürün Seçilmedi" (none), then every product as "productCode productName" ("Ürün"), trimmed.
-std::vector<AccountingChoice> qualityProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> qualityProductChoices(const std::vector<Json> &products);
 // "Bağlama" (none), then every work order as "code • title", each "-" when missing.
-std::vector<AccountingChoice> qualityWorkOrderChoices(const std::vector<Json> &workOrders);
+std::vector<FormChoice> qualityWorkOrderChoices(const std::vector<Json> &workOrders);
 
 struct QualityDraft
 {
@@ -123,9 +123,9 @@ struct QualityCompletionDraft
 QualityCompletionDraft qualityCompletionDraftFrom(const Json &inspection);
 
 // "Genel Sonuç": "Onaylandı" (APPROVED), "Şartlı Onay" (CONDITIONAL), "Reddedildi" (REJECTED).
-std::vector<AccountingChoice> qualityOutcomeChoices();
+std::vector<FormChoice> qualityOutcomeChoices();
 // "Geçti" (PASS), "Başarısız" (FAIL), "Uygulanmaz" (NA).
-std::vector<AccountingChoice> qualityCheckResultChoices();
+std::vector<FormChoice> qualityCheckResultChoices();
 
 enum class QualityCompletionField { Accepted, Rejected, Outcome };
 // In order: the quantities against the record's sample by qualityQuantityIsValid ("Miktarlar

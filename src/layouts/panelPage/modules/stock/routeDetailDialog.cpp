@@ -3,7 +3,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
@@ -220,7 +220,7 @@ void RouteDetailDialog::render()
     facts->addStretch(1);
     column->addLayout(facts);
 
-    QScrollArea *scroll = accountingScrollArea(m_content);
+    QScrollArea *scroll = dialogScrollArea(m_content);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("routeDetailBody"));
     inner->setStyleSheet(QStringLiteral("QWidget#routeDetailBody { background: transparent; }"));

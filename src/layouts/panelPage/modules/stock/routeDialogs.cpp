@@ -6,7 +6,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -36,9 +36,9 @@ FormDialogOptions routeFormOptions(const QString &objectName, const QString &tit
 }
 
 QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<AccountingChoice> &choices = {})
+                  const std::vector<FormChoice> &choices = {})
 {
-    QWidget *box = accountingDropdown(label, choices, combo, parent);
+    QWidget *box = formDropdown(label, choices, combo, parent);
     (*combo)->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -62,7 +62,7 @@ StopFields addStopFields(QVBoxLayout *form, QWidget *content, const char *prefix
     row->addWidget(dropdown(QStringLiteral("Durak Türü"), qPrintable(name + QStringLiteral("StopType")), &fields.type,
                             content, routeStopTypeChoices()),
                    1, Qt::AlignBottom);
-    accountingSelectValue(fields.type, QStringLiteral("DELIVERY"));
+    formSelectValue(fields.type, QStringLiteral("DELIVERY"));
     row->addWidget(dropdown(QStringLiteral("Cari (opsiyonel)"), qPrintable(name + QStringLiteral("Account")),
                             &fields.account, content),
                    2, Qt::AlignBottom);
@@ -70,10 +70,10 @@ StopFields addStopFields(QVBoxLayout *form, QWidget *content, const char *prefix
     fields.account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fields.account->setMinimumContentsLength(16);
     form->addLayout(row);
-    fields.title = accountingTextField(QStringLiteral("Durak Başlığı *"), QString(),
+    fields.title = formTextField(QStringLiteral("Durak Başlığı *"), QString(),
                                        qPrintable(name + QStringLiteral("StopTitle")), content);
     form->addWidget(fields.title);
-    fields.address = accountingTextField(QStringLiteral("Adres / Açıklama"), QString(),
+    fields.address = formTextField(QStringLiteral("Adres / Açıklama"), QString(),
                                          qPrintable(name + QStringLiteral("Address")), content, 2);
     form->addWidget(fields.address);
     return fields;
@@ -83,7 +83,7 @@ RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &
                            const PanelTextField *title, const PanelTextField *address)
 {
     RouteStopDraft draft;
-    draft.stopType = accountingComboValue(type).value_or(QStringLiteral("DELIVERY"));
+    draft.stopType = formComboValue(type).value_or(QStringLiteral("DELIVERY"));
     draft.accountId = accountId;
     draft.title = title->text();
     draft.address = address->text();
@@ -118,8 +118,8 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
 
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = accountingTextField(QStringLiteral("Rota Kodu *"), QString(), "routeCode", content);
-    m_name = accountingTextField(QStringLiteral("Rota Adı *"), QString(), "routeName", content);
+    m_code = formTextField(QStringLiteral("Rota Kodu *"), QString(), "routeCode", content);
+    m_name = formTextField(QStringLiteral("Rota Adı *"), QString(), "routeName", content);
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_name, 2, Qt::AlignBottom);
     form->addLayout(names);
@@ -133,8 +133,8 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
 
     auto *trip = new QHBoxLayout;
     trip->setSpacing(12);
-    m_plate = accountingTextField(QStringLiteral("Araç Plakası"), QString(), "routeVehiclePlate", content);
-    m_driver = accountingTextField(QStringLiteral("Sürücü Adı"), QString(), "routeDriverName", content);
+    m_plate = formTextField(QStringLiteral("Araç Plakası"), QString(), "routeVehiclePlate", content);
+    m_driver = formTextField(QStringLiteral("Sürücü Adı"), QString(), "routeDriverName", content);
     m_dateButton = new QPushButton(logisticsGlyph(LogisticsGlyph::Calendar, logisticsBlue()), QString(), content);
     m_dateButton->setObjectName(QStringLiteral("routeDate"));
     m_dateButton->setProperty("panelButton", QStringLiteral("outlined"));
@@ -159,9 +159,9 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
     m_address = stop.address;
     form->addStretch(1);
 
-    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = accountingComboValue(m_branch); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = accountingComboValue(m_warehouse); });
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = accountingComboValue(m_account); });
+    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = formComboValue(m_branch); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
+    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
     // The module's reads may still be arriving while the form is open.
     connect(&controller.branches, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
     connect(&controller.warehouses, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
@@ -175,9 +175,9 @@ RouteCreateDialog::~RouteCreateDialog() = default;
 void RouteCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
-    accountingRefillChoices(m_branch, routeBranchChoices(panel.branches.get()), m_branchId);
-    accountingRefillChoices(m_warehouse, routeWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    accountingRefillChoices(m_account, routeAccountChoices(panel.accounts.get()), m_accountId);
+    formRefillChoices(m_branch, routeBranchChoices(panel.branches.get()), m_branchId);
+    formRefillChoices(m_warehouse, routeWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    formRefillChoices(m_account, routeAccountChoices(panel.accounts.get()), m_accountId);
 }
 
 void RouteCreateDialog::showRouteDate() { m_dateButton->setText(panelDateOnly(m_routeDate)); }
@@ -263,7 +263,7 @@ RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, i
     m_title = stop.title;
     m_address = stop.address;
     formLayout()->addStretch(1);
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = accountingComboValue(m_account); });
+    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
     connect(&controller.accounts, &ObservableBase::changed, this, &RouteStopDialog::refreshChoices);
     refreshChoices();
     markClean();
@@ -273,7 +273,7 @@ RouteStopDialog::~RouteStopDialog() = default;
 
 void RouteStopDialog::refreshChoices()
 {
-    accountingRefillChoices(m_account, routeAccountChoices(controller().accounts.get()), m_accountId);
+    formRefillChoices(m_account, routeAccountChoices(controller().accounts.get()), m_accountId);
 }
 
 RouteStopDraft RouteStopDialog::draft() const { return stopDraftOf(m_stopType, m_accountId, m_title, m_address); }

@@ -7,7 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 #include "layouts/panelPage/modules/stock/productBomList.h"
 #include "layouts/panelPage/modules/stock/productDialogs.h"
@@ -50,7 +50,7 @@ QIcon movementArrow(bool entry, const QColor &color)
 
 QLabel *inColor(const QString &text, int size, int weight, QRgb color, QWidget *parent)
 {
-    QLabel *label = accountingText(text, size, weight, false, parent);
+    QLabel *label = moduleText(text, size, weight, false, parent);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(color).name()));
     return label;
 }
@@ -70,7 +70,7 @@ QWidget *actionBar(QWidget *button, QWidget *parent)
 ModuleListOptions listOptions(const QString &name, const QIcon &icon, const QString &title, const QString &message)
 {
     ModuleListOptions options = moduleListOptions(name, icon, title, message);
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = name + QStringLiteral("Empty");
     return options;
 }
@@ -79,7 +79,7 @@ ModuleListOptions listOptions(const QString &name, const QIcon &icon, const QStr
 
 StockMovementDialog *openStockMovementIfReady(PanelController &controller, QWidget *context, bool closesOnOutsideClick)
 {
-    if (const std::optional<AccountingWarning> missing =
+    if (const std::optional<FormWarning> missing =
             stockMovementNotReady(controller.products.get(), controller.warehouses.get())) {
         controller.showMessage(missing->title, missing->message);
         return nullptr;
@@ -152,7 +152,7 @@ ProductList::ProductList(PanelController &controller, QWidget *parent)
     };
     SmartTableAction edit;
     edit.label = kStockProductEdit;
-    edit.icon = accountingGlyph(AccountingGlyph::Edit, ThemaColor::textSecondary(this));
+    edit.icon = moduleGlyph(ModuleGlyph::Edit, ThemaColor::textSecondary(this));
     edit.visible = offered(kStockProductEdit);
     edit.onSelected = [self](Json row) -> QCoro::Task<void> {
         if (self)
@@ -161,7 +161,7 @@ ProductList::ProductList(PanelController &controller, QWidget *parent)
     };
     SmartTableAction recipe;
     recipe.label = kStockProductRecipe;
-    recipe.icon = accountingGlyph(AccountingGlyph::AccountTree, ThemaColor::textSecondary(this));
+    recipe.icon = moduleGlyph(ModuleGlyph::AccountTree, ThemaColor::textSecondary(this));
     recipe.visible = offered(kStockProductRecipe);
     recipe.onSelected = [self](Json row) -> QCoro::Task<void> {
         if (self)
@@ -211,7 +211,7 @@ StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, QWidget *par
                                                QColor::fromRgba(kBlue), m_texts.title,
                                                QStringLiteral("stockBalanceTitle"));
     layout.head->addStretch(1);
-    QLabel *detail = accountingText(m_texts.detail, 12, QFont::Normal, true, this);
+    QLabel *detail = moduleText(m_texts.detail, 12, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("stockBalanceDetail"));
     layout.texts->addWidget(detail);
     QLabel *onHand = inColor(m_texts.onHand, 15, QFont::Bold, kGreen, this);
@@ -282,11 +282,11 @@ StockMovementCard::StockMovementCard(const Json &row, QWidget *parent)
                                                QColor::fromRgba(tone), m_texts.title,
                                                QStringLiteral("stockMovementTitle"));
     layout.head->addStretch(1);
-    QLabel *detail = accountingText(m_texts.detail, 12, QFont::Normal, true, this);
+    QLabel *detail = moduleText(m_texts.detail, 12, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("stockMovementDetail"));
     layout.texts->addWidget(detail);
     if (!m_texts.note.isEmpty()) {
-        QLabel *note = accountingText(m_texts.note, 12, QFont::Normal, true, this);
+        QLabel *note = moduleText(m_texts.note, 12, QFont::Normal, true, this);
         note->setObjectName(QStringLiteral("stockMovementNote"));
         note->setWordWrap(true);
         layout.texts->addWidget(note);
@@ -357,7 +357,7 @@ StockModule::StockModule(PanelController &controller, QWidget *parent)
     cardColumn(m_tabBar)->addLayout(tabs);
     const std::pair<QString, QIcon> tabIcons[] = {
         {QStringLiteral("products"), workspaceGlyph(WorkspaceGlyph::Box, Qt::black)},
-        {QStringLiteral("recipes"), accountingGlyph(AccountingGlyph::AccountTree, Qt::black)},
+        {QStringLiteral("recipes"), moduleGlyph(ModuleGlyph::AccountTree, Qt::black)},
         {QStringLiteral("balances"), workspaceGlyph(WorkspaceGlyph::Chart, Qt::black)},
         {QStringLiteral("movements"), workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black)}};
     for (const auto &[tab, icon] : tabIcons) {

@@ -83,12 +83,12 @@ StockHeaderActions stockHeaderActions(const StockRights &rights)
     return actions;
 }
 
-std::optional<AccountingWarning> stockMovementNotReady(const std::vector<Json> &products,
+std::optional<FormWarning> stockMovementNotReady(const std::vector<Json> &products,
                                                        const std::vector<Json> &warehouses)
 {
     if (!products.empty() && !warehouses.empty())
         return std::nullopt;
-    return AccountingWarning{QStringLiteral("Önce Kartları Oluşturun"),
+    return FormWarning{QStringLiteral("Önce Kartları Oluşturun"),
                              QStringLiteral("Stok hareketi için en az bir ürün ve bir depo gereklidir.")};
 }
 

@@ -6,7 +6,7 @@
 
 #include "components/panelComponent/smartTableModel.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
 
 #include <QString>
@@ -50,7 +50,7 @@ struct StockHeaderActions
 StockHeaderActions stockHeaderActions(const StockRights &rights);
 
 // "Önce Kartları Oluşturun" while there is no product or no warehouse (any type and status).
-std::optional<AccountingWarning> stockMovementNotReady(const std::vector<Json> &products,
+std::optional<FormWarning> stockMovementNotReady(const std::vector<Json> &products,
                                                        const std::vector<Json> &warehouses);
 
 // ---- Products ----

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ const QString kSaveText = QStringLiteral("Hareketi Kaydet");
 // The numeric keyboard keeps digits, ",", "." and "-" only.
 PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
 {
-    return accountingTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
+    return formTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
 }
 
 std::optional<QString> valueAt(const QComboBox *combo, int index)
@@ -41,7 +41,7 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     setObjectName(QStringLiteral("stockMovementDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Yeni Stok Hareketi"));
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
 
     const StockMovementForm start =
         stockMovementInitialForm(presets, m_controller.products.get(), m_controller.warehouses.get());
@@ -49,22 +49,22 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     m_warehouseId = start.warehouseId;
     m_movementType = start.movementType;
 
-    const AccountingDialogLayout shape =
-        accountingDialogLayout(card(), QStringLiteral("Yeni Stok Hareketi"), 14, 400, 6, 12);
+    const DialogCardLayout shape =
+        dialogCardLayout(card(), QStringLiteral("Yeni Stok Hareketi"), 14, 400, 6, 12);
     m_title = shape.heading;
     m_title->setObjectName(QStringLiteral("stockMovementTitle"));
     QWidget *content = shape.content;
     QVBoxLayout *form = shape.form;
 
-    form->addWidget(accountingDropdown(QStringLiteral("Ürün"), {}, &m_product, content));
+    form->addWidget(formDropdown(QStringLiteral("Ürün"), {}, &m_product, content));
     m_product->setObjectName(QStringLiteral("stockMovementProduct"));
     m_product->setPlaceholderText(QStringLiteral("Ürün seçin"));
-    form->addWidget(accountingDropdown(QStringLiteral("Depo"), {}, &m_warehouse, content));
+    form->addWidget(formDropdown(QStringLiteral("Depo"), {}, &m_warehouse, content));
     m_warehouse->setObjectName(QStringLiteral("stockMovementWarehouse"));
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    form->addWidget(accountingDropdown(QStringLiteral("Hareket Tipi"), stockMovementTypeChoices(), &m_type, content));
+    form->addWidget(formDropdown(QStringLiteral("Hareket Tipi"), stockMovementTypeChoices(), &m_type, content));
     m_type->setObjectName(QStringLiteral("stockMovementType"));
-    accountingSelectValue(m_type, m_movementType);
+    formSelectValue(m_type, m_movementType);
 
     auto *amounts = new QHBoxLayout;
     amounts->setSpacing(10);
@@ -76,18 +76,18 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
     form->addLayout(amounts);
 
-    m_hint = accountingText(QString(), 12, QFont::Normal, true, content);
+    m_hint = moduleText(QString(), 12, QFont::Normal, true, content);
     m_hint->setObjectName(QStringLiteral("stockMovementHint"));
     m_hint->setWordWrap(true);
     form->addWidget(m_hint);
 
-    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Stok hareketi notu"), "stockMovementNote",
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Stok hareketi notu"), "stockMovementNote",
                                  content, 2);
     form->addWidget(m_note);
     form->addStretch(1);
 
-    const AccountingDialogActions actions = accountingDialogActions(
-        card(), AccountingGlyph::Save, kSaveText, QStringLiteral("stockMovementCancel"), QStringLiteral("stockMovementSave"));
+    const DialogActions actions = dialogActions(
+        card(), ModuleGlyph::Save, kSaveText, QStringLiteral("stockMovementCancel"), QStringLiteral("stockMovementSave"));
     m_cancel = actions.cancel;
     m_save = actions.save;
     m_spinner = actions.spinner;
@@ -139,14 +139,14 @@ void StockMovementDialog::mousePressEvent(QMouseEvent *event)
 
 void StockMovementDialog::fillProducts()
 {
-    accountingFillChoices(m_product, stockMovementProductChoices(m_controller.products.get(), m_productId));
+    formFillChoices(m_product, stockMovementProductChoices(m_controller.products.get(), m_productId));
     const QSignalBlocker blocker(m_product);
     m_product->setCurrentIndex(m_productId ? m_product->findData(*m_productId) : -1);
 }
 
 void StockMovementDialog::fillWarehouses()
 {
-    accountingFillChoices(m_warehouse, stockMovementWarehouseChoices(m_controller.warehouses.get(), m_warehouseId));
+    formFillChoices(m_warehouse, stockMovementWarehouseChoices(m_controller.warehouses.get(), m_warehouseId));
     const QSignalBlocker blocker(m_warehouse);
     m_warehouse->setCurrentIndex(m_warehouseId ? m_warehouse->findData(*m_warehouseId) : -1);
 }
@@ -167,7 +167,7 @@ void StockMovementDialog::chooseType(const std::optional<QString> &type)
 {
     m_movementType = stockMovementEffectiveType(type);
     const QSignalBlocker blocker(m_type);
-    accountingSelectValue(m_type, m_movementType);
+    formSelectValue(m_type, m_movementType);
     refreshHint();
 }
 
@@ -191,7 +191,7 @@ void StockMovementDialog::setSaving(bool saving)
     for (QWidget *widget : {static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)})
         widget->setEnabled(!saving);
     m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : kSaveText);
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, saving);
+    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, saving);
 }
 
 QCoro::Task<void> StockMovementDialog::save()
@@ -199,7 +199,7 @@ QCoro::Task<void> StockMovementDialog::save()
     if (m_saving)
         co_return;
     const StockMovementForm current = form();
-    if (const std::optional<AccountingWarning> problem = stockMovementProblem(current)) {
+    if (const std::optional<FormWarning> problem = stockMovementProblem(current)) {
         m_controller.showMessage(problem->title, problem->message);
         co_return;
     }

@@ -28,10 +28,10 @@ std::optional<QString> chosenId(const std::optional<QString> &id)
     return id;
 }
 
-std::vector<AccountingChoice> recordChoices(const std::vector<Json> &records, const QStringList &nameKeys,
+std::vector<FormChoice> recordChoices(const std::vector<Json> &records, const QStringList &nameKeys,
                                             const std::optional<QString> &chosen, const QString &unlistedLabel)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     bool chosenListed = false;
     for (const Json &record : records) {
         const QString id = idOf(record);
@@ -41,7 +41,7 @@ std::vector<AccountingChoice> recordChoices(const std::vector<Json> &records, co
         choices.push_back({panelMapValue(record, nameKeys), id});
     }
     if (const std::optional<QString> kept = chosenId(chosen); kept && !chosenListed)
-        choices.insert(choices.begin(), AccountingChoice{unlistedLabel.arg(*kept), *kept});
+        choices.insert(choices.begin(), FormChoice{unlistedLabel.arg(*kept), *kept});
     return choices;
 }
 
@@ -74,9 +74,9 @@ const std::vector<StockMovementTypeInfo> &stockMovementTypes()
     return types;
 }
 
-std::vector<AccountingChoice> stockMovementTypeChoices()
+std::vector<FormChoice> stockMovementTypeChoices()
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const StockMovementTypeInfo &info : stockMovementTypes()) {
         if (info.offered)
             choices.push_back({info.label, info.code});
@@ -119,14 +119,14 @@ double stockMovementSignedQuantity(const QString &type, double typed)
     return typed;
 }
 
-std::vector<AccountingChoice> stockMovementProductChoices(const std::vector<Json> &products,
+std::vector<FormChoice> stockMovementProductChoices(const std::vector<Json> &products,
                                                           const std::optional<QString> &chosen)
 {
     return recordChoices(products, {QStringLiteral("productName"), QStringLiteral("name")}, chosen,
                          QStringLiteral("Listede olmayan ürün (%1)"));
 }
 
-std::vector<AccountingChoice> stockMovementWarehouseChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> stockMovementWarehouseChoices(const std::vector<Json> &warehouses,
                                                             const std::optional<QString> &chosen)
 {
     return recordChoices(warehouses, {QStringLiteral("name"), QStringLiteral("warehouseName")}, chosen,
@@ -147,18 +147,18 @@ StockMovementForm stockMovementInitialForm(const StockMovementPresets &presets, 
     return form;
 }
 
-std::optional<AccountingWarning> stockMovementProblem(const StockMovementForm &form)
+std::optional<FormWarning> stockMovementProblem(const StockMovementForm &form)
 {
     const QString typed = form.quantity.trimmed();
     const std::optional<double> quantity = panelReadTypedNumber(typed);
     const bool unreadable = !typed.isEmpty() && !quantity;
     if (!chosenId(form.productId) || !chosenId(form.warehouseId) || (!unreadable && (!quantity || *quantity == 0)))
-        return AccountingWarning{QStringLiteral("Eksik Bilgi"),
+        return FormWarning{QStringLiteral("Eksik Bilgi"),
                                  QStringLiteral("Ürün, depo ve sıfırdan farklı miktar zorunludur.")};
     if (unreadable)
-        return AccountingWarning{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal()};
+        return FormWarning{QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal()};
     if (panelTypedNumberRefused(form.unitCost))
-        return AccountingWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"), panelTypedNumberRefusal()};
+        return FormWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"), panelTypedNumberRefusal()};
     return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 // hint under the quantities, the one refusal and the request body.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -29,7 +29,7 @@ struct StockMovementTypeInfo
 const std::vector<StockMovementTypeInfo> &stockMovementTypes();
 
 // The eight types the dialog offers, in their order, with their labels.
-std::vector<AccountingChoice> stockMovementTypeChoices();
+std::vector<FormChoice> stockMovementTypeChoices();
 // A cleared or unknown choice counts as OPENING.
 QString stockMovementEffectiveType(const std::optional<QString> &chosen);
 // SALE, RETURN_OUT and PRODUCTION_OUT (and TRANSFER_OUT) take stock out.
@@ -44,9 +44,9 @@ double stockMovementSignedQuantity(const QString &type, double typed);
 // warehouse (any status) by `name`, else `warehouseName`. Records without an identifier cannot
 // be sent and are left out. A chosen identifier that is not in the list (a preset from another
 // screen) stays offered at the top, so what is shown is what is sent.
-std::vector<AccountingChoice> stockMovementProductChoices(const std::vector<Json> &products,
+std::vector<FormChoice> stockMovementProductChoices(const std::vector<Json> &products,
                                                           const std::optional<QString> &chosen);
-std::vector<AccountingChoice> stockMovementWarehouseChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> stockMovementWarehouseChoices(const std::vector<Json> &warehouses,
                                                             const std::optional<QString> &chosen);
 
 // What the opener may fix in advance.
@@ -76,7 +76,7 @@ StockMovementForm stockMovementInitialForm(const StockMovementPresets &presets, 
 // "Eksik Bilgi" when the product or the warehouse is missing or the quantity is blank or zero;
 // "Miktarı Kontrol Edin" for a typed quantity that does not read, "Birim Maliyeti Kontrol Edin"
 // for a typed unit cost that does not read; none when the form may go.
-std::optional<AccountingWarning> stockMovementProblem(const StockMovementForm &form);
+std::optional<FormWarning> stockMovementProblem(const StockMovementForm &form);
 
 // The request for a form that passed the check: `warehouseId`, `productId`, `movementType`,
 // `quantityDelta` (signed), `unitCost` (only when typed), `note` (trimmed, only when not blank).

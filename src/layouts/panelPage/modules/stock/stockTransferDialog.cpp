@@ -5,8 +5,8 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ const QColor kBlue = QColor::fromRgba(tone::blue500);
 // The boxes and tints of this dialog, on top of the finance dialogs' sheet.
 QString transferStyleSheet(const QWidget *context)
 {
-    return accountingStyleSheet(context)
+    return moduleStyleSheet(context)
            + QStringLiteral(
                "QFrame[transferBox=\"info\"] { background-color: rgba(59,130,246,0.08); "
                "border: 1px solid rgba(59,130,246,0.30); border-radius: 12px; }"
@@ -83,7 +83,7 @@ QString colorSheet(const QColor &color, int pixels, bool bold)
 // The numeric keyboard keeps digits, ",", "." and "-" only.
 PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
 {
-    return accountingTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
+    return formTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
 }
 
 std::optional<QString> valueAt(const QComboBox *combo, int index)
@@ -92,9 +92,9 @@ std::optional<QString> valueAt(const QComboBox *combo, int index)
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-void fillCombo(QComboBox *combo, const std::vector<AccountingChoice> &choices, const std::optional<QString> &chosen)
+void fillCombo(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &chosen)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(chosen ? combo->findData(*chosen) : -1);
 }
@@ -128,7 +128,7 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
     head->addStretch(1);
     column->addLayout(head);
 
-    m_name = accountingText(QString(), 14, QFont::Bold, false, this);
+    m_name = moduleText(QString(), 14, QFont::Bold, false, this);
     m_name->setWordWrap(true);
     column->addWidget(m_name);
 
@@ -139,7 +139,7 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
         auto *lines = new QVBoxLayout(box);
         lines->setContentsMargins(6, 6, 6, 6);
         lines->setSpacing(2);
-        lines->addWidget(accountingText(caption, 10, QFont::Normal, true, box));
+        lines->addWidget(moduleText(caption, 10, QFont::Normal, true, box));
         *value = new QLabel(box);
         (*value)->setStyleSheet(colorSheet(color, 13, true));
         lines->addWidget(*value);
@@ -152,7 +152,7 @@ StockTransferStockCard::StockTransferStockCard(StockTransferSide side, QWidget *
     metrics->addWidget(metric(QStringLiteral("Kullanılabilir"), &m_available, kGreen), 1);
     column->addLayout(metrics);
 
-    m_estimate = accountingText(QString(), 12, QFont::DemiBold, true, this);
+    m_estimate = moduleText(QString(), 12, QFont::DemiBold, true, this);
     m_estimate->setWordWrap(true);
     column->addWidget(m_estimate);
 }
@@ -201,8 +201,8 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     m_sourceId = start.sourceId;
     m_targetId = start.targetId;
 
-    const AccountingDialogLayout shape =
-        accountingDialogLayout(card(), QStringLiteral("Depolar Arası Transfer"), 14, 440, 6, 12);
+    const DialogCardLayout shape =
+        dialogCardLayout(card(), QStringLiteral("Depolar Arası Transfer"), 14, 440, 6, 12);
     m_title = shape.heading;
     m_title->setObjectName(QStringLiteral("stockTransferTitle"));
     // The title with its two-arrow mark in front.
@@ -221,7 +221,7 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     info->setAttribute(Qt::WA_StyledBackground);
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(12, 10, 12, 10);
-    QLabel *infoText = accountingText(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. "
+    QLabel *infoText = moduleText(QStringLiteral("Stok transferi kaynak depodan düşer ve hedef depoya eklenir. "
                                                      "Yetersiz kullanılabilir stok varsa işlem backend tarafından "
                                                      "engellenir."),
                                       12, QFont::Normal, true, info);
@@ -229,7 +229,7 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     infoRow->addWidget(infoText);
     form->addWidget(info);
 
-    form->addWidget(accountingDropdown(QStringLiteral("Stok Ürünü"), {}, &m_product, content));
+    form->addWidget(formDropdown(QStringLiteral("Stok Ürünü"), {}, &m_product, content));
     m_product->setObjectName(QStringLiteral("stockTransferProduct"));
     // Long labels are cut, not widening the dialog.
     m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -237,8 +237,8 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
 
     auto *warehouses = new QHBoxLayout;
     warehouses->setSpacing(10);
-    warehouses->addWidget(accountingDropdown(QStringLiteral("Kaynak Depo"), {}, &m_source, content), 1);
-    warehouses->addWidget(accountingDropdown(QStringLiteral("Hedef Depo"), {}, &m_target, content), 1);
+    warehouses->addWidget(formDropdown(QStringLiteral("Kaynak Depo"), {}, &m_source, content), 1);
+    warehouses->addWidget(formDropdown(QStringLiteral("Hedef Depo"), {}, &m_target, content), 1);
     for (QComboBox *combo : {m_source, m_target}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(8);
@@ -254,9 +254,9 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     previewColumn->setContentsMargins(0, 2, 0, 2);
     previewColumn->setSpacing(8);
     auto *previewHead = new QHBoxLayout;
-    previewHead->addWidget(accountingText(QStringLiteral("Depo Stok Durumu"), 14, QFont::Bold, false, m_preview));
+    previewHead->addWidget(moduleText(QStringLiteral("Depo Stok Durumu"), 14, QFont::Bold, false, m_preview));
     previewHead->addStretch(1);
-    m_refresh = new QPushButton(accountingGlyph(AccountingGlyph::Refresh, kBlue), QStringLiteral("Stoku Yenile"),
+    m_refresh = new QPushButton(moduleGlyph(ModuleGlyph::Refresh, kBlue), QStringLiteral("Stoku Yenile"),
                                 m_preview);
     m_refresh->setObjectName(QStringLiteral("stockTransferRefresh"));
     m_refresh->setProperty("panelButton", QStringLiteral("text"));
@@ -282,17 +282,17 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
     form->addLayout(amounts);
 
-    m_reference = accountingTextField(QStringLiteral("Harici Referans (Opsiyonel)"),
+    m_reference = formTextField(QStringLiteral("Harici Referans (Opsiyonel)"),
                                       QStringLiteral("Transfer fişi / referans numarası"), "stockTransferReference",
                                       content);
     form->addWidget(m_reference);
-    m_note = accountingTextField(QStringLiteral("Not"), QStringLiteral("Transfer açıklaması"), "stockTransferNote",
+    m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Transfer açıklaması"), "stockTransferNote",
                                  content, 2);
     form->addWidget(m_note);
     form->addStretch(1);
 
-    const AccountingDialogActions actions = accountingDialogActions(
-        card(), AccountingGlyph::Save, kSaveText, QStringLiteral("stockTransferCancel"), QStringLiteral("stockTransferSave"));
+    const DialogActions actions = dialogActions(
+        card(), ModuleGlyph::Save, kSaveText, QStringLiteral("stockTransferCancel"), QStringLiteral("stockTransferSave"));
     m_cancel = actions.cancel;
     m_save = actions.save;
     m_spinner = actions.spinner;
@@ -327,7 +327,7 @@ StockTransferDialog *StockTransferDialog::openFor(QWidget *context)
     if (!controller)
         return nullptr;
     if (!stockTransferCanOpen(controller->products.get(), controller->warehouses.get())) {
-        const AccountingWarning warning = stockTransferNotReadyWarning();
+        const FormWarning warning = stockTransferNotReadyWarning();
         controller->showMessage(warning.title, warning.message);
         return nullptr;
     }
@@ -416,7 +416,7 @@ void StockTransferDialog::setBusy(bool busy)
                                                              m_reference, m_note, m_cancel, m_save})
         widget->setEnabled(!busy);
     m_save->setText(busy ? QStringLiteral("Aktarılıyor...") : kSaveText);
-    showAccountingSaveBusy(m_save, m_spinner, AccountingGlyph::Save, busy);
+    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
     if (!busy)
         m_save->setIcon(workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
 }
@@ -441,7 +441,7 @@ QCoro::Task<void> StockTransferDialog::submit()
     if (m_busy)
         co_return;
     const StockTransferForm current = form();
-    if (const std::optional<AccountingWarning> problem = stockTransferProblem(current, lists())) {
+    if (const std::optional<FormWarning> problem = stockTransferProblem(current, lists())) {
         m_controller.showMessage(problem->title, problem->message);
         co_return;
     }
@@ -460,7 +460,7 @@ QCoro::Task<void> StockTransferDialog::submit()
         if (showsLoading)
             m_balancesLoading = false;
         refreshPreview();
-        if (const std::optional<AccountingWarning> problem = stockTransferProblem(current, lists())) {
+        if (const std::optional<FormWarning> problem = stockTransferProblem(current, lists())) {
             m_busy = false;
             m_controller.showMessage(problem->title, problem->message);
             co_return;

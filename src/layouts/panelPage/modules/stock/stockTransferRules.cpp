@@ -59,10 +59,10 @@ std::optional<QString> unitIn(const Json &record)
 
 QString number(double value) { return panelNumber(Json(value)); }
 
-std::vector<AccountingChoice> warehouseChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> warehouseChoices(const std::vector<Json> &warehouses,
                                                const std::optional<QString> &except)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &record : stockTransferWarehouses(warehouses)) {
         const QString id = idOf(record);
         if (id.isEmpty() || (except && *except == id))
@@ -98,7 +98,7 @@ bool stockTransferCanOpen(const std::vector<Json> &products, const std::vector<J
     return !stockTransferProducts(products).empty() && stockTransferWarehouses(warehouses).size() >= 2;
 }
 
-AccountingWarning stockTransferNotReadyWarning()
+FormWarning stockTransferNotReadyWarning()
 {
     return {QStringLiteral("Transfer İçin Hazırlık Gerekli"),
             QStringLiteral("Depolar arası transfer için en az bir stok ürünü ve iki aktif depo gereklidir.")};
@@ -124,9 +124,9 @@ std::optional<QString> stockTransferTargetAfterSource(const std::vector<Json> &w
     return target;
 }
 
-std::vector<AccountingChoice> stockTransferProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> stockTransferProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &record : stockTransferProducts(products)) {
         const QString id = idOf(record);
         if (id.isEmpty())
@@ -137,12 +137,12 @@ std::vector<AccountingChoice> stockTransferProductChoices(const std::vector<Json
     return choices;
 }
 
-std::vector<AccountingChoice> stockTransferSourceChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> stockTransferSourceChoices(const std::vector<Json> &warehouses)
 {
     return warehouseChoices(warehouses, std::nullopt);
 }
 
-std::vector<AccountingChoice> stockTransferTargetChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> stockTransferTargetChoices(const std::vector<Json> &warehouses,
                                                          const std::optional<QString> &source)
 {
     return warehouseChoices(warehouses, source);
@@ -234,23 +234,23 @@ StockTransferCard stockTransferCard(StockTransferSide side, const StockTransferF
     return card;
 }
 
-std::optional<AccountingWarning> stockTransferProblem(const StockTransferForm &form, const StockTransferLists &lists)
+std::optional<FormWarning> stockTransferProblem(const StockTransferForm &form, const StockTransferLists &lists)
 {
     if (!form.productId || !form.sourceId || !form.targetId)
-        return AccountingWarning{QStringLiteral("Eksik Bilgi"),
+        return FormWarning{QStringLiteral("Eksik Bilgi"),
                                  QStringLiteral("Ürün, kaynak depo ve hedef depo seçmelisiniz.")};
     if (*form.sourceId == *form.targetId)
-        return AccountingWarning{QStringLiteral("Depoları Kontrol Edin"),
+        return FormWarning{QStringLiteral("Depoları Kontrol Edin"),
                                  QStringLiteral("Kaynak depo ile hedef depo farklı olmalıdır.")};
     const std::optional<double> q = panelReadTypedNumber(form.quantity);
     if (!q || *q <= 0)
-        return AccountingWarning{
+        return FormWarning{
             QStringLiteral("Miktarı Kontrol Edin"),
             panelTypedNumberMessage(form.quantity, QStringLiteral("Transfer miktarı sıfırdan büyük olmalıdır."))};
     if (!form.unitCost.trimmed().isEmpty()) {
         const std::optional<double> cost = panelReadTypedNumber(form.unitCost);
         if (!cost || *cost < 0)
-            return AccountingWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"),
+            return FormWarning{QStringLiteral("Birim Maliyeti Kontrol Edin"),
                                      panelTypedNumberMessage(form.unitCost, QStringLiteral("Birim maliyet boş "
                                                                                            "bırakılabilir veya sıfırdan "
                                                                                            "büyük/eşit olmalıdır."))};
@@ -260,7 +260,7 @@ std::optional<AccountingWarning> stockTransferProblem(const StockTransferForm &f
     if (row) {
         const double available = stockTransferQuantities(row).available;
         if (*q > available)
-            return AccountingWarning{QStringLiteral("Yetersiz Kullanılabilir Stok"),
+            return FormWarning{QStringLiteral("Yetersiz Kullanılabilir Stok"),
                                      QStringLiteral("Kaynak depoda ") + number(available) + u' '
                                          + stockTransferUnit(row, lists, form.productId)
                                          + QStringLiteral(" kullanılabilir stok var. ") + number(*q)

@@ -5,7 +5,7 @@
 // the order they are tested, the confirmation text and the arguments of the transfer.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ std::vector<Json> stockTransferWarehouses(const std::vector<Json> &warehouses);
 // A transfer needs one stock product and two active warehouses; otherwise the opener shows
 // this warning and opens nothing.
 bool stockTransferCanOpen(const std::vector<Json> &products, const std::vector<Json> &warehouses);
-AccountingWarning stockTransferNotReadyWarning();
+FormWarning stockTransferNotReadyWarning();
 
 // The first active warehouse other than `source`; none when there is none.
 std::optional<QString> stockTransferFirstTarget(const std::vector<Json> &warehouses,
@@ -48,9 +48,9 @@ std::optional<QString> stockTransferTargetAfterSource(const std::vector<Json> &w
 // The dropdowns: "code • name" per stock product; the warehouse's name per active warehouse,
 // the target's without the chosen source. Records without an identifier cannot be sent and
 // are left out.
-std::vector<AccountingChoice> stockTransferProductChoices(const std::vector<Json> &products);
-std::vector<AccountingChoice> stockTransferSourceChoices(const std::vector<Json> &warehouses);
-std::vector<AccountingChoice> stockTransferTargetChoices(const std::vector<Json> &warehouses,
+std::vector<FormChoice> stockTransferProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> stockTransferSourceChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> stockTransferTargetChoices(const std::vector<Json> &warehouses,
                                                          const std::optional<QString> &source);
 
 // The form as the user left it.
@@ -108,7 +108,7 @@ StockTransferCard stockTransferCard(StockTransferSide side, const StockTransferF
 
 // The first refusal of the form, in the order the user should fix them; none when it may go.
 // The available stock is checked only against a row held or read for the source.
-std::optional<AccountingWarning> stockTransferProblem(const StockTransferForm &form, const StockTransferLists &lists);
+std::optional<FormWarning> stockTransferProblem(const StockTransferForm &form, const StockTransferLists &lists);
 
 inline const QString kStockTransferConfirmTitle = QStringLiteral("Depolar Arası Transfer");
 inline const QString kStockTransferConfirmLabel = QStringLiteral("Transferi Başlat");

@@ -5,7 +5,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
@@ -191,7 +191,7 @@ void SubcontractDetailDialog::render()
                      m_content);
     column->addWidget(m_status);
 
-    QScrollArea *scroll = accountingScrollArea(m_content);
+    QScrollArea *scroll = dialogScrollArea(m_content);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("subcontractDetailBody"));
     inner->setStyleSheet(QStringLiteral("QWidget#subcontractDetailBody { background: transparent; }"));

@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
 #include <QComboBox>
@@ -18,7 +18,7 @@ namespace {
 
 QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
 {
-    QWidget *box = accountingDropdown(label, {}, combo, parent);
+    QWidget *box = formDropdown(label, {}, combo, parent);
     (*combo)->setObjectName(QString::fromLatin1(name));
     // Long names are cut rather than widening the form.
     (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -27,9 +27,9 @@ QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWi
 }
 
 // A dropdown without an empty entry that shows nothing until a value is chosen.
-void refillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices, std::optional<QString> &current)
+void refillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);
     const int index = current ? combo->findData(*current) : -1;
     combo->setCurrentIndex(index);
@@ -48,7 +48,7 @@ QHBoxLayout *pair(QWidget *left, QWidget *right, int leftStretch = 1, int rightS
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
-    QLabel *label = accountingText(text, 14, QFont::Bold, false, parent);
+    QLabel *label = moduleText(text, 14, QFont::Bold, false, parent);
     label->setObjectName(QStringLiteral("subcontractFormHeading"));
     return label;
 }
@@ -74,8 +74,8 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_code = accountingTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
-    m_title = accountingTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
+    m_code = formTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
+    m_title = formTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
     form->addLayout(pair(m_code, m_title, 1, 2));
     form->addWidget(dropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier, content));
     form->addLayout(pair(dropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content),
@@ -84,14 +84,14 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
         dropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder, content));
 
     form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
-    m_materialQuantity = accountingTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
+    m_materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
                                              content, 1, PanelKeyboardType::number);
     m_materialQuantity->setText(QStringLiteral("1"));
     form->addLayout(pair(dropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content),
                          m_materialQuantity, 2, 1));
 
     form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
-    m_expected = accountingTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
+    m_expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
                                      PanelKeyboardType::number);
     m_expected->setText(QStringLiteral("1"));
     form->addLayout(
@@ -99,13 +99,13 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
 
     auto *charges = new QHBoxLayout;
     charges->setSpacing(12);
-    m_amount = accountingTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
+    m_amount = formTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
                                    PanelKeyboardType::number);
     m_amount->setText(QStringLiteral("0"));
-    m_vat = accountingTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1,
+    m_vat = formTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1,
                                 PanelKeyboardType::number);
     m_vat->setText(QStringLiteral("20"));
-    m_unit = accountingTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
+    m_unit = formTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
     m_unit->setText(QStringLiteral("Adet"));
     charges->addWidget(m_amount, 2, Qt::AlignBottom);
     charges->addWidget(m_vat, 1, Qt::AlignBottom);
@@ -114,7 +114,7 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     form->addStretch(1);
 
     const auto follow = [this](QComboBox *combo, std::optional<QString> *value) {
-        connect(combo, &QComboBox::activated, this, [combo, value] { *value = accountingComboValue(combo); });
+        connect(combo, &QComboBox::activated, this, [combo, value] { *value = formComboValue(combo); });
     };
     follow(m_supplier, &m_supplierId);
     follow(m_source, &m_sourceId);
@@ -136,11 +136,11 @@ void SubcontractCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
     refillUnchosen(m_supplier, subcontractSupplierChoices(panel.accounts.get()), m_supplierId);
-    const std::vector<AccountingChoice> warehouses = subcontractWarehouseChoices(panel.warehouses.get());
+    const std::vector<FormChoice> warehouses = subcontractWarehouseChoices(panel.warehouses.get());
     refillUnchosen(m_source, warehouses, m_sourceId);
     refillUnchosen(m_target, warehouses, m_targetId);
-    accountingRefillChoices(m_workOrder, subcontractWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
-    const std::vector<AccountingChoice> products = subcontractProductChoices(panel.products.get());
+    formRefillChoices(m_workOrder, subcontractWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
+    const std::vector<FormChoice> products = subcontractProductChoices(panel.products.get());
     refillUnchosen(m_material, products, m_materialId);
     refillUnchosen(m_output, products, m_outputId);
 }
@@ -230,14 +230,14 @@ SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, 
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
     for (const SubcontractReceiveRow &row : m_rows) {
-        QLabel *label = accountingText(row.label, 13, QFont::DemiBold, false, content);
+        QLabel *label = moduleText(row.label, 13, QFont::DemiBold, false, content);
         label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("subcontractReceiveProduct"));
         form->addWidget(label);
-        PanelTextField *quantity = accountingTextField(QStringLiteral("Miktar"), QString(), "subcontractReceiveQuantity",
+        PanelTextField *quantity = formTextField(QStringLiteral("Miktar"), QString(), "subcontractReceiveQuantity",
                                                        content, 1, PanelKeyboardType::number);
         quantity->setText(row.quantity);
-        PanelTextField *cost = accountingTextField(QStringLiteral("Birim Maliyet"), QString(),
+        PanelTextField *cost = formTextField(QStringLiteral("Birim Maliyet"), QString(),
                                                    "subcontractReceiveUnitCost", content, 1, PanelKeyboardType::number);
         cost->setText(row.unitCost);
         form->addLayout(pair(quantity, cost));

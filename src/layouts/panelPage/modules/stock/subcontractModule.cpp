@@ -5,7 +5,7 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
@@ -31,7 +31,7 @@ ModuleListOptions subcontractListOptions()
     ModuleListOptions options = moduleListOptions(QStringLiteral("subcontractModule"), subcontractGlyph(),
                                                   QStringLiteral("Fason operasyon bulunamadı"),
                                                   QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("subcontractEmpty");
     options.states.loadingTitle = QStringLiteral("Fason operasyonlar yükleniyor");
     options.states.loadingMessage = QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.");
@@ -42,7 +42,7 @@ ModuleListOptions subcontractListOptions()
 
 QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 {
-    QLabel *line = accountingText(text, 12, QFont::Normal, true, parent);
+    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setObjectName(QString::fromLatin1(name));
@@ -122,7 +122,7 @@ bool SubcontractModule::canManage() const { return controller().hasPermission(kM
 
 void SubcontractModule::refresh()
 {
-    controller().loadSubcontracts(m_search->text(), accountingComboValue(m_statusCombo).value_or(QString()));
+    controller().loadSubcontracts(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
 void SubcontractModule::rebuild()

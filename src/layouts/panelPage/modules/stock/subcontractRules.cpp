@@ -44,9 +44,9 @@ bool chosen(const std::optional<QString> &id) { return id && !id->trimmed().isEm
 
 // ---- List ----
 
-std::vector<AccountingChoice> subcontractStatusChoices()
+std::vector<FormChoice> subcontractStatusChoices()
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
     for (const char *code : {"DRAFT", "MATERIAL_SENT", "IN_PROGRESS", "PARTIAL", "COMPLETED", "CANCELLED", "ARCHIVED"})
         choices.push_back({subcontractStatusText(Json(code)), QString::fromLatin1(code)});
     return choices;
@@ -192,9 +192,9 @@ std::optional<SubcontractReceiveFault> subcontractReceiveFault(const std::vector
 
 // ---- New operation ----
 
-std::vector<AccountingChoice> subcontractSupplierChoices(const std::vector<Json> &accounts)
+std::vector<FormChoice> subcontractSupplierChoices(const std::vector<Json> &accounts)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
         QString type = textOf(jsonMember(account, "accountType")).trimmed();
         if (type.isEmpty())
@@ -209,18 +209,18 @@ std::vector<AccountingChoice> subcontractSupplierChoices(const std::vector<Json>
     return choices;
 }
 
-std::vector<AccountingChoice> subcontractWarehouseChoices(const std::vector<Json> &warehouses)
+std::vector<FormChoice> subcontractWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &warehouse : warehouses)
         if (const QString id = routeRecordId(warehouse); !id.isEmpty())
             choices.push_back({panelValue(jsonMember(warehouse, "name"), QStringLiteral("Depo")), id});
     return choices;
 }
 
-std::vector<AccountingChoice> subcontractWorkOrderChoices(const std::vector<Json> &workOrders)
+std::vector<FormChoice> subcontractWorkOrderChoices(const std::vector<Json> &workOrders)
 {
-    std::vector<AccountingChoice> choices{{QStringLiteral("Bağlama"), std::nullopt}};
+    std::vector<FormChoice> choices{{QStringLiteral("Bağlama"), std::nullopt}};
     for (const Json &order : workOrders)
         if (const QString id = routeRecordId(order); !id.isEmpty())
             choices.push_back({panelValue(jsonMember(order, "code")) + QStringLiteral(" • ")
@@ -229,9 +229,9 @@ std::vector<AccountingChoice> subcontractWorkOrderChoices(const std::vector<Json
     return choices;
 }
 
-std::vector<AccountingChoice> subcontractProductChoices(const std::vector<Json> &products)
+std::vector<FormChoice> subcontractProductChoices(const std::vector<Json> &products)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     for (const Json &product : products)
         if (const QString id = routeRecordId(product); !id.isEmpty())
             choices.push_back({panelValue(jsonMember(product, "productName"), QStringLiteral("Ürün")), id});

@@ -7,7 +7,7 @@
 
 #include "core/json.h"
 #include "components/panelComponent/subcontractStockCheck.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace korvane {
 // ---- List ----
 
 // "Tüm Durumlar" (no status), then DRAFT to ARCHIVED by label.
-std::vector<AccountingChoice> subcontractStatusChoices();
+std::vector<FormChoice> subcontractStatusChoices();
 
 struct SubcontractCardTexts
 {
@@ -107,13 +107,13 @@ std::optional<SubcontractReceiveFault> subcontractReceiveFault(const std::vector
 
 // The accounts whose `accountType` (else `type`, the first that is not blank), in capitals, is
 // SUPPLIER or BOTH, by their display name.
-std::vector<AccountingChoice> subcontractSupplierChoices(const std::vector<Json> &accounts);
+std::vector<FormChoice> subcontractSupplierChoices(const std::vector<Json> &accounts);
 // Every warehouse whatever its status, by `name` ("Depo").
-std::vector<AccountingChoice> subcontractWarehouseChoices(const std::vector<Json> &warehouses);
+std::vector<FormChoice> subcontractWarehouseChoices(const std::vector<Json> &warehouses);
 // "Bağlama" (none), then each work order as "code • title".
-std::vector<AccountingChoice> subcontractWorkOrderChoices(const std::vector<Json> &workOrders);
+std::vector<FormChoice> subcontractWorkOrderChoices(const std::vector<Json> &workOrders);
 // Every product by `productName` ("Ürün").
-std::vector<AccountingChoice> subcontractProductChoices(const std::vector<Json> &products);
+std::vector<FormChoice> subcontractProductChoices(const std::vector<Json> &products);
 
 struct SubcontractDraft
 {

@@ -20,9 +20,9 @@ Json textOrNull(const QString &text)
 
 } // namespace
 
-std::vector<AccountingChoice> warehouseBranchChoices(const std::vector<Json> &branches)
+std::vector<FormChoice> warehouseBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<AccountingChoice> choices;
+    std::vector<FormChoice> choices;
     choices.push_back({QStringLiteral("Firma Geneli"), QString()});
     for (const Json &branch : branches) {
         choices.push_back({panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")}),

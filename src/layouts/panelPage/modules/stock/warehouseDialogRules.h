@@ -4,7 +4,7 @@
 // choices, the edit form's starting values, the refusal, and the bodies they send.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ struct WarehouseForm
 
 // "Firma Geneli" (value "") first, then one entry per held branch in list order: its `id` as
 // value, its `name` (else `branchName`) as label, "-" for a missing one.
-std::vector<AccountingChoice> warehouseBranchChoices(const std::vector<Json> &branches);
+std::vector<FormChoice> warehouseBranchChoices(const std::vector<Json> &branches);
 
 // The binding stored on the record ("" when none), as text.
 QString warehouseStoredBranch(const Json &warehouse);

@@ -2,8 +2,8 @@
 
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,10 +28,10 @@ FormDialogOptions formOptions(bool create)
     options.formRightMargin = 8;
     options.fitHeight = 520;
     options.saveText = create ? QStringLiteral("Depoyu Oluştur") : QStringLiteral("Kaydet");
-    options.saveIcon = accountingGlyph(AccountingGlyph::Save, Qt::white);
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
     options.saveName = QStringLiteral("warehouseFormSave");
     options.cancelName = QStringLiteral("warehouseFormCancel");
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     // Neither dialog has keyboard shortcuts or a discard question.
     options.cancelAsks = false;
     options.keyboardShortcuts = false;
@@ -60,23 +60,23 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
     code.autofocus = true;
     m_code = new PanelTextField(code, content);
     m_code->setObjectName(QStringLiteral("warehouseCodeField"));
-    m_city = accountingTextField(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "warehouseCityField", content);
+    m_city = formTextField(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "warehouseCityField", content);
     // Always one row: the column is narrower than the kit's breakpoint for side-by-side fields.
     auto *codeAndCity = new QHBoxLayout;
     codeAndCity->setSpacing(10);
     codeAndCity->addWidget(m_code, 1, Qt::AlignBottom);
     codeAndCity->addWidget(m_city, 1, Qt::AlignBottom);
     form->addLayout(codeAndCity);
-    m_name = accountingTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField",
+    m_name = formTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField",
                                  content);
     form->addWidget(m_name);
 
-    m_branchBox = accountingDropdown(QStringLiteral("Bağlı Şube"), {}, &m_branch, content);
+    m_branchBox = formDropdown(QStringLiteral("Bağlı Şube"), {}, &m_branch, content);
     m_branchBox->setObjectName(QStringLiteral("warehouseBranchBox"));
     m_branch->setObjectName(QStringLiteral("warehouseBranchField"));
     form->addWidget(m_branchBox);
 
-    m_address = accountingTextField(QStringLiteral("Adres"), QStringLiteral("Opsiyonel depo adresi"),
+    m_address = formTextField(QStringLiteral("Adres"), QStringLiteral("Opsiyonel depo adresi"),
                                     "warehouseAddressField", content, 2);
     form->addWidget(m_address);
     m_default = new QCheckBox(create ? QStringLiteral("Varsayılan depo olarak ayarla") : QStringLiteral("Varsayılan depo"),
@@ -108,7 +108,7 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
 void WarehouseFormDialog::fillBranches()
 {
     const std::vector<Json> &branches = controller().branches.get();
-    accountingFillChoices(m_branch, warehouseBranchChoices(branches));
+    formFillChoices(m_branch, warehouseBranchChoices(branches));
     const QSignalBlocker blocker(m_branch);
     // Until the user picks one the stored binding is shown, once its branch is held.
     const QString wanted = m_branchChosen ? m_branchId : m_storedBranch;

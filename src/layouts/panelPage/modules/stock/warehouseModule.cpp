@@ -4,7 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
@@ -32,7 +32,7 @@ ModuleListOptions warehouseListOptions()
     ModuleListOptions options = moduleListOptions(
         QStringLiteral("warehouseModule"), workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
         QStringLiteral("Depo bulunamadı"), QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."));
-    options.styleSheet = accountingStyleSheet;
+    options.styleSheet = moduleStyleSheet;
     options.states.emptyName = QStringLiteral("warehouseEmpty");
     return options;
 }
@@ -55,7 +55,7 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
     layout.head->addWidget(m_status);
     layout.head->addStretch(1);
     const bool stockRead = controller.hasPermission(kStockRead);
-    m_detail = accountingText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
+    m_detail = moduleText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
                               QFont::Normal, true, this);
     m_detail->setObjectName(QStringLiteral("warehouseCardDetail"));
     m_detail->setWordWrap(true);

@@ -6,9 +6,9 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-#include "layouts/panelPage/modules/workspace/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QAbstractListModel>
 #include <QEvent>
@@ -129,8 +129,8 @@ QWidget *metricBox(const WarehouseStockMetric &metric, QLabel **value,
   column->setContentsMargins(14, 12, 14, 12);
   column->setSpacing(4);
   column->addWidget(
-      accountingText(metric.label, 12, QFont::DemiBold, true, box));
-  *value = accountingText(metric.value, 18, QFont::ExtraBold, false, box);
+      moduleText(metric.label, 12, QFont::DemiBold, true, box));
+  *value = moduleText(metric.value, 18, QFont::ExtraBold, false, box);
   (*value)->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                               .arg(QColor::fromRgba(metric.color).name()));
   column->addWidget(*value);
@@ -252,7 +252,7 @@ WarehouseStockDialog::WarehouseStockDialog(PanelController &controller,
   setObjectName(QStringLiteral("warehouseStockDialog"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(warehouseStockTitle(m_warehouse));
-  card()->setStyleSheet(accountingStyleSheet(this));
+  card()->setStyleSheet(moduleStyleSheet(this));
 
   auto *column = new QVBoxLayout(card());
   column->setContentsMargins(0, 0, 0, 0);
@@ -372,14 +372,14 @@ QWidget *WarehouseStockDialog::buildHeader() {
 
   auto *names = new QVBoxLayout;
   names->setSpacing(3);
-  m_title = accountingText(warehouseStockTitle(m_warehouse), 18,
+  m_title = moduleText(warehouseStockTitle(m_warehouse), 18,
                            QFont::ExtraBold, false, bar);
   m_title->setObjectName(QStringLiteral("warehouseStockTitle"));
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_title->setToolTip(m_title->text());
   names->addWidget(m_title);
   QLabel *subtitle =
-      accountingText(QStringLiteral("Bu depodaki ürünlerin mevcut, rezerve ve "
+      moduleText(QStringLiteral("Bu depodaki ürünlerin mevcut, rezerve ve "
                                     "kullanılabilir miktarları."),
                      13, QFont::Normal, true, bar);
   subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -495,7 +495,7 @@ void WarehouseStockDialog::mousePressEvent(QMouseEvent *event) {
 void WarehouseStockDialog::changeEvent(QEvent *event) {
   PanelOverlayDialog::changeEvent(event);
   if (event->type() == QEvent::PaletteChange)
-    card()->setStyleSheet(accountingStyleSheet(this));
+    card()->setStyleSheet(moduleStyleSheet(this));
 }
 
 } // namespace korvane

@@ -3,7 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
@@ -42,8 +42,8 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
 
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = accountingTextField(QStringLiteral("İş Emri Kodu *"), QString(), "workOrderCode", content);
-    m_title = accountingTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
+    m_code = formTextField(QStringLiteral("İş Emri Kodu *"), QString(), "workOrderCode", content);
+    m_title = formTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_title, 2, Qt::AlignBottom);
     form->addLayout(names);
@@ -64,26 +64,26 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     amounts->setSpacing(12);
     m_quantity = productionNumberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
     m_quantity->setText(QStringLiteral("1"));
-    m_unit = accountingTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
+    m_unit = formTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
     m_unit->setText(QStringLiteral("Adet"));
     amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
     amounts->addWidget(m_unit, 1, Qt::AlignBottom);
     amounts->addWidget(productionDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
                                 workOrderPriorityChoices()),
                        1, Qt::AlignBottom);
-    accountingSelectValue(m_priority, QStringLiteral("NORMAL"));
+    formSelectValue(m_priority, QStringLiteral("NORMAL"));
     form->addLayout(amounts);
 
-    m_description = accountingTextField(QStringLiteral("Açıklama"), QString(), "workOrderDescription", content, 2);
+    m_description = formTextField(QStringLiteral("Açıklama"), QString(), "workOrderDescription", content, 2);
     form->addWidget(m_description);
-    m_operations = accountingTextField(QStringLiteral("Operasyonlar"),
+    m_operations = formTextField(QStringLiteral("Operasyonlar"),
                                        QStringLiteral("Her satıra bir üretim adımı yazın.\nÖrn: Kesim\nKaynak\nMontaj"),
                                        "workOrderOperations", content, 4);
     form->addWidget(m_operations);
 
     auto *materialHead = new QHBoxLayout;
     materialHead->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), content), 1);
-    m_addMaterial = new QPushButton(accountingGlyph(AccountingGlyph::Add, productionBlue()),
+    m_addMaterial = new QPushButton(moduleGlyph(ModuleGlyph::Add, productionBlue()),
                                     QStringLiteral("Malzeme Ekle"), content);
     m_addMaterial->setObjectName(QStringLiteral("workOrderAddMaterial"));
     m_addMaterial->setProperty("panelButton", QStringLiteral("text"));
@@ -97,9 +97,9 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     form->addLayout(m_materialColumn);
     form->addStretch(1);
 
-    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(accountingComboValue(m_product)); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(accountingComboValue(m_warehouse)); });
-    connect(m_shift, &QComboBox::activated, this, [this] { chooseShift(accountingComboValue(m_shift)); });
+    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_product)); });
+    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
+    connect(m_shift, &QComboBox::activated, this, [this] { chooseShift(formComboValue(m_shift)); });
     // The module's reads may still be arriving while the dialog is open.
     connect(&controller.products, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
     connect(&controller.warehouses, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
@@ -116,9 +116,9 @@ void WorkOrderCreateDialog::refreshChoices()
     const std::vector<Json> &products = panel.products.get();
     productionRefillRequired(m_product, workOrderProductChoices(products), m_productId);
     productionRefillRequired(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    accountingRefillChoices(m_shift, workOrderShiftChoices(panel.productionShifts.get()), m_shiftId);
+    formRefillChoices(m_shift, workOrderShiftChoices(panel.productionShifts.get()), m_shiftId);
     // The product being made is never offered as its own material.
-    const std::vector<AccountingChoice> materials = workOrderMaterialChoices(products, m_productId);
+    const std::vector<FormChoice> materials = workOrderMaterialChoices(products, m_productId);
     for (MaterialRow &row : m_materials)
         productionRefillRequired(row.product, materials, row.productId);
 }
@@ -164,13 +164,13 @@ void WorkOrderCreateDialog::addMaterial()
     row.quantity = productionNumberField(QStringLiteral("Miktar"), "workOrderMaterialQuantity", row.box);
     row.quantity->setText(QStringLiteral("1"));
     line->addWidget(row.quantity, 1, Qt::AlignBottom);
-    row.unit = accountingTextField(QStringLiteral("Birim"), QString(), "workOrderMaterialUnit", row.box);
+    row.unit = formTextField(QStringLiteral("Birim"), QString(), "workOrderMaterialUnit", row.box);
     row.unit->setText(QStringLiteral("Adet"));
     line->addWidget(row.unit, 1, Qt::AlignBottom);
     row.remove = new QToolButton(row.box);
     row.remove->setObjectName(QStringLiteral("workOrderMaterialRemove"));
     row.remove->setToolTip(QStringLiteral("Malzemeyi Kaldır"));
-    row.remove->setIcon(accountingGlyph(AccountingGlyph::Delete, ThemaColor::error(this)));
+    row.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(this)));
     row.remove->setAutoRaise(true);
     row.remove->setCursor(Qt::PointingHandCursor);
     line->addWidget(row.remove, 0, Qt::AlignBottom);
@@ -179,7 +179,7 @@ void WorkOrderCreateDialog::addMaterial()
     connect(combo, &QComboBox::activated, this, [this, box, combo] {
         for (int i = 0; i < materialCount(); ++i)
             if (m_materials[size_t(i)].box == box)
-                chooseMaterial(i, accountingComboValue(combo));
+                chooseMaterial(i, formComboValue(combo));
     });
     connect(row.remove, &QToolButton::clicked, this, [this, box] {
         for (int i = 0; i < materialCount(); ++i)
@@ -214,7 +214,7 @@ WorkOrderDraft WorkOrderCreateDialog::draft() const
     draft.shiftId = m_shiftId;
     draft.plannedQuantity = m_quantity->text();
     draft.unit = m_unit->text();
-    draft.priority = accountingComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
+    draft.priority = formComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
     draft.description = m_description->text();
     draft.operations = m_operations->text();
     for (const MaterialRow &row : m_materials)

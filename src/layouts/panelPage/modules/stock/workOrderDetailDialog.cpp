@@ -4,7 +4,7 @@
 #include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
@@ -176,7 +176,7 @@ void WorkOrderDetailDialog::render()
     chips->addStretch(1);
     column->addLayout(chips);
 
-    QScrollArea *scroll = accountingScrollArea(m_content);
+    QScrollArea *scroll = dialogScrollArea(m_content);
     auto *inner = new QWidget;
     inner->setObjectName(QStringLiteral("workOrderDetailBody"));
     inner->setStyleSheet(QStringLiteral("QWidget#workOrderDetailBody { background: transparent; }"));

@@ -6,7 +6,7 @@
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodView.h"
 #include "layouts/panelPage/modules/finance/accountingModule.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/manualJournalDialog.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"
@@ -524,11 +524,11 @@ void TestAccountingModule::reasonPromptNeedsThreeCharacters()
     host.show();
     std::optional<std::optional<QString>> answer;
     auto run = [&]() -> QCoro::Task<void> {
-        answer = co_await askAccountingReason(&host, QStringLiteral("Manuel Yevmiyeyi Geri Al"),
+        answer = co_await askReasonDialog(&host, QStringLiteral("Manuel Yevmiyeyi Geri Al"),
                                               QStringLiteral("Geri alma nedeni"));
     };
     QCoro::Task<void> task = run();
-    auto *dialog = CentreFixture::shownDialog<AccountingReasonDialog>();
+    auto *dialog = CentreFixture::shownDialog<ReasonDialog>();
     QVERIFY(dialog);
 
     for (const char *tooShort : {"ab", "  a  ", ""}) {
@@ -546,7 +546,7 @@ void TestAccountingModule::reasonPromptNeedsThreeCharacters()
     // Cancelled: nothing comes back.
     answer.reset();
     QCoro::Task<void> cancelled = run();
-    dialog = CentreFixture::shownDialog<AccountingReasonDialog>();
+    dialog = CentreFixture::shownDialog<ReasonDialog>();
     QVERIFY(dialog);
     dialog->input()->setPlainText(QStringLiteral("yeterli neden"));
     dialog->cancelButton()->click();
@@ -556,10 +556,10 @@ void TestAccountingModule::reasonPromptNeedsThreeCharacters()
     // With a minimum of 0 an empty reason is taken.
     std::optional<std::optional<QString>> empty;
     auto runEmpty = [&]() -> QCoro::Task<void> {
-        empty = co_await askAccountingReason(&host, QStringLiteral("Dönemi Kapat"), QStringLiteral("Not"), 0);
+        empty = co_await askReasonDialog(&host, QStringLiteral("Dönemi Kapat"), QStringLiteral("Not"), 0);
     };
     QCoro::Task<void> third = runEmpty();
-    dialog = CentreFixture::shownDialog<AccountingReasonDialog>();
+    dialog = CentreFixture::shownDialog<ReasonDialog>();
     QVERIFY(dialog);
     dialog->continueButton()->click();
     QVERIFY(waitUntil([&] { return empty.has_value(); }));

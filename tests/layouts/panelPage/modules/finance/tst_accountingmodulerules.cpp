@@ -38,10 +38,10 @@ ManualJournalInput balancedJournal()
     return input;
 }
 
-QStringList choiceLabels(const std::vector<AccountingChoice> &choices)
+QStringList choiceLabels(const std::vector<FormChoice> &choices)
 {
     QStringList labels;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         labels.append(choice.label + u'=' + choice.value.value_or(QStringLiteral("<none>")));
     return labels;
 }
@@ -205,10 +205,10 @@ void TestAccountingModuleRules::accountFormProblem()
     AccountingAccountForm form;
     form.code = code;
     form.name = name;
-    const std::optional<AccountingWarning> problem = accountingAccountFormProblem(form, editing);
+    const std::optional<FormWarning> problem = accountingAccountFormProblem(form, editing);
     QCOMPARE(problem.has_value(), refused);
     if (problem)
-        QCOMPARE(*problem, (AccountingWarning{QStringLiteral("Eksik Bilgi"),
+        QCOMPARE(*problem, (FormWarning{QStringLiteral("Eksik Bilgi"),
                                               QStringLiteral("Hesap kodu ve hesap adı zorunludur.")}));
 }
 
@@ -323,7 +323,7 @@ void TestAccountingModuleRules::journalCheckOrder()
 {
     QFETCH(ManualJournalInput, input);
     QFETCH(QString, title);
-    const std::optional<AccountingWarning> problem = manualJournalProblem(input);
+    const std::optional<FormWarning> problem = manualJournalProblem(input);
     QCOMPARE(problem ? problem->title : QString(), title);
     static const QHash<QString, QString> texts = {
         {QStringLiteral("Açıklama Gerekli"), QStringLiteral("Manuel yevmiye için açıklama zorunludur.")},
@@ -360,7 +360,7 @@ void TestAccountingModuleRules::journalBalance()
     QFETCH(QString, message);
     ManualJournalInput input = balancedJournal();
     input.lines = {line("a1", "100", "0"), line("a2", "0", credit.toUtf8().constData())};
-    const std::optional<AccountingWarning> problem = manualJournalProblem(input);
+    const std::optional<FormWarning> problem = manualJournalProblem(input);
     QCOMPARE(problem ? problem->message : QString(), message);
     if (problem)
         QCOMPARE(problem->title, QStringLiteral("Yevmiye Dengede Değil"));

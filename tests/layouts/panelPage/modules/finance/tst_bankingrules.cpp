@@ -290,14 +290,14 @@ void TestBankingRules::headerButtons()
 void TestBankingRules::choices()
 {
     QCOMPARE(bankAccountFilterChoices(kAccounts),
-             (std::vector<AccountingChoice>{{QStringLiteral("Tüm Hesaplar"), std::nullopt},
+             (std::vector<FormChoice>{{QStringLiteral("Tüm Hesaplar"), std::nullopt},
                                             {QStringLiteral("Ziraat • Merkez TL"), QStringLiteral("b1")},
                                             {QStringLiteral("- • Kasa Hesabı"), QStringLiteral("b2")}}));
     const std::vector<Json> branches = {Json::parse(R"({"id":"s1","name":"Merkez","branchName":"X"})"),
                                         Json::parse(R"({"id":"s2","branchName":"Ankara"})"),
                                         Json::parse(R"({"id":"s3"})"), Json::parse(R"({"name":"Kimliksiz"})")};
     QCOMPARE(companyWideBranchChoices(branches),
-             (std::vector<AccountingChoice>{{QStringLiteral("Firma Geneli"), std::nullopt},
+             (std::vector<FormChoice>{{QStringLiteral("Firma Geneli"), std::nullopt},
                                             {QStringLiteral("Merkez"), QStringLiteral("s1")},
                                             {QStringLiteral("Ankara"), QStringLiteral("s2")},
                                             {QStringLiteral("-"), QStringLiteral("s3")}}));

@@ -362,12 +362,12 @@ void TestChequeBillRules::historyWaitsForSync()
 
 void TestChequeBillRules::statusFilterLabels()
 {
-    const std::vector<AccountingChoice> choices = chequeBillStatusFilterChoices();
+    const std::vector<FormChoice> choices = chequeBillStatusFilterChoices();
     QCOMPARE(choices.size(), std::size_t(11));
-    QCOMPARE(choices.front(), (AccountingChoice{QStringLiteral("Tümü"), std::nullopt}));
+    QCOMPARE(choices.front(), (FormChoice{QStringLiteral("Tümü"), std::nullopt}));
     // The filter and the cards name the same status differently.
-    QCOMPARE(choices[4], (AccountingChoice{QStringLiteral("Bankaya Tahsilde"), QStringLiteral("BANK_COLLECTION")}));
-    QCOMPARE(chequeBillDueChoices().front(), (AccountingChoice{QStringLiteral("Tümü"), QStringLiteral("ALL")}));
+    QCOMPARE(choices[4], (FormChoice{QStringLiteral("Bankaya Tahsilde"), QStringLiteral("BANK_COLLECTION")}));
+    QCOMPARE(chequeBillDueChoices().front(), (FormChoice{QStringLiteral("Tümü"), QStringLiteral("ALL")}));
     QCOMPARE(chequeBillDueChoices().back().value, std::optional<QString>(QStringLiteral("UPCOMING")));
 }
 
@@ -479,13 +479,13 @@ void TestChequeBillRules::draftProblem()
         else if (key == QLatin1String("rate"))
             draft.rate = value;
     }
-    const std::optional<AccountingWarning> problem = chequeBillDraftProblem(draft, creating);
+    const std::optional<FormWarning> problem = chequeBillDraftProblem(draft, creating);
     if (title.isEmpty()) {
         QVERIFY2(!problem, qPrintable(problem ? problem->message : QString()));
         return;
     }
     QVERIFY(problem);
-    QCOMPARE(*problem, (AccountingWarning{title, message}));
+    QCOMPARE(*problem, (FormWarning{title, message}));
 }
 
 void TestChequeBillRules::refusedField_data()
@@ -622,14 +622,14 @@ void TestChequeBillRules::updateBody()
 
 void TestChequeBillRules::choices()
 {
-    const std::vector<AccountingChoice> accounts = chequeBillAccountChoices(
+    const std::vector<FormChoice> accounts = chequeBillAccountChoices(
         {parsed(R"({"id":"a1","accountName":"Kuzey"})"), parsed(R"({"id":"a2","accountName":" ","shortName":"Güney"})"),
          parsed(R"({"id":"a3"})")});
-    QCOMPARE(accounts, (std::vector<AccountingChoice>{{"Kuzey", "a1"}, {"Güney", "a2"}, {"Cari", "a3"}}));
-    const std::vector<AccountingChoice> branches =
+    QCOMPARE(accounts, (std::vector<FormChoice>{{"Kuzey", "a1"}, {"Güney", "a2"}, {"Cari", "a3"}}));
+    const std::vector<FormChoice> branches =
         chequeBillBranchChoices({parsed(R"({"id":"b1","name":"Merkez"})"), parsed(R"({"id":"b2","code":"ANK"})"),
                                  parsed(R"({"id":"b3"})")});
-    QCOMPARE(branches, (std::vector<AccountingChoice>{
+    QCOMPARE(branches, (std::vector<FormChoice>{
                            {"Firma geneli", std::nullopt}, {"Merkez", "b1"}, {"ANK", "b2"}, {"Şube", "b3"}}));
 }
 

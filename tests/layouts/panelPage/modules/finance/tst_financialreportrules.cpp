@@ -27,10 +27,10 @@ QStringList metricTexts(const std::vector<ReportMetric> &metrics)
     return texts;
 }
 
-QStringList choiceTexts(const std::vector<AccountingChoice> &choices)
+QStringList choiceTexts(const std::vector<FormChoice> &choices)
 {
     QStringList texts;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         texts.append(choice.value.value_or(QStringLiteral("<none>")) + u'|' + choice.label);
     return texts;
 }
@@ -137,7 +137,7 @@ void TestFinancialReportRules::pickerStart()
 
 void TestFinancialReportRules::branchChoices()
 {
-    const std::vector<AccountingChoice> choices = financialReportBranchChoices(listOf(R"([
+    const std::vector<FormChoice> choices = financialReportBranchChoices(listOf(R"([
       {"id":"b1","name":"Merkez"},
       {"id":7,"name":"  ","branchName":"İzmir Şube"},
       {"id":"b3"}
@@ -364,7 +364,7 @@ void TestFinancialReportRules::ledgerChoices()
     QFETCH(QStringList, choices);
     QFETCH(QString, kept);
     const Json array = Json::parse(chart.toStdString());
-    const std::vector<AccountingChoice> list = ledgerAccountChoices(std::vector<Json>(array.begin(), array.end()));
+    const std::vector<FormChoice> list = ledgerAccountChoices(std::vector<Json>(array.begin(), array.end()));
     QCOMPARE(choiceTexts(list), choices);
     QCOMPARE(ledgerChosenAccount(list, chosen).value_or(QString()), kept);
 }

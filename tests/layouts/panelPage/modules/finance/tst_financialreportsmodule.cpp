@@ -4,7 +4,7 @@
 // ledger warning, the ledger's "Hesap seçin", the date picker, the header actions while the
 // reports load, the report views and their empty states, and the shell's registration.
 #include "layouts/panelPage/modules/finance/financialReportsModule.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/financialReportViews.h"
 
 #include "layouts/panelPage/modules/moduleTestFixture.h"

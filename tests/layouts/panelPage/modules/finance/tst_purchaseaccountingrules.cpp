@@ -57,8 +57,8 @@ const std::vector<Json> kProducts = rows(R"([
   {"id":"p-typed-late","productType":" ","type":"STOCK"}
 ])");
 
-using Warning = std::optional<AccountingWarning>;
-const AccountingWarning kLineIncomplete2{QStringLiteral("Satır 2 Eksik"),
+using Warning = std::optional<FormWarning>;
+const FormWarning kLineIncomplete2{QStringLiteral("Satır 2 Eksik"),
                                          QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.")};
 
 } // namespace
@@ -169,13 +169,13 @@ void TestPurchaseAccountingRules::periodFormAndBody()
 
 void TestPurchaseAccountingRules::periodProblem()
 {
-    const AccountingWarning missing{QStringLiteral("Eksik Bilgi"),
+    const FormWarning missing{QStringLiteral("Eksik Bilgi"),
                                     QStringLiteral("Dönem kodu, adı, başlangıç ve bitiş tarihleri zorunludur.")};
     AccountingPeriodForm form = accountingPeriodFormFor(2026);
     for (QString *field : {&form.code, &form.name, &form.start, &form.end}) {
         const QString kept = *field;
         *field = QStringLiteral("   ");
-        QCOMPARE(accountingPeriodProblem(form), std::optional<AccountingWarning>(missing));
+        QCOMPARE(accountingPeriodProblem(form), std::optional<FormWarning>(missing));
         *field = kept;
     }
     QVERIFY(accountingPeriodMayManage(true, true));
@@ -262,12 +262,12 @@ void TestPurchaseAccountingRules::suppliers()
     ])");
 
     // The first record of an id decides; customers and passive ones are never offered.
-    const std::vector<AccountingChoice> filter = purchaseSupplierFilterChoices(accounts);
-    QCOMPARE(filter, (std::vector<AccountingChoice>{{QStringLiteral("Tüm Tedarikçiler"), std::nullopt},
+    const std::vector<FormChoice> filter = purchaseSupplierFilterChoices(accounts);
+    QCOMPARE(filter, (std::vector<FormChoice>{{QStringLiteral("Tüm Tedarikçiler"), std::nullopt},
                                                     {QStringLiteral("320.01 Kuzey Kağıt"), QStringLiteral("a2")},
                                                     {QStringLiteral("320.02 Güney Lojistik"), QStringLiteral("a3")}}));
     QCOMPARE(purchaseSupplierChoices(accounts),
-             (std::vector<AccountingChoice>{{QStringLiteral("Kuzey Kağıt"), QStringLiteral("a2")},
+             (std::vector<FormChoice>{{QStringLiteral("Kuzey Kağıt"), QStringLiteral("a2")},
                                             {QStringLiteral("Güney Lojistik"), QStringLiteral("a3")}}));
 }
 
@@ -320,10 +320,10 @@ void TestPurchaseAccountingRules::saveProblem_data()
     QTest::addColumn<PurchaseDraftInput>("input");
     QTest::addColumn<Warning>("warning");
 
-    const AccountingWarning rate{QStringLiteral("Kur Geçersiz"),
+    const FormWarning rate{QStringLiteral("Kur Geçersiz"),
                                  QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
-    const AccountingWarning line1{QStringLiteral("Satır 1 Eksik"), kLineIncomplete2.message};
-    const AccountingWarning warehouse{
+    const FormWarning line1{QStringLiteral("Satır 1 Eksik"), kLineIncomplete2.message};
+    const FormWarning warehouse{
         QStringLiteral("Depo Seçin"),
         QStringLiteral("Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")};
 
@@ -334,14 +334,14 @@ void TestPurchaseAccountingRules::saveProblem_data()
     input.supplierAccountId = QString();
     input.documentNo.clear();
     QTest::newRow("supplier first") << input
-                                    << Warning(AccountingWarning{QStringLiteral("Tedarikçi Seçin"),
+                                    << Warning(FormWarning{QStringLiteral("Tedarikçi Seçin"),
                                                                  QStringLiteral("Alış belgesi için aktif bir tedarikçi "
                                                                                 "cari seçmelisiniz.")});
     input = completeDraft();
     input.documentNo = QStringLiteral("  ");
     input.currencyRate = QStringLiteral("0");
     QTest::newRow("document number before rate")
-        << input << Warning(AccountingWarning{QStringLiteral("Belge Numarası Gerekli"),
+        << input << Warning(FormWarning{QStringLiteral("Belge Numarası Gerekli"),
                                               QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")});
     for (const char *typed : {"0", "0,0", "", "-2", "1,250.00"}) {
         input = completeDraft();
@@ -355,7 +355,7 @@ void TestPurchaseAccountingRules::saveProblem_data()
     input = completeDraft();
     input.lines.clear();
     QTest::newRow("no lines") << input
-                              << Warning(AccountingWarning{QStringLiteral("Satır Gerekli"),
+                              << Warning(FormWarning{QStringLiteral("Satır Gerekli"),
                                                            QStringLiteral("En az bir alış satırı ekleyin.")});
 
     const std::pair<const char *, PurchaseLineInput> incomplete[] = {
@@ -381,7 +381,7 @@ void TestPurchaseAccountingRules::saveProblem_data()
         input = completeDraft();
         input.lines.push_back(bad);
         QTest::addRow("second line: %s", name)
-            << input << Warning(AccountingWarning{kLineIncomplete2.title, panelTypedNumberRefusal()});
+            << input << Warning(FormWarning{kLineIncomplete2.title, panelTypedNumberRefusal()});
     }
     input = completeDraft();
     input.lines = {line("X", "1", "0", "0"), line("Y", "1", "0", "100")};
@@ -481,7 +481,7 @@ void TestPurchaseAccountingRules::warehouses()
       {"id":"w4","branchId":"b3","status":"active"}
     ])");
     QStringList shown;
-    for (const AccountingChoice &choice :
+    for (const FormChoice &choice :
          purchaseWarehouseChoices(warehouses, branch.isEmpty() ? std::nullopt : std::optional<QString>(branch)))
         shown.append(choice.label);
     QCOMPARE(shown, labels);
@@ -496,7 +496,7 @@ void TestPurchaseAccountingRules::productChoices()
       {"id":"p1","productCode":"KGT2","productName":"Kağıt Yeni"}
     ])");
     QCOMPARE(purchaseProductChoices(products),
-             (std::vector<AccountingChoice>{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt},
+             (std::vector<FormChoice>{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt},
                                             {QStringLiteral("KGT2 • Kağıt Yeni"), QStringLiteral("p1")},
                                             {QStringLiteral("NAK • -"), QStringLiteral("p2")}}));
 }

@@ -12,7 +12,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 

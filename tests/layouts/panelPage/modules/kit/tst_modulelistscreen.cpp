@@ -11,7 +11,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountingChartView.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/pictureChecks.h"
@@ -271,7 +271,7 @@ void TestModuleListScreen::screenshots()
         auto *column = new QVBoxLayout(margin);
         column->setContentsMargins(24, 24, 24, 24);
         // As the accounting centre styles its tabs.
-        margin->setStyleSheet(accountingStyleSheet(&page));
+        margin->setStyleSheet(moduleStyleSheet(&page));
         auto *chart = new AccountingChartView(*f.panel);
         column->addWidget(chart);
         page.setWidget(margin);

@@ -244,11 +244,11 @@ void TestBranchRules::draftProblem()
     draft.code = code;
     draft.name = name;
     const std::optional<BranchRefusal> refusal = branchDraftProblem(draft);
-    const std::optional<AccountingWarning> problem = refusal;
+    const std::optional<FormWarning> problem = refusal;
     QCOMPARE(problem.has_value(), refused);
     if (refused) {
         QCOMPARE(*problem,
-                 (AccountingWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şube kodu ve şube adı zorunludur.")}));
+                 (FormWarning{QStringLiteral("Eksik Bilgi"), QStringLiteral("Şube kodu ve şube adı zorunludur.")}));
         QCOMPARE(int(refusal->field), field);
     }
 }

@@ -9,9 +9,9 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
@@ -451,7 +451,7 @@ void TestHrFinanceModule::shortReasonKeepsThePromptOpen()
     screen->setReasonPrompter(nullptr);
     f.showOnPage(screen);
     cardOf(screen, 0, "a2")->stepButton(QStringLiteral("reject"))->click();
-    QPointer<AccountingReasonDialog> prompt = ModuleTestFixture::awaitDialog<AccountingReasonDialog>();
+    QPointer<ReasonDialog> prompt = ModuleTestFixture::awaitDialog<ReasonDialog>();
     QVERIFY(prompt);
     QCOMPARE(prompt->windowTitle(), QStringLiteral("Talebi Reddet"));
     QVERIFY(!prompt->problemLabel()->isVisible());
@@ -767,7 +767,7 @@ void TestHrFinanceModule::screenshots()
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("avans-reason-prompt"), [&] {
-        auto *dialog = new AccountingReasonDialog(&f.host, QStringLiteral("Talebi Reddet"), QStringLiteral("Red nedeni *"),
+        auto *dialog = new ReasonDialog(&f.host, QStringLiteral("Talebi Reddet"), QStringLiteral("Red nedeni *"),
                                                   2, QStringLiteral("Neden en az 2 karakter olmalıdır."));
         dialog->open();
         dialog->input()->setPlainText(QStringLiteral("k"));

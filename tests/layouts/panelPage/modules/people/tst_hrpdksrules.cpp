@@ -152,7 +152,7 @@ void TestHrPdksRules::branchChoices()
                                         Json{{"id", "b2"}, {"name", "Eski"}, {"status", "ARCHIVED"}},
                                         Json{{"id", "b3"}, {"name", "Depo"}},
                                         Json{{"id", 4}, {"name", " Ankara "}, {"status", "active"}}};
-    const std::vector<AccountingChoice> expected = {{QStringLiteral("Şube seçilmedi"), std::nullopt},
+    const std::vector<FormChoice> expected = {{QStringLiteral("Şube seçilmedi"), std::nullopt},
                                                     {QStringLiteral("Merkez"), QStringLiteral("b1")},
                                                     {QStringLiteral("Depo"), QStringLiteral("b3")},
                                                     {QStringLiteral("Ankara"), QStringLiteral("4")}};

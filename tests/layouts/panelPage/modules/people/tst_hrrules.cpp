@@ -117,7 +117,7 @@ void TestHrRules::activeEmployees()
         Json{{"personnelNo", "P-5"}, {"firstName", "Ece"}, {"status", "ACTIVE"}},
         Json{{"id", 6}, {"firstName", "Fikret"}, {"lastName", "Öz"}, {"status", "ACTIVE"}},
     };
-    const std::vector<AccountingChoice> expected = {{QStringLiteral("P-1 • Ayşe Kaya"), QStringLiteral("e1")},
+    const std::vector<FormChoice> expected = {{QStringLiteral("P-1 • Ayşe Kaya"), QStringLiteral("e1")},
                                                     {QStringLiteral("- • Fikret Öz"), QStringLiteral("6")}};
     QCOMPARE(hrActiveEmployeeChoices(cards), expected);
     QVERIFY(hrActiveEmployeeChoices({}).empty());

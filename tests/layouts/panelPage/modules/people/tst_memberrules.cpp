@@ -139,7 +139,7 @@ void TestMemberRules::startingDrafts()
     QCOMPARE(edit.allBranches, false);
     QCOMPARE(edit.branchIds, (QStringList{"7", "9"}));
     QCOMPARE(memberRoleChoices(kRoles).size(), std::size_t(3));
-    QCOMPARE(memberRoleChoices(kRoles)[1], (AccountingChoice{QStringLiteral("Muhasebe"), QStringLiteral("ACCOUNTANT")}));
+    QCOMPARE(memberRoleChoices(kRoles)[1], (FormChoice{QStringLiteral("Muhasebe"), QStringLiteral("ACCOUNTANT")}));
 }
 
 void TestMemberRules::draftProblems_data()

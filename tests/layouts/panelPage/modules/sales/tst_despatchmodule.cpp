@@ -11,7 +11,7 @@
 
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
@@ -337,7 +337,7 @@ void TestDespatchModule::reasonPrompt()
 
     // Closed with "Vazgeç": nothing sent.
     trigger(cardOf(screen, QStringLiteral("d2")), QStringLiteral("reverse"));
-    QPointer<AccountingReasonDialog> prompt = ModuleTestFixture::awaitDialog<AccountingReasonDialog>();
+    QPointer<ReasonDialog> prompt = ModuleTestFixture::awaitDialog<ReasonDialog>();
     QVERIFY(prompt);
     QCOMPARE(prompt->windowTitle(), QString::fromUtf8("Stok Etkisini Geri Al"));
     prompt->cancelButton()->click();
@@ -346,7 +346,7 @@ void TestDespatchModule::reasonPrompt()
     QVERIFY(f.changes().isEmpty());
 
     trigger(cardOf(screen, QStringLiteral("d2")), QStringLiteral("reverse"));
-    prompt = ModuleTestFixture::awaitDialog<AccountingReasonDialog>();
+    prompt = ModuleTestFixture::awaitDialog<ReasonDialog>();
     QVERIFY(prompt);
     // Two characters once trimmed: the prompt stays, says nothing, sends nothing.
     prompt->input()->setPlainText(QStringLiteral("  ab  "));
@@ -547,7 +547,7 @@ void TestDespatchModule::screenshots()
     }));
     f.host.resize(1180, 900);
     QVERIFY(shootInBothThemes(QStringLiteral("despatch-reason"), [&]() -> QWidget * {
-        auto *dialog = new AccountingReasonDialog(&f.host, QString::fromUtf8("Stok Etkisini Geri Al"),
+        auto *dialog = new ReasonDialog(&f.host, QString::fromUtf8("Stok Etkisini Geri Al"),
                                                   QStringLiteral("Geri alma nedeni"), 3);
         dialog->open();
         return dialog;

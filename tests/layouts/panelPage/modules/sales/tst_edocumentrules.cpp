@@ -121,22 +121,22 @@ void TestEDocumentRules::editorChoices()
                                         Json{{"id", "a2"}, {"status", "PASSIVE"}, {"accountName", "Eski"}},
                                         Json{{"accountName", "Kimliksiz"}}, Json{{"id", 7}, {"name", "Sayısal"}}};
     QCOMPARE(edocAccountChoices(accounts),
-             (std::vector<AccountingChoice>{{QString::fromUtf8("120 • Ada"), QStringLiteral("a1")},
+             (std::vector<FormChoice>{{QString::fromUtf8("120 • Ada"), QStringLiteral("a1")},
                                             {QString::fromUtf8("Sayısal"), QStringLiteral("7")}}));
     const std::vector<Json> warehouses = {Json{{"id", "w1"}, {"warehouseName", "Ana Depo"}, {"status", "PASSIVE"}},
                                           Json{{"id", ""}, {"name", "Boş"}}, Json{{"id", "w3"}, {"code", "D3"}}};
     QCOMPARE(edocWarehouseChoices(warehouses),
-             (std::vector<AccountingChoice>{{QStringLiteral("Ana Depo"), QStringLiteral("w1")},
+             (std::vector<FormChoice>{{QStringLiteral("Ana Depo"), QStringLiteral("w1")},
                                             {QStringLiteral("D3"), QStringLiteral("w3")}}));
     const std::vector<Json> branches = {Json{{"id", "b1"}, {"branchName", "Merkez"}}, Json{{"id", "b2"}}};
     QCOMPARE(edocBranchChoices(branches),
-             (std::vector<AccountingChoice>{{QStringLiteral("Merkez"), QStringLiteral("b1")},
+             (std::vector<FormChoice>{{QStringLiteral("Merkez"), QStringLiteral("b1")},
                                             {QStringLiteral("-"), QStringLiteral("b2")}}));
 }
 
 void TestEDocumentRules::shownChoice()
 {
-    const std::vector<AccountingChoice> offered = {{QStringLiteral("Ada"), QStringLiteral("a1")}};
+    const std::vector<FormChoice> offered = {{QStringLiteral("Ada"), QStringLiteral("a1")}};
     QCOMPARE(edocShownChoice(offered, QStringLiteral("a1")), std::optional<QString>(QStringLiteral("a1")));
     // Not loaded, or no longer active: no choice shows, the editor keeps its own.
     QVERIFY(!edocShownChoice(offered, QStringLiteral("a9")));

@@ -102,7 +102,7 @@ void TestInvoiceDraftRules::modeAndProduct()
 void TestInvoiceDraftRules::choices()
 {
     QStringList products;
-    for (const AccountingChoice &choice : invoiceProductChoices(kProducts))
+    for (const FormChoice &choice : invoiceProductChoices(kProducts))
         products.append(choice.label + u'=' + choice.value.value_or(QString()));
     QCOMPARE(products, (QStringList{QString::fromUtf8("MS-1 • Masa • Toplam stok: 12,5=p1"),
                                     QString::fromUtf8("KB • Kablo • Toplam stok: -=p2")}));
@@ -111,7 +111,7 @@ void TestInvoiceDraftRules::choices()
                                         Json::parse(R"({"id":"a3","shortName":"Kısa"})"),
                                         Json::parse(R"({"id":"a4","status":"active","name":"Küçük harf"})")};
     QCOMPARE(invoiceAccountChoices(accounts),
-             (std::vector<AccountingChoice>{{QStringLiteral("Ada"), QStringLiteral("a1")},
+             (std::vector<FormChoice>{{QStringLiteral("Ada"), QStringLiteral("a1")},
                                             {QStringLiteral("-"), QStringLiteral("a3")}}));
 }
 

@@ -27,10 +27,10 @@ QStringList cells(const Json &row)
     return texts;
 }
 
-QStringList labels(const std::vector<AccountingChoice> &choices)
+QStringList labels(const std::vector<FormChoice> &choices)
 {
     QStringList texts;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         texts.append(choice.label + u'=' + choice.value.value_or(QString()));
     return texts;
 }

@@ -171,7 +171,7 @@ void TestMarketplaceRules::connection()
     MarketplaceConnectionInput input;
     input.name = name;
     input.merchantCode = merchant;
-    const std::optional<AccountingWarning> problem = marketplaceConnectionProblem(input);
+    const std::optional<FormWarning> problem = marketplaceConnectionProblem(input);
     QCOMPARE(problem.has_value(), body.isEmpty());
     if (problem) {
         QCOMPARE(problem->title, QStringLiteral("Bağlantı Adı Gerekli"));

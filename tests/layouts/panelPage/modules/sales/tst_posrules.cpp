@@ -181,7 +181,7 @@ void TestPosRules::terminal()
     input.branchId = posWarehouseBranch(warehouses, input.warehouseId);
     input.code = code;
     input.name = name;
-    const std::optional<AccountingWarning> problem = posTerminalProblem(input);
+    const std::optional<FormWarning> problem = posTerminalProblem(input);
     QCOMPARE(problem.has_value(), refused);
     if (refused) {
         QCOMPARE(problem->title, QStringLiteral("Eksik Bilgi"));
@@ -214,7 +214,7 @@ void TestPosRules::available()
     stock.complete = state != u"partial";
     const std::optional<double> found = posAvailableFor(stock, product);
     QCOMPARE(found ? QString::number(*found).replace(u'.', u',') : QStringLiteral("unknown"), shown);
-    const std::vector<AccountingChoice> choices = posProductChoices({Json{{"id", toStd(product)}, {"code", "K"}, {"name", "Ürün"}}}, stock);
+    const std::vector<FormChoice> choices = posProductChoices({Json{{"id", toStd(product)}, {"code", "K"}, {"name", "Ürün"}}}, stock);
     QCOMPARE(choices.front().label, QStringLiteral("K • Ürün — Kullanılabilir: ") + (found ? shown : QStringLiteral("-")));
 }
 

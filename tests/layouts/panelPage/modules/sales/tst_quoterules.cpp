@@ -173,9 +173,9 @@ void TestQuoteRules::customers()
         Json{{"id", "a4"}, {"accountName", "Deniz"}, {"accountType", "CUSTOMER"}, {"status", "PASSIVE"}},
         Json{{"id", "a5"}, {"accountName", "Ege"}, {"accountType", "CUSTOMER"}, {"status", "active"}},
     };
-    const std::vector<AccountingChoice> choices = quoteCustomerChoices(accounts);
+    const std::vector<FormChoice> choices = quoteCustomerChoices(accounts);
     QStringList values;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         values << choice.value.value_or(QString());
     QCOMPARE(values, (QStringList{"a1", "a2", "a5"}));
 }
@@ -355,13 +355,13 @@ void TestQuoteRules::bodyBlanks()
 
 void TestQuoteRules::warehouses()
 {
-    const std::vector<AccountingChoice> choices = quoteWarehouseChoices(
+    const std::vector<FormChoice> choices = quoteWarehouseChoices(
         {Json{{"id", "w1"}, {"code", "ANA"}, {"name", "Ana Depo"}}, Json{{"id", 7}, {"status", "PASSIVE"}},
          Json{{"name", "Kimliksiz"}}});
     QCOMPARE(choices.size(), std::size_t(3));
-    QCOMPARE(choices[0], (AccountingChoice{QStringLiteral("Depo seçilmedi"), std::nullopt}));
-    QCOMPARE(choices[1], (AccountingChoice{QStringLiteral("ANA Ana Depo"), QStringLiteral("w1")}));
-    QCOMPARE(choices[2], (AccountingChoice{QStringLiteral("-"), QStringLiteral("7")}));
+    QCOMPARE(choices[0], (FormChoice{QStringLiteral("Depo seçilmedi"), std::nullopt}));
+    QCOMPARE(choices[1], (FormChoice{QStringLiteral("ANA Ana Depo"), QStringLiteral("w1")}));
+    QCOMPARE(choices[2], (FormChoice{QStringLiteral("-"), QStringLiteral("7")}));
 }
 
 KORVANE_TEST_APPLESS_MAIN(TestQuoteRules)

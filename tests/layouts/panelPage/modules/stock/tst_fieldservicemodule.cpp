@@ -12,7 +12,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
@@ -261,7 +261,7 @@ void TestFieldServiceModule::actionsSendTheirBodiesAndReload()
     if (jobsRead)
         QCOMPARE(f.queryOf(kJobs, listBefore), (QStringList{"limit=100", "offset=0"}));
     QCOMPARE(f.readsOf(kBalances) > balancesBefore, balancesRead);
-    QCOMPARE(accountingComboValue(screen->priorityCombo()), std::optional<QString>(QStringLiteral("URGENT")));
+    QCOMPARE(formComboValue(screen->priorityCombo()), std::optional<QString>(QStringLiteral("URGENT")));
     QVERIFY(dialog->isVisible());
 }
 
@@ -458,7 +458,7 @@ void TestFieldServiceModule::createAndFilter()
     f.server.on("POST", apiRoute(kJobs), envelopeOk(Json{{"id", "j9"}}, {}, 201));
 
     QPointer<FieldServiceCreateDialog> create = screen->openCreate();
-    QCOMPARE(accountingComboValue(create->priorityCombo()), std::optional<QString>(QStringLiteral("NORMAL")));
+    QCOMPARE(formComboValue(create->priorityCombo()), std::optional<QString>(QStringLiteral("NORMAL")));
     QCOMPARE(create->accountCombo()->currentIndex(), -1);
     create->codeField()->setText(QStringLiteral("FS-9"));
     create->titleField()->setText(QStringLiteral("Kombi kurulumu"));

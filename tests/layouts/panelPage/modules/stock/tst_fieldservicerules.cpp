@@ -252,7 +252,7 @@ void TestFieldServiceRules::partChoicesOfferStockProductsOnly()
       {"id":"p2","name":"Montaj","productType":"SERVICE"},{"id":"p3","name":"Kablo","type":"STOCK"},
       {"id":"p4","type":"SERVICE","productType":"STOCK"},{"name":"Kimliksiz"},{"id":"p5"}])");
     std::vector<QString> labels;
-    for (const AccountingChoice &choice : fieldServicePartProductChoices(std::vector<Json>(products.begin(), products.end())))
+    for (const FormChoice &choice : fieldServicePartProductChoices(std::vector<Json>(products.begin(), products.end())))
         labels.push_back(choice.label + u'=' + choice.value.value_or(QString()));
     QCOMPARE(labels, (std::vector<QString>{"Filtre=p1", "Kablo=p3", "Ürün=p4", "Ürün=p5"}));
     QCOMPARE(fieldServiceAvailabilityText(PartCheckState::NoChoice, 0),

@@ -21,10 +21,10 @@ namespace tst_handheldrules {
 
 namespace {
 
-QStringList labelsOf(const std::vector<AccountingChoice> &choices)
+QStringList labelsOf(const std::vector<FormChoice> &choices)
 {
     QStringList labels;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         labels.append(choice.label + u'=' + choice.value.value_or(QStringLiteral("<none>")));
     return labels;
 }

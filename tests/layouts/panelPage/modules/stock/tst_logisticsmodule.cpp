@@ -11,7 +11,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
@@ -260,7 +260,7 @@ void TestLogisticsModule::routeActionLocksReadsAgainAndReloadsUnfiltered()
                                                  QStringLiteral("Rota durumu başarıyla güncellendi.")}));
     QVERIFY(waitUntil([&] { return f.readsOf(kRoutes) == listBefore + 1; }));
     QCOMPARE(f.queryOf(kRoutes, listBefore), (QStringList{"limit=100", "offset=0"}));
-    QCOMPARE(accountingComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("DRAFT")));
+    QCOMPARE(formComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("DRAFT")));
     QVERIFY(dialog->isVisible());
 }
 

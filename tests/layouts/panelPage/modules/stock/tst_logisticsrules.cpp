@@ -275,14 +275,14 @@ void TestLogisticsRules::choicesSkipRecordsWithoutId()
     const std::vector<Json> branches = {Json::parse(R"({"id":"b1","name":"Merkez"})"), Json::parse(R"({"name":"Yok"})"),
                                         Json::parse(R"({"id":7})")};
     QCOMPARE(routeBranchChoices(branches),
-             (std::vector<AccountingChoice>{{QStringLiteral("Otomatik / Firma Geneli"), std::nullopt},
+             (std::vector<FormChoice>{{QStringLiteral("Otomatik / Firma Geneli"), std::nullopt},
                                             {QStringLiteral("Merkez"), QStringLiteral("b1")},
                                             {QStringLiteral("Şube"), QStringLiteral("7")}}));
     QCOMPARE(routeWarehouseChoices({Json::parse(R"({"id":"w1"})")}),
-             (std::vector<AccountingChoice>{{QStringLiteral("Depo seçmeden devam et"), std::nullopt},
+             (std::vector<FormChoice>{{QStringLiteral("Depo seçmeden devam et"), std::nullopt},
                                             {QStringLiteral("Depo"), QStringLiteral("w1")}}));
     QCOMPARE(routeStatusFilterChoices().size(), std::size_t(7));
-    QCOMPARE(routeStatusFilterChoices()[3], (AccountingChoice{QStringLiteral("Yolda"), QStringLiteral("IN_PROGRESS")}));
+    QCOMPARE(routeStatusFilterChoices()[3], (FormChoice{QStringLiteral("Yolda"), QStringLiteral("IN_PROGRESS")}));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestLogisticsRules)

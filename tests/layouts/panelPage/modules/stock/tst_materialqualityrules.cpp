@@ -213,7 +213,7 @@ void TestMaterialQualityRules::usageWorkOrderChoices()
                                       json("{'id':'c','title':'Raf','status':'PAUSED'}"),
                                       json("{'id':'d','code':'WO-4','status':'in_progress'}"),
                                       json("{'id':'e','code':'WO-5','status':'PLANNED'}")};
-    const std::vector<AccountingChoice> expected = {{QStringLiteral("İş Emrine Bağlama"), std::nullopt},
+    const std::vector<FormChoice> expected = {{QStringLiteral("İş Emrine Bağlama"), std::nullopt},
                                                     {QStringLiteral("WO-1 • Masa"), QStringLiteral("a")},
                                                     {QStringLiteral("- • Raf"), QStringLiteral("c")},
                                                     {QStringLiteral("WO-5 • -"), QStringLiteral("e")}};

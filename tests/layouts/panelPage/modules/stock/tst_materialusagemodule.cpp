@@ -9,7 +9,7 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
@@ -320,9 +320,9 @@ void TestMaterialUsageModule::filtersStayWhileTheReloadIsUnfiltered()
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog && f.readsOf(kUsages) == before + 2 && f.readsOf(kBalances) == 1; }));
     QCOMPARE(f.queryOf(kUsages, before + 1), (QStringList{"limit=100", "offset=0"}));
-    QCOMPARE(accountingComboValue(screen->typeCombo()), std::optional<QString>(QStringLiteral("SCRAP")));
+    QCOMPARE(formComboValue(screen->typeCombo()), std::optional<QString>(QStringLiteral("SCRAP")));
     QCOMPARE(screen->typeFilter(), std::optional<QString>(QStringLiteral("SCRAP")));
-    QCOMPARE(accountingComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("POSTED")));
+    QCOMPARE(formComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("POSTED")));
 }
 
 void TestMaterialUsageModule::keptOfflineIsListedAsPosted()
@@ -382,7 +382,7 @@ void TestMaterialUsageModule::screenshots()
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("material-usage-reverse"), [&]() -> QWidget * {
-        auto *prompt = new AccountingReasonDialog(screen, QStringLiteral("Fire / Sarf Kaydını Geri Al"),
+        auto *prompt = new ReasonDialog(screen, QStringLiteral("Fire / Sarf Kaydını Geri Al"),
                                                   QStringLiteral("Geri alma nedeni *"), 0);
         prompt->setMessage(QStringLiteral("Bu işlem ilk kaydı silmez. Stok miktarı ters hareketle geri eklenir ve "
                                           "işlem geçmişi korunur."));

@@ -55,7 +55,7 @@ private Q_SLOTS:
 
 void TestProductDialogRules::typeChoices()
 {
-    const std::vector<AccountingChoice> expected{{QStringLiteral("Stok"), QStringLiteral("STOCK")},
+    const std::vector<FormChoice> expected{{QStringLiteral("Stok"), QStringLiteral("STOCK")},
                                                  {QStringLiteral("Gelir / Hizmet"), QStringLiteral("INCOME")},
                                                  {QStringLiteral("Gider / Masraf"), QStringLiteral("EXPENSE")}};
     QCOMPARE(productTypeChoices(), expected);

@@ -13,9 +13,9 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/professional/panelSidebar.h"
@@ -235,7 +235,7 @@ void TestProductionModule::transitionReadsAgainAndKeepsTheFilter()
     QCOMPARE_JSON(f.changes().front().json(), Json::object());
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("İş Emri Güncellendi"));
     QCOMPARE(screen->searchField()->text(), QStringLiteral("masa"));
-    QCOMPARE(accountingComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("PAUSED")));
+    QCOMPARE(formComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("PAUSED")));
     QVERIFY(dialog->isVisible());
 }
 

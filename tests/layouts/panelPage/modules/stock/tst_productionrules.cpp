@@ -173,9 +173,9 @@ void TestProductionRules::tableCells()
 
 void TestProductionRules::statusFilter()
 {
-    const std::vector<AccountingChoice> choices = workOrderStatusFilterChoices();
+    const std::vector<FormChoice> choices = workOrderStatusFilterChoices();
     QStringList labels;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         labels << choice.label;
     QCOMPARE(labels, (QStringList{"Tüm Durumlar", "Taslak", "Planlandı", "Üretimde", "Duraklatıldı", "Tamamlandı",
                                   "İptal Edildi", "Arşivde"}));
@@ -188,7 +188,7 @@ void TestProductionRules::createChoices()
     const std::vector<Json> products = {json(R"({"id":"p1","productCode":"MS","productName":"Masa"})"),
                                         json(R"({"id":"p2","productName":"Sac","status":"active"})"),
                                         json(R"({"id":"p3","productName":"Eski","status":"PASSIVE"})")};
-    std::vector<AccountingChoice> offered = workOrderProductChoices(products);
+    std::vector<FormChoice> offered = workOrderProductChoices(products);
     QCOMPARE(offered.size(), std::size_t(2));
     QCOMPARE(offered[0].label, QStringLiteral("MS Masa"));
     // The product being made is not its own material.

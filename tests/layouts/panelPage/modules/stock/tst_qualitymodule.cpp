@@ -10,7 +10,7 @@
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
@@ -263,7 +263,7 @@ void TestQualityModule::startLocksReadsAgainAndKeepsTheFilters()
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Kalite Kontrol Başlatıldı"));
     QCOMPARE(f.queryOf(kInspections, lists), (QStringList{"limit=100", "offset=0"}));
-    QCOMPARE(accountingComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("DRAFT")));
+    QCOMPARE(formComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("DRAFT")));
     QVERIFY(dialog->isVisible());
 }
 
@@ -352,8 +352,8 @@ void TestQualityModule::lowerCaseFailStaysAFail()
     Json record = inspection(QStringLiteral("IN_PROGRESS"));
     record["checks"][1]["result"] = "fail";
     QPointer<QualityCompleteDialog> dialog = f.openDialog<QualityCompleteDialog>(record);
-    QCOMPARE(accountingComboValue(dialog->resultCombo(0)), std::optional<QString>(QStringLiteral("PASS")));
-    QCOMPARE(accountingComboValue(dialog->resultCombo(1)), std::optional<QString>(QStringLiteral("FAIL")));
+    QCOMPARE(formComboValue(dialog->resultCombo(0)), std::optional<QString>(QStringLiteral("PASS")));
+    QCOMPARE(formComboValue(dialog->resultCombo(1)), std::optional<QString>(QStringLiteral("FAIL")));
     dialog->saveButton()->click(); // APPROVED, rejected 0
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Onay Sonucu Uyuşmuyor"));

@@ -116,7 +116,7 @@ void TestStockModuleRules::movementNeedsAProductAndAWarehouse()
     // Any type and status will do.
     QVERIFY(!stockMovementNotReady(product, warehouse));
     for (const auto &[products, warehouses] : {std::pair{product, std::vector<Json>{}}, std::pair{std::vector<Json>{}, warehouse}}) {
-        const std::optional<AccountingWarning> warning = stockMovementNotReady(products, warehouses);
+        const std::optional<FormWarning> warning = stockMovementNotReady(products, warehouses);
         QVERIFY(warning);
         QCOMPARE(warning->title, QStringLiteral("Önce Kartları Oluşturun"));
         QCOMPARE(warning->message, QStringLiteral("Stok hareketi için en az bir ürün ve bir depo gereklidir."));

@@ -28,10 +28,10 @@ StockMovementForm validForm()
     return form;
 }
 
-QStringList labelsOf(const std::vector<AccountingChoice> &choices)
+QStringList labelsOf(const std::vector<FormChoice> &choices)
 {
     QStringList labels;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         labels.append(choice.label + u'=' + choice.value.value_or(QStringLiteral("<none>")));
     return labels;
 }
@@ -276,7 +276,7 @@ void TestStockMovementRules::refusal()
     else if (breakWhat == QLatin1String("warehouse"))
         form.warehouseId.reset();
 
-    const std::optional<AccountingWarning> problem = stockMovementProblem(form);
+    const std::optional<FormWarning> problem = stockMovementProblem(form);
     if (title.isEmpty()) {
         QCOMPARE(problem, std::nullopt);
         return;

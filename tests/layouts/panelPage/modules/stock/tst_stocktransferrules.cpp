@@ -34,10 +34,10 @@ const std::vector<Json> kWarehouses = rows(R"([
   {"id":"w3","name":"İzmir Depo","status":"PASSIVE"}
 ])");
 
-QStringList labelsOf(const std::vector<AccountingChoice> &choices)
+QStringList labelsOf(const std::vector<FormChoice> &choices)
 {
     QStringList labels;
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         labels.append(choice.label + u'=' + choice.value.value_or(QStringLiteral("<none>")));
     return labels;
 }
@@ -114,7 +114,7 @@ void TestStockTransferRules::canOpen()
     QFETCH(bool, opens);
     QCOMPARE(stockTransferCanOpen(rows(qPrintable(products)), rows(qPrintable(warehouses))), opens);
     QCOMPARE(stockTransferNotReadyWarning(),
-             (AccountingWarning{QStringLiteral("Transfer İçin Hazırlık Gerekli"),
+             (FormWarning{QStringLiteral("Transfer İçin Hazırlık Gerekli"),
                                 QStringLiteral("Depolar arası transfer için en az bir stok ürünü ve iki aktif depo "
                                                "gereklidir.")}));
 }
@@ -278,7 +278,7 @@ void TestStockTransferRules::refusals()
         else if (key == QStringLiteral("cost"))
             form.unitCost = value;
     }
-    const std::optional<AccountingWarning> problem = stockTransferProblem(form, lists);
+    const std::optional<FormWarning> problem = stockTransferProblem(form, lists);
     if (title.isEmpty()) {
         QVERIFY2(!problem, qPrintable(problem ? problem->title : QString()));
         return;
@@ -338,7 +338,7 @@ void TestStockTransferRules::sourceRowsStandInForTheHeldPage()
 
     const StockTransferLists withRead{kProducts, kWarehouses, held, read};
     QVERIFY(!stockTransferSourceUnknown(form, withRead));
-    const std::optional<AccountingWarning> problem = stockTransferProblem(form, withRead);
+    const std::optional<FormWarning> problem = stockTransferProblem(form, withRead);
     QVERIFY(problem);
     QCOMPARE(problem->message, QStringLiteral("Kaynak depoda 3 ADET kullanılabilir stok var. 5 birim transfer edilemez."));
     QVERIFY(stockTransferConfirmText(form, withRead).contains(QStringLiteral("Kaynak depoda şu anda 3 ADET")));

@@ -12,7 +12,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
@@ -397,7 +397,7 @@ void TestSubcontractModule::sendAndReceiveBehindConfirmation()
             ++unfiltered;
     QCOMPARE(unfiltered, stockRead ? 1 : 0);
     QCOMPARE(screen->searchField()->text(), QStringLiteral("kasa"));
-    QCOMPARE(accountingComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("DRAFT")));
+    QCOMPARE(formComboValue(screen->statusCombo()), std::optional<QString>(QStringLiteral("DRAFT")));
     QVERIFY(dialog->isVisible());
     if (!send)
         QVERIFY(waitUntil([&] { return !form; }));

@@ -282,12 +282,12 @@ void TestSubcontractRules::suppliersAreSupplierOrBothInAnyCase()
         Json{{"id", "a3"}, {"name", "Kuzey Yapı"}, {"accountType", " "}, {"type", "Both"}},
         Json{{"id", "a4"}, {"accountName", "Tipsiz"}},
         Json{{"accountName", "Kimliksiz"}, {"accountType", "SUPPLIER"}}};
-    const std::vector<AccountingChoice> choices = subcontractSupplierChoices(accounts);
+    const std::vector<FormChoice> choices = subcontractSupplierChoices(accounts);
     QCOMPARE(choices.size(), std::size_t(2));
-    QCOMPARE(choices[0], (AccountingChoice{"Demir Metal", QStringLiteral("a1")}));
-    QCOMPARE(choices[1], (AccountingChoice{"Kuzey Yapı", QStringLiteral("a3")}));
+    QCOMPARE(choices[0], (FormChoice{"Demir Metal", QStringLiteral("a1")}));
+    QCOMPARE(choices[1], (FormChoice{"Kuzey Yapı", QStringLiteral("a3")}));
     QCOMPARE(subcontractWorkOrderChoices({Json{{"id", "wo1"}, {"code", "İE-1"}}}).at(1).label, QStringLiteral("İE-1 • -"));
-    QCOMPARE(subcontractWorkOrderChoices({}).front(), (AccountingChoice{"Bağlama", std::nullopt}));
+    QCOMPARE(subcontractWorkOrderChoices({}).front(), (FormChoice{"Bağlama", std::nullopt}));
 }
 
 void TestSubcontractRules::draft_data()

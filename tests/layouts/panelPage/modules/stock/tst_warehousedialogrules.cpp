@@ -84,7 +84,7 @@ void TestWarehouseDialogRules::branchChoices()
     QFETCH(QStringList, values);
     QStringList gotLabels;
     QStringList gotValues;
-    for (const AccountingChoice &choice : warehouseBranchChoices(listOf(branches))) {
+    for (const FormChoice &choice : warehouseBranchChoices(listOf(branches))) {
         gotLabels.append(choice.label);
         QVERIFY(choice.value.has_value()); // company-wide is a value too: ""
         gotValues.append(*choice.value);

@@ -1,16 +1,16 @@
 // The date a form sends is the calendar day the user sees: never shifted by a time-zone
 // conversion, whatever zone the date-time carries.
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 #include "support/testEntry.h"
 
 #include <QTest>
 #include <QTimeZone>
 
-namespace tst_hrdaterules {
+namespace tst_apidates {
 
 using namespace korvane;
 
-class TestHrDateRules : public QObject
+class TestApiDates : public QObject
 {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ private Q_SLOTS:
     void typedDate();
 };
 
-void TestHrDateRules::ownCalendarDay_data()
+void TestApiDates::ownCalendarDay_data()
 {
     QTest::addColumn<QDateTime>("value");
     QTest::addColumn<QString>("expected");
@@ -40,16 +40,16 @@ void TestHrDateRules::ownCalendarDay_data()
     QTest::newRow("invalid") << QDateTime() << "";
 }
 
-void TestHrDateRules::ownCalendarDay()
+void TestApiDates::ownCalendarDay()
 {
     QFETCH(QDateTime, value);
     QFETCH(QString, expected);
-    QCOMPARE(hrApiDate(value), expected);
+    QCOMPARE(apiDateText(value), expected);
 }
 
 // A date typed day first goes as year-month-day; anything else goes as typed, for the server to
 // judge.
-void TestHrDateRules::typedDate_data()
+void TestApiDates::typedDate_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
@@ -67,14 +67,14 @@ void TestHrDateRules::typedDate_data()
     QTest::newRow("blank") << "   " << "";
 }
 
-void TestHrDateRules::typedDate()
+void TestApiDates::typedDate()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    QCOMPARE(hrNormalizeApiDate(typed), expected);
+    QCOMPARE(apiDateFromTyped(typed), expected);
 }
 
-KORVANE_TEST_GUILESS_MAIN(TestHrDateRules)
+KORVANE_TEST_GUILESS_MAIN(TestApiDates)
 
-} // namespace tst_hrdaterules
-#include "tst_hrdaterules.moc"
+} // namespace tst_apidates
+#include "tst_apidates.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Date texts of the human-resources screens, reused by the finance screens' date inputs.
+// Dates as the server takes them, from a date-time or from what was typed into a form.
 
 #include <QDateTime>
 #include <QString>
@@ -9,11 +9,11 @@ namespace korvane {
 
 // "yyyy-MM-dd" of the date-time's own calendar day: no time-zone conversion, so a local
 // date-time gives its local date. An invalid date-time gives an empty text.
-QString hrApiDate(const QDateTime &value);
+QString apiDateText(const QDateTime &value);
 
 // A date as typed into a form, for the server: a day, a month and a four-digit year separated by
 // ".", "/" or "-" (in any mix) becomes "yyyy-MM-dd"; "yyyy-MM-dd" and anything else go trimmed as
 // typed. No calendar check: the server judges "31.02.2024". A blank text gives "".
-QString hrNormalizeApiDate(const QString &typed);
+QString apiDateFromTyped(const QString &typed);
 
 } // namespace korvane

@@ -1,10 +1,10 @@
-#include "layouts/panelPage/modules/people/hrDateRules.h"
+#include "layouts/panelPage/modules/kit/apiDates.h"
 
 #include <QRegularExpression>
 
 namespace korvane {
 
-QString hrApiDate(const QDateTime &value)
+QString apiDateText(const QDateTime &value)
 {
     const QDate day = value.date();
     if (!day.isValid())
@@ -15,7 +15,7 @@ QString hrApiDate(const QDateTime &value)
         .arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString hrNormalizeApiDate(const QString &typed)
+QString apiDateFromTyped(const QString &typed)
 {
     static const QRegularExpression kIso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
     static const QRegularExpression kDayFirst(

@@ -1,6 +1,6 @@
 #pragma once
 
-// The small views the system-operation screens share: the tab chips at the top of a screen, the
+// Small views many screens share: the tab chips at the top of a screen, the
 // icon tile at the head of a record card, and the boxed explanatory notice.
 
 #include "components/panelComponent/panelCard.h"
@@ -16,16 +16,16 @@ class QPushButton;
 
 namespace korvane {
 
-class AccountFlowLayout;
+class FlowLayout;
 
 // One chip per tab, in order, wrapping onto more lines when narrow, on a card. It keeps no
 // choice of its own: a click, on the selected chip as well, hands the key to `onChosen`, and the
 // screen builds it again with its new selected key.
-class SystemOpsTabs : public PanelCard
+class ModuleTabStrip : public PanelCard
 {
     Q_OBJECT
 public:
-    SystemOpsTabs(const QString &selectedKey, SystemOpsTabList tabs, std::function<void(const QString &)> onChosen,
+    ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs, std::function<void(const QString &)> onChosen,
                   QWidget *parent = nullptr);
 
     const std::vector<QPushButton *> &chips() const { return m_chips; }
@@ -41,26 +41,26 @@ private:
     void restyle();
 
     QString m_selectedKey;
-    SystemOpsTabList m_tabs;
+    ModuleTabList m_tabs;
     std::vector<QPushButton *> m_chips;
     bool m_restyling = false;
 };
 
 // A small rounded tile on a faint tint of the accent blue, holding `icon` in that blue.
-class SystemOpsModuleIcon : public QLabel
+class ModuleIconTile : public QLabel
 {
     Q_OBJECT
 public:
-    explicit SystemOpsModuleIcon(const QIcon &icon, QWidget *parent = nullptr);
+    explicit ModuleIconTile(const QIcon &icon, QWidget *parent = nullptr);
 };
 
 // A full-width box with an icon and the text beside it, wrapped: blue with an information icon,
 // or orange with a warning icon in its warning form.
-class SystemOpsNoticeBox : public QWidget
+class NoticeBox : public QWidget
 {
     Q_OBJECT
 public:
-    SystemOpsNoticeBox(const QString &text, bool warning, QWidget *parent = nullptr);
+    NoticeBox(const QString &text, bool warning, QWidget *parent = nullptr);
 
     QString text() const;
     bool isWarning() const { return m_warning; }

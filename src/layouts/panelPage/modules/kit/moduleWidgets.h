@@ -1,7 +1,8 @@
 #pragma once
 
-// What the accounting centre's tabs and the other finance screens share: their glyphs, the small
-// status badge, the tab button, the reason prompt, and the style of their own fields and dropdowns.
+// The widgets and builders every module screen uses: glyphs, the small status badge, the tab
+// button, the reason prompt, the screens' look (fields, dropdowns, texts), the captioned fields
+// and dropdowns, and the frame of a dialog's card with its closing row.
 
 #include "core/textPrompter.h"
 
@@ -31,9 +32,9 @@ namespace korvane {
 
 class PanelSpinner;
 class PanelTextField;
-struct AccountingChoice;
+struct FormChoice;
 
-enum class AccountingGlyph {
+enum class ModuleGlyph {
     AccountBalance,
     AccountTree,
     Book,
@@ -53,15 +54,15 @@ enum class AccountingGlyph {
     Refresh,
 };
 
-QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color);
+QIcon moduleGlyph(ModuleGlyph glyph, const QColor &color);
 
 // A short bold label (11 px) on a 12 % tint of its colour, `padding` wider and taller than its
 // text, corners of `radius` (a pill when negative). Subclasses say which colour.
-class AccountingTintBadge : public QWidget
+class TintBadge : public QWidget
 {
     Q_OBJECT
 public:
-    AccountingTintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent = nullptr);
+    TintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     QSize sizeHint() const override;
@@ -83,11 +84,11 @@ private:
 
 // A small label on a light tint: green when highlighted (posted, open, active), the secondary
 // text colour otherwise.
-class AccountingSmallBadge : public AccountingTintBadge
+class SmallBadge : public TintBadge
 {
     Q_OBJECT
 public:
-    AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent = nullptr);
+    SmallBadge(const QString &text, bool highlighted, QWidget *parent = nullptr);
 
     bool highlighted() const { return m_highlighted; }
 
@@ -98,17 +99,17 @@ private:
     bool m_highlighted;
 };
 
-// One button of the centre's tab strip: filled primary blue when selected, outlined otherwise.
-class AccountingTabButton : public QPushButton
+// One button of a screen's tab strip: filled primary blue when selected, outlined otherwise.
+class ModuleTabButton : public QPushButton
 {
     Q_OBJECT
 public:
     // The icon drawn in a given colour (white when selected, the secondary text colour otherwise).
     using IconPainter = std::function<QIcon(const QColor &)>;
 
-    AccountingTabButton(AccountingGlyph glyph, const QString &label, QWidget *parent = nullptr);
+    ModuleTabButton(ModuleGlyph glyph, const QString &label, QWidget *parent = nullptr);
     // `paddingX`: the horizontal inner space of the button.
-    AccountingTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent = nullptr);
+    ModuleTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent = nullptr);
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -128,11 +129,11 @@ private:
 // The reason prompt: one multi-line input and "Vazgeç" / "Devam Et". "Devam Et" closes it only
 // once the trimmed text has `minimumLength` characters; below that it stays open and shows
 // `tooShortText` under the input (nothing at all when that is blank).
-class AccountingReasonDialog : public PanelOverlayDialog
+class ReasonDialog : public PanelOverlayDialog
 {
     Q_OBJECT
 public:
-    AccountingReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength,
+    ReasonDialog(QWidget *context, const QString &title, const QString &label, int minimumLength,
                            const QString &tooShortText = {});
 
     QString reason() const; // trimmed
@@ -157,7 +158,7 @@ private:
 
 // Opens the reason prompt over `context`: the trimmed reason, or none when it was cancelled.
 // `message` and `confirmText` as TextPromptRequest gives them.
-QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
+QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString title, QString label,
                                                        int minimumLength = 3, QString tooShortText = {},
                                                        QString message = {}, QString confirmText = {});
 
@@ -174,82 +175,85 @@ private:
 
 // ---- Small builders shared by the tabs and dialogs ----
 
-// The centre's own fields and dropdowns in the current theme's colours; set on each root
+// The screens' own fields and dropdowns in the current theme's colours; set on each root
 // widget and again when the theme changes.
-QString accountingStyleSheet(const QWidget *context);
+QString moduleStyleSheet(const QWidget *context);
 // For a root widget's changeEvent: after a change of colours, its sheet made again. Only a real
 // change counts: setting the sheet changes the palette once more.
-void keepAccountingLook(QWidget *widget, const QEvent *event);
+void keepModuleLook(QWidget *widget, const QEvent *event);
 
 // A caption over a dropdown of `choices`; the combo's item data is the choice's value (an
 // invalid QVariant for "no value").
-QWidget *accountingDropdown(const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
                             QWidget *parent = nullptr);
 // The value the combo's current entry carries; none for "no value".
-std::optional<QString> accountingComboValue(const QComboBox *combo);
+std::optional<QString> formComboValue(const QComboBox *combo);
 // Selects the entry carrying `value`; the first entry ("no value") when none carries it.
-void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value);
+void formSelectValue(QComboBox *combo, const std::optional<QString> &value);
 // Puts `choices` into `combo` in place of what it held, without announcing a change of choice.
-void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices);
+void formFillChoices(QComboBox *combo, const std::vector<FormChoice> &choices);
 
 // A labelled one-line (or `lines`-line) input of a form dialog, named `objectName`; `keyboard`
 // filters what may be typed (digits and separators for a number).
-PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
+PanelTextField *formTextField(const QString &label, const QString &hint, const char *objectName,
                                     QWidget *parent, int lines = 1, PanelKeyboardType keyboard = PanelKeyboardType::text);
 
 // Fills `combo` with `choices` again and keeps `current` chosen when it is still offered; a value
 // no longer offered is no longer a filter either, so `current` becomes what the combo now shows.
-void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
                              std::optional<QString> &current);
 
 // The same for a dropdown without an empty entry: it shows nothing until a value is chosen, and
 // `current` is reset when its value is no longer offered.
-void accountingRefillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void formRefillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current);
 
 // A borderless vertical scroll area that lets the dialog's card show through.
-QScrollArea *accountingScrollArea(QWidget *parent);
+QScrollArea *dialogScrollArea(QWidget *parent);
 
-// The shape every accounting dialog's card shares: a column with the title on top and, below it,
+// A text field named `name` for tests.
+PanelTextField *namedTextField(const QString &name, PanelTextFieldOptions options, QWidget *parent);
+
+// The shape every form dialog's card shares: a column with the title on top and, below it,
 // a scroll area (stretching) whose content lays its fields in `form`. Actions go after it.
-struct AccountingDialogLayout
+struct DialogCardLayout
 {
     QVBoxLayout *column = nullptr;
     QLabel *heading = nullptr;
     QWidget *content = nullptr;
     QVBoxLayout *form = nullptr;
 };
-AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
+DialogCardLayout dialogCardLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
                                               int formRightMargin, int formSpacing);
 
 // The column a PanelCard lays its content in (its padding already applied).
 QVBoxLayout *cardColumn(QWidget *card);
 
-QLabel *accountingText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent = nullptr);
+QLabel *moduleText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent = nullptr);
 
 // A form dialog's closing row: "Vazgeç" (a text button) and the filled save button, which
 // carries a hidden white spinner for the wait. Neither is a default button: Enter belongs to
 // the form's keyboard scope.
-struct AccountingDialogActions
+struct DialogActions
 {
     QPushButton *cancel = nullptr;
     QPushButton *save = nullptr;
     PanelSpinner *spinner = nullptr;
     QHBoxLayout *row = nullptr; // right-aligned, not yet placed in a layout
 };
-AccountingDialogActions accountingDialogActions(QWidget *card, AccountingGlyph saveGlyph, const QString &saveText,
+DialogActions dialogActions(QWidget *card, ModuleGlyph saveGlyph, const QString &saveText,
                                                 const QString &cancelName, const QString &saveName);
 // While busy the spinner stands where the save button's glyph was.
-void showAccountingSaveBusy(QPushButton *save, PanelSpinner *spinner, AccountingGlyph saveGlyph, bool busy);
+void showDialogSaveBusy(QPushButton *save, PanelSpinner *spinner, ModuleGlyph saveGlyph, bool busy);
 
 // One line of a detail dialog: a boxed row whose first part is a column led by `title` (bold,
 // wrapped). The caller adds `left` to `row` with its own share and fills the rest.
-struct AccountingDetailLine
+struct DetailLineFrame
 {
     QFrame *frame = nullptr;
     QHBoxLayout *row = nullptr;
     QVBoxLayout *left = nullptr; // not yet placed in `row`
 };
-AccountingDetailLine accountingDetailLine(const QString &objectName, const QString &title, QWidget *parent);
+DetailLineFrame detailLineFrame(const QString &objectName, const QString &title, QWidget *parent);
 
 } // namespace korvane

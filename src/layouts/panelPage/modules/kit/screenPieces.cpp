@@ -1,10 +1,10 @@
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "components/panelComponent/flowLayout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,14 +28,14 @@ QColor tinted(QColor color, qreal alpha)
 
 // ---- Tabs ----
 
-SystemOpsTabs::SystemOpsTabs(const QString &selectedKey, SystemOpsTabList tabs,
+ModuleTabStrip::ModuleTabStrip(const QString &selectedKey, ModuleTabList tabs,
                              std::function<void(const QString &)> onChosen, QWidget *parent)
     : PanelCard(nullptr, {12, 12, 12, 12}, 20, parent), m_selectedKey(selectedKey), m_tabs(std::move(tabs))
 {
     setObjectName(QStringLiteral("systemOpsTabs"));
     auto *host = new QWidget(this);
     cardColumn(this)->addWidget(host);
-    auto *flow = new AccountFlowLayout(host, 8);
+    auto *flow = new FlowLayout(host, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto &[key, label] : m_tabs) {
         // "&" is a label's own character here ("Prim & Komisyon"), not a shortcut mark.
@@ -58,7 +58,7 @@ SystemOpsTabs::SystemOpsTabs(const QString &selectedKey, SystemOpsTabList tabs,
     restyle();
 }
 
-QPushButton *SystemOpsTabs::selectedChip() const
+QPushButton *ModuleTabStrip::selectedChip() const
 {
     for (QPushButton *chip : m_chips) {
         if (chip->property("tabKey").toString() == m_selectedKey)
@@ -67,7 +67,7 @@ QPushButton *SystemOpsTabs::selectedChip() const
     return nullptr;
 }
 
-void SystemOpsTabs::setSelectedKey(const QString &key)
+void ModuleTabStrip::setSelectedKey(const QString &key)
 {
     m_selectedKey = key;
     for (QPushButton *chip : m_chips)
@@ -75,14 +75,14 @@ void SystemOpsTabs::setSelectedKey(const QString &key)
     restyle();
 }
 
-void SystemOpsTabs::changeEvent(QEvent *event)
+void ModuleTabStrip::changeEvent(QEvent *event)
 {
     PanelCard::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !m_restyling)
         restyle();
 }
 
-void SystemOpsTabs::restyle()
+void ModuleTabStrip::restyle()
 {
     m_restyling = true;
     // Tall enough for the radius: Qt draws square corners when it exceeds half the height.
@@ -103,7 +103,7 @@ void SystemOpsTabs::restyle()
 
 // ---- Icon tile ----
 
-SystemOpsModuleIcon::SystemOpsModuleIcon(const QIcon &icon, QWidget *parent) : QLabel(parent)
+ModuleIconTile::ModuleIconTile(const QIcon &icon, QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("systemOpsModuleIcon"));
     constexpr int kTile = 40;
@@ -117,7 +117,7 @@ SystemOpsModuleIcon::SystemOpsModuleIcon(const QIcon &icon, QWidget *parent) : Q
 
 // ---- Notice box ----
 
-SystemOpsNoticeBox::SystemOpsNoticeBox(const QString &text, bool warning, QWidget *parent)
+NoticeBox::NoticeBox(const QString &text, bool warning, QWidget *parent)
     : QWidget(parent), m_warning(warning)
 {
     setObjectName(QStringLiteral("systemOpsNotice"));
@@ -137,14 +137,14 @@ SystemOpsNoticeBox::SystemOpsNoticeBox(const QString &text, bool warning, QWidge
     restyleText();
 }
 
-QString SystemOpsNoticeBox::text() const { return m_text->text(); }
+QString NoticeBox::text() const { return m_text->text(); }
 
-QColor SystemOpsNoticeBox::kindColor() const
+QColor NoticeBox::kindColor() const
 {
     return QColor::fromRgba(m_warning ? panelTone::orange : panelTone::accent);
 }
 
-void SystemOpsNoticeBox::paintEvent(QPaintEvent *)
+void NoticeBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -153,7 +153,7 @@ void SystemOpsNoticeBox::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
-void SystemOpsNoticeBox::changeEvent(QEvent *event)
+void NoticeBox::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
@@ -161,7 +161,7 @@ void SystemOpsNoticeBox::changeEvent(QEvent *event)
 }
 
 // The text takes the theme's secondary colour; the kind colour stays the same in both themes.
-void SystemOpsNoticeBox::restyleText()
+void NoticeBox::restyleText()
 {
     const QString sheet = QStringLiteral("color: %1; font-size: 13px; background: transparent;")
                               .arg(ThemaColor::textSecondary(this).name());

@@ -1,12 +1,11 @@
-#include "layouts/panelPage/modules/finance/accountingPieces.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-#include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -28,11 +27,11 @@ namespace korvane {
 namespace {
 
 // The glyphs no shared set has, drawn on a 24-unit grid with rounded 2-unit strokes.
-void drawGlyph(QPainter &p, AccountingGlyph glyph)
+void drawGlyph(QPainter &p, ModuleGlyph glyph)
 {
     QPainterPath path;
     switch (glyph) {
-    case AccountingGlyph::AccountBalance: // a bank: roof, four pillars, floor
+    case ModuleGlyph::AccountBalance: // a bank: roof, four pillars, floor
         path.moveTo(3, 9);
         path.lineTo(12, 4);
         path.lineTo(21, 9);
@@ -44,7 +43,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
         path.moveTo(3, 20);
         path.lineTo(21, 20);
         break;
-    case AccountingGlyph::AccountTree: // a root box with two children
+    case ModuleGlyph::AccountTree: // a root box with two children
         path.addRoundedRect(3, 3, 7, 6, 1, 1);
         path.addRoundedRect(14, 9, 7, 5, 1, 1);
         path.addRoundedRect(14, 16, 7, 5, 1, 1);
@@ -54,14 +53,14 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
         path.moveTo(6.5, 11.5);
         path.lineTo(14, 11.5);
         break;
-    case AccountingGlyph::Book:
+    case ModuleGlyph::Book:
         path.addRoundedRect(5, 3, 14, 18, 1.5, 1.5);
         path.moveTo(9, 3);
         path.lineTo(9, 21);
         path.moveTo(12, 8);
         path.lineTo(16, 8);
         break;
-    case AccountingGlyph::DateRange:
+    case ModuleGlyph::DateRange:
         path.addRoundedRect(3, 5, 18, 16, 2, 2);
         path.moveTo(3, 10);
         path.lineTo(21, 10);
@@ -74,7 +73,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
             path.lineTo(x + 0.01, 14.5);
         }
         break;
-    case AccountingGlyph::AddCard:
+    case ModuleGlyph::AddCard:
         path.addRoundedRect(2, 5, 16, 12, 2, 2);
         path.moveTo(2, 9);
         path.lineTo(18, 9);
@@ -83,7 +82,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
         path.moveTo(17, 18);
         path.lineTo(23, 18);
         break;
-    case AccountingGlyph::Save: // a floppy
+    case ModuleGlyph::Save: // a floppy
         path.moveTo(4, 4);
         path.lineTo(17, 4);
         path.lineTo(20, 7);
@@ -93,7 +92,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
         path.addRect(8, 4, 7, 5);
         path.addRoundedRect(8, 13, 8, 7, 1, 1);
         break;
-    case AccountingGlyph::PostAdd: // a page with a plus
+    case ModuleGlyph::PostAdd: // a page with a plus
         path.moveTo(13, 3);
         path.lineTo(5, 3);
         path.lineTo(5, 21);
@@ -108,7 +107,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
         path.moveTo(16, 5);
         path.lineTo(22, 5);
         break;
-    case AccountingGlyph::Undo:
+    case ModuleGlyph::Undo:
         path.moveTo(8, 5);
         path.lineTo(4, 9);
         path.lineTo(8, 13);
@@ -118,7 +117,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
         path.cubicTo(20, 17, 18, 20, 14, 20);
         path.lineTo(9, 20);
         break;
-    case AccountingGlyph::Edit: // a pencil
+    case ModuleGlyph::Edit: // a pencil
         path.moveTo(4, 20);
         path.lineTo(5, 15.5);
         path.lineTo(16, 4.5);
@@ -134,7 +133,7 @@ void drawGlyph(QPainter &p, AccountingGlyph glyph)
     p.drawPath(path);
 }
 
-QIcon drawnIcon(AccountingGlyph glyph, const QColor &color)
+QIcon drawnIcon(ModuleGlyph glyph, const QColor &color)
 {
     QIcon icon;
     for (const int size : {16, 20, 24, 32, 48}) {
@@ -180,24 +179,24 @@ protected:
 
 } // namespace
 
-QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color)
+QIcon moduleGlyph(ModuleGlyph glyph, const QColor &color)
 {
     switch (glyph) {
-    case AccountingGlyph::Filter:
+    case ModuleGlyph::Filter:
         return workspaceGlyph(WorkspaceGlyph::Filter, color);
-    case AccountingGlyph::CheckCircle:
+    case ModuleGlyph::CheckCircle:
         return panelIcon(PanelIconKind::CheckCircle, color);
-    case AccountingGlyph::Receipt:
+    case ModuleGlyph::Receipt:
         return workspaceGlyph(WorkspaceGlyph::Receipt, color);
-    case AccountingGlyph::Eye:
+    case ModuleGlyph::Eye:
         return workspaceGlyph(WorkspaceGlyph::Eye, color);
-    case AccountingGlyph::Wallet:
+    case ModuleGlyph::Wallet:
         return workspaceGlyph(WorkspaceGlyph::Wallet, color);
-    case AccountingGlyph::Delete:
+    case ModuleGlyph::Delete:
         return panelIcon(PanelIconKind::Delete, color);
-    case AccountingGlyph::Add:
+    case ModuleGlyph::Add:
         return panelIcon(PanelIconKind::Add, color);
-    case AccountingGlyph::Refresh:
+    case ModuleGlyph::Refresh:
         return panelIcon(PanelIconKind::Refresh, color);
     default:
         return drawnIcon(glyph, color);
@@ -206,14 +205,14 @@ QIcon accountingGlyph(AccountingGlyph glyph, const QColor &color)
 
 // ---- Badge ----
 
-AccountingTintBadge::AccountingTintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent)
+TintBadge::TintBadge(const QString &text, QSize padding, qreal radius, QWidget *parent)
     : QWidget(parent), m_text(text), m_padding(padding), m_radius(radius)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
 
-QFont AccountingTintBadge::badgeFont() const
+QFont TintBadge::badgeFont() const
 {
     QFont font = this->font();
     font.setPixelSize(11);
@@ -221,13 +220,13 @@ QFont AccountingTintBadge::badgeFont() const
     return font;
 }
 
-QSize AccountingTintBadge::sizeHint() const
+QSize TintBadge::sizeHint() const
 {
     const QFontMetrics metrics(badgeFont());
     return {metrics.horizontalAdvance(m_text) + m_padding.width(), metrics.height() + m_padding.height()};
 }
 
-void AccountingTintBadge::paintEvent(QPaintEvent *)
+void TintBadge::paintEvent(QPaintEvent *)
 {
     const QColor color = ink();
     QPainter painter(this);
@@ -242,25 +241,25 @@ void AccountingTintBadge::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
-AccountingSmallBadge::AccountingSmallBadge(const QString &text, bool highlighted, QWidget *parent)
-    : AccountingTintBadge(text, QSize(16, 6), 8, parent), m_highlighted(highlighted)
+SmallBadge::SmallBadge(const QString &text, bool highlighted, QWidget *parent)
+    : TintBadge(text, QSize(16, 6), 8, parent), m_highlighted(highlighted)
 {
     setObjectName(QStringLiteral("accountingSmallBadge"));
 }
 
-QColor AccountingSmallBadge::ink() const
+QColor SmallBadge::ink() const
 {
     return m_highlighted ? ThemaColor::success(this) : ThemaColor::textSecondary(this);
 }
 
 // ---- Tab button ----
 
-AccountingTabButton::AccountingTabButton(AccountingGlyph glyph, const QString &label, QWidget *parent)
-    : AccountingTabButton([glyph](const QColor &color) { return accountingGlyph(glyph, color); }, label, 16, parent)
+ModuleTabButton::ModuleTabButton(ModuleGlyph glyph, const QString &label, QWidget *parent)
+    : ModuleTabButton([glyph](const QColor &color) { return moduleGlyph(glyph, color); }, label, 16, parent)
 {
 }
 
-AccountingTabButton::AccountingTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent)
+ModuleTabButton::ModuleTabButton(IconPainter icon, const QString &label, int paddingX, QWidget *parent)
     : QPushButton(label, parent), m_icon(std::move(icon)), m_paddingX(paddingX)
 {
     setCursor(Qt::PointingHandCursor);
@@ -270,7 +269,7 @@ AccountingTabButton::AccountingTabButton(IconPainter icon, const QString &label,
     restyle();
 }
 
-void AccountingTabButton::setSelected(bool selected)
+void ModuleTabButton::setSelected(bool selected)
 {
     if (m_selected == selected)
         return;
@@ -278,7 +277,7 @@ void AccountingTabButton::setSelected(bool selected)
     restyle();
 }
 
-void AccountingTabButton::changeEvent(QEvent *event)
+void ModuleTabButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
     // A new parent may be a strip of another theme.
@@ -286,7 +285,7 @@ void AccountingTabButton::changeEvent(QEvent *event)
         restyle();
 }
 
-void AccountingTabButton::restyle()
+void ModuleTabButton::restyle()
 {
     if (m_restyling)
         return;
@@ -323,25 +322,25 @@ void AccountingTabButton::restyle()
 
 // ---- Reason prompt ----
 
-AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &title, const QString &label,
+ReasonDialog::ReasonDialog(QWidget *context, const QString &title, const QString &label,
                                                int minimumLength, const QString &tooShortText)
     : PanelOverlayDialog(context, Shape{460, 420, 14, 20, false}), m_minimumLength(minimumLength)
 {
     setObjectName(QStringLiteral("accountingReasonDialog"));
     setWindowTitle(title);
-    card()->setStyleSheet(accountingStyleSheet(context));
+    card()->setStyleSheet(moduleStyleSheet(context));
     auto *column = new QVBoxLayout(card());
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(12);
-    QLabel *heading = accountingText(title, 17, QFont::ExtraBold, false, card());
+    QLabel *heading = moduleText(title, 17, QFont::ExtraBold, false, card());
     heading->setObjectName(QStringLiteral("accountingReasonTitle"));
     column->addWidget(heading);
-    m_message = accountingText(QString(), 13, QFont::Normal, true, card());
+    m_message = moduleText(QString(), 13, QFont::Normal, true, card());
     m_message->setObjectName(QStringLiteral("accountingReasonMessage"));
     m_message->setWordWrap(true);
     m_message->hide();
     column->addWidget(m_message);
-    column->addWidget(accountingText(label, 13, QFont::Bold, true, card()));
+    column->addWidget(moduleText(label, 13, QFont::Bold, true, card()));
     m_input = new QPlainTextEdit(card());
     m_input->setObjectName(QStringLiteral("accountingReasonInput"));
     m_input->setProperty("panelField", true);
@@ -352,7 +351,7 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
     m_input->setMinimumHeight(2 * line + 22);
     m_input->setMaximumHeight(4 * line + 22);
     column->addWidget(m_input);
-    m_problem = accountingText(tooShortText, 12, QFont::DemiBold, false, card());
+    m_problem = moduleText(tooShortText, 12, QFont::DemiBold, false, card());
     m_problem->setObjectName(QStringLiteral("accountingReasonProblem"));
     m_problem->setProperty("accountingRole", QStringLiteral("error"));
     m_problem->setStyleSheet(QStringLiteral("color: %1;").arg(ThemaColor::error(context).name()));
@@ -385,25 +384,25 @@ AccountingReasonDialog::AccountingReasonDialog(QWidget *context, const QString &
     m_input->setFocus();
 }
 
-QString AccountingReasonDialog::reason() const { return m_input->toPlainText().trimmed(); }
+QString ReasonDialog::reason() const { return m_input->toPlainText().trimmed(); }
 
-void AccountingReasonDialog::setMessage(const QString &message)
+void ReasonDialog::setMessage(const QString &message)
 {
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
 }
 
-void AccountingReasonDialog::setConfirmText(const QString &text)
+void ReasonDialog::setConfirmText(const QString &text)
 {
     m_continue->setText(text.isEmpty() ? QStringLiteral("Devam Et") : text);
 }
 
-QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QString title, QString label,
+QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString title, QString label,
                                                        int minimumLength, QString tooShortText, QString message,
                                                        QString confirmText)
 {
-    QPointer<AccountingReasonDialog> dialog =
-        new AccountingReasonDialog(context, title, label, minimumLength, tooShortText);
+    QPointer<ReasonDialog> dialog =
+        new ReasonDialog(context, title, label, minimumLength, tooShortText);
     dialog->setMessage(message);
     dialog->setConfirmText(confirmText);
     dialog->open();
@@ -419,13 +418,13 @@ QCoro::Task<std::optional<QString>> askAccountingReason(QWidget *context, QStrin
 
 QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)
 {
-    co_return co_await askAccountingReason(m_context, request.title, request.label, request.minimumLength,
+    co_return co_await askReasonDialog(m_context, request.title, request.label, request.minimumLength,
                                            request.tooShortText, request.message, request.confirmText);
 }
 
 // ---- Builders ----
 
-QString accountingStyleSheet(const QWidget *context)
+QString moduleStyleSheet(const QWidget *context)
 {
     const QColor primary = ThemaColor::textPrimary(context);
     const QColor secondary = ThemaColor::textSecondary(context);
@@ -457,26 +456,26 @@ QString accountingStyleSheet(const QWidget *context)
              QColor::fromRgba(tone::amber500).name(), QColor::fromRgba(tone::emerald500).name(), card.name());
 }
 
-void keepAccountingLook(QWidget *widget, const QEvent *event)
+void keepModuleLook(QWidget *widget, const QEvent *event)
 {
     if (event->type() != QEvent::PaletteChange)
         return;
-    const QString sheet = accountingStyleSheet(widget);
+    const QString sheet = moduleStyleSheet(widget);
     if (sheet != widget->styleSheet())
         widget->setStyleSheet(sheet);
 }
 
-AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
+DialogCardLayout dialogCardLayout(QWidget *card, const QString &title, int columnSpacing, int contentMinWidth,
                                               int formRightMargin, int formSpacing)
 {
-    AccountingDialogLayout layout;
+    DialogCardLayout layout;
     layout.column = new QVBoxLayout(card);
     layout.column->setContentsMargins(24, 22, 24, 18);
     layout.column->setSpacing(columnSpacing);
-    layout.heading = accountingText(title, 18, QFont::ExtraBold, false, card);
+    layout.heading = moduleText(title, 18, QFont::ExtraBold, false, card);
     layout.column->addWidget(layout.heading);
 
-    QScrollArea *scroll = accountingScrollArea(card);
+    QScrollArea *scroll = dialogScrollArea(card);
     layout.content = new QWidget;
     layout.content->setMinimumWidth(contentMinWidth);
     layout.form = new QVBoxLayout(layout.content);
@@ -487,7 +486,7 @@ AccountingDialogLayout accountingDialogLayout(QWidget *card, const QString &titl
     return layout;
 }
 
-QScrollArea *accountingScrollArea(QWidget *parent)
+QScrollArea *dialogScrollArea(QWidget *parent)
 {
     // No background of its own, and none set through a sheet either: a transparent window
     // colour would make the cards inside read as dark.
@@ -500,9 +499,16 @@ QScrollArea *accountingScrollArea(QWidget *parent)
     return scroll;
 }
 
+PanelTextField *namedTextField(const QString &name, PanelTextFieldOptions options, QWidget *parent)
+{
+    auto *f = new PanelTextField(std::move(options), parent);
+    f->setObjectName(name);
+    return f;
+}
+
 QVBoxLayout *cardColumn(QWidget *card) { return qobject_cast<QVBoxLayout *>(card->layout()); }
 
-QLabel *accountingText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent)
+QLabel *moduleText(const QString &text, int pointSize, int weight, bool secondary, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -514,21 +520,21 @@ QLabel *accountingText(const QString &text, int pointSize, int weight, bool seco
     return label;
 }
 
-QWidget *accountingDropdown(const QString &label, const std::vector<AccountingChoice> &choices, QComboBox **combo,
+QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
                             QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *caption = accountingText(label, 13, QFont::Bold, true, box);
+    QLabel *caption = moduleText(label, 13, QFont::Bold, true, box);
     column->addWidget(caption);
     auto *choice = new AccountingCombo(box);
     choice->setProperty("accountingField", true);
     choice->setAccessibleName(label);
     choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     choice->setMinimumContentsLength(8);
-    for (const AccountingChoice &entry : choices)
+    for (const FormChoice &entry : choices)
         choice->addItem(entry.label, entry.value ? QVariant(*entry.value) : QVariant());
     caption->setBuddy(choice);
     column->addWidget(choice);
@@ -537,7 +543,7 @@ QWidget *accountingDropdown(const QString &label, const std::vector<AccountingCh
     return box;
 }
 
-std::optional<QString> accountingComboValue(const QComboBox *combo)
+std::optional<QString> formComboValue(const QComboBox *combo)
 {
     const QVariant value = combo->currentData();
     if (!value.isValid())
@@ -545,20 +551,20 @@ std::optional<QString> accountingComboValue(const QComboBox *combo)
     return value.toString();
 }
 
-void accountingSelectValue(QComboBox *combo, const std::optional<QString> &value)
+void formSelectValue(QComboBox *combo, const std::optional<QString> &value)
 {
     const int index = value ? combo->findData(*value) : -1;
     combo->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-AccountingDialogActions accountingDialogActions(QWidget *card, AccountingGlyph saveGlyph, const QString &saveText,
+DialogActions dialogActions(QWidget *card, ModuleGlyph saveGlyph, const QString &saveText,
                                                 const QString &cancelName, const QString &saveName)
 {
-    AccountingDialogActions actions;
+    DialogActions actions;
     actions.cancel = new QPushButton(QStringLiteral("Vazgeç"), card);
     actions.cancel->setObjectName(cancelName);
     actions.cancel->setProperty("panelButton", QStringLiteral("text"));
-    actions.save = new QPushButton(accountingGlyph(saveGlyph, Qt::white), saveText, card);
+    actions.save = new QPushButton(moduleGlyph(saveGlyph, Qt::white), saveText, card);
     actions.save->setObjectName(saveName);
     actions.save->setProperty("panelButton", QStringLiteral("filled"));
     actions.cancel->setAutoDefault(false);
@@ -573,16 +579,16 @@ AccountingDialogActions accountingDialogActions(QWidget *card, AccountingGlyph s
     return actions;
 }
 
-void showAccountingSaveBusy(QPushButton *save, PanelSpinner *spinner, AccountingGlyph saveGlyph, bool busy)
+void showDialogSaveBusy(QPushButton *save, PanelSpinner *spinner, ModuleGlyph saveGlyph, bool busy)
 {
-    save->setIcon(busy ? QIcon() : accountingGlyph(saveGlyph, Qt::white));
+    save->setIcon(busy ? QIcon() : moduleGlyph(saveGlyph, Qt::white));
     spinner->move(14, (save->height() - 15) / 2);
     spinner->setVisible(busy);
 }
 
-AccountingDetailLine accountingDetailLine(const QString &objectName, const QString &title, QWidget *parent)
+DetailLineFrame detailLineFrame(const QString &objectName, const QString &title, QWidget *parent)
 {
-    AccountingDetailLine line;
+    DetailLineFrame line;
     line.frame = new QFrame(parent);
     line.frame->setObjectName(objectName);
     line.frame->setProperty("accountingBox", QStringLiteral("line"));
@@ -592,7 +598,7 @@ AccountingDetailLine accountingDetailLine(const QString &objectName, const QStri
     line.row->setSpacing(12);
     line.left = new QVBoxLayout;
     line.left->setSpacing(3);
-    QLabel *heading = accountingText(title, 14, QFont::Bold, false, line.frame);
+    QLabel *heading = moduleText(title, 14, QFont::Bold, false, line.frame);
     heading->setWordWrap(true);
     line.left->addWidget(heading);
     return line;
@@ -600,15 +606,15 @@ AccountingDetailLine accountingDetailLine(const QString &objectName, const QStri
 
 // ---- Screen pieces ----
 
-void accountingFillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices)
+void formFillChoices(QComboBox *combo, const std::vector<FormChoice> &choices)
 {
     const QSignalBlocker blocker(combo);
     combo->clear();
-    for (const AccountingChoice &choice : choices)
+    for (const FormChoice &choice : choices)
         combo->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
 }
 
-PanelTextField *accountingTextField(const QString &label, const QString &hint, const char *objectName,
+PanelTextField *formTextField(const QString &label, const QString &hint, const char *objectName,
                                     QWidget *parent, int lines, PanelKeyboardType keyboard)
 {
     PanelTextFieldOptions options;
@@ -622,19 +628,19 @@ PanelTextField *accountingTextField(const QString &label, const QString &hint, c
     return field;
 }
 
-void accountingRefillChoices(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void formRefillChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
                              std::optional<QString> &current)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);
-    accountingSelectValue(combo, current);
-    current = accountingComboValue(combo);
+    formSelectValue(combo, current);
+    current = formComboValue(combo);
 }
 
-void accountingRefillUnchosen(QComboBox *combo, const std::vector<AccountingChoice> &choices,
+void formRefillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current)
 {
-    accountingFillChoices(combo, choices);
+    formFillChoices(combo, choices);
     const QSignalBlocker blocker(combo);
     const int index = current ? combo->findData(*current) : -1;
     combo->setCurrentIndex(index);

@@ -1,6 +1,6 @@
 // The shared system-operation views: tab chips that keep no choice of their own, the icon tile
 // and the notice box in its two forms.
-#include "layouts/panelPage/modules/people/systemOpsPieces.h"
+#include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include "colors/panelStyleSheet.h"
 #include "support/testEntry.h"
@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace tst_systemopspieces {
+namespace tst_screenpieces {
 
 using namespace korvane;
 
-class TestSystemOpsPieces : public QObject
+class TestScreenPieces : public QObject
 {
     Q_OBJECT
 
@@ -26,13 +26,13 @@ private Q_SLOTS:
 
 namespace {
 
-const SystemOpsTabList kTabs = {{QStringLiteral("accounts"), QStringLiteral("Hesaplar")},
+const ModuleTabList kTabs = {{QStringLiteral("accounts"), QStringLiteral("Hesaplar")},
                                 {QStringLiteral("transactions"), QStringLiteral("Hareketler")},
                                 {QStringLiteral("rules"), QStringLiteral("Kurallar")}};
 
 } // namespace
 
-void TestSystemOpsPieces::tabsInOrderWithTheSelectedChip_data()
+void TestScreenPieces::tabsInOrderWithTheSelectedChip_data()
 {
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("shownSelected"); // "" when no chip is
@@ -41,11 +41,11 @@ void TestSystemOpsPieces::tabsInOrderWithTheSelectedChip_data()
     QTest::newRow("key no tab has") << QStringLiteral("sms") << QString();
 }
 
-void TestSystemOpsPieces::tabsInOrderWithTheSelectedChip()
+void TestScreenPieces::tabsInOrderWithTheSelectedChip()
 {
     QFETCH(QString, selected);
     QFETCH(QString, shownSelected);
-    SystemOpsTabs tabs(selected, kTabs, {});
+    ModuleTabStrip tabs(selected, kTabs, {});
     QStringList labels;
     QStringList checked;
     for (const QPushButton *chip : tabs.chips()) {
@@ -58,10 +58,10 @@ void TestSystemOpsPieces::tabsInOrderWithTheSelectedChip()
     QCOMPARE(tabs.selectedChip() ? tabs.selectedChip()->text() : QString(), shownSelected);
 }
 
-void TestSystemOpsPieces::tabsHandOverEveryClick()
+void TestScreenPieces::tabsHandOverEveryClick()
 {
     QStringList chosen;
-    SystemOpsTabs tabs(QStringLiteral("accounts"), kTabs, [&chosen](const QString &key) { chosen.append(key); });
+    ModuleTabStrip tabs(QStringLiteral("accounts"), kTabs, [&chosen](const QString &key) { chosen.append(key); });
     tabs.chips()[1]->click();
     tabs.chips()[0]->click(); // the selected one as well
     QCOMPARE(chosen, (QStringList{"transactions", "accounts"}));
@@ -70,7 +70,7 @@ void TestSystemOpsPieces::tabsHandOverEveryClick()
     QVERIFY(tabs.chips()[0]->isChecked());
 }
 
-void TestSystemOpsPieces::noticeForms_data()
+void TestScreenPieces::noticeForms_data()
 {
     QTest::addColumn<bool>("warning");
     QTest::addColumn<QColor>("color");
@@ -78,17 +78,17 @@ void TestSystemOpsPieces::noticeForms_data()
     QTest::newRow("warning") << true << QColor::fromRgba(panelTone::orange);
 }
 
-void TestSystemOpsPieces::noticeForms()
+void TestScreenPieces::noticeForms()
 {
     QFETCH(bool, warning);
     QFETCH(QColor, color);
-    SystemOpsNoticeBox box(QStringLiteral("Yedekler şifreli saklanır."), warning);
+    NoticeBox box(QStringLiteral("Yedekler şifreli saklanır."), warning);
     QCOMPARE(box.text(), QStringLiteral("Yedekler şifreli saklanır."));
     QCOMPARE(box.isWarning(), warning);
     QCOMPARE(box.kindColor(), color);
 }
 
-KORVANE_TEST_MAIN(TestSystemOpsPieces)
+KORVANE_TEST_MAIN(TestScreenPieces)
 
-} // namespace tst_systemopspieces
-#include "tst_systemopspieces.moc"
+} // namespace tst_screenpieces
+#include "tst_screenpieces.moc"
