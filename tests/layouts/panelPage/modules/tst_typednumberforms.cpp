@@ -2,18 +2,26 @@
 // server: "1.500" typed the Turkish way is fifteen hundred wherever it goes (never 1.5), and what
 // a posting asks first shows the figure as it is sent; a blank is refused with its field focused,
 // or stands for the form's visible default, and a blank VAT rate is never sent as 0.
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+#include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
+#include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/qualityDialogs.h"
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+#include "layouts/panelPage/modules/stock/workOrderCreateDialog.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>
@@ -30,41 +38,26 @@ using namespace korvane::test;
 
 namespace {
 
-std::vector<Json> listOf(const char *text)
-{
-    const Json array = Json::parse(text);
-    return std::vector<Json>(array.begin(), array.end());
-}
-
-void pick(QComboBox *combo, const QString &value)
-{
-    const int index = combo->findData(value);
-    QVERIFY2(index >= 0, qPrintable(value));
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
-
-// Key by key, through the field's filters, as the user types it.
-void type(PanelTextField *field, const QString &text)
-{
-    field->lineEdit()->selectAll();
-    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClicks(field->lineEdit(), text);
-}
+std::vector<Json> listOf(const char *text) { return typedFormRows(text); }
+void pick(QComboBox *combo, const QString &value) { typedFormPick(combo, value); }
+void type(PanelTextField *field, const QString &text) { typedFormType(field, text); }
 
 struct Fixture : ModuleTestFixture
 {
     Fixture()
-        : ModuleTestFixture({"pos.read", "pos.manage", "inventory.stock.read", "inventory.stock.manage",
+        : ModuleTestFixture(QStringList{"pos.read", "pos.manage", "inventory.stock.read", "inventory.stock.manage",
                              "inventory.transfer.manage", "inventory.product.read", "crm.account.read",
                              "sales.quote.read", "sales.quote.manage", "b2b.read", "b2b.manage", "marketplace.read",
                              "marketplace.manage", "production.usage.read", "production.usage.manage",
                              "production.workorder.read", "production.workorder.manage",
-                             "procurement.subcontract.read", "procurement.subcontract.manage"})
+                             "procurement.subcontract.read", "procurement.subcontract.manage", "handheld.read",
+                             "handheld.manage", "field_service.read", "field_service.manage",
+                             "quality.inspection.read", "quality.inspection.manage"} + kAllAccountRights)
     {
         panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
         panel->products.assign(listOf(R"([
-          {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":18}])"));
+          {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":18},
+          {"id":"p2","productCode":"VD-1","productName":"Vida","productType":"STOCK","unitCode":"C62","salesVatRate":20}])"));
         panel->warehouses.assign(listOf(R"([{"id":"w1","code":"ANA","name":"Ana Depo"},
                                             {"id":"w2","code":"SUBE","name":"Şube Depo"}])"));
         panel->posTerminals.assign(listOf(R"([{"id":"t1","code":"KASA-01","name":"Merkez","warehouse":{"id":"w1"}}])"));
@@ -77,44 +70,25 @@ struct Fixture : ModuleTestFixture
                                  "/companies/c1/b2b/customers", "/companies/c1/b2b/orders",
                                  "/companies/c1/marketplace/orders/import", "/companies/c1/stock/transfers",
                                  "/companies/c1/stock/movements", "/companies/c1/work-orders/wo1/post-production",
-                                 "/companies/c1/material-usages", "/companies/c1/subcontracts/s1/receive"})
+                                 "/companies/c1/material-usages", "/companies/c1/subcontracts/s1/receive",
+                                 "/companies/c1/handheld/sessions/h1/scans", "/companies/c1/field-service/jobs/j1/parts",
+                                 "/companies/c1/accounts/a1/collections", "/companies/c1/accounts/a1/payments",
+                                 "/companies/c1/work-orders", "/companies/c1/quality-inspections/q1/complete"})
             server.on("POST", apiRoute(QString::fromLatin1(path)), envelopeOk(Json{{"id", "r1"}}));
+        server.on("GET", apiRoute(QStringLiteral("/companies/c1/handheld/sessions/h1")),
+                  envelopeOk(Json::parse(R"({"id":"h1","code":"SAY-1","status":"OPEN","operationType":"COUNT",
+                                             "scans":[],"postings":[]})")));
         confirmer.answers = {true, true};
     }
-    ~Fixture() { QTest::qWait(100); }
+    // A change answered while the form closes still stores its reload: it ends first.
+    ~Fixture() { waitForClientIdle(*api); }
 };
 
-// What the user saw (the question before the posting, else the first notice) and the figure the
-// server got at `route` and `pointer` ("" when nothing was sent there).
-struct Outcome
-{
-    QString shown;
-    QString sent;
-    bool focused = false; // the typed field holds the focus
-};
+using Outcome = TypedFormOutcome;
 
 Outcome saveAndSee(Fixture &f, QPushButton *save, PanelTextField *typed, const QString &route, const char *pointer)
 {
-    save->click();
-    waitUntil([&] { return !f.notifier.notices.isEmpty(); });
-    Outcome outcome;
-    outcome.shown = f.confirmer.asked.isEmpty() ? f.notifier.notices.front().message : f.confirmer.asked.front().message;
-    const QStringList bodies = f.bodiesTo(route);
-    if (!bodies.isEmpty())
-        // As a number: 1500 and 1500.0 are the same figure.
-        outcome.sent = QString::number(
-            Json::parse(bodies.front().toStdString()).at(Json::json_pointer(pointer)).get<double>(), 'g', 17);
-    // The form gives the focus once its notice is out.
-    outcome.focused = waitUntil(
-        [&] {
-            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-                if (w == typed)
-                    return true;
-            }
-            return false;
-        },
-        2000);
-    return outcome;
+    return typedFormSave(f, save, typed, route, pointer);
 }
 
 using Drive = std::function<Outcome(Fixture &, const QString &)>;
@@ -147,6 +121,48 @@ MarketplaceImportOrderDialog *marketplaceImport(Fixture &f)
     type(dialog->externalIdField(), QStringLiteral("MP-1"));
     type(dialog->lineEditor(0)->nameField(), QStringLiteral("Masa"));
     return dialog;
+}
+
+ProductionPostingDialog *productionPosting(Fixture &f)
+{
+    const Json order = Json::parse(R"({"id":"wo1","code":"WO-1","status":"IN_PROGRESS","plannedQuantity":10,
+      "completedQuantity":4,"warehouse":{"id":"w1"},"outputProduct":{"id":"p1","name":"Masa"},"materials":[]})");
+    return f.openDialog<ProductionPostingDialog>(order);
+}
+
+MaterialUsageCreateDialog *materialUsage(Fixture &f)
+{
+    auto *dialog = f.openDialog<MaterialUsageCreateDialog>();
+    pick(dialog->warehouseCombo(), QStringLiteral("w1"));
+    pick(dialog->productCombo(), QStringLiteral("p1"));
+    return dialog;
+}
+
+// A work order for Masa in the main warehouse, planned as the test types it.
+WorkOrderCreateDialog *workOrder(Fixture &f)
+{
+    auto *dialog = f.openDialog<WorkOrderCreateDialog>();
+    type(dialog->codeField(), QStringLiteral("WO-9"));
+    type(dialog->titleField(), QStringLiteral("Masa"));
+    pick(dialog->productCombo(), QStringLiteral("p1"));
+    pick(dialog->warehouseCombo(), QStringLiteral("w1"));
+    return dialog;
+}
+
+// A collection or a payment of Ada Ltd, in lira unless a currency is given.
+AccountCashMovementDialog *cashMovement(Fixture &f, bool collection)
+{
+    return f.openDialog<AccountCashMovementDialog>(accountRow("a1", "Ada Ltd", "CR-1", 0), collection);
+}
+
+Outcome cashAmount(Fixture &f, const QString &typed, bool collection)
+{
+    AccountCashMovementDialog *dialog = cashMovement(f, collection);
+    type(dialog->amountField(), typed);
+    return saveAndSee(f, dialog->saveButton(), dialog->amountField(),
+                      collection ? QStringLiteral("/companies/c1/accounts/a1/collections")
+                                 : QStringLiteral("/companies/c1/accounts/a1/payments"),
+                      "/amount");
 }
 
 const std::map<QString, Drive> &forms()
@@ -222,21 +238,87 @@ const std::map<QString, Drive> &forms()
          }},
         {"production posting output",
          [](Fixture &f, const QString &typed) {
-             const Json order = Json::parse(R"({"id":"wo1","code":"WO-1","status":"IN_PROGRESS","plannedQuantity":10,
-               "completedQuantity":4,"warehouse":{"id":"w1"},"outputProduct":{"id":"p1","name":"Masa"},"materials":[]})");
-             auto *dialog = f.openDialog<ProductionPostingDialog>(order);
+             ProductionPostingDialog *dialog = productionPosting(f);
              type(dialog->outputField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->outputField(),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputQuantity");
          }},
+        {"production posting unit cost",
+         [](Fixture &f, const QString &typed) {
+             ProductionPostingDialog *dialog = productionPosting(f);
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputUnitCost");
+         }},
         {"material usage quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = f.openDialog<MaterialUsageCreateDialog>();
-             pick(dialog->warehouseCombo(), QStringLiteral("w1"));
-             pick(dialog->productCombo(), QStringLiteral("p1"));
+             MaterialUsageCreateDialog *dialog = materialUsage(f);
              type(dialog->quantityField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
                                QStringLiteral("/companies/c1/material-usages"), "/quantity");
+         }},
+        {"material usage unit cost",
+         [](Fixture &f, const QString &typed) {
+             MaterialUsageCreateDialog *dialog = materialUsage(f);
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/material-usages"), "/unitCost");
+         }},
+        {"work order planned quantity",
+         [](Fixture &f, const QString &typed) {
+             WorkOrderCreateDialog *dialog = workOrder(f);
+             type(dialog->quantityField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
+                               QStringLiteral("/companies/c1/work-orders"), "/plannedQuantity");
+         }},
+        {"work order material quantity",
+         [](Fixture &f, const QString &typed) {
+             WorkOrderCreateDialog *dialog = workOrder(f);
+             dialog->addMaterial();
+             pick(dialog->materialCombo(0), QStringLiteral("p2"));
+             type(dialog->materialQuantity(0), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->materialQuantity(0),
+                               QStringLiteral("/companies/c1/work-orders"), "/materials/0/requiredQuantity");
+         }},
+        {"quality accepted quantity",
+         [](Fixture &f, const QString &typed) {
+             const Json inspection = Json::parse(R"({"id":"q1","status":"IN_PROGRESS","inspectionType":"FINAL",
+               "sampleQuantity":5000,"checks":[]})");
+             auto *dialog = f.openDialog<QualityCompleteDialog>(inspection);
+             type(dialog->acceptedField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->acceptedField(),
+                               QStringLiteral("/companies/c1/quality-inspections/q1/complete"), "/acceptedQuantity");
+         }},
+        {"handheld scan quantity",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = new HandheldSessionDialog(*f.panel, QStringLiteral("h1"), true, &f.host);
+             dialog->open();
+             waitUntil([&] { return dialog->barcodeField() && dialog->barcodeField()->isVisible(); });
+             dialog->barcodeField()->setText(QStringLiteral("8690001000011"));
+             type(dialog->quantityField(), typed);
+             return saveAndSee(f, dialog->addButton(), dialog->quantityField(),
+                               QStringLiteral("/companies/c1/handheld/sessions/h1/scans"), "/quantity");
+         }},
+        {"field-service part quantity",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<FieldServicePartDialog>(QStringLiteral("j1"),
+                                                                 Json::parse(R"({"defaultWarehouseId":"w1"})"));
+             pick(dialog->productCombo(), QStringLiteral("p1"));
+             waitUntil([&] { return dialog->checkState() == PartCheckState::Known; });
+             type(dialog->quantityField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
+                               QStringLiteral("/companies/c1/field-service/jobs/j1/parts"), "/quantity");
+         }},
+        {"account collection amount", [](Fixture &f, const QString &typed) { return cashAmount(f, typed, true); }},
+        {"account payment amount", [](Fixture &f, const QString &typed) { return cashAmount(f, typed, false); }},
+        {"account collection rate",
+         [](Fixture &f, const QString &typed) {
+             AccountCashMovementDialog *dialog = cashMovement(f, true);
+             type(dialog->amountField(), QStringLiteral("10"));
+             type(dialog->currencyField(), QStringLiteral("USD"));
+             type(dialog->rateField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rateField(),
+                               QStringLiteral("/companies/c1/accounts/a1/collections"), "/currencyRate");
          }},
         {"subcontract receipt quantity",
          [](Fixture &f, const QString &typed) {
@@ -265,11 +347,7 @@ private Q_SLOTS:
 
 void TestTypedNumberForms::formReadsTheTypedNumber_data()
 {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown"); // the question or the notice contains it
-    QTest::addColumn<QString>("sent");  // "" when nothing was sent
-    QTest::addColumn<bool>("focused");  // a refusal focuses the field
+    typedFormColumns();
 
     const QString pos = QStringLiteral("Ürün, miktar, fiyat ve KDV bilgilerini kontrol edin.");
     QTest::newRow("POS sale quantity: 1.500")
@@ -314,10 +392,91 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "production posting output" << "" << "En az üretilen mamul veya tüketilen malzeme miktarı girin." << ""
         << true;
 
+    // A cost may be left out; one typed is read the one way or refused, never sent as no cost.
+    const QString refusal = panelTypedNumberRefusal();
+    QTest::newRow("production posting unit cost: 1.234,50")
+        << "production posting unit cost" << "1.234,50" << "Üretilen miktar: 6" << "1234.5" << false;
+    QTest::newRow("production posting unit cost: blank is no cost")
+        << "production posting unit cost" << "" << "Üretilen miktar: 6" << "null" << false;
+    QTest::newRow("production posting unit cost: written the English way")
+        << "production posting unit cost" << "12,345.6" << refusal << "" << true;
+
     QTest::newRow("material usage quantity: 1.500")
         << "material usage quantity" << "1.500" << "Miktar: 1500" << "1500" << false;
     QTest::newRow("material usage quantity: blank")
         << "material usage quantity" << "" << "Depo, ürün ve miktar zorunludur." << "" << true;
+
+    QTest::newRow("material usage quantity: 1.234,50")
+        << "material usage quantity" << "1.234,50" << "Miktar: 1234,5" << "1234.5" << false;
+    QTest::newRow("material usage quantity: written the English way")
+        << "material usage quantity" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("material usage unit cost: 1.500")
+        << "material usage unit cost" << "1.500" << "Miktar: 1" << "1500" << false;
+    QTest::newRow("material usage unit cost: blank is no cost")
+        << "material usage unit cost" << "" << "Miktar: 1" << "null" << false;
+    QTest::newRow("material usage unit cost: two commas") << "material usage unit cost" << "1,2,5" << refusal << ""
+                                                           << true;
+
+    QTest::newRow("work order planned quantity: 1.500")
+        << "work order planned quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("work order planned quantity: 1.234,50")
+        << "work order planned quantity" << "1.234,50" << "" << "1234.5" << false;
+    QTest::newRow("work order planned quantity: written the English way")
+        << "work order planned quantity" << "1,234.5" << refusal << "" << true;
+    // A material row whose quantity does not read is refused, not left out of the order unseen.
+    QTest::newRow("work order material quantity: 1.500")
+        << "work order material quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("work order material quantity: written the English way")
+        << "work order material quantity" << "1,234.5" << refusal << "" << true;
+
+    QTest::newRow("quality accepted quantity: 1.500")
+        << "quality accepted quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("quality accepted quantity: 1.234,50")
+        << "quality accepted quantity" << "1.234,50" << "" << "1234.5" << false;
+    // Never counted as 0 and sent.
+    QTest::newRow("quality accepted quantity: written the English way")
+        << "quality accepted quantity" << "1,234.5" << refusal << "" << true;
+
+    const QString scanned = QStringLiteral("Ürün tarama oturumuna eklendi.");
+    QTest::newRow("handheld scan quantity: 1.500") << "handheld scan quantity" << "1.500" << scanned << "1500" << false;
+    QTest::newRow("handheld scan quantity: 1.234,50")
+        << "handheld scan quantity" << "1.234,50" << scanned << "1234.5" << false;
+    QTest::newRow("handheld scan quantity: written the English way")
+        << "handheld scan quantity" << "1,234.5" << refusal << "" << true;
+
+    const QString used = QStringLiteral("Parça seçilen depodan gerçek stok çıkışı olarak işlendi.");
+    QTest::newRow("field-service part quantity: 1.500")
+        << "field-service part quantity" << "1.500" << used << "1500" << false;
+    QTest::newRow("field-service part quantity: 1.234,50")
+        << "field-service part quantity" << "1.234,50" << used << "1234.5" << false;
+    QTest::newRow("field-service part quantity: written the English way")
+        << "field-service part quantity" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("field-service part quantity: blank")
+        << "field-service part quantity" << "" << "Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur." << ""
+        << true;
+
+    QTest::newRow("account collection amount: 1.500")
+        << "account collection amount" << "1.500" << "₺1.500,00 tutarında tahsilat" << "1500" << false;
+    QTest::newRow("account collection amount: 1.234,50")
+        << "account collection amount" << "1.234,50" << "₺1.234,50 tutarında tahsilat" << "1234.5" << false;
+    QTest::newRow("account collection amount: written the English way")
+        << "account collection amount" << "1,234.50" << refusal << "" << true;
+    QTest::newRow("account collection amount: blank")
+        << "account collection amount" << "" << "İşlem tutarı sıfırdan büyük olmalıdır." << "" << true;
+    QTest::newRow("account payment amount: 1.500")
+        << "account payment amount" << "1.500" << "₺1.500,00 tutarında ödeme" << "1500" << false;
+    QTest::newRow("account payment amount: 1.234,50")
+        << "account payment amount" << "1.234,50" << "₺1.234,50 tutarında ödeme" << "1234.5" << false;
+    QTest::newRow("account payment amount: two commas") << "account payment amount" << "1,234,5" << refusal << ""
+                                                         << true;
+    QTest::newRow("account collection rate: 1.500")
+        << "account collection rate" << "1.500" << "tutarında tahsilat" << "1500" << false;
+    QTest::newRow("account collection rate: 32,5")
+        << "account collection rate" << "32,5" << "tutarında tahsilat" << "32.5" << false;
+    QTest::newRow("account collection rate: written the English way")
+        << "account collection rate" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("account collection rate: blank")
+        << "account collection rate" << "" << "Döviz kuru sıfırdan büyük olmalıdır." << "" << true;
 
     QTest::newRow("subcontract receipt quantity: 1.500")
         << "subcontract receipt quantity" << "1.500" << "Kabul miktarı: 1500" << "1500" << false;
@@ -325,20 +484,7 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "subcontract receipt quantity" << "" << "En az bir kabul miktarı girin." << "" << true;
 }
 
-void TestTypedNumberForms::formReadsTheTypedNumber()
-{
-    QFETCH(QString, form);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(QString, sent);
-    QFETCH(bool, focused);
-    Fixture f;
-    const Outcome outcome = forms().at(form)(f, typed);
-    QVERIFY2(outcome.shown.contains(shown), qPrintable(outcome.shown));
-    QCOMPARE(outcome.sent, sent);
-    if (focused)
-        QVERIFY(outcome.focused);
-}
+void TestTypedNumberForms::formReadsTheTypedNumber() { typedFormRun<Fixture>(forms()); }
 
 KORVANE_TEST_MAIN(TestTypedNumberForms)
 
