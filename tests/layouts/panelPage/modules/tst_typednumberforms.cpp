@@ -329,6 +329,35 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(0),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/quantity");
          }},
+        {"stock transfer unit cost",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = new StockTransferDialog(*f.panel, &f.host);
+             dialog->open();
+             waitUntil([&] { return !dialog->balancesLoading() && !f.panel->stockBalances.get().empty(); });
+             type(dialog->quantityField(), QStringLiteral("2"));
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/stock/transfers"), "/unitCost");
+         }},
+        {"stock movement unit cost",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = new StockMovementDialog(*f.panel, StockMovementPresets{}, &f.host, true);
+             dialog->open();
+             type(dialog->quantityField(), QStringLiteral("2"));
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/stock/movements"), "/unitCost");
+         }},
+        {"subcontract receipt unit cost",
+         [](Fixture &f, const QString &typed) {
+             const Json record = Json::parse(R"({"id":"s1","status":"IN_PROGRESS",
+               "outputs":[{"productId":"p1","productName":"Masa","quantityExpected":2000,"quantityReceived":0}]})");
+             auto *dialog = f.openDialog<SubcontractReceiveDialog>(record);
+             type(dialog->quantityField(0), QStringLiteral("2"));
+             type(dialog->unitCostField(0), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
+                               QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
+         }},
     };
     return drives;
 }
@@ -477,6 +506,12 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "account collection rate" << "1,234.5" << refusal << "" << true;
     QTest::newRow("account collection rate: blank")
         << "account collection rate" << "" << "Döviz kuru sıfırdan büyük olmalıdır." << "" << true;
+
+    // The other costs typed beside a quantity: read the one way, or refused and never sent as none.
+    for (const char *form : {"stock transfer unit cost", "stock movement unit cost", "subcontract receipt unit cost"}) {
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: written the English way", form) << form << "1,234.5" << refusal << "" << false;
+    }
 
     QTest::newRow("subcontract receipt quantity: 1.500")
         << "subcontract receipt quantity" << "1.500" << "Kabul miktarı: 1500" << "1500" << false;
