@@ -5,6 +5,8 @@
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
+#include "layouts/panelPage/modules/finance/manualJournalDialog.h"
+#include "layouts/panelPage/modules/finance/purchaseCreateDialog.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/people/hrEmployeePicker.h"
@@ -28,10 +30,15 @@ struct Fixture : ModuleTestFixture
         : ModuleTestFixture({"finance.bank.read", "finance.bank.manage", "crm.account.read", "payment.virtual_pos.read",
                              "payment.virtual_pos.manage", "finance.cheque_bill.read", "finance.cheque_bill.manage",
                              "hr.finance.read", "hr.finance.manage", "hr.commission.read", "hr.commission.manage",
-                             "hr.employee.read"})
+                             "hr.employee.read", "accounting.read", "accounting.manage", "accounting.purchase.manage"})
     {
         clock.set(kFifthOfMarch);
-        panel->accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd"}])"));
+        panel->accounts.assign(typedFormRows(R"([{"id":"a1","accountName":"Ada Ltd"},
+          {"id":"s1","accountName":"Kuzey Kağıt A.Ş.","accountType":"SUPPLIER","status":"ACTIVE"}])"));
+        panel->accountingChart.assign(typedFormRows(R"([
+          {"id":"k1","code":"100","name":"Kasa","accountType":"ASSET","normalBalance":"DEBIT","status":"ACTIVE"},
+          {"id":"k2","code":"600","name":"Yurt İçi Satışlar","accountType":"REVENUE","normalBalance":"CREDIT",
+           "status":"ACTIVE"}])"));
         panel->bankAccounts.assign(typedFormRows(R"([{"id":"b1","bankName":"Ziraat Bankası","accountName":"Merkez TL",
           "currencyCode":"TRY","status":"ACTIVE"}])"));
         panel->virtualPosAccounts.assign(typedFormRows(R"([{"id":"v1","name":"Web POS","providerCode":"SANDBOX",
@@ -48,6 +55,46 @@ struct Fixture : ModuleTestFixture
 using Drive = std::function<TypedFormOutcome(Fixture &, const QString &)>;
 
 const QString kTransactions = QStringLiteral("/companies/c1/banking/transactions");
+const QString kPurchases = QStringLiteral("/companies/c1/accounting/purchases");
+const QString kJournals = QStringLiteral("/companies/c1/accounting/journals");
+
+// A purchase from Kuzey Kağıt: one free line of 3 × 10 at 20 %, before the test types its figure.
+PurchaseCreateDialog *purchase(Fixture &f)
+{
+    auto *dialog = f.openDialog<PurchaseCreateDialog>();
+    dialog->chooseSupplier(QStringLiteral("s1"));
+    typedFormType(dialog->documentNoField(), QStringLiteral("KZY-1"));
+    typedFormType(dialog->line(0).description, QStringLiteral("Fotokopi"));
+    typedFormType(dialog->line(0).quantity, QStringLiteral("3"));
+    typedFormType(dialog->line(0).unitPrice, QStringLiteral("10"));
+    return dialog;
+}
+
+Drive purchaseLine(PanelTextField *PurchaseCreateDialog::Line::*field, const char *pointer)
+{
+    return [field, pointer](Fixture &f, const QString &typed) {
+        PurchaseCreateDialog *dialog = purchase(f);
+        PanelTextField *typedField = dialog->line(0).*field;
+        typedFormType(typedField, typed);
+        return typedFormSave(f, dialog->saveButton(), typedField, kPurchases, pointer);
+    };
+}
+
+// A two-line journal, Kasa against sales: the test types one side, the other side is 1500.
+Drive journalSide(bool debit)
+{
+    return [debit](Fixture &f, const QString &typed) {
+        auto *dialog = f.openDialog<ManualJournalDialog>();
+        typedFormType(dialog->descriptionField(), QStringLiteral("Mart kira tahakkuku"));
+        dialog->chooseAccount(0, QStringLiteral("k1"));
+        dialog->chooseAccount(1, QStringLiteral("k2"));
+        PanelTextField *typedField = debit ? dialog->line(0).debit : dialog->line(1).credit;
+        typedFormType(debit ? dialog->line(1).credit : dialog->line(0).debit, QStringLiteral("1500"));
+        typedFormType(typedField, typed);
+        return typedFormSave(f, dialog->saveButton(), typedField, kJournals,
+                             debit ? "/lines/0/debitAmount" : "/lines/1/creditAmount");
+    };
+}
 
 const std::map<QString, Drive> &forms()
 {
@@ -101,6 +148,18 @@ const std::map<QString, Drive> &forms()
              return typedFormSave(f, dialog->saveButton(), dialog->scoreField(),
                                   QStringLiteral("/companies/c1/hr/performance"), "/score");
          }},
+        {"purchase line quantity", purchaseLine(&PurchaseCreateDialog::Line::quantity, "/lines/0/quantity")},
+        {"purchase line price", purchaseLine(&PurchaseCreateDialog::Line::unitPrice, "/lines/0/unitPrice")},
+        {"purchase line VAT rate", purchaseLine(&PurchaseCreateDialog::Line::vatRate, "/lines/0/vatRate")},
+        {"purchase currency rate",
+         [](Fixture &f, const QString &typed) {
+             PurchaseCreateDialog *dialog = purchase(f);
+             typedFormType(dialog->currencyField(), QStringLiteral("USD"));
+             typedFormType(dialog->rateField(), typed);
+             return typedFormSave(f, dialog->saveButton(), dialog->rateField(), kPurchases, "/currencyRate");
+         }},
+        {"manual journal debit", journalSide(true)},
+        {"manual journal credit", journalSide(false)},
     };
     return drives;
 }
@@ -141,6 +200,36 @@ void TestTypedNumberMoneyForms::formReadsTheTypedNumber_data()
     QTest::newRow("performance score: 87,5") << "performance score" << "87,5" << "" << "87.5" << false;
     QTest::newRow("performance score: 1.500 is above 100")
         << "performance score" << "1.500" << "0–100 arasında performans puanı" << "" << true;
+    // A purchase line: a blank price is a free line (0), a blank quantity or VAT rate is refused.
+    // These forms say which line is wrong and leave the focus where it was.
+    const QString purchaseLine = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
+    for (const char *form : {"purchase line quantity", "purchase line price"}) {
+        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << false;
+    }
+    QTest::newRow("purchase line quantity: blank") << "purchase line quantity" << "" << purchaseLine << "" << false;
+    QTest::newRow("purchase line price: blank is a free line")
+        << "purchase line price" << "" << "taslak olarak kaydedildi" << "0" << false;
+    QTest::newRow("purchase line VAT rate: 8") << "purchase line VAT rate" << "8" << "" << "8" << false;
+    QTest::newRow("purchase line VAT rate: 1.500 is no rate")
+        << "purchase line VAT rate" << "1.500" << purchaseLine << "" << false;
+    QTest::newRow("purchase line VAT rate: blank is never 0")
+        << "purchase line VAT rate" << "" << purchaseLine << "" << false;
+    QTest::newRow("purchase currency rate: 32,75") << "purchase currency rate" << "32,75" << "" << "32.75" << false;
+    QTest::newRow("purchase currency rate: 1.500") << "purchase currency rate" << "1.500" << "" << "1500" << false;
+    QTest::newRow("purchase currency rate: written the English way")
+        << "purchase currency rate" << "1,234.5" << refusal << "" << false;
+    QTest::newRow("purchase currency rate: blank")
+        << "purchase currency rate" << "" << "Para birimi kuru sıfırdan büyük olmalıdır." << "" << false;
+
+    // A journal side against 1500 on the other: read as 1.5 it would not balance.
+    for (const char *form : {"manual journal debit", "manual journal credit"}) {
+        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << false;
+        QTest::addRow("%s: blank", form)
+            << form << "" << "Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır." << "" << false;
+    }
     QTest::newRow("performance score: two commas") << "performance score" << "8,7,5" << refusal << "" << true;
 }
 

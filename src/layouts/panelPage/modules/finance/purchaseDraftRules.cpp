@@ -100,7 +100,8 @@ std::optional<AccountingWarning> purchaseDraftProblem(const PurchaseDraftInput &
     const std::optional<double> rate = typedFigure(input.currencyRate);
     if (!rate || *rate <= 0) {
         return AccountingWarning{QStringLiteral("Kur Geçersiz"),
-                                 QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+                                 panelTypedNumberMessage(input.currencyRate,
+                                                         QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))};
     }
     if (input.lines.empty())
         return AccountingWarning{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")};
