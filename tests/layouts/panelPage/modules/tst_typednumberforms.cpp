@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
+#include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
@@ -52,7 +53,8 @@ struct Fixture : ModuleTestFixture
                              "production.workorder.read", "production.workorder.manage",
                              "procurement.subcontract.read", "procurement.subcontract.manage", "handheld.read",
                              "handheld.manage", "field_service.read", "field_service.manage",
-                             "quality.inspection.read", "quality.inspection.manage"} + kAllAccountRights)
+                             "quality.inspection.read", "quality.inspection.manage", "edoc.invoice.read",
+                             "edoc.invoice.create"} + kAllAccountRights)
     {
         panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
         panel->products.assign(listOf(R"([
@@ -73,7 +75,8 @@ struct Fixture : ModuleTestFixture
                                  "/companies/c1/material-usages", "/companies/c1/subcontracts/s1/receive",
                                  "/companies/c1/handheld/sessions/h1/scans", "/companies/c1/field-service/jobs/j1/parts",
                                  "/companies/c1/accounts/a1/collections", "/companies/c1/accounts/a1/payments",
-                                 "/companies/c1/work-orders", "/companies/c1/quality-inspections/q1/complete"})
+                                 "/companies/c1/work-orders", "/companies/c1/quality-inspections/q1/complete",
+                                 "/companies/c1/invoices"})
             server.on("POST", apiRoute(QString::fromLatin1(path)), envelopeOk(Json{{"id", "r1"}}));
         server.on("GET", apiRoute(QStringLiteral("/companies/c1/handheld/sessions/h1")),
                   envelopeOk(Json::parse(R"({"id":"h1","code":"SAY-1","status":"OPEN","operationType":"COUNT",
@@ -92,6 +95,20 @@ Outcome saveAndSee(Fixture &f, QPushButton *save, PanelTextField *typed, const Q
 }
 
 using Drive = std::function<Outcome(Fixture &, const QString &)>;
+
+// An invoice line of Masa (its VAT 18 from the card) at 10, one field typed as the test gives it.
+Drive invoiceLine(PanelTextField *(InvoiceLineEditor::*field)() const, const char *pointer)
+{
+    return [field, pointer](Fixture &f, const QString &typed) {
+        auto *dialog = f.openDialog<InvoiceCreateDialog>();
+        InvoiceLineEditor *line = dialog->lineEditor(0);
+        pick(line->productCombo(), QStringLiteral("p1"));
+        type(line->quantityField(), QStringLiteral("1"));
+        type(line->unitPriceField(), QStringLiteral("10"));
+        type((line->*field)(), typed);
+        return saveAndSee(f, dialog->saveButton(), (line->*field)(), QStringLiteral("/companies/c1/invoices"), pointer);
+    };
+}
 
 // The point-of-sale line: Masa at 100, its VAT (18) from the product card.
 PosSaleDialog *posSale(Fixture &f)
@@ -358,6 +375,10 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
          }},
+        {"invoice line quantity", invoiceLine(&InvoiceLineEditor::quantityField, "/lines/0/quantity")},
+        {"invoice line price", invoiceLine(&InvoiceLineEditor::unitPriceField, "/lines/0/unitPrice")},
+        {"invoice line discount", invoiceLine(&InvoiceLineEditor::discountField, "/lines/0/discountRate")},
+        {"invoice line VAT rate", invoiceLine(&InvoiceLineEditor::vatField, "/lines/0/vatRate")},
     };
     return drives;
 }
@@ -512,6 +533,26 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
         QTest::addRow("%s: written the English way", form) << form << "1,234.5" << refusal << "" << false;
     }
+
+    const QString invoiceLine =
+        QStringLiteral("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, birim fiyat geçerli olmalıdır.");
+    for (const char *form : {"invoice line quantity", "invoice line price"}) {
+        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
+        QTest::addRow("%s: blank", form) << form << "" << invoiceLine << "" << true;
+    }
+    // A blank discount is no discount; a blank VAT rate is refused, never 0.
+    const QString invoiceRates = QStringLiteral("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
+    QTest::newRow("invoice line discount: 12,5") << "invoice line discount" << "12,5" << "" << "12.5" << false;
+    QTest::newRow("invoice line discount: 1.500 is above 100")
+        << "invoice line discount" << "1.500" << invoiceRates << "" << true;
+    QTest::newRow("invoice line discount: blank is none") << "invoice line discount" << "" << "" << "0" << false;
+    QTest::newRow("invoice line VAT rate: 8") << "invoice line VAT rate" << "8" << "" << "8" << false;
+    QTest::newRow("invoice line VAT rate: 1.500 is no rate")
+        << "invoice line VAT rate" << "1.500" << invoiceRates << "" << true;
+    QTest::newRow("invoice line VAT rate: blank is never 0")
+        << "invoice line VAT rate" << "" << invoiceRates << "" << true;
 
     QTest::newRow("subcontract receipt quantity: 1.500")
         << "subcontract receipt quantity" << "1.500" << "Kabul miktarı: 1500" << "1500" << false;
