@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
+#include "layouts/panelPage/modules/sales/despatchEditDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
@@ -54,7 +55,7 @@ struct Fixture : ModuleTestFixture
                              "procurement.subcontract.read", "procurement.subcontract.manage", "handheld.read",
                              "handheld.manage", "field_service.read", "field_service.manage",
                              "quality.inspection.read", "quality.inspection.manage", "edoc.invoice.read",
-                             "edoc.invoice.create"} + kAllAccountRights)
+                             "edoc.invoice.create", "edoc.despatch.read", "edoc.despatch.manage"} + kAllAccountRights)
     {
         panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
         panel->products.assign(listOf(R"([
@@ -76,7 +77,7 @@ struct Fixture : ModuleTestFixture
                                  "/companies/c1/handheld/sessions/h1/scans", "/companies/c1/field-service/jobs/j1/parts",
                                  "/companies/c1/accounts/a1/collections", "/companies/c1/accounts/a1/payments",
                                  "/companies/c1/work-orders", "/companies/c1/quality-inspections/q1/complete",
-                                 "/companies/c1/invoices"})
+                                 "/companies/c1/invoices", "/companies/c1/despatches"})
             server.on("POST", apiRoute(QString::fromLatin1(path)), envelopeOk(Json{{"id", "r1"}}));
         server.on("GET", apiRoute(QStringLiteral("/companies/c1/handheld/sessions/h1")),
                   envelopeOk(Json::parse(R"({"id":"h1","code":"SAY-1","status":"OPEN","operationType":"COUNT",
@@ -375,6 +376,25 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
          }},
+        {"despatch line quantity",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
+             pick(dialog->accountCombo(), QStringLiteral("a1"));
+             pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+             type(dialog->lineEditor(0)->quantityField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->quantityField(),
+                               QStringLiteral("/companies/c1/despatches"), "/lines/0/quantity");
+         }},
+        {"despatch currency rate",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
+             pick(dialog->accountCombo(), QStringLiteral("a1"));
+             pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+             type(dialog->currencyField(), QStringLiteral("USD"));
+             type(dialog->rateField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/despatches"),
+                               "/currencyRate");
+         }},
         {"invoice line quantity", invoiceLine(&InvoiceLineEditor::quantityField, "/lines/0/quantity")},
         {"invoice line price", invoiceLine(&InvoiceLineEditor::unitPriceField, "/lines/0/unitPrice")},
         {"invoice line discount", invoiceLine(&InvoiceLineEditor::discountField, "/lines/0/discountRate")},
@@ -553,6 +573,22 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "invoice line VAT rate" << "1.500" << invoiceRates << "" << true;
     QTest::newRow("invoice line VAT rate: blank is never 0")
         << "invoice line VAT rate" << "" << invoiceRates << "" << true;
+
+    QTest::newRow("despatch line quantity: 1.500") << "despatch line quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("despatch line quantity: 1.234,50")
+        << "despatch line quantity" << "1.234,50" << "" << "1234.5" << false;
+    QTest::newRow("despatch line quantity: written the English way")
+        << "despatch line quantity" << "12,345.6" << refusal << "" << true;
+    QTest::newRow("despatch line quantity: blank")
+        << "despatch line quantity" << "" << "Her satırda ürün adı, birim ve sıfırdan büyük miktar bulunmalıdır." << ""
+        << true;
+    QTest::newRow("despatch currency rate: 32,75") << "despatch currency rate" << "32,75" << "" << "32.75" << false;
+    QTest::newRow("despatch currency rate: 1.500") << "despatch currency rate" << "1.500" << "" << "1500" << false;
+    QTest::newRow("despatch currency rate: written the English way")
+        << "despatch currency rate" << "1,234.5" << refusal << "" << true;
+    // A blank rate stands for 1, as on the other e-documents.
+    QTest::newRow("despatch currency rate: blank is 1")
+        << "despatch currency rate" << "" << "E-İrsaliye taslağı oluşturuldu." << "1" << false;
 
     QTest::newRow("subcontract receipt quantity: 1.500")
         << "subcontract receipt quantity" << "1.500" << "Kabul miktarı: 1500" << "1500" << false;
