@@ -376,6 +376,27 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
          }},
+        {"quote currency rate",
+         [](Fixture &f, const QString &typed) {
+             QuoteCreateDialog *dialog = quote(f);
+             type(dialog->currencyField(), QStringLiteral("USD"));
+             type(dialog->rateField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/quotes"),
+                               "/currencyRate");
+         }},
+        {"POS payment amount",
+         [](Fixture &f, const QString &typed) {
+             // 1.250 at 20 % comes to 1500, paid in two: the typed part and 500. (A single payment
+             // row always holds the whole sale.)
+             PosSaleDialog *dialog = posSale(f);
+             type(dialog->lineEditor(0)->unitPriceField(), QStringLiteral("1.250"));
+             type(dialog->lineEditor(0)->vatField(), QStringLiteral("20"));
+             dialog->addPaymentButton()->click();
+             type(dialog->paymentRow(1)->amountField(), QStringLiteral("500"));
+             type(dialog->paymentRow(0)->amountField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->paymentRow(0)->amountField(),
+                               QStringLiteral("/companies/c1/pos/sales"), "/payments/0/amount");
+         }},
         {"despatch line quantity",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
@@ -573,6 +594,21 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "invoice line VAT rate" << "1.500" << invoiceRates << "" << true;
     QTest::newRow("invoice line VAT rate: blank is never 0")
         << "invoice line VAT rate" << "" << invoiceRates << "" << true;
+
+    QTest::newRow("quote currency rate: 32,75") << "quote currency rate" << "32,75" << "" << "32.75" << false;
+    QTest::newRow("quote currency rate: 1.500") << "quote currency rate" << "1.500" << "" << "1500" << false;
+    QTest::newRow("quote currency rate: written the English way")
+        << "quote currency rate" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("quote currency rate: blank is 1")
+        << "quote currency rate" << "" << "Belge taslak olarak kaydedildi." << "1" << false;
+    QTest::newRow("POS payment amount: 1.000")
+        << "POS payment amount" << "1.000" << "Tahsilat: ₺1.500,00" << "1000" << false;
+    QTest::newRow("POS payment amount: 1.000,00")
+        << "POS payment amount" << "1.000,00" << "Tahsilat: ₺1.500,00" << "1000" << false;
+    QTest::newRow("POS payment amount: written the English way")
+        << "POS payment amount" << "1,000.00" << refusal << "" << true;
+    QTest::newRow("POS payment amount: blank")
+        << "POS payment amount" << "" << "En az bir geçerli ödeme satırı ekleyin." << "" << true;
 
     QTest::newRow("despatch line quantity: 1.500") << "despatch line quantity" << "1.500" << "" << "1500" << false;
     QTest::newRow("despatch line quantity: 1.234,50")
