@@ -57,7 +57,8 @@ struct Fixture : ModuleTestFixture
                              "quality.inspection.read", "quality.inspection.manage", "edoc.invoice.read",
                              "edoc.invoice.create", "edoc.despatch.read", "edoc.despatch.manage"} + kAllAccountRights)
     {
-        panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
+        panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"},
+                                          {"id":"s1","accountName":"Demir Metal","accountType":"SUPPLIER"}])"));
         panel->products.assign(listOf(R"([
           {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":18},
           {"id":"p2","productCode":"VD-1","productName":"Vida","productType":"STOCK","unitCode":"C62","salesVatRate":20}])"));
@@ -77,7 +78,7 @@ struct Fixture : ModuleTestFixture
                                  "/companies/c1/handheld/sessions/h1/scans", "/companies/c1/field-service/jobs/j1/parts",
                                  "/companies/c1/accounts/a1/collections", "/companies/c1/accounts/a1/payments",
                                  "/companies/c1/work-orders", "/companies/c1/quality-inspections/q1/complete",
-                                 "/companies/c1/invoices", "/companies/c1/despatches"})
+                                 "/companies/c1/invoices", "/companies/c1/despatches", "/companies/c1/subcontracts"})
             server.on("POST", apiRoute(QString::fromLatin1(path)), envelopeOk(Json{{"id", "r1"}}));
         server.on("GET", apiRoute(QStringLiteral("/companies/c1/handheld/sessions/h1")),
                   envelopeOk(Json::parse(R"({"id":"h1","code":"SAY-1","status":"OPEN","operationType":"COUNT",
@@ -96,6 +97,27 @@ Outcome saveAndSee(Fixture &f, QPushButton *save, PanelTextField *typed, const Q
 }
 
 using Drive = std::function<Outcome(Fixture &, const QString &)>;
+
+// A subcontract sending Vida from the main warehouse for Masa back into the branch, 2 out and 4
+// expected, before the test types one figure.
+Drive subcontractCreate(PanelTextField *(SubcontractCreateDialog::*field)() const, const char *pointer)
+{
+    return [field, pointer](Fixture &f, const QString &typed) {
+        auto *dialog = f.openDialog<SubcontractCreateDialog>();
+        type(dialog->codeField(), QStringLiteral("FS-13"));
+        type(dialog->titleField(), QStringLiteral("Kaynak"));
+        pick(dialog->supplierCombo(), QStringLiteral("s1"));
+        pick(dialog->sourceCombo(), QStringLiteral("w1"));
+        pick(dialog->targetCombo(), QStringLiteral("w2"));
+        pick(dialog->materialCombo(), QStringLiteral("p2"));
+        pick(dialog->outputCombo(), QStringLiteral("p1"));
+        type(dialog->materialQuantityField(), QStringLiteral("2"));
+        type(dialog->expectedField(), QStringLiteral("4"));
+        type((dialog->*field)(), typed);
+        return saveAndSee(f, dialog->saveButton(), (dialog->*field)(), QStringLiteral("/companies/c1/subcontracts"),
+                          pointer);
+    };
+}
 
 // An invoice line of Masa (its VAT 18 from the card) at 10, one field typed as the test gives it.
 Drive invoiceLine(PanelTextField *(InvoiceLineEditor::*field)() const, const char *pointer)
@@ -397,6 +419,12 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->paymentRow(0)->amountField(),
                                QStringLiteral("/companies/c1/pos/sales"), "/payments/0/amount");
          }},
+        {"subcontract material quantity",
+         subcontractCreate(&SubcontractCreateDialog::materialQuantityField, "/materials/0/quantitySent")},
+        {"subcontract expected quantity",
+         subcontractCreate(&SubcontractCreateDialog::expectedField, "/outputs/0/quantityExpected")},
+        {"subcontract service amount", subcontractCreate(&SubcontractCreateDialog::amountField, "/serviceAmount")},
+        {"subcontract VAT rate", subcontractCreate(&SubcontractCreateDialog::vatField, "/vatRate")},
         {"despatch line quantity",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
@@ -609,6 +637,28 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "POS payment amount" << "1,000.00" << refusal << "" << true;
     QTest::newRow("POS payment amount: blank")
         << "POS payment amount" << "" << "En az bir geçerli ödeme satırı ekleyin." << "" << true;
+
+    const QString subcontractAmounts = QStringLiteral("Hizmet tutarı ve KDV oranı sayı olmalıdır.");
+    for (const char *form : {"subcontract material quantity", "subcontract expected quantity",
+                             "subcontract service amount"}) {
+        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+    }
+    for (const char *form : {"subcontract material quantity", "subcontract expected quantity"}) {
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
+        QTest::addRow("%s: blank", form)
+            << form << "" << "Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur." << "" << true;
+    }
+    QTest::newRow("subcontract service amount: written the English way")
+        << "subcontract service amount" << "12,345.6" << subcontractAmounts << "" << true;
+    QTest::newRow("subcontract service amount: blank is none")
+        << "subcontract service amount" << "" << "Fason üretim taslağı kaydedildi." << "0" << false;
+    // The rate field shows 20 when the form opens; emptied, it stands for that 20, never 0.
+    QTest::newRow("subcontract VAT rate: 8") << "subcontract VAT rate" << "8" << "" << "8" << false;
+    QTest::newRow("subcontract VAT rate: written the English way")
+        << "subcontract VAT rate" << "1,5.0" << subcontractAmounts << "" << true;
+    QTest::newRow("subcontract VAT rate: blank is the shown 20")
+        << "subcontract VAT rate" << "" << "Fason üretim taslağı kaydedildi." << "20" << false;
 
     QTest::newRow("despatch line quantity: 1.500") << "despatch line quantity" << "1.500" << "" << "1500" << false;
     QTest::newRow("despatch line quantity: 1.234,50")
