@@ -132,6 +132,17 @@ const std::map<QString, Drive> &forms()
              return typedFormSave(f, dialog->saveButton(), dialog->amountField(),
                                   QStringLiteral("/companies/c1/cheque-bills"), "/amount");
          }},
+        {"cheque rate",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<ChequeBillEditDialog>(std::optional<Json>());
+             dialog->chooseAccount(QStringLiteral("a1"));
+             typedFormType(dialog->serialField(), QStringLiteral("TR-9"));
+             typedFormType(dialog->amountField(), QStringLiteral("100"));
+             typedFormType(dialog->currencyField(), QStringLiteral("USD"));
+             typedFormType(dialog->rateField(), typed);
+             return typedFormSave(f, dialog->saveButton(), dialog->rateField(),
+                                  QStringLiteral("/companies/c1/cheque-bills"), "/currencyRate");
+         }},
         {"staff advance amount",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<HrFinanceCreateDialog>(HrFinanceKind::Advance);
@@ -197,6 +208,9 @@ void TestTypedNumberMoneyForms::formReadsTheTypedNumber_data()
     QTest::newRow("bank match rate: 32,75") << "bank match rate" << "32,75" << "" << "32.75" << false;
     QTest::newRow("bank match rate: written the English way")
         << "bank match rate" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("cheque rate: 32,75") << "cheque rate" << "32,75" << "" << "32.75" << false;
+    QTest::newRow("cheque rate: 1.500") << "cheque rate" << "1.500" << "" << "1500" << false;
+    QTest::newRow("cheque rate: written the English way") << "cheque rate" << "1,234.5" << refusal << "" << true;
     QTest::newRow("performance score: 87,5") << "performance score" << "87,5" << "" << "87.5" << false;
     QTest::newRow("performance score: 1.500 is above 100")
         << "performance score" << "1.500" << "0–100 arasında performans puanı" << "" << true;
