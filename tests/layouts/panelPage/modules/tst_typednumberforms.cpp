@@ -2,18 +2,28 @@
 // server: "1.500" typed the Turkish way is fifteen hundred wherever it goes (never 1.5), and what
 // a posting asks first shows the figure as it is sent; a blank is refused with its field focused,
 // or stands for the form's visible default, and a blank VAT rate is never sent as 0.
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/finance/accountTestData.h"
+#include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
+#include "layouts/panelPage/modules/sales/despatchEditDialog.h"
+#include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
 #include "layouts/panelPage/modules/sales/posSaleDialog.h"
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
+#include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
+#include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 #include "layouts/panelPage/modules/stock/materialUsageModule.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
+#include "layouts/panelPage/modules/stock/qualityDialogs.h"
 #include "layouts/panelPage/modules/stock/stockMovementDialog.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
+#include "layouts/panelPage/modules/stock/workOrderCreateDialog.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>
@@ -30,41 +40,28 @@ using namespace korvane::test;
 
 namespace {
 
-std::vector<Json> listOf(const char *text)
-{
-    const Json array = Json::parse(text);
-    return std::vector<Json>(array.begin(), array.end());
-}
-
-void pick(QComboBox *combo, const QString &value)
-{
-    const int index = combo->findData(value);
-    QVERIFY2(index >= 0, qPrintable(value));
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-}
-
-// Key by key, through the field's filters, as the user types it.
-void type(PanelTextField *field, const QString &text)
-{
-    field->lineEdit()->selectAll();
-    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClicks(field->lineEdit(), text);
-}
+std::vector<Json> listOf(const char *text) { return typedFormRows(text); }
+void pick(QComboBox *combo, const QString &value) { typedFormPick(combo, value); }
+void type(PanelTextField *field, const QString &text) { typedFormType(field, text); }
 
 struct Fixture : ModuleTestFixture
 {
     Fixture()
-        : ModuleTestFixture({"pos.read", "pos.manage", "inventory.stock.read", "inventory.stock.manage",
+        : ModuleTestFixture(QStringList{"pos.read", "pos.manage", "inventory.stock.read", "inventory.stock.manage",
                              "inventory.transfer.manage", "inventory.product.read", "crm.account.read",
                              "sales.quote.read", "sales.quote.manage", "b2b.read", "b2b.manage", "marketplace.read",
                              "marketplace.manage", "production.usage.read", "production.usage.manage",
                              "production.workorder.read", "production.workorder.manage",
-                             "procurement.subcontract.read", "procurement.subcontract.manage"})
+                             "procurement.subcontract.read", "procurement.subcontract.manage", "handheld.read",
+                             "handheld.manage", "field_service.read", "field_service.manage",
+                             "quality.inspection.read", "quality.inspection.manage", "edoc.invoice.read",
+                             "edoc.invoice.create", "edoc.despatch.read", "edoc.despatch.manage"} + kAllAccountRights)
     {
-        panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"}])"));
+        panel->accounts.assign(listOf(R"([{"id":"a1","accountName":"Ada Ltd","accountType":"CUSTOMER"},
+                                          {"id":"s1","accountName":"Demir Metal","accountType":"SUPPLIER"}])"));
         panel->products.assign(listOf(R"([
-          {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":18}])"));
+          {"id":"p1","productCode":"MS-1","productName":"Masa","productType":"STOCK","unitCode":"C62","salesVatRate":18},
+          {"id":"p2","productCode":"VD-1","productName":"Vida","productType":"STOCK","unitCode":"C62","salesVatRate":20}])"));
         panel->warehouses.assign(listOf(R"([{"id":"w1","code":"ANA","name":"Ana Depo"},
                                             {"id":"w2","code":"SUBE","name":"Şube Depo"}])"));
         panel->posTerminals.assign(listOf(R"([{"id":"t1","code":"KASA-01","name":"Merkez","warehouse":{"id":"w1"}}])"));
@@ -77,47 +74,64 @@ struct Fixture : ModuleTestFixture
                                  "/companies/c1/b2b/customers", "/companies/c1/b2b/orders",
                                  "/companies/c1/marketplace/orders/import", "/companies/c1/stock/transfers",
                                  "/companies/c1/stock/movements", "/companies/c1/work-orders/wo1/post-production",
-                                 "/companies/c1/material-usages", "/companies/c1/subcontracts/s1/receive"})
+                                 "/companies/c1/material-usages", "/companies/c1/subcontracts/s1/receive",
+                                 "/companies/c1/handheld/sessions/h1/scans", "/companies/c1/field-service/jobs/j1/parts",
+                                 "/companies/c1/accounts/a1/collections", "/companies/c1/accounts/a1/payments",
+                                 "/companies/c1/work-orders", "/companies/c1/quality-inspections/q1/complete",
+                                 "/companies/c1/invoices", "/companies/c1/despatches", "/companies/c1/subcontracts"})
             server.on("POST", apiRoute(QString::fromLatin1(path)), envelopeOk(Json{{"id", "r1"}}));
+        server.on("GET", apiRoute(QStringLiteral("/companies/c1/handheld/sessions/h1")),
+                  envelopeOk(Json::parse(R"({"id":"h1","code":"SAY-1","status":"OPEN","operationType":"COUNT",
+                                             "scans":[],"postings":[]})")));
         confirmer.answers = {true, true};
     }
-    ~Fixture() { QTest::qWait(100); }
+    // A change answered while the form closes still stores its reload: it ends first.
+    ~Fixture() { waitForClientIdle(*api); }
 };
 
-// What the user saw (the question before the posting, else the first notice) and the figure the
-// server got at `route` and `pointer` ("" when nothing was sent there).
-struct Outcome
-{
-    QString shown;
-    QString sent;
-    bool focused = false; // the typed field holds the focus
-};
+using Outcome = TypedFormOutcome;
 
 Outcome saveAndSee(Fixture &f, QPushButton *save, PanelTextField *typed, const QString &route, const char *pointer)
 {
-    save->click();
-    waitUntil([&] { return !f.notifier.notices.isEmpty(); });
-    Outcome outcome;
-    outcome.shown = f.confirmer.asked.isEmpty() ? f.notifier.notices.front().message : f.confirmer.asked.front().message;
-    const QStringList bodies = f.bodiesTo(route);
-    if (!bodies.isEmpty())
-        // As a number: 1500 and 1500.0 are the same figure.
-        outcome.sent = QString::number(
-            Json::parse(bodies.front().toStdString()).at(Json::json_pointer(pointer)).get<double>(), 'g', 17);
-    // The form gives the focus once its notice is out.
-    outcome.focused = waitUntil(
-        [&] {
-            for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-                if (w == typed)
-                    return true;
-            }
-            return false;
-        },
-        2000);
-    return outcome;
+    return typedFormSave(f, save, typed, route, pointer);
 }
 
 using Drive = std::function<Outcome(Fixture &, const QString &)>;
+
+// A subcontract sending Vida from the main warehouse for Masa back into the branch, 2 out and 4
+// expected, before the test types one figure.
+Drive subcontractCreate(PanelTextField *(SubcontractCreateDialog::*field)() const, const char *pointer)
+{
+    return [field, pointer](Fixture &f, const QString &typed) {
+        auto *dialog = f.openDialog<SubcontractCreateDialog>();
+        type(dialog->codeField(), QStringLiteral("FS-13"));
+        type(dialog->titleField(), QStringLiteral("Kaynak"));
+        pick(dialog->supplierCombo(), QStringLiteral("s1"));
+        pick(dialog->sourceCombo(), QStringLiteral("w1"));
+        pick(dialog->targetCombo(), QStringLiteral("w2"));
+        pick(dialog->materialCombo(), QStringLiteral("p2"));
+        pick(dialog->outputCombo(), QStringLiteral("p1"));
+        type(dialog->materialQuantityField(), QStringLiteral("2"));
+        type(dialog->expectedField(), QStringLiteral("4"));
+        type((dialog->*field)(), typed);
+        return saveAndSee(f, dialog->saveButton(), (dialog->*field)(), QStringLiteral("/companies/c1/subcontracts"),
+                          pointer);
+    };
+}
+
+// An invoice line of Masa (its VAT 18 from the card) at 10, one field typed as the test gives it.
+Drive invoiceLine(PanelTextField *(InvoiceLineEditor::*field)() const, const char *pointer)
+{
+    return [field, pointer](Fixture &f, const QString &typed) {
+        auto *dialog = f.openDialog<InvoiceCreateDialog>();
+        InvoiceLineEditor *line = dialog->lineEditor(0);
+        pick(line->productCombo(), QStringLiteral("p1"));
+        type(line->quantityField(), QStringLiteral("1"));
+        type(line->unitPriceField(), QStringLiteral("10"));
+        type((line->*field)(), typed);
+        return saveAndSee(f, dialog->saveButton(), (line->*field)(), QStringLiteral("/companies/c1/invoices"), pointer);
+    };
+}
 
 // The point-of-sale line: Masa at 100, its VAT (18) from the product card.
 PosSaleDialog *posSale(Fixture &f)
@@ -147,6 +161,48 @@ MarketplaceImportOrderDialog *marketplaceImport(Fixture &f)
     type(dialog->externalIdField(), QStringLiteral("MP-1"));
     type(dialog->lineEditor(0)->nameField(), QStringLiteral("Masa"));
     return dialog;
+}
+
+ProductionPostingDialog *productionPosting(Fixture &f)
+{
+    const Json order = Json::parse(R"({"id":"wo1","code":"WO-1","status":"IN_PROGRESS","plannedQuantity":10,
+      "completedQuantity":4,"warehouse":{"id":"w1"},"outputProduct":{"id":"p1","name":"Masa"},"materials":[]})");
+    return f.openDialog<ProductionPostingDialog>(order);
+}
+
+MaterialUsageCreateDialog *materialUsage(Fixture &f)
+{
+    auto *dialog = f.openDialog<MaterialUsageCreateDialog>();
+    pick(dialog->warehouseCombo(), QStringLiteral("w1"));
+    pick(dialog->productCombo(), QStringLiteral("p1"));
+    return dialog;
+}
+
+// A work order for Masa in the main warehouse, planned as the test types it.
+WorkOrderCreateDialog *workOrder(Fixture &f)
+{
+    auto *dialog = f.openDialog<WorkOrderCreateDialog>();
+    type(dialog->codeField(), QStringLiteral("WO-9"));
+    type(dialog->titleField(), QStringLiteral("Masa"));
+    pick(dialog->productCombo(), QStringLiteral("p1"));
+    pick(dialog->warehouseCombo(), QStringLiteral("w1"));
+    return dialog;
+}
+
+// A collection or a payment of Ada Ltd, in lira unless a currency is given.
+AccountCashMovementDialog *cashMovement(Fixture &f, bool collection)
+{
+    return f.openDialog<AccountCashMovementDialog>(accountRow("a1", "Ada Ltd", "CR-1", 0), collection);
+}
+
+Outcome cashAmount(Fixture &f, const QString &typed, bool collection)
+{
+    AccountCashMovementDialog *dialog = cashMovement(f, collection);
+    type(dialog->amountField(), typed);
+    return saveAndSee(f, dialog->saveButton(), dialog->amountField(),
+                      collection ? QStringLiteral("/companies/c1/accounts/a1/collections")
+                                 : QStringLiteral("/companies/c1/accounts/a1/payments"),
+                      "/amount");
 }
 
 const std::map<QString, Drive> &forms()
@@ -222,21 +278,87 @@ const std::map<QString, Drive> &forms()
          }},
         {"production posting output",
          [](Fixture &f, const QString &typed) {
-             const Json order = Json::parse(R"({"id":"wo1","code":"WO-1","status":"IN_PROGRESS","plannedQuantity":10,
-               "completedQuantity":4,"warehouse":{"id":"w1"},"outputProduct":{"id":"p1","name":"Masa"},"materials":[]})");
-             auto *dialog = f.openDialog<ProductionPostingDialog>(order);
+             ProductionPostingDialog *dialog = productionPosting(f);
              type(dialog->outputField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->outputField(),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputQuantity");
          }},
+        {"production posting unit cost",
+         [](Fixture &f, const QString &typed) {
+             ProductionPostingDialog *dialog = productionPosting(f);
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputUnitCost");
+         }},
         {"material usage quantity",
          [](Fixture &f, const QString &typed) {
-             auto *dialog = f.openDialog<MaterialUsageCreateDialog>();
-             pick(dialog->warehouseCombo(), QStringLiteral("w1"));
-             pick(dialog->productCombo(), QStringLiteral("p1"));
+             MaterialUsageCreateDialog *dialog = materialUsage(f);
              type(dialog->quantityField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
                                QStringLiteral("/companies/c1/material-usages"), "/quantity");
+         }},
+        {"material usage unit cost",
+         [](Fixture &f, const QString &typed) {
+             MaterialUsageCreateDialog *dialog = materialUsage(f);
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/material-usages"), "/unitCost");
+         }},
+        {"work order planned quantity",
+         [](Fixture &f, const QString &typed) {
+             WorkOrderCreateDialog *dialog = workOrder(f);
+             type(dialog->quantityField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
+                               QStringLiteral("/companies/c1/work-orders"), "/plannedQuantity");
+         }},
+        {"work order material quantity",
+         [](Fixture &f, const QString &typed) {
+             WorkOrderCreateDialog *dialog = workOrder(f);
+             dialog->addMaterial();
+             pick(dialog->materialCombo(0), QStringLiteral("p2"));
+             type(dialog->materialQuantity(0), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->materialQuantity(0),
+                               QStringLiteral("/companies/c1/work-orders"), "/materials/0/requiredQuantity");
+         }},
+        {"quality accepted quantity",
+         [](Fixture &f, const QString &typed) {
+             const Json inspection = Json::parse(R"({"id":"q1","status":"IN_PROGRESS","inspectionType":"FINAL",
+               "sampleQuantity":5000,"checks":[]})");
+             auto *dialog = f.openDialog<QualityCompleteDialog>(inspection);
+             type(dialog->acceptedField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->acceptedField(),
+                               QStringLiteral("/companies/c1/quality-inspections/q1/complete"), "/acceptedQuantity");
+         }},
+        {"handheld scan quantity",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = new HandheldSessionDialog(*f.panel, QStringLiteral("h1"), true, &f.host);
+             dialog->open();
+             waitUntil([&] { return dialog->barcodeField() && dialog->barcodeField()->isVisible(); });
+             dialog->barcodeField()->setText(QStringLiteral("8690001000011"));
+             type(dialog->quantityField(), typed);
+             return saveAndSee(f, dialog->addButton(), dialog->quantityField(),
+                               QStringLiteral("/companies/c1/handheld/sessions/h1/scans"), "/quantity");
+         }},
+        {"field-service part quantity",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<FieldServicePartDialog>(QStringLiteral("j1"),
+                                                                 Json::parse(R"({"defaultWarehouseId":"w1"})"));
+             pick(dialog->productCombo(), QStringLiteral("p1"));
+             waitUntil([&] { return dialog->checkState() == PartCheckState::Known; });
+             type(dialog->quantityField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
+                               QStringLiteral("/companies/c1/field-service/jobs/j1/parts"), "/quantity");
+         }},
+        {"account collection amount", [](Fixture &f, const QString &typed) { return cashAmount(f, typed, true); }},
+        {"account payment amount", [](Fixture &f, const QString &typed) { return cashAmount(f, typed, false); }},
+        {"account collection rate",
+         [](Fixture &f, const QString &typed) {
+             AccountCashMovementDialog *dialog = cashMovement(f, true);
+             type(dialog->amountField(), QStringLiteral("10"));
+             type(dialog->currencyField(), QStringLiteral("USD"));
+             type(dialog->rateField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rateField(),
+                               QStringLiteral("/companies/c1/accounts/a1/collections"), "/currencyRate");
          }},
         {"subcontract receipt quantity",
          [](Fixture &f, const QString &typed) {
@@ -247,6 +369,85 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->quantityField(0),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/quantity");
          }},
+        {"stock transfer unit cost",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = new StockTransferDialog(*f.panel, &f.host);
+             dialog->open();
+             waitUntil([&] { return !dialog->balancesLoading() && !f.panel->stockBalances.get().empty(); });
+             type(dialog->quantityField(), QStringLiteral("2"));
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/stock/transfers"), "/unitCost");
+         }},
+        {"stock movement unit cost",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = new StockMovementDialog(*f.panel, StockMovementPresets{}, &f.host, true);
+             dialog->open();
+             type(dialog->quantityField(), QStringLiteral("2"));
+             type(dialog->unitCostField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+                               QStringLiteral("/companies/c1/stock/movements"), "/unitCost");
+         }},
+        {"subcontract receipt unit cost",
+         [](Fixture &f, const QString &typed) {
+             const Json record = Json::parse(R"({"id":"s1","status":"IN_PROGRESS",
+               "outputs":[{"productId":"p1","productName":"Masa","quantityExpected":2000,"quantityReceived":0}]})");
+             auto *dialog = f.openDialog<SubcontractReceiveDialog>(record);
+             type(dialog->quantityField(0), QStringLiteral("2"));
+             type(dialog->unitCostField(0), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
+                               QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
+         }},
+        {"quote currency rate",
+         [](Fixture &f, const QString &typed) {
+             QuoteCreateDialog *dialog = quote(f);
+             type(dialog->currencyField(), QStringLiteral("USD"));
+             type(dialog->rateField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/quotes"),
+                               "/currencyRate");
+         }},
+        {"POS payment amount",
+         [](Fixture &f, const QString &typed) {
+             // 1.250 at 20 % comes to 1500, paid in two: the typed part and 500. (A single payment
+             // row always holds the whole sale.)
+             PosSaleDialog *dialog = posSale(f);
+             type(dialog->lineEditor(0)->unitPriceField(), QStringLiteral("1.250"));
+             type(dialog->lineEditor(0)->vatField(), QStringLiteral("20"));
+             dialog->addPaymentButton()->click();
+             type(dialog->paymentRow(1)->amountField(), QStringLiteral("500"));
+             type(dialog->paymentRow(0)->amountField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->paymentRow(0)->amountField(),
+                               QStringLiteral("/companies/c1/pos/sales"), "/payments/0/amount");
+         }},
+        {"subcontract material quantity",
+         subcontractCreate(&SubcontractCreateDialog::materialQuantityField, "/materials/0/quantitySent")},
+        {"subcontract expected quantity",
+         subcontractCreate(&SubcontractCreateDialog::expectedField, "/outputs/0/quantityExpected")},
+        {"subcontract service amount", subcontractCreate(&SubcontractCreateDialog::amountField, "/serviceAmount")},
+        {"subcontract VAT rate", subcontractCreate(&SubcontractCreateDialog::vatField, "/vatRate")},
+        {"despatch line quantity",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
+             pick(dialog->accountCombo(), QStringLiteral("a1"));
+             pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+             type(dialog->lineEditor(0)->quantityField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->quantityField(),
+                               QStringLiteral("/companies/c1/despatches"), "/lines/0/quantity");
+         }},
+        {"despatch currency rate",
+         [](Fixture &f, const QString &typed) {
+             auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
+             pick(dialog->accountCombo(), QStringLiteral("a1"));
+             pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+             type(dialog->currencyField(), QStringLiteral("USD"));
+             type(dialog->rateField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/despatches"),
+                               "/currencyRate");
+         }},
+        {"invoice line quantity", invoiceLine(&InvoiceLineEditor::quantityField, "/lines/0/quantity")},
+        {"invoice line price", invoiceLine(&InvoiceLineEditor::unitPriceField, "/lines/0/unitPrice")},
+        {"invoice line discount", invoiceLine(&InvoiceLineEditor::discountField, "/lines/0/discountRate")},
+        {"invoice line VAT rate", invoiceLine(&InvoiceLineEditor::vatField, "/lines/0/vatRate")},
     };
     return drives;
 }
@@ -265,11 +466,7 @@ private Q_SLOTS:
 
 void TestTypedNumberForms::formReadsTheTypedNumber_data()
 {
-    QTest::addColumn<QString>("form");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown"); // the question or the notice contains it
-    QTest::addColumn<QString>("sent");  // "" when nothing was sent
-    QTest::addColumn<bool>("focused");  // a refusal focuses the field
+    typedFormColumns();
 
     const QString pos = QStringLiteral("Ürün, miktar, fiyat ve KDV bilgilerini kontrol edin.");
     QTest::newRow("POS sale quantity: 1.500")
@@ -314,10 +511,170 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "production posting output" << "" << "En az üretilen mamul veya tüketilen malzeme miktarı girin." << ""
         << true;
 
+    // A cost may be left out; one typed is read the one way or refused, never sent as no cost.
+    const QString refusal = panelTypedNumberRefusal();
+    QTest::newRow("production posting unit cost: 1.234,50")
+        << "production posting unit cost" << "1.234,50" << "Üretilen miktar: 6" << "1234.5" << false;
+    QTest::newRow("production posting unit cost: blank is no cost")
+        << "production posting unit cost" << "" << "Üretilen miktar: 6" << "null" << false;
+    QTest::newRow("production posting unit cost: written the English way")
+        << "production posting unit cost" << "12,345.6" << refusal << "" << true;
+
     QTest::newRow("material usage quantity: 1.500")
         << "material usage quantity" << "1.500" << "Miktar: 1500" << "1500" << false;
     QTest::newRow("material usage quantity: blank")
         << "material usage quantity" << "" << "Depo, ürün ve miktar zorunludur." << "" << true;
+
+    QTest::newRow("material usage quantity: 1.234,50")
+        << "material usage quantity" << "1.234,50" << "Miktar: 1234,5" << "1234.5" << false;
+    QTest::newRow("material usage quantity: written the English way")
+        << "material usage quantity" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("material usage unit cost: 1.500")
+        << "material usage unit cost" << "1.500" << "Miktar: 1" << "1500" << false;
+    QTest::newRow("material usage unit cost: blank is no cost")
+        << "material usage unit cost" << "" << "Miktar: 1" << "null" << false;
+    QTest::newRow("material usage unit cost: two commas") << "material usage unit cost" << "1,2,5" << refusal << ""
+                                                           << true;
+
+    QTest::newRow("work order planned quantity: 1.500")
+        << "work order planned quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("work order planned quantity: 1.234,50")
+        << "work order planned quantity" << "1.234,50" << "" << "1234.5" << false;
+    QTest::newRow("work order planned quantity: written the English way")
+        << "work order planned quantity" << "1,234.5" << refusal << "" << true;
+    // A material row whose quantity does not read is refused, not left out of the order unseen.
+    QTest::newRow("work order material quantity: 1.500")
+        << "work order material quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("work order material quantity: written the English way")
+        << "work order material quantity" << "1,234.5" << refusal << "" << true;
+
+    QTest::newRow("quality accepted quantity: 1.500")
+        << "quality accepted quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("quality accepted quantity: 1.234,50")
+        << "quality accepted quantity" << "1.234,50" << "" << "1234.5" << false;
+    // Never counted as 0 and sent.
+    QTest::newRow("quality accepted quantity: written the English way")
+        << "quality accepted quantity" << "1,234.5" << refusal << "" << true;
+
+    const QString scanned = QStringLiteral("Ürün tarama oturumuna eklendi.");
+    QTest::newRow("handheld scan quantity: 1.500") << "handheld scan quantity" << "1.500" << scanned << "1500" << false;
+    QTest::newRow("handheld scan quantity: 1.234,50")
+        << "handheld scan quantity" << "1.234,50" << scanned << "1234.5" << false;
+    QTest::newRow("handheld scan quantity: written the English way")
+        << "handheld scan quantity" << "1,234.5" << refusal << "" << true;
+
+    const QString used = QStringLiteral("Parça seçilen depodan gerçek stok çıkışı olarak işlendi.");
+    QTest::newRow("field-service part quantity: 1.500")
+        << "field-service part quantity" << "1.500" << used << "1500" << false;
+    QTest::newRow("field-service part quantity: 1.234,50")
+        << "field-service part quantity" << "1.234,50" << used << "1234.5" << false;
+    QTest::newRow("field-service part quantity: written the English way")
+        << "field-service part quantity" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("field-service part quantity: blank")
+        << "field-service part quantity" << "" << "Parça deposu, stok parçası ve 0'dan büyük miktar zorunludur." << ""
+        << true;
+
+    QTest::newRow("account collection amount: 1.500")
+        << "account collection amount" << "1.500" << "₺1.500,00 tutarında tahsilat" << "1500" << false;
+    QTest::newRow("account collection amount: 1.234,50")
+        << "account collection amount" << "1.234,50" << "₺1.234,50 tutarında tahsilat" << "1234.5" << false;
+    QTest::newRow("account collection amount: written the English way")
+        << "account collection amount" << "1,234.50" << refusal << "" << true;
+    QTest::newRow("account collection amount: blank")
+        << "account collection amount" << "" << "İşlem tutarı sıfırdan büyük olmalıdır." << "" << true;
+    QTest::newRow("account payment amount: 1.500")
+        << "account payment amount" << "1.500" << "₺1.500,00 tutarında ödeme" << "1500" << false;
+    QTest::newRow("account payment amount: 1.234,50")
+        << "account payment amount" << "1.234,50" << "₺1.234,50 tutarında ödeme" << "1234.5" << false;
+    QTest::newRow("account payment amount: two commas") << "account payment amount" << "1,234,5" << refusal << ""
+                                                         << true;
+    QTest::newRow("account collection rate: 1.500")
+        << "account collection rate" << "1.500" << "tutarında tahsilat" << "1500" << false;
+    QTest::newRow("account collection rate: 32,5")
+        << "account collection rate" << "32,5" << "tutarında tahsilat" << "32.5" << false;
+    QTest::newRow("account collection rate: written the English way")
+        << "account collection rate" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("account collection rate: blank")
+        << "account collection rate" << "" << "Döviz kuru sıfırdan büyük olmalıdır." << "" << true;
+
+    // The other costs typed beside a quantity: read the one way, or refused and never sent as none.
+    for (const char *form : {"stock transfer unit cost", "stock movement unit cost", "subcontract receipt unit cost"}) {
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: written the English way", form) << form << "1,234.5" << refusal << "" << false;
+    }
+
+    const QString invoiceLine =
+        QStringLiteral("Ürün kartı seçin veya elle ürün adı ve birim girin. Miktar pozitif, birim fiyat geçerli olmalıdır.");
+    for (const char *form : {"invoice line quantity", "invoice line price"}) {
+        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
+        QTest::addRow("%s: blank", form) << form << "" << invoiceLine << "" << true;
+    }
+    // A blank discount is no discount; a blank VAT rate is refused, never 0.
+    const QString invoiceRates = QStringLiteral("İskonto ve KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
+    QTest::newRow("invoice line discount: 12,5") << "invoice line discount" << "12,5" << "" << "12.5" << false;
+    QTest::newRow("invoice line discount: 1.500 is above 100")
+        << "invoice line discount" << "1.500" << invoiceRates << "" << true;
+    QTest::newRow("invoice line discount: blank is none") << "invoice line discount" << "" << "" << "0" << false;
+    QTest::newRow("invoice line VAT rate: 8") << "invoice line VAT rate" << "8" << "" << "8" << false;
+    QTest::newRow("invoice line VAT rate: 1.500 is no rate")
+        << "invoice line VAT rate" << "1.500" << invoiceRates << "" << true;
+    QTest::newRow("invoice line VAT rate: blank is never 0")
+        << "invoice line VAT rate" << "" << invoiceRates << "" << true;
+
+    QTest::newRow("quote currency rate: 32,75") << "quote currency rate" << "32,75" << "" << "32.75" << false;
+    QTest::newRow("quote currency rate: 1.500") << "quote currency rate" << "1.500" << "" << "1500" << false;
+    QTest::newRow("quote currency rate: written the English way")
+        << "quote currency rate" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("quote currency rate: blank is 1")
+        << "quote currency rate" << "" << "Belge taslak olarak kaydedildi." << "1" << false;
+    QTest::newRow("POS payment amount: 1.000")
+        << "POS payment amount" << "1.000" << "Tahsilat: ₺1.500,00" << "1000" << false;
+    QTest::newRow("POS payment amount: 1.000,00")
+        << "POS payment amount" << "1.000,00" << "Tahsilat: ₺1.500,00" << "1000" << false;
+    QTest::newRow("POS payment amount: written the English way")
+        << "POS payment amount" << "1,000.00" << refusal << "" << true;
+    QTest::newRow("POS payment amount: blank")
+        << "POS payment amount" << "" << "En az bir geçerli ödeme satırı ekleyin." << "" << true;
+
+    const QString subcontractAmounts = QStringLiteral("Hizmet tutarı ve KDV oranı sayı olmalıdır.");
+    for (const char *form : {"subcontract material quantity", "subcontract expected quantity",
+                             "subcontract service amount"}) {
+        QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
+        QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
+    }
+    for (const char *form : {"subcontract material quantity", "subcontract expected quantity"}) {
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
+        QTest::addRow("%s: blank", form)
+            << form << "" << "Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur." << "" << true;
+    }
+    QTest::newRow("subcontract service amount: written the English way")
+        << "subcontract service amount" << "12,345.6" << subcontractAmounts << "" << true;
+    QTest::newRow("subcontract service amount: blank is none")
+        << "subcontract service amount" << "" << "Fason üretim taslağı kaydedildi." << "0" << false;
+    // The rate field shows 20 when the form opens; emptied, it stands for that 20, never 0.
+    QTest::newRow("subcontract VAT rate: 8") << "subcontract VAT rate" << "8" << "" << "8" << false;
+    QTest::newRow("subcontract VAT rate: written the English way")
+        << "subcontract VAT rate" << "1,5.0" << subcontractAmounts << "" << true;
+    QTest::newRow("subcontract VAT rate: blank is the shown 20")
+        << "subcontract VAT rate" << "" << "Fason üretim taslağı kaydedildi." << "20" << false;
+
+    QTest::newRow("despatch line quantity: 1.500") << "despatch line quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("despatch line quantity: 1.234,50")
+        << "despatch line quantity" << "1.234,50" << "" << "1234.5" << false;
+    QTest::newRow("despatch line quantity: written the English way")
+        << "despatch line quantity" << "12,345.6" << refusal << "" << true;
+    QTest::newRow("despatch line quantity: blank")
+        << "despatch line quantity" << "" << "Her satırda ürün adı, birim ve sıfırdan büyük miktar bulunmalıdır." << ""
+        << true;
+    QTest::newRow("despatch currency rate: 32,75") << "despatch currency rate" << "32,75" << "" << "32.75" << false;
+    QTest::newRow("despatch currency rate: 1.500") << "despatch currency rate" << "1.500" << "" << "1500" << false;
+    QTest::newRow("despatch currency rate: written the English way")
+        << "despatch currency rate" << "1,234.5" << refusal << "" << true;
+    // A blank rate stands for 1, as on the other e-documents.
+    QTest::newRow("despatch currency rate: blank is 1")
+        << "despatch currency rate" << "" << "E-İrsaliye taslağı oluşturuldu." << "1" << false;
 
     QTest::newRow("subcontract receipt quantity: 1.500")
         << "subcontract receipt quantity" << "1.500" << "Kabul miktarı: 1500" << "1500" << false;
@@ -325,20 +682,7 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
         << "subcontract receipt quantity" << "" << "En az bir kabul miktarı girin." << "" << true;
 }
 
-void TestTypedNumberForms::formReadsTheTypedNumber()
-{
-    QFETCH(QString, form);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(QString, sent);
-    QFETCH(bool, focused);
-    Fixture f;
-    const Outcome outcome = forms().at(form)(f, typed);
-    QVERIFY2(outcome.shown.contains(shown), qPrintable(outcome.shown));
-    QCOMPARE(outcome.sent, sent);
-    if (focused)
-        QVERIFY(outcome.focused);
-}
+void TestTypedNumberForms::formReadsTheTypedNumber() { typedFormRun<Fixture>(forms()); }
 
 KORVANE_TEST_MAIN(TestTypedNumberForms)
 

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
@@ -180,7 +181,9 @@ std::optional<FormProblem> ManualBankTransactionDialog::formProblem() const
     if (manualBankComplete(d))
         return std::nullopt;
     QWidget *field = d.accountId ? static_cast<QWidget *>(m_amount) : m_account;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Banka hesabı ve sıfırdan büyük tutar zorunludur."),
+    // An amount typed that does not read says how to write it.
+    const QString usual = QStringLiteral("Banka hesabı ve sıfırdan büyük tutar zorunludur.");
+    return FormProblem{QStringLiteral("Eksik Bilgi"), d.accountId ? panelTypedNumberMessage(d.amount, usual) : usual,
                        field};
 }
 
@@ -245,7 +248,8 @@ std::optional<FormProblem> BankMatchDialog::formProblem() const
     if (bankMatchComplete(d))
         return std::nullopt;
     QWidget *field = d.accountId ? static_cast<QWidget *>(m_rate) : m_account;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Cari hesap ve sıfırdan büyük kur zorunludur."),
+    const QString usual = QStringLiteral("Cari hesap ve sıfırdan büyük kur zorunludur.");
+    return FormProblem{QStringLiteral("Eksik Bilgi"), d.accountId ? panelTypedNumberMessage(d.rate, usual) : usual,
                        field};
 }
 

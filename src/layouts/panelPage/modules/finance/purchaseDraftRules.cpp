@@ -100,7 +100,8 @@ std::optional<FormWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
     const std::optional<double> rate = typedFigure(input.currencyRate);
     if (!rate || *rate <= 0) {
         return FormWarning{QStringLiteral("Kur Geçersiz"),
-                                 QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")};
+                                 panelTypedNumberMessage(input.currencyRate,
+                                                         QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))};
     }
     if (input.lines.empty())
         return FormWarning{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")};

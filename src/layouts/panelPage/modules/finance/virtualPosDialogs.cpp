@@ -2,6 +2,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
@@ -209,7 +210,9 @@ std::optional<FormProblem> PaymentIntentDialog::formProblem() const
     if (paymentIntentComplete(d))
         return std::nullopt;
     QWidget *field = d.posAccountId ? static_cast<QWidget *>(m_amount) : m_posAccount;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur."),
+    // An amount typed that does not read says how to write it.
+    const QString usual = QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur.");
+    return FormProblem{QStringLiteral("Eksik Bilgi"), d.posAccountId ? panelTypedNumberMessage(d.amount, usual) : usual,
                        field};
 }
 
@@ -260,7 +263,8 @@ std::optional<FormProblem> PaymentRefundDialog::formProblem() const
     if (refundComplete(m_amount->text(), m_reason->text()))
         return std::nullopt;
     QWidget *field = positiveTypedAmount(m_amount->text()) ? static_cast<QWidget *>(m_reason) : m_amount;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), QStringLiteral("Geçerli iade tutarı ve sebep zorunludur."), field};
+    const QString usual = QStringLiteral("Geçerli iade tutarı ve sebep zorunludur.");
+    return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(m_amount->text(), usual), field};
 }
 
 QCoro::Task<bool> PaymentRefundDialog::send()

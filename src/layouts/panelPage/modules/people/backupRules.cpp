@@ -200,9 +200,11 @@ Json backupDestinationBody(const BackupDestinationDraft &draft)
 
 std::optional<int> backupWholeNumber(const QString &text)
 {
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(number) : std::nullopt;
+    // Read as every typed figure is, so that "1.000" days is a thousand here too.
+    const std::optional<double> number = panelReadTypedNumber(text);
+    if (!number || *number != std::trunc(*number) || std::fabs(*number) > 1.0e9)
+        return std::nullopt;
+    return int(*number);
 }
 
 bool backupPolicyComplete(const BackupPolicyDraft &draft)

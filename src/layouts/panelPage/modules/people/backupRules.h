@@ -112,7 +112,7 @@ struct BackupPolicyDraft
     int weekday = 0;
     QString retention = QStringLiteral("30");
 };
-// The trimmed text as a whole number; none for "2.5", "2,5", "" or letters.
+// A typed whole number (panelReadTypedNumber: "1.000" is a thousand); none for "2,5", "" or letters.
 std::optional<int> backupWholeNumber(const QString &text);
 // A destination, a name of two characters or more, a retention of at least one day and, unless
 // hourly, an hour from 0 to 23.

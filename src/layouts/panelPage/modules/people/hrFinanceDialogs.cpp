@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
@@ -111,7 +112,10 @@ std::optional<FormProblem> HrFinanceCreateDialog::formProblem() const
                      : *missing == HrFinanceField::Number ? m_number
                      : *missing == HrFinanceField::Category ? m_category
                                                             : m_amount;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), hrFinanceMissingText(m_kind), field, true};
+    // An amount typed that does not read says how to write it.
+    const QString message = field == m_amount ? panelTypedNumberMessage(m_amount->text(), hrFinanceMissingText(m_kind))
+                                              : hrFinanceMissingText(m_kind);
+    return FormProblem{QStringLiteral("Eksik Bilgi"), message, field, true};
 }
 
 QCoro::Task<bool> HrFinanceCreateDialog::send()
@@ -181,7 +185,9 @@ std::optional<FormProblem> HrPerformanceDialog::formProblem() const
     if (!invalid)
         return std::nullopt;
     QWidget *field = *invalid == HrPerformanceField::Employee ? static_cast<QWidget *>(m_employee->combo()) : m_score;
-    return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"), hrPerformanceInvalidText(), field, true};
+    const QString message = field == m_score ? panelTypedNumberMessage(m_score->text(), hrPerformanceInvalidText())
+                                             : hrPerformanceInvalidText();
+    return FormProblem{QStringLiteral("Eksik / Geçersiz Bilgi"), message, field, true};
 }
 
 QCoro::Task<bool> HrPerformanceDialog::send()

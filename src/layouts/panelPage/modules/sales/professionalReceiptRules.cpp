@@ -18,11 +18,13 @@ std::optional<QString> idOrNone(const Json &value)
 // A rate from 0 to 100, both ends included.
 bool isPercent(double value) { return value >= 0 && value <= 100; }
 
-std::optional<SmmDraftProblem> lineProblem(int index, InvoiceLineField field)
+// A figure typed that does not read says how to write it.
+std::optional<SmmDraftProblem> lineProblem(int index, InvoiceLineField field, const QString &typed = {})
 {
-    return edocLineProblem(index, field,
-                           {QStringLiteral("E-SMM Satırı"),
-                            QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin.")});
+    return edocLineProblem(
+        index, field,
+        {QStringLiteral("E-SMM Satırı"),
+         panelTypedNumberMessage(typed, QStringLiteral("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin."))});
 }
 
 // Quantity reads with the fallback 0, the price and rates with −1: each then fails its range.
@@ -31,13 +33,13 @@ std::optional<SmmDraftProblem> problemOfLine(const InvoiceLineInput &line, int i
     if (line.name.trimmed().isEmpty())
         return lineProblem(index, InvoiceLineField::Name);
     if (panelReadTypedNumber(line.quantity).value_or(0) <= 0)
-        return lineProblem(index, InvoiceLineField::Quantity);
+        return lineProblem(index, InvoiceLineField::Quantity, line.quantity);
     if (panelReadTypedNumber(line.unitPrice).value_or(-1) < 0)
-        return lineProblem(index, InvoiceLineField::UnitPrice);
+        return lineProblem(index, InvoiceLineField::UnitPrice, line.unitPrice);
     if (!isPercent(panelReadTypedNumber(line.vatRate).value_or(-1)))
-        return lineProblem(index, InvoiceLineField::VatRate);
+        return lineProblem(index, InvoiceLineField::VatRate, line.vatRate);
     if (!isPercent(panelReadTypedNumber(line.withholdingRate).value_or(-1)))
-        return lineProblem(index, InvoiceLineField::Withholding);
+        return lineProblem(index, InvoiceLineField::Withholding, line.withholdingRate);
     return std::nullopt;
 }
 

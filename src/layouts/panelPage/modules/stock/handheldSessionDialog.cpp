@@ -115,8 +115,10 @@ QCoro::Task<void> HandheldSessionDialog::scan()
     const std::optional<HandheldScan> typed = handheldScanToSend(m_barcode->text(), m_quantity->text());
     if (!typed) {
         // A quantity that does not read is said so, never sent as another figure.
-        if (panelTypedNumberRefused(m_quantity->text()))
+        if (panelTypedNumberRefused(m_quantity->text())) {
             m_controller.showMessage(QStringLiteral("Miktarı Kontrol Edin"), panelTypedNumberRefusal());
+            m_quantity->input()->setFocus(Qt::OtherFocusReason);
+        }
         co_return;
     }
     const QString attempt = typed->barcode + u'\n' + QString::number(typed->quantity, 'g', 17);

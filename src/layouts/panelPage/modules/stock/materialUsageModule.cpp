@@ -199,6 +199,8 @@ std::optional<FormProblem> MaterialUsageCreateDialog::formProblem() const
         field = m_warehouse;
     else if (problem->field == MaterialUsageField::Product)
         field = m_product;
+    else if (problem->field == MaterialUsageField::UnitCost)
+        field = m_unitCost;
     return FormProblem{problem->title, problem->message, field, true};
 }
 

@@ -106,6 +106,10 @@ std::optional<ProductionFormProblem<MaterialUsageField>> materialUsageDraftProbl
     // Unreadable counts as 0, which is not above 0.
     if (panelReadTypedNumber(draft.quantity).value_or(0.0) <= 0)
         return missing(MaterialUsageField::Quantity, draft.quantity);
+    // The cost may be left out, but a cost typed is never dropped for not reading.
+    if (panelTypedNumberRefused(draft.unitCost))
+        return ProductionFormProblem<MaterialUsageField>{QStringLiteral("Birim Maliyeti Kontrol Edin"),
+                                                         panelTypedNumberRefusal(), MaterialUsageField::UnitCost};
     return std::nullopt;
 }
 
@@ -117,7 +121,7 @@ Json materialUsageBody(const MaterialUsageDraft &draft)
     body["workOrderId"] = textOrNull(draft.workOrderId);
     body["usageType"] = toStd(draft.usageType);
     body["quantity"] = panelReadTypedNumber(draft.quantity).value_or(0.0);
-    // A blank cost and one that does not read are both "no cost": the server keeps its own.
+    // A blank cost is "no cost": the server keeps its own.
     const std::optional<double> cost =
         draft.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(draft.unitCost);
     body["unitCost"] = cost ? Json(*cost) : Json(nullptr);

@@ -63,13 +63,15 @@ struct MaterialUsageDraft
     QString note;
 };
 
-enum class MaterialUsageField { Warehouse, Product, Quantity };
+enum class MaterialUsageField { Warehouse, Product, Quantity, UnitCost };
 // "Eksik Bilgi" / "Depo, ürün ve miktar zorunludur." about the first of the three missing; a
-// quantity that does not read as a finite number counts as 0, and 0 or less is missing.
+// quantity that does not read as a finite number counts as 0, and 0 or less is missing (the
+// message is panelTypedNumberRefusal for one that does not read). Then a unit cost typed but not
+// reading is "Birim Maliyeti Kontrol Edin" / panelTypedNumberRefusal; a blank one is no cost.
 std::optional<ProductionFormProblem<MaterialUsageField>> materialUsageDraftProblem(const MaterialUsageDraft &draft);
 
 // warehouseId, productId, workOrderId (null when not tied), usageType, quantity (a real: "1" is
-// 1.0), unitCost (null when blank or unreadable), reasonCode and note (trimmed, null when blank),
+// 1.0), unitCost (null when blank), reasonCode and note (trimmed, null when blank),
 // confirmStockPosting true.
 Json materialUsageBody(const MaterialUsageDraft &draft);
 

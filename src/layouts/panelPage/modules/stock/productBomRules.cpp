@@ -251,7 +251,8 @@ std::optional<ProductBomProblem> productBomProblem(const ProductBomForm &form)
     const std::optional<double> output = panelReadTypedNumber(form.output.trimmed());
     if (!output || *output <= 0) {
         return ProductBomProblem{{QStringLiteral("Çıktı Miktarını Kontrol Edin"),
-                                  QStringLiteral("Reçetenin ürettiği çıktı miktarı sıfırdan büyük olmalıdır.")},
+                                  panelTypedNumberMessage(form.output, QStringLiteral("Reçetenin ürettiği çıktı "
+                                                                                      "miktarı sıfırdan büyük olmalıdır."))},
                                  ProductBomField::Output};
     }
     if (form.lines.empty()) {
@@ -264,13 +265,15 @@ std::optional<ProductBomProblem> productBomProblem(const ProductBomForm &form)
         const std::optional<double> quantity = panelReadTypedNumber(line.quantity.trimmed());
         if (!quantity || *quantity <= 0) {
             return ProductBomProblem{{QStringLiteral("Bileşen Miktarını Kontrol Edin"),
-                                      QStringLiteral("Her bileşenin miktarı sıfırdan büyük olmalıdır.")},
+                                      panelTypedNumberMessage(line.quantity, QStringLiteral("Her bileşenin miktarı "
+                                                                                            "sıfırdan büyük olmalıdır."))},
                                      ProductBomField::LineQuantity, int(i)};
         }
         const std::optional<double> waste = panelReadTypedNumber(line.waste.trimmed());
         if (!waste || *waste < 0 || *waste > 100) {
             return ProductBomProblem{{QStringLiteral("Fire Oranını Kontrol Edin"),
-                                      QStringLiteral("Fire oranı %0 ile %100 arasında olmalıdır.")},
+                                      panelTypedNumberMessage(line.waste, QStringLiteral("Fire oranı %0 ile %100 "
+                                                                                         "arasında olmalıdır."))},
                                      ProductBomField::LineWaste, int(i)};
         }
     }

@@ -183,6 +183,8 @@ std::optional<FormProblem> ProductionPostingDialog::formProblem() const
     QWidget *field = m_output;
     if (problem->field.kind == PostingField::Scrap)
         field = m_scrap;
+    else if (problem->field.kind == PostingField::UnitCost)
+        field = m_unitCost;
     else if (problem->field.kind == PostingField::Material)
         field = m_materials.at(size_t(problem->field.row)).quantity;
     return FormProblem{problem->title, problem->message, field, true};

@@ -24,6 +24,7 @@ double typedOrZero(const QString &typed) { return panelReadTypedNumber(typed).va
 
 const QString kQuantityTitle = QStringLiteral("Miktarları Kontrol Edin");
 const QString kQuantityText = QStringLiteral("Miktarlar sıfır veya pozitif bir sayı olmalıdır.");
+const QString kUnitCostTitle = QStringLiteral("Birim Maliyeti Kontrol Edin");
 
 // Blank reads as 0; written but unreadable or below 0 is a fault.
 bool quantityFaulty(const QString &typed)
@@ -95,9 +96,10 @@ std::vector<FormChoice> workOrderPriorityChoices()
 
 std::optional<ProductionFormProblem<WorkOrderField>> workOrderDraftProblem(const WorkOrderDraft &draft)
 {
-    const auto missing = [](WorkOrderField field) {
+    const auto missing = [](WorkOrderField field, const QString &typed = {}) {
         return ProductionFormProblem<WorkOrderField>{
-            QStringLiteral("Eksik Bilgi"), QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur."),
+            QStringLiteral("Eksik Bilgi"),
+            panelTypedNumberMessage(typed, QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur.")),
             field};
     };
     if (draft.code.trimmed().isEmpty())
@@ -109,7 +111,15 @@ std::optional<ProductionFormProblem<WorkOrderField>> workOrderDraftProblem(const
     if (!draft.warehouseId || draft.warehouseId->isEmpty())
         return missing(WorkOrderField::Warehouse);
     if (!(typedOrZero(draft.plannedQuantity) > 0))
-        return missing(WorkOrderField::PlannedQuantity);
+        return missing(WorkOrderField::PlannedQuantity, draft.plannedQuantity);
+    // A row with a quantity of 0 or none is left out as the user left it; one whose quantity does
+    // not read would be left out unseen.
+    for (int i = 0; i < int(draft.materials.size()); ++i) {
+        const WorkOrderMaterialDraft &row = draft.materials[size_t(i)];
+        if (row.productId && !row.productId->isEmpty() && panelTypedNumberRefused(row.quantity))
+            return ProductionFormProblem<WorkOrderField>{kQuantityTitle, panelTypedNumberRefusal(),
+                                                         WorkOrderField::MaterialQuantity, i};
+    }
     return std::nullopt;
 }
 
@@ -194,6 +204,9 @@ std::optional<ProductionFormProblem<PostingField>> productionPostingProblem(cons
         return faulty(draft.outputQuantity, {PostingField::Output});
     if (quantityFaulty(draft.scrapQuantity))
         return faulty(draft.scrapQuantity, {PostingField::Scrap});
+    // The cost may be left out, but a cost typed is never dropped for not reading.
+    if (panelTypedNumberRefused(draft.unitCost))
+        return ProductionFormProblem<PostingField>{kUnitCostTitle, panelTypedNumberRefusal(), {PostingField::UnitCost}};
     for (int i = 0; i < int(draft.materials.size()); ++i) {
         const PostingMaterialDraft &row = draft.materials[size_t(i)];
         if (!row.productId.isEmpty() && quantityFaulty(row.quantity))

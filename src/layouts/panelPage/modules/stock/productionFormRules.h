@@ -20,6 +20,7 @@ struct ProductionFormProblem
     QString title;
     QString message;
     Field field;
+    int row = -1; // the row of a field repeated in rows, from 0
 };
 
 // ---- New work order ----
@@ -57,9 +58,12 @@ std::vector<FormChoice> workOrderMaterialChoices(const std::vector<Json> &produc
                                                        const std::optional<QString> &outputProductId);
 std::vector<FormChoice> workOrderPriorityChoices();
 
-enum class WorkOrderField { Code, Title, Product, Warehouse, PlannedQuantity };
+enum class WorkOrderField { Code, Title, Product, Warehouse, PlannedQuantity, MaterialQuantity };
 // "Eksik Bilgi" / "Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur." about the
-// first field missing; a planned quantity that does not read or is not above 0 counts as missing.
+// first field missing; a planned quantity that does not read or is not above 0 counts as missing
+// (one that does not read says so with panelTypedNumberRefusal). Then the first material row with
+// a product whose quantity is typed but does not read: "Miktarları Kontrol Edin" /
+// panelTypedNumberRefusal, with its row, rather than the row left out.
 std::optional<ProductionFormProblem<WorkOrderField>> workOrderDraftProblem(const WorkOrderDraft &draft);
 
 // warehouseId, outputProductId, shiftId, code, title, description, priority, status "DRAFT",
@@ -90,21 +94,22 @@ struct ProductionPostingDraft
 // material less what it consumed ("6.0", "3.0", a material fully used "0.0", one overused "0").
 ProductionPostingDraft productionPostingDraftFrom(const Json &workOrder);
 
-// The produced quantity, the scrap, or the material row at this index (from 0).
+// The produced quantity, the scrap, the unit cost, or the material row at this index (from 0).
 struct PostingField
 {
-    enum Kind { Output, Scrap, Material } kind = Output;
+    enum Kind { Output, Scrap, Material, UnitCost } kind = Output;
     int row = -1;
     bool operator==(const PostingField &) const = default;
 };
 // Before anything is confirmed: a quantity that is written but does not read as a number, or reads
 // below 0, is refused ("Miktarları Kontrol Edin" / "Miktarlar sıfır veya pozitif bir sayı
-// olmalıdır."), a material row's only when it has a product; then nothing produced and nothing
-// consumed is "Hareket Yok" / "En az üretilen mamul veya tüketilen malzeme miktarı girin.". A blank
-// quantity counts as 0.
+// olmalıdır."), a material row's only when it has a product; a unit cost that is typed but does
+// not read is "Birim Maliyeti Kontrol Edin" with panelTypedNumberRefusal (a blank one is no cost);
+// then nothing produced and nothing consumed is "Hareket Yok" / "En az üretilen mamul veya
+// tüketilen malzeme miktarı girin.". A blank quantity counts as 0.
 std::optional<ProductionFormProblem<PostingField>> productionPostingProblem(const ProductionPostingDraft &draft);
 
-// outputQuantity, outputUnitCost (null when blank or unreadable), scrapQuantity, finalPosting,
+// outputQuantity, outputUnitCost (null when blank), scrapQuantity, finalPosting,
 // materials: the rows with a product and a quantity above 0, `warehouseId` null without one.
 Json productionPostingBody(const ProductionPostingDraft &draft);
 

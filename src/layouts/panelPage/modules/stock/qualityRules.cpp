@@ -120,7 +120,9 @@ std::optional<ProductionFormProblem<QualityField>> qualityDraftProblem(const Qua
                                                    QualityField::Source};
     const QString missing = QStringLiteral("Numune miktarı ve en az bir kontrol maddesi zorunludur.");
     if (typedOrZero(draft.sampleQuantity) <= 0)
-        return ProductionFormProblem<QualityField>{QStringLiteral("Eksik Bilgi"), missing, QualityField::Sample};
+        return ProductionFormProblem<QualityField>{QStringLiteral("Eksik Bilgi"),
+                                                   panelTypedNumberMessage(draft.sampleQuantity, missing),
+                                                   QualityField::Sample};
     if (draft.checkName.trimmed().isEmpty())
         return ProductionFormProblem<QualityField>{QStringLiteral("Eksik Bilgi"), missing, QualityField::CheckName};
     return std::nullopt;
@@ -241,6 +243,11 @@ std::optional<ProductionFormProblem<QualityCompletionField>>
 qualityCompletionProblem(const QualityCompletionDraft &draft, const Json &sampleQuantity)
 {
     using Problem = ProductionFormProblem<QualityCompletionField>;
+    // A quantity typed that does not read is said so, never counted and sent as 0.
+    if (panelTypedNumberRefused(draft.accepted))
+        return Problem{QStringLiteral("Miktarlar Geçersiz"), panelTypedNumberRefusal(), QualityCompletionField::Accepted};
+    if (panelTypedNumberRefused(draft.rejected))
+        return Problem{QStringLiteral("Miktarlar Geçersiz"), panelTypedNumberRefusal(), QualityCompletionField::Rejected};
     const double accepted = typedOrZero(draft.accepted);
     const double rejected = typedOrZero(draft.rejected);
     if (!qualityQuantityIsValid(sampleQuantity, Json(accepted), Json(rejected)))

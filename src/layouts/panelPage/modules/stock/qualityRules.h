@@ -57,7 +57,7 @@ struct QualityDraft
 enum class QualityField { Source, Sample, CheckName };
 // First "Kaynak Gerekli" / "En az ürün veya iş emri seçin." without a product and a work order,
 // then "Eksik Bilgi" / "Numune miktarı ve en az bir kontrol maddesi zorunludur." for a sample not
-// above 0 (unreadable counts as 0) or a blank check item.
+// above 0 (one typed that does not read says so with panelTypedNumberRefusal) or a blank check item.
 std::optional<ProductionFormProblem<QualityField>> qualityDraftProblem(const QualityDraft &draft);
 
 // productId and workOrderId (null when none), inspectionType, sourceType ("WORK_ORDER" whenever
@@ -129,9 +129,10 @@ std::vector<FormChoice> qualityCheckResultChoices();
 
 enum class QualityCompletionField { Accepted, Rejected, Outcome };
 // In order: the quantities against the record's sample by qualityQuantityIsValid ("Miktarlar
-// Geçersiz"); APPROVED needs rejected 0 and every item PASS or NA ("Onay Sonucu Uyuşmuyor");
-// REJECTED needs rejected above 0 or one FAIL item ("Red Nedeni Gerekli"); CONDITIONAL only the
-// quantities. Typed quantities read "," as ".", unreadable as 0.
+// Geçersiz"), a quantity typed that does not read first (with panelTypedNumberRefusal); APPROVED
+// needs rejected 0 and every item PASS or NA ("Onay Sonucu Uyuşmuyor"); REJECTED needs rejected
+// above 0 or one FAIL item ("Red Nedeni Gerekli"); CONDITIONAL only the quantities. A blank
+// quantity counts as 0.
 std::optional<ProductionFormProblem<QualityCompletionField>>
 qualityCompletionProblem(const QualityCompletionDraft &draft, const Json &sampleQuantity);
 

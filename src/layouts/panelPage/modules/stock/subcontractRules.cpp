@@ -262,9 +262,14 @@ std::optional<SubcontractDraftProblem> subcontractDraftProblem(const Subcontract
         missing = Field::Output;
     else if (!(expected > 0))
         missing = Field::Expected;
-    if (missing)
-        return SubcontractDraftProblem{*missing, QStringLiteral("Eksik Bilgi"),
-                                       QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur.")};
+    if (missing) {
+        const QString typed = *missing == Field::MaterialQuantity ? draft.materialQuantity
+                              : *missing == Field::Expected       ? draft.expectedQuantity
+                                                                  : QString();
+        return SubcontractDraftProblem{
+            *missing, QStringLiteral("Eksik Bilgi"),
+            panelTypedNumberMessage(typed, QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur."))};
+    }
     const bool amountReads = typedOr(draft.serviceAmount, 0).has_value();
     if (!amountReads || !typedOr(draft.vatRate, 20))
         return SubcontractDraftProblem{amountReads ? Field::Vat : Field::Amount, QStringLiteral("Tutarı Kontrol Edin"),

@@ -244,6 +244,7 @@ std::optional<FormProblem> WorkOrderCreateDialog::formProblem() const
     case WorkOrderField::Product: field = m_product; break;
     case WorkOrderField::Warehouse: field = m_warehouse; break;
     case WorkOrderField::PlannedQuantity: field = m_quantity; break;
+    case WorkOrderField::MaterialQuantity: field = m_materials.at(size_t(problem->row)).quantity; break;
     }
     return FormProblem{problem->title, problem->message, field, true};
 }

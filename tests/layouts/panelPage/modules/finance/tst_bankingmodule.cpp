@@ -8,6 +8,7 @@
 #include "layouts/panelPage/modules/finance/bankingModule.h"
 
 #include "cli/panelCli/panelChangePath.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
@@ -380,8 +381,11 @@ void TestBankingModule::manualBodies()
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
+        // An amount that does not read says how to write it.
         QVERIFY(refusedWith(f, dialog, QStringLiteral("Eksik Bilgi"),
-                            QStringLiteral("Banka hesabı ve sıfırdan büyük tutar zorunludur.")));
+                            panelTypedNumberRefused(amount)
+                                ? panelTypedNumberRefusal()
+                                : QStringLiteral("Banka hesabı ve sıfırdan büyük tutar zorunludur.")));
         return;
     }
     QVERIFY(closes(dialog));

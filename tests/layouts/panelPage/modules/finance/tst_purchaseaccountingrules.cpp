@@ -343,12 +343,18 @@ void TestPurchaseAccountingRules::saveProblem_data()
     QTest::newRow("document number before rate")
         << input << Warning(FormWarning{QStringLiteral("Belge Numarası Gerekli"),
                                               QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")});
-    for (const char *typed : {"0", "0,0", "", "-2", "1,250.00"}) {
+    for (const char *typed : {"0", "0,0", "", "-2"}) {
         input = completeDraft();
         input.currencyRate = QString::fromUtf8(typed);
         input.lines.clear();
         QTest::addRow("rate '%s' before lines", typed) << input << Warning(rate);
     }
+    // A rate written another way is told how to write it, not that it is zero.
+    input = completeDraft();
+    input.currencyRate = QStringLiteral("1,250.00");
+    input.lines.clear();
+    QTest::newRow("rate '1,250.00' before lines")
+        << input << Warning(FormWarning{rate.title, panelTypedNumberRefusal()});
     input = completeDraft();
     input.currencyRate = QStringLiteral("32,45");
     QTest::newRow("rate with comma") << input << Warning();

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/finance/virtualPosModule.h"
 
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
@@ -337,7 +338,10 @@ void TestVirtualPosModule::intentBodies()
     dialog->saveButton()->click();
 
     if (body.isEmpty()) {
-        QVERIFY(refusedWith(f, dialog, QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur.")));
+        // An amount that does not read says how to write it.
+        QVERIFY(refusedWith(f, dialog, panelTypedNumberRefused(amount)
+                                           ? panelTypedNumberRefusal()
+                                           : QStringLiteral("Sanal POS hesabı ve sıfırdan büyük tutar zorunludur.")));
         return;
     }
     QVERIFY(closes(dialog));

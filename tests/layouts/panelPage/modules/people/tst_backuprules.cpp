@@ -181,13 +181,17 @@ void TestBackupRules::policyChecks_data()
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("retention");
     QTest::addColumn<bool>("complete");
-    QTest::newRow("defaults") << "DAILY" << "2" << "30" << true;
-    QTest::newRow("retention 0") << "DAILY" << "2" << "0" << false;
-    QTest::newRow("hour 24") << "DAILY" << "24" << "30" << false;
-    QTest::newRow("hour -1") << "WEEKLY" << "-1" << "30" << false;
-    QTest::newRow("hour 2.5") << "DAILY" << "2.5" << "30" << false;
-    QTest::newRow("hourly ignores its hidden hour") << "HOURLY" << "99" << "7" << true;
-    QTest::newRow("retention in decimals") << "HOURLY" << "" << "1,5" << false;
+    QTest::addColumn<int>("days"); // retentionDays as sent when complete
+    QTest::newRow("defaults") << "DAILY" << "2" << "30" << true << 30;
+    QTest::newRow("retention 0") << "DAILY" << "2" << "0" << false << 0;
+    QTest::newRow("hour 24") << "DAILY" << "24" << "30" << false << 0;
+    QTest::newRow("hour -1") << "WEEKLY" << "-1" << "30" << false << 0;
+    QTest::newRow("hour 2.5") << "DAILY" << "2.5" << "30" << false << 0;
+    QTest::newRow("hourly ignores its hidden hour") << "HOURLY" << "99" << "7" << true << 7;
+    QTest::newRow("retention in decimals") << "HOURLY" << "" << "1,5" << false << 0;
+    // Typed as every figure is: a thousand days with its thousands point, not 1.
+    QTest::newRow("retention of a thousand days") << "DAILY" << "2" << "1.000" << true << 1000;
+    QTest::newRow("retention written the English way") << "DAILY" << "2" << "1,000.0" << false << 0;
 }
 
 void TestBackupRules::policyChecks()
@@ -196,6 +200,7 @@ void TestBackupRules::policyChecks()
     QFETCH(QString, hour);
     QFETCH(QString, retention);
     QFETCH(bool, complete);
+    QFETCH(int, days);
     BackupPolicyDraft draft;
     draft.destinationId = QStringLiteral("d1");
     draft.name = QStringLiteral("Gece");
@@ -203,6 +208,8 @@ void TestBackupRules::policyChecks()
     draft.hour = hour;
     draft.retention = retention;
     QCOMPARE(backupPolicyComplete(draft), complete);
+    if (complete)
+        QCOMPARE(backupPolicyBody(draft)["retentionDays"].get<int>(), days);
     draft.destinationId.reset();
     QVERIFY(!backupPolicyComplete(draft));
 }

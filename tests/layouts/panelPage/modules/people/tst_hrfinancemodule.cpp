@@ -6,6 +6,7 @@
 #include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/people/hrFinanceModule.h"
 
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
@@ -579,7 +580,9 @@ void TestHrFinanceModule::createForms()
         dialog->amountField()->setText(QString::fromUtf8(amount));
         dialog->saveButton()->click();
         QVERIFY(waitForClientIdle(*f.api));
-        QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Eksik Bilgi"), missing}}));
+        // An amount that does not read says how to write it.
+        const QString told = QByteArray(amount) == "12,345.6" ? panelTypedNumberRefusal() : missing;
+        QCOMPARE(f.notifier.notices, QList<Notice>({{NoticeType::Error, QStringLiteral("Eksik Bilgi"), told}}));
         QVERIFY(dialog->isVisible());
     }
     QVERIFY(f.changes().isEmpty());

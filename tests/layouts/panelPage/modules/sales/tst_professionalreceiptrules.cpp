@@ -260,9 +260,12 @@ void TestProfessionalReceiptRules::refusals()
     const std::optional<SmmDraftProblem> problem = smmDraftProblem(input);
     QCOMPARE(problem ? problem->warning.title : QString(), title);
     QCOMPARE(problem && problem->field == SmmDraftField::Line ? int(problem->lineField) : -1, field);
+    // A figure that does not read says how to write it.
     if (problem && problem->field == SmmDraftField::Line)
         QCOMPARE(problem->warning.message,
-                 QString::fromUtf8("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin."));
+                 panelTypedNumberRefused(value) && key != QLatin1String("name")
+                     ? panelTypedNumberRefusal()
+                     : QString::fromUtf8("Açıklama, miktar, fiyat, KDV ve stopaj oranlarını kontrol edin."));
     if (title == QString::fromUtf8("Kur Geçersiz"))
         QCOMPARE(problem->warning.message,
                  panelTypedNumberMessage(QTest::currentDataTag() == QByteArray("rate with a word") ? "x" : "",

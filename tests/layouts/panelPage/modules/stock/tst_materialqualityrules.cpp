@@ -149,7 +149,9 @@ void TestMaterialQualityRules::usageForm_data()
     QTest::addColumn<QString>("sent");    // quantity and unitCost as sent
     QTest::newRow("one as a real") << "w1" << "p1" << "1" << "" << "" << "{'quantity':1.0,'unitCost':null}";
     QTest::newRow("comma decimals") << "w1" << "p1" << "0,75" << "12,5" << "" << "{'quantity':0.75,'unitCost':12.5}";
-    QTest::newRow("letters as cost") << "w1" << "p1" << "2" << "abc" << "" << "{'quantity':2.0,'unitCost':null}";
+    QTest::newRow("grouped cost") << "w1" << "p1" << "2" << "1.234,50" << "" << "{'quantity':2.0,'unitCost':1234.5}";
+    QTest::newRow("letters as cost are refused, not sent as no cost") << "w1" << "p1" << "2" << "abc" << "unitCost" << "";
+    QTest::newRow("cost written the English way") << "w1" << "p1" << "2" << "12,345.6" << "unitCost" << "";
     QTest::newRow("no warehouse") << "" << "p1" << "1" << "" << "warehouse" << "";
     QTest::newRow("no product") << "w1" << "" << "1" << "" << "product" << "";
     QTest::newRow("zero") << "w1" << "p1" << "0" << "" << "quantity" << "";
@@ -184,6 +186,12 @@ void TestMaterialQualityRules::usageForm()
         return;
     }
     QVERIFY(found);
+    if (problem == QLatin1String("unitCost")) {
+        QCOMPARE(found->title, QStringLiteral("Birim Maliyeti Kontrol Edin"));
+        QCOMPARE(found->message, panelTypedNumberRefusal());
+        QCOMPARE(found->field, MaterialUsageField::UnitCost);
+        return;
+    }
     QCOMPARE(found->title, QStringLiteral("Eksik Bilgi"));
     QCOMPARE(found->message, panelTypedNumberMessage(quantity, QStringLiteral("Depo, ürün ve miktar zorunludur.")));
     const MaterialUsageField field = problem == QLatin1String("warehouse") ? MaterialUsageField::Warehouse
@@ -347,8 +355,10 @@ void TestMaterialQualityRules::inspectionForm()
                           : found->field == QualityField::Sample ? QStringLiteral("sample")
                                                                   : QStringLiteral("check");
     QCOMPARE(found->title + QStringLiteral(" / ") + field, problem);
-    QCOMPARE(found->message, found->title == QLatin1String("Kaynak Gerekli")
-                                 ? QStringLiteral("En az ürün veya iş emri seçin.")
+    // A sample that does not read says how to write it.
+    QCOMPARE(found->message, found->title == QLatin1String("Kaynak Gerekli") ? QStringLiteral("En az ürün veya iş emri seçin.")
+                             : sample == QLatin1String("bir")
+                                 ? panelTypedNumberRefusal()
                                  : QStringLiteral("Numune miktarı ve en az bir kontrol maddesi zorunludur."));
 }
 
@@ -493,6 +503,12 @@ void TestMaterialQualityRules::completion_data()
                                                              << "Red Nedeni Gerekli";
     QTest::newRow("conditional with failures") << "CONDITIONAL" << "7" << "3" << QStringList{"FAIL", "FAIL"} << "";
     QTest::newRow("quantities come first") << "APPROVED" << "11" << "1" << QStringList{"FAIL"} << "Miktarlar Geçersiz";
+    // A quantity that does not read is said so, not counted as 0.
+    QTest::newRow("accepted written the English way")
+        << "CONDITIONAL" << "1,234.5" << "0" << QStringList{"PASS"} << "Miktarlar Geçersiz";
+    QTest::newRow("rejected with two commas") << "REJECTED" << "5" << "1,2,5" << QStringList{"FAIL"}
+                                              << "Miktarlar Geçersiz";
+    QTest::newRow("blank accepted counts as 0") << "CONDITIONAL" << "" << "4" << QStringList{"PASS"} << "";
 }
 
 void TestMaterialQualityRules::completion()
@@ -510,7 +526,11 @@ void TestMaterialQualityRules::completion()
         draft.checks.push_back(check(result.toLatin1().constData()));
     const auto found = qualityCompletionProblem(draft, Json(10));
     QCOMPARE(found ? found->title : QString(), problem);
-    if (problem == QLatin1String("Miktarlar Geçersiz"))
+    const bool refused = QStringList{accepted, rejected}.contains(QStringLiteral("1,234.5"))
+                         || rejected == QLatin1String("1,2,5");
+    if (refused)
+        QCOMPARE(found->message, panelTypedNumberRefusal());
+    else if (problem == QLatin1String("Miktarlar Geçersiz"))
         QCOMPARE(found->message, QStringLiteral("Kabul + red miktarı numune miktarını aşamaz."));
     else if (problem == QLatin1String("Onay Sonucu Uyuşmuyor"))
         QCOMPARE(found->message, QStringLiteral("Onaylandı sonucu için red miktarı 0 olmalı ve tüm kontrol maddeleri "

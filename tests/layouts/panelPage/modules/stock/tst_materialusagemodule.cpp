@@ -149,8 +149,8 @@ void TestMaterialUsageModule::createChecksAsksAndSends_data()
         << "SCRAP" << "w1" << "m1" << "wo1" << "0,75" << "12,5" << "Fire Stoka İşlensin mi?"
         << R"({"warehouseId":"w1","productId":"m1","workOrderId":"wo1","usageType":"SCRAP","quantity":0.75,)"
            R"("unitCost":12.5,"reasonCode":"KESIM_FIRESI","note":null,"confirmStockPosting":true})";
-    QTest::newRow("consumption, one as a real, cost in letters")
-        << "CONSUMPTION" << "w2" << "m2" << "" << "1" << "on iki" << "Sarf Stoka İşlensin mi?"
+    QTest::newRow("consumption, one as a real, no cost")
+        << "CONSUMPTION" << "w2" << "m2" << "" << "1" << "" << "Sarf Stoka İşlensin mi?"
         << R"({"warehouseId":"w2","productId":"m2","workOrderId":null,"usageType":"CONSUMPTION","quantity":1.0,)"
            R"("unitCost":null,"reasonCode":"KESIM_FIRESI","note":null,"confirmStockPosting":true})";
 }

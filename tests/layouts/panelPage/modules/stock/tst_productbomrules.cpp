@@ -3,6 +3,7 @@
 // component choices, the live summary, the save checks in their order, the question and the
 // body's keys in order.
 #include "layouts/panelPage/modules/stock/productBomRules.h"
+#include "components/panelComponent/panelFormat.h"
 #include "support/testEntry.h"
 
 #include <QTest>
@@ -216,6 +217,7 @@ void TestProductBomRules::saveChecks_data()
     QTest::newRow("output 0") << "output=0" << "Çıktı Miktarını Kontrol Edin";
     QTest::newRow("output empty") << "output=" << "Çıktı Miktarını Kontrol Edin";
     QTest::newRow("output unreadable") << "output=1,500.5" << "Çıktı Miktarını Kontrol Edin";
+    QTest::newRow("quantity unreadable on the second line") << "quantity2=1,2,5" << "Bileşen Miktarını Kontrol Edin";
     QTest::newRow("no lines") << "lines=none" << "Bileşen Ekleyin";
     QTest::newRow("quantity 0 on the second line") << "quantity2=0" << "Bileşen Miktarını Kontrol Edin";
     QTest::newRow("waste 100 accepted") << "waste=100" << "";
@@ -253,8 +255,13 @@ void TestProductBomRules::saveChecks()
     QCOMPARE(problem ? problem->warning.title : QString(), title);
     if (problem && title == QLatin1String("Bileşen Miktarını Kontrol Edin")) {
         QCOMPARE(problem->line, 1);
-        QCOMPARE(problem->warning.message, QStringLiteral("Her bileşenin miktarı sıfırdan büyük olmalıdır."));
+        QCOMPARE(problem->warning.message, change.endsWith(QLatin1String("=0"))
+                                               ? QStringLiteral("Her bileşenin miktarı sıfırdan büyük olmalıdır.")
+                                               : panelTypedNumberRefusal());
     }
+    // A figure that does not read says how to write it.
+    if (problem && change == QLatin1String("output=1,500.5"))
+        QCOMPARE(problem->warning.message, panelTypedNumberRefusal());
 }
 
 void TestProductBomRules::questionAndBody()

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void postingStartsFromWhatIsLeft();
     void postingChecks_data();
     void postingChecks();
+    void postingUnitCost_data();
+    void postingUnitCost();
     void postingBody();
     void shift();
 };
@@ -216,6 +218,12 @@ void TestProductionRules::createProblems_data()
     QTest::newRow("negative planned") << "-2" << int(WorkOrderField::PlannedQuantity);
     QTest::newRow("words planned") << "on" << int(WorkOrderField::PlannedQuantity);
     QTest::newRow("comma planned") << "2,5" << -1;
+    QTest::newRow("planned written the English way") << "1,500.5" << int(WorkOrderField::PlannedQuantity);
+    // A material row whose quantity does not read is refused, not left out unseen.
+    QTest::newRow("material written the English way") << "material:1,500.5" << int(WorkOrderField::MaterialQuantity);
+    QTest::newRow("material of fifteen hundred") << "material:1.500" << -1;
+    QTest::newRow("material left at 0 is left out") << "material:0" << -1;
+    QTest::newRow("material without a product is not read") << "loose:1,500.5" << -1;
 }
 
 void TestProductionRules::createProblems()
@@ -233,13 +241,23 @@ void TestProductionRules::createProblems()
         draft.outputProductId.reset();
     else if (change == QLatin1String("warehouse"))
         draft.warehouseId.reset();
+    else if (change.startsWith(QLatin1String("material:")))
+        draft.materials = {{std::nullopt, QStringLiteral("1")}, {QStringLiteral("m1"), change.mid(9)}};
+    else if (change.startsWith(QLatin1String("loose:")))
+        draft.materials = {{std::nullopt, change.mid(6)}};
     else if (!change.isEmpty())
         draft.plannedQuantity = change;
     const auto problem = workOrderDraftProblem(draft);
     QCOMPARE(problem ? int(problem->field) : -1, field);
-    if (problem) {
+    if (problem && problem->field == WorkOrderField::MaterialQuantity) {
+        QCOMPARE(problem->title, QStringLiteral("Miktarları Kontrol Edin"));
+        QCOMPARE(problem->message, panelTypedNumberRefusal());
+        QCOMPARE(problem->row, 1);
+    } else if (problem) {
         QCOMPARE(problem->title, QStringLiteral("Eksik Bilgi"));
-        QCOMPARE(problem->message, QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur."));
+        QCOMPARE(problem->message, panelTypedNumberRefused(draft.plannedQuantity)
+                                       ? panelTypedNumberRefusal()
+                                       : QStringLiteral("Kod, başlık, mamul, üretim deposu ve planlanan miktar zorunludur."));
     }
 }
 
@@ -344,6 +362,39 @@ void TestProductionRules::postingChecks()
                                          : QStringLiteral("Miktarlar sıfır veya pozitif bir sayı olmalıdır."));
     if (problem->field.kind == PostingField::Material)
         QCOMPARE(problem->field.row, 0);
+}
+
+void TestProductionRules::postingUnitCost_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("sent"); // outputUnitCost as sent
+    QTest::newRow("blank is no cost") << "  " << false << "null";
+    QTest::newRow("comma decimals") << "12,75" << false << "12.75";
+    QTest::newRow("grouped thousands") << "1.234,50" << false << "1234.5";
+    QTest::newRow("fifteen hundred") << "1.500" << false << "1500.0";
+    QTest::newRow("written the English way") << "12,345.6" << true << "";
+    QTest::newRow("two commas") << "1,2,3" << true << "";
+}
+
+// A cost may be left out, but one typed that does not read is refused with its field, never sent
+// as no cost.
+void TestProductionRules::postingUnitCost()
+{
+    QFETCH(QString, cost);
+    QFETCH(bool, refused);
+    QFETCH(QString, sent);
+    ProductionPostingDraft draft = productionPostingDraftFrom(kWorkOrder);
+    draft.unitCost = cost;
+    const auto problem = productionPostingProblem(draft);
+    QCOMPARE(bool(problem), refused);
+    if (refused) {
+        QCOMPARE(problem->title, QStringLiteral("Birim Maliyeti Kontrol Edin"));
+        QCOMPARE(problem->message, panelTypedNumberRefusal());
+        QCOMPARE(problem->field, PostingField{PostingField::UnitCost});
+        return;
+    }
+    QCOMPARE(QString::fromStdString(productionPostingBody(draft)["outputUnitCost"].dump()), sent);
 }
 
 void TestProductionRules::postingBody()

@@ -3,6 +3,7 @@
 // lines, and the new operation's suppliers, checks and body.
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
@@ -312,7 +313,8 @@ void TestSubcontractRules::draft_data()
     QTest::newRow("blank code") << "code" << missing << "";
     QTest::newRow("no supplier") << "supplier" << missing << "";
     QTest::newRow("no target") << "target" << missing << "";
-    QTest::newRow("unreadable quantity") << "quantity" << missing << "";
+    // A quantity that does not read says how to write it.
+    QTest::newRow("unreadable quantity") << "quantity" << "Eksik Bilgi|" + panelTypedNumberRefusal() << "";
     QTest::newRow("zero expected") << "expected" << missing << "";
     QTest::newRow("amount written the English way") << "amount" << amount << "";
     QTest::newRow("rate with a percent sign") << "vat" << amount << "";
