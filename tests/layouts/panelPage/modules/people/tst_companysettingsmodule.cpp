@@ -127,7 +127,7 @@ void TestCompanySettingsModule::overviewShowsTheRecord()
     QCOMPARE(cards.size(), std::size_t(3));
     QCOMPARE(cards[0]->valueOf(QStringLiteral("Web Sitesi")), QStringLiteral("www.ornek.com"));
     QCOMPARE(cards[1]->valueOf(QStringLiteral("Firma Türü")), QStringLiteral("COOPERATIVE"));
-    QCOMPARE(cards[1]->valueOf(QStringLiteral("Kuruluş Tarihi")), QStringLiteral("2020-01-15T00:00:00.000Z"));
+    QCOMPARE(cards[1]->valueOf(QStringLiteral("Kuruluş Tarihi")), QStringLiteral("15.01.2020"));
     QCOMPARE(cards[2]->valueOf(QStringLiteral("Aktif Kullanıcı")), QStringLiteral("7"));
     QVERIFY(labelTexts(cards[2]).contains(QStringLiteral("Korvane Ayarları")));
     QVERIFY(screen.overview()->noteLabel()->text().startsWith(QStringLiteral("VKN/TCKN firma oluşturulduktan")));
