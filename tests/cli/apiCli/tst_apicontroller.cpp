@@ -94,13 +94,15 @@ private:
 
 // The longest turn the UI thread took while an answer of `bytes` was handled, against `sparedCpu`:
 // what the work kept off the thread (`work`) costs this thread on this machine now. A busy machine
-// slows that work and every other turn alike.
-void verifyTurnsShorterThanHalfOf(qsizetype bytes, double longestCpu, qint64 longestWall, double sparedCpu,
+// slows that work and every other turn alike. Work done on the thread would make one turn at least
+// as long as the work itself; three quarters of it leaves room for a loaded two-core machine, where
+// the longest of many turns was seen at half the work.
+void verifyTurnsShorterThanTheWorkKeptOff(qsizetype bytes, double longestCpu, qint64 longestWall, double sparedCpu,
                                   const char *work)
 {
     qInfo("%.1f MB answer: longest UI-thread turn %.1f ms CPU, %lld ms wall; %s %.1f ms CPU", bytes / 1e6, longestCpu,
           static_cast<long long>(longestWall), work, sparedCpu);
-    QVERIFY2(longestCpu < sparedCpu / 2, qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; %2 takes %3 ms")
+    QVERIFY2(longestCpu < sparedCpu * 3 / 4, qPrintable(QStringLiteral("UI thread busy %1 ms in one turn; %2 takes %3 ms")
                                                         .arg(longestCpu)
                                                         .arg(QString::fromLatin1(work))
                                                         .arg(sparedCpu)));
@@ -404,7 +406,7 @@ void TestApiController::largeAnswerIsReadOffTheUiThread()
     const double parseStart = UiThreadStallProbe::threadCpuMs();
     QVERIFY(ApiController::parseResponse(200, "application/json", body).success());
     const double parseCpu = UiThreadStallProbe::threadCpuMs() - parseStart;
-    verifyTurnsShorterThanHalfOf(body.size(), longestCpu, longestWall, parseCpu, "its parse");
+    verifyTurnsShorterThanTheWorkKeptOff(body.size(), longestCpu, longestWall, parseCpu, "its parse");
 }
 
 // The answer to a change is kept with its outbox row when the change is marked delivered: it is
@@ -435,7 +437,7 @@ void TestApiController::largeAnswerToAChangeIsStoredOffTheUiThread()
     const double encodeStart = UiThreadStallProbe::threadCpuMs();
     QVERIFY(offlineJsonText(r.toJson()).size() > 30'000'000);
     const double encodeCpu = UiThreadStallProbe::threadCpuMs() - encodeStart;
-    verifyTurnsShorterThanHalfOf(body.size(), longestCpu, longestWall, encodeCpu, "its encoding");
+    verifyTurnsShorterThanTheWorkKeptOff(body.size(), longestCpu, longestWall, encodeCpu, "its encoding");
 }
 
 // An answer without a stated length is cut as soon as it passes the limit, and the bytes read
