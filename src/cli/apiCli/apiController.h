@@ -237,7 +237,6 @@ private:
     QCoro::Task<QString> enqueueMutation(const Call &call);
     ApiResult queuedAnswerFor(const Call &call, const QString &mutationId) const;
     QCoro::Task<std::optional<ApiResult>> readCachedResponse(QString cacheKey, QString relPath);
-    QCoro::Task<void> cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer);
     QCoro::Task<void> markMutationSynced(QString mutationId, const ApiResult &answer);
     QCoro::Task<void> markMutationRetry(QString mutationId, QString errorText);
     QCoro::Task<void> markMutationConflict(QString mutationId, QString errorText, ApiResult answer);

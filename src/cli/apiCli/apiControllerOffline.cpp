@@ -110,17 +110,6 @@ QCoro::Task<std::optional<ApiResult>> ApiController::readCachedResponse(QString 
     co_return std::move(cached.value);
 }
 
-QCoro::Task<void> ApiController::cacheResponse(QString cacheKey, QString relPath, const ApiResult &answer)
-{
-    if (offlineUserKey().isEmpty() && isOfflineIdentityPath(relPath))
-        co_return;
-    // By reference: the store encodes the answer before its first wait, and a copy of a large
-    // list would cost the UI thread as much as its parse.
-    const StoreStatus written = co_await m_offlineStore->cacheResponse(cacheKey, relPath, answer);
-    if (!written.ok())
-        qCWarning(lcOffline) << "cache write failed:" << written.error;
-}
-
 // The answers below are taken by reference and awaited at once by their callers: a large answer
 // to a change is neither copied nor encoded on the UI thread.
 QCoro::Task<void> ApiController::markMutationSynced(QString mutationId, const ApiResult &answer)
