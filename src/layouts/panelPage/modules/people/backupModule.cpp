@@ -9,7 +9,6 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -32,15 +31,6 @@ const QString kDestinationsTab = QStringLiteral("destinations");
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
 QIcon cloudGlyph(const QColor &color) { return panelIcon(PanelIconKind::CloudUpload, color); }
-
-// No loading state: while a list is read, an empty one shows its empty state.
-ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
-{
-    ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    return options;
-}
 
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
@@ -148,115 +138,79 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
 
 // ---- Screen ----
 
-BackupModule::BackupModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+BackupModule::BackupModule(PanelController &controller, QWidget *parent)
+    : ModuleTabsScreen(controller, QStringLiteral("backupModule"), true, parent)
 {
-    setObjectName(QStringLiteral("backupModule"));
-    // The header's refresh action is drawn by the screen's sheet, as on the list screens.
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // One filled button a tab, the shown tab's alone visible.
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("backupRefresh"), QStringLiteral("Yenile"), backupPrimaryAction(BackupTab::Runs, false).label,
-        cloudGlyph(Qt::white), QStringLiteral("backupRunCreate"), [this] { openRun(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &BackupModule::refresh);
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("backupRefresh"), backupPrimaryAction(BackupTab::Runs, false).label, cloudGlyph(Qt::white),
+        QStringLiteral("backupRunCreate"), [this] { openRun(); }, [this] { refresh(); });
     m_runButton = actions.primary;
-    m_policyButton = new PanelPrimaryButton(backupPrimaryAction(BackupTab::Policies, false).label, {}, {}, {},
-                                            actions.box);
-    m_policyButton->setObjectName(QStringLiteral("backupPolicyCreate"));
-    actions.box->layout()->addWidget(m_policyButton);
-    m_destinationButton = new PanelPrimaryButton(backupPrimaryAction(BackupTab::Destinations, false).label,
-                                                 [this] { openDestination(); }, {}, {}, actions.box);
-    m_destinationButton->setObjectName(QStringLiteral("backupDestinationCreate"));
-    actions.box->layout()->addWidget(m_destinationButton);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("yedek")}, QStringLiteral("Veri Yedekleme"),
-                                             QStringLiteral("Firma verilerinin şifreli yedek hedeflerini, otomatik "
-                                                            "yedekleme planlarını ve geçmiş yedekleme çalışmalarını "
-                                                            "yönetin."),
-                                             WorkspaceGlyph::Module, QStringLiteral("backupHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    m_policyButton = addPrimary(backupPrimaryAction(BackupTab::Policies, false).label, {}, {},
+                                QStringLiteral("backupPolicyCreate"));
+    m_destinationButton = addPrimary(backupPrimaryAction(BackupTab::Destinations, false).label,
+                                     [this] { openDestination(); }, {}, QStringLiteral("backupDestinationCreate"));
+    addHeader(moduleHeaderSpec({QStringLiteral("yedek")}, QStringLiteral("Veri Yedekleme"),
+                               QStringLiteral("Firma verilerinin şifreli yedek hedeflerini, otomatik "
+                                              "yedekleme planlarını ve geçmiş yedekleme çalışmalarını "
+                                              "yönetin."),
+                               WorkspaceGlyph::Module, QStringLiteral("backupHeader")));
 
     m_notice = new NoticeBox(QStringLiteral("Yedek dosyaları sunucu tarafında şifrelenir. Bu sürüm gerçek yedek "
                                                      "oluşturur ve kurtarma testi sonucunu kaydeder; mevcut frozen backend "
                                                      "doğrudan “bu yedeği şimdi geri yükle” operasyonu yayınlamıyor."),
                                       false, this);
-    column->addWidget(m_notice);
+    column()->addWidget(m_notice);
 
-    m_tabs = new ModuleTabStrip(kRunsTab,
-                               {{kRunsTab, QStringLiteral("Yedek Geçmişi")},
-                                {kPoliciesTab, QStringLiteral("Otomatik Planlar")},
-                                {kDestinationsTab, QStringLiteral("Yedek Hedefleri")}},
-                               [this](const QString &key) { choose(tabOf(key)); }, this);
-    column->addWidget(m_tabs);
+    addTabs(kRunsTab,
+            {{kRunsTab, QStringLiteral("Yedek Geçmişi"),
+              [&] {
+                  return m_runs = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
+                                                  QStringLiteral("Yedek geçmişi boş"),
+                                                  QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
+                                                                 "yok.")),
+                             this);
+              },
+              m_runButton, {kManage}},
+             {kPoliciesTab, QStringLiteral("Otomatik Planlar"),
+              [&] {
+                  return m_policies = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("backupPolicyList"),
+                                                  workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+                                                  QStringLiteral("Otomatik yedekleme planı yok"),
+                                                  QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
+                                                                 "oluşturabilirsiniz.")),
+                             this);
+              },
+              m_policyButton, {kManage}},
+             {kDestinationsTab, QStringLiteral("Yedek Hedefleri"),
+              [&] {
+                  return m_destinations = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
+                                                  QStringLiteral("Yedek hedefi bulunamadı"),
+                                                  QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
+                             this);
+              },
+              m_destinationButton, {kManage}}},
+            [this](const QString &key) { choose(tabOf(key)); });
 
-    m_runs = new ModuleListScreen(controller,
-                                  tabOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
-                                             QStringLiteral("Yedek geçmişi boş"),
-                                             QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması yok.")),
-                                  this);
-    m_policies = new ModuleListScreen(
-        controller,
-        tabOptions(QStringLiteral("backupPolicyList"), workspaceGlyph(WorkspaceGlyph::Clock, accent()),
-                   QStringLiteral("Otomatik yedekleme planı yok"),
-                   QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı oluşturabilirsiniz.")),
-        this);
-    m_destinations = new ModuleListScreen(controller,
-                                          tabOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
-                                                     QStringLiteral("Yedek hedefi bulunamadı"),
-                                                     QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
-                                          this);
-    for (ModuleListScreen *list : {m_runs, m_policies, m_destinations})
-        column->addWidget(list);
-    column->addStretch(1);
-
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.backupRuns, &controller.backupPolicies, &controller.backupDestinations,
-             &controller.backupLoading, &controller.permissions})
-        connect(field, &ObservableBase::changed, this, &BackupModule::rebuild);
+    watch({&controller.backupRuns, &controller.backupPolicies, &controller.backupDestinations,
+           &controller.backupLoading, &controller.permissions},
+          [this] { rebuild(); });
     rebuild();
 }
 
 BackupModule::~BackupModule() = default;
 
-void BackupModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
-
-bool BackupModule::canManage() const { return m_controller.hasPermission(kManage); }
+bool BackupModule::canManage() const { return controller().hasPermission(kManage); }
 
 ModuleListScreen *BackupModule::list(BackupTab tab) const
 {
-    switch (tab) {
-    case BackupTab::Policies:
-        return m_policies;
-    case BackupTab::Destinations:
-        return m_destinations;
-    case BackupTab::Runs:
-        break;
-    }
-    return m_runs;
-}
-
-PanelPrimaryButton *BackupModule::primaryButton() const
-{
-    if (!canManage())
-        return nullptr;
-    switch (m_tab) {
-    case BackupTab::Policies:
-        return m_policyButton;
-    case BackupTab::Destinations:
-        return m_destinationButton;
-    case BackupTab::Runs:
-        break;
-    }
-    return m_runButton;
+    return static_cast<ModuleListScreen *>(viewOf(keyOf(tab)));
 }
 
 void BackupModule::choose(BackupTab tab)
@@ -268,16 +222,16 @@ void BackupModule::choose(BackupTab tab)
 void BackupModule::refresh()
 {
     // Started together, not awaited: the lists and the one loading flag tell the screen.
-    m_controller.loadBackupDestinations();
-    m_controller.loadBackupPolicies();
-    m_controller.loadBackupRuns();
+    controller().loadBackupDestinations();
+    controller().loadBackupPolicies();
+    controller().loadBackupRuns();
 }
 
 void BackupModule::rebuild()
 {
-    PanelController &panel = m_controller;
+    PanelController &panel = controller();
     const bool manage = canManage();
-    m_refresh->setEnabled(!panel.backupLoading.get());
+    refreshButton()->setEnabled(!panel.backupLoading.get());
     m_runs->showCards(m_runs->readOf(panel.backupRuns), panel.backupRuns.get(), [this, manage](const Json &row) {
         auto *card = new BackupRunCard(row, manage, this);
         connect(card, &BackupRunCard::drillRequested, this, [this, card] { openDrill(card->run()); });
@@ -292,46 +246,42 @@ void BackupModule::rebuild()
 
 void BackupModule::showTab()
 {
-    m_tabs->setSelectedKey(keyOf(m_tab));
-    for (const BackupTab tab : {BackupTab::Runs, BackupTab::Policies, BackupTab::Destinations})
-        list(tab)->setVisible(tab == m_tab);
-
-    const bool manage = canManage();
-    const bool destinations = !m_controller.backupDestinations.get().empty();
-    const auto place = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {
-        const BackupPrimaryAction action = backupPrimaryAction(tab, destinations);
-        button->setVisible(manage && tab == m_tab);
-        button->setOnPressed(action.enabled ? std::move(open) : std::function<void()>());
+    showKey(keyOf(m_tab));
+    // A run or a plan needs a destination first: its button stays but does nothing without one.
+    const bool destinations = !controller().backupDestinations.get().empty();
+    const auto arm = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {
+        button->setOnPressed(backupPrimaryAction(tab, destinations).enabled ? std::move(open)
+                                                                             : std::function<void()>());
     };
-    place(m_runButton, BackupTab::Runs, [this] { openRun(); });
-    place(m_policyButton, BackupTab::Policies, [this] { openPolicy(); });
-    place(m_destinationButton, BackupTab::Destinations, [this] { openDestination(); });
+    arm(m_runButton, BackupTab::Runs, [this] { openRun(); });
+    arm(m_policyButton, BackupTab::Policies, [this] { openPolicy(); });
+    arm(m_destinationButton, BackupTab::Destinations, [this] { openDestination(); });
 }
 
 BackupRunDialog *BackupModule::openRun()
 {
-    auto *dialog = new BackupRunDialog(m_controller, this);
+    auto *dialog = new BackupRunDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 BackupPolicyDialog *BackupModule::openPolicy()
 {
-    auto *dialog = new BackupPolicyDialog(m_controller, this);
+    auto *dialog = new BackupPolicyDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 BackupDestinationDialog *BackupModule::openDestination()
 {
-    auto *dialog = new BackupDestinationDialog(m_controller, this);
+    auto *dialog = new BackupDestinationDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 RestoreDrillDialog *BackupModule::openDrill(const Json &run)
 {
-    auto *dialog = new RestoreDrillDialog(m_controller, run, this);
+    auto *dialog = new RestoreDrillDialog(controller(), run, this);
     dialog->open();
     return dialog;
 }

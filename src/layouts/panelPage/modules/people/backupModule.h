@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include <QWidget>
@@ -79,7 +79,7 @@ private:
     BackupDestinationTexts m_texts;
 };
 
-class BackupModule : public QWidget
+class BackupModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -97,12 +97,8 @@ public:
     RestoreDrillDialog *openDrill(const Json &run);
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     // The filled button of the tab shown; null for a user without `backup.manage`.
-    PanelPrimaryButton *primaryButton() const;
-    ModuleTabStrip *tabs() const { return m_tabs; }
+    PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
     NoticeBox *notice() const { return m_notice; }
     ModuleListScreen *list(BackupTab tab) const;
     std::vector<BackupRunCard *> runCards() const { return m_runs->cardsOf<BackupRunCard>(); }
@@ -112,23 +108,16 @@ public:
         return m_destinations->cardsOf<BackupDestinationCard>();
     }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void rebuild();
     void showTab();
     bool canManage() const;
 
-    PanelController &m_controller;
     BackupTab m_tab = BackupTab::Runs;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_runButton = nullptr;
     PanelPrimaryButton *m_policyButton = nullptr;
     PanelPrimaryButton *m_destinationButton = nullptr;
     NoticeBox *m_notice = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_runs = nullptr;
     ModuleListScreen *m_policies = nullptr;
     ModuleListScreen *m_destinations = nullptr;
