@@ -8,7 +8,6 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
 #include "layouts/panelPage/modules/people/smsSendDialog.h"
@@ -29,14 +28,6 @@ namespace {
 const QString kManage = QStringLiteral("notification.sms.manage");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
-
-ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
-{
-    ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    return options;
-}
 
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
@@ -115,110 +106,80 @@ InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
 // ---- Screen ----
 
 NotificationsModule::NotificationsModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ModuleTabsScreen(controller, QStringLiteral("notificationsModule"), true, parent)
 {
-    setObjectName(QStringLiteral("notificationsModule"));
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // One filled button a tab, the shown tab's alone visible.
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("notificationsRefresh"), QStringLiteral("Yenile"),
-        notificationsPrimaryLabel(NotificationsTab::Sms), notificationGlyph(NotificationGlyph::Send, Qt::white),
-        QStringLiteral("smsSendCreate"), [this] { openSend(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("notificationsRefresh"), notificationsPrimaryLabel(NotificationsTab::Sms),
+        notificationGlyph(NotificationGlyph::Send, Qt::white), QStringLiteral("smsSendCreate"),
+        [this] { openSend(); }, [this] { refresh(); });
     m_sendButton = actions.primary;
     const QIcon addAlert = notificationGlyph(NotificationGlyph::AddAlert, Qt::white);
-    m_templateButton = new PanelPrimaryButton(notificationsPrimaryLabel(NotificationsTab::Templates),
-                                              [this] { openTemplate(); }, addAlert, {}, actions.box);
-    m_templateButton->setObjectName(QStringLiteral("smsTemplateCreate"));
-    actions.box->layout()->addWidget(m_templateButton);
-    m_noticeButton = new PanelPrimaryButton(notificationsPrimaryLabel(NotificationsTab::InApp),
-                                            [this] { openNotice(); }, addAlert, {}, actions.box);
-    m_noticeButton->setObjectName(QStringLiteral("inAppNoticeCreate"));
-    actions.box->layout()->addWidget(m_noticeButton);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("sms")}, QStringLiteral("SMS & Bildirimler"),
-                                             QStringLiteral("SMS şablonlarını yönetin, tekil SMS gönderimleri "
-                                                            "oluşturun ve Korvane içi kullanıcı bildirimlerini takip "
-                                                            "edin."),
-                                             WorkspaceGlyph::Module, QStringLiteral("notificationsHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    m_templateButton = addPrimary(notificationsPrimaryLabel(NotificationsTab::Templates), [this] { openTemplate(); },
+                                  addAlert, QStringLiteral("smsTemplateCreate"));
+    m_noticeButton = addPrimary(notificationsPrimaryLabel(NotificationsTab::InApp), [this] { openNotice(); },
+                                addAlert, QStringLiteral("inAppNoticeCreate"));
+    addHeader(moduleHeaderSpec({QStringLiteral("sms")}, QStringLiteral("SMS & Bildirimler"),
+                               QStringLiteral("SMS şablonlarını yönetin, tekil SMS gönderimleri "
+                                              "oluşturun ve Korvane içi kullanıcı bildirimlerini takip "
+                                              "edin."),
+                               WorkspaceGlyph::Module, QStringLiteral("notificationsHeader")));
 
-    m_tabs = new ModuleTabStrip(notificationsTabKey(m_tab), notificationsTabs(),
-                               [this](const QString &key) { choose(notificationsTabOf(key)); }, this);
-    column->addWidget(m_tabs);
+    const ModuleTabList labels = notificationsTabs();
+    const auto label = [&labels](NotificationsTab tab) {
+        for (const auto &[key, text] : labels)
+            if (key == notificationsTabKey(tab))
+                return text;
+        return QString();
+    };
+    addTabs(notificationsTabKey(m_tab),
+            {{notificationsTabKey(NotificationsTab::Sms), label(NotificationsTab::Sms),
+              [&] {
+                  ModuleListOptions messages = moduleCardListOptions(
+                      QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
+                      QStringLiteral("SMS kaydı bulunamadı"), QStringLiteral("Henüz SMS gönderimi yapılmamış."));
+                  messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
+                  messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
+                  messages.states.loadingName = QStringLiteral("smsMessageListLoading");
+                  return m_messages = new ModuleListScreen(controller, std::move(messages), this);
+              },
+              m_sendButton, {kManage}},
+             {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
+              [&] {
+                  return m_templates = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("smsTemplateList"),
+                                                  notificationGlyph(NotificationGlyph::Document, accent()),
+                                                  QStringLiteral("SMS şablonu bulunamadı"),
+                                                  QStringLiteral("Sık kullandığınız mesajlar için şablon "
+                                                                 "oluşturabilirsiniz.")),
+                             this);
+              },
+              m_templateButton, {kManage}},
+             {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
+              [&] {
+                  return m_notices = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("inAppNoticeList"),
+                                                  notificationGlyph(NotificationGlyph::Bell, accent()),
+                                                  QStringLiteral("Bildirim bulunamadı"),
+                                                  QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
+                             this);
+              },
+              m_noticeButton, {kManage}}},
+            [this](const QString &key) { choose(notificationsTabOf(key)); });
 
-    ModuleListOptions messages = tabOptions(QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
-                                            QStringLiteral("SMS kaydı bulunamadı"),
-                                            QStringLiteral("Henüz SMS gönderimi yapılmamış."));
-    messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
-    messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
-    messages.states.loadingName = QStringLiteral("smsMessageListLoading");
-    m_messages = new ModuleListScreen(controller, std::move(messages), this);
-    m_templates = new ModuleListScreen(
-        controller,
-        tabOptions(QStringLiteral("smsTemplateList"), notificationGlyph(NotificationGlyph::Document, accent()),
-                   QStringLiteral("SMS şablonu bulunamadı"),
-                   QStringLiteral("Sık kullandığınız mesajlar için şablon oluşturabilirsiniz.")),
-        this);
-    m_notices = new ModuleListScreen(controller,
-                                     tabOptions(QStringLiteral("inAppNoticeList"),
-                                                notificationGlyph(NotificationGlyph::Bell, accent()),
-                                                QStringLiteral("Bildirim bulunamadı"),
-                                                QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
-                                     this);
-    for (ModuleListScreen *list : {m_messages, m_templates, m_notices})
-        column->addWidget(list);
-    column->addStretch(1);
-
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.smsMessages, &controller.smsTemplates, &controller.inAppNotifications,
-             &controller.notificationsLoading, &controller.permissions})
-        connect(field, &ObservableBase::changed, this, &NotificationsModule::rebuild);
+    watch({&controller.smsMessages, &controller.smsTemplates, &controller.inAppNotifications,
+           &controller.notificationsLoading, &controller.permissions},
+          [this] { rebuild(); });
     rebuild();
 }
 
 NotificationsModule::~NotificationsModule() = default;
 
-void NotificationsModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
-
-bool NotificationsModule::canManage() const { return m_controller.hasPermission(kManage); }
-
 ModuleListScreen *NotificationsModule::list(NotificationsTab tab) const
 {
-    switch (tab) {
-    case NotificationsTab::Templates:
-        return m_templates;
-    case NotificationsTab::InApp:
-        return m_notices;
-    case NotificationsTab::Sms:
-        break;
-    }
-    return m_messages;
-}
-
-PanelPrimaryButton *NotificationsModule::primaryButton() const
-{
-    if (!canManage())
-        return nullptr;
-    switch (m_tab) {
-    case NotificationsTab::Templates:
-        return m_templateButton;
-    case NotificationsTab::InApp:
-        return m_noticeButton;
-    case NotificationsTab::Sms:
-        break;
-    }
-    return m_sendButton;
+    return static_cast<ModuleListScreen *>(viewOf(notificationsTabKey(tab)));
 }
 
 void NotificationsModule::choose(NotificationsTab tab)
@@ -232,7 +193,7 @@ QCoro::Task<void> NotificationsModule::refresh()
 {
     // The controller outlives a screen that is closed while the read runs; nothing here is
     // touched after it.
-    PanelController &panel = m_controller;
+    PanelController &panel = controller();
     switch (m_tab) {
     case NotificationsTab::Templates:
         co_await panel.loadNotificationTemplates();
@@ -248,8 +209,8 @@ QCoro::Task<void> NotificationsModule::refresh()
 
 void NotificationsModule::rebuild()
 {
-    PanelController &panel = m_controller;
-    m_refresh->setEnabled(!panel.notificationsLoading.get());
+    PanelController &panel = controller();
+    refreshButton()->setEnabled(!panel.notificationsLoading.get());
     // Only the history shows a loading state, and only while it has nothing to show.
     m_messages->showCards(m_messages->readOf(panel.smsMessages, &panel.notificationsLoading), panel.smsMessages.get(),
                           [this](const Json &row) { return new SmsMessageCard(row, this); });
@@ -261,41 +222,32 @@ void NotificationsModule::rebuild()
                              auto *card = new InAppNoticeCard(row, this);
                              connect(card, &InAppNoticeCard::readRequested, this, [self](const QString &id) {
                                  if (self)
-                                     self->m_controller.markInAppNotificationRead(id);
+                                     self->controller().markInAppNotificationRead(id);
                              });
                              return card;
                          });
     showTab();
 }
 
-void NotificationsModule::showTab()
-{
-    m_tabs->setSelectedKey(notificationsTabKey(m_tab));
-    for (const NotificationsTab tab : {NotificationsTab::Sms, NotificationsTab::Templates, NotificationsTab::InApp})
-        list(tab)->setVisible(tab == m_tab);
-    const bool manage = canManage();
-    m_sendButton->setVisible(manage && m_tab == NotificationsTab::Sms);
-    m_templateButton->setVisible(manage && m_tab == NotificationsTab::Templates);
-    m_noticeButton->setVisible(manage && m_tab == NotificationsTab::InApp);
-}
+void NotificationsModule::showTab() { showKey(notificationsTabKey(m_tab)); }
 
 SmsSendDialog *NotificationsModule::openSend()
 {
-    auto *dialog = new SmsSendDialog(m_controller, this);
+    auto *dialog = new SmsSendDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 SmsTemplateDialog *NotificationsModule::openTemplate()
 {
-    auto *dialog = new SmsTemplateDialog(m_controller, this);
+    auto *dialog = new SmsTemplateDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 InAppNotificationDialog *NotificationsModule::openNotice()
 {
-    auto *dialog = new InAppNotificationDialog(m_controller, this);
+    auto *dialog = new InAppNotificationDialog(controller(), this);
     dialog->open();
     return dialog;
 }

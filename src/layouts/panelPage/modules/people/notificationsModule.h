@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -72,7 +72,7 @@ private:
     QPushButton *m_read = nullptr;
 };
 
-class NotificationsModule : public QWidget
+class NotificationsModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -89,32 +89,21 @@ public:
     InAppNotificationDialog *openNotice();
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     // The filled button of the tab shown; null for a user without `notification.sms.manage`.
-    PanelPrimaryButton *primaryButton() const;
-    ModuleTabStrip *tabs() const { return m_tabs; }
+    PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
     ModuleListScreen *list(NotificationsTab tab) const;
     std::vector<SmsMessageCard *> messageCards() const { return m_messages->cardsOf<SmsMessageCard>(); }
     std::vector<SmsTemplateCard *> templateCards() const { return m_templates->cardsOf<SmsTemplateCard>(); }
     std::vector<InAppNoticeCard *> noticeCards() const { return m_notices->cardsOf<InAppNoticeCard>(); }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void rebuild();
     void showTab();
-    bool canManage() const;
 
-    PanelController &m_controller;
     NotificationsTab m_tab = NotificationsTab::Sms;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_sendButton = nullptr;
     PanelPrimaryButton *m_templateButton = nullptr;
     PanelPrimaryButton *m_noticeButton = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_messages = nullptr;
     ModuleListScreen *m_templates = nullptr;
     ModuleListScreen *m_notices = nullptr;
