@@ -11,8 +11,6 @@
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QEvent>
@@ -37,14 +35,6 @@ QIcon walletGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::W
 QIcon cardGlyph(const QColor &color) { return moduleGlyph(ModuleGlyph::AddCard, color); }
 
 // No loading state: while a list is read, an empty one shows its empty state.
-ModuleListOptions tabOptions(const QString &objectName, const QIcon &icon, const QString &title, const QString &text)
-{
-    ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    return options;
-}
-
 QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
     QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
@@ -138,93 +128,69 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 // ---- Screen ----
 
 VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ModuleTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent)
 {
-    setObjectName(QStringLiteral("virtualPosModule"));
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // One filled button a tab, the shown tab's alone visible.
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("virtualPosRefresh"), QStringLiteral("Yenile"),
-        virtualPosPrimaryAction(VirtualPosTab::Payments, false).label, walletGlyph(Qt::white),
-        QStringLiteral("paymentIntentCreate"), [this] { openIntent(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &VirtualPosModule::refresh);
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("virtualPosRefresh"), virtualPosPrimaryAction(VirtualPosTab::Payments, false).label,
+        walletGlyph(Qt::white), QStringLiteral("paymentIntentCreate"), [this] { openIntent(); },
+        [this] { refresh(); });
     m_intentButton = actions.primary;
-    m_accountButton = new PanelPrimaryButton(virtualPosPrimaryAction(VirtualPosTab::Accounts, false).label,
-                                             [this] { openAccount(); }, cardGlyph(Qt::white), {}, actions.box);
-    m_accountButton->setObjectName(QStringLiteral("virtualPosAccountCreate"));
-    actions.box->layout()->addWidget(m_accountButton);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("odeme")}, QStringLiteral("Sanal POS"),
-                                             QStringLiteral("Online tahsilat hesaplarını ve ödeme durumlarını yönetin. "
-                                                            "Korvane kart numarası, CVV veya son kullanma tarihi "
-                                                            "saklamaz."),
-                                             WorkspaceGlyph::Wallet, QStringLiteral("virtualPosHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    m_accountButton = addPrimary(virtualPosPrimaryAction(VirtualPosTab::Accounts, false).label,
+                                 [this] { openAccount(); }, cardGlyph(Qt::white),
+                                 QStringLiteral("virtualPosAccountCreate"));
+    addHeader(moduleHeaderSpec({QStringLiteral("odeme")}, QStringLiteral("Sanal POS"),
+                               QStringLiteral("Online tahsilat hesaplarını ve ödeme durumlarını yönetin. "
+                                              "Korvane kart numarası, CVV veya son kullanma tarihi "
+                                              "saklamaz."),
+                               WorkspaceGlyph::Wallet, QStringLiteral("virtualPosHeader")));
 
     m_notice = new NoticeBox(QStringLiteral("Güvenlik: Kart PAN/CVV ve son kullanma bilgileri Korvane’ye "
                                                      "girilmez veya kaydedilmez. Gerçek ödeme sağlayıcısı sunucu "
                                                      "tarafında güvenli entegrasyonla çalışır."),
                                       false, this);
-    column->addWidget(m_notice);
+    column()->addWidget(m_notice);
 
-    m_tabs = new ModuleTabStrip(kPaymentsTab,
-                               {{kPaymentsTab, QStringLiteral("Online Tahsilatlar")},
-                                {kAccountsTab, QStringLiteral("Sanal POS Hesapları")}},
-                               [this](const QString &key) {
-                                   choose(key == kAccountsTab ? VirtualPosTab::Accounts : VirtualPosTab::Payments);
-                               },
-                               this);
-    column->addWidget(m_tabs);
+    addTabs(kPaymentsTab,
+            {{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
+              [&] {
+                  return m_intents = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
+                                                  QStringLiteral("Online tahsilat bulunamadı"),
+                                                  QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
+                                                                 "oluşturulmamış.")),
+                             this);
+              },
+              m_intentButton, {kManage}},
+             {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
+              [&] {
+                  return m_accounts = new ModuleListScreen(
+                             controller,
+                             moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
+                                                  QStringLiteral("Sanal POS hesabı bulunamadı"),
+                                                  QStringLiteral("Online tahsilat oluşturabilmek için önce "
+                                                                 "sağlayıcı hesabı tanımlayın.")),
+                             this);
+              },
+              m_accountButton, {kManage}}},
+            [this](const QString &key) {
+                choose(key == kAccountsTab ? VirtualPosTab::Accounts : VirtualPosTab::Payments);
+            });
 
-    m_intents = new ModuleListScreen(controller,
-                                     tabOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
-                                                QStringLiteral("Online tahsilat bulunamadı"),
-                                                QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
-                                                               "oluşturulmamış.")),
-                                     this);
-    m_accounts = new ModuleListScreen(controller,
-                                      tabOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
-                                                 QStringLiteral("Sanal POS hesabı bulunamadı"),
-                                                 QStringLiteral("Online tahsilat oluşturabilmek için önce sağlayıcı "
-                                                                "hesabı tanımlayın.")),
-                                      this);
-    column->addWidget(m_intents);
-    column->addWidget(m_accounts);
-    column->addStretch(1);
-
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.paymentIntents, &controller.virtualPosAccounts, &controller.virtualPosLoading,
-             &controller.permissions})
-        connect(field, &ObservableBase::changed, this, &VirtualPosModule::rebuild);
+    watch({&controller.paymentIntents, &controller.virtualPosAccounts, &controller.virtualPosLoading,
+           &controller.permissions},
+          [this] { rebuild(); });
     rebuild();
 }
 
 VirtualPosModule::~VirtualPosModule() = default;
 
-void VirtualPosModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
-
-bool VirtualPosModule::canManage() const { return m_controller.hasPermission(kManage); }
+bool VirtualPosModule::canManage() const { return controller().hasPermission(kManage); }
 
 ModuleListScreen *VirtualPosModule::list(VirtualPosTab tab) const
 {
     return tab == VirtualPosTab::Accounts ? m_accounts : m_intents;
-}
-
-PanelPrimaryButton *VirtualPosModule::primaryButton() const
-{
-    if (!canManage())
-        return nullptr;
-    return m_tab == VirtualPosTab::Accounts ? m_accountButton : m_intentButton;
 }
 
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
@@ -246,14 +212,14 @@ void VirtualPosModule::choose(VirtualPosTab tab)
 void VirtualPosModule::refresh()
 {
     // Started together, not awaited: the lists and the loading flag tell the screen.
-    m_controller.loadVirtualPosAccounts();
-    m_controller.loadPaymentIntents();
+    controller().loadVirtualPosAccounts();
+    controller().loadPaymentIntents();
 }
 
 void VirtualPosModule::rebuild()
 {
-    PanelController &panel = m_controller;
-    m_refresh->setEnabled(!panel.virtualPosLoading.get());
+    PanelController &panel = controller();
+    refreshButton()->setEnabled(!panel.virtualPosLoading.get());
     rebuildIntents();
     m_accounts->showCards(m_accounts->readOf(panel.virtualPosAccounts), panel.virtualPosAccounts.get(),
                           [this](const Json &row) { return new VirtualPosAccountCard(row, this); });
@@ -262,7 +228,7 @@ void VirtualPosModule::rebuild()
 
 void VirtualPosModule::rebuildIntents()
 {
-    PanelController &panel = m_controller;
+    PanelController &panel = controller();
     const bool manage = canManage();
     m_intents->showCards(m_intents->readOf(panel.paymentIntents), panel.paymentIntents.get(),
                          [this, manage](const Json &row) {
@@ -278,19 +244,15 @@ void VirtualPosModule::rebuildIntents()
 
 void VirtualPosModule::showTab()
 {
-    m_tabs->setSelectedKey(m_tab == VirtualPosTab::Accounts ? kAccountsTab : kPaymentsTab);
-    m_intents->setVisible(m_tab == VirtualPosTab::Payments);
-    m_accounts->setVisible(m_tab == VirtualPosTab::Accounts);
-
-    const bool manage = canManage();
-    const bool accounts = !m_controller.virtualPosAccounts.get().empty();
-    const auto place = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {
-        const VirtualPosPrimaryAction action = virtualPosPrimaryAction(tab, accounts);
-        button->setVisible(manage && tab == m_tab);
-        button->setOnPressed(action.enabled ? std::move(open) : std::function<void()>());
+    showKey(m_tab == VirtualPosTab::Accounts ? kAccountsTab : kPaymentsTab);
+    // A payment needs an account first: its button stays but does nothing without one.
+    const bool accounts = !controller().virtualPosAccounts.get().empty();
+    const auto arm = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {
+        button->setOnPressed(virtualPosPrimaryAction(tab, accounts).enabled ? std::move(open)
+                                                                             : std::function<void()>());
     };
-    place(m_intentButton, VirtualPosTab::Payments, [this] { openIntent(); });
-    place(m_accountButton, VirtualPosTab::Accounts, [this] { openAccount(); });
+    arm(m_intentButton, VirtualPosTab::Payments, [this] { openIntent(); });
+    arm(m_accountButton, VirtualPosTab::Accounts, [this] { openAccount(); });
 }
 
 QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
@@ -302,7 +264,7 @@ QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
     m_charging.insert(id);
     rebuildIntents();
     const QPointer<VirtualPosModule> self(this);
-    PanelController &panel = m_controller;
+    PanelController &panel = controller();
     const QString question = paymentChargeQuestion(intent);
     const bool yes = co_await panel.confirmAction(QStringLiteral("Onayla ve Gönder"), question,
                                                   QStringLiteral("Gerçek Ödeme İşlemini Onayla"));
@@ -316,17 +278,17 @@ QCoro::Task<void> VirtualPosModule::confirmCharge(Json intent)
 
 VirtualPosAccountDialog *VirtualPosModule::openAccount()
 {
-    return openFormDialog<VirtualPosAccountDialog>(m_controller, this);
+    return openFormDialog<VirtualPosAccountDialog>(controller(), this);
 }
 
 PaymentIntentDialog *VirtualPosModule::openIntent()
 {
-    return openFormDialog<PaymentIntentDialog>(m_controller, this);
+    return openFormDialog<PaymentIntentDialog>(controller(), this);
 }
 
 PaymentRefundDialog *VirtualPosModule::openRefund(const Json &intent)
 {
-    return openFormDialog<PaymentRefundDialog>(m_controller, intent, this);
+    return openFormDialog<PaymentRefundDialog>(controller(), intent, this);
 }
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -74,7 +75,7 @@ private:
     PanelStatusBadge *m_badge = nullptr;
 };
 
-class VirtualPosModule : public QWidget
+class VirtualPosModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -96,19 +97,12 @@ public:
     PaymentRefundDialog *openRefund(const Json &intent);
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     // The filled button of the tab shown; null for a user without the manage right.
-    PanelPrimaryButton *primaryButton() const;
+    PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
     NoticeBox *notice() const { return m_notice; }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     ModuleListScreen *list(VirtualPosTab tab) const;
     std::vector<PaymentIntentCard *> intentCards() const;
     std::vector<VirtualPosAccountCard *> accountCards() const;
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
@@ -116,15 +110,11 @@ private:
     void showTab();
     bool canManage() const;
 
-    PanelController &m_controller;
     VirtualPosTab m_tab = VirtualPosTab::Payments;
     QSet<QString> m_charging;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_intentButton = nullptr;
     PanelPrimaryButton *m_accountButton = nullptr;
     NoticeBox *m_notice = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_intents = nullptr;
     ModuleListScreen *m_accounts = nullptr;
 };
