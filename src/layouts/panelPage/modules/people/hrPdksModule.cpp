@@ -11,7 +11,6 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrPdksDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
@@ -78,43 +77,46 @@ void HrAttendanceList::rebuild()
 
 // ---- Screen ----
 
-HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
+    : ModuleTabsScreen(controller, QStringLiteral("hrPdksModule"), false, parent)
 {
-    setObjectName(QStringLiteral("hrPdksModule"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // The kit's refresh and primary action, and the punch beside them for the attendance view.
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("hrRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Personel"),
-        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("hrEmployeeCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &HrPdksModule::refresh);
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("hrRefresh"), QStringLiteral("Yeni Personel"),
+        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("hrEmployeeCreate"),
+        [this] { openCreate(); }, [this] { refresh(); });
     m_create = actions.primary;
-    m_punch = new PanelPrimaryButton(QStringLiteral("Giriş / Çıkış Kaydet"), [this] { openPunch(); },
-                                     workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), {}, actions.box);
-    m_punch->setObjectName(QStringLiteral("hrPunchCreate"));
-    actions.box->layout()->addWidget(m_punch);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("pdks")}, QStringLiteral("PDKS & Personel Devam Takibi"),
-                                             QStringLiteral("Çalışan kartlarını, günlük giriş/çıkış saatlerini, "
-                                                            "gerçekleşen çalışma süresini ve fazla mesai bilgisini "
-                                                            "tek yerden takip edin."),
-                                             WorkspaceGlyph::Clock, QStringLiteral("hrPdksHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    m_punch = addPrimary(QStringLiteral("Giriş / Çıkış Kaydet"), [this] { openPunch(); },
+                         workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("hrPunchCreate"));
+    addHeader(moduleHeaderSpec({QStringLiteral("pdks")}, QStringLiteral("PDKS & Personel Devam Takibi"),
+                               QStringLiteral("Çalışan kartlarını, günlük giriş/çıkış saatlerini, "
+                                              "gerçekleşen çalışma süresini ve fazla mesai bilgisini "
+                                              "tek yerden takip edin."),
+                               WorkspaceGlyph::Clock, QStringLiteral("hrPdksHeader")));
 
-    m_tabs = new ModuleTabStrip(kEmployeesTab,
-                               {{kEmployeesTab, QStringLiteral("Personel Kartları")},
-                                {kAttendanceTab, QStringLiteral("Giriş / Çıkış Kayıtları")}},
-                               [this](const QString &key) { choose(key == kAttendanceTab ? View::Attendance
-                                                                                         : View::Employees); },
-                               this);
-    column->addWidget(m_tabs);
+    addTabs(kEmployeesTab,
+            {{kEmployeesTab, QStringLiteral("Personel Kartları"), [this] { return buildEmployees(); }, m_create,
+              {kEmployeeManage}},
+             {kAttendanceTab, QStringLiteral("Giriş / Çıkış Kayıtları"),
+              [&] { return m_attendance = new HrAttendanceList(controller, this); }, m_punch, {kAttendanceManage}}},
+            [this](const QString &key) { choose(key == kAttendanceTab ? View::Attendance : View::Employees); });
 
+    // A new card names its branch by id; the branch's name comes from the branches list.
+    watch({&controller.hrEmployees, &controller.branches}, [this] {
+        showEmployeeRows();
+        rebuildEmployees();
+    });
+    watch({&controller.hrLoading}, [this] { rebuildEmployees(); });
+    watch({&controller.permissions}, [this] { showView(); });
+    showEmployeeRows();
+    rebuildEmployees();
+    showView();
+}
+
+ModuleListScreen *HrPdksModule::buildEmployees()
+{
     m_employees = new ModuleListScreen(
-        controller,
+        controller(),
         hrListOptions(QStringLiteral("hrEmployeeList"), WorkspaceGlyph::People, QStringLiteral("Personel kartı bulunamadı"),
                       QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK finans süreçlerini kullanmaya "
                                      "başlayabilirsiniz."),
@@ -147,29 +149,12 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent) : QWidg
     m_table = new SmartDataTable(std::move(table), m_employees);
     m_table->setObjectName(QStringLiteral("hrEmployeeTable"));
     m_employees->setTable(m_table);
-    column->addWidget(m_employees);
-
-    m_attendance = new HrAttendanceList(controller, this);
-    column->addWidget(m_attendance);
-    column->addStretch(1);
-
-    // A new card names its branch by id; the branch's name comes from the branches list.
-    for (ObservableBase *list : {static_cast<ObservableBase *>(&controller.hrEmployees),
-                                 static_cast<ObservableBase *>(&controller.branches)})
-        connect(list, &ObservableBase::changed, this, [this] {
-            showEmployeeRows();
-            rebuildEmployees();
-        });
-    connect(&controller.hrLoading, &ObservableBase::changed, this, &HrPdksModule::rebuildEmployees);
-    connect(&controller.permissions, &ObservableBase::changed, this, &HrPdksModule::showView);
-    showEmployeeRows();
-    rebuildEmployees();
-    showView();
+    return m_employees;
 }
 
 void HrPdksModule::showEmployeeRows()
 {
-    const PanelController &panel = m_controller;
+    const PanelController &panel = controller();
     m_table->setRows(chosenLabelRows(panel.hrEmployees.get(), [&panel](const Json &card) {
         return hrEmployeeWithChosenLabels(card, panel.branches.get());
     }));
@@ -215,7 +200,7 @@ QWidget *HrPdksModule::buildFilters()
     return m_filterCard;
 }
 
-bool HrPdksModule::canManageEmployees() const { return m_controller.hasPermission(kEmployeeManage); }
+bool HrPdksModule::canManageEmployees() const { return controller().hasPermission(kEmployeeManage); }
 
 void HrPdksModule::choose(View view)
 {
@@ -223,63 +208,55 @@ void HrPdksModule::choose(View view)
     showView();
     // Started, not awaited: the lists and the loading flag tell the views how it went.
     if (view == View::Employees)
-        m_controller.loadHrEmployees();
+        controller().loadHrEmployees();
     else
-        m_controller.loadHrAttendance();
+        controller().loadHrAttendance();
 }
 
 void HrPdksModule::refresh()
 {
     if (m_view == View::Attendance) {
-        m_controller.loadHrAttendance();
+        controller().loadHrAttendance();
         return;
     }
-    m_controller.loadHrEmployees(formComboValue(m_statusCombo).value_or(QString()), m_search->text());
+    controller().loadHrEmployees(formComboValue(m_statusCombo).value_or(QString()), m_search->text());
 }
 
-void HrPdksModule::showView()
-{
-    const bool employees = m_view == View::Employees;
-    m_tabs->setSelectedKey(employees ? kEmployeesTab : kAttendanceTab);
-    m_employees->setVisible(employees);
-    m_attendance->setVisible(!employees);
-    m_create->setVisible(employees && canManageEmployees());
-    m_punch->setVisible(!employees && m_controller.hasPermission(kAttendanceManage));
-}
+void HrPdksModule::showView() { showKey(m_view == View::Employees ? kEmployeesTab : kAttendanceTab); }
 
 void HrPdksModule::rebuildEmployees()
 {
-    const ModuleListRead read = m_employees->readOf(m_controller.hrEmployees, &m_controller.hrLoading);
-    m_refresh->setEnabled(!read.loading);
-    m_employees->showTable(read, m_controller.hrEmployees.get().size());
+    const ModuleListRead read = m_employees->readOf(controller().hrEmployees, &controller().hrLoading);
+    refreshButton()->setEnabled(!read.loading);
+    m_employees->showTable(read, controller().hrEmployees.get().size());
 }
 
 void HrPdksModule::openRow(const Json &card)
 {
     // Remembered whatever follows; not waited for.
     if (std::optional<Json> ref = hrEmployeeEntityRef(card))
-        m_controller.rememberRecentEntity(std::move(*ref));
+        controller().rememberRecentEntity(std::move(*ref));
     if (canManageEmployees() && !hrEmployeeId(card).isEmpty())
         openEdit(card);
 }
 
 HrEmployeeDialog *HrPdksModule::openCreate()
 {
-    auto *dialog = new HrEmployeeDialog(m_controller, std::nullopt, this);
+    auto *dialog = new HrEmployeeDialog(controller(), std::nullopt, this);
     dialog->open();
     return dialog;
 }
 
 HrEmployeeDialog *HrPdksModule::openEdit(const Json &card)
 {
-    auto *dialog = new HrEmployeeDialog(m_controller, card, this);
+    auto *dialog = new HrEmployeeDialog(controller(), card, this);
     dialog->open();
     return dialog;
 }
 
 HrPunchDialog *HrPdksModule::openPunch()
 {
-    auto *dialog = new HrPunchDialog(m_controller, this);
+    auto *dialog = new HrPunchDialog(controller(), this);
     dialog->open();
     return dialog;
 }

@@ -8,7 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
 #include <QWidget>
@@ -62,7 +62,7 @@ private:
     void rebuild();
 };
 
-class HrPdksModule : public QWidget
+class HrPdksModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -85,12 +85,8 @@ public:
     HrPunchDialog *openPunch();
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     PanelPrimaryButton *createButton() const { return m_create; }
     PanelPrimaryButton *punchButton() const { return m_punch; }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     PanelCard *filterCard() const { return m_filterCard; }
     PanelTextField *searchField() const { return m_search; }
     QComboBox *statusCombo() const { return m_statusCombo; }
@@ -100,6 +96,7 @@ public:
     HrAttendanceList *attendanceList() const { return m_attendance; }
 
 private:
+    ModuleListScreen *buildEmployees();
     QWidget *buildFilters();
     void showView();
     void rebuildEmployees();
@@ -107,13 +104,9 @@ private:
     void showEmployeeRows();
     bool canManageEmployees() const;
 
-    PanelController &m_controller;
     View m_view = View::Employees;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_punch = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     PanelCard *m_filterCard = nullptr;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;
