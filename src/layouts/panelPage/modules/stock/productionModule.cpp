@@ -8,7 +8,6 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
@@ -94,40 +93,43 @@ void ProductionShiftList::rebuild()
 // ---- Screen ----
 
 ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ModuleTabsScreen(controller, QStringLiteral("productionModule"), false, parent)
 {
-    setObjectName(QStringLiteral("productionModule"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("productionRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni İş Emri"),
-        workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &ProductionModule::refresh);
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("productionRefresh"), QStringLiteral("Yeni İş Emri"),
+        workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"),
+        [this] { openCreate(); }, [this] { refresh(); });
     m_create = actions.primary;
-    m_newShift = new PanelPrimaryButton(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
-                                        workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), {}, actions.box);
-    m_newShift->setObjectName(QStringLiteral("productionShiftCreate"));
-    actions.box->layout()->addWidget(m_newShift);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("isemri")}, QStringLiteral("İş Emri & Vardiya Takibi"),
-                                             QStringLiteral("Üretilecek mamulü, kullanılacak malzemeleri ve "
-                                                            "operasyonları planlayın; üretim tamamlandıkça stok "
-                                                            "etkisini kontrollü olarak kaydedin."),
-                                             WorkspaceGlyph::Factory, QStringLiteral("productionHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    m_newShift = addPrimary(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
+                            workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("productionShiftCreate"));
+    addHeader(moduleHeaderSpec({QStringLiteral("isemri")}, QStringLiteral("İş Emri & Vardiya Takibi"),
+                               QStringLiteral("Üretilecek mamulü, kullanılacak malzemeleri ve "
+                                              "operasyonları planlayın; üretim tamamlandıkça stok "
+                                              "etkisini kontrollü olarak kaydedin."),
+                               WorkspaceGlyph::Factory, QStringLiteral("productionHeader")));
 
-    m_tabs = new ModuleTabStrip(kOrdersTab,
-                               {{kOrdersTab, QStringLiteral("İş Emirleri")}, {kShiftsTab, QStringLiteral("Vardiyalar")}},
-                               [this](const QString &key) { choose(key == kShiftsTab ? View::Shifts : View::Orders); },
-                               this);
-    column->addWidget(m_tabs);
+    addTabs(kOrdersTab,
+            {{kOrdersTab, QStringLiteral("İş Emirleri"), [this] { return buildOrders(); }, m_create, {kManage}},
+             {kShiftsTab, QStringLiteral("Vardiyalar"),
+              [&] { return m_shifts = new ProductionShiftList(controller, this); }, m_newShift, {kManage}}},
+            [this](const QString &key) { choose(key == kShiftsTab ? View::Shifts : View::Orders); });
 
+    // A new order names its warehouse and products by id; their labels come from these lists.
+    watch({&controller.workOrders, &controller.warehouses, &controller.products}, [this] {
+        showOrderRows();
+        rebuildOrders();
+    });
+    watch({&controller.productionLoading}, [this] { rebuildOrders(); });
+    watch({&controller.permissions}, [this] { showView(); });
+    showOrderRows();
+    rebuildOrders();
+    showView();
+}
+
+ModuleListScreen *ProductionModule::buildOrders()
+{
     m_orders = new ModuleListScreen(
-        controller,
+        controller(),
         productionListOptions(QStringLiteral("workOrderList"), WorkspaceGlyph::Factory,
                               QStringLiteral("İş emri bulunamadı"),
                               QStringLiteral("Yeni üretim planlamak için ilk iş emrinizi oluşturabilirsiniz."),
@@ -160,30 +162,12 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
     m_table = new SmartDataTable(std::move(table), m_orders);
     m_table->setObjectName(QStringLiteral("workOrderTable"));
     m_orders->setTable(m_table);
-    column->addWidget(m_orders);
-
-    m_shifts = new ProductionShiftList(controller, this);
-    column->addWidget(m_shifts);
-    column->addStretch(1);
-
-    // A new order names its warehouse and products by id; their labels come from these lists.
-    for (ObservableBase *list : {static_cast<ObservableBase *>(&controller.workOrders),
-                                 static_cast<ObservableBase *>(&controller.warehouses),
-                                 static_cast<ObservableBase *>(&controller.products)})
-        connect(list, &ObservableBase::changed, this, [this] {
-            showOrderRows();
-            rebuildOrders();
-        });
-    connect(&controller.productionLoading, &ObservableBase::changed, this, &ProductionModule::rebuildOrders);
-    connect(&controller.permissions, &ObservableBase::changed, this, &ProductionModule::showView);
-    showOrderRows();
-    rebuildOrders();
-    showView();
+    return m_orders;
 }
 
 void ProductionModule::showOrderRows()
 {
-    const PanelController &panel = m_controller;
+    const PanelController &panel = controller();
     m_table->setRows(chosenLabelRows(panel.workOrders.get(), [&panel](const Json &order) {
         return workOrderWithChosenLabels(order, panel.warehouses.get(), panel.products.get());
     }));
@@ -211,7 +195,7 @@ QWidget *ProductionModule::buildFilters()
     return m_filterCard;
 }
 
-bool ProductionModule::canManage() const { return m_controller.hasPermission(kManage); }
+bool ProductionModule::canManage() const { return controller().hasPermission(kManage); }
 
 void ProductionModule::choose(View view)
 {
@@ -219,61 +203,53 @@ void ProductionModule::choose(View view)
     showView();
     // Started, not awaited: the lists and the loading flag tell the views how it went.
     if (view == View::Orders)
-        m_controller.loadWorkOrders();
+        controller().loadWorkOrders();
     else
-        m_controller.loadProductionShifts();
+        controller().loadProductionShifts();
 }
 
 void ProductionModule::refresh()
 {
     if (m_view == View::Shifts) {
-        m_controller.loadProductionShifts();
+        controller().loadProductionShifts();
         return;
     }
-    m_controller.loadWorkOrders(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
+    controller().loadWorkOrders(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
-void ProductionModule::showView()
-{
-    const bool orders = m_view == View::Orders;
-    m_tabs->setSelectedKey(orders ? kOrdersTab : kShiftsTab);
-    m_orders->setVisible(orders);
-    m_shifts->setVisible(!orders);
-    m_create->setVisible(orders && canManage());
-    m_newShift->setVisible(!orders && canManage());
-}
+void ProductionModule::showView() { showKey(m_view == View::Orders ? kOrdersTab : kShiftsTab); }
 
 void ProductionModule::rebuildOrders()
 {
-    const ModuleListRead read = m_orders->readOf(m_controller.workOrders, &m_controller.productionLoading);
-    m_refresh->setEnabled(!read.loading);
-    m_orders->showTable(read, m_controller.workOrders.get().size());
+    const ModuleListRead read = m_orders->readOf(controller().workOrders, &controller().productionLoading);
+    refreshButton()->setEnabled(!read.loading);
+    m_orders->showTable(read, controller().workOrders.get().size());
 }
 
 WorkOrderDetailDialog *ProductionModule::openRow(const Json &row)
 {
     // Remembered whatever follows; not waited for.
-    m_controller.rememberRecentEntity(workOrderEntityRef(row));
+    controller().rememberRecentEntity(workOrderEntityRef(row));
     return openDetail(row);
 }
 
 WorkOrderDetailDialog *ProductionModule::openDetail(const Json &row)
 {
-    auto *dialog = new WorkOrderDetailDialog(m_controller, workOrderId(row), canManage(), this);
+    auto *dialog = new WorkOrderDetailDialog(controller(), workOrderId(row), canManage(), this);
     dialog->open();
     return dialog;
 }
 
 WorkOrderCreateDialog *ProductionModule::openCreate()
 {
-    auto *dialog = new WorkOrderCreateDialog(m_controller, this);
+    auto *dialog = new WorkOrderCreateDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 ProductionShiftDialog *ProductionModule::openShift()
 {
-    auto *dialog = new ProductionShiftDialog(m_controller, this);
+    auto *dialog = new ProductionShiftDialog(controller(), this);
     dialog->open();
     return dialog;
 }

@@ -8,7 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QWidget>
@@ -60,7 +60,7 @@ private:
     void rebuild();
 };
 
-class ProductionModule : public QWidget
+class ProductionModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -83,13 +83,9 @@ public:
     ProductionShiftDialog *openShift();
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     // "Yeni İş Emri" on the orders view, "Yeni Vardiya" on the shifts view; only one shows.
     PanelPrimaryButton *createButton() const { return m_create; }
     PanelPrimaryButton *shiftButton() const { return m_newShift; }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     PanelCard *filterCard() const { return m_filterCard; }
     PanelTextField *searchField() const { return m_search; }
     QComboBox *statusCombo() const { return m_statusCombo; }
@@ -99,6 +95,7 @@ public:
     ProductionShiftList *shiftList() const { return m_shifts; }
 
 private:
+    ModuleListScreen *buildOrders();
     QWidget *buildFilters();
     void showView();
     void rebuildOrders();
@@ -106,13 +103,9 @@ private:
     void showOrderRows();
     bool canManage() const;
 
-    PanelController &m_controller;
     View m_view = View::Orders;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_newShift = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     PanelCard *m_filterCard = nullptr;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;
