@@ -6,7 +6,6 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/posDialogs.h"
@@ -114,13 +113,9 @@ PosSaleCard::PosSaleCard(const Json &sale, bool canManage, QWidget *parent)
 
 // ---- Screen ----
 
-PosModule::PosModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+PosModule::PosModule(PanelController &controller, QWidget *parent)
+    : ModuleTabsScreen(controller, QStringLiteral("posModule"), false, parent)
 {
-    setObjectName(QStringLiteral("posModule"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     ModuleHeaderAction terminal{QStringLiteral("Yeni Terminal"), workspaceGlyph(WorkspaceGlyph::Payments, accent()),
                                 QStringLiteral("posTerminalCreate"), [this] { openTerminal(); }};
     ModuleHeaderAction sale{QStringLiteral("Yeni Satış"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white),
@@ -129,45 +124,26 @@ PosModule::PosModule(PanelController &controller, QWidget *parent) : QWidget(par
     m_newTerminal = actions.outlined;
     m_newSale = actions.primary;
     // The screen's own description, not the catalogue's shorter one.
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("pos")}, QStringLiteral("POS & Perakende Satış"),
-                                             QStringLiteral("Mağaza veya satış noktanızdaki perakende satışları stok, "
-                                                            "tahsilat ve muhasebe etkileriyle birlikte yönetin."),
-                                             WorkspaceGlyph::Payments, QStringLiteral("posModuleHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    addHeader(moduleHeaderSpec({QStringLiteral("pos")}, QStringLiteral("POS & Perakende Satış"),
+                               QStringLiteral("Mağaza veya satış noktanızdaki perakende satışları stok, "
+                                              "tahsilat ve muhasebe etkileriyle birlikte yönetin."),
+                               WorkspaceGlyph::Payments, QStringLiteral("posModuleHeader")),
+              actions.box);
 
-    m_tabs = new ModuleTabStrip(kSalesTab, {{kSalesTab, QStringLiteral("Satışlar")},
-                                           {kTerminalsTab, QStringLiteral("Terminaller")}},
-                               [this](const QString &key) { choose(key == kTerminalsTab ? Tab::Terminals : Tab::Sales); },
-                               this);
-    m_tabs->setObjectName(QStringLiteral("posTabs"));
-    column->addWidget(m_tabs);
+    // Both header buttons stand for the whole screen, not for one tab.
+    addTabs(kSalesTab,
+            {{kSalesTab, QStringLiteral("Satışlar"), [this] { return buildSales(); }},
+             {kTerminalsTab, QStringLiteral("Terminaller"),
+              [&] { return m_terminals = new ModuleListScreen(controller, terminalListOptions(), this); }}},
+            [this](const QString &key) { choose(key == kTerminalsTab ? Tab::Terminals : Tab::Sales); });
+    tabs()->setObjectName(QStringLiteral("posTabs"));
 
-    m_sales = new ModuleListScreen(controller, salesListOptions(), this);
-    m_filter = new EdocFilterBar(filterOptions(), m_sales);
-    m_sales->addTopBlock(m_filter);
-    // A choice only waits for "Filtrele".
-    connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) {
-        m_status = status.isEmpty() ? std::nullopt : std::optional<QString>(status);
-    });
-    connect(m_filter, &EdocFilterBar::kindChosen, this, [this](const QString &terminal) {
-        m_terminal = terminal.isEmpty() ? std::nullopt : std::optional<QString>(terminal);
-    });
-    connect(m_filter, &EdocFilterBar::applyRequested, this, &PosModule::refresh);
-    column->addWidget(m_sales);
-
-    m_terminals = new ModuleListScreen(controller, terminalListOptions(), this);
-    column->addWidget(m_terminals);
-    column->addStretch(1);
-
-    connect(&controller.posSales, &ObservableBase::changed, this, &PosModule::rebuildSales);
-    connect(&controller.posLoading, &ObservableBase::changed, this, &PosModule::rebuildSales);
-    connect(&controller.posTerminals, &ObservableBase::changed, this, [this] {
+    watch({&controller.posSales, &controller.posLoading}, [this] { rebuildSales(); });
+    watch({&controller.posTerminals}, [this] {
         rebuildTerminals();
         showHeaderActions();
     });
-    connect(&controller.permissions, &ObservableBase::changed, this, [this] {
+    watch({&controller.permissions}, [this] {
         rebuildSales();
         showHeaderActions();
     });
@@ -179,7 +155,23 @@ PosModule::PosModule(PanelController &controller, QWidget *parent) : QWidget(par
 
 PosModule::~PosModule() = default;
 
-bool PosModule::canManage() const { return m_controller.hasPermission(kManage); }
+ModuleListScreen *PosModule::buildSales()
+{
+    m_sales = new ModuleListScreen(controller(), salesListOptions(), this);
+    m_filter = new EdocFilterBar(filterOptions(), m_sales);
+    m_sales->addTopBlock(m_filter);
+    // A choice only waits for "Filtrele".
+    connect(m_filter, &EdocFilterBar::statusChosen, this, [this](const QString &status) {
+        m_status = status.isEmpty() ? std::nullopt : std::optional<QString>(status);
+    });
+    connect(m_filter, &EdocFilterBar::kindChosen, this, [this](const QString &terminal) {
+        m_terminal = terminal.isEmpty() ? std::nullopt : std::optional<QString>(terminal);
+    });
+    connect(m_filter, &EdocFilterBar::applyRequested, this, &PosModule::refresh);
+    return m_sales;
+}
+
+bool PosModule::canManage() const { return controller().hasPermission(kManage); }
 
 void PosModule::choose(Tab tab)
 {
@@ -190,36 +182,30 @@ void PosModule::choose(Tab tab)
 void PosModule::refresh()
 {
     if (m_tab == Tab::Terminals) {
-        m_controller.loadPosTerminals();
+        controller().loadPosTerminals();
         return;
     }
-    if (m_controller.posLoading.get())
+    if (controller().posLoading.get())
         return;
-    m_controller.loadPosSales(m_status.value_or(QString()), m_terminal.value_or(QString()));
+    controller().loadPosSales(m_status.value_or(QString()), m_terminal.value_or(QString()));
 }
 
-void PosModule::showTab()
-{
-    const bool sales = m_tab == Tab::Sales;
-    m_tabs->setSelectedKey(sales ? kSalesTab : kTerminalsTab);
-    m_sales->setVisible(sales);
-    m_terminals->setVisible(!sales);
-}
+void PosModule::showTab() { showKey(m_tab == Tab::Sales ? kSalesTab : kTerminalsTab); }
 
 void PosModule::showHeaderActions()
 {
     const bool manage = canManage();
     m_newTerminal->setVisible(manage);
     m_newSale->setVisible(manage);
-    m_newSale->setEnabled(!m_controller.posTerminals.get().empty());
+    m_newSale->setEnabled(!controller().posTerminals.get().empty());
 }
 
 void PosModule::rebuildSales()
 {
-    m_filter->filterButton()->setEnabled(!m_controller.posLoading.get());
+    m_filter->filterButton()->setEnabled(!controller().posLoading.get());
     const bool manage = canManage();
     const QPointer<PosModule> self(this);
-    m_sales->showCards(m_sales->readOf(m_controller.posSales, &m_controller.posLoading), m_controller.posSales.get(),
+    m_sales->showCards(m_sales->readOf(controller().posSales, &controller().posLoading), controller().posSales.get(),
                        [&](const Json &row) -> QWidget * {
                            auto *card = new PosSaleCard(row, manage, m_sales);
                            connect(card, &PosSaleCard::voidRequested, this, [self](const QString &id) {
@@ -232,29 +218,29 @@ void PosModule::rebuildSales()
 
 void PosModule::rebuildTerminals()
 {
-    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(m_controller.posTerminals.get()),
+    formRefillChoices(m_filter->kindCombo(), posTerminalFilterChoices(controller().posTerminals.get()),
                             m_terminal);
-    m_terminals->showCards(m_terminals->readOf(m_controller.posTerminals), m_controller.posTerminals.get(),
+    m_terminals->showCards(m_terminals->readOf(controller().posTerminals), controller().posTerminals.get(),
                            [this](const Json &row) { return new PosTerminalCard(row, m_terminals); });
 }
 
 PosTerminalDialog *PosModule::openTerminal()
 {
-    auto *dialog = new PosTerminalDialog(m_controller, this);
+    auto *dialog = new PosTerminalDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 PosSaleDialog *PosModule::openSale()
 {
-    auto *dialog = new PosSaleDialog(m_controller, this);
+    auto *dialog = new PosSaleDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 PosVoidDialog *PosModule::openVoid(const QString &saleId)
 {
-    auto *dialog = new PosVoidDialog(m_controller, saleId, this);
+    auto *dialog = new PosVoidDialog(controller(), saleId, this);
     dialog->open();
     return dialog;
 }

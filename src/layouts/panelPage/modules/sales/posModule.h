@@ -8,7 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
 #include <QWidget>
@@ -74,7 +74,7 @@ private:
     QToolButton *m_void = nullptr;
 };
 
-class PosModule : public QWidget
+class PosModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -96,11 +96,8 @@ public:
     QString terminalFilter() const { return m_terminal.value_or(QString()); }
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
     QPushButton *terminalButton() const { return m_newTerminal; }
     PanelPrimaryButton *saleButton() const { return m_newSale; }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     EdocFilterBar *filterBar() const { return m_filter; }
     ModuleListScreen *salesList() const { return m_sales; }
     ModuleListScreen *terminalList() const { return m_terminals; }
@@ -108,20 +105,18 @@ public:
     std::vector<PosTerminalCard *> terminalCards() const { return m_terminals->cardsOf<PosTerminalCard>(); }
 
 private:
+    ModuleListScreen *buildSales();
     void showTab();
     void showHeaderActions();
     void rebuildSales();
     void rebuildTerminals();
     bool canManage() const;
 
-    PanelController &m_controller;
     Tab m_tab = Tab::Sales;
     std::optional<QString> m_status;
     std::optional<QString> m_terminal;
-    PanelModuleHeader *m_header = nullptr;
     QPushButton *m_newTerminal = nullptr;
     PanelPrimaryButton *m_newSale = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     EdocFilterBar *m_filter = nullptr;
     ModuleListScreen *m_sales = nullptr;
     ModuleListScreen *m_terminals = nullptr;
