@@ -6,7 +6,6 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/marketplaceDialogs.h"
@@ -87,13 +86,8 @@ MarketplaceOrderCard::MarketplaceOrderCard(const Json &order, bool canManage, bo
 // ---- Screen ----
 
 MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : ModuleTabsScreen(controller, QStringLiteral("marketplaceModule"), false, parent)
 {
-    setObjectName(QStringLiteral("marketplaceModule"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     ModuleHeaderAction connection{QStringLiteral("Bağlantı Ekle"), workspaceGlyph(WorkspaceGlyph::Globe, accent()),
                                   QStringLiteral("marketplaceConnectionCreate"), [this] { openConnection(); }};
     ModuleHeaderAction import{QStringLiteral("Sipariş İçe Aktar"), workspaceGlyph(WorkspaceGlyph::Inbox, Qt::white),
@@ -102,25 +96,49 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
     m_newConnection = actions.outlined;
     m_import = actions.primary;
     // The screen's own description, not the catalogue's shorter one.
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("pazaryeri")}, QStringLiteral("Pazaryeri Yönetimi"),
-                                             QStringLiteral("Pazaryeri bağlantılarını tanımlayın, ürünlerinizi harici "
-                                                            "SKU’larla eşleştirin ve siparişleri Korvane satış faturası "
-                                                            "taslağına dönüştürün."),
-                                             WorkspaceGlyph::Cart, QStringLiteral("marketplaceModuleHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    addHeader(moduleHeaderSpec({QStringLiteral("pazaryeri")}, QStringLiteral("Pazaryeri Yönetimi"),
+                               QStringLiteral("Pazaryeri bağlantılarını tanımlayın, ürünlerinizi harici "
+                                              "SKU’larla eşleştirin ve siparişleri Korvane satış faturası "
+                                              "taslağına dönüştürün."),
+                               WorkspaceGlyph::Cart, QStringLiteral("marketplaceModuleHeader")),
+              actions.box);
 
-    m_tabs = new ModuleTabStrip(kOrdersTab, {{kOrdersTab, QStringLiteral("Siparişler")},
-                                            {kConnectionsTab, QStringLiteral("Bağlantılar")}},
-                               [this](const QString &key) {
-                                   choose(key == kConnectionsTab ? Tab::Connections : Tab::Orders);
-                               },
-                               this);
-    m_tabs->setObjectName(QStringLiteral("marketplaceTabs"));
-    column->addWidget(m_tabs);
+    // Both header buttons stand for the whole screen, not for one tab.
+    addTabs(kOrdersTab,
+            {{kOrdersTab, QStringLiteral("Siparişler"), [this] { return buildOrders(); }},
+             {kConnectionsTab, QStringLiteral("Bağlantılar"),
+              [&] {
+                  return m_connections = new ModuleListScreen(
+                             controller,
+                             listOptions(QStringLiteral("marketplaceConnectionList"), WorkspaceGlyph::Globe,
+                                         QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
+                                         QStringLiteral("Trendyol, Hepsiburada, N11 veya diğer satış "
+                                                        "kanallarınızı mantıksal bağlantı olarak "
+                                                        "tanımlayın.")),
+                             this);
+              }}},
+            [this](const QString &key) { choose(key == kConnectionsTab ? Tab::Connections : Tab::Orders); });
+    tabs()->setObjectName(QStringLiteral("marketplaceTabs"));
 
-    m_orders = new ModuleListScreen(controller,
+    watch({&controller.importedMarketplaceOrders, &controller.marketplaceConversionsRunning},
+          [this] { rebuildOrders(); });
+    watch({&controller.marketplaceConnections}, [this] {
+        rebuildConnections();
+        showHeaderActions();
+    });
+    watch({&controller.permissions}, [this] {
+        rebuildOrders();
+        showHeaderActions();
+    });
+    rebuildOrders();
+    rebuildConnections();
+    showHeaderActions();
+    showTab();
+}
+
+ModuleListScreen *MarketplaceModule::buildOrders()
+{
+    m_orders = new ModuleListScreen(controller(),
                                     listOptions(QStringLiteral("marketplaceOrderList"), WorkspaceGlyph::Cart,
                                                 QStringLiteral("Pazaryeri siparişi bulunamadı"),
                                                 QStringLiteral("Entegrasyondan gelen veya manuel içe aktarılan "
@@ -134,38 +152,12 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
                           "marketplaceInfoText", true, info);
     cardColumn(info)->addWidget(m_info);
     m_orders->addTopBlock(info);
-    column->addWidget(m_orders);
-
-    m_connections = new ModuleListScreen(controller,
-                                         listOptions(QStringLiteral("marketplaceConnectionList"), WorkspaceGlyph::Globe,
-                                                     QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
-                                                     QStringLiteral("Trendyol, Hepsiburada, N11 veya diğer satış "
-                                                                    "kanallarınızı mantıksal bağlantı olarak "
-                                                                    "tanımlayın.")),
-                                         this);
-    column->addWidget(m_connections);
-    column->addStretch(1);
-
-    connect(&controller.importedMarketplaceOrders, &ObservableBase::changed, this, &MarketplaceModule::rebuildOrders);
-    connect(&controller.marketplaceConversionsRunning, &ObservableBase::changed, this,
-            &MarketplaceModule::rebuildOrders);
-    connect(&controller.marketplaceConnections, &ObservableBase::changed, this, [this] {
-        rebuildConnections();
-        showHeaderActions();
-    });
-    connect(&controller.permissions, &ObservableBase::changed, this, [this] {
-        rebuildOrders();
-        showHeaderActions();
-    });
-    rebuildOrders();
-    rebuildConnections();
-    showHeaderActions();
-    showTab();
+    return m_orders;
 }
 
 MarketplaceModule::~MarketplaceModule() = default;
 
-bool MarketplaceModule::canManage() const { return m_controller.hasPermission(kManage); }
+bool MarketplaceModule::canManage() const { return controller().hasPermission(kManage); }
 
 void MarketplaceModule::choose(Tab tab)
 {
@@ -173,29 +165,23 @@ void MarketplaceModule::choose(Tab tab)
     showTab();
 }
 
-void MarketplaceModule::showTab()
-{
-    const bool orders = m_tab == Tab::Orders;
-    m_tabs->setSelectedKey(orders ? kOrdersTab : kConnectionsTab);
-    m_orders->setVisible(orders);
-    m_connections->setVisible(!orders);
-}
+void MarketplaceModule::showTab() { showKey(m_tab == Tab::Orders ? kOrdersTab : kConnectionsTab); }
 
 void MarketplaceModule::showHeaderActions()
 {
     const bool manage = canManage();
     m_newConnection->setVisible(manage);
     m_import->setVisible(manage);
-    m_import->setEnabled(!m_controller.marketplaceConnections.get().empty());
+    m_import->setEnabled(!controller().marketplaceConnections.get().empty());
 }
 
 void MarketplaceModule::rebuildOrders()
 {
     const bool manage = canManage();
-    const std::vector<QString> &running = m_controller.marketplaceConversionsRunning.get();
+    const std::vector<QString> &running = controller().marketplaceConversionsRunning.get();
     const QPointer<MarketplaceModule> self(this);
     // Only this session's imports are listed: there is no read to wait for or to fail.
-    m_orders->showCards(ModuleListRead(), m_controller.importedMarketplaceOrders.get(),
+    m_orders->showCards(ModuleListRead(), controller().importedMarketplaceOrders.get(),
                         [&](const Json &row) -> QWidget * {
                             const bool converting =
                                 std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
@@ -210,21 +196,21 @@ void MarketplaceModule::rebuildOrders()
 
 void MarketplaceModule::rebuildConnections()
 {
-    m_connections->showCards(m_connections->readOf(m_controller.marketplaceConnections),
-                             m_controller.marketplaceConnections.get(),
+    m_connections->showCards(m_connections->readOf(controller().marketplaceConnections),
+                             controller().marketplaceConnections.get(),
                              [this](const Json &row) { return new MarketplaceConnectionCard(row, m_connections); });
 }
 
 MarketplaceConnectionDialog *MarketplaceModule::openConnection()
 {
-    auto *dialog = new MarketplaceConnectionDialog(m_controller, this);
+    auto *dialog = new MarketplaceConnectionDialog(controller(), this);
     dialog->open();
     return dialog;
 }
 
 MarketplaceImportOrderDialog *MarketplaceModule::openImport()
 {
-    auto *dialog = new MarketplaceImportOrderDialog(m_controller, this);
+    auto *dialog = new MarketplaceImportOrderDialog(controller(), this);
     dialog->open();
     return dialog;
 }
@@ -232,7 +218,7 @@ MarketplaceImportOrderDialog *MarketplaceModule::openImport()
 void MarketplaceModule::convertOrder(const QString &orderId)
 {
     // Started, not awaited: the running list and the orders tell the cards how it went.
-    m_controller.convertMarketplaceOrderToInvoice(orderId);
+    controller().convertMarketplaceOrderToInvoice(orderId);
 }
 
 } // namespace korvane

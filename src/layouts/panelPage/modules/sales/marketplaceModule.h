@@ -8,7 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 
 #include <QWidget>
@@ -71,7 +71,7 @@ private:
     QToolButton *m_convert = nullptr;
 };
 
-class MarketplaceModule : public QWidget
+class MarketplaceModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -89,11 +89,8 @@ public:
     void convertOrder(const QString &orderId);
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
     QPushButton *connectionButton() const { return m_newConnection; }
     PanelPrimaryButton *importButton() const { return m_import; }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     QLabel *infoLabel() const { return m_info; }
     ModuleListScreen *orderList() const { return m_orders; }
     ModuleListScreen *connectionList() const { return m_connections; }
@@ -104,18 +101,16 @@ public:
     }
 
 private:
+    ModuleListScreen *buildOrders();
     void showTab();
     void showHeaderActions();
     void rebuildOrders();
     void rebuildConnections();
     bool canManage() const;
 
-    PanelController &m_controller;
     Tab m_tab = Tab::Orders;
-    PanelModuleHeader *m_header = nullptr;
     QPushButton *m_newConnection = nullptr;
     PanelPrimaryButton *m_import = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     QLabel *m_info = nullptr;
     ModuleListScreen *m_orders = nullptr;
     ModuleListScreen *m_connections = nullptr;
