@@ -5,7 +5,6 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -23,63 +22,48 @@ const QString kEmployeeRead = QStringLiteral("hr.employee.read");
 } // namespace
 
 HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_spec(std::move(spec)),
+    : ModuleTabsScreen(controller, spec.objectName, false, parent), m_spec(std::move(spec)),
       m_prompts(std::make_unique<DialogReasonPrompter>(this))
 {
-    setObjectName(m_spec.objectName);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
     // The kit's refresh and primary action; each tab has its own create button beside it.
     const HrScreenTab &first = m_spec.tabs.front();
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("hrRefresh"), QStringLiteral("Yenile"), first.createText,
-        workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), first.createName, [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &HrStepsScreen::refresh);
+    const QIcon boxAdd = workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white);
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("hrRefresh"), first.createText, boxAdd, first.createName, [this] { openCreate(); },
+        [this] { refresh(); });
     m_create.push_back(actions.primary);
-    for (std::size_t i = 1; i < m_spec.tabs.size(); ++i) {
-        auto *button = new PanelPrimaryButton(m_spec.tabs[i].createText, [this] { openCreate(); },
-                                              workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), {}, actions.box);
-        button->setObjectName(m_spec.tabs[i].createName);
-        actions.box->layout()->addWidget(button);
-        m_create.push_back(button);
-    }
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({m_spec.moduleKey}, m_spec.title, m_spec.text, m_spec.glyph,
-                                             m_spec.objectName + QStringLiteral("Header")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    for (std::size_t i = 1; i < m_spec.tabs.size(); ++i)
+        m_create.push_back(addPrimary(m_spec.tabs[i].createText, [this] { openCreate(); }, boxAdd,
+                                      m_spec.tabs[i].createName));
+    addHeader(moduleHeaderSpec({m_spec.moduleKey}, m_spec.title, m_spec.text, m_spec.glyph,
+                               m_spec.objectName + QStringLiteral("Header")));
 
-    ModuleTabList chips;
-    for (const HrScreenTab &tab : m_spec.tabs)
-        chips.emplace_back(tab.key, tab.chip);
-    m_tabs = new ModuleTabStrip(first.key, chips,
-                               [this](const QString &key) {
-                                   for (std::size_t i = 0; i < m_spec.tabs.size(); ++i) {
-                                       if (m_spec.tabs[i].key == key)
-                                           choose(int(i));
-                                   }
-                               },
-                               this);
-    column->addWidget(m_tabs);
-
+    // Without the employee list there is nobody to choose.
+    std::vector<ModuleTabPage> pages;
     for (std::size_t i = 0; i < m_spec.tabs.size(); ++i) {
         const HrScreenTab &tab = m_spec.tabs[i];
-        auto *list = new HrRecordList(
-            controller, *tab.list,
-            hrListOptions(tab.listName, m_spec.glyph, tab.emptyTitle, tab.emptyMessage, m_spec.loadingTitle,
-                          m_spec.loadingMessage),
-            [this, i](const Json &record, QWidget *parent) { return makeCard(int(i), record, parent); }, this);
-        column->addWidget(list);
-        m_lists.push_back(list);
+        const auto make = [this, i, &controller] {
+            const HrScreenTab &shown = m_spec.tabs[i];
+            auto *list = new HrRecordList(
+                controller, *shown.list,
+                hrListOptions(shown.listName, m_spec.glyph, shown.emptyTitle, shown.emptyMessage,
+                              m_spec.loadingTitle, m_spec.loadingMessage),
+                [this, i](const Json &record, QWidget *parent) { return makeCard(int(i), record, parent); }, this);
+            m_lists.push_back(list);
+            return list;
+        };
+        pages.push_back({tab.key, tab.chip, make, m_create[i], {m_spec.manageRight, kEmployeeRead}});
     }
-    column->addStretch(1);
+    addTabs(first.key, std::move(pages), [this](const QString &key) {
+        for (std::size_t i = 0; i < m_spec.tabs.size(); ++i) {
+            if (m_spec.tabs[i].key == key)
+                choose(int(i));
+        }
+    });
 
-    connect(&controller.hrLoading, &ObservableBase::changed, this, &HrStepsScreen::showLoading);
+    watch({&controller.hrLoading}, [this] { showLoading(); });
     // Whoever may manage sees the steps and the create button: both follow the rights.
-    connect(&controller.permissions, &ObservableBase::changed, this, [this] {
+    watch({&controller.permissions}, [this] {
         showTab();
         for (HrRecordList *list : m_lists)
             list->rebuild();
@@ -96,7 +80,7 @@ void HrStepsScreen::start()
     showLoading();
 }
 
-bool HrStepsScreen::canManage() const { return m_controller.hasPermission(m_spec.manageRight); }
+bool HrStepsScreen::canManage() const { return controller().hasPermission(m_spec.manageRight); }
 
 void HrStepsScreen::choose(int tab)
 {
@@ -109,18 +93,9 @@ void HrStepsScreen::refresh() { m_spec.tabs.at(m_tab).load(); }
 
 QWidget *HrStepsScreen::openCreate() { return openCreateFor(m_tab); }
 
-void HrStepsScreen::showTab()
-{
-    m_tabs->setSelectedKey(m_spec.tabs.at(m_tab).key);
-    // Without the employee list there is nobody to choose.
-    const bool creates = canManage() && m_controller.hasPermission(kEmployeeRead);
-    for (std::size_t i = 0; i < m_lists.size(); ++i) {
-        m_lists[i]->setVisible(int(i) == m_tab);
-        m_create[i]->setVisible(creates && int(i) == m_tab);
-    }
-}
+void HrStepsScreen::showTab() { showKey(m_spec.tabs.at(m_tab).key); }
 
-void HrStepsScreen::showLoading() { m_refresh->setEnabled(!m_controller.hrLoading.get()); }
+void HrStepsScreen::showLoading() { refreshButton()->setEnabled(!controller().hrLoading.get()); }
 
 HrRecordCard *HrStepsScreen::makeCard(int tab, const Json &record, QWidget *parent)
 {
@@ -169,7 +144,7 @@ QCoro::Task<void> HrStepsScreen::runStep(int tab, Json record, QString step)
         prompt.title = question->title;
         prompt.label = question->label;
         prompt.minimumLength = kHrReasonMinimum;
-        reason = co_await askReason(m_prompts, m_controller, std::move(prompt));
+        reason = co_await askReason(m_prompts, controller(), std::move(prompt));
         go = reason.has_value();
     } else if (step == QLatin1String("pay")) {
         method = co_await askHrPaymentMethod(this, paymentQuestion(tab));

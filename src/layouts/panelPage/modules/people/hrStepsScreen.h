@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "core/observable.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/people/hrFinanceCards.h"
 
 #include <QCoro/QCoroTask>
@@ -54,7 +55,7 @@ struct HrScreenSpec
     std::vector<HrScreenTab> tabs; // the first is active when the screen is made
 };
 
-class HrStepsScreen : public QWidget
+class HrStepsScreen : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -75,11 +76,7 @@ public:
     bool stepRunning(int tab, const Json &record) const;
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     PanelPrimaryButton *createButton(int tab) const { return m_create.at(tab); }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     HrRecordList *list(int tab) const { return m_lists.at(tab); }
 
 protected:
@@ -104,15 +101,11 @@ private:
     void showTab();
     void showLoading();
 
-    PanelController &m_controller;
     HrScreenSpec m_spec;
     int m_tab = 0;
     SwitchablePrompter m_prompts;
     QSet<QString> m_running;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     std::vector<PanelPrimaryButton *> m_create;
-    ModuleTabStrip *m_tabs = nullptr;
     std::vector<HrRecordList *> m_lists;
 };
 
