@@ -12,7 +12,6 @@
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -115,20 +114,13 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 
 // ---- Screen ----
 
-BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+BankingModule::BankingModule(PanelController &controller, QWidget *parent)
+    : ModuleTabsScreen(controller, QStringLiteral("bankingModule"), true, parent)
 {
-    setObjectName(QStringLiteral("bankingModule"));
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("bankingRefresh"), QStringLiteral("Yenile"), QStringLiteral("Banka Hesabı Ekle"),
-        moduleGlyph(ModuleGlyph::AddCard, Qt::white), QStringLiteral("bankAccountCreate"),
-        [this] { openAccount(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &BankingModule::refresh);
+    const ModuleHeaderActions actions = startHeaderActions(
+        QStringLiteral("bankingRefresh"), QStringLiteral("Banka Hesabı Ekle"),
+        moduleGlyph(ModuleGlyph::AddCard, Qt::white), QStringLiteral("bankAccountCreate"), [this] { openAccount(); },
+        [this] { refresh(); });
     m_addAccount = actions.primary;
     m_sync = new QPushButton(moduleGlyph(ModuleGlyph::Refresh, accent()),
                              QStringLiteral("MYS Banka Hareketlerini Yenile"), actions.box);
@@ -148,7 +140,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWi
     m_actionRows->setSpacing(6);
     auto *tools = new QHBoxLayout;
     tools->setSpacing(6);
-    tools->addWidget(m_refresh);
+    tools->addWidget(actions.refresh);
     tools->addWidget(m_sync);
     m_actionRows->addLayout(tools);
     auto *primary = new QHBoxLayout;
@@ -158,34 +150,57 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWi
     m_actionRows->addLayout(primary);
     m_actionRows->setAlignment(tools, Qt::AlignLeft);
     m_actionRows->setAlignment(primary, Qt::AlignLeft);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("banka")}, QStringLiteral("Açık Bankacılık"),
-                                             QStringLiteral("Banka hesaplarını ve hareketlerini izleyin; banka "
-                                                            "hareketlerini cari hesaplarla güvenli biçimde eşleştirerek "
-                                                            "cari ve muhasebe etkisini tek işlemde oluşturun."),
-                                             WorkspaceGlyph::Bank, QStringLiteral("bankingHeader")),
-                            actions.box, this);
-    column->addWidget(m_header);
+    addHeader(moduleHeaderSpec({QStringLiteral("banka")}, QStringLiteral("Açık Bankacılık"),
+                               QStringLiteral("Banka hesaplarını ve hareketlerini izleyin; banka "
+                                              "hareketlerini cari hesaplarla güvenli biçimde eşleştirerek "
+                                              "cari ve muhasebe etkisini tek işlemde oluşturun."),
+                               WorkspaceGlyph::Bank, QStringLiteral("bankingHeader")));
 
-    m_tabs = new ModuleTabStrip(kAccountsTab,
-                               {{kAccountsTab, QStringLiteral("Banka Hesapları")},
-                                {kTransactionsTab, QStringLiteral("Banka Hareketleri")}},
-                               [this](const QString &key) {
-                                   choose(key == kTransactionsTab ? BankingTab::Transactions : BankingTab::Accounts);
-                               },
-                               this);
-    column->addWidget(m_tabs);
+    // The header's buttons follow the tab, the rights and the accounts together (showTab).
+    addTabs(kAccountsTab,
+            {{kAccountsTab, QStringLiteral("Banka Hesapları"),
+              [&] {
+                  return m_accounts = new ModuleListScreen(
+                             controller,
+                             listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()),
+                                         QStringLiteral("Banka hesabı bulunamadı"),
+                                         QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip "
+                                                        "etmeye başlayabilirsiniz."),
+                                         QStringLiteral("Banka hesapları yükleniyor"),
+                                         QStringLiteral("Firma banka hesapları hazırlanıyor.")),
+                             this);
+              }},
+             {kTransactionsTab, QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}},
+            [this](const QString &key) {
+                choose(key == kTransactionsTab ? BankingTab::Transactions : BankingTab::Accounts);
+            });
 
-    m_accounts = new ModuleListScreen(
-        controller,
-        listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()), QStringLiteral("Banka hesabı bulunamadı"),
-                    QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip etmeye başlayabilirsiniz."),
-                    QStringLiteral("Banka hesapları yükleniyor"), QStringLiteral("Firma banka hesapları hazırlanıyor.")),
-        this);
-    column->addWidget(m_accounts);
+    watch({&controller.bankAccounts}, [this] {
+        rebuildAccounts();
+        showTab();
+    });
+    watch({&controller.bankTransactions}, [this] {
+        m_table->setRows(this->controller().bankTransactions.get());
+        rebuildTransactions();
+    });
+    watch({&controller.bankingLoading}, [this] {
+        rebuildAccounts();
+        rebuildTransactions();
+    });
+    watch({&controller.permissions, &controller.access}, [this] {
+        rebuildAccounts();
+        showTab();
+    });
+    m_table->setRows(controller.bankTransactions.get());
+    rebuildAccounts();
+    rebuildTransactions();
+    showTab();
+}
 
+ModuleListScreen *BankingModule::buildTransactions()
+{
     m_transactions = new ModuleListScreen(
-        controller,
+        controller(),
         listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()), QStringLiteral("Banka hareketi bulunamadı"),
                     QStringLiteral("Seçilen filtrelerde banka hareketi bulunmuyor."),
                     QStringLiteral("Banka hareketleri yükleniyor"),
@@ -203,7 +218,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWi
     const QPointer<BankingModule> self(this);
     const auto offered = [this](const QString &action) {
         return [this, action](const Json &row) -> std::optional<bool> {
-            return bankTransactionActions(row, canManage(), !m_controller.accounts.get().empty()).contains(action);
+            return bankTransactionActions(row, canManage(), !controller().accounts.get().empty()).contains(action);
         };
     };
     SmartTableAction match;
@@ -229,30 +244,7 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent) : QWi
     m_table = new SmartDataTable(std::move(table), m_transactions);
     m_table->setObjectName(QStringLiteral("bankTransactionTable"));
     m_transactions->setTable(m_table);
-    column->addWidget(m_transactions);
-    column->addStretch(1);
-
-    connect(&controller.bankAccounts, &ObservableBase::changed, this, [this] {
-        rebuildAccounts();
-        showTab();
-    });
-    connect(&controller.bankTransactions, &ObservableBase::changed, this, [this] {
-        m_table->setRows(m_controller.bankTransactions.get());
-        rebuildTransactions();
-    });
-    connect(&controller.bankingLoading, &ObservableBase::changed, this, [this] {
-        rebuildAccounts();
-        rebuildTransactions();
-    });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{&controller.permissions, &controller.access})
-        connect(field, &ObservableBase::changed, this, [this] {
-            rebuildAccounts();
-            showTab();
-        });
-    m_table->setRows(controller.bankTransactions.get());
-    rebuildAccounts();
-    rebuildTransactions();
-    showTab();
+    return m_transactions;
 }
 
 BankingModule::~BankingModule() = default;
@@ -272,7 +264,7 @@ QWidget *BankingModule::buildFilters()
         flow->addWidget(box);
         m_filterBoxes.push_back(box);
     };
-    dropdown(QStringLiteral("Banka Hesabı"), bankAccountFilterChoices(m_controller.bankAccounts.get()), &m_accountFilter,
+    dropdown(QStringLiteral("Banka Hesabı"), bankAccountFilterChoices(controller().bankAccounts.get()), &m_accountFilter,
              "bankAccountFilter");
     dropdown(QStringLiteral("Eşleştirme"), bankMatchFilterChoices(), &m_matchFilter, "bankMatchFilter");
     dropdown(QStringLiteral("Yön"), bankDirectionFilterChoices(), &m_directionFilter, "bankDirectionFilter");
@@ -320,13 +312,7 @@ void BankingModule::resizeEvent(QResizeEvent *event)
     arrangeFilters();
 }
 
-void BankingModule::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    keepModuleLook(this, event);
-}
-
-bool BankingModule::canManage() const { return m_controller.hasPermission(kManage); }
+bool BankingModule::canManage() const { return controller().hasPermission(kManage); }
 
 std::vector<BankAccountCard *> BankingModule::accountCards() const { return m_accounts->cardsOf<BankAccountCard>(); }
 
@@ -341,10 +327,10 @@ void BankingModule::refresh()
 {
     // Started, not awaited: the lists and the loading flag tell the screen how it went.
     if (m_tab == BankingTab::Accounts) {
-        m_controller.loadBankAccounts();
+        controller().loadBankAccounts();
         return;
     }
-    m_controller.loadBankTransactions(formComboValue(m_accountFilter).value_or(QString()),
+    controller().loadBankTransactions(formComboValue(m_accountFilter).value_or(QString()),
                                       formComboValue(m_matchFilter).value_or(QString()),
                                       formComboValue(m_directionFilter).value_or(QString()));
 }
@@ -352,7 +338,7 @@ void BankingModule::refresh()
 QCoro::Task<void> BankingModule::confirmSync()
 {
     // The screen may be gone when the answer comes: only the controller is used after the question.
-    PanelController &panel = m_controller;
+    PanelController &panel = controller();
     const bool yes = co_await panel.confirmAction(
         QStringLiteral("Yenile"),
         QStringLiteral("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri Korvane’ye "
@@ -364,9 +350,9 @@ QCoro::Task<void> BankingModule::confirmSync()
 
 void BankingModule::rebuildAccounts()
 {
-    PanelController &panel = m_controller;
+    PanelController &panel = controller();
     const bool manage = canManage();
-    m_refresh->setEnabled(!panel.bankingLoading.get());
+    refreshButton()->setEnabled(!panel.bankingLoading.get());
     m_sync->setEnabled(!panel.bankingLoading.get());
     m_accounts->showCards(m_accounts->readOf(panel.bankAccounts, &panel.bankingLoading), panel.bankAccounts.get(),
                           [this, manage](const Json &row) {
@@ -382,8 +368,8 @@ void BankingModule::rebuildAccounts()
 
 void BankingModule::rebuildTransactions()
 {
-    PanelController &panel = m_controller;
-    m_refresh->setEnabled(!panel.bankingLoading.get());
+    PanelController &panel = controller();
+    refreshButton()->setEnabled(!panel.bankingLoading.get());
     m_sync->setEnabled(!panel.bankingLoading.get());
     m_transactions->showTable(m_transactions->readOf(panel.bankTransactions, &panel.bankingLoading),
                               panel.bankTransactions.get().size());
@@ -391,15 +377,12 @@ void BankingModule::rebuildTransactions()
 
 void BankingModule::showTab()
 {
-    const bool accounts = m_tab == BankingTab::Accounts;
-    m_tabs->setSelectedKey(accounts ? kAccountsTab : kTransactionsTab);
-    m_accounts->setVisible(accounts);
-    m_transactions->setVisible(!accounts);
+    showKey(m_tab == BankingTab::Accounts ? kAccountsTab : kTransactionsTab);
     BankingHeaderState state;
     state.canManage = canManage();
-    state.allBranches = m_controller.hasAllBranchAccess();
+    state.allBranches = controller().hasAllBranchAccess();
     state.tab = m_tab;
-    state.hasAccounts = !m_controller.bankAccounts.get().empty();
+    state.hasAccounts = !controller().bankAccounts.get().empty();
     const BankingHeaderButtons buttons = bankingHeaderButtons(state);
     m_sync->setVisible(buttons.sync);
     m_addAccount->setVisible(buttons.addAccount);
@@ -408,22 +391,22 @@ void BankingModule::showTab()
 
 BankAccountDialog *BankingModule::openAccount(const std::optional<Json> &account)
 {
-    return openFormDialog<BankAccountDialog>(m_controller, account, this);
+    return openFormDialog<BankAccountDialog>(controller(), account, this);
 }
 
 ManualBankTransactionDialog *BankingModule::openManual()
 {
-    return openFormDialog<ManualBankTransactionDialog>(m_controller, this);
+    return openFormDialog<ManualBankTransactionDialog>(controller(), this);
 }
 
 BankMatchDialog *BankingModule::openMatch(const Json &transaction)
 {
-    return openFormDialog<BankMatchDialog>(m_controller, transaction, this);
+    return openFormDialog<BankMatchDialog>(controller(), transaction, this);
 }
 
 BankReverseDialog *BankingModule::openReverse(const Json &transaction)
 {
-    return openFormDialog<BankReverseDialog>(m_controller, transaction, this);
+    return openFormDialog<BankReverseDialog>(controller(), transaction, this);
 }
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -56,7 +57,7 @@ private:
     QToolButton *m_edit = nullptr;
 };
 
-class BankingModule : public QWidget
+class BankingModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
@@ -77,13 +78,9 @@ public:
     BankReverseDialog *openReverse(const Json &transaction);
 
     // ---- What tests look at ----
-    PanelController &controller() const { return m_controller; }
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     QPushButton *syncButton() const { return m_sync; }
     PanelPrimaryButton *addAccountButton() const { return m_addAccount; }
     PanelPrimaryButton *manualButton() const { return m_manual; }
-    ModuleTabStrip *tabs() const { return m_tabs; }
     ModuleListScreen *accountList() const { return m_accounts; }
     ModuleListScreen *transactionList() const { return m_transactions; }
     SmartDataTable *table() const { return m_table; }
@@ -94,10 +91,10 @@ public:
     std::vector<BankAccountCard *> accountCards() const;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    ModuleListScreen *buildTransactions();
     QWidget *buildFilters();
     // The header's buttons and the filter bar for the width there is.
     void arrangeFilters();
@@ -106,15 +103,11 @@ private:
     void showTab();
     bool canManage() const;
 
-    PanelController &m_controller;
     BankingTab m_tab = BankingTab::Accounts;
-    PanelModuleHeader *m_header = nullptr;
     QBoxLayout *m_actionRows = nullptr;
-    QToolButton *m_refresh = nullptr;
     QPushButton *m_sync = nullptr;
     PanelPrimaryButton *m_addAccount = nullptr;
     PanelPrimaryButton *m_manual = nullptr;
-    ModuleTabStrip *m_tabs = nullptr;
     ModuleListScreen *m_accounts = nullptr;
     ModuleListScreen *m_transactions = nullptr;
     SmartDataTable *m_table = nullptr;
