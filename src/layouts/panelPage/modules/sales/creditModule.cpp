@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
 
@@ -67,9 +68,7 @@ QLabel *line(const QString &text, const char *name, int size, int weight, bool s
 ModuleListOptions sectionOptions(const QString &objectName, const QString &title, const QString &text)
 {
     ModuleListOptions options =
-        moduleListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), title, text);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
+        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), title, text);
     options.spacing = 10;
     return options;
 }

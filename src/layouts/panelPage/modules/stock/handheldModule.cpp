@@ -6,6 +6,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/stock/handheldDialogs.h"
 #include "layouts/panelPage/modules/stock/handheldSessionDialog.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
@@ -39,15 +40,6 @@ QLabel *plainText(const QString &text, int size, int weight, bool secondary, con
     label->setWordWrap(true);
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-ModuleListOptions handheldListOptions(const QString &name, const QIcon &icon, const QString &title,
-                                      const QString &message)
-{
-    ModuleListOptions options = moduleListOptions(name, icon, title, message);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = name + QStringLiteral("Empty");
-    return options;
 }
 
 // A tab's first row: its note and, for managers, its primary button.
@@ -110,7 +102,7 @@ HandheldDeviceCard::HandheldDeviceCard(const Json &device, QWidget *parent)
 
 HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, [] {
-          ModuleListOptions options = handheldListOptions(
+          ModuleListOptions options = moduleCardListOptions(
               QStringLiteral("handheldSessionList"), scannerGlyph(), QStringLiteral("Tarama oturumu bulunamadı"),
               QStringLiteral("Depo sayımı veya barkodlu toplama için bir oturum oluşturun."));
           options.states.loadingTitle = QStringLiteral("Tarama oturumları yükleniyor");
@@ -167,7 +159,7 @@ HandheldSessionDialog *HandheldSessionList::openDetail(const QString &sessionId)
 
 HandheldDeviceList::HandheldDeviceList(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller,
-                       handheldListOptions(QStringLiteral("handheldDeviceList"), deviceGlyph(),
+                       moduleCardListOptions(QStringLiteral("handheldDeviceList"), deviceGlyph(),
                                            QStringLiteral("Cihaz kaydı yok"),
                                            QStringLiteral("Cihaz kullanmadan da tarama oturumu açabilirsiniz.")),
                        parent)
@@ -332,7 +324,7 @@ void HandheldLookup::showResult()
 // ---- Screen ----
 
 HandheldModule::HandheldModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, handheldListOptions(QStringLiteral("handheldModule"), QIcon(), QString(), QString()),
+    : ModuleListScreen(controller, moduleCardListOptions(QStringLiteral("handheldModule"), QIcon(), QString(), QString()),
                        parent)
 {
     auto *actions = new QWidget(this);
