@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/accountingTexts.h"
 #include "components/panelComponent/panelIcons.h"
@@ -45,9 +46,11 @@ QWidget *amountColumn(const QString &caption, const QString &amount, QWidget *pa
 
 // ---- Card ----
 
-JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry, QWidget *parent)
+JournalCard::JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry,
+                         std::shared_ptr<RetrySafeActionKey> reverseKey, QWidget *parent)
     : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_controller(controller), m_prompter(prompter),
-      m_id(toQString(jsonText(jsonMember(entry, "id"))).trimmed()), m_texts(journalCardTexts(entry))
+      m_id(toQString(jsonText(jsonMember(entry, "id"))).trimmed()), m_reverseKey(std::move(reverseKey)),
+      m_texts(journalCardTexts(entry))
 {
     setObjectName(QStringLiteral("journalCard"));
     const ModuleCardLayout layout =
@@ -102,6 +105,7 @@ QCoro::Task<void> JournalCard::reverse()
     // Kept apart from the card: a reload may replace it while the user answers.
     PanelController &controller = m_controller;
     const QString id = m_id;
+    const std::shared_ptr<RetrySafeActionKey> key = m_reverseKey;
     ReasonPrompt prompt;
     prompt.title = QStringLiteral("Manuel Yevmiyeyi Geri Al");
     prompt.label = QStringLiteral("Geri alma nedeni");
@@ -109,7 +113,7 @@ QCoro::Task<void> JournalCard::reverse()
     const std::optional<QString> reason = co_await askReason(m_prompter, controller, std::move(prompt));
     if (!reason)
         co_return;
-    co_await controller.reverseAccountingJournal(id, *reason);
+    co_await reverseAccountingJournal(controller, id, *reason, key);
 }
 
 // ---- Detail ----
@@ -254,7 +258,10 @@ ManualJournalDialog *AccountingJournalView::openManualJournal()
 void AccountingJournalView::rebuildList()
 {
     showCards(readOf(controller().accountingJournals), controller().accountingJournals.get(),
-              [this](const Json &entry) { return new JournalCard(controller(), m_prompter, entry, this); });
+              [this](const Json &entry) {
+                  const QString id = toQString(jsonText(jsonMember(entry, "id"))).trimmed();
+                  return new JournalCard(controller(), m_prompter, entry, m_reverseKeys(id), this);
+              });
 }
 
 } // namespace korvane

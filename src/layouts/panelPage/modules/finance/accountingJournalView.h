@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "cli/apiCli/retrySafeKey.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
@@ -32,7 +33,9 @@ class JournalCard : public PanelCard
 {
     Q_OBJECT
 public:
-    JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry, QWidget *parent = nullptr);
+    // `reverseKey`: the keys of this entry's reversal, kept by the list while cards come and go.
+    JournalCard(PanelController &controller, TextPrompter &prompter, const Json &entry,
+                std::shared_ptr<RetrySafeActionKey> reverseKey, QWidget *parent = nullptr);
 
     QToolButton *detailButton() const { return m_detail; } // null for an entry without an id
     QToolButton *reverseButton() const { return m_reverse; } // null when not offered
@@ -51,6 +54,7 @@ private:
     PanelController &m_controller;
     TextPrompter &m_prompter;
     QString m_id;
+    std::shared_ptr<RetrySafeActionKey> m_reverseKey;
     JournalCardTexts m_texts;
     QToolButton *m_detail = nullptr;
     QToolButton *m_reverse = nullptr;
@@ -92,6 +96,8 @@ private:
     void rebuildList();
 
     TextPrompter &m_prompter;
+    // A reversal tried again after an answer that may hide a done one reuses its first key.
+    RetrySafeActionKeys m_reverseKeys;
     PanelPrimaryButton *m_manual = nullptr;
     PanelTextField *m_from = nullptr;
     PanelTextField *m_to = nullptr;
