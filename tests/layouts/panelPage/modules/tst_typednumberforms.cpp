@@ -154,6 +154,31 @@ QuoteCreateDialog *quote(Fixture &f)
     return dialog;
 }
 
+// The quote's or the despatch note's rate on a document in `currency`.
+Drive quoteRate(const QString &currency)
+{
+    return [currency](Fixture &f, const QString &typed) {
+        QuoteCreateDialog *dialog = quote(f);
+        type(dialog->currencyField(), currency);
+        type(dialog->rateField(), typed);
+        return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/quotes"),
+                          "/currencyRate");
+    };
+}
+
+Drive despatchRate(const QString &currency)
+{
+    return [currency](Fixture &f, const QString &typed) {
+        auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
+        pick(dialog->accountCombo(), QStringLiteral("a1"));
+        pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+        type(dialog->currencyField(), currency);
+        type(dialog->rateField(), typed);
+        return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/despatches"),
+                          "/currencyRate");
+    };
+}
+
 MarketplaceImportOrderDialog *marketplaceImport(Fixture &f)
 {
     auto *dialog = f.openDialog<MarketplaceImportOrderDialog>();
@@ -229,6 +254,20 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->quantityField(),
                                QStringLiteral("/companies/c1/quotes"), "/lines/0/quantity");
          }},
+        {"quote price",
+         [](Fixture &f, const QString &typed) {
+             QuoteCreateDialog *dialog = quote(f);
+             type(dialog->lineEditor(0)->unitPriceField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->unitPriceField(),
+                               QStringLiteral("/companies/c1/quotes"), "/lines/0/unitPrice");
+         }},
+        {"POS sale price",
+         [](Fixture &f, const QString &typed) {
+             PosSaleDialog *dialog = posSale(f);
+             type(dialog->lineEditor(0)->unitPriceField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->unitPriceField(),
+                               QStringLiteral("/companies/c1/pos/sales"), "/lines/0/unitPrice");
+         }},
         {"quote VAT rate",
          [](Fixture &f, const QString &typed) {
              QuoteCreateDialog *dialog = quote(f);
@@ -290,6 +329,24 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputUnitCost");
          }},
+        {"production posting scrap",
+         [](Fixture &f, const QString &typed) {
+             ProductionPostingDialog *dialog = productionPosting(f);
+             type(dialog->scrapField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->scrapField(),
+                               QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/scrapQuantity");
+         }},
+        {"production posting material quantity",
+         [](Fixture &f, const QString &typed) {
+             const Json order = Json::parse(R"({"id":"wo1","code":"WO-1","status":"IN_PROGRESS","plannedQuantity":10,
+               "completedQuantity":4,"warehouse":{"id":"w1"},"outputProduct":{"id":"p1","name":"Masa"},
+               "materials":[{"productId":"p2","productName":"Vida","warehouseId":"w1","requiredQuantity":4000,
+                             "consumedQuantity":0}]})");
+             auto *dialog = f.openDialog<ProductionPostingDialog>(order);
+             type(dialog->materialField(0), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->materialField(0),
+                               QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/materials/0/quantity");
+         }},
         {"material usage quantity",
          [](Fixture &f, const QString &typed) {
              MaterialUsageCreateDialog *dialog = materialUsage(f);
@@ -328,6 +385,17 @@ const std::map<QString, Drive> &forms()
              type(dialog->acceptedField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->acceptedField(),
                                QStringLiteral("/companies/c1/quality-inspections/q1/complete"), "/acceptedQuantity");
+         }},
+        {"quality rejected quantity",
+         [](Fixture &f, const QString &typed) {
+             const Json inspection = Json::parse(R"({"id":"q1","status":"IN_PROGRESS","inspectionType":"FINAL",
+               "sampleQuantity":5000,"checks":[]})");
+             auto *dialog = f.openDialog<QualityCompleteDialog>(inspection);
+             pick(dialog->outcomeCombo(), QStringLiteral("REJECTED")); // an approval takes no rejections
+             type(dialog->acceptedField(), QStringLiteral("0"));
+             type(dialog->rejectedField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->rejectedField(),
+                               QStringLiteral("/companies/c1/quality-inspections/q1/complete"), "/rejectedQuantity");
          }},
         {"handheld scan quantity",
          [](Fixture &f, const QString &typed) {
@@ -398,14 +466,8 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(0),
                                QStringLiteral("/companies/c1/subcontracts/s1/receive"), "/items/0/unitCost");
          }},
-        {"quote currency rate",
-         [](Fixture &f, const QString &typed) {
-             QuoteCreateDialog *dialog = quote(f);
-             type(dialog->currencyField(), QStringLiteral("USD"));
-             type(dialog->rateField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/quotes"),
-                               "/currencyRate");
-         }},
+        {"quote currency rate", quoteRate(QStringLiteral("USD"))},
+        {"quote lira rate", quoteRate(QStringLiteral("TRY"))},
         {"POS payment amount",
          [](Fixture &f, const QString &typed) {
              // 1.250 at 20 % comes to 1500, paid in two: the typed part and 500. (A single payment
@@ -434,16 +496,8 @@ const std::map<QString, Drive> &forms()
              return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->quantityField(),
                                QStringLiteral("/companies/c1/despatches"), "/lines/0/quantity");
          }},
-        {"despatch currency rate",
-         [](Fixture &f, const QString &typed) {
-             auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
-             pick(dialog->accountCombo(), QStringLiteral("a1"));
-             pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
-             type(dialog->currencyField(), QStringLiteral("USD"));
-             type(dialog->rateField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/despatches"),
-                               "/currencyRate");
-         }},
+        {"despatch currency rate", despatchRate(QStringLiteral("USD"))},
+        {"despatch lira rate", despatchRate(QStringLiteral("TRY"))},
         {"invoice line quantity", invoiceLine(&InvoiceLineEditor::quantityField, "/lines/0/quantity")},
         {"invoice line price", invoiceLine(&InvoiceLineEditor::unitPriceField, "/lines/0/unitPrice")},
         {"invoice line discount", invoiceLine(&InvoiceLineEditor::discountField, "/lines/0/discountRate")},
@@ -627,8 +681,11 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
     QTest::newRow("quote currency rate: 1.500") << "quote currency rate" << "1.500" << "" << "1500" << false;
     QTest::newRow("quote currency rate: written the English way")
         << "quote currency rate" << "1,234.5" << refusal << "" << true;
-    QTest::newRow("quote currency rate: blank is 1")
-        << "quote currency rate" << "" << "Belge taslak olarak kaydedildi." << "1" << false;
+    // A blank rate stands for 1 on a lira document only: on a dollar one 1 is plainly wrong.
+    const QString rate = QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.");
+    QTest::newRow("quote currency rate: blank on a USD quote") << "quote currency rate" << "" << rate << "" << true;
+    QTest::newRow("quote lira rate: blank is 1")
+        << "quote lira rate" << "" << "Belge taslak olarak kaydedildi." << "1" << false;
     QTest::newRow("POS payment amount: 1.000")
         << "POS payment amount" << "1.000" << "Tahsilat: ₺1.500,00" << "1000" << false;
     QTest::newRow("POS payment amount: 1.000,00")
@@ -672,9 +729,26 @@ void TestTypedNumberForms::formReadsTheTypedNumber_data()
     QTest::newRow("despatch currency rate: 1.500") << "despatch currency rate" << "1.500" << "" << "1500" << false;
     QTest::newRow("despatch currency rate: written the English way")
         << "despatch currency rate" << "1,234.5" << refusal << "" << true;
-    // A blank rate stands for 1, as on the other e-documents.
-    QTest::newRow("despatch currency rate: blank is 1")
-        << "despatch currency rate" << "" << "E-İrsaliye taslağı oluşturuldu." << "1" << false;
+    QTest::newRow("despatch currency rate: blank on a USD note") << "despatch currency rate" << "" << rate << "" << true;
+    QTest::newRow("despatch lira rate: blank is 1")
+        << "despatch lira rate" << "" << "E-İrsaliye taslağı oluşturuldu." << "1" << false;
+
+    QTest::newRow("production posting scrap: 1.500")
+        << "production posting scrap" << "1.500" << "Fire: 1500" << "1500" << false;
+    QTest::newRow("production posting scrap: written the English way")
+        << "production posting scrap" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("production posting material quantity: 1.500")
+        << "production posting material quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("production posting material quantity: written the English way")
+        << "production posting material quantity" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("quality rejected quantity: 1.500")
+        << "quality rejected quantity" << "1.500" << "" << "1500" << false;
+    QTest::newRow("quality rejected quantity: written the English way")
+        << "quality rejected quantity" << "1,234.5" << refusal << "" << true;
+    QTest::newRow("quote price: 1.234,50") << "quote price" << "1.234,50" << "" << "1234.5" << false;
+    QTest::newRow("quote price: written the English way") << "quote price" << "1,234.50" << refusal << "" << true;
+    QTest::newRow("POS sale price: 1.500") << "POS sale price" << "1.500" << "" << "1500" << false;
+    QTest::newRow("POS sale price: written the English way") << "POS sale price" << "1,500.00" << refusal << "" << true;
 
     QTest::newRow("subcontract receipt quantity: 1.500")
         << "subcontract receipt quantity" << "1.500" << "Kabul miktarı: 1500" << "1500" << false;

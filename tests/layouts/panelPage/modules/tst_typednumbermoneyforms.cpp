@@ -215,35 +215,37 @@ void TestTypedNumberMoneyForms::formReadsTheTypedNumber_data()
     QTest::newRow("performance score: 1.500 is above 100")
         << "performance score" << "1.500" << "0–100 arasında performans puanı" << "" << true;
     // A purchase line: a blank price is a free line (0), a blank quantity or VAT rate is refused.
-    // These forms say which line is wrong and leave the focus where it was.
+    // The notice says which line is wrong; the field in question takes the focus.
     const QString purchaseLine = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
     for (const char *form : {"purchase line quantity", "purchase line price"}) {
         QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
         QTest::addRow("%s: 1.234,50", form) << form << "1.234,50" << "" << "1234.5" << false;
-        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << false;
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
     }
-    QTest::newRow("purchase line quantity: blank") << "purchase line quantity" << "" << purchaseLine << "" << false;
+    QTest::newRow("purchase line quantity: blank") << "purchase line quantity" << "" << purchaseLine << "" << true;
     QTest::newRow("purchase line price: blank is a free line")
         << "purchase line price" << "" << "taslak olarak kaydedildi" << "0" << false;
     QTest::newRow("purchase line VAT rate: 8") << "purchase line VAT rate" << "8" << "" << "8" << false;
     QTest::newRow("purchase line VAT rate: 1.500 is no rate")
-        << "purchase line VAT rate" << "1.500" << purchaseLine << "" << false;
+        << "purchase line VAT rate" << "1.500" << purchaseLine << "" << true;
     QTest::newRow("purchase line VAT rate: blank is never 0")
-        << "purchase line VAT rate" << "" << purchaseLine << "" << false;
+        << "purchase line VAT rate" << "" << purchaseLine << "" << true;
     QTest::newRow("purchase currency rate: 32,75") << "purchase currency rate" << "32,75" << "" << "32.75" << false;
     QTest::newRow("purchase currency rate: 1.500") << "purchase currency rate" << "1.500" << "" << "1500" << false;
     QTest::newRow("purchase currency rate: written the English way")
-        << "purchase currency rate" << "1,234.5" << refusal << "" << false;
+        << "purchase currency rate" << "1,234.5" << refusal << "" << true;
     QTest::newRow("purchase currency rate: blank")
-        << "purchase currency rate" << "" << "Para birimi kuru sıfırdan büyük olmalıdır." << "" << false;
+        << "purchase currency rate" << "" << "Para birimi kuru sıfırdan büyük olmalıdır." << "" << true;
 
-    // A journal side against 1500 on the other: read as 1.5 it would not balance.
+    // A journal side against 1500 on the other: read as 1.5 it would not balance. A line with
+    // neither side asks for its debit first.
     for (const char *form : {"manual journal debit", "manual journal credit"}) {
         QTest::addRow("%s: 1.500", form) << form << "1.500" << "" << "1500" << false;
-        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << false;
-        QTest::addRow("%s: blank", form)
-            << form << "" << "Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır." << "" << false;
+        QTest::addRow("%s: written the English way", form) << form << "12,345.6" << refusal << "" << true;
     }
+    const QString oneSide = QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.");
+    QTest::newRow("manual journal debit: blank") << "manual journal debit" << "" << oneSide << "" << true;
+    QTest::newRow("manual journal credit: blank") << "manual journal credit" << "" << oneSide << "" << false;
     QTest::newRow("performance score: two commas") << "performance score" << "8,7,5" << refusal << "" << true;
 }
 

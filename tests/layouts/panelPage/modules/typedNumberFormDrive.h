@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -29,9 +30,16 @@ inline void typedFormPick(QComboBox *combo, const QString &value)
     Q_EMIT combo->activated(index);
 }
 
-// Key by key, through the field's filters, as the user types it.
+// Key by key, through the field's filters, as the user types it; a field of several lines has
+// no one-line editor, so its text editor takes the keys.
 inline void typedFormType(PanelTextField *field, const QString &text)
 {
+    if (QPlainTextEdit *lines = field->textEdit()) {
+        lines->selectAll();
+        QTest::keyClick(lines, Qt::Key_Backspace);
+        QTest::keyClicks(lines, text);
+        return;
+    }
     field->lineEdit()->selectAll();
     QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(field->lineEdit(), text);

@@ -144,33 +144,42 @@ bool manualJournalBalanced(double debitTotal, double creditTotal) { return erpNe
 
 QString manualJournalDateText(const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); }
 
-std::optional<FormWarning> manualJournalProblem(const ManualJournalInput &input)
+std::optional<ManualJournalProblem> manualJournalProblem(const ManualJournalInput &input)
 {
     if (input.description.trimmed().isEmpty())
-        return FormWarning{QStringLiteral("Açıklama Gerekli"),
-                                 QStringLiteral("Manuel yevmiye için açıklama zorunludur.")};
+        return ManualJournalProblem{{QStringLiteral("Açıklama Gerekli"),
+                                     QStringLiteral("Manuel yevmiye için açıklama zorunludur.")},
+                                    ManualJournalField::Description};
     if (input.lines.size() < 2)
-        return FormWarning{QStringLiteral("Yevmiye Satırları"),
-                                 QStringLiteral("En az iki muhasebe satırı bulunmalıdır.")};
-    for (const ManualJournalLineInput &line : input.lines) {
+        return ManualJournalProblem{{QStringLiteral("Yevmiye Satırları"),
+                                     QStringLiteral("En az iki muhasebe satırı bulunmalıdır.")}};
+    for (int index = 0; index < int(input.lines.size()); ++index) {
+        const ManualJournalLineInput &line = input.lines[std::size_t(index)];
         if (!line.accountId || line.accountId->trimmed().isEmpty())
-            return FormWarning{QStringLiteral("Muhasebe Hesabı"),
-                                     QStringLiteral("Her satır için muhasebe hesabı seçmelisiniz.")};
+            return ManualJournalProblem{{QStringLiteral("Muhasebe Hesabı"),
+                                         QStringLiteral("Her satır için muhasebe hesabı seçmelisiniz.")},
+                                        ManualJournalField::Account, index};
         // "1.234,5x" must not pass as no amount on its side.
         if (panelTypedNumberRefused(line.debit) || panelTypedNumberRefused(line.credit))
-            return FormWarning{QStringLiteral("Borç / Alacak"), panelTypedNumberRefusal()};
+            return ManualJournalProblem{{QStringLiteral("Borç / Alacak"), panelTypedNumberRefusal()},
+                                        panelTypedNumberRefused(line.debit) ? ManualJournalField::Debit
+                                                                            : ManualJournalField::Credit,
+                                        index};
         const bool debit = panelReadTypedNumber(line.debit).value_or(0) > 0;
         const bool credit = panelReadTypedNumber(line.credit).value_or(0) > 0;
+        // Neither side: the debit is asked for first; both: the credit is the one to clear.
         if (debit == credit)
-            return FormWarning{QStringLiteral("Borç / Alacak"),
-                                     QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")};
+            return ManualJournalProblem{{QStringLiteral("Borç / Alacak"),
+                                         QStringLiteral("Her satır yalnız borç veya yalnız alacak tutarı taşımalıdır.")},
+                                        debit ? ManualJournalField::Credit : ManualJournalField::Debit, index};
     }
     const double debitTotal = manualJournalDebitTotal(input.lines);
     const double creditTotal = manualJournalCreditTotal(input.lines);
     if (!manualJournalBalanced(debitTotal, creditTotal))
-        return FormWarning{QStringLiteral("Yevmiye Dengede Değil"),
-                                 QStringLiteral("Borç (") + panelMoney(Json(debitTotal)) + QStringLiteral(") ve alacak (")
-                                     + panelMoney(Json(creditTotal)) + QStringLiteral(") toplamları eşit olmalıdır.")};
+        return ManualJournalProblem{{QStringLiteral("Yevmiye Dengede Değil"),
+                                     QStringLiteral("Borç (") + panelMoney(Json(debitTotal))
+                                         + QStringLiteral(") ve alacak (") + panelMoney(Json(creditTotal))
+                                         + QStringLiteral(") toplamları eşit olmalıdır.")}};
     return std::nullopt;
 }
 

@@ -90,9 +90,18 @@ bool manualJournalBalanced(double debitTotal, double creditTotal);
 // The entry date the dialog starts with: "05.03.2026".
 QString manualJournalDateText(const QDate &day);
 
+// Which field a journal problem is about, for the focus (a line's field with the line's index).
+enum class ManualJournalField { None, Description, Account, Debit, Credit };
+struct ManualJournalProblem
+{
+    FormWarning warning;
+    ManualJournalField field = ManualJournalField::None;
+    int line = -1;
+};
+
 // The first check that fails, in the order the user is told: description, two lines, then line
 // by line an account and exactly one positive amount, then the balance of the totals.
-std::optional<FormWarning> manualJournalProblem(const ManualJournalInput &input);
+std::optional<ManualJournalProblem> manualJournalProblem(const ManualJournalInput &input);
 // The request body; only for an input without a problem.
 Json manualJournalBody(const ManualJournalInput &input);
 

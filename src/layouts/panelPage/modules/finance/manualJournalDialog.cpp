@@ -342,13 +342,30 @@ void ManualJournalDialog::setBusy(bool busy)
     showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::CheckCircle, busy);
 }
 
+void ManualJournalDialog::focusProblem(const ManualJournalProblem &problem)
+{
+    QWidget *field = nullptr;
+    const Line *line = problem.line >= 0 && problem.line < int(m_lines.size()) ? &m_lines[std::size_t(problem.line)]
+                                                                               : nullptr;
+    switch (problem.field) {
+    case ManualJournalField::None: break;
+    case ManualJournalField::Description: field = m_description->input(); break;
+    case ManualJournalField::Account: field = line ? line->account : nullptr; break;
+    case ManualJournalField::Debit: field = line ? line->debit->input() : nullptr; break;
+    case ManualJournalField::Credit: field = line ? line->credit->input() : nullptr; break;
+    }
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 QCoro::Task<void> ManualJournalDialog::save()
 {
     if (m_busy)
         co_return;
     const ManualJournalInput current = input();
-    if (const std::optional<FormWarning> problem = manualJournalProblem(current)) {
-        m_controller.showMessage(problem->title, problem->message);
+    if (const std::optional<ManualJournalProblem> problem = manualJournalProblem(current)) {
+        m_controller.showMessage(problem->warning.title, problem->warning.message);
+        focusProblem(*problem);
         co_return;
     }
     Json body = manualJournalBody(current);

@@ -77,6 +77,8 @@ private:
     void refreshLines();
     void refreshTotals();
     void setBusy(bool busy);
+    // Puts the focus in the field a save problem is about.
+    void focusProblem(const ManualJournalProblem &problem);
 
     PanelController &m_controller;
     std::vector<Line> m_lines;

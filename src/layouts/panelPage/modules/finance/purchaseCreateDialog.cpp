@@ -487,14 +487,35 @@ void PurchaseCreateDialog::setBusy(bool busy)
     showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
 }
 
+void PurchaseCreateDialog::focusProblem(const PurchaseDraftProblem &problem)
+{
+    QWidget *field = nullptr;
+    const Line *line = problem.line >= 0 && problem.line < int(m_lines.size()) ? &m_lines[std::size_t(problem.line)]
+                                                                               : nullptr;
+    switch (problem.field) {
+    case PurchaseDraftField::None: break;
+    case PurchaseDraftField::Supplier: field = m_supplier; break;
+    case PurchaseDraftField::DocumentNo: field = m_documentNo->input(); break;
+    case PurchaseDraftField::Rate: field = m_rate->input(); break;
+    case PurchaseDraftField::Warehouse: field = m_warehouse; break;
+    case PurchaseDraftField::Description: field = line ? line->description->input() : nullptr; break;
+    case PurchaseDraftField::Quantity: field = line ? line->quantity->input() : nullptr; break;
+    case PurchaseDraftField::UnitPrice: field = line ? line->unitPrice->input() : nullptr; break;
+    case PurchaseDraftField::VatRate: field = line ? line->vatRate->input() : nullptr; break;
+    }
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 QCoro::Task<void> PurchaseCreateDialog::save()
 {
     if (m_busy)
         co_return;
     const PurchaseDraftInput current = input();
-    if (const std::optional<FormWarning> problem =
+    if (const std::optional<PurchaseDraftProblem> problem =
             purchaseDraftProblem(current, m_controller.products.get())) {
-        m_controller.showMessage(problem->title, problem->message);
+        m_controller.showMessage(problem->warning.title, problem->warning.message);
+        focusProblem(*problem);
         co_return;
     }
     Json body = purchaseDraftBody(current);

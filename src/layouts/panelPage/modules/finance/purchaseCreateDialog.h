@@ -104,6 +104,8 @@ private:
     void refreshLines();
     void refreshTotals();
     void setBusy(bool busy);
+    // Puts the focus in the field a save problem is about.
+    void focusProblem(const PurchaseDraftProblem &problem);
     int indexOf(const QFrame *box) const;
 
     PanelController &m_controller;

@@ -45,16 +45,23 @@ std::optional<double> typedFigure(const QString &text)
     return text.trimmed().isEmpty() ? std::optional<double>(0.0) : panelReadTypedNumber(text);
 }
 
-// Complete: a description, a quantity above 0, a price of 0 or more (blank: 0) and a rate from 0
-// to 100, each readable as a number.
-bool lineComplete(const PurchaseLineInput &line)
+// The first field of a line that is not complete (None when it is): a description, a quantity
+// above 0, a price of 0 or more (blank: 0) and a rate from 0 to 100, each readable as a number.
+PurchaseDraftField lineProblemField(const PurchaseLineInput &line)
 {
     const std::optional<double> quantity = typedFigure(line.quantity);
     const std::optional<double> price = typedFigure(line.unitPrice);
     // A blank VAT rate says nothing: it is refused, never sent as 0 %.
     const std::optional<double> rate = panelReadTypedNumber(line.vatRate);
-    return !line.description.trimmed().isEmpty() && quantity && *quantity > 0 && price && *price >= 0 && rate
-           && *rate >= 0 && *rate <= 100;
+    if (line.description.trimmed().isEmpty())
+        return PurchaseDraftField::Description;
+    if (!quantity || *quantity <= 0)
+        return PurchaseDraftField::Quantity;
+    if (!price || *price < 0)
+        return PurchaseDraftField::UnitPrice;
+    if (!rate || *rate < 0 || *rate > 100)
+        return PurchaseDraftField::VatRate;
+    return PurchaseDraftField::None;
 }
 
 } // namespace
@@ -86,42 +93,46 @@ QString purchaseDisplayCurrency(const QString &typed)
     return code.isEmpty() ? QStringLiteral("TRY") : code;
 }
 
-std::optional<FormWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
-                                                      const std::vector<Json> &products)
+std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInput &input,
+                                                         const std::vector<Json> &products)
 {
     if (!chosen(input.supplierAccountId)) {
-        return FormWarning{QStringLiteral("Tedarikçi Seçin"),
-                                 QStringLiteral("Alış belgesi için aktif bir tedarikçi cari seçmelisiniz.")};
+        return PurchaseDraftProblem{{QStringLiteral("Tedarikçi Seçin"),
+                                     QStringLiteral("Alış belgesi için aktif bir tedarikçi cari seçmelisiniz.")},
+                                    PurchaseDraftField::Supplier};
     }
     if (input.documentNo.trimmed().isEmpty()) {
-        return FormWarning{QStringLiteral("Belge Numarası Gerekli"),
-                                 QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")};
+        return PurchaseDraftProblem{{QStringLiteral("Belge Numarası Gerekli"),
+                                     QStringLiteral("Tedarikçi belge veya fatura numarasını yazın.")},
+                                    PurchaseDraftField::DocumentNo};
     }
     const std::optional<double> rate = typedFigure(input.currencyRate);
     if (!rate || *rate <= 0) {
-        return FormWarning{QStringLiteral("Kur Geçersiz"),
-                                 panelTypedNumberMessage(input.currencyRate,
-                                                         QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))};
+        return PurchaseDraftProblem{{QStringLiteral("Kur Geçersiz"),
+                                     panelTypedNumberMessage(input.currencyRate,
+                                                             QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))},
+                                    PurchaseDraftField::Rate};
     }
     if (input.lines.empty())
-        return FormWarning{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")};
+        return PurchaseDraftProblem{{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")}};
     const bool warehouseChosen = chosen(input.warehouseId);
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const PurchaseLineInput &line = input.lines[i];
-        if (!lineComplete(line)) {
+        if (const PurchaseDraftField field = lineProblemField(line); field != PurchaseDraftField::None) {
             const QString usual = QStringLiteral("Açıklama, miktar, birim fiyat ve KDV bilgilerini kontrol edin.");
             const bool refused = panelTypedNumberRefused(line.quantity) || panelTypedNumberRefused(line.unitPrice)
                                  || panelTypedNumberRefused(line.vatRate);
-            return FormWarning{QStringLiteral("Satır %1 Eksik").arg(i + 1),
-                                     refused ? panelTypedNumberRefusal() : usual};
+            return PurchaseDraftProblem{
+                {QStringLiteral("Satır %1 Eksik").arg(i + 1), refused ? panelTypedNumberRefusal() : usual}, field, int(i)};
         }
         if (warehouseChosen || !line.productId)
             continue;
         const Json *product = findProduct(products, *line.productId);
         if (product && isStockProduct(*product)) {
-            return FormWarning{
-                QStringLiteral("Depo Seçin"),
-                QStringLiteral("Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")};
+            return PurchaseDraftProblem{
+                {QStringLiteral("Depo Seçin"),
+                 QStringLiteral("Stoklu ürün içeren alış belgesinde ürünlerin giriş yapacağı depo zorunludur.")},
+                PurchaseDraftField::Warehouse};
         }
     }
     return std::nullopt;

@@ -60,12 +60,21 @@ QString purchaseDisplayCurrency(const QString &typed);
 
 // ---- Save ----
 
+// Which field a save problem is about, for the focus (a line's field with the line's index).
+enum class PurchaseDraftField { None, Supplier, DocumentNo, Rate, Warehouse, Description, Quantity, UnitPrice, VatRate };
+struct PurchaseDraftProblem
+{
+    FormWarning warning;
+    PurchaseDraftField field = PurchaseDraftField::None;
+    int line = -1;
+};
+
 // The first check that fails, in the order the user is told: supplier, document number, rate,
 // at least one line, then line by line its figures and a warehouse for a stock product. An
 // empty figure counts as 0; a figure typed as something that is not a number is refused.
 // `products` tells which lines are stock products.
-std::optional<FormWarning> purchaseDraftProblem(const PurchaseDraftInput &input,
-                                                      const std::vector<Json> &products);
+std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInput &input,
+                                                         const std::vector<Json> &products);
 // The request body; only for an input without a problem.
 Json purchaseDraftBody(const PurchaseDraftInput &input);
 

@@ -2,6 +2,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
@@ -202,10 +203,19 @@ QStringList BackupPolicyDialog::formState() const
 
 std::optional<FormProblem> BackupPolicyDialog::formProblem() const
 {
-    if (backupPolicyComplete(draft()))
-        return std::nullopt;
-    return FormProblem{QStringLiteral("Eksik Bilgi"),
-                       QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur.")};
+    const BackupPolicyDraft d = draft();
+    const QString usual = QStringLiteral("Plan adı, hedef ve geçerli zaman/saklama bilgileri zorunludur.");
+    switch (backupPolicyMissing(d)) {
+    case BackupPolicyField::None: return std::nullopt;
+    case BackupPolicyField::Destination: return FormProblem{QStringLiteral("Eksik Bilgi"), usual, m_destinationCombo};
+    case BackupPolicyField::Name: return FormProblem{QStringLiteral("Eksik Bilgi"), usual, m_name};
+    // A figure typed that does not read says how to write it.
+    case BackupPolicyField::Retention:
+        return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(d.retention, usual), m_retention};
+    case BackupPolicyField::Hour:
+        return FormProblem{QStringLiteral("Eksik Bilgi"), panelTypedNumberMessage(d.hour, usual), m_hour};
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<bool> BackupPolicyDialog::send()

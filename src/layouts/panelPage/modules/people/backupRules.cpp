@@ -207,17 +207,21 @@ std::optional<int> backupWholeNumber(const QString &text)
     return int(*number);
 }
 
-bool backupPolicyComplete(const BackupPolicyDraft &draft)
+bool backupPolicyComplete(const BackupPolicyDraft &draft) { return backupPolicyMissing(draft) == BackupPolicyField::None; }
+
+BackupPolicyField backupPolicyMissing(const BackupPolicyDraft &draft)
 {
-    if (!draft.destinationId || draft.destinationId->isEmpty() || draft.name.trimmed().size() < 2)
-        return false;
+    if (!draft.destinationId || draft.destinationId->isEmpty())
+        return BackupPolicyField::Destination;
+    if (draft.name.trimmed().size() < 2)
+        return BackupPolicyField::Name;
     const std::optional<int> retention = backupWholeNumber(draft.retention);
     if (!retention || *retention < 1)
-        return false;
+        return BackupPolicyField::Retention;
     if (draft.frequency == u"HOURLY")
-        return true;
+        return BackupPolicyField::None;
     const std::optional<int> hour = backupWholeNumber(draft.hour);
-    return hour && *hour >= 0 && *hour <= 23;
+    return hour && *hour >= 0 && *hour <= 23 ? BackupPolicyField::None : BackupPolicyField::Hour;
 }
 
 Json backupPolicyBody(const BackupPolicyDraft &draft)

@@ -117,6 +117,9 @@ std::optional<int> backupWholeNumber(const QString &text);
 // A destination, a name of two characters or more, a retention of at least one day and, unless
 // hourly, an hour from 0 to 23.
 bool backupPolicyComplete(const BackupPolicyDraft &draft);
+// The first of those that is missing, for the focus; None when the plan is complete.
+enum class BackupPolicyField { None, Destination, Name, Retention, Hour };
+BackupPolicyField backupPolicyMissing(const BackupPolicyDraft &draft);
 // `hourUtc` unless hourly, `weekdayUtc` only weekly, `enabled` always true.
 Json backupPolicyBody(const BackupPolicyDraft &draft);
 

@@ -213,7 +213,7 @@ InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optio
 std::optional<DespatchDraftProblem> despatchDraftProblem(const DespatchDraftInput &input)
 {
     if (std::optional<DespatchDraftProblem> problem = edocHeaderProblem(
-            input.accountId, input.rate, QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")))
+            input.accountId, input.currency, input.rate, QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")))
         return problem;
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<DespatchDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
@@ -243,7 +243,7 @@ Json despatchDraftBody(const DespatchDraftInput &input)
     body["eDespatchType"] = toStd(input.despatchType);
     body["profile"] = toStd(input.profile);
     body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(edocTypedRate(input.rate).value_or(1));
+    body["currencyRate"] = edocFigureJson(edocTypedRate(input.currency, input.rate).value_or(1));
     body["lines"] = std::move(lines);
     body["notes"] = edocNotesBody(input.note, input.otherNotes);
     if (!input.issueDate.trimmed().isEmpty())

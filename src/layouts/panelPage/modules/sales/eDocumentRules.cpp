@@ -140,15 +140,17 @@ Json edocFigureJson(double value)
     return Json(value);
 }
 
-std::optional<double> edocTypedRate(const QString &typed)
+std::optional<double> edocTypedRate(const QString &currency, const QString &typed)
 {
-    if (typed.trimmed().isEmpty())
-        return 1.0;
+    if (typed.trimmed().isEmpty()) {
+        const QString code = currency.trimmed().toUpper();
+        return code.isEmpty() || code == QLatin1String("TRY") ? std::optional<double>(1.0) : std::nullopt;
+    }
     return panelReadTypedNumber(typed);
 }
 
-std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
-                                                  const QString &accountMessage)
+std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &currency,
+                                                  const QString &rate, const QString &accountMessage)
 {
     EdocDraftProblem problem;
     if (!accountId || accountId->isEmpty()) {
@@ -156,7 +158,7 @@ std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &
         return problem;
     }
     // A rate that does not read is refused, never sent as 1.
-    const std::optional<double> typed = edocTypedRate(rate);
+    const std::optional<double> typed = edocTypedRate(currency, rate);
     if (!typed || *typed <= 0) {
         problem.warning = {QStringLiteral("Kur Geçersiz"),
                            panelTypedNumberMessage(rate, QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır."))};

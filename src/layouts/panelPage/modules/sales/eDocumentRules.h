@@ -61,9 +61,10 @@ std::optional<QString> edocShownChoice(const std::vector<FormChoice> &choices,
 // A typed figure as a body sends it: 2,5 as 2.5, and 100 as 100, not 100.0.
 Json edocFigureJson(double value);
 
-// A document's currency rate as typed: a blank rate is 1; none when the text does not read
-// ("1,5 TL", "1.250,00"), which is refused rather than sent as 1.
-std::optional<double> edocTypedRate(const QString &typed);
+// A document's currency rate as typed: a blank rate is 1 for a lira document (or one without a
+// currency) and none for a foreign one, where 1 would be a plainly wrong rate; none too when the
+// text does not read ("1,5 TL", "1.250,00"), which is refused rather than sent as 1.
+std::optional<double> edocTypedRate(const QString &currency, const QString &typed);
 
 // Why a document draft is not sent, and which field that is about (for the focus).
 enum class EdocDraftField { Account, Rate, Line };
@@ -76,9 +77,9 @@ struct EdocDraftProblem
     bool operator==(const EdocDraftProblem &) const = default;
 };
 // The checks before a draft's lines: an account ("Cari Seçimi" / `accountMessage`), then a rate
-// that reads and is above 0.
-std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &rate,
-                                                  const QString &accountMessage);
+// that reads and is above 0 (a blank one only on a lira document).
+std::optional<EdocDraftProblem> edocHeaderProblem(const std::optional<QString> &accountId, const QString &currency,
+                                                  const QString &rate, const QString &accountMessage);
 EdocDraftProblem edocLineProblem(int line, InvoiceLineField field, const FormWarning &warning);
 
 // A document's notes as its editor opens them: the first is edited, the later ones are kept

@@ -161,7 +161,7 @@ std::optional<SmmDraftProblem> smmDraftProblem(const SmmDraftInput &input)
 {
     // A rate that does not read ("1,5 TL") is refused, never sent as 1.
     if (std::optional<SmmDraftProblem> problem =
-            edocHeaderProblem(input.accountId, input.rate, QStringLiteral("E-SMM için cari hesap seçmelisiniz.")))
+            edocHeaderProblem(input.accountId, input.currency, input.rate, QStringLiteral("E-SMM için cari hesap seçmelisiniz.")))
         return problem;
     for (int index = 0; index < int(input.lines.size()); ++index) {
         if (std::optional<SmmDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
@@ -188,7 +188,7 @@ Json smmDraftBody(const SmmDraftInput &input)
     // Always present: null is "Firma Geneli / Otomatik".
     body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json();
     body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(edocTypedRate(input.rate).value_or(1));
+    body["currencyRate"] = edocFigureJson(edocTypedRate(input.currency, input.rate).value_or(1));
     body["notes"] = edocNotesBody(input.note, input.otherNotes);
     body["lines"] = std::move(lines);
     if (!input.issueDate.trimmed().isEmpty())

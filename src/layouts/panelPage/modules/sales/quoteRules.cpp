@@ -255,7 +255,7 @@ std::optional<QuoteDraftProblem> quoteDraftProblem(const QuoteDraftInput &input)
         return problemOf(QStringLiteral("Belge Numarası Gerekli"), QStringLiteral("Teklif/proforma numarasını yazın."),
                          QuoteDraftField::Number);
     // A rate that does not read is refused, never sent as 1.
-    const std::optional<double> rate = edocTypedRate(input.rate);
+    const std::optional<double> rate = edocTypedRate(input.currency, input.rate);
     if (!rate || *rate <= 0)
         return problemOf(QStringLiteral("Kur Geçersiz"),
                          panelTypedNumberMessage(input.rate, QStringLiteral("Para birimi kuru sıfırdan büyük olmalıdır.")),
@@ -279,7 +279,7 @@ Json quoteDraftBody(const QuoteDraftInput &input)
     body["issueDate"] = toStd(input.issueDate.trimmed());
     body["validUntil"] = textOrNull(validUntil);
     body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(edocTypedRate(input.rate).value_or(1));
+    body["currencyRate"] = edocFigureJson(edocTypedRate(input.currency, input.rate).value_or(1));
     body["notes"] = note.isEmpty() ? Json::array() : Json::array({toStd(note)});
     body["metadata"] = Json::object();
     Json lines = Json::array();

@@ -97,6 +97,10 @@ std::optional<ProductFormProblem> productFormProblem(const ProductForm &form)
     if (panelTypedNumberRefused(form.vatRate))
         return ProductFormProblem{ProductFormField::VatRate, QStringLiteral("KDV Oranını Kontrol Edin"),
                                   panelTypedNumberRefusal()};
+    // "1.500" reads, as fifteen hundred: no rate, and never sent as one.
+    if (const double rate = productVatRateValue(form); rate < 0 || rate > 100)
+        return ProductFormProblem{ProductFormField::VatRate, QStringLiteral("KDV Oranını Kontrol Edin"),
+                                  QStringLiteral("KDV oranı 0 ile 100 arasında bir sayı olmalıdır.")};
     return std::nullopt;
 }
 

@@ -58,7 +58,7 @@ struct ProductFormProblem
     bool operator==(const ProductFormProblem &) const = default;
 };
 // The code first, then the name (both trimmed), then a price and a VAT rate that are typed but
-// do not read as numbers: never sent as a guessed 0 or 20.
+// do not read as numbers: never sent as a guessed 0 or 20; then a VAT rate outside 0–100.
 std::optional<ProductFormProblem> productFormProblem(const ProductForm &form);
 
 // POST body: code, name, type, one piece ("C62" / "ADET"), the barcode only when given, the

@@ -323,7 +323,11 @@ void TestAccountingModuleRules::journalCheckOrder()
 {
     QFETCH(ManualJournalInput, input);
     QFETCH(QString, title);
-    const std::optional<FormWarning> problem = manualJournalProblem(input);
+    const std::optional<FormWarning> problem = [&]() -> std::optional<FormWarning> {
+        if (const std::optional<ManualJournalProblem> found = manualJournalProblem(input))
+            return found->warning;
+        return std::nullopt;
+    }();
     QCOMPARE(problem ? problem->title : QString(), title);
     static const QHash<QString, QString> texts = {
         {QStringLiteral("Açıklama Gerekli"), QStringLiteral("Manuel yevmiye için açıklama zorunludur.")},
@@ -360,10 +364,10 @@ void TestAccountingModuleRules::journalBalance()
     QFETCH(QString, message);
     ManualJournalInput input = balancedJournal();
     input.lines = {line("a1", "100", "0"), line("a2", "0", credit.toUtf8().constData())};
-    const std::optional<FormWarning> problem = manualJournalProblem(input);
-    QCOMPARE(problem ? problem->message : QString(), message);
+    const std::optional<ManualJournalProblem> problem = manualJournalProblem(input);
+    QCOMPARE(problem ? problem->warning.message : QString(), message);
     if (problem)
-        QCOMPARE(problem->title, QStringLiteral("Yevmiye Dengede Değil"));
+        QCOMPARE(problem->warning.title, QStringLiteral("Yevmiye Dengede Değil"));
     QCOMPARE(manualJournalBalanced(manualJournalDebitTotal(input.lines), manualJournalCreditTotal(input.lines)),
              message.isEmpty());
 }

@@ -421,7 +421,8 @@ void TestPurchaseAccountingRules::saveProblem()
 {
     QFETCH(PurchaseDraftInput, input);
     QFETCH(Warning, warning);
-    QCOMPARE(purchaseDraftProblem(input, kProducts), warning);
+    const std::optional<PurchaseDraftProblem> problem = purchaseDraftProblem(input, kProducts);
+    QCOMPARE(problem ? std::optional<FormWarning>(problem->warning) : std::nullopt, warning);
 }
 
 void TestPurchaseAccountingRules::body()

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void shownChoice();
     void statusText_data();
     void statusText();
+    void typedRate_data();
+    void typedRate();
 };
 
 } // namespace tst_edocumentrules
@@ -177,6 +179,34 @@ void TestEDocumentRules::statusText()
     QFETCH(EdocStatusTone, tone);
     QCOMPARE(panelEdocStatusText(status), label);
     QCOMPARE(edocStatusTone(status), tone);
+}
+
+void TestEDocumentRules::typedRate_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("rate"); // 0: refused
+    QTest::newRow("lira, blank: 1") << "TRY" << "" << 1.0;
+    QTest::newRow("no currency, blank: 1") << "" << "  " << 1.0;
+    QTest::newRow("lira written small, blank: 1") << " try " << "" << 1.0;
+    QTest::newRow("dollars, blank: refused") << "USD" << "" << 0.0;
+    QTest::newRow("euros, spaces: refused") << "EUR" << "   " << 0.0;
+    QTest::newRow("dollars, 32,75") << "USD" << "32,75" << 32.75;
+    QTest::newRow("dollars, 1.500 is fifteen hundred") << "USD" << "1.500" << 1500.0;
+    QTest::newRow("lira, letters: refused") << "TRY" << "abc" << 0.0;
+}
+
+void TestEDocumentRules::typedRate()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, typed);
+    QFETCH(double, rate);
+    QCOMPARE(edocTypedRate(currency, typed).value_or(0), rate);
+    const std::optional<EdocDraftProblem> problem =
+        edocHeaderProblem(QStringLiteral("a1"), currency, typed, QStringLiteral("Cari seçin."));
+    QCOMPARE(problem.has_value(), rate == 0);
+    if (problem)
+        QCOMPARE(int(problem->field), int(EdocDraftField::Rate));
 }
 
 KORVANE_TEST_APPLESS_MAIN(TestEDocumentRules)

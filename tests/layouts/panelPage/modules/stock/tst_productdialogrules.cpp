@@ -211,6 +211,13 @@ void TestProductDialogRules::problem_data()
                                       << int(ProductFormField::Price) << price << priceText;
     QTest::newRow("VAT that does not read") << form(code, name, {}, QStringLiteral("12,5"), QStringLiteral("%20"))
                                             << int(ProductFormField::VatRate) << vat << vatText;
+    const QString range = QStringLiteral("KDV oranı 0 ile 100 arasında bir sayı olmalıdır.");
+    QTest::newRow("VAT 1.500 reads but is no rate") << form(code, name, {}, QStringLiteral("10"), QStringLiteral("1.500"))
+                                                    << int(ProductFormField::VatRate) << vat << range;
+    QTest::newRow("VAT below 0") << form(code, name, {}, QStringLiteral("10"), QStringLiteral("-1"))
+                                 << int(ProductFormField::VatRate) << vat << range;
+    QTest::newRow("VAT 100 is the top") << form(code, name, {}, QStringLiteral("10"), QStringLiteral("100")) << -1
+                                        << QString() << QString();
 }
 
 void TestProductDialogRules::problem()
