@@ -16,6 +16,8 @@ namespace korvane {
 namespace {
 
 const char *const kDiscardNote = "Kullanıcı tarafından yerel kuyruktan kaldırıldı.";
+// Rows of the table the folding check looks at before it walks down to the oldest waiting row.
+constexpr int kNewestRowsFirst = 4 * OfflineStore::kDedupeCandidates;
 
 QString jsonTextOf(const Json &value) { return QString::fromStdString(value.dump()); }
 
@@ -48,13 +50,19 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         // Only rows still waiting for delivery: a change folded into a conflict would be
         // answered as queued and never sent.
         // Walked back from the newest row: a long queue is not read and sorted for the newest few.
-        const QVariantList params{change.owner, OfflineStore::kDedupeCandidates};
-        const SqlResult candidates = db.exec(
-            QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
-                           "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?")
-                .arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                     offlinesql::kFromOldestWaiting),
-            params);
+        // The newest rows of the table are looked at first; only when they hold fewer waiting
+        // rows than wanted is the walk taken down to the oldest waiting row, whose bound visits
+        // every waiting row's index entry.
+        const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
+                                              "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
+        SqlResult candidates = db.exec(
+            select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                       QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?")),
+            {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
+        if (candidates.ok() && candidates.rows.size() < size_t(OfflineStore::kDedupeCandidates))
+            candidates = db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                                            offlinesql::kFromOldestWaiting),
+                                 {change.owner, OfflineStore::kDedupeCandidates});
         if (!candidates.ok())
             return candidates;
         // Newest first: every row seen before a candidate was written after it.
