@@ -30,8 +30,16 @@ const QString kCompanyPath = QStringLiteral("/companies/c1");
 
 std::string queueFigure(const char *what, int waiting) { return std::string("queue.") + what + "." + std::to_string(waiting); }
 
-// One more change of the day at a time, the kinds in turn, against a bare INSERT+COMMIT into a
-// table as long as the outbox, in the same folder, alternating.
+// The posting of a document: an action the outbox may fold into an equal one still waiting, so
+// its write first looks for one among the newest waiting rows.
+WaitingChange documentPosting(const QString &company, int index)
+{
+    return {QStringLiteral("POST"), company + QStringLiteral("/invoices/inv-%1/post").arg(index), Json::object()};
+}
+
+// One more change of the day at a time, the kinds in turn (a document posting among them, as its
+// own figure), against a bare INSERT+COMMIT into a table as long as the outbox, in the same
+// folder, alternating.
 void enqueueIntoLongQueue(benchmark::State &state)
 {
     const int waiting = smokeRun() ? int(state.range(0)) / 100 : int(state.range(0));
@@ -52,8 +60,10 @@ void enqueueIntoLongQueue(benchmark::State &state)
     int index = 0;
     for (auto _ : state) {
         ++index;
-        const WaitingChange change = index % 4 == 0 ? accountListChange(kCompanyPath, index)
-                                                    : shopFloorChange(kCompanyPath, index);
+        const bool posting = index % 4 == 2;
+        const WaitingChange change = posting           ? documentPosting(kCompanyPath, index)
+                                     : index % 4 == 0 ? accountListChange(kCompanyPath, index)
+                                                      : shopFloorChange(kCompanyPath, index);
         const QByteArray bodyText = QByteArray::fromStdString(change.body.dump());
         auto start = Clock::now();
         const bool bareOk = bare.insertCommit(QStringLiteral("b-%1").arg(index).toUtf8(), change.path.toUtf8(), bodyText,
@@ -68,7 +78,7 @@ void enqueueIntoLongQueue(benchmark::State &state)
             state.SkipWithError("a write failed");
             return;
         }
-        addSample(queueFigure("enqueue", int(state.range(0))), ms);
+        addSample(queueFigure(posting ? "enqueue_posting" : "enqueue", int(state.range(0))), ms);
         state.SetIterationTime(ms / 1000.0);
     }
 }

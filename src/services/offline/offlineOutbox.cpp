@@ -16,6 +16,8 @@ namespace korvane {
 namespace {
 
 const char *const kDiscardNote = "Kullanıcı tarafından yerel kuyruktan kaldırıldı.";
+// Rows of the table the folding check looks at before it walks down to the oldest waiting row.
+constexpr int kNewestRowsFirst = 4 * OfflineStore::kDedupeCandidates;
 
 QString jsonTextOf(const Json &value) { return QString::fromStdString(value.dump()); }
 
@@ -47,12 +49,20 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
     if (change.semanticKey && change.windowSeconds) {
         // Only rows still waiting for delivery: a change folded into a conflict would be
         // answered as queued and never sent.
-        const QVariantList params{change.owner, OfflineStore::kDedupeCandidates};
-        const SqlResult candidates = db.exec(
-            QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
-                           "WHERE m.status IN %2 AND %3 ORDER BY m.rowid DESC LIMIT ?")
-                .arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy),
-            params);
+        // Walked back from the newest row: a long queue is not read and sorted for the newest few.
+        // The newest rows of the table are looked at first; only when they hold fewer waiting
+        // rows than wanted is the walk taken down to the oldest waiting row, whose bound visits
+        // every waiting row's index entry.
+        const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
+                                              "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
+        SqlResult candidates = db.exec(
+            select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                       QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?")),
+            {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
+        if (candidates.ok() && candidates.rows.size() < size_t(OfflineStore::kDedupeCandidates))
+            candidates = db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                                            offlinesql::kFromOldestWaiting),
+                                 {change.owner, OfflineStore::kDedupeCandidates});
         if (!candidates.ok())
             return candidates;
         // Newest first: every row seen before a candidate was written after it.
@@ -284,11 +294,13 @@ QCoro::Task<StoreStatus> OfflineStore::markMutationDiscarded(QString mutationId,
 QCoro::Task<StoreResult<int>> OfflineStore::countWithStatus(QString statusList)
 {
     // A row is the user's unless another user owns it: all rows of the statuses less those of
-    // other users, so a long queue of the user's own is counted off the status index alone.
+    // other users, so a long queue of the user's own is counted off the status index alone. The
+    // rows of other users are found from the owner's index (CROSS JOIN keeps that order): started
+    // from the status index, the planner visited every waiting row and its owner, twice a pass.
     const QVariantList params{m_userKey, m_userKey};
     const SqlResult row = co_await exec(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM offline_outbox WHERE status IN %1) - "
-                       "(SELECT COUNT(*) FROM offline_outbox_owner AS o JOIN offline_outbox AS m "
+                       "(SELECT COUNT(*) FROM offline_outbox_owner AS o CROSS JOIN offline_outbox AS m "
                        "ON m.mutation_id = o.mutation_id WHERE (o.user_key < ? OR o.user_key > ?) AND m.status IN %1)")
             .arg(statusList),
         params);

@@ -31,6 +31,12 @@ inline const QString kSaveEntityMapping = QStringLiteral(
     "INSERT OR REPLACE INTO offline_entity_map "
     "(local_entity_id, server_entity_id, mutation_id, resource_path, resolved_at) VALUES (?, ?, ?, ?, ?)");
 inline const QString kWaiting = QStringLiteral("('PENDING','RETRY')");
+// Rows from the oldest waiting one on. With the status written `+m.status`, a query walks the
+// rowid from there (or back to there) instead of reading and sorting every waiting row off the
+// status index; the bound itself only counts that index's entries, and keeps the rows delivered
+// before the queue out of the walk.
+inline const QString kFromOldestWaiting =
+    QStringLiteral("m.rowid >= (SELECT MIN(rowid) FROM offline_outbox WHERE status IN ('PENDING','RETRY'))");
 inline const QString kProblem = QStringLiteral("('CONFLICT','FAILED')");
 
 // One result row as a map of its columns: integers and reals as numbers, text as text, NULL as null.

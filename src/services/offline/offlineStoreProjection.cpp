@@ -150,23 +150,26 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // long queue of unrelated changes costs the read nothing.
     const QStringList scopes = offlineReadScopes(requestPath);
     QVariantList params(scopes.cbegin(), scopes.cend());
-    QString condition = QStringLiteral("m.status IN ") + offlinesql::kWaiting;
+    // `+m.status`: the rows are walked in rowid order off the filed identifiers, never read off
+    // the status index (every waiting row) and sorted.
+    QString condition = QStringLiteral("+m.status IN ") + offlinesql::kWaiting;
     if (cacheUpdatedAt) {
         // Both sides in the six-digit form, so a row written with three digits compares by time.
-        condition = QStringLiteral("(%1 OR (m.status = 'SYNCED' AND m.synced_at IS NOT NULL AND %2 > ?))")
+        condition = QStringLiteral("(%1 OR (+m.status = 'SYNCED' AND m.synced_at IS NOT NULL AND %2 > ?))")
                         .arg(condition, offlinesql::timeOrder(QStringLiteral("m.synced_at")));
         params << offlineRecordTime(cacheUpdatedAt->toUTC());
     }
     params << m_userKey << kOfflineProjectionRowLimit;
     // Started before the copy below (tasks run until their first wait): the worker reads the
-    // rows while this thread copies the cached answer.
+    // rows while this thread copies the cached answer. The filed rows' rowids come off the outbox's
+    // identifier index alone, in ascending order, so the rows are read oldest first and only until
+    // the limit: a scope of thousands is neither read whole nor sorted with its bodies.
     QCoro::Task<SqlResult> reading = exec(
-        QStringLiteral("SELECT %1 FROM (SELECT DISTINCT mutation_id FROM offline_outbox_scope WHERE scope IN (%2)) AS t "
-                       "CROSS JOIN offline_outbox AS m ON m.mutation_id = t.mutation_id "
-                       "LEFT JOIN offline_outbox_owner AS o ON o.mutation_id = m.mutation_id "
-                       "WHERE %3 AND %4 ORDER BY m.rowid ASC LIMIT ?")
-            .arg(offlinesql::kOutboxColumns, QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition,
-                 offlinesql::kOwnedBy),
+        QStringLiteral("SELECT %1 %2 WHERE m.rowid IN (SELECT f.rowid FROM offline_outbox_scope AS s "
+                       "CROSS JOIN offline_outbox AS f ON f.mutation_id = s.mutation_id WHERE s.scope IN (%3)) "
+                       "AND %4 AND %5 ORDER BY m.rowid ASC LIMIT ?")
+            .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
+                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy),
         params);
     if (source)
         envelope = ApiResult(*source);

@@ -119,12 +119,13 @@ SqlResult endOrphans(SqliteConnection &db, const QString &text, const QString &n
 {
     SqlResult ended;
     for (int round = 0; round < 16; ++round) {
-        // Only the rows filed as naming a local record: a long queue of others is not read.
+        // Only the rows filed as naming a local record, found from the filing (CROSS JOIN keeps
+        // that order): started from the status index, the planner read every waiting row.
         const SqlResult waiting = db.exec(
-            QStringLiteral("SELECT mutation_id, path, query_json, body_json FROM offline_outbox WHERE status IN %1 "
-                           "AND mutation_id IN (SELECT mutation_id FROM offline_outbox_scope WHERE scope IN (?, ?)) "
-                           "AND (path LIKE '%offline:%' OR query_json LIKE '%offline:%' OR body_json LIKE '%offline:%') "
-                           "ORDER BY rowid")
+            QStringLiteral("SELECT m.mutation_id, m.path, m.query_json, m.body_json FROM (SELECT DISTINCT mutation_id "
+                           "FROM offline_outbox_scope WHERE scope IN (?, ?)) AS s CROSS JOIN offline_outbox AS m "
+                           "ON m.mutation_id = s.mutation_id WHERE m.status IN %1 AND (m.path LIKE '%offline:%' "
+                           "OR m.query_json LIKE '%offline:%' OR m.body_json LIKE '%offline:%') ORDER BY m.rowid")
                 .arg(offlinesql::kWaiting),
             {kOfflineNamesLocalScope, kOfflineEveryScope});
         if (!waiting.ok())

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void repeatableActionFoldsWithinTwelveSeconds();
     void stateActionFoldsOnlyIntoWaitingRows_data();
     void stateActionFoldsOnlyIntoWaitingRows();
+    void stateActionFoldsBehindLaterRows_data();
+    void stateActionFoldsBehindLaterRows();
     void editsAndCreationsNeverFold();
     void foldingKeepsTheUsersIntent_data();
     void foldingKeepsTheUsersIntent();
@@ -600,6 +602,48 @@ void TestOfflineStore::stateActionFoldsOnlyIntoWaitingRows()
     f.clock.advanceSeconds(30 * 24 * 3600); // a month later
     QCOMPARE(f.enqueue("m2", kStart), folds ? QStringLiteral("m1") : QStringLiteral("m2"));
     QCOMPARE(f.rowCount(), folds ? 1 : 2);
+}
+
+// The folding check looks at the newest rows of the table first and walks further down only
+// when they hold too few waiting rows: an equal action behind many rows it does not count is
+// still found, and one behind more than the rows it looks at still is not.
+void TestOfflineStore::stateActionFoldsBehindLaterRows_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("folds");
+    QTest::newRow("900 delivered changes after it") << "SYNCED" << "" << 900 << true;
+    QTest::newRow("900 waiting changes of another user after it") << "PENDING" << "other" << 900 << true;
+    QTest::newRow("150 waiting changes after it") << "PENDING" << "" << 150 << true;
+    QTest::newRow("past the waiting changes looked at")
+        << "PENDING" << "" << OfflineStore::kDedupeCandidates << false;
+}
+
+void TestOfflineStore::stateActionFoldsBehindLaterRows()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, owner);
+    QFETCH(int, count);
+    QFETCH(bool, folds);
+    Fixture f;
+    f.enqueue("m1", kStart);
+    {
+        // Stock movements written after it, in one go, none of them touching the work order.
+        RawDatabase db(f.file());
+        QVERIFY(db.run("BEGIN"));
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("later%1").arg(i);
+            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                     "status, created_at, updated_at) VALUES (?, 'POST', '/companies/c1/stock/movements', '{}', '{}', ?, "
+                     "?, '2025-03-04T06:00:00.000000Z', '2025-03-04T06:00:00.000000Z')",
+                     {id, id, status});
+            db.query("INSERT INTO offline_outbox_owner (mutation_id, user_key) VALUES (?, ?)", {id, owner});
+        }
+        QVERIFY(db.run("COMMIT"));
+    }
+    f.clock.advanceSeconds(60);
+    QCOMPARE(f.enqueue("m2", kStart), folds ? QStringLiteral("m1") : QStringLiteral("m2"));
 }
 
 void TestOfflineStore::editsAndCreationsNeverFold()
