@@ -56,7 +56,7 @@ public:
 
     // Section widths from the columns; the last one takes the 20 px of breathing room. Where the
     // room is narrower than the columns, the text columns give way down to this width.
-    static constexpr int kTextMinimumWidth = 110;
+    static constexpr int kTextMinimumWidth = 96;
     void applyColumnWidths();
     // The columns' widths plus 20.
     int contentWidth() const;
