@@ -215,7 +215,15 @@ QFrame#panelOverlayCard { background-color: ${card}; border: 1px solid ${border}
 QFrame#panelOverlayCard[overlayRadius="24"] { border-radius: 24px; }
 QListWidget#smartColumnList { background: transparent; border: none; outline: none; }
 
-QDialog#panelConfirmDialog, QDialog#panelNoteDialog { background-color: ${card}; }
+QDialog#panelNoteDialog { background-color: ${card}; }
+
+QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: ${card}; border: none; border-bottom: 1px solid ${border}; }
+QCalendarWidget QToolButton { color: ${textPrimary}; background: transparent; border: none; border-radius: 8px; padding: 4px 8px; font-size: 14px; font-weight: 800; }
+QCalendarWidget QToolButton:hover { background-color: ${accentSoft}; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }
+QCalendarWidget QSpinBox { color: ${textPrimary}; background-color: ${card}; border: 1px solid ${border}; border-radius: 6px; }
+QCalendarWidget QMenu { background-color: ${card}; color: ${textPrimary}; }
+QCalendarWidget QAbstractItemView { background-color: ${card}; color: ${textPrimary}; selection-background-color: ${accent}; selection-color: #ffffff; border: none; outline: none; }
 )";
 
 // The workspace shell: page, headers, home screens, menus and shell dialogs.

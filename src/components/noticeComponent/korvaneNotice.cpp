@@ -2,6 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/noticeComponent/noticePlacement.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 
@@ -21,10 +22,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int maxCardWidth = 620;
-constexpr int sideMargin = 16;
-constexpr int bottomMargin = 20;
 
 const char *kindName(KorvaneNoticeType type)
 {
@@ -297,9 +294,10 @@ QRect KorvaneNotice::restingGeometry() const
     const QWidget *area = holder();
     if (!area || !m_card)
         return {};
-    const int width = std::max(0, std::min(maxCardWidth, area->width() - 2 * sideMargin));
+    const int width = noticeCardWidth(area->width());
     const int height = m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : m_card->sizeHint().height();
-    return QRect((area->width() - width) / 2, area->height() - bottomMargin - height, width, height);
+    const auto *overlay = qobject_cast<const PanelOverlayDialog *>(area);
+    return noticeRestingRect(area->size(), height, overlay ? overlay->cardGeometry() : QRect());
 }
 
 void KorvaneNotice::slide(const QPoint &from, const QPoint &to, bool closing)

@@ -10,6 +10,7 @@ namespace {
 
 // Blue reads on the light and on the dark background alike.
 constexpr QRgb kRingColor = 0xFF3B82F6;
+constexpr QRgb kRingInnerColor = 0xF0FFFFFF;
 constexpr int kRingWidth = 2;
 
 // Drawn over the control, inside its edge, so that nothing around it clips the ring.
@@ -38,11 +39,14 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QColor::fromRgba(kRingColor), kRingWidth);
-        painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor::fromRgba(kRingColor), kRingWidth));
         const qreal inset = kRingWidth / 2.0;
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 7, 7);
+        // A white line inside the blue one: on a filled (blue) button the blue alone is lost.
+        painter.setPen(QPen(QColor::fromRgba(kRingInnerColor), kRingWidth));
+        const qreal inner = kRingWidth * 1.5;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inner, inner, -inner, -inner), 5, 5);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "components/panelComponent/panelDatePicker.h"
 
+#include "components/panelComponent/calendarLook.h"
 #include "components/panelComponent/panelStates.h"
 
 #include <QCalendarWidget>
@@ -118,6 +119,7 @@ PanelDatePickerDialog::PanelDatePickerDialog(QWidget *context, const DatePickReq
         m_calendar->setDateRange(request.first, request.last);
     if (request.initial.isValid())
         m_calendar->setSelectedDate(request.initial);
+    applyCalendarLook(m_calendar);
     column->addWidget(m_calendar, 1);
 
     addPickerButtons(column, card(), request.cancelText, request.confirmText, "panelDatePicker", &m_cancel, &m_confirm);

@@ -1,10 +1,12 @@
 #include "components/panelComponent/panelFormKeyboardScope.h"
 
+#include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/panelStates.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDialog>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -27,26 +29,29 @@ Q_SIGNALS:
     void answered(bool yes);
 };
 
+// The question as a card over the window it was asked from, as the kit's other dialogs are.
 QDialog *makeConfirmDialog(QWidget *context, const ConfirmRequest &request)
 {
-    auto *dialog = new QDialog(context ? context->window() : nullptr);
+    PanelOverlayDialog::Shape shape;
+    shape.maxWidth = 460;
+    shape.maxHeight = 360;
+    auto *dialog = new PanelOverlayDialog(context, shape);
     dialog->setObjectName(QStringLiteral("panelConfirmDialog"));
     dialog->setWindowTitle(request.title);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumWidth(380);
-    auto *column = new QVBoxLayout(dialog);
+    QFrame *card = dialog->card();
+    auto *column = new QVBoxLayout(card);
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(14);
-    column->addWidget(panelLabel(request.title, "dialogTitle", dialog));
-    QLabel *message = panelLabel(request.message, "dialogMessage", dialog);
+    column->addWidget(panelLabel(request.title, "dialogTitle", card));
+    QLabel *message = panelLabel(request.message, "dialogMessage", card);
     message->setWordWrap(true);
     column->addWidget(message);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *no = new QPushButton(request.cancelText, dialog);
+    auto *no = new QPushButton(request.cancelText, card);
     no->setObjectName(QStringLiteral("panelConfirmCancel"));
     no->setProperty("panelButton", QStringLiteral("text"));
-    auto *yes = new QPushButton(request.confirmText, dialog);
+    auto *yes = new QPushButton(request.confirmText, card);
     yes->setObjectName(QStringLiteral("panelConfirmAccept"));
     yes->setProperty("panelButton", QStringLiteral("filled"));
     QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/primaryActionKey.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -60,6 +61,7 @@ PanelModuleHeader::PanelModuleHeader(const QIcon &icon, const QString &title, co
     if (m_actions) {
         m_actions->setParent(this);
         m_row->addWidget(m_actions, 0, Qt::AlignTop | Qt::AlignRight);
+        markHeaderPrimaryAction(this);
     }
     column->addLayout(m_row);
 

@@ -4,6 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "components/panelComponent/smartColumnFit.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace korvane {
 
@@ -251,12 +253,27 @@ int SmartTableView::sectionWidth(int section) const
 void SmartTableView::applyColumnWidths()
 {
     const int count = m_model->columnCount();
+    std::vector<SmartColumnRoom> rooms;
+    rooms.reserve(std::size_t(std::max(0, count)));
     for (int section = 0; section < count; ++section) {
-        int width = sectionWidth(section);
-        if (section == count - 1)
-            width += 20;
-        horizontalHeader()->resizeSection(section, width);
+        const int width = sectionWidth(section);
+        // Texts give way (an ellipsis cuts them anyway); statuses, amounts and dates stay whole.
+        const bool givesWay = m_model->visibleColumn(section).kind == SmartColumnKind::Text;
+        rooms.push_back({width, givesWay ? std::min(width, kTextMinimumWidth) : width});
     }
+    // Narrower than its columns only when the room holds it back, never by its own maximum (the
+    // columns themselves): then the texts share what the room lacks, so nothing needs scrolling.
+    const bool heldBack = width() < maximumWidth() && viewport()->width() > 0;
+    const std::vector<int> widths = heldBack ? smartFittedWidths(rooms, viewport()->width() - 20)
+                                             : smartFittedWidths(rooms, std::numeric_limits<int>::max());
+    for (int section = 0; section < count; ++section)
+        horizontalHeader()->resizeSection(section, widths[std::size_t(section)] + (section == count - 1 ? 20 : 0));
+}
+
+void SmartTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
 }
 
 int SmartTableView::contentWidth() const

@@ -54,7 +54,9 @@ public:
     void setOpenable(bool openable);
     bool openable() const { return m_openable; }
 
-    // Section widths from the columns; the last one takes the 20 px of breathing room.
+    // Section widths from the columns; the last one takes the 20 px of breathing room. Where the
+    // room is narrower than the columns, the text columns give way down to this width.
+    static constexpr int kTextMinimumWidth = 96;
     void applyColumnWidths();
     // The columns' widths plus 20.
     int contentWidth() const;
@@ -70,6 +72,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -16,6 +16,10 @@ PanelKeyAction panelGlobalKeyAction(int key, Qt::KeyboardModifiers modifiers, bo
         const bool exactlyOne = held == Qt::ControlModifier || held == Qt::MetaModifier || held == Qt::AltModifier;
         return exactlyOne ? PanelKeyAction::quickCommand : PanelKeyAction::none;
     }
+    if (key == Qt::Key_N) {
+        const bool plain = held == Qt::ControlModifier || held == Qt::MetaModifier;
+        return plain && !autoRepeat ? PanelKeyAction::primaryAction : PanelKeyAction::none;
+    }
     if (key == Qt::Key_F1) {
         if (!autoRepeat || held == Qt::NoModifier)
             return PanelKeyAction::help;

@@ -6,11 +6,12 @@
 
 namespace korvane {
 
-enum class PanelKeyAction { none, quickCommand, help };
+enum class PanelKeyAction { none, quickCommand, help, primaryAction };
 
 // The workspace's global keys. K with Control, Meta or Alt (Shift does not matter) opens the
 // quick command, F1 the help centre. A held key's repeats count only with exactly one of those
-// modifiers (F1 with none), as the page's own shortcuts would take them.
+// modifiers (F1 with none), as the page's own shortcuts would take them. N with Control or Meta
+// (nothing else held) presses the open screen's main action; a held key presses it only once.
 PanelKeyAction panelGlobalKeyAction(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
 
 // Sees the key events of the whole application, ahead of any widget and any shortcut, and

@@ -6,7 +6,9 @@
 #include "cli/panelCli/panelTablePreferences.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
+#include "components/panelComponent/primaryActionKey.h"
 #include "core/processExit.h"
 #include "layouts/panelPage/panelGlobalKeys.h"
 #include "layouts/panelPage/panelHomeUtilityBar.h"
@@ -19,6 +21,7 @@
 #include "layouts/panelPage/windowsUpdateDialog.h"
 #include "services/desktopUrlOpener.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -32,6 +35,18 @@ namespace korvane {
 namespace {
 
 const QString kDashboard = QStringLiteral("dashboard");
+
+// Ctrl+N belongs to what is in front: not behind a dialog, a menu or another window, and only
+// while this page is on screen.
+void pressShownPrimaryAction(const QWidget *page, const QWidget *frame)
+{
+    if (!page->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    if (const QWidget *focus = QApplication::focusWidget(); focus && focus->window() != page->window())
+        return;
+    if (PanelPrimaryButton *button = shownPrimaryAction(frame))
+        button->click();
+}
 
 QWidget *centredSpinner(QWidget *parent)
 {
@@ -92,6 +107,8 @@ PanelPage::PanelPage(AppContext context, PanelPageServices services, QWidget *pa
                 openQuickCommand();
             else if (action == PanelKeyAction::help)
                 openHelp();
+            else if (action == PanelKeyAction::primaryAction)
+                pressShownPrimaryAction(this, m_frame);
         },
         this);
 

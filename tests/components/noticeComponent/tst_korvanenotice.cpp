@@ -2,6 +2,7 @@
 #include "components/noticeComponent/korvaneNotice.h"
 
 #include "colors/themeApplier.h"
+#include "components/noticeComponent/noticePlacement.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/mainWindow.h"
 #include "support/testEntry.h"
@@ -13,9 +14,11 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tst_korvanenotice {
 
@@ -60,6 +63,10 @@ private Q_SLOTS:
     void lookByThemeAndWindow();
     void cardsOfEveryKindAndLook();
     void noticeOfAnOpenDialogShowsAboveIt();
+    void restingPlace_data();
+    void restingPlace();
+    void noticeKeepsOffADialogsButtons_data();
+    void noticeKeepsOffADialogsButtons();
 
 private:
     std::unique_ptr<QWidget> m_host;
@@ -369,6 +376,72 @@ void TestKorvaneNotice::noticeOfAnOpenDialogShowsAboveIt()
     KorvaneNotice::success(QStringLiteral("Kaydedildi"), QString());
     QTRY_COMPARE(notice.current() ? notice.current()->title : QString(), QStringLiteral("Kaydedildi"));
     QCOMPARE(notice.card()->parentWidget(), m_host.get());
+}
+
+void TestKorvaneNotice::restingPlace_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<QRect>("place");
+
+    // A card 80 high in the window or over a dialog.
+    QTest::newRow("window: bottom, centred") << QSize(1200, 760) << QRect() << QRect(290, 660, 620, 80);
+    QTest::newRow("short dialog card: still the bottom")
+        << QSize(1200, 760) << QRect(370, 230, 460, 300) << QRect(290, 660, 620, 80);
+    QTest::newRow("tall dialog card: the top, off its buttons")
+        << QSize(1200, 760) << QRect(260, 14, 680, 732) << QRect(290, 16, 620, 80);
+    QTest::newRow("narrow window: 16 px from each side")
+        << QSize(400, 700) << QRect(14, 14, 372, 672) << QRect(16, 16, 368, 80);
+}
+
+void TestKorvaneNotice::restingPlace()
+{
+    QFETCH(QSize, area);
+    QFETCH(QRect, keepClear);
+    QTEST(noticeRestingRect(area, 80, keepClear), "place");
+}
+
+void TestKorvaneNotice::noticeKeepsOffADialogsButtons_data()
+{
+    QTest::addColumn<bool>("tall");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("tall form, light") << true << false;
+    QTest::newRow("tall form, dark") << true << true;
+    QTest::newRow("short question, light") << false << false;
+}
+
+// A warning of a form that fills a laptop's window lies over the form's title, never over the
+// buttons at its foot that the user is about to press again.
+void TestKorvaneNotice::noticeKeepsOffADialogsButtons()
+{
+    QFETCH(bool, tall);
+    QFETCH(bool, dark);
+    applyTheme(*qApp, themeFor(dark));
+    m_host->resize(1200, 760);
+    PanelOverlayDialog::Shape shape;
+    shape.fillHeight = tall;
+    shape.maxHeight = tall ? 720 : 260;
+    auto *dialog = new PanelOverlayDialog(m_host.get(), shape);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *column = new QVBoxLayout(dialog->card());
+    column->addStretch(1);
+    auto *save = new QPushButton(QStringLiteral("Kaydet"), dialog->card());
+    column->addWidget(save, 0, Qt::AlignRight);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    KorvaneNotice::warning(QStringLiteral("Tutarı Kontrol Edin"), QStringLiteral("Tutar sıfırdan büyük olmalıdır."));
+    auto &notice = KorvaneNotice::instance();
+    QTRY_VERIFY(notice.card() && notice.card()->parentWidget() == dialog);
+    QTRY_COMPARE(notice.card()->pos(), noticeRestingRect(dialog->size(), notice.card()->height(),
+                                                         dialog->cardGeometry()).topLeft());
+    const QRect button(save->mapTo(dialog, QPoint(0, 0)), save->size());
+    QVERIFY2(!notice.card()->geometry().intersects(button), "the notice lies over the dialog's button");
+    QCOMPARE(notice.card()->geometry().bottom() + 1 == dialog->height() - 20, !tall);
+    QVERIFY(test::saveTestPicture(dialog, QStringLiteral("notice-off-buttons-%1-%2")
+                                              .arg(tall ? u"tall" : u"short", dark ? u"dark" : u"light")));
+    dialog->close();
+    applyTheme(*qApp, themeFor(false));
 }
 
 KORVANE_TEST_MAIN(TestKorvaneNotice)

@@ -2,11 +2,14 @@
 // control the keyboard moved to wears a ring; one the mouse chose does not.
 #include "components/panelComponent/enterActivatesButton.h"
 #include "components/panelComponent/keyboardFocusRing.h"
+#include "colors/themeApplier.h"
 #include "support/testEntry.h"
+#include "support/testPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void enterOnTheFocusedWidget();
     void dialogDefaultStaysPutWhenAnotherButtonHasFocus();
     void ringFollowsTheKeyboardOnly();
+    void ringStandsOutInBothThemes_data();
+    void ringStandsOutInBothThemes();
 
 private:
     KeyboardFocusRing *m_ring = nullptr;
@@ -98,6 +103,62 @@ void TestEnterButton::dialogDefaultStaysPutWhenAnotherButtonHasFocus()
     QTest::keyClick(cancel, Qt::Key_Return);
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(saved.size(), 0);
+}
+
+void TestEnterButton::ringStandsOutInBothThemes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The ring around a button the keyboard reached is plainly there on either page colour.
+void TestEnterButton::ringStandsOutInBothThemes()
+{
+    QFETCH(bool, dark);
+    const ThemeData theme = themeFor(dark);
+    applyTheme(*qApp, theme);
+    QWidget page;
+    page.setObjectName(QStringLiteral("panelPage"));
+    auto *layout = new QHBoxLayout(&page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto *cancel = new QPushButton(QStringLiteral("Vazgeç"));
+    cancel->setProperty("panelButton", QStringLiteral("text"));
+    auto *save = new QPushButton(QStringLiteral("Kaydet"));
+    save->setProperty("panelButton", QStringLiteral("filled"));
+    for (QPushButton *button : {cancel, save}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+    }
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    cancel->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(cancel->hasFocus());
+    const auto contrast = [](const QColor &a, const QColor &b) { return std::abs(a.lightness() - b.lightness()); };
+
+    // On the filled button the ring's inner line stands out from the button's own fill.
+    QTest::keyClick(cancel, Qt::Key_Tab);
+    QTRY_COMPARE(m_ring->ringed(), save);
+    QApplication::processEvents();
+    QImage drawn = page.grab().toImage();
+    const QPoint saveEdge = save->mapTo(&page, QPoint(0, save->height() / 2));
+    const QColor inner = drawn.pixelColor(saveEdge + QPoint(3, 0));
+    const QColor fill = drawn.pixelColor(saveEdge + QPoint(12, 0));
+    QVERIFY2(contrast(inner, fill) > 60, qPrintable(inner.name() + QStringLiteral(" on ") + fill.name()));
+    QVERIFY(korvane::test::saveTestPicture(drawn, QStringLiteral("focus-ring-filled-") + QLatin1String(dark ? "dark" : "light")));
+
+    // On the text button the ring's blue stands out from the page beside it.
+    QTest::keyClick(save, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(m_ring->ringed(), cancel);
+    QApplication::processEvents();
+    drawn = page.grab().toImage();
+    const QPoint cancelEdge = cancel->mapTo(&page, QPoint(1, cancel->height() / 2));
+    const QColor ring = drawn.pixelColor(cancelEdge);
+    const QColor beside = drawn.pixelColor(cancelEdge - QPoint(8, 0));
+    QVERIFY2(contrast(ring, beside) > 50, qPrintable(ring.name() + QStringLiteral(" on ") + beside.name()));
+    QVERIFY(korvane::test::saveTestPicture(drawn, QStringLiteral("focus-ring-text-") + QLatin1String(dark ? "dark" : "light")));
+    applyTheme(*qApp, themeFor(false));
 }
 
 KORVANE_TEST_MAIN(TestEnterButton)

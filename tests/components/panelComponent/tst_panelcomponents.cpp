@@ -1,6 +1,7 @@
 // The panel kit: module header, states, badge, primary button, keyboard scope of a form
 // dialog, and how a sample form looks in both themes.
 #include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/panelDatePicker.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -9,6 +10,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/primaryActionKey.h"
 #include "components/noticeComponent/korvaneNotice.h"
 
 #include "colors/themaColor.h"
@@ -18,6 +20,8 @@
 #include "support/testPictures.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -171,6 +175,11 @@ private Q_SLOTS:
     void cardIsPaintedFromTheTheme();
     void sampleFormScreenshot_data();
     void sampleFormScreenshot();
+    void primaryActionToolTip_data();
+    void primaryActionToolTip();
+    void headerMarksItsMainAction();
+    void pickerAndQuestionWearTheTheme_data();
+    void pickerAndQuestionWearTheTheme();
 };
 
 void TestPanelComponents::init()
@@ -572,6 +581,117 @@ void TestPanelComponents::sampleFormScreenshot()
     QCOMPARE(image.pixel(2, 2) | 0xFF000000u, themeFor(dark).pageBackground.rgba());
     KorvaneNotice::instance().clear();
     KorvaneNotice::setHost(nullptr);
+}
+
+void TestPanelComponents::primaryActionToolTip_data()
+{
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("label only") << "" << "Yeni Cari" << "Yeni Cari (Ctrl/⌘ + N)";
+    QTest::newRow("own tooltip") << "Yeni cari kart aç" << "Yeni Cari" << "Yeni cari kart aç (Ctrl/⌘ + N)";
+    QTest::newRow("marked already") << "Yeni Cari (Ctrl/⌘ + N)" << "Yeni Cari" << "Yeni Cari (Ctrl/⌘ + N)";
+}
+
+void TestPanelComponents::primaryActionToolTip()
+{
+    QFETCH(QString, toolTip);
+    QFETCH(QString, label);
+    QTEST(korvane::primaryActionToolTip(toolTip, label), "shown");
+}
+
+// The first filled button of a header's actions names its keys and is what Ctrl+N presses;
+// the refresh beside it and a header without a filled button are left alone.
+void TestPanelComponents::headerMarksItsMainAction()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *actions = new QWidget;
+    auto *row = new QHBoxLayout(actions);
+    auto *refresh = new QToolButton;
+    refresh->setToolTip(QStringLiteral("Yenile"));
+    row->addWidget(refresh);
+    auto *create = new PanelPrimaryButton(QStringLiteral("Yeni Cari"), [] {});
+    row->addWidget(create);
+    auto *second = new PanelPrimaryButton(QStringLiteral("Yeni Vardiya"), [] {});
+    row->addWidget(second);
+    auto *header = new PanelModuleHeader(QIcon(), QStringLiteral("Cari Hesaplar"), QString(), QString(), actions);
+    layout->addWidget(header);
+    auto *plain = new PanelModuleHeader(QIcon(), QStringLiteral("Yardım"), QString(), QString(), nullptr);
+    layout->addWidget(plain);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(create->toolTip(), QStringLiteral("Yeni Cari (Ctrl/⌘ + N)"));
+    QCOMPARE(refresh->toolTip(), QStringLiteral("Yenile"));
+    QCOMPARE(second->toolTip(), QString()); // a second filled action is not the screen's main one
+    QCOMPARE(headerPrimaryAction(plain), nullptr);
+    QCOMPARE(shownPrimaryAction(&window), create);
+    header->hide();
+    QCOMPARE(shownPrimaryAction(&window), nullptr);
+}
+
+void TestPanelComponents::pickerAndQuestionWearTheTheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The date picker's month bar and days, and a question, are drawn in the theme's card colour,
+// not in the toolkit's own bright colours; each is pictured.
+void TestPanelComponents::pickerAndQuestionWearTheTheme()
+{
+    QFETCH(bool, dark);
+    const ThemeData theme = themeFor(dark);
+    applyTheme(*qApp, theme);
+    QWidget window;
+    window.resize(900, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+
+    DatePickRequest request;
+    request.helpText = QStringLiteral("Vade tarihini seçin");
+    request.cancelText = QStringLiteral("Vazgeç");
+    request.confirmText = QStringLiteral("Seç");
+    request.first = QDate(2026, 1, 1);
+    request.last = QDate(2026, 12, 31);
+    request.initial = QDate(2026, 12, 15);
+    auto *picker = new PanelDatePickerDialog(&window, request);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    test::flushEvents();
+    const QImage drawn = picker->grab().toImage();
+    QWidget *bar = picker->calendar()->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    QVERIFY(bar);
+    const QPoint barAt = bar->mapTo(picker, QPoint(4, bar->height() / 2));
+    QCOMPARE(QColor(drawn.pixel(barAt)).name(), theme.card.name());
+    auto *days = picker->calendar()->findChild<QAbstractItemView *>();
+    QVERIFY(days);
+    const QPoint dayAt = days->viewport()->mapTo(picker, QPoint(2, days->viewport()->height() - 2));
+    QCOMPARE(QColor(drawn.pixel(dayAt)).name(), theme.card.name());
+    QVERIFY(test::saveTestPicture(drawn, QStringLiteral("date-picker-") + look));
+    picker->close();
+
+    DialogConfirmer confirmer(&window);
+    std::optional<bool> answer;
+    const auto ask = [&]() -> QCoro::Task<void> { answer = co_await confirmer.confirm(panelDiscardChangesRequest()); };
+    QCoro::Task<void> asking = ask();
+    PanelOverlayDialog *question = nullptr;
+    QTRY_VERIFY((question = window.findChild<PanelOverlayDialog *>(QStringLiteral("panelConfirmDialog")))
+                && question->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(question));
+    test::flushEvents();
+    const QImage asked = question->grab().toImage();
+    const QRect card = question->cardGeometry();
+    QCOMPARE(QColor(asked.pixel(card.center().x(), card.top() + 6)).name(), theme.card.name());
+    QVERIFY(card.width() < window.width()); // a card over the dimmed window, not a bare square
+    QVERIFY(test::saveTestPicture(asked, QStringLiteral("question-") + look));
+    QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("panelConfirmCancel")), Qt::LeftButton);
+    QTRY_VERIFY(answer.has_value());
+    QVERIFY(!*answer);
+    applyTheme(*qApp, themeFor(false));
 }
 
 KORVANE_TEST_MAIN(TestPanelComponents)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +152,8 @@ private Q_SLOTS:
 
     void enterAndSpaceOpenTheFocusedRow();
     void amountColumnsWidenToTheirLongestFigure();
+    void narrowRoomKeepsFiguresAndStatusesInSight_data();
+    void narrowRoomKeepsFiguresAndStatusesInSight();
     void clickOpensARow();
     void withoutOpenRowsTakeNoFocusAndMenuHasNoOpen();
     void headerClickSorts();
@@ -208,6 +211,48 @@ void TestSmartDataTable::amountColumnsWidenToTheirLongestFigure()
                      sum += view->sectionWidth(section);
                  return sum;
              }());
+}
+
+void TestSmartDataTable::narrowRoomKeepsFiguresAndStatusesInSight_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QString>("names"); // how the name column fares: "asked", "gives way", "least"
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("room enough: every column as asked") << 1100 << "asked" << false;
+    QTest::newRow("a laptop's room: the texts give way") << 900 << "gives way" << false;
+    QTest::newRow("less than the texts' least: it scrolls") << 560 << "least" << true;
+}
+
+// Where the card is narrower than the columns, the names and codes give way and the status, the
+// balance and the date keep their width, so they are seen without scrolling sideways.
+void TestSmartDataTable::narrowRoomKeepsFiguresAndStatusesInSight()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(QString, names);
+    QFETCH(bool, scrolls);
+    TableFixture f;
+    SmartTableView *view = f.table->view();
+    f.window.resize(windowWidth, 820);
+    const QStringList keys = f.table->model()->visibleColumnKeys();
+    const auto width = [&](const char *key) { return view->columnWidth(int(keys.indexOf(QLatin1String(key)))); };
+    QTRY_COMPARE(view->horizontalScrollBar()->maximum() > 0, scrolls);
+    QCOMPARE(width("status"), 120);
+    QCOMPARE(width("balance"), 150);
+    QCOMPARE(width("updatedAt"), 150 + 20); // the last column carries the breathing room
+    if (names == u"asked")
+        QCOMPARE(width("name"), 230);
+    else if (names == u"least")
+        QCOMPARE(width("name"), SmartTableView::kTextMinimumWidth);
+    else
+        QVERIFY2(width("name") < 230 && width("name") > SmartTableView::kTextMinimumWidth,
+                 qPrintable(QString::number(width("name"))));
+    QVERIFY(width("code") >= SmartTableView::kTextMinimumWidth && width("city") >= SmartTableView::kTextMinimumWidth);
+    if (!scrolls) {
+        const QHeaderView *header = view->horizontalHeader();
+        QVERIFY(header->sectionPosition(header->count() - 1) + header->sectionSize(header->count() - 1)
+                <= view->viewport()->width());
+    }
+    QVERIFY(test::saveTestPicture(f.table, QStringLiteral("fitted-%1").arg(windowWidth)));
 }
 
 void TestSmartDataTable::enterAndSpaceOpenTheFocusedRow()

@@ -305,6 +305,13 @@ void TestPanelPage::globalKeyTable_data()
     QTest::newRow("F1 held") << int(Qt::Key_F1) << int(Qt::NoModifier) << true << help;
     QTest::newRow("Ctrl+F1 held") << int(Qt::Key_F1) << int(Qt::ControlModifier) << true << none;
     QTest::newRow("Ctrl+J") << int(Qt::Key_J) << int(Qt::ControlModifier) << false << none;
+    const int primary = int(PanelKeyAction::primaryAction);
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << false << primary;
+    QTest::newRow("Meta+N") << int(Qt::Key_N) << int(Qt::MetaModifier) << false << primary;
+    QTest::newRow("Ctrl+N held") << int(Qt::Key_N) << int(Qt::ControlModifier) << true << none;
+    QTest::newRow("Ctrl+Shift+N") << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << none;
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << int(Qt::AltModifier) << false << none;
+    QTest::newRow("N alone") << int(Qt::Key_N) << int(Qt::NoModifier) << false << none;
 }
 
 void TestPanelPage::globalKeyTable()

@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelAccountStatement.h"
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/calendarLook.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
@@ -79,6 +80,7 @@ QCalendarWidget *calendar(QDate first, QDate last, QDate selected, const char *n
     widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     widget->setDateRange(first, last);
     widget->setSelectedDate(selected);
+    applyCalendarLook(widget);
     return widget;
 }
 

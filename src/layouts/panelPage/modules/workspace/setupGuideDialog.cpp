@@ -256,6 +256,7 @@ std::vector<Json> keyboardShortcutRows()
         {"⌘ / CTRL / ALT + K", "Hızlı arama ve işlem paleti"},
         {"F1", "Yardım & Öğrenme Merkezi"},
         {"⌘ / CTRL + S", "Desteklenen formda kaydet"},
+        {"⌘ / CTRL + N", "Açık ekranın ana işlemi (Yeni Cari, Yeni Fatura…)"},
         {"ESC", "Desteklenen pencereyi kapat"},
         {"TAB", "Sonraki alan veya kontrole geç"},
         {"SHIFT + TAB", "Önceki alan veya kontrole dön"},

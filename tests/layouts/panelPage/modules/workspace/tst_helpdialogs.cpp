@@ -212,8 +212,12 @@ void TestHelpDialogs::shortcuts()
     KeyboardShortcutsDialog dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Klavye Kısayolları"));
     QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutKeys")),
-             (QStringList{"⌘ / CTRL / ALT + K", "F1", "⌘ / CTRL + S", "ESC", "TAB", "SHIFT + TAB", "ENTER"}));
+             (QStringList{"⌘ / CTRL / ALT + K", "F1", "⌘ / CTRL + S", "⌘ / CTRL + N", "ESC", "TAB", "SHIFT + TAB",
+                          "ENTER"}));
     QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutAction")).value(1), QStringLiteral("Yardım & Öğrenme Merkezi"));
+    // The open screen's main action, as its button's tooltip names it.
+    QCOMPARE(labelTexts(&dialog, QStringLiteral("shortcutAction")).value(3),
+             QStringLiteral("Açık ekranın ana işlemi (Yeni Cari, Yeni Fatura…)"));
     QVERIFY(buttonNamed(&dialog, QStringLiteral("Tamam")));
 }
 

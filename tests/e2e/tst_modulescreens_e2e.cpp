@@ -1,0 +1,217 @@
+// Every module screen as a new user opens it on the demo data, at a laptop's and a desktop's size
+// in both themes: pictured, with the status, amount and date columns of its tables in sight; and
+// Ctrl+N on a screen presses its main action, as its tooltip says.
+#include "cli/darkLightCli/darkLightController.h"
+#include "cli/panelCli/panelCatalog.h"
+#include "components/panelComponent/panelModuleHeader.h"
+#include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/primaryActionKey.h"
+#include "components/panelComponent/smartTableView.h"
+#include "core/clock.h"
+#include "e2e/devServerAppRun.h"
+#include "support/pictureChecks.h"
+#include "support/testEntry.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace tst_modulescreens_e2e {
+
+using namespace korvane;
+using namespace korvane::test;
+using namespace korvane::test::e2e;
+
+namespace {
+
+// Every stamp of the run, the server's and the client's, comes from this clock.
+struct ClockScope
+{
+    FixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC)};
+    ClockScope() { Clock::setInstance(&clock); }
+    ~ClockScope() { Clock::setInstance(nullptr); }
+};
+
+// "label (module)" of every column of a shown table that is out of sight without scrolling, by
+// kind: amounts, quantities and dates (`figures`), statuses, and texts (which may be, cut with an
+// ellipsis at worst).
+struct OutOfSight
+{
+    QStringList figures;
+    QStringList statuses;
+    QStringList texts;
+};
+
+void columnsOutOfSight(const QWidget *root, const QString &key, OutOfSight &out)
+{
+    for (const SmartTableView *view : root->findChildren<SmartTableView *>()) {
+        if (!view->isVisible())
+            continue;
+        const SmartTableModel *model = view->smartModel();
+        for (int section = 0; section < model->columnCount(); ++section) {
+            const int right = view->horizontalHeader()->sectionPosition(section)
+                              + view->horizontalHeader()->sectionSize(section) - (section == model->columnCount() - 1 ? 20 : 0);
+            if (right <= view->viewport()->width())
+                continue;
+            const SmartTableColumn &column = model->visibleColumn(section);
+            const QString named = column.label + QStringLiteral(" (") + key + QStringLiteral(")");
+            if (column.kind == SmartColumnKind::Text)
+                out.texts.append(named);
+            else if (column.kind == SmartColumnKind::Status)
+                out.statuses.append(named);
+            else
+                out.figures.append(named);
+        }
+    }
+}
+
+} // namespace
+
+class TestModuleScreensE2e : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_appData;
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyScreenInSight_data();
+    void everyScreenInSight();
+    void newKeyPressesTheMainAction_data();
+    void newKeyPressesTheMainAction();
+};
+
+void TestModuleScreensE2e::initTestCase()
+{
+    // A fresh offline database each run, so no outbox of an earlier run is replayed.
+    QVERIFY(m_appData.isValid());
+    qputenv("APPDATA", m_appData.path().toUtf8());
+}
+
+void TestModuleScreensE2e::everyScreenInSight_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("laptop, light") << QSize(1200, 760) << false;
+    QTest::newRow("laptop, dark") << QSize(1200, 760) << true;
+    QTest::newRow("desktop, light") << QSize(1920, 1080) << false;
+    QTest::newRow("desktop, dark") << QSize(1920, 1080) << true;
+}
+
+// Each module of the catalogue through the workspace controller, as the sidebar opens it, left
+// as a picture "<key>-<width>-<theme>"; a screen that opens a dialog is pictured with it.
+void TestModuleScreensE2e::everyScreenInSight()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    run.window->resize(size);
+    // The theme as the user switches it, from whatever an earlier run left stored.
+    DarkLightController *look = ControllerRegistry::instance().find<DarkLightController>();
+    QVERIFY(look);
+    if (look->isDark.get() != dark) {
+        auto *theme = run.find<QToolButton>(QStringLiteral("professionalThemeButton"));
+        QVERIFY(theme);
+        QTest::mouseClick(theme, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return look->isDark.get() == dark; }));
+    }
+    PanelController &panel = run.panelPage()->controller();
+    const QString suffix = QStringLiteral("-%1-%2").arg(size.width()).arg(dark ? u"dark" : u"light");
+    OutOfSight out;
+    QStringList looks;
+    for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
+        awaitTask(panel.openModuleByKey(key));
+        QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
+        QVERIFY(waitForClientIdle(run.api()));
+        flushEvents();
+        QVERIFY(saveTestPicture(run.window.get(), key + suffix));
+        columnsOutOfSight(run.window.get(), key, out);
+        for (const QString &cut : cutTexts(run.window.get()) + overlappingButtons(run.window.get()))
+            looks.append(key + QStringLiteral(": ") + cut);
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            QVERIFY(saveTestPicture(dialog, key + QStringLiteral("-dialog") + suffix));
+            dialog->close();
+            QVERIFY(waitUntil([] { return !QApplication::activeModalWidget(); }));
+        }
+        KorvaneNotice::instance().clear();
+    }
+    if (!out.texts.isEmpty())
+        qInfo().noquote() << "text columns past the edge" << suffix << out.texts;
+    if (!looks.isEmpty())
+        qInfo().noquote() << "texts cut or buttons overlapping" << suffix << looks;
+    // Amounts and dates are always in sight. A status is too on a desktop; on a laptop a table of
+    // eight columns or more has less room than its texts' least widths, and its status is
+    // reached by scrolling.
+    QVERIFY2(out.figures.isEmpty(), qPrintable(out.figures.join(u", ")));
+    if (size.width() >= 1920)
+        QVERIFY2(out.statuses.isEmpty(), qPrintable(out.statuses.join(u", ")));
+    else if (!out.statuses.isEmpty())
+        qInfo().noquote() << "statuses past the edge" << suffix << out.statuses;
+}
+
+void TestModuleScreensE2e::newKeyPressesTheMainAction_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("modifier");
+    QTest::newRow("accounts, Ctrl") << "cari" << "accountCreate" << int(Qt::ControlModifier);
+    QTest::newRow("accounts, Meta") << "cari" << "accountCreate" << int(Qt::MetaModifier);
+    QTest::newRow("invoices") << "fatura" << "invoiceCreate" << int(Qt::ControlModifier);
+    QTest::newRow("purchases") << "alis" << "purchaseCreate" << int(Qt::ControlModifier);
+    QTest::newRow("work orders") << "isemri" << "workOrderCreate" << int(Qt::ControlModifier);
+    QTest::newRow("employees") << "pdks" << "hrEmployeeCreate" << int(Qt::ControlModifier);
+}
+
+// With the focus in the menu's search field, as after a click into the workspace: the key opens
+// what the button opens, once, and not again over the open dialog.
+void TestModuleScreensE2e::newKeyPressesTheMainAction()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, action);
+    QFETCH(int, modifier);
+    ClockScope time;
+    AppRun run;
+    QVERIFY(run.signInThroughThePage());
+    QVERIFY(run.switchToProfessional());
+    PanelController &panel = run.panelPage()->controller();
+    awaitTask(panel.openModuleByKey(key));
+    QVERIFY(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000));
+    QVERIFY(waitForClientIdle(run.api()));
+    auto *button = run.find<PanelPrimaryButton>(action);
+    QVERIFY(button);
+    QVERIFY(waitUntil([&] { return button->isVisible() && button->isEnabled(); }));
+    QVERIFY2(button->toolTip().endsWith(QStringLiteral("(Ctrl/⌘ + N)")), qPrintable(button->toolTip()));
+    QCOMPARE(shownPrimaryAction(run.window.get()), button);
+
+    auto *search = run.find<QLineEdit>(QStringLiteral("professionalSidebarSearch"));
+    QVERIFY(search);
+    QApplication::setActiveWindow(run.window.get());
+    search->setFocus(Qt::OtherFocusReason);
+    QVERIFY(waitUntil([&] { return search->hasFocus(); }));
+    QVERIFY(!QApplication::activeModalWidget());
+    QTest::keyClick(search, Qt::Key_N, Qt::KeyboardModifiers(modifier));
+    QVERIFY(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    QPointer<QWidget> dialog = QApplication::activeModalWidget();
+
+    const auto dialogs = [] {
+        int shown = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            shown += qobject_cast<QDialog *>(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int open = dialogs();
+    QTest::keyClick(dialog.data(), Qt::Key_N, Qt::KeyboardModifiers(modifier));
+    flushEvents();
+    QCOMPARE(dialogs(), open);
+    QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+    dialog->close();
+}
+
+KORVANE_TEST_MAIN(TestModuleScreensE2e)
+
+} // namespace tst_modulescreens_e2e
+#include "tst_modulescreens_e2e.moc"
