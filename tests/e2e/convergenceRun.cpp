@@ -138,6 +138,8 @@ void ConvergenceRun::play(int steps)
     for (const auto &[kind, weight] : kWeights)
         total += weight;
     for (int i = 0; i < steps; ++i) {
+        if (concurrencyStep())
+            continue;
         int pick = choose(total);
         for (const auto &[kind, weight] : kWeights) {
             if (pick < weight) {
@@ -185,7 +187,7 @@ void ConvergenceRun::step(Step kind)
     case Step::ReloadLists: reloadLists(); break;
     case Step::OfflineCheckpoint: offlineCheckpoint(); break;
     }
-    settle();
+    settleUnlessHurried();
 }
 
 QString ConvergenceRun::listId(const ObservableList<Json> &list, const char *codeKey, const QString &code) const
@@ -364,6 +366,7 @@ void ConvergenceRun::transfer()
 
 void ConvergenceRun::killedPass()
 {
+    settle(); // a pass a hurried step left running ends before the child starts its own
     fx.server.resumeListening();
     awaitTask(fx.api->refreshOfflineState());
     if (fx.api->pendingCount.get() == 0) {
@@ -481,6 +484,7 @@ double ConvergenceRun::shownBalance(const QString &accountId) { return financeDi
 
 void ConvergenceRun::offlineCheckpoint()
 {
+    settle(); // nothing is delivered between the server's figures and the screens' being read
     fx.server.stopListening();
     log(QStringLiteral("offline checkpoint (server stops)"));
     ++figures.checkpoints;
@@ -602,6 +606,8 @@ void ConvergenceRun::checkEnd()
                       QStringLiteral("%1/%2 holds %3, the accepted changes make %4")
                           .arg(pair.first.left(8), pair.second.left(8), figure(serverQuantity(pair.first, pair.second)),
                                figure(expected)));
+
+    checkSenders();
 
     // (2) No local id on the server or in lists read fresh.
     for (const char *collection : {"accounts", "products", "stock/movements", "stock/transfers", "stock/balances"})
