@@ -50,6 +50,14 @@ struct Shop : DevFixture
     {
         return patch(accountPath(), Json{{"email", email}, {"expectedUpdatedAt", read}});
     }
+    // A pass of its own. One the sign-in's answers started may still be running, and a pass asked
+    // for meanwhile returns at once: it is let end first.
+    bool deliver()
+    {
+        if (!QTest::qWaitFor([this] { return !api->syncing(); }, 30000))
+            return false;
+        return awaitTask(api->syncPendingOfflineMutations()).ok();
+    }
     std::vector<QStringList> outbox(const QString &columns) const
     {
         return RawDatabase(databaseFileIn(appData.filePath(QStringLiteral("client1"))))
@@ -124,7 +132,7 @@ void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount()
     }
 
     QVERIFY(!s.signInAs(0).isEmpty());
-    QVERIFY(awaitTask(s.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(s.deliver());
     QTRY_COMPARE(s.api->pendingCount.get(), 0);
 
     const auto rows = s.outbox(QStringLiteral("status, body_json"));
