@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::test {
@@ -584,6 +585,12 @@ void ConvergenceRun::checkEnd()
     for (const auto &[code, record] : m_accounts)
         balances[code] = m_seedBalances.count(code) ? m_seedBalances.at(code) : 0.0;
     for (const Effect &effect : m_effects) {
+        // A document holds one posting: a refused attempt of one posted later is judged by that one.
+        const bool postedLater = std::any_of(m_effects.begin(), m_effects.end(), [&effect](const Effect &other) {
+            return other.expected && other.kind == Effect::Document && other.marker == effect.marker;
+        });
+        if (!effect.expected && effect.kind == Effect::Document && postedLater)
+            continue;
         const int copies = serverEffectCount(effect);
         if (copies != (effect.expected ? 1 : 0))
             noteFault(QStringLiteral("change-count"),

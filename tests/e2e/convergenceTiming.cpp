@@ -155,6 +155,9 @@ void ConvergenceRun::switchUserDuringAPass()
     awaitTask(fx.api->logout());
     if (!fx.signIn())
         noteFault(QStringLiteral("sign-in"), QStringLiteral("the first user could not sign in again"));
+    // The workspace reads its lists when it opens: what the other user read in between answered
+    // the same addresses, and a cached answer is its reader's.
+    reloadLists();
     awaitTask(fx.api->refreshOfflineState());
     log(QStringLiteral("the first user signs in again; %1 waiting").arg(fx.api->pendingCount.get()));
 }

@@ -14,8 +14,12 @@ using namespace korvane::test;
 
 namespace {
 
-const QList<quint32> kEverydaySeeds = {23, 26, 27, 31, 34};
-constexpr int kEverydaySteps = 40;
+// Shorter runs of more seeds: between them they kill a pass, save changes while passes run and
+// switch users during a pass, in about the time three runs of 40 steps took.
+const QList<quint32> kEverydaySeeds = {11, 23, 26, 27, 30};
+constexpr int kEverydaySteps = 24;
+// Seeds asked for by hand play longer runs.
+constexpr int kAskedSteps = 40;
 
 // What the seeds run in this program did, summed: the everyday seeds must have seen every kind of
 // concurrency between them.
@@ -48,7 +52,9 @@ int stepsToRun()
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("KORVANE_CONVERGENCE_STEPS", &ok);
-    return ok && asked > 0 ? asked : kEverydaySteps;
+    if (ok && asked > 0)
+        return asked;
+    return qEnvironmentVariableIsEmpty("KORVANE_CONVERGENCE_SEEDS") ? kEverydaySteps : kAskedSteps;
 }
 
 // The run's findings with the trace that replays it.
@@ -132,6 +138,15 @@ namespace {
 
 QString idOf(const Json &record) { return QString::fromStdString(jsonText(jsonMember(record, "id"))); }
 
+// A pass of its own. One that a read's answer started may still be running, and a pass asked for
+// meanwhile returns at once: it is let end first.
+StoreStatus passOfItsOwn(ConvergenceRun &run)
+{
+    if (!waitUntil([&] { return !run.fx.api->syncing(); }, 30000))
+        return StoreStatus{QStringLiteral("a pass did not end")};
+    return awaitTask(run.fx.api->syncPendingOfflineMutations());
+}
+
 AccountCashMovement collection(const QString &accountId, double amount)
 {
     AccountCashMovement movement;
@@ -156,7 +171,7 @@ QString deliveredOfflineAccount(ConvergenceRun &run, const QString &code)
                                                               {"city", "Ankara"}}));
     if (!kept || !run.fx.server.resumeListening())
         return {};
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->accounts, "accountCode", code) : QString();
 }
 
@@ -195,7 +210,7 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
     QVERIFY(awaitTask(run.panel->createAccount(
         Json{{"accountCode", "120.90.777"}, {"accountName", "Sabit Durum"}, {"accountType", "CUSTOMER"}})));
     run.settle();
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
 
     run.fx.server.stopListening();
@@ -253,7 +268,7 @@ void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
     QVERIFY(run.fx.server.resumeListening());
     awaitTask(run.panel->loadStockBalances());
     run.settle();
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
     QCOMPARE(run.serverQuantity(warehouse, product), 6.0);
 
@@ -277,7 +292,7 @@ void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
     run.settle();
     run.reloadLists();
     run.settle();
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
 
     run.fx.server.stopListening();
@@ -350,6 +365,8 @@ namespace {
 // and returns it once the server holds that change.
 QCoro::Task<StoreStatus> heldPass(ConvergenceRun &run, bool holdRequest)
 {
+    if (!waitUntil([&] { return !run.fx.api->syncing(); }, 30000))
+        qWarning("a pass did not end");
     (holdRequest ? run.fx.server.faults().holdRequests : run.fx.server.faults().holdAnswers) = true;
     QCoro::Task<StoreStatus> pass = run.fx.api->syncPendingOfflineMutations();
     if (!waitUntil([&] { return run.fx.server.heldCount() == 1; }, 30000))
@@ -364,7 +381,7 @@ const char *const kFirstAccount = "120.01.001";
 bool deliverAll(ConvergenceRun &run)
 {
     for (int pass = 0; pass < 4 && run.fx.api->pendingCount.get() > 0; ++pass)
-        awaitTask(run.fx.api->syncPendingOfflineMutations());
+        passOfItsOwn(run);
     return run.fx.api->pendingCount.get() == 0;
 }
 
@@ -398,9 +415,8 @@ void TestConvergence::passLeftByItsUserSendsNothingAsTheNext_data()
 {
     QTest::addColumn<int>("other"); // the seed user who signs in: 1 in the same company, 2 in another
     QTest::addColumn<bool>("holdRequest");
+    // The other two pairings are rows of the REST client's own test of a pass's owner.
     QTest::newRow("same company, slow answer") << 1 << false;
-    QTest::newRow("same company, slow request") << 1 << true;
-    QTest::newRow("other company, slow answer") << 2 << false;
     QTest::newRow("other company, slow request") << 2 << true;
 }
 
@@ -424,7 +440,7 @@ void TestConvergence::passLeftByItsUserSendsNothingAsTheNext()
     QVERIFY(awaitTask(run.fx.api->login(who.email, who.password)).success());
     run.fx.server.releaseHeld();
     QVERIFY(awaitTask(std::move(pass)).ok());
-    QVERIFY(awaitTask(run.fx.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(passOfItsOwn(run).ok());
     QCOMPARE(run.fx.api->pendingCount.get(), 0); // none of the first user's rows is the other's
     awaitTask(run.fx.api->logout());
     QVERIFY(run.fx.signIn());
@@ -449,7 +465,7 @@ void TestConvergence::onlineEditAfterADeliveredOfflineEditIsNoConflict()
     run.fx.server.stopListening();
     QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0322 555 00 01"}})));
     QVERIFY(run.fx.server.resumeListening());
-    QVERIFY(awaitTask(run.fx.api->syncPendingOfflineMutations()).ok());
+    QVERIFY(passOfItsOwn(run).ok());
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
 
     QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "yeni@cukurova.com.tr"}})));
