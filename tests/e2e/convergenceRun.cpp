@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::test {
@@ -138,6 +139,8 @@ void ConvergenceRun::play(int steps)
     for (const auto &[kind, weight] : kWeights)
         total += weight;
     for (int i = 0; i < steps; ++i) {
+        if (concurrencyStep())
+            continue;
         int pick = choose(total);
         for (const auto &[kind, weight] : kWeights) {
             if (pick < weight) {
@@ -185,7 +188,7 @@ void ConvergenceRun::step(Step kind)
     case Step::ReloadLists: reloadLists(); break;
     case Step::OfflineCheckpoint: offlineCheckpoint(); break;
     }
-    settle();
+    settleUnlessHurried();
 }
 
 QString ConvergenceRun::listId(const ObservableList<Json> &list, const char *codeKey, const QString &code) const
@@ -364,6 +367,7 @@ void ConvergenceRun::transfer()
 
 void ConvergenceRun::killedPass()
 {
+    settle(); // a pass a hurried step left running ends before the child starts its own
     fx.server.resumeListening();
     awaitTask(fx.api->refreshOfflineState());
     if (fx.api->pendingCount.get() == 0) {
@@ -481,6 +485,7 @@ double ConvergenceRun::shownBalance(const QString &accountId) { return financeDi
 
 void ConvergenceRun::offlineCheckpoint()
 {
+    settle(); // nothing is delivered between the server's figures and the screens' being read
     fx.server.stopListening();
     log(QStringLiteral("offline checkpoint (server stops)"));
     ++figures.checkpoints;
@@ -580,6 +585,12 @@ void ConvergenceRun::checkEnd()
     for (const auto &[code, record] : m_accounts)
         balances[code] = m_seedBalances.count(code) ? m_seedBalances.at(code) : 0.0;
     for (const Effect &effect : m_effects) {
+        // A document holds one posting: a refused attempt of one posted later is judged by that one.
+        const bool postedLater = std::any_of(m_effects.begin(), m_effects.end(), [&effect](const Effect &other) {
+            return other.expected && other.kind == Effect::Document && other.marker == effect.marker;
+        });
+        if (!effect.expected && effect.kind == Effect::Document && postedLater)
+            continue;
         const int copies = serverEffectCount(effect);
         if (copies != (effect.expected ? 1 : 0))
             noteFault(QStringLiteral("change-count"),
@@ -602,6 +613,8 @@ void ConvergenceRun::checkEnd()
                       QStringLiteral("%1/%2 holds %3, the accepted changes make %4")
                           .arg(pair.first.left(8), pair.second.left(8), figure(serverQuantity(pair.first, pair.second)),
                                figure(expected)));
+
+    checkSenders();
 
     // (2) No local id on the server or in lists read fresh.
     for (const char *collection : {"accounts", "products", "stock/movements", "stock/transfers", "stock/balances"})

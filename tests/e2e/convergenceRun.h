@@ -93,6 +93,23 @@ public:
     void settle();
     quint32 seed() const { return m_seed; }
 
+    // Timing and users (convergenceTiming.cpp). Now and then, by the seed, a step saves changes
+    // while a pass is delivering, or another user signs in while a pass is under way; some steps
+    // do not wait for the server to be quiet. Returns true when it played a step of its own.
+    bool concurrencyStep();
+    void savesDuringAPass();
+    void switchUserDuringAPass();
+    // Every change went out as the user who made it.
+    void checkSenders();
+    struct ConcurrencyFigures
+    {
+        int passesWithSaves = 0;
+        int savedDuringPasses = 0;
+        int switches = 0;
+        int hurriedSteps = 0;
+    };
+    ConcurrencyFigures concurrency;
+
     DevFixture fx;
     RecordingNavigator navigator;
     RecordingNotifier notifier;
@@ -158,6 +175,14 @@ private:
     int serverEffectCount(const Effect &effect) const;
     void noteFault(const QString &kind, const QString &text);
     void log(const QString &text);
+
+    void settleUnlessHurried();
+    void saveAnyChange();
+    // Something waits for a pass (kept while the server is away when nothing did); false when nothing can.
+    bool queueSomethingToDeliver();
+    // Holds a pass that has started on the queue after it delivered a few changes; how many it delivered.
+    int holdAPassMidway(bool &ended, bool requests);
+    bool m_hurried = false;
 
     quint32 m_seed;
     std::mt19937 m_random;

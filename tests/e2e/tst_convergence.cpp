@@ -14,8 +14,23 @@ using namespace korvane::test;
 
 namespace {
 
-const QList<quint32> kEverydaySeeds = {23, 26, 27};
-constexpr int kEverydaySteps = 40;
+// Shorter runs of more seeds: between them they kill a pass, save changes while passes run and
+// switch users during a pass, in about the time three runs of 40 steps took.
+const QList<quint32> kEverydaySeeds = {11, 23, 26, 27, 30};
+constexpr int kEverydaySteps = 24;
+// Seeds asked for by hand play longer runs.
+constexpr int kAskedSteps = 40;
+
+// What the seeds run in this program did, summed: the everyday seeds must have seen every kind of
+// concurrency between them.
+struct Seen
+{
+    int runs = 0;
+    int killedPasses = 0;
+    int switches = 0;
+    int savedDuringPasses = 0;
+};
+Seen seen;
 
 QList<quint32> seedsToRun()
 {
@@ -37,7 +52,9 @@ int stepsToRun()
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("KORVANE_CONVERGENCE_STEPS", &ok);
-    return ok && asked > 0 ? asked : kEverydaySteps;
+    if (ok && asked > 0)
+        return asked;
+    return qEnvironmentVariableIsEmpty("KORVANE_CONVERGENCE_SEEDS") ? kEverydaySteps : kAskedSteps;
 }
 
 // The run's findings with the trace that replays it.
@@ -59,6 +76,7 @@ class TestConvergence : public QObject
 private Q_SLOTS:
     void convergence_data();
     void convergence();
+    void everydaySeedsSeeConcurrency();
 
     // Sequences the runs found, each reduced to its few steps.
     void collectionMadeOnlineStaysInOfflineBalance();
@@ -71,6 +89,10 @@ private Q_SLOTS:
     void paymentOnADeliveredOfflineAccountShowsOffline();
     void editOfADeliveredOfflineAccountShowsOffline_data();
     void editOfADeliveredOfflineAccountShowsOffline();
+    void editSavedWhileAPassDeliversIsKept();
+    void passLeftByItsUserSendsNothingAsTheNext_data();
+    void passLeftByItsUserSendsNothingAsTheNext();
+    void onlineEditAfterADeliveredOfflineEditIsNoConflict();
 };
 
 void TestConvergence::convergence_data()
@@ -91,14 +113,39 @@ void TestConvergence::convergence()
     qInfo("seed %u: %d changes, %d stops, %d dropped answers, %d killed passes, %d offline checkpoints", seed,
           f.changes, f.stops, f.droppedAnswers, f.killedPasses, f.checkpoints);
     qInfo("seed %u modules: %s", seed, qPrintable(run.moduleFiguresText()));
+    const ConvergenceRun::ConcurrencyFigures &c = run.concurrency;
+    qInfo("seed %u: %d changes saved during %d passes, %d user switches during a pass, %d steps not settled", seed,
+          c.savedDuringPasses, c.passesWithSaves, c.switches, c.hurriedSteps);
+    ++seen.runs;
+    seen.killedPasses += f.killedPasses;
+    seen.switches += c.switches;
+    seen.savedDuringPasses += c.savedDuringPasses;
     if (!run.faults.isEmpty())
         qWarning().noquote() << report(run, steps);
     QVERIFY2(run.faults.isEmpty(), qPrintable(run.faultKinds.join(u',')));
 }
 
+void TestConvergence::everydaySeedsSeeConcurrency()
+{
+    if (!qEnvironmentVariableIsEmpty("KORVANE_CONVERGENCE_SEEDS") || seen.runs != kEverydaySeeds.size())
+        QSKIP("only after the everyday seeds have run");
+    QVERIFY(seen.killedPasses > 0);
+    QVERIFY(seen.switches > 0);
+    QVERIFY(seen.savedDuringPasses > 0);
+}
+
 namespace {
 
 QString idOf(const Json &record) { return QString::fromStdString(jsonText(jsonMember(record, "id"))); }
+
+// A pass of its own. One that a read's answer started may still be running, and a pass asked for
+// meanwhile returns at once: it is let end first.
+StoreStatus passOfItsOwn(ConvergenceRun &run)
+{
+    if (!waitUntil([&] { return !run.fx.api->syncing(); }, 30000))
+        return StoreStatus{QStringLiteral("a pass did not end")};
+    return awaitTask(run.fx.api->syncPendingOfflineMutations());
+}
 
 AccountCashMovement collection(const QString &accountId, double amount)
 {
@@ -124,7 +171,7 @@ QString deliveredOfflineAccount(ConvergenceRun &run, const QString &code)
                                                               {"city", "Ankara"}}));
     if (!kept || !run.fx.server.resumeListening())
         return {};
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     return run.fx.api->pendingCount.get() == 0 ? run.listId(run.panel->accounts, "accountCode", code) : QString();
 }
 
@@ -163,7 +210,7 @@ void TestConvergence::transferDeliveredAfterAReadIsCountedOnce()
     QVERIFY(awaitTask(run.panel->createAccount(
         Json{{"accountCode", "120.90.777"}, {"accountName", "Sabit Durum"}, {"accountType", "CUSTOMER"}})));
     run.settle();
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
 
     run.fx.server.stopListening();
@@ -221,7 +268,7 @@ void TestConvergence::movementWithoutABalanceRowStaysInOfflineStock()
     QVERIFY(run.fx.server.resumeListening());
     awaitTask(run.panel->loadStockBalances());
     run.settle();
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
     QCOMPARE(run.serverQuantity(warehouse, product), 6.0);
 
@@ -245,7 +292,7 @@ void TestConvergence::transferWhoseAnswerWasLostIsCountedOnce()
     run.settle();
     run.reloadLists();
     run.settle();
-    awaitTask(run.fx.api->syncPendingOfflineMutations());
+    passOfItsOwn(run);
     QCOMPARE(run.fx.api->pendingCount.get(), 0);
 
     run.fx.server.stopListening();
@@ -310,6 +357,121 @@ void TestConvergence::editOfADeliveredOfflineAccountShowsOffline()
         PanelController::_findLocalEntity(run.panel->accounts, run.listId(run.panel->accounts, "accountCode", code));
     QVERIFY(shown);
     QCOMPARE(QString::fromStdString(jsonText(jsonMember(*shown, "city"))), QStringLiteral("Konya"));
+}
+
+namespace {
+
+// Starts a pass whose first delivered change is held on its way (its request, or its answer),
+// and returns it once the server holds that change.
+QCoro::Task<StoreStatus> heldPass(ConvergenceRun &run, bool holdRequest)
+{
+    if (!waitUntil([&] { return !run.fx.api->syncing(); }, 30000))
+        qWarning("a pass did not end");
+    (holdRequest ? run.fx.server.faults().holdRequests : run.fx.server.faults().holdAnswers) = true;
+    QCoro::Task<StoreStatus> pass = run.fx.api->syncPendingOfflineMutations();
+    if (!waitUntil([&] { return run.fx.server.heldCount() == 1; }, 30000))
+        qWarning("no change of the pass was held");
+    run.fx.server.faults().holdRequests = run.fx.server.faults().holdAnswers = false;
+    return pass;
+}
+
+const char *const kFirstAccount = "120.01.001";
+
+// Passes until nothing waits; false when changes still wait after a few.
+bool deliverAll(ConvergenceRun &run)
+{
+    for (int pass = 0; pass < 4 && run.fx.api->pendingCount.get() > 0; ++pass)
+        passOfItsOwn(run);
+    return run.fx.api->pendingCount.get() == 0;
+}
+
+} // namespace
+
+// Twenty collections and an e-mail edit kept while the server is away; while a pass delivers
+// them, the e-mail is edited again. The later edit is what the server keeps, with no conflict.
+void TestConvergence::editSavedWhileAPassDeliversIsKept()
+{
+    ConvergenceRun run(1);
+    const QString id = run.listId(run.panel->accounts, "accountCode", QString::fromLatin1(kFirstAccount));
+    run.fx.server.stopListening();
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(awaitTask(run.panel->createAccountCashMovement(collection(id, 10 + i))));
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "eski@anadolu.com.tr"}})));
+    QVERIFY(run.fx.server.resumeListening());
+
+    QCoro::Task<StoreStatus> pass = heldPass(run, false);
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "yeni@anadolu.com.tr"}})));
+    run.fx.server.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(deliverAll(run));
+    QCOMPARE(run.fx.api->conflictCount.get(), 0);
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(*run.serverRecord("accounts", "accountCode",
+                                                                           QString::fromLatin1(kFirstAccount)),
+                                                        "email"))),
+             QStringLiteral("yeni@anadolu.com.tr"));
+}
+
+void TestConvergence::passLeftByItsUserSendsNothingAsTheNext_data()
+{
+    QTest::addColumn<int>("other"); // the seed user who signs in: 1 in the same company, 2 in another
+    QTest::addColumn<bool>("holdRequest");
+    // The other two pairings are rows of the REST client's own test of a pass's owner.
+    QTest::newRow("same company, slow answer") << 1 << false;
+    QTest::newRow("other company, slow request") << 2 << true;
+}
+
+// Eight changes kept while the server is away; the first user signs out while a pass delivers
+// them and another signs in. None goes out as the other user; the first user's next sign-in
+// delivers them as theirs, each once.
+void TestConvergence::passLeftByItsUserSendsNothingAsTheNext()
+{
+    QFETCH(int, other);
+    QFETCH(bool, holdRequest);
+    ConvergenceRun run(1);
+    const QString id = run.listId(run.panel->accounts, "accountCode", QString::fromLatin1(kFirstAccount));
+    run.fx.server.stopListening();
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(awaitTask(run.panel->createAccountCashMovement(collection(id, 20 + i))));
+    QVERIFY(run.fx.server.resumeListening());
+
+    QCoro::Task<StoreStatus> pass = heldPass(run, holdRequest);
+    awaitTask(run.fx.api->logout());
+    const devserver::DemoCredentials &who = run.fx.server.demoUsers().at(std::size_t(other));
+    QVERIFY(awaitTask(run.fx.api->login(who.email, who.password)).success());
+    run.fx.server.releaseHeld();
+    QVERIFY(awaitTask(std::move(pass)).ok());
+    QVERIFY(passOfItsOwn(run).ok());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0); // none of the first user's rows is the other's
+    awaitTask(run.fx.api->logout());
+    QVERIFY(run.fx.signIn());
+    QTRY_COMPARE(run.fx.api->pendingCount.get(), 8 - (holdRequest ? 0 : 1));
+    QVERIFY(deliverAll(run));
+
+    run.checkSenders();
+    QVERIFY2(run.faults.isEmpty(), qPrintable(run.faults.join(u'\n')));
+    int delivered = 0;
+    for (const Json &row : run.fx.server.records(run.fx.companyId, QStringLiteral("accounts/") + id + QStringLiteral("/movements")))
+        delivered += jsonText(jsonMember(row, "note")) == "Sabit durum tahsilatı" ? 1 : 0;
+    QCOMPARE(delivered, 8);
+}
+
+// A telephone edit kept while the server is away is delivered by a pass; the list is not read
+// again before the e-mail is edited online. This computer's own edit is not someone else's.
+void TestConvergence::onlineEditAfterADeliveredOfflineEditIsNoConflict()
+{
+    ConvergenceRun run(1);
+    const QString code = QStringLiteral("120.01.003");
+    const QString id = run.listId(run.panel->accounts, "accountCode", code);
+    run.fx.server.stopListening();
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"telephone", "0322 555 00 01"}})));
+    QVERIFY(run.fx.server.resumeListening());
+    QVERIFY(passOfItsOwn(run).ok());
+    QCOMPARE(run.fx.api->pendingCount.get(), 0);
+
+    QVERIFY(awaitTask(run.panel->updateAccount(id, Json{{"email", "yeni@cukurova.com.tr"}})));
+    const Json stored = *run.serverRecord("accounts", "accountCode", code);
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "telephone"))), QStringLiteral("0322 555 00 01"));
+    QCOMPARE(QString::fromStdString(jsonText(jsonMember(stored, "email"))), QStringLiteral("yeni@cukurova.com.tr"));
 }
 
 int main(int argc, char *argv[])

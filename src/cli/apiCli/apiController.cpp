@@ -1,5 +1,6 @@
 #include "cli/apiCli/apiController.h"
 
+#include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "core/clock.h"
@@ -272,7 +273,9 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         // Checked against what this computer's own delivered changes of the record made, as a
         // replay is: a list not read again since still shows a version they replaced.
         if (!waitsForCreation) {
-            co_await useDeliveredVersion(call.relPath, options.body);
+            // Named, not a temporary: GCC 12 destroys a temporary argument of a coroutine call twice.
+            const OfflineOutboxChange asking{owner, {}};
+            co_await checkAgainstDeliveredVersion(*m_offlineStore, call.relPath, options.body, asking);
             call.options = options;
         }
         const QString standing = co_await enqueueMutation(call);
@@ -386,8 +389,9 @@ QCoro::Task<ApiResult> ApiController::sendRequest(QString method, QUrl address, 
         if (call.queueable) {
             // The version this change produced: a change kept on this computer against the same
             // version is checked against it when a pass replays it.
+            const OfflineOutboxChange made{owner, call.key};
             if (const auto record = offlineVersionedRecordPath(method, call.relPath, options.body, answer.data()))
-                co_await rememberDeliveredVersion(*record, options.body, answer);
+                co_await keepDeliveredVersion(*m_offlineStore, *record, options.body, answer, made);
             co_await markMutationSynced(call.key, answer);
             co_await saveOfflineEntityMappingIfNeeded(call.method, call.key, call.relPath, answer);
             co_await refreshOfflineState();

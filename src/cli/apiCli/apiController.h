@@ -276,12 +276,6 @@ private:
         QString error;           // the store could not be read
     };
     QCoro::Task<ResolvedChange> resolveLocalIds(QString path, QueryMap query, Json body);
-    // A change kept on this computer was checked against the version the list showed when it was
-    // made; when a change of this computer's own to the record has been delivered since (in an
-    // earlier pass, or before a restart), it is checked against the version that delivery produced.
-    QCoro::Task<void> useDeliveredVersion(QString recordPath, Json &body);
-    // Kept for the record (offlineVersionedRecordPath) when the answer names the version the change made.
-    QCoro::Task<void> rememberDeliveredVersion(QString recordPath, Json body, const ApiResult &answer);
 
     SecureStorage &m_storage;
     QString m_apiRoot;

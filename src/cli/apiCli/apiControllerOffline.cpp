@@ -1,6 +1,7 @@
 // The offline side of the request pipeline: the outbox, the response cache, the counters and
 // the background refresh of answers served from the cache.
 #include "cli/apiCli/apiController.h"
+#include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/sessionCodes.h"
 
 #include "services/offline/offlinePathRules.h"
@@ -198,25 +199,27 @@ QCoro::Task<ApiController::ResolvedChange> ApiController::resolveLocalIds(QStrin
     co_return resolved;
 }
 
-QCoro::Task<void> ApiController::useDeliveredVersion(QString recordPath, Json &body)
+QCoro::Task<void> checkAgainstDeliveredVersion(OfflineStore &store, QString recordPath, Json &body,
+                                               OfflineOutboxChange change)
 {
     const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
     if (expected.isEmpty())
         co_return;
-    const StoreResult<std::optional<QString>> newer = co_await m_offlineStore->deliveredVersion(recordPath, expected);
+    const StoreResult<std::optional<QString>> newer = co_await store.deliveredVersion(recordPath, expected, change);
     if (!newer.ok())
         qCWarning(lcOffline) << "delivered version not read:" << newer.error;
     else if (newer.value)
         body["expectedUpdatedAt"] = newer.value->toStdString();
 }
 
-QCoro::Task<void> ApiController::rememberDeliveredVersion(QString recordPath, Json body, const ApiResult &answer)
+QCoro::Task<void> keepDeliveredVersion(OfflineStore &store, QString recordPath, Json body, const ApiResult &answer,
+                                       OfflineOutboxChange change)
 {
     const QString expected = QString::fromStdString(jsonText(jsonMember(body, "expectedUpdatedAt")));
     const QString current = QString::fromStdString(jsonText(jsonMember(answer.data(), "updatedAt")));
     if (current.isEmpty())
         co_return;
-    const StoreStatus saved = co_await m_offlineStore->saveDeliveredVersion(recordPath, expected, current);
+    const StoreStatus saved = co_await store.saveDeliveredVersion(recordPath, expected, current, change);
     if (!saved.ok())
         qCWarning(lcOffline) << "delivered version not kept:" << saved.error;
 }

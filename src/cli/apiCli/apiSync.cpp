@@ -2,6 +2,7 @@
 // mapping local identifiers to the server's, and the snapshots the workspace writes.
 #include "cli/apiCli/apiController.h"
 
+#include "cli/apiCli/apiDeliveredVersions.h"
 #include "cli/apiCli/apiErrorTexts.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "core/clock.h"
@@ -199,7 +200,8 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
 
         // Remembered as made: the version the change was checked against when it was kept.
         const Json asKept = resolved.body;
-        co_await useDeliveredVersion(resolved.path, resolved.body);
+        const OfflineOutboxChange change{owner, row.mutationId};
+        co_await checkAgainstDeliveredVersion(*m_offlineStore, resolved.path, resolved.body, change);
         if (passOver())
             break;
         // On its way until the row records the answer below.
@@ -247,7 +249,7 @@ QCoro::Task<StoreStatus> ApiController::runSyncPass()
             delivered = true;
             const auto record = offlineVersionedRecordPath(row.method, resolved.path, asKept, answer.data());
             if (self && marked.ok() && record)
-                co_await rememberDeliveredVersion(*record, asKept, answer);
+                co_await keepDeliveredVersion(*m_offlineStore, *record, asKept, answer, change);
         } else if (requiresLogin(answer)) {
             // Kept for the same user's next sign-in, which the workspace is asked for.
             marked = co_await m_offlineStore->markMutationRetry(row.mutationId, text);

@@ -56,11 +56,36 @@ std::optional<qint64> waitingChangesOf(const SqlResult &failedOpening)
     return count.isValid() && !count.isNull() ? std::optional<qint64>(count.toLongLong()) : std::nullopt;
 }
 
-// The server's version of each record after this computer's last delivered change to it; beside
-// the given tables, added to files of any version without touching their rows.
+// The server's version of each record after this computer's last delivered change to it, with the
+// user and the outbox row of that change; beside the given tables, added to files of any version
+// without touching their rows.
 const char *const kCreateDeliveredVersions =
     "CREATE TABLE IF NOT EXISTS offline_delivered_versions (record_path TEXT PRIMARY KEY, "
-    "expected_updated_at TEXT NOT NULL, server_updated_at TEXT NOT NULL, updated_at TEXT NOT NULL)";
+    "expected_updated_at TEXT NOT NULL, server_updated_at TEXT NOT NULL, updated_at TEXT NOT NULL, "
+    "recorded_by TEXT NOT NULL DEFAULT '', recorded_by_change TEXT NOT NULL DEFAULT '')";
+// Files whose table was made before it named who delivered the version: their rows name no user
+// and no outbox row, so a signed-in user's change is never checked against them.
+const char *const kDeliveredVersionsBy[] = {
+    "ALTER TABLE offline_delivered_versions ADD COLUMN recorded_by TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE offline_delivered_versions ADD COLUMN recorded_by_change TEXT NOT NULL DEFAULT ''",
+};
+
+SqlResult addDeliveredVersionsBy(SqliteConnection &db)
+{
+    const SqlResult columns = db.exec(
+        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('offline_delivered_versions') WHERE name = 'recorded_by'"));
+    if (!columns.ok() || columns.first().toLongLong() > 0)
+        return columns;
+    return db.transaction([](SqliteConnection &c) {
+        SqlResult added;
+        for (const char *statement : kDeliveredVersionsBy) {
+            added = c.exec(QString::fromLatin1(statement));
+            if (!added.ok())
+                break;
+        }
+        return added;
+    });
+}
 
 // Runs on the worker thread right after the file is opened.
 SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
@@ -115,6 +140,8 @@ SqlResult prepareSchema(SqliteConnection &db, StoreDurability durability)
         return created;
     if (SqlResult filed = fileUnscopedOutboxRows(db); !filed.ok())
         return filed;
+    if (SqlResult added = addDeliveredVersionsBy(db); !added.ok())
+        return added;
     // The prune after every cache write looks for the oldest answers in this order: with the
     // index it reads them first instead of sorting all 1,200 rows each time. (A file that has no
     // cache table yet, written by another version, is left without it.)
@@ -552,27 +579,29 @@ QStringList supersededVersions(const QString &text) { return text.split(u'\n', Q
 
 } // namespace
 
-QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion)
+QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion,
+                                                          OfflineOutboxChange by)
 {
     StoreStatus status;
     if (recordPath.isEmpty() || serverVersion.isEmpty())
         co_return status;
-    // A change checked against a version this computer's own changes went through (one they were
+    // A change checked against a version the same user's changes went through (one they were
     // checked against or one they made) continues their line: every version of that line now
     // stands for the newest, so a change kept against any of them, with a list read between two
     // deliveries, is checked against what the last one made. Any other starts a line of its own.
     // A change checked against no version (the creation, an edit of a record only this computer
-    // knew) continues the line there is, or begins one with nothing before it.
+    // knew) continues the line there is, or begins one with nothing before it. Another user's
+    // change ends the line: what it replaced is not what the first user's changes were made on.
     const QVariantList record{recordPath};
-    const SqlResult before = co_await exec(
-        QStringLiteral("SELECT expected_updated_at, server_updated_at FROM offline_delivered_versions WHERE record_path = ?"),
-        record);
+    const SqlResult before = co_await exec(QStringLiteral("SELECT expected_updated_at, server_updated_at, recorded_by "
+                                                          "FROM offline_delivered_versions WHERE record_path = ?"),
+                                           record);
     if (!before.ok()) {
         status.error = before.error;
         co_return status;
     }
     QStringList superseded;
-    if (!before.rows.empty()) {
+    if (!before.rows.empty() && before.rows.front().value(2).toString() == by.userKey) {
         const QStringList line = supersededVersions(before.rows.front().value(0).toString());
         const QString made = before.rows.front().value(1).toString();
         if (expected.isEmpty() || line.contains(expected) || made == expected)
@@ -582,22 +611,28 @@ QCoro::Task<StoreStatus> OfflineStore::saveDeliveredVersion(QString recordPath, 
         superseded.append(expected);
     superseded.removeAll(serverVersion);
     superseded.removeDuplicates();
-    const QVariantList params{recordPath, superseded.join(u'\n'), serverVersion, offlineNow()};
+    const QVariantList params{recordPath, superseded.join(u'\n'), serverVersion, offlineNow(), by.userKey, by.mutationId};
     const SqlResult written = co_await exec(
-        QStringLiteral("INSERT OR REPLACE INTO offline_delivered_versions "
-                       "(record_path, expected_updated_at, server_updated_at, updated_at) VALUES (?, ?, ?, ?)"),
+        QStringLiteral("INSERT OR REPLACE INTO offline_delivered_versions (record_path, expected_updated_at, "
+                       "server_updated_at, updated_at, recorded_by, recorded_by_change) VALUES (?, ?, ?, ?, ?, ?)"),
         params);
     status.error = written.error;
     co_return status;
 }
 
-QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::deliveredVersion(QString recordPath, QString expected)
+QCoro::Task<StoreResult<std::optional<QString>>> OfflineStore::deliveredVersion(QString recordPath, QString expected,
+                                                                                OfflineOutboxChange asking)
 {
     StoreResult<std::optional<QString>> result;
-    const QVariantList params{recordPath};
-    const SqlResult row = co_await exec(QStringLiteral("SELECT expected_updated_at, server_updated_at "
-                                                       "FROM offline_delivered_versions WHERE record_path = ?"),
-                                        params);
+    // Outbox rows are numbered in the order they were written; a change not written yet comes
+    // after every one. A line whose last change is gone from the outbox is not known to be earlier.
+    const QVariantList params{recordPath, asking.userKey, asking.mutationId, asking.mutationId};
+    const SqlResult row = co_await exec(
+        QStringLiteral("SELECT d.expected_updated_at, d.server_updated_at FROM offline_delivered_versions d "
+                       "WHERE d.record_path = ? AND d.recorded_by = ? AND (? = '' OR "
+                       "(SELECT rowid FROM offline_outbox WHERE mutation_id = d.recorded_by_change) < "
+                       "(SELECT rowid FROM offline_outbox WHERE mutation_id = ?))"),
+        params);
     result.error = row.error;
     if (row.ok() && !row.rows.empty() && supersededVersions(row.rows.front().value(0).toString()).contains(expected))
         result.value = row.rows.front().value(1).toString();

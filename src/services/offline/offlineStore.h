@@ -31,6 +31,13 @@ struct AccountBalanceDelta;
 struct SqlResult;
 class OfflineRecordIndex;
 
+// A change of the outbox: the user who made it and its row ("" for one not written yet).
+struct OfflineOutboxChange
+{
+    QString userKey;
+    QString mutationId;
+};
+
 // The local SQLite database: response cache, outbox of offline changes, meta facts and the map
 // from local to server identifiers. Every operation opens the database first and reports a
 // failure as a value; the statements run on the store's own worker thread.
@@ -163,15 +170,21 @@ public:
     // A non-local identifier comes back as it is; a local one gives its server identifier or none.
     QCoro::Task<StoreResult<std::optional<QString>>> resolveLocalEntityId(QString id);
 
-    // Versions of records this computer changed: a change checked against `expected` was delivered
-    // to `recordPath` and the server answered with `serverVersion`. Kept across passes and runs, so
-    // a later change made offline against the same `expected` is checked against the new version.
-    // An `expected` that this computer's own delivered changes went through (checked against or
-    // made) continues their line: every version of it stands for the newest. An empty `expected`
-    // (a creation, an edit checked against no version) continues the line or begins one.
-    QCoro::Task<StoreStatus> saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion);
-    // The server's version after the last delivered change of the line `expected` belongs to; none otherwise.
-    QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected);
+    // Versions of records this computer changed: change `by`, checked against `expected`, was
+    // delivered to `recordPath` and the server answered with `serverVersion`. Kept across passes
+    // and runs, so a later change made offline against the same `expected` is checked against the
+    // new version. An `expected` that the same user's delivered changes went through (checked
+    // against or made) continues their line: every version of it stands for the newest. An empty
+    // `expected` (a creation, an edit checked against no version) continues that user's line or
+    // begins one. Another user's change begins a line of its own.
+    QCoro::Task<StoreStatus> saveDeliveredVersion(QString recordPath, QString expected, QString serverVersion,
+                                                  OfflineOutboxChange by);
+    // The server's version after the last delivered change of the line `expected` belongs to, for
+    // change `asking`: only when that line is its own user's and was last delivered by a change
+    // written before it (any, for a change not written yet). None otherwise: a version someone
+    // else made, or one made by a change written after it, is no version `asking` was made on.
+    QCoro::Task<StoreResult<std::optional<QString>>> deliveredVersion(QString recordPath, QString expected,
+                                                                      OfflineOutboxChange asking);
 
 private:
     struct StatusChange

@@ -1,0 +1,185 @@
+// Changes of two users on one computer against the development server: a version one user's
+// change made is never the version another user's kept change is sent against.
+#include "cli/apiCli/apiController.h"
+
+#include "services/offline/offlineTestSupport.h"
+#include "support/testEntry.h"
+#include "tools/devserver/devServerFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace tst_apisyncowners {
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+const char *const kAccount = "69ecc001-d43d-5eca-9190-8305d3a9c9eb"; // 120.01.001 of the demo company
+
+// The client signed in as seed user 0 of the development server, passes only when a test runs them.
+struct Shop : DevFixture
+{
+    Shop()
+    {
+        api->setSyncIntervalMs(24 * 3600 * 1000);
+        if (!awaitTask(api->initializeOfflineSupport()).ok() || signInAs(0).isEmpty())
+            qFatal("client did not sign in");
+    }
+    // The seed user's id; "" when refused. Whoever was signed in signs out first.
+    QString signInAs(int user)
+    {
+        if (api->accessToken())
+            awaitTask(api->logout());
+        const devserver::DemoCredentials &who = server.demoUsers().at(size_t(user));
+        const ApiResult answer = awaitTask(api->login(who.email, who.password));
+        return QString::fromStdString(jsonText(member(answer.data(), "user", "id")));
+    }
+    QString accountPath() const { return company(QStringLiteral("/accounts/")) + QString::fromLatin1(kAccount); }
+    Json account() const
+    {
+        for (const Json &row : server.records(companyId, QStringLiteral("accounts")))
+            if (jsonText(jsonMember(row, "id")) == kAccount)
+                return row;
+        return nullptr;
+    }
+    ApiResult editEmail(const char *email, const Json &read)
+    {
+        return patch(accountPath(), Json{{"email", email}, {"expectedUpdatedAt", read}});
+    }
+    // A pass of its own. One the sign-in's answers started may still be running, and a pass asked
+    // for meanwhile returns at once: it is let end first.
+    bool deliver()
+    {
+        if (!QTest::qWaitFor([this] { return !api->syncing(); }, 30000))
+            return false;
+        return awaitTask(api->syncPendingOfflineMutations()).ok();
+    }
+    std::vector<QStringList> outbox(const QString &columns) const
+    {
+        return RawDatabase(databaseFileIn(appData.filePath(QStringLiteral("client1"))))
+            .query(QStringLiteral("SELECT %1 FROM offline_outbox ORDER BY rowid").arg(columns));
+    }
+};
+
+} // namespace
+
+class TestApiSyncOwners : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keptEditAndAnOnlineEditOfTheSameAccount_data();
+    void keptEditAndAnOnlineEditOfTheSameAccount();
+    void versionsKeptBeforeTheyNamedTheirUser();
+};
+
+void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount_data()
+{
+    QTest::addColumn<int>("editor");         // the seed user who edits the account online
+    QTest::addColumn<bool>("editedBefore");  // online before seed user 0 kept an edit, else after
+    QTest::addColumn<QString>("outcome");    // the kept edit's row at the end
+    QTest::addColumn<QString>("serverEmail"); // what the server keeps
+
+    QTest::newRow("another user edits after the edit was kept")
+        << 1 << false << QStringLiteral("CONFLICT") << QStringLiteral("ikinci@anadolu.com.tr");
+    QTest::newRow("another user edits before, the list not read again")
+        << 1 << true << QStringLiteral("CONFLICT") << QStringLiteral("ikinci@anadolu.com.tr");
+    // The same user, signed in again: their own edits follow one another, the later one stays.
+    QTest::newRow("the same user signed in again edits after")
+        << 0 << false << QStringLiteral("SYNCED") << QStringLiteral("ikinci@anadolu.com.tr");
+    QTest::newRow("the same user signed in again edits before")
+        << 0 << true << QStringLiteral("SYNCED") << QStringLiteral("kept@anadolu.com.tr");
+}
+
+// Seed user 0 keeps an e-mail edit of an account made against the version the list showed; the
+// account is also edited online against that version, by another user or by the same user after
+// signing in again. Replayed, the kept edit never overwrites another user's edit without a
+// conflict; the same user's edits are their own line and both are delivered.
+void TestApiSyncOwners::keptEditAndAnOnlineEditOfTheSameAccount()
+{
+    QFETCH(int, editor);
+    QFETCH(bool, editedBefore);
+    QFETCH(QString, outcome);
+    QFETCH(QString, serverEmail);
+    Shop s;
+    const Json read = s.account()["updatedAt"];
+    const auto editOnline = [&] {
+        QVERIFY(!s.signInAs(editor).isEmpty());
+        const ApiResult online = s.editEmail("ikinci@anadolu.com.tr", read);
+        QVERIFY2(online.success(), online.codeText().c_str());
+        // The same user's edit after their kept one goes behind it; any other is sent at once.
+        if (editor == 0 && !editedBefore)
+            QCOMPARE(online.codeText(), std::string("OFFLINE_QUEUED"));
+        else
+            QVERIFY(!online.offline());
+    };
+    const auto keepEdit = [&] {
+        QVERIFY(!s.signInAs(0).isEmpty());
+        s.server.stopListening();
+        QCOMPARE(s.editEmail("kept@anadolu.com.tr", read).codeText(), std::string("OFFLINE_QUEUED"));
+        QVERIFY(s.server.resumeListening());
+    };
+    if (editedBefore) {
+        editOnline();
+        keepEdit();
+    } else {
+        keepEdit();
+        editOnline();
+    }
+
+    QVERIFY(!s.signInAs(0).isEmpty());
+    QVERIFY(s.deliver());
+    QTRY_COMPARE(s.api->pendingCount.get(), 0);
+
+    const auto rows = s.outbox(QStringLiteral("status, body_json"));
+    const auto kept = std::find_if(rows.begin(), rows.end(), [](const QStringList &row) {
+        return row[1].contains(QLatin1String("kept@anadolu.com.tr"));
+    });
+    QVERIFY(kept != rows.end());
+    QCOMPARE((*kept)[0], outcome);
+    QCOMPARE(QString::fromStdString(jsonText(s.account()["email"])), serverEmail);
+    QCOMPARE(s.api->conflictCount.get(), outcome == QLatin1String("CONFLICT") ? 1 : 0);
+}
+
+// A file written before the delivered versions named who delivered them: it opens, keeps its
+// lines, and a signed-in user's change is not checked against a line that names nobody.
+void TestApiSyncOwners::versionsKeptBeforeTheyNamedTheirUser()
+{
+    QTemporaryDir appData;
+    QVERIFY(appData.isValid());
+    QVERIFY(awaitTask(OfflineStore(appDataIn(appData.path())).initialize()).ok());
+    {
+        RawDatabase db(databaseFileIn(appData.path()));
+        QVERIFY(db.run("DROP TABLE offline_delivered_versions;"
+                       "CREATE TABLE offline_delivered_versions (record_path TEXT PRIMARY KEY, "
+                       "expected_updated_at TEXT NOT NULL, server_updated_at TEXT NOT NULL, updated_at TEXT NOT NULL);"
+                       "INSERT INTO offline_delivered_versions VALUES ('/companies/c1/accounts/a1', 'v1', 'v2', "
+                       "'2026-03-01T10:00:00.000000Z');"));
+    }
+    OfflineStore store(appDataIn(appData.path()));
+    QVERIFY(awaitTask(store.initialize()).ok());
+    const QString account = QStringLiteral("/companies/c1/accounts/a1");
+    QCOMPARE(awaitTask(store.deliveredVersion(account, QStringLiteral("v1"), {QStringLiteral("u1"), {}})).value,
+             std::nullopt);
+    QCOMPARE(RawDatabase(databaseFileIn(appData.path())).scalar(QStringLiteral(
+                 "SELECT recorded_by || '|' || server_updated_at FROM offline_delivered_versions")),
+             QStringLiteral("|v2"));
+
+    // The user's own delivered change begins their line.
+    QVERIFY(awaitTask(store.saveDeliveredVersion(account, QStringLiteral("v2"), QStringLiteral("v3"),
+                                                 {QStringLiteral("u1"), QStringLiteral("k1")}))
+                .ok());
+    QCOMPARE(awaitTask(store.deliveredVersion(account, QStringLiteral("v2"), {QStringLiteral("u1"), {}})).value,
+             std::optional<QString>(QStringLiteral("v3")));
+    QCOMPARE(awaitTask(store.deliveredVersion(account, QStringLiteral("v2"), {QStringLiteral("u2"), {}})).value,
+             std::nullopt);
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestApiSyncOwners)
+
+} // namespace tst_apisyncowners
+#include "tst_apisyncowners.moc"

@@ -1,0 +1,189 @@
+// The run's timing and users: changes saved while a pass is delivering the queue, another user
+// signing in while a pass of the first one is under way, and steps that do not wait for the
+// server to be quiet before the next one starts.
+#include "convergenceRun.h"
+
+#include "cli/panelCli/panelDevServerSupport.h"
+#include "services/offline/offlineTestSupport.h"
+
+#include <QTest>
+
+#include <map>
+#include <set>
+
+namespace korvane::test {
+
+namespace {
+
+// A pass of its own that says when it has ended, so that the run can act while it is under way.
+QCoro::Task<void> passNoted(ApiController *api, bool *ended)
+{
+    co_await api->syncPendingOfflineMutations();
+    *ended = true;
+}
+
+} // namespace
+
+bool ConvergenceRun::concurrencyStep()
+{
+    const int pick = choose(100);
+    if (pick < 9)
+        settle(); // a pass the step before left running has ended: these start one of their own
+    if (pick < 5) {
+        ++m_step;
+        savesDuringAPass();
+    } else if (pick < 9) {
+        ++m_step;
+        switchUserDuringAPass();
+    } else {
+        // The next step starts as soon as its own change is answered: a pass that change started
+        // may still be delivering the queue.
+        m_hurried = pick < 24;
+        return false;
+    }
+    settle();
+    return true;
+}
+
+void ConvergenceRun::settleUnlessHurried()
+{
+    if (m_hurried)
+        ++concurrency.hurriedSteps;
+    else
+        settle();
+    m_hurried = false;
+}
+
+void ConvergenceRun::saveAnyChange()
+{
+    ++m_step; // every change has a step of its own: its markers and codes name it
+    switch (choose(6)) {
+    case 0: editRecord(true); break;
+    case 1: editRecord(false); break;
+    case 2: cashMovement(); break;
+    case 3: stockMovement(false); break;
+    case 4: transfer(); break;
+    default: createRecord(true); break;
+    }
+}
+
+bool ConvergenceRun::queueSomethingToDeliver()
+{
+    fx.server.resumeListening();
+    awaitTask(fx.api->refreshOfflineState());
+    if (fx.api->pendingCount.get() == 0) {
+        fx.server.stopListening();
+        for (int i = 1 + choose(3); i > 0; --i)
+            saveAnyChange();
+        fx.server.resumeListening();
+        awaitTask(fx.api->refreshOfflineState());
+    }
+    return fx.api->pendingCount.get() > 0;
+}
+
+int ConvergenceRun::holdAPassMidway(bool &ended, bool requests)
+{
+    // Keyed changes are held while the pass delivers: it is let through a few and then waits on one.
+    (requests ? fx.server.faults().holdRequests : fx.server.faults().holdAnswers) = true;
+    const int through = choose(3);
+    int let = 0;
+    for (;;) {
+        (void)QTest::qWaitFor([&] { return fx.server.heldCount() > 0 || ended; }, 30000);
+        if (ended || fx.server.heldCount() == 0 || let == through)
+            break;
+        let += fx.server.releaseHeld();
+    }
+    fx.server.faults().holdRequests = fx.server.faults().holdAnswers = false;
+    return let;
+}
+
+void ConvergenceRun::savesDuringAPass()
+{
+    if (!queueSomethingToDeliver()) {
+        log(QStringLiteral("nothing waits for a pass to save during"));
+        return;
+    }
+    bool ended = false;
+    QCoro::Task<void> pass = passNoted(fx.api.get(), &ended);
+    const int let = holdAPassMidway(ended, false);
+    log(QStringLiteral("pass under way (%1 delivered, %2 held); changes saved meanwhile")
+            .arg(let)
+            .arg(fx.server.heldCount()));
+    const bool underWay = !ended;
+    const int saves = 1 + choose(3);
+    for (int i = 0; i < saves; ++i)
+        saveAnyChange();
+    if (underWay) {
+        ++concurrency.passesWithSaves;
+        concurrency.savedDuringPasses += saves;
+    }
+    fx.server.releaseHeld();
+    awaitTask(std::move(pass));
+    log(QStringLiteral("the pass ends; %1 waiting").arg(fx.api->pendingCount.get()));
+}
+
+void ConvergenceRun::switchUserDuringAPass()
+{
+    if (!queueSomethingToDeliver()) {
+        log(QStringLiteral("nothing waits for a pass to sign out during"));
+        return;
+    }
+    const bool requests = choose(2) == 0;
+    bool ended = false;
+    QCoro::Task<void> pass = passNoted(fx.api.get(), &ended);
+    const int let = holdAPassMidway(ended, requests);
+    // Seed user 1 works in the same company, seed user 2 in another one.
+    const int other = 1 + choose(2);
+    awaitTask(fx.api->logout());
+    const devserver::DemoCredentials &who = fx.server.demoUsers().at(std::size_t(other));
+    const bool signedIn = awaitTask(fx.api->login(who.email, who.password)).success();
+    ++concurrency.switches;
+    log(QStringLiteral("%1 %2 on its way after %3; user %4 signs in%5")
+            .arg(requests ? "request" : "answer")
+            .arg(fx.server.heldCount())
+            .arg(let)
+            .arg(other)
+            .arg(signedIn ? "" : " (refused)"));
+    fx.server.releaseHeld();
+    awaitTask(std::move(pass));
+    if (signedIn && other == 1) {
+        // The other user's own work in the company, delivered as theirs.
+        ++m_step;
+        createRecord(true);
+    }
+    awaitTask(fx.api->syncPendingOfflineMutations());
+    awaitTask(fx.api->logout());
+    if (!fx.signIn())
+        noteFault(QStringLiteral("sign-in"), QStringLiteral("the first user could not sign in again"));
+    // The workspace reads its lists when it opens: what the other user read in between answered
+    // the same addresses, and a cached answer is its reader's.
+    reloadLists();
+    awaitTask(fx.api->refreshOfflineState());
+    log(QStringLiteral("the first user signs in again; %1 waiting").arg(fx.api->pendingCount.get()));
+}
+
+void ConvergenceRun::checkSenders()
+{
+    // Every change went out as the user who made it: the rows of one user were carried out by
+    // one user of the server, and no two users' rows by the same one.
+    RawDatabase db(databaseFileIn(fx.appData.filePath(QStringLiteral("client1"))));
+    const std::vector<QStringList> rows = db.query(QStringLiteral(
+        "SELECT o.idempotency_key, COALESCE(w.user_key, '') FROM offline_outbox o "
+        "LEFT JOIN offline_outbox_owner w ON w.mutation_id = o.mutation_id"));
+    std::map<QString, std::set<QString>> sendersOf;
+    for (const QStringList &row : rows)
+        for (const QString &sender : fx.server.usersOfKey(row[0]))
+            sendersOf[row[1]].insert(sender);
+    std::map<QString, QString> ownerOf;
+    for (const auto &[owner, senders] : sendersOf) {
+        if (senders.size() > 1)
+            noteFault(QStringLiteral("sent-as-another-user"),
+                      QStringLiteral("changes of one user went out as %1 users").arg(senders.size()));
+        for (const QString &sender : senders)
+            if (!ownerOf.emplace(sender, owner).second)
+                noteFault(QStringLiteral("sent-as-another-user"),
+                          QStringLiteral("changes of two users went out as one user (%1)").arg(sender));
+    }
+}
+
+} // namespace korvane::test
