@@ -5,6 +5,7 @@
 //   kept in the outbox: the change waits under its first key and its replay carries it.
 // Once an answer has settled the action, the next press is a new action with a new key.
 #include "components/panelComponent/creditRules.h"
+#include "components/panelComponent/providerRules.h"
 #include "panelChangesSupport.h"
 #include "support/testEntry.h"
 
@@ -48,6 +49,17 @@ CreditPaymentNotice paymentNotice()
 Json named(const char *name) { return Json{{"name", name}}; }
 Json parsed(const char *json) { return Json::parse(json); }
 
+ProviderOnboardingInput onboarding()
+{
+    ProviderOnboardingInput input;
+    input.email = QStringLiteral("muhasebe@ornek.com.tr");
+    input.shortName = QStringLiteral("Örnek");
+    return input;
+}
+
+// The e-document sendings ask the provider first; that preview changes nothing and carries no key.
+bool isSendingPreview(const RecordedRequest &request) { return request.rawPath.endsWith("/preview-send"); }
+
 const std::map<QString, Change> &changes()
 {
     static const std::map<QString, Change> table = {
@@ -69,6 +81,24 @@ const std::map<QString, Change> &changes()
          {Rule::LiveOnly, KEYED_CALL(p.createPaymentIntent(parsed(R"({"amount":100,"currencyCode":"TRY"})"), key))}},
         {"refundPaymentIntent",
          {Rule::LiveOnly, KEYED_CALL(p.refundPaymentIntent(QStringLiteral("i1"), QStringLiteral("İade"), 10, key))}},
+        {"createVirtualPosAccount", {Rule::LiveOnly, KEYED_CALL(p.createVirtualPosAccount(named("Sanal POS"), key))}},
+        {"syncMysBankTransactions", {Rule::LiveOnly, KEYED_CALL(p.syncMysBankTransactions(key))}},
+        {"createMember",
+         {Rule::LiveOnly, KEYED_CALL(p.createMember(parsed(R"({"email":"ayse@ornek.com.tr"})"), key))}},
+        {"createBackupDestination", {Rule::LiveOnly, KEYED_CALL(p.createBackupDestination(named("Yerel"), key))}},
+        {"createBackupPolicy", {Rule::LiveOnly, KEYED_CALL(p.createBackupPolicy(named("Gece"), key))}},
+        {"recordBackupRestoreDrill",
+         {Rule::LiveOnly, KEYED_CALL(p.recordBackupRestoreDrill(QStringLiteral("Geri yüklendi"), QStringLiteral("b1"),
+                                                                QStringLiteral("PASSED"), key))}},
+        {"onboardProvider",
+         {Rule::LiveOnly, KEYED_CALL(p.onboardProvider(onboarding(), QStringLiteral("1234567890"), key))}},
+        {"sendDespatch", {Rule::LiveOnly, KEYED_CALL(p.sendDespatch(QStringLiteral("d1"), key))}},
+        {"syncDespatch", {Rule::LiveOnly, KEYED_CALL(p.syncDespatch(QStringLiteral("d1"), key))}},
+        {"sendProfessionalReceipt", {Rule::LiveOnly, KEYED_CALL(p.sendProfessionalReceipt(QStringLiteral("r1"), key))}},
+        {"syncProfessionalReceipt", {Rule::LiveOnly, KEYED_CALL(p.syncProfessionalReceipt(QStringLiteral("r1"), key))}},
+        {"sendReconciliation",
+         {Rule::LiveOnly,
+          KEYED_CALL(p.sendReconciliation(QStringLiteral("m1"), QStringLiteral("cari@ornek.com.tr"), key))}},
         // Kept in the outbox
         {"createPosSale", {Rule::Outbox, KEYED_CALL(p.createPosSale(parsed(R"({"lines":[]})"), key))}},
         {"transitionWorkOrder",
@@ -161,11 +191,16 @@ void TestPanelRetryKeys::retryKeepsTheKeyOfItsAction()
     f.panel->permissions.assign({QStringLiteral("inventory.stock.read")});
     // Every question is answered yes, every reason given.
     f.confirmer.answers = {true, true, true, true};
+    f.server.on("POST", apiRoute(QStringLiteral("/companies/*/*/*/preview-send")), envelopeOk(Json{{"ready", true}}));
     const Json record{{"id", "x1"}, {"status", "OPEN"}, {"messages", Json::array()}};
     f.server.on("POST", apiRoute(QStringLiteral("/**")),
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Geçici bir sorun oluştu.")));
     f.server.on("POST", apiRoute(QStringLiteral("/**")), envelopeOk(record));
-    const auto posts = [&] { return f.server.requestsTo("POST", apiRoute(QStringLiteral("/**"))); };
+    const auto posts = [&] {
+        QList<RecordedRequest> changes = f.server.requestsTo("POST", apiRoute(QStringLiteral("/**")));
+        changes.removeIf(isSendingPreview);
+        return changes;
+    };
     const auto key = std::make_shared<RetrySafeActionKey>();
 
     awaitTask(tried.call(*f.panel, key)); // the server failed: the change may be done, or not
