@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,7 @@ class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelStatusBadge;
+class RetrySafeActionKey;
 class SmartDataTable;
 class ModuleTabStrip;
 
@@ -107,6 +109,8 @@ private:
     bool canManage() const;
 
     PanelController &m_controller;
+    // The provider sync's keys, kept until an answer settles the sync.
+    std::shared_ptr<RetrySafeActionKey> m_syncKey;
     BankingTab m_tab = BankingTab::Accounts;
     PanelModuleHeader *m_header = nullptr;
     QBoxLayout *m_actionRows = nullptr;
