@@ -10,7 +10,6 @@
 #include "support/testEntry.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 
 namespace tst_panelretrykeys {
 
@@ -31,7 +30,7 @@ struct Change
 };
 
 // The call's answer is not looked at: only the keys it sent count.
-#define KEYED_CALL(expression) [](PanelController &p, Key key) -> QCoro::Task<void> { co_await expression; }
+#define KEYED_CALL(expression) [](PanelController &p, [[maybe_unused]] Key key) -> QCoro::Task<void> { co_await expression; }
 
 CreditPaymentNotice paymentNotice()
 {
@@ -64,7 +63,7 @@ const std::map<QString, Change> &changes()
 {
     static const std::map<QString, Change> table = {
         // Live only
-        {"createSelfServiceCompany", {Rule::LiveOnly, KEYED_CALL(createSelfServiceCompany(p, named("Yeni Firma"), key))}},
+        {"createSelfServiceCompany", {Rule::LiveOnly, KEYED_CALL(p.createSelfServiceCompany(named("Yeni Firma"), key))}},
         {"createCreditOrder", {Rule::LiveOnly, KEYED_CALL(p.createCreditOrder(5, QStringLiteral("T1"), key))}},
         {"submitCreditPaymentNotice", {Rule::LiveOnly, KEYED_CALL(p.submitCreditPaymentNotice(paymentNotice(), key))}},
         {"cancelCreditOrder", {Rule::LiveOnly, KEYED_CALL(p.cancelCreditOrder(QStringLiteral("o1"), key))}},
@@ -79,8 +78,11 @@ const std::map<QString, Change> &changes()
          {Rule::LiveOnly, KEYED_CALL(p.sendSmsMessage(parsed(R"({"phone":"905551112233","message":"Merhaba"})"), key))}},
         {"createPaymentIntent",
          {Rule::LiveOnly, KEYED_CALL(p.createPaymentIntent(parsed(R"({"amount":100,"currencyCode":"TRY"})"), key))}},
+        // Keyed by the intent and the status it is listed with: the same charge until an answer settles it.
+        {"confirmPaymentIntent", {Rule::LiveOnly, KEYED_CALL(p.confirmPaymentIntent(QStringLiteral("i1")))}},
         {"refundPaymentIntent",
          {Rule::LiveOnly, KEYED_CALL(p.refundPaymentIntent(QStringLiteral("i1"), QStringLiteral("İade"), 10, key))}},
+        {"syncWarehouse", {Rule::LiveOnly, KEYED_CALL(p.syncWarehouse(QStringLiteral("w1"), key))}},
         {"createVirtualPosAccount", {Rule::LiveOnly, KEYED_CALL(p.createVirtualPosAccount(named("Sanal POS"), key))}},
         {"syncMysBankTransactions", {Rule::LiveOnly, KEYED_CALL(p.syncMysBankTransactions(key))}},
         {"createMember",
@@ -102,17 +104,17 @@ const std::map<QString, Change> &changes()
         // Kept in the outbox
         {"createPosSale", {Rule::Outbox, KEYED_CALL(p.createPosSale(parsed(R"({"lines":[]})"), key))}},
         {"transitionWorkOrder",
-         {Rule::Outbox, KEYED_CALL(transitionWorkOrder(p, QStringLiteral("w1"), QStringLiteral("start"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.transitionWorkOrder(QStringLiteral("w1"), QStringLiteral("start"), key))}},
         {"workOrderOperation",
-         {Rule::Outbox, KEYED_CALL(workOrderOperation(p, QStringLiteral("w1"), QStringLiteral("op1"),
+         {Rule::Outbox, KEYED_CALL(p.workOrderOperation(QStringLiteral("w1"), QStringLiteral("op1"),
                                                         QStringLiteral("complete"), key))}},
         {"postWorkOrderProduction",
-         {Rule::Outbox, KEYED_CALL(postWorkOrderProduction(p, QStringLiteral("w1"), parsed(R"({"outputQuantity":5})"), key))}},
-        {"postAccountingPurchase", {Rule::Outbox, KEYED_CALL(postAccountingPurchase(p, QStringLiteral("pu1"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.postWorkOrderProduction(QStringLiteral("w1"), parsed(R"({"outputQuantity":5})"), key))}},
+        {"postAccountingPurchase", {Rule::Outbox, KEYED_CALL(p.postAccountingPurchase(QStringLiteral("pu1"), key))}},
         {"reverseAccountingPurchase",
-         {Rule::Outbox, KEYED_CALL(reverseAccountingPurchase(p, QStringLiteral("pu1"), QStringLiteral("Hatalı belge"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.reverseAccountingPurchase(QStringLiteral("pu1"), QStringLiteral("Hatalı belge"), key))}},
         {"reverseAccountingJournal",
-         {Rule::Outbox, KEYED_CALL(reverseAccountingJournal(p, QStringLiteral("j1"), QStringLiteral("Hatalı kayıt"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Hatalı kayıt"), key))}},
         {"createMaterialUsage", {Rule::Outbox, KEYED_CALL(p.createMaterialUsage(named("Fire"), key))}},
         {"reverseMaterialUsage",
          {Rule::Outbox, KEYED_CALL(p.reverseMaterialUsage(QStringLiteral("u1"), QStringLiteral("Hatalı"), key))}},
