@@ -7,7 +7,6 @@
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -84,9 +83,10 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingJournal(QStrin
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> reverseAccountingJournal(PanelController &p, QString journalId, QString reason,
-                                           std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason,
+                                                            std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = panel();
     PanelChange change;
     usePanelChangeKey(change, key);
     change.recordId = journalId;
@@ -108,11 +108,6 @@ QCoro::Task<bool> reverseAccountingJournal(PanelController &p, QString journalId
         self->loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
-}
-
-QCoro::Task<bool> PanelFinanceFamily::reverseAccountingJournal(QString journalId, QString reason)
-{
-    co_return co_await korvane::reverseAccountingJournal(panel(), std::move(journalId), std::move(reason), {});
 }
 
 } // namespace korvane

@@ -111,7 +111,7 @@ QCoro::Task<bool> PanelPeopleFamily::reverseBankTransactionMatch(QString transac
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions()
+QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions(std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     const QPointer<PanelController> self(&p);
@@ -120,6 +120,7 @@ QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions()
     change.body["afterValue"] = 0;
     change.body["limit"] = 100;
     change.body["unreadOnly"] = true;
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Banka Hareketleri Yenilendi");
     change.successText = QStringLiteral("MYS AltYapı Sağlayıcı üzerinden güncel banka hareketleri alındı.");
     if (!co_await sendPanelChange(p, std::move(change)))
@@ -135,12 +136,13 @@ QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions()
 
 // ---- Virtual POS ----
 
-QCoro::Task<bool> PanelPeopleFamily::createVirtualPosAccount(Json body)
+QCoro::Task<bool> PanelPeopleFamily::createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")});
     change.body = std::move(body);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Sanal POS Hesabı Oluşturuldu");
     change.successText = QStringLiteral("Online tahsilat hesabı kaydedildi.");
     change.reload = [this] { loadVirtualPosAccounts(); };
@@ -156,8 +158,7 @@ QCoro::Task<bool> PanelPeopleFamily::createPaymentIntent(Json body, std::shared_
     change.path = intentsPath(p);
     change.body = std::move(body);
     change.body["idempotencyKey"] = key->actionKey().toStdString();
-    change.idempotencyKey = key->idempotencyKey();
-    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Online Tahsilat Oluşturuldu");
     change.successText = QStringLiteral("Ödeme kaydı oluşturuldu; gerçek çekim ayrıca onaylanmalıdır.");
     change.reload = [this] { loadPaymentIntents(); };
@@ -187,9 +188,7 @@ QCoro::Task<bool> PanelPeopleFamily::confirmPaymentIntent(QString intentId)
     change.path = intentsPath(p) + u'/' + pathSegment(intentId) + QStringLiteral("/confirm");
     change.body["confirmProviderWrite"] = true;
     if (!panelRecordIdMissing(intentId)) {
-        const std::shared_ptr<RetrySafeActionKey> key = chargeKeysFor(intentId);
-        change.idempotencyKey = key->idempotencyKey();
-        change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+        usePanelChangeKey(change, chargeKeysFor(intentId));
     }
     change.successTitle = QStringLiteral("Ödeme İşlemi Başlatıldı");
     change.successText = QStringLiteral("Sağlayıcı sonucu ödeme kaydına işlendi veya beklemeye alındı.");
@@ -215,8 +214,7 @@ QCoro::Task<bool> PanelPeopleFamily::refundPaymentIntent(QString intentId, QStri
     change.body["reason"] = reason.trimmed().toStdString();
     change.body["confirmProviderWrite"] = true;
     change.body["confirmAccountingPosting"] = true;
-    change.idempotencyKey = key->idempotencyKey();
-    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("İade İşlemi Kaydedildi");
     change.successText = QStringLiteral("Provider ve muhasebe sonucu ödeme kaydına işlendi.");
     change.reload = [this] { loadPaymentIntents(); };

@@ -29,6 +29,7 @@ class Confirmer;
 class Navigator;
 class Notifier;
 class PanelPreferenceStore;
+class RetrySafeActionKey;
 class UrlOpener;
 
 // The state of the signed-in workspace and every operation the screens call on it. One class
@@ -197,7 +198,9 @@ public:
     QCoro::Task<bool> updateProfile(Json changes);
     QCoro::Task<bool> changePassword(QString currentPassword, QString newPassword);
     // The created company, or none when nothing was created (or one creation already runs).
-    QCoro::Task<std::optional<Json>> createSelfServiceCompany(Json form);
+    // "/companies" is never kept in the outbox: `key`, the dialog's, is kept across its retries
+    // so that a press after a lost answer does not open a second company.
+    QCoro::Task<std::optional<Json>> createSelfServiceCompany(Json form, std::shared_ptr<RetrySafeActionKey> key = {});
 
     // ---- Module access (what a company switch needs to keep the open module) ----
     bool canAccessModule(const Json &entry) const;
@@ -396,8 +399,9 @@ public:
     QCoro::Task<bool> updateWarehouse(QString warehouseId, Json changes);
     // `updateWarehouse` with a body of `status` alone.
     QCoro::Task<bool> changeWarehouseStatus(QString warehouseId, QString status);
-    // Needs the live server: never kept for later.
-    QCoro::Task<void> syncWarehouse(QString warehouseId);
+    // Needs the live server: never kept for later. `key`: the screen's for this warehouse, kept
+    // until an answer settles the sync.
+    QCoro::Task<void> syncWarehouse(QString warehouseId, std::shared_ptr<RetrySafeActionKey> key = {});
     QCoro::Task<bool> createBranch(Json body);
     // An empty or "-" identifier gives false at once, silently.
     QCoro::Task<bool> updateBranch(QString branchId, Json changes);

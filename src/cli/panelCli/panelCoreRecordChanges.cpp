@@ -285,13 +285,14 @@ QCoro::Task<bool> PanelController::updateBranch(QString branchId, Json changes)
     co_return co_await updateCoreRecord(this, &kBranches, std::move(branchId), std::move(changes));
 }
 
-QCoro::Task<void> PanelController::syncWarehouse(QString warehouseId)
+QCoro::Task<void> PanelController::syncWarehouse(QString warehouseId, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelChange change;
     change.recordId = warehouseId;
     change.path = companyPath(currentCompanyId(), {QStringLiteral("warehouses"), warehouseId, QStringLiteral("sync"),
                                                    QStringLiteral("mysoft")});
     change.body["force"] = false;
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("MYS AltYapı Sağlayıcı Senkronizasyonu");
     change.successText = QStringLiteral("Depo senkronize edildi.");
     change.answerMessageFirst = true;

@@ -4,6 +4,7 @@
 // two-step sending (a preview that may block, then the confirmed send).
 #include "cli/panelCli/panelSalesFamily.h"
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
@@ -77,9 +78,9 @@ QCoro::Task<std::optional<Json>> readDocument(PanelController &p, QString segmen
 }
 
 // The preview goes without a body and without a key: it changes nothing and is never kept for
-// later. Only a ready preview leads to the question and the real sending.
+// later. Only a ready preview leads to the question and the real sending, under `key`.
 QCoro::Task<bool> sendDocument(PanelController &p, QString segment, QString id, SendingTexts texts,
-                               std::function<void()> reload)
+                               std::function<void()> reload, std::shared_ptr<RetrySafeActionKey> key)
 {
     if (panelRecordIdMissing(id))
         co_return false;
@@ -104,9 +105,9 @@ QCoro::Task<bool> sendDocument(PanelController &p, QString segment, QString id, 
     question.message = texts.confirmText;
     question.title = texts.confirmTitle;
     change.confirmation = question;
+    usePanelChangeKey(change, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
-
 
 } // namespace
 
@@ -191,7 +192,7 @@ QCoro::Task<bool> PanelSalesFamily::reverseDespatchStock(QString id, QString rea
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::sendDespatch(QString id)
+QCoro::Task<bool> PanelSalesFamily::sendDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts;
     texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
@@ -199,16 +200,18 @@ QCoro::Task<bool> PanelSalesFamily::sendDespatch(QString id)
                                        "ettiğinizden emin olun.");
     texts.successTitle = QStringLiteral("E-İrsaliye Gönderildi");
     texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
-    co_return co_await sendDocument(panel(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); });
+    co_return co_await sendDocument(panel(), kDespatches, std::move(id), std::move(texts), [this] { loadDespatches(); },
+                                    std::move(key));
 }
 
-QCoro::Task<bool> PanelSalesFamily::syncDespatch(QString id)
+QCoro::Task<bool> PanelSalesFamily::syncDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change = documentChange(p, kDespatches, id, QStringLiteral("sync-status"), Json(),
                                         QStringLiteral("Durum Güncellendi"),
                                         QStringLiteral("E-İrsaliye gönderim durumu yenilendi."),
                                         [this] { loadDespatches(); });
+    usePanelChangeKey(change, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -253,7 +256,7 @@ QCoro::Task<bool> PanelSalesFamily::reverseProfessionalReceipt(QString id, QStri
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelSalesFamily::sendProfessionalReceipt(QString id)
+QCoro::Task<bool> PanelSalesFamily::sendProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts;
     texts.confirmTitle = QStringLiteral("MYS AltYapı Sağlayıcıya Gönder");
@@ -261,16 +264,17 @@ QCoro::Task<bool> PanelSalesFamily::sendProfessionalReceipt(QString id)
     texts.successTitle = QStringLiteral("E-SMM Gönderildi");
     texts.successText = QStringLiteral("Belge MYS AltYapı Sağlayıcıya iletildi.");
     co_return co_await sendDocument(panel(), kReceipts, std::move(id), std::move(texts),
-                                    [this] { loadProfessionalReceipts(); });
+                                    [this] { loadProfessionalReceipts(); }, std::move(key));
 }
 
-QCoro::Task<bool> PanelSalesFamily::syncProfessionalReceipt(QString id)
+QCoro::Task<bool> PanelSalesFamily::syncProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change = documentChange(p, kReceipts, id, QStringLiteral("sync-status"), Json(),
                                         QStringLiteral("Durum Güncellendi"),
                                         QStringLiteral("E-SMM gönderim durumu yenilendi."),
                                         [this] { loadProfessionalReceipts(); });
+    usePanelChangeKey(change, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -295,7 +299,8 @@ QString PanelSalesFamily::reconciliationSendQuestion(const QString &recipient)
     return text;
 }
 
-QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id, QString recipient)
+QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id, QString recipient,
+                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
     SendingTexts texts;
     texts.confirmTitle = QStringLiteral("Mutabakatı Gönder");
@@ -303,7 +308,7 @@ QCoro::Task<bool> PanelSalesFamily::sendReconciliation(QString id, QString recip
     texts.successTitle = QStringLiteral("Mutabakat Gönderildi");
     texts.successText = QStringLiteral("Cari mutabakat alıcıya iletildi.");
     co_return co_await sendDocument(panel(), kReconciliations, std::move(id), std::move(texts),
-                                    [this] { loadReconciliations(); });
+                                    [this] { loadReconciliations(); }, std::move(key));
 }
 
 QCoro::Task<bool> PanelSalesFamily::respondReconciliation(QString id, QString status, std::optional<QString> note)

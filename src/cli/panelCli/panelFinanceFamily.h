@@ -8,11 +8,13 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
 
 class PanelController;
+class RetrySafeActionKey;
 struct AccountCashMovement; // panelAccountFinance.h
 
 // The finance and accounting part of the workspace controller: accounting centre, purchase
@@ -80,8 +82,10 @@ public:
     QCoro::Task<bool> createAccountingJournal(Json body);
     // The full entry with its lines; none after showing the error.
     QCoro::Task<std::optional<Json>> getAccountingJournal(QString journalId);
-    // Asks first; the reversal is a new counter entry, the entry itself is never deleted.
-    QCoro::Task<bool> reverseAccountingJournal(QString journalId, QString reason);
+    // Asks first; the reversal is a new counter entry, the entry itself is never deleted. `key`:
+    // the keys of the user's reversal, kept across its attempts (none: new ones for this call).
+    QCoro::Task<bool> reverseAccountingJournal(QString journalId, QString reason,
+                                               std::shared_ptr<RetrySafeActionKey> key = {});
 
     // ---- Accounting periods (panelAccountingPeriods.cpp) ----
     // The body goes as it is given; the periods are reloaded on success.
@@ -99,8 +103,10 @@ public:
     QCoro::Task<std::optional<Json>> getAccountingPurchase(QString purchaseId);
     // Both ask first; posting books the supplier's debt, the entry and the stock receipt,
     // reversal balances them with counter records. A reason under 3 characters is refused.
-    QCoro::Task<bool> postAccountingPurchase(QString purchaseId);
-    QCoro::Task<bool> reverseAccountingPurchase(QString purchaseId, QString reason);
+    // `key` as for a journal's reversal: the detail dialog keeps one per action.
+    QCoro::Task<bool> postAccountingPurchase(QString purchaseId, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> reverseAccountingPurchase(QString purchaseId, QString reason,
+                                                std::shared_ptr<RetrySafeActionKey> key = {});
 
     // ---- One current account's finance (panelAccountFinance.cpp) ----
     // The balance and one page of movements, read together: {success, balance, items,

@@ -1,6 +1,8 @@
 // The changes of the company-user and backup screens. Both families of paths are online only:
 // the REST client refuses them at once while it works offline and never keeps them in the
-// outbox, so each outcome here is an answer of the server or the live-connection refusal.
+// outbox, so each outcome here is an answer of the server or the live-connection refusal. Each
+// POST takes the key of the user's action (its dialog's), so a retry after a lost answer is
+// the same request to the server.
 #include "cli/panelCli/panelPeopleFamily.h"
 
 #include "cli/apiCli/retrySafeKey.h"
@@ -21,12 +23,13 @@ QString backupsPath(const PanelController &p, const QString &what)
 
 } // namespace
 
-QCoro::Task<bool> PanelPeopleFamily::createMember(Json body)
+QCoro::Task<bool> PanelPeopleFamily::createMember(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change;
     change.path = membersPath(p);
     change.body = std::move(body);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Kullanıcı Eklendi");
     change.successText = QStringLiteral("Firma kullanıcısı eklendi.");
     change.answerMessageFirst = true;
@@ -56,25 +59,27 @@ QCoro::Task<bool> PanelPeopleFamily::changeMemberStatus(QString memberId, QStrin
     co_return co_await updateMember(std::move(memberId), std::move(body));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createBackupDestination(Json body)
+QCoro::Task<bool> PanelPeopleFamily::createBackupDestination(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change;
     change.path = backupsPath(p, QStringLiteral("destinations"));
     // The body holds the S3 keys: it goes to the request and nowhere else.
     change.body = std::move(body);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Yedek Hedefi Oluşturuldu");
     change.successText = QStringLiteral("Şifreli yedeklerin yazılacağı hedef kaydedildi.");
     change.reload = [this] { loadBackupDestinations(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::createBackupPolicy(Json body)
+QCoro::Task<bool> PanelPeopleFamily::createBackupPolicy(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change;
     change.path = backupsPath(p, QStringLiteral("policies"));
     change.body = std::move(body);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Yedekleme Planı Oluşturuldu");
     change.successText = QStringLiteral("Otomatik yedekleme planı kaydedildi.");
     change.reload = [this] { loadBackupPolicies(); };
@@ -97,8 +102,7 @@ QCoro::Task<bool> PanelPeopleFamily::createBackupRun(QString destinationId, QStr
     change.body["mode"] = mode.toStdString();
     if (simulation)
         change.body["allowSimulationInProduction"] = true;
-    change.idempotencyKey = key->idempotencyKey();
-    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
+    usePanelChangeKey(change, key);
     change.successTitle = simulation ? QStringLiteral("Yedek Simülasyonu Oluşturuldu")
                                      : QStringLiteral("Yedekleme Başlatıldı");
     change.successText = simulation ? QStringLiteral("Simülasyon kaydı oluşturuldu; veri dosyası üretilmedi.")
@@ -114,7 +118,8 @@ QCoro::Task<bool> PanelPeopleFamily::createBackupRun(QString destinationId, QStr
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> PanelPeopleFamily::recordBackupRestoreDrill(QString note, QString backupRunId, QString status)
+QCoro::Task<bool> PanelPeopleFamily::recordBackupRestoreDrill(QString note, QString backupRunId, QString status,
+                                                             std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     PanelChange change;
@@ -123,6 +128,7 @@ QCoro::Task<bool> PanelPeopleFamily::recordBackupRestoreDrill(QString note, QStr
     change.body["status"] = status.toStdString();
     if (const QString trimmed = note.trimmed(); !trimmed.isEmpty())
         change.body["note"] = trimmed.toStdString();
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Kurtarma Testi Kaydedildi");
     change.successText = QStringLiteral("Yedeğin geri yüklenebilirlik testi sonucu kayıt altına alındı.");
     co_return co_await sendPanelChange(p, std::move(change));

@@ -111,16 +111,18 @@ public:
     QCoro::Task<bool> punchHrAttendance(Json body);
 
     // ---- Company users (online only: "/members" never goes to the outbox) ----
-    // Reads the users again on success; the dialogs close on true.
-    QCoro::Task<bool> createMember(Json body);
+    // Reads the users again on success; the dialogs close on true. `key`: the invite dialog's,
+    // kept across its retries, so a press after a lost answer does not invite twice.
+    QCoro::Task<bool> createMember(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
     // A PATCH without an idempotency key; a blank id sends nothing.
     QCoro::Task<bool> updateMember(QString memberId, Json body);
     // `{"status": status}` through updateMember.
     QCoro::Task<bool> changeMemberStatus(QString memberId, QString status);
 
     // ---- Backups (online only: "/backups/" never goes to the outbox) ----
-    QCoro::Task<bool> createBackupDestination(Json body);
-    QCoro::Task<bool> createBackupPolicy(Json body);
+    // `key` for each: the dialog's, kept across the retries of its one save.
+    QCoro::Task<bool> createBackupDestination(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> createBackupPolicy(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
     // A blank plan sends no `policyId`. `key` holds the keys of the user's action across its
     // retries (the run dialog keeps it; it is settled by each answer); none: new keys for this
     // one call. A run whose answer was lost is told as not known, and the runs are read again
@@ -128,7 +130,8 @@ public:
     QCoro::Task<bool> createBackupRun(QString destinationId, QString mode, QString policyId,
                                       std::shared_ptr<RetrySafeActionKey> key = {});
     // A blank note sends no `note`; nothing is read again.
-    QCoro::Task<bool> recordBackupRestoreDrill(QString note, QString backupRunId, QString status);
+    QCoro::Task<bool> recordBackupRestoreDrill(QString note, QString backupRunId, QString status,
+                                               std::shared_ptr<RetrySafeActionKey> key = {});
     // ---- Advances, expenses, commissions and performance (true when saved or kept) ----
     // Each new record is a draft; only its own kind's list is read again.
     QCoro::Task<bool> createHrAdvance(Json body);
@@ -151,12 +154,14 @@ public:
     QCoro::Task<bool> matchBankTransaction(QString transactionId, Json body);
     // `{"confirmReverse":true,"reason":…}` with the reason trimmed.
     QCoro::Task<bool> reverseBankTransactionMatch(QString transactionId, QString reason);
-    // Online only. On success both lists are read again, unfiltered, before this returns.
-    QCoro::Task<bool> syncMysBankTransactions();
+    // Online only. On success both lists are read again, unfiltered, before this returns. `key`:
+    // the screen's, kept until an answer settles the sync.
+    QCoro::Task<bool> syncMysBankTransactions(std::shared_ptr<RetrySafeActionKey> key = {});
 
     // ---- Virtual POS (online only: "/virtual-pos/" never goes to the outbox) ----
-    // The body holds the provider's keys: it goes to the request and nowhere else.
-    QCoro::Task<bool> createVirtualPosAccount(Json body);
+    // The body holds the provider's keys: it goes to the request and nowhere else. `key`: the
+    // account dialog's, kept across its retries.
+    QCoro::Task<bool> createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key = {});
     // `key` holds the keys of the user's action across its retries (the intent dialog keeps it;
     // each answer settles it): its action key is the body's `idempotencyKey`. None: new keys for
     // this one call. A lost answer is told as not known, the intents read again first.

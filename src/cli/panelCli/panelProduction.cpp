@@ -6,7 +6,6 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
@@ -66,9 +65,10 @@ QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> transitionWorkOrder(PanelController &p, QString workOrderId, QString transition,
-                                      std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition,
+                                                       std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = panel();
     PanelChange change = keyedPanelChange(workOrderPath(p, workOrderId, transition), Json::object(), key);
     change.recordId = workOrderId;
     change.successTitle = QStringLiteral("İş Emri Güncellendi");
@@ -77,9 +77,10 @@ QCoro::Task<bool> transitionWorkOrder(PanelController &p, QString workOrderId, Q
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> workOrderOperation(PanelController &p, QString workOrderId, QString operationId, QString action,
-                                     std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action,
+                                                      std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = panel();
     if (panelRecordIdMissing(operationId))
         co_return false;
     const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), workOrderId,
@@ -93,9 +94,10 @@ QCoro::Task<bool> workOrderOperation(PanelController &p, QString workOrderId, QS
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> postWorkOrderProduction(PanelController &p, QString workOrderId, Json body,
-                                          std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body,
+                                                           std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = panel();
     PanelChange change;
     change.recordId = workOrderId;
     change.path = workOrderPath(p, workOrderId, QStringLiteral("post-production"));
@@ -128,22 +130,6 @@ QCoro::Task<bool> postWorkOrderProduction(PanelController &p, QString workOrderI
         self->loadDashboard();
     };
     co_return co_await sendPanelChange(p, std::move(change));
-}
-
-QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QString transition)
-{
-    co_return co_await korvane::transitionWorkOrder(panel(), std::move(workOrderId), std::move(transition), {});
-}
-
-QCoro::Task<bool> PanelStockFamily::workOrderOperation(QString workOrderId, QString operationId, QString action)
-{
-    co_return co_await korvane::workOrderOperation(panel(), std::move(workOrderId), std::move(operationId),
-                                                   std::move(action), {});
-}
-
-QCoro::Task<bool> PanelStockFamily::postWorkOrderProduction(QString workOrderId, Json body)
-{
-    co_return co_await korvane::postWorkOrderProduction(panel(), std::move(workOrderId), std::move(body), {});
 }
 
 QCoro::Task<bool> PanelStockFamily::createProductionShift(Json body)

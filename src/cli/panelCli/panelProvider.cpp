@@ -162,7 +162,8 @@ QCoro::Task<std::optional<Json>> PanelSalesFamily::previewProviderOnboarding(Pro
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> PanelSalesFamily::onboardProvider(ProviderOnboardingInput input, QString taxNumber)
+QCoro::Task<bool> PanelSalesFamily::onboardProvider(ProviderOnboardingInput input, QString taxNumber,
+                                                   std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
     const QString companyId = p.currentCompanyId();
@@ -176,6 +177,7 @@ QCoro::Task<bool> PanelSalesFamily::onboardProvider(ProviderOnboardingInput inpu
         PanelChange change;
         change.path = mysoftPath(companyId, QStringLiteral("onboard"));
         change.body = providerOnboardingBody(input, taxNumber);
+        usePanelChangeKey(change, key);
         change.successNoticeFor = [](const ApiResult &answer) {
             const ProviderNotice notice = providerOnboardedNotice(toQString(jsonText(jsonMember(answer.data(), "mode"))));
             return std::pair{notice.title, notice.text};

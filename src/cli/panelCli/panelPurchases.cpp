@@ -7,7 +7,6 @@
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
@@ -76,8 +75,9 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QStri
     co_return result.data().is_object() ? result.data() : Json::object();
 }
 
-QCoro::Task<bool> postAccountingPurchase(PanelController &p, QString purchaseId, std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId, std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = panel();
     PanelChange change;
     usePanelChangeKey(change, key);
     change.recordId = purchaseId;
@@ -94,9 +94,10 @@ QCoro::Task<bool> postAccountingPurchase(PanelController &p, QString purchaseId,
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
-QCoro::Task<bool> reverseAccountingPurchase(PanelController &p, QString purchaseId, QString reason,
-                                            std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason,
+                                                             std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = panel();
     if (panelRecordIdMissing(purchaseId))
         co_return false;
     const QString trimmed = reason.trimmed();
@@ -121,16 +122,6 @@ QCoro::Task<bool> reverseAccountingPurchase(PanelController &p, QString purchase
     // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
     change.reload = reloadAfterPurchaseChange(p);
     co_return co_await sendPanelChange(p, std::move(change));
-}
-
-QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId)
-{
-    co_return co_await korvane::postAccountingPurchase(panel(), std::move(purchaseId), {});
-}
-
-QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchaseId, QString reason)
-{
-    co_return co_await korvane::reverseAccountingPurchase(panel(), std::move(purchaseId), std::move(reason), {});
 }
 
 } // namespace korvane

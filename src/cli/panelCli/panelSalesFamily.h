@@ -80,18 +80,21 @@ public:
     // Each change asks first where it has a confirmation (declined: false, nothing sent), goes
     // through the one change path with its own idempotency key, and on success (or kept in the
     // outbox) starts the unfiltered reloads of its kind. A blank id sends nothing.
+    // The sending and the status refresh go to the provider live, never through the outbox: `key`
+    // holds the key of the user's action across its retries (none: a new key for this call).
     QCoro::Task<bool> postDespatchStock(QString id, QString warehouseId); // no warehouse: the note's own
     QCoro::Task<bool> reverseDespatchStock(QString id, QString reason);
-    QCoro::Task<bool> sendDespatch(QString id);
-    QCoro::Task<bool> syncDespatch(QString id);
+    QCoro::Task<bool> sendDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> syncDespatch(QString id, std::shared_ptr<RetrySafeActionKey> key = {});
     QCoro::Task<bool> archiveDespatch(QString id);
     QCoro::Task<bool> postProfessionalReceipt(QString id);
     QCoro::Task<bool> reverseProfessionalReceipt(QString id, QString reason);
-    QCoro::Task<bool> sendProfessionalReceipt(QString id);
-    QCoro::Task<bool> syncProfessionalReceipt(QString id);
+    QCoro::Task<bool> sendProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key = {});
+    QCoro::Task<bool> syncProfessionalReceipt(QString id, std::shared_ptr<RetrySafeActionKey> key = {});
     QCoro::Task<bool> archiveProfessionalReceipt(QString id);
     // The confirmation names the address the balance goes to, when the card gives one.
-    QCoro::Task<bool> sendReconciliation(QString id, QString recipient = QString());
+    QCoro::Task<bool> sendReconciliation(QString id, QString recipient = QString(),
+                                         std::shared_ptr<RetrySafeActionKey> key = {});
     // `status` as given ("ACCEPTED", "REJECTED"); a blank note goes as null.
     QCoro::Task<bool> respondReconciliation(QString id, QString status, std::optional<QString> note = std::nullopt);
     QCoro::Task<bool> archiveReconciliation(QString id);
@@ -202,8 +205,10 @@ public:
     // The dry run of the onboarding: writes nothing at the provider, so it carries no key.
     QCoro::Task<std::optional<Json>> previewProviderOnboarding(ProviderOnboardingInput input);
     // The real onboarding with the tax number to confirm; on success the link and the readiness
-    // are read again before this answers. Nothing while one runs.
-    QCoro::Task<bool> onboardProvider(ProviderOnboardingInput input, QString taxNumber);
+    // are read again before this answers. Nothing while one runs. `key`: the dialog's, kept across
+    // the retries of one onboarding.
+    QCoro::Task<bool> onboardProvider(ProviderOnboardingInput input, QString taxNumber,
+                                      std::shared_ptr<RetrySafeActionKey> key = {});
     // The selected membership's `selfServiceReview` when it is a map, else an empty map.
     Json currentSelfServiceReview() const;
 

@@ -7,7 +7,6 @@
 #include "cli/apiCli/apiController.h"
 #include "cli/apiCli/sessionCodes.h"
 #include "cli/panelCli/panelChangePath.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "cli/panelCli/panelPaths.h"
 #include "cli/registry/controllerRegistry.h"
 #include "core/navigator.h"
@@ -537,9 +536,10 @@ QCoro::Task<bool> PanelController::changePassword(QString currentPassword, QStri
     co_return true;
 }
 
-QCoro::Task<std::optional<Json>> createSelfServiceCompany(PanelController &p, Json form,
-                                                          std::shared_ptr<RetrySafeActionKey> key)
+QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json form,
+                                                                           std::shared_ptr<RetrySafeActionKey> key)
 {
+    PanelController &p = *this;
     if (p.selfServiceCompanyCreating.get())
         co_return std::nullopt;
     p.selfServiceCompanyCreating.set(true);
@@ -589,11 +589,6 @@ QCoro::Task<std::optional<Json>> createSelfServiceCompany(PanelController &p, Js
                                  : QStringLiteral("Firma hesabınız oluşturuldu. Yönetici incelemesi arka planda "
                                                   "devam ediyor."));
     co_return created;
-}
-
-QCoro::Task<std::optional<Json>> PanelController::createSelfServiceCompany(Json form)
-{
-    co_return co_await korvane::createSelfServiceCompany(*this, std::move(form), {});
 }
 
 } // namespace korvane

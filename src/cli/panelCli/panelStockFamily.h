@@ -63,14 +63,19 @@ public:
     // again unfiltered, not awaited. Kept offline: the queued notice and the same reads, which the
     // cache answers with the change laid over. True when accepted or kept.
     QCoro::Task<bool> createWorkOrder(Json body);
+    // The steps below take `key`, the keys of one user action that the detail or posting dialog
+    // keeps across its attempts (each answer settles it); none: new keys for this one call.
     // POST …/work-orders/{id}/{transition} with `{}` ("start", "pause", any name given).
-    QCoro::Task<bool> transitionWorkOrder(QString workOrderId, QString transition);
+    QCoro::Task<bool> transitionWorkOrder(QString workOrderId, QString transition,
+                                          std::shared_ptr<RetrySafeActionKey> key = {});
     // `action` is "start" or "complete"; a blank operation id sends nothing and says nothing.
-    QCoro::Task<bool> workOrderOperation(QString workOrderId, QString operationId, QString action);
+    QCoro::Task<bool> workOrderOperation(QString workOrderId, QString operationId, QString action,
+                                         std::shared_ptr<RetrySafeActionKey> key = {});
     // Asks "Üretim Stoklara İşlensin mi?" first; confirmed, the body goes with
-    // `confirmStockPosting` true and a new `postingKey` after its own keys. The balances are read
-    // again only with `inventory.stock.read`.
-    QCoro::Task<bool> postWorkOrderProduction(QString workOrderId, Json body);
+    // `confirmStockPosting` true and `postingKey`, the action key of `key`: only a retry of the
+    // same posting carries it again. The balances are read again only with `inventory.stock.read`.
+    QCoro::Task<bool> postWorkOrderProduction(QString workOrderId, Json body,
+                                              std::shared_ptr<RetrySafeActionKey> key = {});
     QCoro::Task<bool> createProductionShift(Json body);
 
     // ---- Material usage and quality inspections (panelMaterialQuality.cpp) ----

@@ -5,11 +5,11 @@
 //   kept in the outbox: the change waits under its first key and its replay carries it.
 // Once an answer has settled the action, the next press is a new action with a new key.
 #include "components/panelComponent/creditRules.h"
+#include "components/panelComponent/providerRules.h"
 #include "panelChangesSupport.h"
 #include "support/testEntry.h"
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 
 namespace tst_panelretrykeys {
 
@@ -30,7 +30,7 @@ struct Change
 };
 
 // The call's answer is not looked at: only the keys it sent count.
-#define KEYED_CALL(expression) [](PanelController &p, Key key) -> QCoro::Task<void> { co_await expression; }
+#define KEYED_CALL(expression) [](PanelController &p, [[maybe_unused]] Key key) -> QCoro::Task<void> { co_await expression; }
 
 CreditPaymentNotice paymentNotice()
 {
@@ -48,11 +48,22 @@ CreditPaymentNotice paymentNotice()
 Json named(const char *name) { return Json{{"name", name}}; }
 Json parsed(const char *json) { return Json::parse(json); }
 
+ProviderOnboardingInput onboarding()
+{
+    ProviderOnboardingInput input;
+    input.email = QStringLiteral("muhasebe@ornek.com.tr");
+    input.shortName = QStringLiteral("Örnek");
+    return input;
+}
+
+// The e-document sendings ask the provider first; that preview changes nothing and carries no key.
+bool isSendingPreview(const RecordedRequest &request) { return request.rawPath.endsWith("/preview-send"); }
+
 const std::map<QString, Change> &changes()
 {
     static const std::map<QString, Change> table = {
         // Live only
-        {"createSelfServiceCompany", {Rule::LiveOnly, KEYED_CALL(createSelfServiceCompany(p, named("Yeni Firma"), key))}},
+        {"createSelfServiceCompany", {Rule::LiveOnly, KEYED_CALL(p.createSelfServiceCompany(named("Yeni Firma"), key))}},
         {"createCreditOrder", {Rule::LiveOnly, KEYED_CALL(p.createCreditOrder(5, QStringLiteral("T1"), key))}},
         {"submitCreditPaymentNotice", {Rule::LiveOnly, KEYED_CALL(p.submitCreditPaymentNotice(paymentNotice(), key))}},
         {"cancelCreditOrder", {Rule::LiveOnly, KEYED_CALL(p.cancelCreditOrder(QStringLiteral("o1"), key))}},
@@ -67,22 +78,43 @@ const std::map<QString, Change> &changes()
          {Rule::LiveOnly, KEYED_CALL(p.sendSmsMessage(parsed(R"({"phone":"905551112233","message":"Merhaba"})"), key))}},
         {"createPaymentIntent",
          {Rule::LiveOnly, KEYED_CALL(p.createPaymentIntent(parsed(R"({"amount":100,"currencyCode":"TRY"})"), key))}},
+        // Keyed by the intent and the status it is listed with: the same charge until an answer settles it.
+        {"confirmPaymentIntent", {Rule::LiveOnly, KEYED_CALL(p.confirmPaymentIntent(QStringLiteral("i1")))}},
         {"refundPaymentIntent",
          {Rule::LiveOnly, KEYED_CALL(p.refundPaymentIntent(QStringLiteral("i1"), QStringLiteral("İade"), 10, key))}},
+        {"syncWarehouse", {Rule::LiveOnly, KEYED_CALL(p.syncWarehouse(QStringLiteral("w1"), key))}},
+        {"createVirtualPosAccount", {Rule::LiveOnly, KEYED_CALL(p.createVirtualPosAccount(named("Sanal POS"), key))}},
+        {"syncMysBankTransactions", {Rule::LiveOnly, KEYED_CALL(p.syncMysBankTransactions(key))}},
+        {"createMember",
+         {Rule::LiveOnly, KEYED_CALL(p.createMember(parsed(R"({"email":"ayse@ornek.com.tr"})"), key))}},
+        {"createBackupDestination", {Rule::LiveOnly, KEYED_CALL(p.createBackupDestination(named("Yerel"), key))}},
+        {"createBackupPolicy", {Rule::LiveOnly, KEYED_CALL(p.createBackupPolicy(named("Gece"), key))}},
+        {"recordBackupRestoreDrill",
+         {Rule::LiveOnly, KEYED_CALL(p.recordBackupRestoreDrill(QStringLiteral("Geri yüklendi"), QStringLiteral("b1"),
+                                                                QStringLiteral("PASSED"), key))}},
+        {"onboardProvider",
+         {Rule::LiveOnly, KEYED_CALL(p.onboardProvider(onboarding(), QStringLiteral("1234567890"), key))}},
+        {"sendDespatch", {Rule::LiveOnly, KEYED_CALL(p.sendDespatch(QStringLiteral("d1"), key))}},
+        {"syncDespatch", {Rule::LiveOnly, KEYED_CALL(p.syncDespatch(QStringLiteral("d1"), key))}},
+        {"sendProfessionalReceipt", {Rule::LiveOnly, KEYED_CALL(p.sendProfessionalReceipt(QStringLiteral("r1"), key))}},
+        {"syncProfessionalReceipt", {Rule::LiveOnly, KEYED_CALL(p.syncProfessionalReceipt(QStringLiteral("r1"), key))}},
+        {"sendReconciliation",
+         {Rule::LiveOnly,
+          KEYED_CALL(p.sendReconciliation(QStringLiteral("m1"), QStringLiteral("cari@ornek.com.tr"), key))}},
         // Kept in the outbox
         {"createPosSale", {Rule::Outbox, KEYED_CALL(p.createPosSale(parsed(R"({"lines":[]})"), key))}},
         {"transitionWorkOrder",
-         {Rule::Outbox, KEYED_CALL(transitionWorkOrder(p, QStringLiteral("w1"), QStringLiteral("start"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.transitionWorkOrder(QStringLiteral("w1"), QStringLiteral("start"), key))}},
         {"workOrderOperation",
-         {Rule::Outbox, KEYED_CALL(workOrderOperation(p, QStringLiteral("w1"), QStringLiteral("op1"),
+         {Rule::Outbox, KEYED_CALL(p.workOrderOperation(QStringLiteral("w1"), QStringLiteral("op1"),
                                                         QStringLiteral("complete"), key))}},
         {"postWorkOrderProduction",
-         {Rule::Outbox, KEYED_CALL(postWorkOrderProduction(p, QStringLiteral("w1"), parsed(R"({"outputQuantity":5})"), key))}},
-        {"postAccountingPurchase", {Rule::Outbox, KEYED_CALL(postAccountingPurchase(p, QStringLiteral("pu1"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.postWorkOrderProduction(QStringLiteral("w1"), parsed(R"({"outputQuantity":5})"), key))}},
+        {"postAccountingPurchase", {Rule::Outbox, KEYED_CALL(p.postAccountingPurchase(QStringLiteral("pu1"), key))}},
         {"reverseAccountingPurchase",
-         {Rule::Outbox, KEYED_CALL(reverseAccountingPurchase(p, QStringLiteral("pu1"), QStringLiteral("Hatalı belge"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.reverseAccountingPurchase(QStringLiteral("pu1"), QStringLiteral("Hatalı belge"), key))}},
         {"reverseAccountingJournal",
-         {Rule::Outbox, KEYED_CALL(reverseAccountingJournal(p, QStringLiteral("j1"), QStringLiteral("Hatalı kayıt"), key))}},
+         {Rule::Outbox, KEYED_CALL(p.reverseAccountingJournal(QStringLiteral("j1"), QStringLiteral("Hatalı kayıt"), key))}},
         {"createMaterialUsage", {Rule::Outbox, KEYED_CALL(p.createMaterialUsage(named("Fire"), key))}},
         {"reverseMaterialUsage",
          {Rule::Outbox, KEYED_CALL(p.reverseMaterialUsage(QStringLiteral("u1"), QStringLiteral("Hatalı"), key))}},
@@ -161,11 +193,16 @@ void TestPanelRetryKeys::retryKeepsTheKeyOfItsAction()
     f.panel->permissions.assign({QStringLiteral("inventory.stock.read")});
     // Every question is answered yes, every reason given.
     f.confirmer.answers = {true, true, true, true};
+    f.server.on("POST", apiRoute(QStringLiteral("/companies/*/*/*/preview-send")), envelopeOk(Json{{"ready", true}}));
     const Json record{{"id", "x1"}, {"status", "OPEN"}, {"messages", Json::array()}};
     f.server.on("POST", apiRoute(QStringLiteral("/**")),
                 envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Geçici bir sorun oluştu.")));
     f.server.on("POST", apiRoute(QStringLiteral("/**")), envelopeOk(record));
-    const auto posts = [&] { return f.server.requestsTo("POST", apiRoute(QStringLiteral("/**"))); };
+    const auto posts = [&] {
+        QList<RecordedRequest> changes = f.server.requestsTo("POST", apiRoute(QStringLiteral("/**")));
+        changes.removeIf(isSendingPreview);
+        return changes;
+    };
     const auto key = std::make_shared<RetrySafeActionKey>();
 
     awaitTask(tried.call(*f.panel, key)); // the server failed: the change may be done, or not

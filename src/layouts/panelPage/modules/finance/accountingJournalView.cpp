@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/finance/accountingJournalView.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/accountingTexts.h"
 #include "components/panelComponent/panelIcons.h"
@@ -113,7 +112,7 @@ QCoro::Task<void> JournalCard::reverse()
     const std::optional<QString> reason = co_await askReason(m_prompter, controller, std::move(prompt));
     if (!reason)
         co_return;
-    co_await reverseAccountingJournal(controller, id, *reason, key);
+    co_await controller.reverseAccountingJournal(id, *reason, key);
 }
 
 // ---- Detail ----

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/finance/bankingModule.h"
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelModuleHeader.h"
@@ -115,7 +116,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 // ---- Screen ----
 
 BankingModule::BankingModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("bankingModule"), true, parent)
+    : ModuleTabsScreen(controller, QStringLiteral("bankingModule"), true, parent),
+      m_syncKey(std::make_shared<RetrySafeActionKey>())
 {
     const ModuleHeaderActions actions = startHeaderActions(
         QStringLiteral("bankingRefresh"), QStringLiteral("Banka Hesabı Ekle"),
@@ -339,13 +341,14 @@ QCoro::Task<void> BankingModule::confirmSync()
 {
     // The screen may be gone when the answer comes: only the controller is used after the question.
     PanelController &panel = controller();
+    const std::shared_ptr<RetrySafeActionKey> key = m_syncKey;
     const bool yes = co_await panel.confirmAction(
         QStringLiteral("Yenile"),
         QStringLiteral("MYS AltYapı Sağlayıcı üzerinden henüz okunmamış güncel banka hareketleri Korvane’ye "
                        "alınacaktır. Bu işlem tek başına cari veya muhasebe kaydı oluşturmaz."),
         QStringLiteral("Banka Hareketlerini Yenile"));
     if (yes)
-        co_await panel.syncMysBankTransactions();
+        co_await panel.syncMysBankTransactions(key);
 }
 
 void BankingModule::rebuildAccounts()

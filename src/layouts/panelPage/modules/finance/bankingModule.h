@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,7 @@ class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
 class PanelStatusBadge;
+class RetrySafeActionKey;
 class SmartDataTable;
 class ModuleTabStrip;
 
@@ -103,6 +105,8 @@ private:
     void showTab();
     bool canManage() const;
 
+    // The provider sync's keys, kept until an answer settles the sync.
+    std::shared_ptr<RetrySafeActionKey> m_syncKey;
     BankingTab m_tab = BankingTab::Accounts;
     QBoxLayout *m_actionRows = nullptr;
     QPushButton *m_sync = nullptr;

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/finance/purchaseDetailDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/workspaceGlyphs.h"
@@ -76,7 +75,7 @@ QCoro::Task<void> PurchaseDetailDialog::post()
     // Busy from before the confirmation: a second posting cannot start while one is asked.
     setBusy(true);
     const QPointer<PurchaseDetailDialog> self(this);
-    const bool posted = co_await postAccountingPurchase(m_controller, m_id, m_keyFor(QStringLiteral("post")));
+    const bool posted = co_await m_controller.postAccountingPurchase(m_id, m_keyFor(QStringLiteral("post")));
     if (!self)
         co_return;
     setBusy(false);
@@ -101,7 +100,7 @@ QCoro::Task<void> PurchaseDetailDialog::reverse()
         co_return;
     setBusy(true);
     const bool reversed =
-        co_await reverseAccountingPurchase(m_controller, m_id, *reason, m_keyFor(QStringLiteral("reverse")));
+        co_await m_controller.reverseAccountingPurchase(m_id, *reason, m_keyFor(QStringLiteral("reverse")));
     if (!self)
         co_return;
     setBusy(false);

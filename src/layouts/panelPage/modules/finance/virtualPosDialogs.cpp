@@ -35,7 +35,8 @@ VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QW
                  plainFormOptions({QStringLiteral("virtualPosAccountDialog"), QStringLiteral("Sanal POS Hesabı Ekle"),
                                      560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
                                      QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
-                 context)
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -139,7 +140,7 @@ QCoro::Task<bool> VirtualPosAccountDialog::send()
 {
     PanelController &panel = controller();
     Json body = virtualPosAccountBody(draft());
-    co_return co_await panel.createVirtualPosAccount(std::move(body));
+    co_return co_await panel.createVirtualPosAccount(std::move(body), m_key);
 }
 
 // ---- Collection ----

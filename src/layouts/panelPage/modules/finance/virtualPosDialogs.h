@@ -51,6 +51,8 @@ private:
     void showProvider();
     void forgetSecrets();
 
+    // The save's keys, kept across its retries: a press after a lost answer adds one account.
+    std::shared_ptr<RetrySafeActionKey> m_key;
     NoticeBox *m_notice = nullptr;
     QComboBox *m_provider = nullptr;
     PanelTextField *m_name = nullptr;

@@ -37,7 +37,8 @@ BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QW
                  backupOptions(QStringLiteral("backupDestinationDialog"), QStringLiteral("Yedek Hedefi Ekle"),
                                QStringLiteral("Kaydet"), QStringLiteral("backupDestinationSave"),
                                QStringLiteral("backupDestinationCancel")),
-                 context)
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -133,7 +134,7 @@ std::optional<FormProblem> BackupDestinationDialog::formProblem() const
 QCoro::Task<bool> BackupDestinationDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.createBackupDestination(backupDestinationBody(draft()));
+    co_return co_await panel.createBackupDestination(backupDestinationBody(draft()), m_key);
 }
 
 // ---- Plan ----
@@ -143,7 +144,8 @@ BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *con
                  backupOptions(QStringLiteral("backupPolicyDialog"), QStringLiteral("Otomatik Yedekleme Planı"),
                                QStringLiteral("Planı Oluştur"), QStringLiteral("backupPolicySave"),
                                QStringLiteral("backupPolicyCancel")),
-                 context)
+                 context),
+      m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -221,7 +223,7 @@ std::optional<FormProblem> BackupPolicyDialog::formProblem() const
 QCoro::Task<bool> BackupPolicyDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.createBackupPolicy(backupPolicyBody(draft()));
+    co_return co_await panel.createBackupPolicy(backupPolicyBody(draft()), m_key);
 }
 
 // ---- Run ----
@@ -293,7 +295,7 @@ RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &
                                QStringLiteral("Sonucu Kaydet"), QStringLiteral("restoreDrillSave"),
                                QStringLiteral("restoreDrillCancel")),
                  context),
-      m_runId(toQString(jsonText(jsonMember(run, "id"))))
+      m_runId(toQString(jsonText(jsonMember(run, "id")))), m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -319,7 +321,7 @@ QStringList RestoreDrillDialog::formState() const { return {result(), m_note->te
 QCoro::Task<bool> RestoreDrillDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.recordBackupRestoreDrill(m_note->text(), m_runId, result());
+    co_return co_await panel.recordBackupRestoreDrill(m_note->text(), m_runId, result(), m_key);
 }
 
 } // namespace korvane

@@ -52,6 +52,7 @@ private:
     void showKind();
     void forgetSecrets();
 
+    std::shared_ptr<RetrySafeActionKey> m_key; // kept across the retries of the one save
     QComboBox *m_kindCombo = nullptr;
     PanelTextField *m_name = nullptr;
     QWidget *m_s3 = nullptr;
@@ -88,6 +89,7 @@ protected:
 private:
     void showFrequency();
 
+    std::shared_ptr<RetrySafeActionKey> m_key; // kept across the retries of the one save
     QComboBox *m_destinationCombo = nullptr;
     PanelTextField *m_name = nullptr;
     QComboBox *m_frequencyCombo = nullptr;
@@ -152,6 +154,7 @@ private:
     QString result() const;
 
     QString m_runId;
+    std::shared_ptr<RetrySafeActionKey> m_key; // kept across the retries of the one save
     NoticeBox *m_notice = nullptr;
     QComboBox *m_resultCombo = nullptr;
     PanelTextField *m_note = nullptr;

@@ -1,5 +1,6 @@
 #include "layouts/panelPage/modules/people/memberDialogs.h"
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
@@ -113,7 +114,8 @@ void MemberChoiceChips::restyle()
 // ---- Form ----
 
 MemberFormDialog::MemberFormDialog(PanelController &controller, std::optional<Json> member, QWidget *context)
-    : FormDialog(controller, memberOptions(!member), context), m_member(std::move(member))
+    : FormDialog(controller, memberOptions(!member), context), m_member(std::move(member)),
+      m_key(std::make_shared<RetrySafeActionKey>())
 {
     const MemberDraft start = m_member ? memberEditDraft(*m_member) : memberCreateDraft(controller.roles.get());
     QWidget *content = formContent();
@@ -209,7 +211,7 @@ QCoro::Task<bool> MemberFormDialog::send()
     PanelController &panel = controller();
     const MemberDraft current = draft();
     if (creating())
-        co_return co_await panel.createMember(memberCreateBody(current));
+        co_return co_await panel.createMember(memberCreateBody(current), m_key);
     co_return co_await panel.updateMember(memberId(*m_member), memberUpdateBody(current));
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QPushButton;
 namespace korvane {
 
 class PanelTextField;
+class RetrySafeActionKey;
 
 // Selectable chips, one a choice, wrapping when narrow. What is chosen is an ordered list that
 // may hold values no chip stands for (a role the catalogue no longer lists): those stay chosen.
@@ -80,6 +82,8 @@ private:
     void showBranches();
 
     std::optional<Json> m_member;
+    // The invite's keys, kept across its retries: a press after a lost answer invites once.
+    std::shared_ptr<RetrySafeActionKey> m_key;
     PanelTextField *m_email = nullptr;
     QLabel *m_emailText = nullptr;
     PanelTextField *m_title = nullptr;

@@ -140,9 +140,9 @@ QCoro::Task<void> DespatchModule::runAction(QString key, Json record)
     else if (key == QLatin1String("reverse"))
         co_await reverseStock(card.id);
     else if (key == QLatin1String("send"))
-        co_await panel.sendDespatch(card.id);
+        co_await panel.sendDespatch(card.id, m_keyFor(QStringLiteral("send/") + card.id));
     else if (key == QLatin1String("sync"))
-        co_await panel.syncDespatch(card.id);
+        co_await panel.syncDespatch(card.id, m_keyFor(QStringLiteral("sync/") + card.id));
     else if (key == QLatin1String("archive"))
         co_await panel.archiveDespatch(card.id);
 }

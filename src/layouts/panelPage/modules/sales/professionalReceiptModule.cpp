@@ -140,9 +140,9 @@ QCoro::Task<void> ProfessionalReceiptModule::runAction(QString key, Json record)
     else if (key == QLatin1String("reverse"))
         co_await reversePosting(id);
     else if (key == QLatin1String("send"))
-        co_await panel.sendProfessionalReceipt(id);
+        co_await panel.sendProfessionalReceipt(id, m_keyFor(QStringLiteral("send/") + id));
     else if (key == QLatin1String("sync"))
-        co_await panel.syncProfessionalReceipt(id);
+        co_await panel.syncProfessionalReceipt(id, m_keyFor(QStringLiteral("sync/") + id));
     else if (key == QLatin1String("archive"))
         co_await panel.archiveProfessionalReceipt(id);
 }

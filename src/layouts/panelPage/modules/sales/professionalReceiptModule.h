@@ -6,6 +6,7 @@
 // refresh its sending state, archive it), filtered on the server by status. The receipts are the
 // workspace controller's `professionalReceipts`; every action is one of its operations.
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
@@ -90,6 +91,8 @@ private:
 
     QString m_status;
     SwitchablePrompter m_prompter;
+    // The provider steps of each document ("send/<id>"), kept until an answer settles them.
+    RetrySafeActionKeys m_keyFor;
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;

@@ -425,7 +425,7 @@ QCoro::Task<void> ProviderOnboardingDialog::confirm()
     if (!accepted || !self)
         co_return;
     const ProviderOnboardingInput sent = input();
-    const bool done = co_await m_controller.onboardProvider(sent, number);
+    const bool done = co_await m_controller.onboardProvider(sent, number, m_key);
     if (done && self)
         accept();
 }

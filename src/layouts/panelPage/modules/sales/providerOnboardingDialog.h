@@ -6,10 +6,13 @@
 // ever sends what the preview showed. A click beside the card does not close it, and neither
 // "Kapat" nor Escape does while a request runs.
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/providerRules.h"
 
 #include <QCoro/QCoroTask>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -63,6 +66,8 @@ private:
     bool checkInputs();
 
     PanelController &m_controller;
+    // The onboarding's keys: a press after a lost answer is the same request to the server.
+    std::shared_ptr<RetrySafeActionKey> m_key = std::make_shared<RetrySafeActionKey>();
     Json m_company;
     bool m_loading = true;
     PanelFormKeyboardScope *m_keys = nullptr;

@@ -158,7 +158,8 @@ QCoro::Task<void> ReconciliationModule::runAction(QString key, Json record)
     if (key == QLatin1String("edit"))
         co_await editDraft(id);
     else if (key == QLatin1String("send"))
-        co_await panel.sendReconciliation(id, panelValue(jsonMember(record, "recipientEmail"), QString()));
+        co_await panel.sendReconciliation(id, panelValue(jsonMember(record, "recipientEmail"), QString()),
+                                          m_keyFor(QStringLiteral("send/") + id));
     else if (key == QLatin1String("accept"))
         co_await panel.respondReconciliation(id, QStringLiteral("ACCEPTED"));
     else if (key == QLatin1String("reject"))

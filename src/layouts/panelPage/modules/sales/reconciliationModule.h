@@ -6,6 +6,7 @@
 // the recipient's answer, archive it), filtered on the server by status. The balance covers the
 // whole company, so the screen shows only its locked state to a user limited to some branches.
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
@@ -91,6 +92,8 @@ private:
 
     QString m_status;
     SwitchablePrompter m_prompter;
+    // The provider steps of each document ("send/<id>"), kept until an answer settles them.
+    RetrySafeActionKeys m_keyFor;
     PanelModuleHeader *m_header = nullptr;
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;

@@ -2,7 +2,6 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
@@ -566,7 +565,7 @@ QCoro::Task<void> SelfServiceCompanyDialog::save()
     if (!m_createKey)
         m_createKey = std::make_shared<RetrySafeActionKey>();
     const std::optional<Json> created =
-        co_await createSelfServiceCompany(m_controller, selfServicePayload(current), m_createKey);
+        co_await m_controller.createSelfServiceCompany(selfServicePayload(current), m_createKey);
     if (self && created)
         accept();
 }

@@ -2,7 +2,6 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "components/panelComponent/panelSwitch.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -197,7 +196,7 @@ QCoro::Task<bool> ProductionPostingDialog::send()
         m_key = std::make_shared<RetrySafeActionKey>();
     // Held here, not through the dialog: it may be gone when the answer comes.
     std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await postWorkOrderProduction(controller(), m_workOrderId, std::move(body), std::move(key));
+    co_return co_await controller().postWorkOrderProduction(m_workOrderId, std::move(body), std::move(key));
 }
 
 // ---- New shift ----

@@ -181,7 +181,7 @@ QCoro::Task<void> WarehouseModule::runEntry(Json warehouse, QString value)
         co_return;
     }
     if (value == QLatin1String("sync")) {
-        co_await controller().syncWarehouse(*id);
+        co_await controller().syncWarehouse(*id, m_keyFor(QStringLiteral("sync/") + *id));
         co_return;
     }
     const std::optional<WarehouseStatusQuestion> question =

@@ -5,6 +5,7 @@
 // changes (confirmed first), the provider sync, its current stock and the transfer. All data is
 // the workspace controller's; warehouses are never deleted.
 
+#include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
@@ -75,6 +76,8 @@ public:
 private:
     void rebuild();
 
+    // The provider sync of each warehouse ("sync/<id>"), kept until an answer settles it.
+    RetrySafeActionKeys m_keyFor;
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_transfer = nullptr;
     PanelPrimaryButton *m_create = nullptr;

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/modules/stock/workOrderDetailDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/panelCli/panelKeyedChanges.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -49,7 +48,7 @@ QCoro::Task<void> WorkOrderDetailDialog::transition(QString name)
 {
     if (!beginAction())
         co_return;
-    co_await finishAction(transitionWorkOrder(m_controller, m_id, name, keyFor(name)));
+    co_await finishAction(m_controller.transitionWorkOrder(m_id, name, keyFor(name)));
 }
 
 QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QString action)
@@ -57,7 +56,7 @@ QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QStri
     if (!beginAction())
         co_return;
     const QString keyName = QStringLiteral("operation/%1/%2").arg(operationId, action);
-    co_await finishAction(workOrderOperation(m_controller, m_id, operationId, action, keyFor(keyName)));
+    co_await finishAction(m_controller.workOrderOperation(m_id, operationId, action, keyFor(keyName)));
 }
 
 ProductionPostingDialog *WorkOrderDetailDialog::openPosting()

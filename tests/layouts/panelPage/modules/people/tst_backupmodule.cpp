@@ -110,7 +110,8 @@ private Q_SLOTS:
     void policyBodies();
     void runBodies_data();
     void runBodies();
-    void runRetriedAfterLostAnswerKeepsItsKeys();
+    void saveRetriedAfterLostAnswerKeepsItsKeys_data();
+    void saveRetriedAfterLostAnswerKeepsItsKeys();
     void drillWithoutNote();
     void changesRefusedOffline();
     void reachedAsANewUser();
@@ -375,35 +376,70 @@ void TestBackupModule::runBodies()
     QVERIFY(waitUntil([&] { return f.readsOf(kRuns) == 1; }));
 }
 
-// The first press times out: the form stays, says the outcome is not known and the runs are
-// read again; the second press is the same run to the server.
-void TestBackupModule::runRetriedAfterLostAnswerKeepsItsKeys()
+void TestBackupModule::saveRetriedAfterLostAnswerKeepsItsKeys_data()
 {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("unknownTitle");
+    QTest::newRow("run") << "run" << kRuns << "Yedekleme Sonucu Bilinmiyor";
+    QTest::newRow("destination") << "destination" << kBackups + QStringLiteral("/destinations")
+                                 << "İşlem Sonucu Bilinmiyor";
+    QTest::newRow("policy") << "policy" << kBackups + QStringLiteral("/policies") << "İşlem Sonucu Bilinmiyor";
+    QTest::newRow("restore drill") << "drill" << kBackups + QStringLiteral("/restore-drills")
+                                   << "İşlem Sonucu Bilinmiyor";
+}
+
+// The first press times out: the form stays and says the outcome is not known; the second press
+// is the same save to the server, under the same keys.
+void TestBackupModule::saveRetriedAfterLostAnswerKeepsItsKeys()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, path);
+    QFETCH(QString, unknownTitle);
     Fixture f;
     f.api->setDefaultTimeoutMs(400);
-    ScriptedAnswer late = envelopeOk(Json{{"id", "r9"}});
+    ScriptedAnswer late = envelopeOk(Json{{"id", "x9"}});
     late.delayMs = 1500;
-    f.server.on("POST", apiRoute(kRuns), late);
-    f.server.on("POST", apiRoute(kRuns), envelopeOk(Json{{"id", "r9"}}));
+    f.server.on("POST", apiRoute(path), late);
+    f.server.on("POST", apiRoute(path), envelopeOk(Json{{"id", "x9"}}));
     BackupModule *screen = f.screen();
-    QPointer<BackupRunDialog> dialog = screen->openRun();
+    QPointer<FormDialog> dialog;
+    if (form == u"run") {
+        dialog = screen->openRun();
+    } else if (form == u"destination") {
+        auto *destination = screen->openDestination();
+        destination->nameField()->setText(QStringLiteral("Yerel Yedek"));
+        dialog = destination;
+    } else if (form == u"policy") {
+        auto *policy = screen->openPolicy();
+        policy->nameField()->setText(QStringLiteral("Plan"));
+        dialog = policy;
+    } else {
+        dialog = screen->openDrill(kRunRows[1]);
+    }
     dialog->saveButton()->click();
-    // A run is started, not saved.
     QVERIFY(waitUntil([&] { return dialog->saving(); }));
-    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Başlatılıyor..."));
+    // A run is started, not saved.
+    if (form == u"run")
+        QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Başlatılıyor..."));
 
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
-    QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Yedekleme Sonucu Bilinmiyor"));
+    QCOMPARE(f.notifier.notices.front().title, unknownTitle);
     QVERIFY(waitUntil([&] { return !dialog->saving(); }));
-    QCOMPARE(f.readsOf(kRuns), 1);
+    // The runs are read again before the user can press once more.
+    if (form == u"run")
+        QCOMPARE(f.readsOf(kRuns), 1);
     QVERIFY(dialog->isVisible());
+    // The connection is seen again (a read gets through) before the user presses once more.
+    awaitTask(f.panel->loadBackupRuns());
     dialog->saveButton()->click();
 
     QVERIFY(closes(dialog));
-    const QList<RecordedRequest> runs = f.server.requestsTo("POST", apiRoute(kRuns));
-    QCOMPARE(runs.size(), 2);
-    QCOMPARE_JSON(runs[0].json(), runs[1].json());
-    QCOMPARE(runs[0].header("Idempotency-Key"), runs[1].header("Idempotency-Key"));
+    const QList<RecordedRequest> saves = f.server.requestsTo("POST", apiRoute(path));
+    QCOMPARE(saves.size(), 2);
+    QCOMPARE_JSON(saves[0].json(), saves[1].json());
+    QVERIFY(!saves[0].header("Idempotency-Key").isEmpty());
+    QCOMPARE(saves[0].header("Idempotency-Key"), saves[1].header("Idempotency-Key"));
 }
 
 void TestBackupModule::drillWithoutNote()

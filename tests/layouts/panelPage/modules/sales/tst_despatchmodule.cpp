@@ -132,6 +132,8 @@ private Q_SLOTS:
     void postAsksWarehouseOnlyWithoutOne_data();
     void postAsksWarehouseOnlyWithoutOne();
     void reasonPrompt();
+    void providerStepRetriedKeepsItsKey_data();
+    void providerStepRetriedKeepsItsKey();
     void newDraftPosted();
     void editKeepsLaterNotes();
     void manualEntryKeepsTexts();
@@ -327,6 +329,46 @@ void TestDespatchModule::postAsksWarehouseOnlyWithoutOne()
     QCOMPARE(f.confirmer.asked.front().title, QString::fromUtf8("İrsaliyeyi Stoktan Düş"));
     QCOMPARE(f.confirmer.asked.front().confirmText, QString::fromUtf8("Stoktan Düş"));
     QCOMPARE(ModuleTestFixture::shownDialog<WarehouseChoiceDialog>(), nullptr);
+}
+
+void TestDespatchModule::providerStepRetriedKeepsItsKey_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("send to the provider") << "send" << "send";
+    QTest::newRow("refresh the provider status") << "sync" << "sync-status";
+}
+
+// A step whose answer was lost may be done at the provider: pressed again, it goes under the
+// same key; once answered, the next press is a new step. Each document keeps its own keys.
+void TestDespatchModule::providerStepRetriedKeepsItsKey()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, path);
+    Fixture f;
+    DespatchModule *screen = f.open();
+    f.confirmer.answers = {true, true, true, true};
+    f.server.on("POST", apiRoute(kDespatches + QStringLiteral("/*/preview-send")), envelopeOk(Json{{"ready", true}}));
+    const QString route = apiRoute(kDespatches + QStringLiteral("/*/") + path);
+    f.server.on("POST", route, envelopeFail(503, QStringLiteral("SERVER_ERROR"), QStringLiteral("Geçici bir sorun.")));
+    f.server.on("POST", route, envelopeOk(Json::object()));
+    const auto keys = [&] {
+        QList<QByteArray> sent;
+        for (const RecordedRequest &request : f.server.requestsTo("POST", route))
+            sent.append(request.header("Idempotency-Key"));
+        return sent;
+    };
+
+    awaitTask(screen->runAction(step, kRows[0]));
+    awaitTask(screen->runAction(step, kRows[0]));
+    awaitTask(screen->runAction(step, kRows[0]));
+    awaitTask(screen->runAction(step, kRows[2]));
+    const QList<QByteArray> sent = keys();
+    QCOMPARE(sent.size(), 4);
+    QVERIFY(!sent[0].isEmpty());
+    QCOMPARE(sent[1], sent[0]);
+    QVERIFY(sent[2] != sent[0]);
+    QVERIFY(sent[3] != sent[2] && sent[3] != sent[0]);
 }
 
 void TestDespatchModule::reasonPrompt()
