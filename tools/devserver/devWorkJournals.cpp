@@ -1,0 +1,251 @@
+#include "devWorkJournals.h"
+
+#include "core/clock.h"
+#include "devBooks.h"
+#include "devEffects.h"
+#include "devPostingJournals.h"
+#include "devStockMoves.h"
+
+#include <cmath>
+
+namespace korvane::devserver {
+
+using namespace bookValues;
+
+namespace {
+
+const QString kUsages = QStringLiteral("material-usages");
+const QString kWorkOrders = QStringLiteral("work-orders");
+const QString kBankTransactions = QStringLiteral("banking/transactions");
+
+QString today() { return Clock::instance().now().date().toString(Qt::ISODate); }
+
+// The branch a record names, else the branch of the warehouse it names: where its stock moved.
+Json branchOf(const ResourceStore &store, const Json &record)
+{
+    const Json &named = jsonMember(record, "branchId");
+    if (!text(named).isEmpty())
+        return named;
+    const auto warehouse = store.record(kWarehouses, nestedOrFlatId(record, "warehouse", "warehouseId"));
+    return warehouse ? jsonMember(*warehouse, "branchId") : Json(nullptr);
+}
+
+// What `quantity` of a product kept in stock costs now, in kuruş; the cost the record states when
+// the books know none. Nothing for a product that is not kept in stock, as it moves no stock.
+Cents costOf(const Books &books, const QString &productId, double quantity, const Json &record)
+{
+    for (const Json &product : books.products) {
+        if (text(jsonMember(product, "id")) != productId)
+            continue;
+        const QString type = text(jsonMember(product, "productType")).toUpper();
+        if (!type.isEmpty() && type != u"STOCK")
+            return 0;
+        const auto analysis = productCostAnalysis(books, productId);
+        double unitCost = number(jsonMember(analysis.value_or(Json::object()), "unitCost"));
+        if (unitCost <= 0)
+            unitCost = number(jsonMember(record, "unitCost"));
+        return std::llround(quantity * unitCost * 100.0);
+    }
+    return 0;
+}
+
+// The materials a production used leave stock for production costs at their cost; what it made
+// comes into stock at the cost the stock already carries for it, out of the costs' reflection.
+std::optional<Json> productionEntry(const ResourceStore &store, const Books &books, const Json &order, const Json &materials,
+                                    const char *quantityKey, double made, const QString &day)
+{
+    Cents used = 0;
+    for (const Json &material : materials)
+        if (material.is_object())
+            used += costOf(books, text(jsonMember(material, "productId")), number(jsonMember(material, quantityKey)),
+                           material);
+    const Cents output = costOf(books, nestedOrFlatId(order, "outputProduct", "outputProductId"), made, Json::object());
+    Json lines = Json::array();
+    if (used > 0) {
+        lines.push_back(journalLine("710", "Üretimde kullanılan malzeme", used, 0));
+        lines.push_back(journalLine("153", "Üretimde kullanılan malzeme", 0, used));
+    }
+    if (output > 0) {
+        lines.push_back(journalLine("153", "Üretilen mamul", output, 0));
+        lines.push_back(journalLine("711", "Üretilen mamul", 0, output));
+    }
+    if (lines.empty())
+        return std::nullopt;
+    const QString code = text(jsonMember(order, "code"));
+    return journalEntry("PRODUCTION", day, (code.isEmpty() ? QStringLiteral("İş emri") : code).toStdString() + " üretim kaydı",
+                        branchOf(store, order), std::move(lines));
+}
+
+// Material used in production goes to its costs, material scrapped to losses.
+std::optional<Json> usageEntry(const ResourceStore &store, const Books &books, const Json &usage, const QString &day)
+{
+    const Cents cost =
+        costOf(books, nestedOrFlatId(usage, "product", "productId"), number(jsonMember(usage, "quantity")), usage);
+    if (cost <= 0)
+        return std::nullopt;
+    const bool scrap = text(jsonMember(usage, "usageType")).toUpper() == u"SCRAP";
+    const char *what = scrap ? "Fire" : "Malzeme sarfı";
+    Json lines = Json::array();
+    lines.push_back(journalLine(scrap ? "689" : "710", what, cost, 0));
+    lines.push_back(journalLine("153", what, 0, cost));
+    QString name = text(jsonMember(jsonMember(usage, "product"), "name"));
+    if (name.isEmpty())
+        name = text(jsonMember(usage, "productName"));
+    return journalEntry("MATERIAL_USAGE", day, (QString::fromUtf8(what) + u' ' + name).trimmed().toStdString(),
+                        branchOf(store, usage), std::move(lines));
+}
+
+std::optional<Reply> productionPosting(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                       const Json &body)
+{
+    const Json *order = store.findRecord(kWorkOrders, path.at(1));
+    if (!order || !body.is_object())
+        return std::nullopt;
+    return withJournal(store,
+                       productionEntry(store, booksOf(store), *order, jsonMember(body, "materials"), "quantity",
+                                       number(jsonMember(body, "outputQuantity")), QString()),
+                       [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); }, path.at(1));
+}
+
+std::optional<Reply> materialUsage(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                   const Json &body)
+{
+    const auto effect = [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); };
+    if (path.size() == 1 && body.is_object())
+        return withJournal(store, usageEntry(store, booksOf(store), body, QString()), effect);
+    if (path.size() != 3 || path.at(2) != u"reverse")
+        return std::nullopt;
+    const Json *usage = store.findRecord(kUsages, path.at(1));
+    if (!usage || text(jsonMember(*usage, "status")).toUpper() == u"REVERSED")
+        return std::nullopt;
+    return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(1))), effect, path.at(1));
+}
+
+// A movement entered by hand is listed with the bank's movements, dated the day it is entered and
+// not yet matched to an account: money in waits in other payables, money out in other receivables.
+std::optional<Reply> manualBankTransaction(ResourceStore &store, const Json &body)
+{
+    if (!body.is_object())
+        return std::nullopt;
+    const auto bank = store.record(QStringLiteral("banking/accounts"), text(jsonMember(body, "bankAccountId")));
+    const QString direction = text(jsonMember(body, "direction")).toUpper();
+    const std::optional<double> amount = numberIfAny(jsonMember(body, "amount"));
+    if (!bank)
+        return invalid("bankAccountId", "Banka hesabı bulunamadı.");
+    if (direction != u"IN" && direction != u"OUT")
+        return invalid("direction", "Hareket yönü giriş veya çıkış olmalıdır.");
+    if (!amount || cents(jsonMember(body, "amount")) <= 0)
+        return invalid("amount", "Tutar sıfırdan büyük olmalıdır.");
+
+    Json transaction = body;
+    transaction["transactionDate"] = today().toStdString();
+    transaction["bankAccountName"] = jsonMember(*bank, "accountName");
+    transaction["bankName"] = jsonMember(*bank, "bankName");
+    transaction["branchId"] = jsonMember(*bank, "branchId");
+    if (text(jsonMember(body, "currencyCode")).isEmpty())
+        transaction["currencyCode"] = text(jsonMember(*bank, "currencyCode")).isEmpty() ? Json("TRY") : (*bank)["currencyCode"];
+    transaction["matchStatus"] = "UNMATCHED";
+    transaction["match"] = Json{{"status", "UNMATCHED"}};
+    transaction["source"] = "MANUAL";
+
+    // Only lira is booked: a foreign-currency movement names no rate to book it at.
+    std::optional<Json> entry;
+    const QString currency = text(jsonMember(transaction, "currencyCode")).toUpper();
+    const std::optional<double> rate = numberIfAny(jsonMember(body, "currencyRate"));
+    if (currency == u"TRY" || (rate && *rate > 0)) {
+        const Cents lira = std::llround(double(cents(jsonMember(body, "amount"))) * (currency == u"TRY" ? 1.0 : *rate));
+        const bool in = direction == u"IN";
+        std::string description = text(jsonMember(body, "description")).toStdString();
+        if (description.empty())
+            description = in ? "Manuel banka girişi" : "Manuel banka çıkışı";
+        const std::string counterparty = text(jsonMember(body, "counterpartyName")).toStdString();
+        Json lines = Json::array();
+        lines.push_back(journalLine(in ? "102" : "136", counterparty.empty() ? description : counterparty, lira, 0));
+        lines.push_back(journalLine(in ? "336" : "102", counterparty.empty() ? description : counterparty, 0, lira));
+        entry = journalEntry("BANK_TRANSACTION", today(), description, jsonMember(*bank, "branchId"), std::move(lines));
+    }
+    return withJournal(store, std::move(entry), [&] {
+        return std::optional<Reply>(Reply::success(store.insert(kBankTransactions, transaction),
+                                                   "Manuel banka hareketi kaydedildi.", 201));
+    });
+}
+
+QString firstDayOf(const Json &record, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (const QString day = dayOf(record, key); !day.isEmpty())
+            return day;
+    return QString();
+}
+
+// One stock movement of a loaded posting, on the posting's own day.
+void moveOnDay(ResourceStore &store, const QString &warehouseId, const QString &productId, double change,
+               const char *type, const QString &sourceId, const QString &day)
+{
+    moveDocumentStock(store, warehouseId, productId, change, type, sourceId, Json{{"movementDate", day.toStdString()}});
+}
+
+void bookStandingUsage(ResourceStore &store, const Json &usage)
+{
+    const QString id = text(jsonMember(usage, "id"));
+    if (text(jsonMember(usage, "status")).toUpper() != u"POSTED" || openEntryOf(booksOf(store), id))
+        return;
+    const QString day = firstDayOf(usage, {"usageDate", "createdAt"});
+    const std::optional<Json> entry = usageEntry(store, booksOf(store), usage, day);
+    moveOnDay(store, nestedOrFlatId(usage, "warehouse", "warehouseId"), nestedOrFlatId(usage, "product", "productId"),
+              -number(jsonMember(usage, "quantity")), "MATERIAL_USAGE", id, day);
+    if (entry)
+        keepEntry(store, *entry, id);
+}
+
+void bookStandingProduction(ResourceStore &store, const Json &order)
+{
+    const QString id = text(jsonMember(order, "id"));
+    const double made = number(jsonMember(order, "completedQuantity"));
+    if (made <= 0 || openEntryOf(booksOf(store), id))
+        return;
+    const bool completed = text(jsonMember(order, "status")).toUpper() == u"COMPLETED";
+    const QString day = completed ? firstDayOf(order, {"completedAt", "plannedEnd", "updatedAt"})
+                                  : firstDayOf(order, {"completedAt", "updatedAt"});
+    const std::optional<Json> entry =
+        productionEntry(store, booksOf(store), order, jsonMember(order, "materials"), "consumedQuantity", made, day);
+    const QString warehouseId = nestedOrFlatId(order, "warehouse", "warehouseId");
+    moveOnDay(store, warehouseId, nestedOrFlatId(order, "outputProduct", "outputProductId"), made, "PRODUCTION_OUTPUT",
+              id, day);
+    for (const Json &material : jsonMember(order, "materials")) {
+        const QString from = text(jsonMember(material, "warehouseId"));
+        moveOnDay(store, from.isEmpty() ? warehouseId : from, text(jsonMember(material, "productId")),
+                  -number(jsonMember(material, "consumedQuantity")), "PRODUCTION_CONSUMPTION", id, day);
+    }
+    if (entry)
+        keepEntry(store, *entry, id);
+}
+
+} // namespace
+
+std::optional<Reply> workJournalReply(ResourceStore &store, const QString &method, const QStringList &path,
+                                      const QUrlQuery &query, const Json &body)
+{
+    if (method != u"POST" || path.isEmpty())
+        return std::nullopt;
+    if (path.size() == 3 && path.at(0) == kWorkOrders && path.at(2) == u"post-production")
+        return productionPosting(store, path, query, body);
+    if (path.at(0) == kUsages)
+        return materialUsage(store, path, query, body);
+    if (path.join(u'/') == u"banking/transactions/manual")
+        return manualBankTransaction(store, body);
+    return std::nullopt;
+}
+
+void bookStandingPostings(ResourceStore &store)
+{
+    for (const char *collection : {"professional-receipts", "pos/sales", "cheque-bills"})
+        for (const Json &record : store.records(QString::fromLatin1(collection)))
+            bookStandingRecord(store, QString::fromLatin1(collection), record);
+    for (const Json &usage : store.records(kUsages))
+        bookStandingUsage(store, usage);
+    for (const Json &order : store.records(kWorkOrders))
+        bookStandingProduction(store, order);
+}
+
+} // namespace korvane::devserver

@@ -1,0 +1,30 @@
+#pragma once
+
+// The books of the work that is not a sale or a purchase: a production posting takes the
+// materials it used out of stock into production costs at their cost and brings what it made into
+// stock at the cost the stock carries for it; a material used (or scrapped) leaves stock for production costs (or for
+// losses), and taking it back writes the mirror; a bank movement entered by hand moves the bank
+// against the account that holds what is not yet matched. The seed's postings are booked the same
+// way when the company is loaded, with the stock they moved, so its books and its stock hold every
+// posting it shows.
+
+#include "devReply.h"
+#include "devStore.h"
+
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <optional>
+
+namespace korvane::devserver {
+
+// "work-orders/<id>/post-production", "material-usages" and its "reverse",
+// "banking/transactions/manual": the change with its entry; none for every other request.
+std::optional<Reply> workJournalReply(ResourceStore &store, const QString &method, const QStringList &path,
+                                      const QUrlQuery &query, const Json &body);
+
+// Books every posting the loaded records show that has no entry yet, on its own day, with the stock
+// and the account it moves; the entries the seed holds itself are left as they are.
+void bookStandingPostings(ResourceStore &store);
+
+} // namespace korvane::devserver
