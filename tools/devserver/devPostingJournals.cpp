@@ -326,6 +326,12 @@ std::optional<Json> chequeEntry(const ResourceStore &store, const Json &cheque, 
         description = what + (given ? " ödendi" : " tahsil edildi");
         lines.push_back(journalLine(given ? portfolio : "102", name, amount, 0));
         lines.push_back(journalLine(given ? "102" : portfolio, name, 0, amount));
+    } else if (to == u"ENDORSED" && !given
+               && (from == u"RECEIVED" || from == u"PORTFOLIO" || from == u"BANK_COLLECTION")) {
+        // Endorsed over to a supplier, it pays what the company owes and leaves the portfolio.
+        description = what + " ciro edildi";
+        lines.push_back(journalLine("320", name, amount, 0));
+        lines.push_back(journalLine(portfolio, name, 0, amount));
     } else {
         return std::nullopt;
     }
@@ -338,22 +344,37 @@ bool isTerminal(const QString &status)
            || status == u"CANCELLED";
 }
 
-// A cheque or note taken lowers what its account owes, one given raises it; `sign` -1 takes that
-// back.
-void moveChequeAccount(ResourceStore &store, const Json &cheque, int sign)
+// One current account's movement by a cheque or note, of its amount in lira times `sign`.
+void moveAccountByCheque(ResourceStore &store, const Json &cheque, const QString &accountId, const char *type, int sign,
+                         const QString &day)
 {
-    const bool given = text(jsonMember(cheque, "direction")).toUpper() == u"GIVEN";
     const Cents amount = inLira(cents(jsonMember(cheque, "amount")), rateOf(cheque));
-    if (amount <= 0)
+    if (amount <= 0 || accountId.isEmpty())
         return;
     Json movement = Json::object();
     movement["sourceType"] = "CHEQUE_BILL";
     movement["sourceId"] = jsonMember(cheque, "id");
     movement["documentNo"] = jsonMember(cheque, "serialNo");
-    movement["movementDate"] = (sign > 0 ? dayOf(cheque, "issueDate") : today()).toStdString();
+    movement["movementDate"] = day.toStdString();
     movement["note"] = jsonMember(cheque, "description");
+    moveAccountOf(store, accountId, type, amount * sign, movement);
+}
+
+// A cheque or note taken lowers what its account owes, one given raises it; `sign` -1 takes that
+// back.
+void moveChequeAccount(ResourceStore &store, const Json &cheque, int sign)
+{
+    const bool given = text(jsonMember(cheque, "direction")).toUpper() == u"GIVEN";
     const char *type = sign < 0 ? "REVERSAL" : given ? "PAYMENT" : "COLLECTION";
-    moveAccountOf(store, text(jsonMember(cheque, "accountId")), type, (given ? amount : -amount) * sign, movement);
+    moveAccountByCheque(store, cheque, text(jsonMember(cheque, "accountId")), type, given ? sign : -sign,
+                        sign > 0 ? dayOf(cheque, "issueDate") : today());
+}
+
+// The supplier a cheque is endorsed over to is paid by it, when the endorsement names it.
+void moveEndorsee(ResourceStore &store, const Json &cheque, const QString &accountId, const QString &day)
+{
+    if (store.record(QStringLiteral("accounts"), accountId))
+        moveAccountByCheque(store, cheque, accountId, "PAYMENT", 1, day);
 }
 
 std::optional<Reply> createCheque(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
@@ -387,7 +408,10 @@ std::optional<Reply> chequeStatus(ResourceStore &store, const QStringList &path,
     }
     if (to == from || to.isEmpty())
         return change();
-    return withJournal(store, chequeEntry(store, before, from, to), change, path.at(1));
+    std::optional<Reply> reply = withJournal(store, chequeEntry(store, before, from, to), change, path.at(1));
+    if (to == u"ENDORSED" && reply && reply->ok() && reply->data.is_object() && reply->data.contains("journalId"))
+        moveEndorsee(store, before, text(jsonMember(body, "endorsedAccountId")), today());
+    return reply;
 }
 
 // A new sale document gets each line's figures and its totals from its lines, as a posting reads
@@ -483,6 +507,14 @@ void bookStandingRecord(ResourceStore &store, const QString &collection, const J
         if (const std::optional<Json> entry = chequeEntry(store, record, QString(), QString())) {
             keepEntry(store, *entry, id);
             moveChequeAccount(store, record, 1);
+        }
+        // One loaded as endorsed was endorsed on the day it was last changed.
+        if (status == u"ENDORSED") {
+            if (std::optional<Json> endorsed = chequeEntry(store, record, QStringLiteral("PORTFOLIO"), status)) {
+                (*endorsed)["entryDate"] = dayOf(record, "updatedAt").toStdString();
+                keepEntry(store, *endorsed, id);
+                moveEndorsee(store, record, text(jsonMember(record, "endorsedAccountId")), dayOf(record, "updatedAt"));
+            }
         }
     } else if (collection == u"professional-receipts"
                && text(jsonMember(jsonMember(record, "erpPosting"), "status")).toUpper() == u"POSTED") {

@@ -170,6 +170,131 @@ std::optional<Reply> manualBankTransaction(ResourceStore &store, const Json &bod
     });
 }
 
+// Goods found more than the books hold wait in the count surplus (397), goods found less in the
+// count shortage (197), until their cause is known and they are closed to income or loss; goods
+// entered as opening stock come in against capital, as the opening entry brings them.
+std::optional<Json> stockDifferenceEntry(const char *sourceType, Cents value, bool opening, const std::string &description,
+                                         const Json &branchId, const QString &day)
+{
+    if (value == 0)
+        return std::nullopt;
+    Json lines = Json::array();
+    if (value > 0) {
+        lines.push_back(journalLine("153", description, value, 0));
+        lines.push_back(journalLine(opening ? "500" : "397", description, 0, value));
+    } else {
+        lines.push_back(journalLine("197", description, -value, 0));
+        lines.push_back(journalLine("153", description, 0, -value));
+    }
+    return journalEntry(sourceType, day, description, branchId, std::move(lines));
+}
+
+// What a movement changes its product's stock value by, in kuruş: at the cost stock carries for
+// a movement without a cost of its own, and by the new weighted average for one with it, so the
+// books' goods stay what the valuation says.
+Cents stockValueChange(const Books &books, const QString &productId, const Json &movement)
+{
+    const auto before = productCostAnalysis(books, productId);
+    for (const Json &product : books.products)
+        if (text(jsonMember(product, "id")) == productId && text(jsonMember(product, "productType")).toUpper() == u"SERVICE")
+            return 0;
+    if (!before)
+        return 0;
+    Books after = books;
+    after.movements.push_back(movement);
+    return cents(jsonMember(*productCostAnalysis(after, productId), "inventoryValue"))
+           - cents(jsonMember(*before, "inventoryValue"));
+}
+
+// A stock movement entered by hand: an opening or an adjustment is booked here; a purchase, a
+// sale or any other movement that stands for a document is booked by that document's posting,
+// which would otherwise count its goods twice.
+std::optional<Reply> manualStockMovement(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                         const Json &body)
+{
+    const auto effect = [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); };
+    const QString type = text(jsonMember(body, "movementType")).toUpper();
+    const bool opening = type == u"OPENING";
+    if (!body.is_object() || !(opening || type == u"ADJUSTMENT" || type.isEmpty() || type == u"IN" || type == u"OUT"))
+        return effect();
+    const QString productId = text(jsonMember(body, "productId"));
+    QString day = dayOf(body, "movementDate");
+    Json movement = body;
+    movement["quantityDelta"] = quantityOf(number(jsonMember(body, "quantityDelta")));
+    movement["movementDate"] = (day.isEmpty() ? today() : day).toStdString();
+    const Cents value = stockValueChange(booksOf(store), productId, movement);
+    const auto product = store.record(kProducts, productId);
+    const QString name = product ? text(jsonMember(*product, "productName")) : QString();
+    const char *what = opening ? "Açılış stoku" : value > 0 ? "Stok fazlası" : "Stok noksanı";
+    return withJournal(store,
+                       stockDifferenceEntry("STOCK_MOVEMENT", value, opening,
+                                            (QString::fromUtf8(what) + u' ' + name).trimmed().toStdString(),
+                                            branchOf(store, body), day),
+                       effect);
+}
+
+// A count that sets stock books each posted difference as a surplus or a shortage at the cost
+// stock carries; a posting taken back takes its entry back. Sent again with its key, a count
+// posting has its entry already and gets none more.
+std::optional<Reply> handheldCount(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                   const Json &body)
+{
+    const auto effect = [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); };
+    if (path.size() == 6 && path.at(3) == u"postings" && path.at(5) == u"reverse")
+        return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(4))), effect, path.at(4));
+    if (path.size() != 4 || path.at(3) != u"complete")
+        return std::nullopt;
+    std::optional<Reply> reply = effect();
+    const Json *session = store.findRecord(QStringLiteral("handheld/sessions"), path.at(2));
+    if (!reply || !reply->ok() || !session)
+        return reply;
+    const Json sessionNow = *session;
+    for (const Json &posting : jsonMember(sessionNow, "postings")) {
+        const QString postingId = text(jsonMember(posting, "id"));
+        if (text(jsonMember(posting, "status")).toUpper() != u"POSTED" || openEntryOf(booksOf(store), postingId))
+            continue;
+        const Books books = booksOf(store);
+        Cents value = 0;
+        for (const Json &line : jsonMember(posting, "lines"))
+            value += costOf(books, text(jsonMember(line, "productId")), number(jsonMember(line, "differenceQuantity")),
+                            Json::object());
+        const std::string what = value > 0 ? "Sayım fazlası" : "Sayım noksanı";
+        const std::optional<Json> entry = stockDifferenceEntry(
+            "STOCK_COUNT", value, false, what + " • " + text(jsonMember(sessionNow, "warehouseName")).toStdString(),
+            branchOf(store, posting), QString());
+        if (entry)
+            keepEntry(store, *entry, postingId);
+    }
+    return reply;
+}
+
+// A part used on a service job is the job's cost: service production costs (740) against stock;
+// reversed, its entry is taken back.
+std::optional<Reply> fieldServicePart(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                      const Json &body)
+{
+    const auto effect = [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); };
+    if (path.size() == 6 && path.at(5) == u"reverse")
+        return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(4))), effect, path.at(4));
+    if (path.size() != 4 || !body.is_object())
+        return std::nullopt;
+    const Cents cost = costOf(booksOf(store), text(jsonMember(body, "productId")), number(jsonMember(body, "quantity")),
+                              Json::object());
+    if (cost <= 0)
+        return effect();
+    const auto product = store.record(kProducts, text(jsonMember(body, "productId")));
+    const QString job = text(jsonMember(*store.findRecord(QStringLiteral("field-service/jobs"), path.at(2)), "code"));
+    const std::string what = (QStringLiteral("Servis parçası ") + job + u' '
+                              + (product ? text(jsonMember(*product, "productName")) : QString()))
+                                 .simplified()
+                                 .toStdString();
+    Json lines = Json::array();
+    lines.push_back(journalLine("740", what, cost, 0));
+    lines.push_back(journalLine("153", what, 0, cost));
+    return withJournal(store, journalEntry("FIELD_SERVICE", QString(), what, branchOf(store, body), std::move(lines)),
+                       effect);
+}
+
 QString firstDayOf(const Json &record, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys)
@@ -234,6 +359,13 @@ std::optional<Reply> workJournalReply(ResourceStore &store, const QString &metho
         return materialUsage(store, path, query, body);
     if (path.join(u'/') == u"banking/transactions/manual")
         return manualBankTransaction(store, body);
+    if (path.join(u'/') == u"stock/movements")
+        return manualStockMovement(store, path, query, body);
+    if (path.size() >= 4 && path.at(0) == u"handheld" && path.at(1) == u"sessions")
+        return handheldCount(store, path, query, body);
+    if (path.size() >= 4 && path.at(0) == u"field-service" && path.at(1) == u"jobs" && path.at(3) == u"parts"
+        && store.findRecord(QStringLiteral("field-service/jobs"), path.at(2)))
+        return fieldServicePart(store, path, query, body);
     return std::nullopt;
 }
 

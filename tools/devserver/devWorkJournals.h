@@ -4,7 +4,9 @@
 // materials it used out of stock into production costs at their cost and brings what it made into
 // stock at the cost the stock carries for it; a material used (or scrapped) leaves stock for production costs (or for
 // losses), and taking it back writes the mirror; a bank movement entered by hand moves the bank
-// against the account that holds what is not yet matched. The seed's postings are booked the same
+// against the account that holds what is not yet matched. Stock counted or adjusted by hand
+// moves the goods against the count's surplus or shortage (opening stock against capital), and a
+// part used on a service job goes to service costs. The seed's postings are booked the same
 // way when the company is loaded, with the stock they moved, so its books and its stock hold every
 // posting it shows.
 
@@ -19,7 +21,9 @@
 namespace korvane::devserver {
 
 // "work-orders/<id>/post-production", "material-usages" and its "reverse",
-// "banking/transactions/manual": the change with its entry; none for every other request.
+// "banking/transactions/manual", "stock/movements", a handheld count's completion and the reversal
+// of its posting, a field-service part used and reversed: the change with its entry; none for
+// every other request.
 std::optional<Reply> workJournalReply(ResourceStore &store, const QString &method, const QStringList &path,
                                       const QUrlQuery &query, const Json &body);
 

@@ -59,6 +59,9 @@ QString accountingSourceText(const Json &value)
         {"PRODUCTION", "Üretim"},
         {"MATERIAL_USAGE", "Fire & Sarf"},
         {"BANK_TRANSACTION", "Banka Hareketi"},
+        {"STOCK_MOVEMENT", "Stok Hareketi"},
+        {"STOCK_COUNT", "Stok Sayımı"},
+        {"FIELD_SERVICE", "Saha Servis"},
     });
     const QString raw = toQString(jsonText(value));
     if (raw.isEmpty())

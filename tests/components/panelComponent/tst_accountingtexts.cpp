@@ -84,6 +84,9 @@ void TestAccountingTexts::sourceText_data()
     QTest::newRow("production") << R"("PRODUCTION")" << "Üretim";
     QTest::newRow("material usage") << R"("MATERIAL_USAGE")" << "Fire & Sarf";
     QTest::newRow("manual bank movement") << R"("BANK_TRANSACTION")" << "Banka Hareketi";
+    QTest::newRow("stock movement by hand") << R"("STOCK_MOVEMENT")" << "Stok Hareketi";
+    QTest::newRow("handheld count") << R"("STOCK_COUNT")" << "Stok Sayımı";
+    QTest::newRow("field-service part") << R"("FIELD_SERVICE")" << "Saha Servis";
     QTest::newRow("unknown keeps its case and blanks") << R"(" Bank_Import ")" << " Bank_Import ";
     QTest::newRow("missing") << "null" << "-";
     QTest::newRow("empty") << R"("")" << "-";

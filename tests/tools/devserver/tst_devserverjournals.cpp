@@ -158,6 +158,49 @@ Json cheque(const char *account, const char *type, const char *direction, const 
                 {"amount", 5000},         {"currencyCode", "TRY"}, {"currencyRate", 1}};
 }
 
+// What `quantity` of a product costs, as the costing screen shows it now.
+double costOfGoods(DevFixture &fx, const char *code, double quantity)
+{
+    const QString productId = idWhere(fx, "products", "productCode", code);
+    const Json analysis = fx.get(fx.company(QStringLiteral("/accounting/costing/products/") + productId)).data();
+    return std::round(num(member(analysis, "unitCost")) * quantity * 100.0) / 100.0;
+}
+
+// What the books hold on 153 and what the valuation says the goods in stock are worth, in kuruş.
+std::pair<double, double> goodsAndValuation(DevFixture &fx)
+{
+    const Json trial = fx.get(fx.company(QStringLiteral("/accounting/reports/trial-balance"))).data();
+    double goods = 0;
+    for (const Json &item : member(trial, "items"))
+        if (textOf(member(item, "code")) == u"153")
+            goods = num(member(item, "balance"));
+    const Json valuation = fx.get(fx.company(QStringLiteral("/accounting/costing/inventory-valuation"))).data();
+    return {cents(goods), cents(num(member(valuation, "totalInventoryValue")))};
+}
+
+// A count session of D01 that finds `difference` more (or less) of URN-032 than it holds; the
+// count posting it completes with.
+QString countOff(DevFixture &fx, double difference)
+{
+    const QString warehouse = idWhere(fx, "warehouses", "code", "D01");
+    const QString product = idWhere(fx, "products", "productCode", "URN-032");
+    QString barcode;
+    for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("products")))
+        if (textOf(member(row, "id")) == product)
+            barcode = textOf(member(row, "barcode"));
+    const ApiResult opened = fx.post(fx.company(QStringLiteral("/handheld/sessions")),
+                                     Json{{"warehouseId", warehouse.toStdString()}, {"operationType", "COUNT"},
+                                          {"code", "SAY-77"}, {"metadata", Json::object()}});
+    const QString session = fx.company(QStringLiteral("/handheld/sessions/")) + textOf(member(opened.data(), "id"));
+    const double counted = devstock::quantityIn(fx, warehouse, product) + difference;
+    fx.post(session + QStringLiteral("/scans"),
+            Json{{"barcode", barcode.toStdString()}, {"quantity", counted}, {"metadata", Json::object()}});
+    const ApiResult done = fx.post(session + QStringLiteral("/complete"),
+                                   Json{{"note", nullptr}, {"postingKey", "5d1c0e7a-8f0b-4c33-9a77-2f6e1b7c4d90"}});
+    const Json postings = member(done.data(), "postings");
+    return postings.empty() ? QString() : session + QStringLiteral("/postings/") + textOf(member(postings.at(0), "id"));
+}
+
 } // namespace
 
 class TestDevServerJournals : public QObject
@@ -174,6 +217,8 @@ private Q_SLOTS:
     void chequeCollectedComesIntoTheBank();
     void postedInvoiceIsNotPostedTwice();
     void productionPostingBooksItsCosts();
+    void stockPostingWritesItsEntry_data();
+    void stockPostingWritesItsEntry();
     void seededInvoiceTakenBackReturnsItsStock();
     void seededPostingsAreInTheBooks_data();
     void seededPostingsAreInTheBooks();
@@ -469,13 +514,8 @@ void TestDevServerJournals::productionPostingBooksItsCosts()
 {
     DevFixture fx;
     QVERIFY(fx.signIn());
-    const auto costOf = [&](const char *code, double quantity) {
-        const QString productId = idWhere(fx, "products", "productCode", code);
-        const Json analysis = fx.get(fx.company(QStringLiteral("/accounting/costing/products/") + productId)).data();
-        return std::round(num(member(analysis, "unitCost")) * quantity * 100.0) / 100.0;
-    };
-    const double used = costOf("URN-014", 3);
-    const double made = costOf("URN-035", 4);
+    const double used = costOfGoods(fx, "URN-014", 3);
+    const double made = costOfGoods(fx, "URN-035", 4);
     QVERIFY(used > 0 && made > 0);
 
     const Made order = make(fx, QStringLiteral("/work-orders"), kWorkOrder);
@@ -494,13 +534,117 @@ void TestDevServerJournals::productionPostingBooksItsCosts()
     QCOMPARE(linesOf(entries.front()), (QStringList{QStringLiteral("710 D ") + u, QStringLiteral("153 C ") + u,
                                                     QStringLiteral("153 D ") + m, QStringLiteral("711 C ") + m}));
 
-    const Json trial = fx.get(fx.company(QStringLiteral("/accounting/reports/trial-balance"))).data();
-    double goods = 0;
-    for (const Json &item : member(trial, "items"))
-        if (textOf(member(item, "code")) == u"153")
-            goods = num(member(item, "balance"));
-    const Json valuation = fx.get(fx.company(QStringLiteral("/accounting/costing/inventory-valuation"))).data();
-    QCOMPARE(cents(goods), cents(num(member(valuation, "totalInventoryValue"))));
+    const auto [goods, valued] = goodsAndValuation(fx);
+    QCOMPARE(goods, valued);
+}
+
+void TestDevServerJournals::stockPostingWritesItsEntry_data()
+{
+    QTest::addColumn<QString>("kind"); // movement, count, part or endorse
+    QTest::addColumn<Json>("body");
+    QTest::addColumn<double>("quantity"); // of URN-032 in D01, as the posting moves it
+    QTest::addColumn<QString>("sourceType");
+    QTest::addColumn<QStringList>("lines"); // "%1": the cost of what moved; none: the posting books nothing
+    QTest::addColumn<bool>("takenBack");
+
+    const auto moved = [](const char *type, double delta) {
+        return Json{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantityDelta", delta},
+                    {"movementType", type}, {"note", "Sayım farkı"}};
+    };
+    const QStringList shortage{"197 D %1", "153 C %1"};
+    const QStringList surplus{"153 D %1", "397 C %1"};
+    QTest::newRow("adjustment, goods short") << "movement" << moved("ADJUSTMENT", -3) << -3.0 << "STOCK_MOVEMENT"
+                                             << shortage << false;
+    QTest::newRow("adjustment, goods over") << "movement" << moved("ADJUSTMENT", 2) << 2.0 << "STOCK_MOVEMENT"
+                                            << surplus << false;
+    QTest::newRow("opening stock") << "movement" << moved("OPENING", 5) << 5.0 << "STOCK_MOVEMENT"
+                                   << QStringList{"153 D %1", "500 C %1"} << false;
+    // Its cost comes into the books with the purchase document.
+    QTest::newRow("purchase by hand, left to its document") << "movement" << moved("PURCHASE", 5) << 5.0 << ""
+                                                            << QStringList{} << false;
+    QTest::newRow("count finds less") << "count" << Json() << -3.0 << "STOCK_COUNT" << shortage << false;
+    QTest::newRow("count finds more") << "count" << Json() << 4.0 << "STOCK_COUNT" << surplus << false;
+    QTest::newRow("count posting taken back") << "count" << Json() << -3.0 << "STOCK_COUNT" << shortage << true;
+    QTest::newRow("service part used") << "part" << Json() << -2.0 << "FIELD_SERVICE"
+                                       << QStringList{"740 D %1", "153 C %1"} << false;
+    QTest::newRow("service part taken back") << "part" << Json() << -2.0 << "FIELD_SERVICE"
+                                             << QStringList{"740 D %1", "153 C %1"} << true;
+    QTest::newRow("cheque endorsed to a supplier") << "endorse" << Json() << 0.0 << "CHEQUE_BILL"
+                                                   << QStringList{"320 D 5000.00", "101 C 5000.00"} << false;
+}
+
+// Stock that moves without a sale or a purchase moves the books' goods by what it costs, so 153
+// stays what the valuation says; an endorsed cheque pays the supplier out of the portfolio.
+void TestDevServerJournals::stockPostingWritesItsEntry()
+{
+    QFETCH(QString, kind);
+    QFETCH(Json, body);
+    QFETCH(double, quantity);
+    QFETCH(QString, sourceType);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, takenBack);
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const double cost = costOfGoods(fx, "URN-032", std::abs(quantity));
+    QVERIFY(cost > 0 || quantity == 0);
+    const std::size_t journals = fx.server.records(fx.companyId, QStringLiteral("accounting/journals")).size();
+
+    QString sourceId;
+    QString backPath;
+    if (kind == u"movement") {
+        resolveCodes(fx, body);
+        const ApiResult answer = fx.post(fx.company(QStringLiteral("/stock/movements")), body);
+        QVERIFY2(answer.success(), answer.message().c_str());
+        sourceId = textOf(member(answer.data(), "id"));
+    } else if (kind == u"count") {
+        backPath = countOff(fx, quantity);
+        QVERIFY(!backPath.isEmpty());
+        sourceId = backPath.section(u'/', -1);
+        backPath += QStringLiteral("/reverse");
+    } else if (kind == u"part") {
+        const Made job = make(fx, QStringLiteral("/field-service/jobs"), Json{{"code", "SRV-2025-0077"}, {"title", "Bakım"}});
+        Json part{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantity", -quantity}};
+        resolveCodes(fx, part);
+        const ApiResult used = act(fx, job, QStringLiteral("parts"), part);
+        QVERIFY2(used.success(), used.message().c_str());
+        sourceId = textOf(member(used.data(), "id"));
+        backPath = job.path + QStringLiteral("/parts/") + sourceId + QStringLiteral("/reverse");
+    } else {
+        const Made made = make(fx, QStringLiteral("/cheque-bills"), cheque("$120.01.003", "CHEQUE", "RECEIVED", "2025-01-28"));
+        // The supplier it pays owes the company that much less.
+        const QString supplier = idWhere(fx, "accounts", "accountCode", "320.01.004");
+        const double owed = balanceOf(fx, supplier);
+        QVERIFY(act(fx, made, QStringLiteral("status"),
+                    Json{{"status", "ENDORSED"}, {"note", "Ergün Plastik"}, {"endorsedAccountId", supplier.toStdString()}})
+                    .success());
+        QCOMPARE(cents(balanceOf(fx, supplier)), cents(owed + 5000.0));
+        sourceId = made.id;
+    }
+
+    std::vector<Json> entries = entriesOf(fx, sourceId);
+    if (lines.isEmpty()) {
+        QVERIFY(entries.empty());
+        QCOMPARE(fx.server.records(fx.companyId, QStringLiteral("accounting/journals")).size(), journals);
+        return;
+    }
+    QVERIFY(!entries.empty());
+    const Json &entry = entries.back();
+    QCOMPARE(textOf(member(entry, "sourceType")), sourceType);
+    QCOMPARE(textOf(member(entry, "entryDate")), today());
+    QStringList expected = lines;
+    for (QString &line : expected)
+        line = line.contains(QStringLiteral("%1")) ? line.arg(cost, 0, 'f', 2) : line;
+    QCOMPARE(linesOf(entry), expected);
+    if (takenBack) {
+        const ApiResult back = fx.post(backPath, Json{{"reason", "Hatalı kayıt"}});
+        QVERIFY2(back.success(), back.message().c_str());
+        entries = entriesOf(fx, sourceId);
+        QCOMPARE(int(entries.size()), 2);
+        for (const auto &[code, left] : netByCode(entries))
+            QVERIFY2(left == 0.0, qPrintable(code));
+    }
+    const auto [goods, valued] = goodsAndValuation(fx);
+    QCOMPARE(goods, valued);
 }
 
 // The demo's invoices left several warehouses: taken back, each line's goods return to the one
@@ -567,7 +711,13 @@ void TestDevServerJournals::seededPostingsAreInTheBooks()
         ++checked;
         const QString id = textOf(member(record, "id"));
         const std::vector<Json> entries = entriesOf(fx, id);
-        QVERIFY2(entries.size() == 1, qPrintable(id));
+        // An endorsed cheque has left the portfolio for the supplier it paid, by an entry of its own.
+        const bool endorsed = textOf(status) == u"ENDORSED";
+        QVERIFY2(entries.size() == (endorsed ? 2u : 1u), qPrintable(id));
+        if (endorsed) {
+            QCOMPARE(netByCode(entries)[QStringLiteral("101")], 0.0);
+            QVERIFY(netByCode(entries)[QStringLiteral("320")] > 0);
+        }
         const Json &entry = entries.front();
         QCOMPARE(textOf(member(entry, "sourceType")), sourceType);
         QVERIFY2(textOf(member(entry, "entryDate")).startsWith(QStringLiteral("2025-01-")), qPrintable(id));
