@@ -295,6 +295,63 @@ std::optional<Reply> fieldServicePart(ResourceStore &store, const QStringList &p
                        effect);
 }
 
+// Materials sent to a subcontractor leave the warehouses for production costs (710) at their cost;
+// what comes back enters stock at the cost the receipt gives it (the cost stock carries when it
+// gives none) against the costs' reflection (711). The receipt names no fee: the subcontractor's
+// bill for its work is booked with its purchase document. A posting sent again with its key books
+// nothing more.
+std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
+                                        const Json &body)
+{
+    const auto effect = [&] { return effectsReply(store, QStringLiteral("POST"), path, query, body); };
+    const Json *found = store.findRecord(QStringLiteral("subcontracts"), path.at(1));
+    if (!found || !body.is_object())
+        return effect();
+    const Json record = *found;
+    const bool send = path.at(2) == u"send-materials";
+    const Json &lines = send ? jsonMember(record, "materials") : jsonMember(body, "items");
+    if (send && text(jsonMember(jsonMember(record, "materialPosting"), "status")).toUpper() == u"POSTED")
+        return effect();
+    for (const Json &receipt : jsonMember(record, "receipts"))
+        if (!send && text(jsonMember(receipt, "receiptKey")) == text(jsonMember(body, "receiptKey")))
+            return effect();
+    Books books = booksOf(store);
+    Cents value = 0;
+    for (const Json &line : lines) {
+        QString productId = text(jsonMember(line, "productId"));
+        productId = productId.isEmpty() ? text(jsonMember(line, "product_id")) : productId;
+        const auto product = store.record(kProducts, productId);
+        const QString type = product ? text(jsonMember(*product, "productType")).toUpper() : QString();
+        if (!product || (!type.isEmpty() && type != u"STOCK"))
+            continue;
+        double quantity = number(jsonMember(line, send ? "quantitySent" : "quantity"));
+        if (send && jsonMember(line, "quantitySent").is_null())
+            quantity = number(jsonMember(line, "quantity"));
+        Json movement{{"productId", productId.toStdString()}, {"quantityDelta", quantityOf(send ? -quantity : quantity)},
+                      {"movementDate", today().toStdString()}};
+        if (!send && numberIfAny(jsonMember(line, "unitCost")))
+            movement["unitCost"] = number(jsonMember(line, "unitCost"));
+        value += stockValueChange(books, productId, movement);
+        books.movements.push_back(std::move(movement));
+    }
+    std::optional<Json> entry;
+    if (value != 0) {
+        const std::string what = (QStringLiteral("%1 %2").arg(text(jsonMember(record, "code")),
+                                                             send ? QStringLiteral("fasona gönderilen malzeme")
+                                                                  : QStringLiteral("fason ürün kabulü")))
+                                     .trimmed()
+                                     .toStdString();
+        const Json warehouse{{"warehouseId", nestedOrFlatId(record, send ? "sourceWarehouse" : "targetWarehouse",
+                                                            send ? "sourceWarehouseId" : "targetWarehouseId")
+                                                 .toStdString()}};
+        Json entryLines = Json::array();
+        entryLines.push_back(journalLine(send ? "710" : "153", what, send ? -value : value, 0));
+        entryLines.push_back(journalLine(send ? "153" : "711", what, 0, send ? -value : value));
+        entry = journalEntry("SUBCONTRACT", QString(), what, branchOf(store, warehouse), std::move(entryLines));
+    }
+    return withJournal(store, std::move(entry), effect, path.at(1));
+}
+
 QString firstDayOf(const Json &record, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys)
@@ -359,6 +416,8 @@ std::optional<Reply> workJournalReply(ResourceStore &store, const QString &metho
         return materialUsage(store, path, query, body);
     if (path.join(u'/') == u"banking/transactions/manual")
         return manualBankTransaction(store, body);
+    if (path.size() == 3 && path.at(0) == u"subcontracts" && (path.at(2) == u"send-materials" || path.at(2) == u"receive"))
+        return subcontractPosting(store, path, query, body);
     if (path.join(u'/') == u"stock/movements")
         return manualStockMovement(store, path, query, body);
     if (path.size() >= 4 && path.at(0) == u"handheld" && path.at(1) == u"sessions")

@@ -6,7 +6,8 @@
 // losses), and taking it back writes the mirror; a bank movement entered by hand moves the bank
 // against the account that holds what is not yet matched. Stock counted or adjusted by hand
 // moves the goods against the count's surplus or shortage (opening stock against capital), and a
-// part used on a service job goes to service costs. The seed's postings are booked the same
+// part used on a service job goes to service costs; materials sent to a subcontractor go to
+// production costs and what comes back enters stock against their reflection. The seed's postings are booked the same
 // way when the company is loaded, with the stock they moved, so its books and its stock hold every
 // posting it shows.
 
@@ -22,8 +23,8 @@ namespace korvane::devserver {
 
 // "work-orders/<id>/post-production", "material-usages" and its "reverse",
 // "banking/transactions/manual", "stock/movements", a handheld count's completion and the reversal
-// of its posting, a field-service part used and reversed: the change with its entry; none for
-// every other request.
+// of its posting, a field-service part used and reversed, a subcontract's materials sent and its
+// output received: the change with its entry; none for every other request.
 std::optional<Reply> workJournalReply(ResourceStore &store, const QString &method, const QStringList &path,
                                       const QUrlQuery &query, const Json &body);
 

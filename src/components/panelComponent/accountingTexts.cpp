@@ -62,6 +62,7 @@ QString accountingSourceText(const Json &value)
         {"STOCK_MOVEMENT", "Stok Hareketi"},
         {"STOCK_COUNT", "Stok Sayımı"},
         {"FIELD_SERVICE", "Saha Servis"},
+        {"SUBCONTRACT", "Fason"},
     });
     const QString raw = toQString(jsonText(value));
     if (raw.isEmpty())

@@ -87,6 +87,7 @@ void TestAccountingTexts::sourceText_data()
     QTest::newRow("stock movement by hand") << R"("STOCK_MOVEMENT")" << "Stok Hareketi";
     QTest::newRow("handheld count") << R"("STOCK_COUNT")" << "Stok Sayımı";
     QTest::newRow("field-service part") << R"("FIELD_SERVICE")" << "Saha Servis";
+    QTest::newRow("subcontracting") << R"("SUBCONTRACT")" << "Fason";
     QTest::newRow("unknown keeps its case and blanks") << R"(" Bank_Import ")" << " Bank_Import ";
     QTest::newRow("missing") << "null" << "-";
     QTest::newRow("empty") << R"("")" << "-";

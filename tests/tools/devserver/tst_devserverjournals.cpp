@@ -219,6 +219,7 @@ private Q_SLOTS:
     void productionPostingBooksItsCosts();
     void stockPostingWritesItsEntry_data();
     void stockPostingWritesItsEntry();
+    void subcontractPostingsBookTheirGoods();
     void seededInvoiceTakenBackReturnsItsStock();
     void seededPostingsAreInTheBooks_data();
     void seededPostingsAreInTheBooks();
@@ -649,6 +650,45 @@ void TestDevServerJournals::stockPostingWritesItsEntry()
 
 // The demo's invoices left several warehouses: taken back, each line's goods return to the one
 // they left, as the mirror entry puts their cost back into stock.
+// Materials sent to the subcontractor leave stock for production costs; what comes back enters
+// stock against their reflection; the same posting sent again books nothing more.
+void TestDevServerJournals::subcontractPostingsBookTheirGoods()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const double sent = costOfGoods(fx, "URN-001", 10);
+    QVERIFY(sent > 0);
+    const Json order{{"supplierAccountId", "$320.01.001"}, {"sourceWarehouseId", "$D02"}, {"targetWarehouseId", "$D01"},
+                     {"code", "FSN-077"}, {"title", "Boya fasonu"}, {"currencyCode", "TRY"},
+                     {"materials", Json::array({Json{{"productId", "$URN-001"}, {"quantitySent", 10}}})},
+                     {"outputs", Json::array({Json{{"productId", "$URN-005"}, {"quantityExpected", 10}}})}};
+    const Made made = make(fx, QStringLiteral("/subcontracts"), order);
+    const Json send{{"confirmStockPosting", true}, {"postingKey", "0e5b8f0a-77a1-4b7e-9c2d-5f3e1a2b3c4d"}};
+    for (int attempt = 0; attempt < 2; ++attempt)
+        QVERIFY(act(fx, made, QStringLiteral("send-materials"), send).success());
+    std::vector<Json> entries = entriesOf(fx, made.id);
+    QCOMPARE(int(entries.size()), 1);
+    const QString s = QString::number(sent, 'f', 2);
+    QCOMPARE(linesOf(entries.at(0)), (QStringList{QStringLiteral("710 D ") + s, QStringLiteral("153 C ") + s}));
+    auto [goods, valued] = goodsAndValuation(fx);
+    QCOMPARE(goods, valued);
+
+    // 10 back at 42,50 each: what stock's value grows by, at the new average.
+    const double before = valued;
+    Json receive{{"confirmStockPosting", true}, {"receiptKey", "6a0c2d9e-1b3f-4e8a-8c7d-9e0f1a2b3c4d"},
+                 {"items", Json::array({Json{{"productId", "$URN-005"}, {"quantity", 10}, {"unitCost", 42.5}}})}};
+    resolveCodes(fx, receive);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        QVERIFY(act(fx, made, QStringLiteral("receive"), receive).success());
+    entries = entriesOf(fx, made.id);
+    QCOMPARE(int(entries.size()), 2);
+    std::tie(goods, valued) = goodsAndValuation(fx);
+    QCOMPARE(goods, valued);
+    const QString r = QString::number((valued - before) / 100.0, 'f', 2);
+    QVERIFY(valued > before);
+    QCOMPARE(linesOf(entries.at(1)), (QStringList{QStringLiteral("153 D ") + r, QStringLiteral("711 C ") + r}));
+}
+
 void TestDevServerJournals::seededInvoiceTakenBackReturnsItsStock()
 {
     DevFixture fx;
