@@ -297,9 +297,9 @@ std::optional<Reply> fieldServicePart(ResourceStore &store, const QStringList &p
 
 // Materials sent to a subcontractor leave the warehouses for production costs (710) at their cost;
 // what comes back enters stock at the cost the receipt gives it (the cost stock carries when it
-// gives none) against the costs' reflection (711). The receipt names no fee: the subcontractor's
-// bill for its work is booked with its purchase document. A posting sent again with its key books
-// nothing more.
+// gives none) against the costs' reflection (711). The first receipt books the subcontractor's fee
+// for its work, the operation's service amount, to overheads (730) with its VAT (191) against the
+// supplier (320). A posting sent again with its key books nothing more.
 std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
                                         const Json &body)
 {
@@ -334,8 +334,11 @@ std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList 
         value += stockValueChange(books, productId, movement);
         books.movements.push_back(std::move(movement));
     }
+    // The fee, once, with the first output that comes back.
+    const Cents fee = send || !jsonMember(record, "receipts").empty() ? 0 : cents(jsonMember(record, "serviceAmount"));
+    const Cents feeVat = std::llround(double(fee) * number(jsonMember(record, "vatRate")) / 100.0);
     std::optional<Json> entry;
-    if (value != 0) {
+    if (value != 0 || fee > 0) {
         const std::string what = (QStringLiteral("%1 %2").arg(text(jsonMember(record, "code")),
                                                              send ? QStringLiteral("fasona gönderilen malzeme")
                                                                   : QStringLiteral("fason ürün kabulü")))
@@ -345,11 +348,28 @@ std::optional<Reply> subcontractPosting(ResourceStore &store, const QStringList 
                                                             send ? "sourceWarehouseId" : "targetWarehouseId")
                                                  .toStdString()}};
         Json entryLines = Json::array();
-        entryLines.push_back(journalLine(send ? "710" : "153", what, send ? -value : value, 0));
-        entryLines.push_back(journalLine(send ? "153" : "711", what, 0, send ? -value : value));
+        if (value != 0) {
+            entryLines.push_back(journalLine(send ? "710" : "153", what, send ? -value : value, 0));
+            entryLines.push_back(journalLine(send ? "153" : "711", what, 0, send ? -value : value));
+        }
+        const std::string supplier = text(jsonMember(jsonMember(record, "supplier"), "name")).toStdString();
+        if (fee > 0) {
+            entryLines.push_back(journalLine("730", supplier, fee, 0));
+            if (feeVat > 0)
+                entryLines.push_back(journalLine("191", supplier, feeVat, 0));
+            entryLines.push_back(journalLine("320", supplier, 0, fee + feeVat));
+        }
         entry = journalEntry("SUBCONTRACT", QString(), what, branchOf(store, warehouse), std::move(entryLines));
     }
-    return withJournal(store, std::move(entry), effect, path.at(1));
+    std::optional<Reply> reply = withJournal(store, std::move(entry), effect, path.at(1));
+    // What the company owes the subcontractor for its work, as the books' 320 says.
+    if (fee > 0 && reply && reply->ok() && reply->data.is_object() && reply->data.contains("journalId")) {
+        Json movement{{"sourceType", "SUBCONTRACT"}, {"sourceId", path.at(1).toStdString()},
+                      {"documentNo", jsonMember(record, "code")}, {"movementDate", today().toStdString()}};
+        moveAccountOf(store, nestedOrFlatId(record, "supplier", "supplierAccountId"), "PURCHASE", -(fee + feeVat),
+                      std::move(movement));
+    }
+    return reply;
 }
 
 QString firstDayOf(const Json &record, std::initializer_list<const char *> keys)

@@ -163,7 +163,8 @@ void TestDevServerStockJournals::stockPostingWritesItsEntry()
 }
 
 // Materials sent to the subcontractor leave stock for production costs; what comes back enters
-// stock against their reflection; the same posting sent again books nothing more.
+// stock against their reflection, with the subcontractor's fee; the same posting sent again
+// books nothing more.
 void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
 {
     DevFixture fx;
@@ -172,6 +173,7 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     QVERIFY(sent > 0);
     const Json order{{"supplierAccountId", "$320.01.001"}, {"sourceWarehouseId", "$D02"}, {"targetWarehouseId", "$D01"},
                      {"code", "FSN-077"}, {"title", "Boya fasonu"}, {"currencyCode", "TRY"},
+                     {"serviceAmount", 1500}, {"vatRate", 20},
                      {"materials", Json::array({Json{{"productId", "$URN-001"}, {"quantitySent", 10}}})},
                      {"outputs", Json::array({Json{{"productId", "$URN-005"}, {"quantityExpected", 10}}})}};
     const Made made = make(fx, QStringLiteral("/subcontracts"), order);
@@ -185,8 +187,11 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     auto [goods, valued] = goodsAndValuation(fx);
     QCOMPARE(goods, valued);
 
-    // 10 back at 42,50 each: what stock's value grows by, at the new average.
+    // 10 back at 42,50 each: what stock's value grows by, at the new average; and the
+    // subcontractor's fee of 1.500,00 with 300,00 VAT, which the company now owes it.
     const double before = valued;
+    const QString supplier = idWhere(fx, "accounts", "accountCode", "320.01.001");
+    const double owed = balanceOf(fx, supplier);
     Json receive{{"confirmStockPosting", true}, {"receiptKey", "6a0c2d9e-1b3f-4e8a-8c7d-9e0f1a2b3c4d"},
                  {"items", Json::array({Json{{"productId", "$URN-005"}, {"quantity", 10}, {"unitCost", 42.5}}})}};
     resolveCodes(fx, receive);
@@ -198,7 +203,9 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     QCOMPARE(goods, valued);
     const QString r = QString::number((valued - before) / 100.0, 'f', 2);
     QVERIFY(valued > before);
-    QCOMPARE(linesOf(entries.at(1)), (QStringList{QStringLiteral("153 D ") + r, QStringLiteral("711 C ") + r}));
+    QCOMPARE(linesOf(entries.at(1)), (QStringList{QStringLiteral("153 D ") + r, QStringLiteral("711 C ") + r,
+                                                   "730 D 1500.00", "191 D 300.00", "320 C 1800.00"}));
+    QCOMPARE(cents(balanceOf(fx, supplier)), cents(owed - 1800.0));
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestDevServerStockJournals)
