@@ -7,9 +7,9 @@
 // against the account that holds what is not yet matched. Stock counted or adjusted by hand
 // moves the goods against the count's surplus or shortage (opening stock against capital), and a
 // part used on a service job goes to service costs; materials sent to a subcontractor go to
-// production costs and what comes back enters stock against their reflection. The seed's postings are booked the same
-// way when the company is loaded, with the stock they moved, so its books and its stock hold every
-// posting it shows.
+// production costs and what comes back enters stock against their reflection, the first time with
+// the subcontractor's fee. The seed's postings are booked the same way when the company is loaded,
+// with the stock they moved, so its books and its stock hold every posting it shows.
 
 #include "devReply.h"
 #include "devStore.h"
