@@ -268,8 +268,26 @@ std::optional<Reply> handheldCount(ResourceStore &store, const QStringList &path
     return reply;
 }
 
-// A part used on a service job is the job's cost: service production costs (740) against stock;
-// reversed, its entry is taken back.
+// A part used on a service job is the job's cost: service production costs (740) against stock
+// at the cost it carries.
+std::optional<Json> partEntry(const ResourceStore &store, const Json &job, const Json &part, const QString &day)
+{
+    const Cents cost =
+        costOf(booksOf(store), text(jsonMember(part, "productId")), number(jsonMember(part, "quantity")), Json::object());
+    if (cost <= 0)
+        return std::nullopt;
+    const auto product = store.record(kProducts, text(jsonMember(part, "productId")));
+    const std::string what = (QStringLiteral("Servis parçası ") + text(jsonMember(job, "code")) + u' '
+                              + (product ? text(jsonMember(*product, "productName")) : QString()))
+                                 .simplified()
+                                 .toStdString();
+    Json lines = Json::array();
+    lines.push_back(journalLine("740", what, cost, 0));
+    lines.push_back(journalLine("153", what, 0, cost));
+    return journalEntry("FIELD_SERVICE", day, what, branchOf(store, part), std::move(lines));
+}
+
+// Reversed, a part's entry is taken back.
 std::optional<Reply> fieldServicePart(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
                                       const Json &body)
 {
@@ -278,20 +296,7 @@ std::optional<Reply> fieldServicePart(ResourceStore &store, const QStringList &p
         return withJournal(store, mirrorOf(openEntryOf(booksOf(store), path.at(4))), effect, path.at(4));
     if (path.size() != 4 || !body.is_object())
         return std::nullopt;
-    const Cents cost = costOf(booksOf(store), text(jsonMember(body, "productId")), number(jsonMember(body, "quantity")),
-                              Json::object());
-    if (cost <= 0)
-        return effect();
-    const auto product = store.record(kProducts, text(jsonMember(body, "productId")));
-    const QString job = text(jsonMember(*store.findRecord(QStringLiteral("field-service/jobs"), path.at(2)), "code"));
-    const std::string what = (QStringLiteral("Servis parçası ") + job + u' '
-                              + (product ? text(jsonMember(*product, "productName")) : QString()))
-                                 .simplified()
-                                 .toStdString();
-    Json lines = Json::array();
-    lines.push_back(journalLine("740", what, cost, 0));
-    lines.push_back(journalLine("153", what, 0, cost));
-    return withJournal(store, journalEntry("FIELD_SERVICE", QString(), what, branchOf(store, body), std::move(lines)),
+    return withJournal(store, partEntry(store, *store.findRecord(QStringLiteral("field-service/jobs"), path.at(2)), body, QString()),
                        effect);
 }
 
@@ -423,6 +428,23 @@ void bookStandingProduction(ResourceStore &store, const Json &order)
         keepEntry(store, *entry, id);
 }
 
+// The parts a loaded job shows as used left their warehouse on the job's day, for its costs.
+void bookStandingParts(ResourceStore &store, const Json &job)
+{
+    const QString day = firstDayOf(job, {"completedAt", "scheduledStart", "createdAt"});
+    for (const Json &part : jsonMember(job, "parts")) {
+        const QString id = text(jsonMember(part, "id"));
+        const QString status = text(jsonMember(part, "status")).toUpper();
+        if ((status != u"POSTED" && status != u"USED") || openEntryOf(booksOf(store), id))
+            continue;
+        const std::optional<Json> entry = partEntry(store, job, part, day);
+        moveOnDay(store, text(jsonMember(part, "warehouseId")), text(jsonMember(part, "productId")),
+                  -number(jsonMember(part, "quantity")), "FIELD_SERVICE_PART", text(jsonMember(job, "id")), day);
+        if (entry)
+            keepEntry(store, *entry, id);
+    }
+}
+
 } // namespace
 
 std::optional<Reply> workJournalReply(ResourceStore &store, const QString &method, const QStringList &path,
@@ -457,6 +479,8 @@ void bookStandingPostings(ResourceStore &store)
         bookStandingUsage(store, usage);
     for (const Json &order : store.records(kWorkOrders))
         bookStandingProduction(store, order);
+    for (const Json &job : store.records(QStringLiteral("field-service/jobs")))
+        bookStandingParts(store, job);
 }
 
 } // namespace korvane::devserver

@@ -358,10 +358,10 @@ void TestDevServerDemo::reportsAnswerForTheirPeriod_data()
 
     // January's sales: the six invoices, the retail Z report, the day's two POS sales and the
     // self-employment receipt, net of VAT; the POS sales' cash and card slips come in.
-    QTest::newRow("January 2025: the demo books") << "2025-01-01" << "2025-01-31" << 295803.9 << 174184.03 << false << 25;
+    QTest::newRow("January 2025: the demo books") << "2025-01-01" << "2025-01-31" << 295803.9 << 174184.03 << false << 27;
     QTest::newRow("a year before the books") << "2024-01-01" << "2024-06-30" << 0.0 << 0.0 << true << 0;
     QTest::newRow("the year after, no entries") << "2026-01-01" << "2026-12-15" << 0.0 << 0.0 << false << 0;
-    QTest::newRow("the second half of January") << "2025-01-16" << "2025-01-31" << 66120.0 << 82028.0 << false << 11;
+    QTest::newRow("the second half of January") << "2025-01-16" << "2025-01-31" << 66120.0 << 82028.0 << false << 13;
 }
 
 void TestDevServerDemo::reportsAnswerForTheirPeriod()

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void stockPostingWritesItsEntry_data();
     void stockPostingWritesItsEntry();
     void subcontractPostingsBookTheirGoods();
+    void seededServicePartsAreInTheBooks();
 };
 
 void TestDevServerStockJournals::stockPostingWritesItsEntry_data()
@@ -206,6 +207,34 @@ void TestDevServerStockJournals::subcontractPostingsBookTheirGoods()
     QCOMPARE(linesOf(entries.at(1)), (QStringList{QStringLiteral("153 D ") + r, QStringLiteral("711 C ") + r,
                                                    "730 D 1500.00", "191 D 300.00", "320 C 1800.00"}));
     QCOMPARE(cents(balanceOf(fx, supplier)), cents(owed - 1800.0));
+}
+
+// The parts the demo's service job used left their warehouse and went to the job's costs on its day.
+void TestDevServerStockJournals::seededServicePartsAreInTheBooks()
+{
+    DevFixture fx;
+    int checked = 0;
+    for (const Json &job : fx.server.records(fx.companyId, QStringLiteral("field-service/jobs"))) {
+        for (const Json &part : member(job, "parts")) {
+            ++checked;
+            const std::vector<Json> entries = entriesOf(fx, textOf(member(part, "id")));
+            QCOMPARE(int(entries.size()), 1);
+            QCOMPARE(textOf(member(entries.front(), "entryDate")), QStringLiteral("2025-01-17"));
+            const QStringList lines = linesOf(entries.front());
+            QCOMPARE(lines.size(), 2);
+            QVERIFY(lines.at(0).startsWith(QStringLiteral("740 D ")) && lines.at(1).startsWith(QStringLiteral("153 C ")));
+            double moved = 0;
+            for (const Json &movement : fx.server.records(fx.companyId, QStringLiteral("stock/movements")))
+                if (textOf(member(movement, "sourceId")) == textOf(member(job, "id"))
+                    && textOf(member(movement, "productId")) == textOf(member(part, "productId")))
+                    moved += num(member(movement, "quantityDelta"));
+            QCOMPARE(moved, -num(member(part, "quantity")));
+        }
+    }
+    QVERIFY(checked > 0);
+    QVERIFY(fx.signIn());
+    const auto [goods, valued] = goodsAndValuation(fx);
+    QCOMPARE(goods, valued);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestDevServerStockJournals)
