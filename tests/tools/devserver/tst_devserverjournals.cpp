@@ -309,6 +309,10 @@ void TestDevServerJournals::postingInClosedPeriodIsRefused_data()
     QTest::newRow("purchase document") << "/accounting/purchases" << purchase << "post" << "accounting/purchases";
     QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2024-12-20")
                                      << "" << "cheque-bills";
+    QTest::newRow("stock adjustment") << "/stock/movements"
+                                      << Json{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantityDelta", -3},
+                                              {"movementType", "ADJUSTMENT"}, {"movementDate", "2024-12-20"}}
+                                      << "" << "stock/movements";
 }
 
 void TestDevServerJournals::postingInClosedPeriodIsRefused()
