@@ -303,6 +303,19 @@ Reply markPosting(ResourceStore &store, Json &document, bool post, bool invoice,
     return Reply::success(document, post ? "Makbuz muhasebeleştirildi." : "Makbuzun muhasebe kaydı geri alındı.");
 }
 
+// An invoice posted without a warehouse of record (the demo's, whose lines left several) gives
+// back what each of its sale movements took, to the warehouse it was taken from.
+void returnSoldStock(ResourceStore &store, const QString &documentId)
+{
+    for (const Json &moved : store.records(kStockMovements)) {
+        if (text(jsonMember(moved, "sourceId")) != documentId || text(jsonMember(moved, "movementType")) != u"SALE"
+            || number(jsonMember(moved, "quantityDelta")) >= 0)
+            continue;
+        moveDocumentStock(store, text(jsonMember(moved, "warehouseId")), text(jsonMember(moved, "productId")),
+                          -number(jsonMember(moved, "quantityDelta")), "SALE", documentId);
+    }
+}
+
 // Posting an invoice or a purchase document, or taking the posting back, moves the account it
 // names: an invoice raises what the customer owes, a purchase what the company owes the supplier.
 std::optional<Reply> posting(ResourceStore &store, const QString &method, const QStringList &path,
@@ -358,6 +371,8 @@ std::optional<Reply> posting(ResourceStore &store, const QString &method, const 
         return reply;
     // A sale takes its stock lines out of the warehouse, a purchase brings them in.
     const double stockSign = (invoice == post) ? -1.0 : 1.0;
+    if (invoice && !receipt && !post && warehouseId.isEmpty())
+        returnSoldStock(store, documentId);
     for (const Json &line : receipt ? Json::array() : lines)
         moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")),
                           stockSign * number(jsonMember(line, "quantity")), invoice ? "SALE" : "PURCHASE", documentId);

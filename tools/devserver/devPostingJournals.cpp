@@ -142,6 +142,37 @@ std::optional<Json> invoiceEntry(const ResourceStore &store, const Books &books,
                    jsonMember(invoice, "branchId"), std::move(lines));
 }
 
+// A self-employment receipt the company issues: the fee to revenue and its VAT to pay, against
+// what the client owes less the income tax the client withholds, which the company has paid in
+// advance and sets off later.
+std::optional<Json> professionalReceiptEntry(const ResourceStore &store, const Books &books, const Json &receipt)
+{
+    const Figures figures = figuresOf(books, receipt, jsonMember(receipt, "lines"));
+    if (figures.gross() <= 0)
+        return std::nullopt;
+    Cents withheld = 0;
+    for (const Json &line : jsonMember(receipt, "lines"))
+        if (line.is_object())
+            withheld += std::llround(double(lineNet(line)) * number(jsonMember(line, "withholdingRate")) / 100.0);
+    const Json &totals = jsonMember(receipt, "totals");
+    if (const auto stated = numberIfAny(jsonMember(totals.is_object() ? totals : receipt, "withholdingAmount")))
+        withheld = std::llround(*stated * 100.0);
+    withheld = inLira(withheld, rateOf(receipt));
+    const QString accountId = text(jsonMember(receipt, "accountId"));
+    const auto account = store.record(QStringLiteral("accounts"), accountId);
+    Json lines = Json::array();
+    lines.push_back(journalLine(ledgerCodeOf(account.value_or(Json::object()), true),
+                                accountNameOf(store, receipt, accountId), figures.gross() - withheld, 0));
+    if (withheld > 0)
+        lines.push_back(journalLine("193", "Kesilen gelir vergisi stopajı", withheld, 0));
+    lines.push_back(journalLine("600", "Serbest meslek hizmeti", 0, figures.net()));
+    if (figures.vat > 0)
+        lines.push_back(journalLine("391", "Hesaplanan KDV", 0, figures.vat));
+    return journalEntry("PROFESSIONAL_RECEIPT", dayOf(receipt, "issueDate"),
+                        text(jsonMember(receipt, "documentNo")).toStdString() + " serbest meslek makbuzu",
+                        jsonMember(receipt, "branchId"), std::move(lines));
+}
+
 // Goods into stock, services to expenses, VAT to deduct, against what the supplier is owed.
 std::optional<Json> purchaseEntry(const ResourceStore &store, const Books &books, const Json &purchase)
 {
@@ -215,7 +246,8 @@ std::optional<Json> posSaleEntry(const ResourceStore &store, const Books &books,
                    std::move(lines));
 }
 
-// The entry of a source that no later entry has taken back; none when there is none.
+} // namespace
+
 std::optional<Json> openEntryOf(const Books &books, const QString &sourceId)
 {
     std::set<QString> reversed;
@@ -230,7 +262,6 @@ std::optional<Json> openEntryOf(const Books &books, const QString &sourceId)
     return open ? std::optional<Json>(*open) : std::nullopt;
 }
 
-// The mirror of an entry, made on the day it is taken back.
 std::optional<Json> mirrorOf(const std::optional<Json> &entry)
 {
     if (!entry)
@@ -249,6 +280,8 @@ std::optional<Json> mirrorOf(const std::optional<Json> &entry)
     mirror["reversalOf"] = jsonMember(*entry, "id");
     return mirror;
 }
+
+namespace {
 
 // Posting a document writes its entry, once; taking the posting back writes the mirror of it.
 std::optional<Reply> documentPosting(ResourceStore &store, const Json &document, bool post, std::optional<Json> entry,
@@ -293,6 +326,12 @@ std::optional<Json> chequeEntry(const ResourceStore &store, const Json &cheque, 
         description = what + (given ? " ödendi" : " tahsil edildi");
         lines.push_back(journalLine(given ? portfolio : "102", name, amount, 0));
         lines.push_back(journalLine(given ? "102" : portfolio, name, 0, amount));
+    } else if (to == u"ENDORSED" && !given
+               && (from == u"RECEIVED" || from == u"PORTFOLIO" || from == u"BANK_COLLECTION")) {
+        // Endorsed over to a supplier, it pays what the company owes and leaves the portfolio.
+        description = what + " ciro edildi";
+        lines.push_back(journalLine("320", name, amount, 0));
+        lines.push_back(journalLine(portfolio, name, 0, amount));
     } else {
         return std::nullopt;
     }
@@ -305,22 +344,37 @@ bool isTerminal(const QString &status)
            || status == u"CANCELLED";
 }
 
-// A cheque or note taken lowers what its account owes, one given raises it; `sign` -1 takes that
-// back.
-void moveChequeAccount(ResourceStore &store, const Json &cheque, int sign)
+// One current account's movement by a cheque or note, of its amount in lira times `sign`.
+void moveAccountByCheque(ResourceStore &store, const Json &cheque, const QString &accountId, const char *type, int sign,
+                         const QString &day)
 {
-    const bool given = text(jsonMember(cheque, "direction")).toUpper() == u"GIVEN";
     const Cents amount = inLira(cents(jsonMember(cheque, "amount")), rateOf(cheque));
-    if (amount <= 0)
+    if (amount <= 0 || accountId.isEmpty())
         return;
     Json movement = Json::object();
     movement["sourceType"] = "CHEQUE_BILL";
     movement["sourceId"] = jsonMember(cheque, "id");
     movement["documentNo"] = jsonMember(cheque, "serialNo");
-    movement["movementDate"] = (sign > 0 ? dayOf(cheque, "issueDate") : today()).toStdString();
+    movement["movementDate"] = day.toStdString();
     movement["note"] = jsonMember(cheque, "description");
+    moveAccountOf(store, accountId, type, amount * sign, movement);
+}
+
+// A cheque or note taken lowers what its account owes, one given raises it; `sign` -1 takes that
+// back.
+void moveChequeAccount(ResourceStore &store, const Json &cheque, int sign)
+{
+    const bool given = text(jsonMember(cheque, "direction")).toUpper() == u"GIVEN";
     const char *type = sign < 0 ? "REVERSAL" : given ? "PAYMENT" : "COLLECTION";
-    moveAccountOf(store, text(jsonMember(cheque, "accountId")), type, (given ? amount : -amount) * sign, movement);
+    moveAccountByCheque(store, cheque, text(jsonMember(cheque, "accountId")), type, given ? sign : -sign,
+                        sign > 0 ? dayOf(cheque, "issueDate") : today());
+}
+
+// The supplier a cheque is endorsed over to is paid by it, when the endorsement names it.
+void moveEndorsee(ResourceStore &store, const Json &cheque, const QString &accountId, const QString &day)
+{
+    if (store.record(QStringLiteral("accounts"), accountId))
+        moveAccountByCheque(store, cheque, accountId, "PAYMENT", 1, day);
 }
 
 std::optional<Reply> createCheque(ResourceStore &store, const QStringList &path, const QUrlQuery &query,
@@ -354,7 +408,10 @@ std::optional<Reply> chequeStatus(ResourceStore &store, const QStringList &path,
     }
     if (to == from || to.isEmpty())
         return change();
-    return withJournal(store, chequeEntry(store, before, from, to), change, path.at(1));
+    std::optional<Reply> reply = withJournal(store, chequeEntry(store, before, from, to), change, path.at(1));
+    if (to == u"ENDORSED" && reply && reply->ok() && reply->data.is_object() && reply->data.contains("journalId"))
+        moveEndorsee(store, before, text(jsonMember(body, "endorsedAccountId")), today());
+    return reply;
 }
 
 // A new sale document gets each line's figures and its totals from its lines, as a posting reads
@@ -389,10 +446,21 @@ Json withLineFigures(const ResourceStore &store, Json document)
     return document;
 }
 
-// A new invoice draft also gets its day and its account's names.
+// A new invoice draft also gets its day and its account's names; a self-employment receipt's
+// payable is what is left once the client has withheld its income tax on each line's net.
 Reply createInvoice(ResourceStore &store, const QStringList &path, const QUrlQuery &query, const Json &body)
 {
     Json draft = withLineFigures(store, body);
+    if (path.at(0) == u"professional-receipts") {
+        Cents withheld = 0;
+        for (const Json &line : draft["lines"])
+            if (line.is_object())
+                withheld += std::llround(double(cents(jsonMember(line, "lineNetAmount")))
+                                         * number(jsonMember(line, "withholdingRate")) / 100.0);
+        Json &totals = draft["totals"];
+        totals["withholdingAmount"] = money(withheld);
+        totals["payableAmount"] = money(cents(jsonMember(totals, "grandTotalAmount")) - withheld);
+    }
     if (dayOf(draft, "issueDate").isEmpty())
         draft["issueDate"] = today().toStdString();
     if (const auto account = store.record(QStringLiteral("accounts"), text(jsonMember(body, "accountId")))) {
@@ -405,6 +473,65 @@ Reply createInvoice(ResourceStore &store, const QStringList &path, const QUrlQue
 }
 
 } // namespace
+
+void keepEntry(ResourceStore &store, const Json &entry, const QString &sourceId)
+{
+    JournalCompletion journal = completeJournal(booksOf(store), entry, today());
+    if (journal.refusal)
+        return;
+    journal.entry["sourceId"] = sourceId.toStdString();
+    store.insert(kJournals, journal.entry);
+}
+
+void bookStandingRecord(ResourceStore &store, const QString &collection, const Json &record)
+{
+    const QString id = text(jsonMember(record, "id"));
+    if (openEntryOf(booksOf(store), id))
+        return;
+    const Books books = booksOf(store);
+    const QString status = text(jsonMember(record, "status")).toUpper();
+    if (collection == u"pos/sales" && status != u"VOIDED") {
+        QString day = dayOf(record, "saleDate");
+        day = day.isEmpty() ? dayOf(record, "createdAt") : day;
+        // The cost is read before the goods leave, as a sale made now reads it.
+        std::optional<Json> entry = posSaleEntry(store, books, record);
+        const QString warehouseId = text(jsonMember(record, "warehouseId"));
+        for (const Json &line : jsonMember(record, "lines"))
+            moveDocumentStock(store, warehouseId, text(jsonMember(line, "productId")), -number(jsonMember(line, "quantity")),
+                              "POS_SALE", id, Json{{"movementDate", day.toStdString()}});
+        if (entry) {
+            (*entry)["entryDate"] = day.toStdString();
+            keepEntry(store, *entry, id);
+        }
+    } else if (collection == kCheques && !isTerminal(status)) {
+        if (const std::optional<Json> entry = chequeEntry(store, record, QString(), QString())) {
+            keepEntry(store, *entry, id);
+            moveChequeAccount(store, record, 1);
+        }
+        // One loaded as endorsed was endorsed on the day it was last changed.
+        if (status == u"ENDORSED") {
+            if (std::optional<Json> endorsed = chequeEntry(store, record, QStringLiteral("PORTFOLIO"), status)) {
+                (*endorsed)["entryDate"] = dayOf(record, "updatedAt").toStdString();
+                keepEntry(store, *endorsed, id);
+                moveEndorsee(store, record, text(jsonMember(record, "endorsedAccountId")), dayOf(record, "updatedAt"));
+            }
+        }
+    } else if (collection == u"professional-receipts"
+               && text(jsonMember(jsonMember(record, "erpPosting"), "status")).toUpper() == u"POSTED") {
+        const std::optional<Json> entry = professionalReceiptEntry(store, books, record);
+        if (!entry)
+            return;
+        keepEntry(store, *entry, id);
+        // What the client owes: the first line of the entry.
+        Json movement = Json::object();
+        movement["sourceType"] = "PROFESSIONAL_RECEIPT";
+        movement["sourceId"] = id.toStdString();
+        movement["documentNo"] = jsonMember(record, "documentNo");
+        movement["movementDate"] = dayOf(record, "issueDate").toStdString();
+        moveAccountOf(store, text(jsonMember(record, "accountId")), "PROFESSIONAL_RECEIPT",
+                      cents(jsonMember(jsonMember(*entry, "lines").at(0), "debitAmount")), movement);
+    }
+}
 
 Json journalLine(const char *code, const std::string &description, Cents debit, Cents credit)
 {
@@ -457,15 +584,20 @@ std::optional<Reply> postingJournalReply(ResourceStore &store, const QString &me
         return std::nullopt;
     const auto effect = [&] { return effectsReply(store, method, path, query, body); };
     const QString head = path.at(0);
-    if (head == u"invoices" && path.size() == 1 && body.is_object() && jsonMember(body, "lines").is_array())
+    if ((head == u"invoices" || head == u"professional-receipts") && path.size() == 1 && body.is_object()
+        && jsonMember(body, "lines").is_array())
         return createInvoice(store, path, query, body);
-    if (head == u"invoices" && path.size() == 3 && (path.at(2) == u"post" || path.at(2) == u"reverse-posting")) {
-        const Json *invoice = store.findRecord(QStringLiteral("invoices"), path.at(1));
-        if (!invoice)
+    if ((head == u"invoices" || head == u"professional-receipts") && path.size() == 3
+        && (path.at(2) == u"post" || path.at(2) == u"reverse-posting")) {
+        const Json *document = store.findRecord(head, path.at(1));
+        if (!document)
             return std::nullopt;
         const bool post = path.at(2) == u"post";
-        return documentPosting(store, *invoice, post,
-                               post ? invoiceEntry(store, booksOf(store), *invoice) : std::nullopt, effect);
+        std::optional<Json> entry;
+        if (post)
+            entry = head == u"invoices" ? invoiceEntry(store, booksOf(store), *document)
+                                        : professionalReceiptEntry(store, booksOf(store), *document);
+        return documentPosting(store, *document, post, std::move(entry), effect);
     }
     if (head == u"accounting" && path.size() == 4 && path.at(1) == u"purchases"
         && (path.at(3) == u"post" || path.at(3) == u"reverse")) {

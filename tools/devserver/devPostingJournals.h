@@ -9,6 +9,7 @@
 // only what they moved before.
 
 #include "devBookValues.h"
+#include "devBooks.h"
 #include "devReply.h"
 #include "devStore.h"
 
@@ -37,7 +38,23 @@ Json journalEntry(const char *sourceType, const QString &day, const std::string 
 std::optional<Reply> withJournal(ResourceStore &store, std::optional<Json> entry,
                                  const std::function<std::optional<Reply>()> &change, const QString &sourceId = {});
 
-// "invoices/<id>/post|reverse-posting", "accounting/purchases/<id>/post|reverse", "pos/sales"
+// The entry of a source that no later entry has taken back; none when there is none.
+std::optional<Json> openEntryOf(const Books &books, const QString &sourceId);
+
+// The mirror of an entry, made on the day it is taken back; none for none.
+std::optional<Json> mirrorOf(const std::optional<Json> &entry);
+
+// Keeps a completed entry with `sourceId` as its source; an entry the books refuse is not kept.
+void keepEntry(ResourceStore &store, const Json &entry, const QString &sourceId);
+
+// A record of `collection` loaded as already posted gets what its posting would have done, on its
+// own day: a completed point-of-sale sale its entry and its goods out of the till's warehouse, a
+// cheque or note still held or given its entry and its account's movement, a posted
+// self-employment receipt its entry and its client's movement. Nothing for a record that has its
+// entry already, or for any other record.
+void bookStandingRecord(ResourceStore &store, const QString &collection, const Json &record);
+
+// "invoices/<id>/post|reverse-posting" and the same of "professional-receipts", "accounting/purchases/<id>/post|reverse", "pos/sales"
 // and its "void", "cheque-bills" and their "status": the change with its entry; none for every
 // other request.
 std::optional<Reply> postingJournalReply(ResourceStore &store, const QString &method, const QStringList &path,

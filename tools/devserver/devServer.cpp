@@ -7,6 +7,7 @@
 #include "devPostingJournals.h"
 #include "devSeedParts.h"
 #include "devSupport.h"
+#include "devWorkJournals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +177,7 @@ bool DevServer::loadSeed(const Json &seed, QString *error)
             company.membership["id"] = newId().toStdString();
         company.store = std::make_unique<ResourceStore>(m_stamps);
         company.store->load(jsonMember(entry, "collections"), jsonMember(entry, "documents"), m_defaults);
+        bookStandingPostings(*company.store);
         m_companies.push_back(std::move(company));
     }
     m_userStore.load(jsonMember(seed, "userCollections"), jsonMember(seed, "userDocuments"), m_defaults);
@@ -443,6 +445,8 @@ Reply DevServer::routeCompany(Company &company, const QByteArray &method, const 
         return *cash;
     if (auto posted = postingJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *posted;
+    if (auto worked = workJournalReply(*company.store, QString::fromLatin1(method), rest, query, body))
+        return *worked;
     if (auto effect = effectsReply(*company.store, QString::fromLatin1(method), rest, query, body))
         return *effect;
     if (auto books = booksReply(*company.store, QString::fromLatin1(method), rest, query, body))

@@ -53,6 +53,16 @@ QString accountingSourceText(const Json &value)
         {"COLLECTION", "Tahsilat"},
         {"ACCOUNT_PAYMENT", "Ödeme"},
         {"PAYMENT", "Ödeme"},
+        // The other postings that write an entry of their own.
+        {"POS_SALE", "Perakende Satış"},
+        {"CHEQUE_BILL", "Çek & Senet"},
+        {"PRODUCTION", "Üretim"},
+        {"MATERIAL_USAGE", "Fire & Sarf"},
+        {"BANK_TRANSACTION", "Banka Hareketi"},
+        {"STOCK_MOVEMENT", "Stok Hareketi"},
+        {"STOCK_COUNT", "Stok Sayımı"},
+        {"FIELD_SERVICE", "Saha Servis"},
+        {"SUBCONTRACT", "Fason"},
     });
     const QString raw = toQString(jsonText(value));
     if (raw.isEmpty())

@@ -79,6 +79,15 @@ void TestAccountingTexts::sourceText_data()
     QTest::newRow("collection lower") << R"("collection")" << "Tahsilat";
     QTest::newRow("account payment") << R"("ACCOUNT_PAYMENT")" << "Ödeme";
     QTest::newRow("payment") << R"("PAYMENT")" << "Ödeme";
+    QTest::newRow("point-of-sale sale") << R"("POS_SALE")" << "Perakende Satış";
+    QTest::newRow("cheque or note") << R"("cheque_bill")" << "Çek & Senet";
+    QTest::newRow("production") << R"("PRODUCTION")" << "Üretim";
+    QTest::newRow("material usage") << R"("MATERIAL_USAGE")" << "Fire & Sarf";
+    QTest::newRow("manual bank movement") << R"("BANK_TRANSACTION")" << "Banka Hareketi";
+    QTest::newRow("stock movement by hand") << R"("STOCK_MOVEMENT")" << "Stok Hareketi";
+    QTest::newRow("handheld count") << R"("STOCK_COUNT")" << "Stok Sayımı";
+    QTest::newRow("field-service part") << R"("FIELD_SERVICE")" << "Saha Servis";
+    QTest::newRow("subcontracting") << R"("SUBCONTRACT")" << "Fason";
     QTest::newRow("unknown keeps its case and blanks") << R"(" Bank_Import ")" << " Bank_Import ";
     QTest::newRow("missing") << "null" << "-";
     QTest::newRow("empty") << R"("")" << "-";

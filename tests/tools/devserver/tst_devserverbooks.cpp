@@ -326,17 +326,19 @@ void TestDevServerBooks::booksAgreeWithTheDocuments()
     COMPARE_MONEY(num(member(rowOf(trial, QStringLiteral("153")), "balance")), stock);
     COMPARE_MONEY(num(member(r.summary, "inventory", "value")), stock);
 
-    // Cash and banks at the end are the opening balances plus the cash flow.
+    // Cash, banks and card slips at the end are the opening balances plus the cash flow.
     double opening = 0;
     for (const Json &journal : journals)
         if (member(journal, "openingEntry") == Json(true))
             for (const Json &line : member(journal, "lines")) {
                 const QString code = textOf(member(line, "accountCode"));
-                if (code == u"100" || code == u"102")
+                if (code == u"100" || code == u"102" || code == u"108")
                     opening += num(member(line, "debitAmount")) - num(member(line, "creditAmount"));
             }
+    // Card slips at the till (108) are cash the bank has not credited yet.
     const double cash = num(member(rowOf(trial, QStringLiteral("100")), "balance"))
-                        + num(member(rowOf(trial, QStringLiteral("102")), "balance"));
+                        + num(member(rowOf(trial, QStringLiteral("102")), "balance"))
+                        + num(member(rowOf(trial, QStringLiteral("108")), "balance"));
     QVERIFY(opening > 0);
     COMPARE_MONEY(cash, opening + num(member(r.cashFlow, "actual", "net")));
 }
@@ -464,6 +466,9 @@ void TestDevServerBooks::postedJournalMovesTheReports()
     DevFixture fx;
     QVERIFY(fx.signIn());
     const Reports before = readReports(fx);
+    int entriesOf2025 = 0;
+    for (const Json &journal : fx.server.records(fx.companyId, QStringLiteral("accounting/journals")))
+        entriesOf2025 += textOf(member(journal, "entryNo")).startsWith(QStringLiteral("YEV-2025-")) ? 1 : 0;
     const QString office = chartId(fx, QStringLiteral("770"));
     const QString cash = chartId(fx, QStringLiteral("100"));
 
@@ -471,7 +476,8 @@ void TestDevServerBooks::postedJournalMovesTheReports()
         fx.post(fx.company(QStringLiteral("/accounting/journals")), manualJournal(QStringLiteral("2025-01-29"), office, cash, 1250.5, 1250.5));
     QCOMPARE(posted.statusCode(), 201);
     const Json &entry = posted.data();
-    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-0015"));
+    // Numbered after the demo's own entries of 2025.
+    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-%1").arg(entriesOf2025 + 1, 4, 10, QChar(u'0')));
     QCOMPARE(textOf(member(entry, "sourceType")), QStringLiteral("MANUAL_JOURNAL"));
     COMPARE_MONEY(num(member(entry, "debitTotal")), 1250.5);
     QCOMPARE(textOf(member(member(entry, "lines").at(0), "accountCode")), QStringLiteral("770"));
@@ -486,7 +492,7 @@ void TestDevServerBooks::postedJournalMovesTheReports()
                   num(member(before.cashFlow, "actual", "totalOutflow")) + 1250.5);
     const ApiResult ledger = fx.get(fx.company(QStringLiteral("/accounting/reports/general-ledger/") + office));
     const Json &last = member(ledger.data(), "items").back();
-    QCOMPARE(textOf(member(last, "entryNo")), QStringLiteral("YEV-2025-0015"));
+    QCOMPARE(textOf(member(last, "entryNo")), textOf(member(entry, "entryNo")));
     QCOMPARE(textOf(member(last, "description")), QStringLiteral("Kırtasiye"));
 
     // Reversed, the entry no longer counts.

@@ -356,11 +356,12 @@ void TestDevServerDemo::reportsAnswerForTheirPeriod_data()
     QTest::addColumn<bool>("emptyBooks"); // nothing at all posted up to `to`
     QTest::addColumn<int>("entries");
 
-    // January's sales: the six invoices and the retail Z report, net of VAT.
-    QTest::newRow("January 2025: the demo books") << "2025-01-01" << "2025-01-31" << 276177.5 << 172413.8 << false << 14;
+    // January's sales: the six invoices, the retail Z report, the day's two POS sales and the
+    // self-employment receipt, net of VAT; the POS sales' cash and card slips come in.
+    QTest::newRow("January 2025: the demo books") << "2025-01-01" << "2025-01-31" << 295803.9 << 174184.03 << false << 27;
     QTest::newRow("a year before the books") << "2024-01-01" << "2024-06-30" << 0.0 << 0.0 << true << 0;
     QTest::newRow("the year after, no entries") << "2026-01-01" << "2026-12-15" << 0.0 << 0.0 << false << 0;
-    QTest::newRow("the second half of January") << "2025-01-16" << "2025-01-31" << 66120.0 << 82028.0 << false << 8;
+    QTest::newRow("the second half of January") << "2025-01-16" << "2025-01-31" << 66120.0 << 82028.0 << false << 13;
 }
 
 void TestDevServerDemo::reportsAnswerForTheirPeriod()
@@ -437,6 +438,9 @@ void TestDevServerDemo::cashMovementWritesItsJournal()
     const QDate day(2025, 1, 29);
     const QueryMap thatDay = range(day.toString(Qt::ISODate), day.toString(Qt::ISODate));
     const double cashInBefore = num(member(report(fx, "cash-flow", thatDay), "actual", "totalInflow"));
+    int entriesOf2025 = 0;
+    for (const Json &journal : listOf(fx, QStringLiteral("/accounting/journals")))
+        entriesOf2025 += textOf(member(journal, "entryNo")).startsWith(QStringLiteral("YEV-2025-")) ? 1 : 0;
 
     AccountCashMovement movement;
     movement.accountId = accountId;
@@ -461,7 +465,8 @@ void TestDevServerDemo::cashMovementWritesItsJournal()
     QCOMPARE(textOf(member(entry, "entryDate")), day.toString(Qt::ISODate));
     QCOMPARE(textOf(member(entry, "sourceType")),
              isCollection ? QStringLiteral("ACCOUNT_COLLECTION") : QStringLiteral("ACCOUNT_PAYMENT"));
-    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-0015"));
+    // Numbered after the demo's own entries of 2025.
+    QCOMPARE(textOf(member(entry, "entryNo")), QStringLiteral("YEV-2025-%1").arg(entriesOf2025 + 1, 4, 10, QChar(u'0')));
     QCOMPARE(textOf(member(member(entry, "lines").at(0), "accountCode")), debitCode);
     COMPARE_MONEY(num(member(member(entry, "lines").at(0), "debitAmount")), 12500.75);
     QCOMPARE(textOf(member(member(entry, "lines").at(1), "accountCode")), creditCode);

@@ -3,6 +3,7 @@
 // that day show it, taking a posting back writes its mirror, and a day in a closed period refuses
 // the posting with nothing moved.
 #include "devServerFixture.h"
+#include "devServerJournals.h"
 #include "devServerStock.h"
 #include "core/clock.h"
 #include "support/testEntry.h"
@@ -22,83 +23,14 @@ using devstock::idWhere;
 using devstock::quantityOfPair;
 using devstock::resolveCodes;
 using devstock::textOf;
+using namespace devjournals;
 
 namespace {
-
-double num(const Json &value) { return value.is_number() ? value.get<double>() : textOf(value).toDouble(); }
-
-double cents(double amount) { return std::round(amount * 100.0); }
 
 std::vector<Json> listOf(DevFixture &fx, const QString &rest)
 {
     const ApiResult answer = fx.get(fx.company(rest), {{QStringLiteral("limit"), QStringLiteral("1000")}});
     return ApiController::dataList(answer.data(), {"items"});
-}
-
-// The entries whose source is the record, oldest first.
-std::vector<Json> entriesOf(DevFixture &fx, const QString &sourceId)
-{
-    std::vector<Json> found;
-    for (const Json &journal : fx.server.records(fx.companyId, QStringLiteral("accounting/journals")))
-        if (textOf(member(journal, "sourceId")) == sourceId)
-            found.push_back(journal);
-    return found;
-}
-
-// An entry's lines as "<code> D|C <amount>", debit or credit by the side that holds the amount.
-QStringList linesOf(const Json &entry)
-{
-    QStringList lines;
-    for (const Json &line : member(entry, "lines")) {
-        const double debit = num(member(line, "debitAmount"));
-        lines << QStringLiteral("%1 %2 %3")
-                     .arg(textOf(member(line, "accountCode")), debit > 0 ? QStringLiteral("D") : QStringLiteral("C"))
-                     .arg(debit > 0 ? debit : num(member(line, "creditAmount")), 0, 'f', 2);
-    }
-    return lines;
-}
-
-// What the entries leave on each account, debit minus credit, in kuruş.
-std::map<QString, double> netByCode(const std::vector<Json> &entries)
-{
-    std::map<QString, double> net;
-    for (const Json &entry : entries)
-        for (const Json &line : member(entry, "lines"))
-            net[textOf(member(line, "accountCode"))] += cents(num(member(line, "debitAmount")) - num(member(line, "creditAmount")));
-    return net;
-}
-
-double balanceOf(DevFixture &fx, const QString &accountId)
-{
-    for (const Json &account : fx.server.records(fx.companyId, QStringLiteral("accounts")))
-        if (textOf(member(account, "id")) == accountId)
-            return num(member(account, "balance"));
-    return 0;
-}
-
-// The server dates what it does by the application clock.
-QString today() { return Clock::instance().now().date().toString(Qt::ISODate); }
-
-// The record the row makes, and the path its action goes to.
-struct Made
-{
-    QString id;
-    QString path;
-};
-
-Made make(DevFixture &fx, const QString &createPath, Json body)
-{
-    resolveCodes(fx, body);
-    const ApiResult created = fx.post(fx.company(createPath), std::move(body));
-    if (!created.success())
-        qWarning("%s: %s", qPrintable(createPath), created.message().c_str());
-    const QString id = textOf(member(created.data(), "id"));
-    return {id, fx.company(createPath + u'/' + id)};
-}
-
-ApiResult act(DevFixture &fx, const Made &made, const QString &verb, Json body)
-{
-    return fx.post(made.path + u'/' + verb, std::move(body));
 }
 
 const Json kInvoice{{"accountId", "$120.01.002"}, {"currencyCode", "TRY"}, {"currencyRate", 1},
@@ -122,12 +54,32 @@ Json posSale()
                                           Json{{"paymentType", "CARD"}, {"amount", 43.76}, {"reference", "1234"}}})}};
 }
 
-Json cheque(const char *account, const char *type, const char *direction, const char *day)
+// Eight hours of advice at 2.250,00 with 20 % VAT, of which the client withholds 20 % income tax.
+const Json kReceipt{{"accountId", "$120.01.012"}, {"branchId", nullptr}, {"currencyCode", "TRY"}, {"currencyRate", 1},
+                    {"issueDate", "2025-01-29"}, {"notes", Json::array()},
+                    {"lines", Json::array({Json{{"description", "Depo düzeni danışmanlığı"}, {"quantity", 8},
+                                                {"unitCode", "C62"}, {"unitPrice", 2250}, {"vatRate", 20},
+                                                {"withholdingRate", 20}}})}};
+
+Json usage(const char *type, double quantity)
 {
-    return Json{{"branchId", nullptr},   {"accountId", account}, {"instrumentType", type},
-                {"direction", direction}, {"status", direction}, {"serialNo", "ÇK-7700123"},
-                {"documentNo", nullptr},  {"issueDate", day},     {"dueDate", "2025-03-31"},
-                {"amount", 5000},         {"currencyCode", "TRY"}, {"currencyRate", 1}};
+    return Json{{"usageType", type},      {"warehouseId", "$D01"}, {"productId", "$URN-032"},
+                {"quantity", quantity},   {"reasonCode", "PRODUCTION"}, {"note", "Koli bantlama"}};
+}
+
+const Json kWorkOrder{{"warehouseId", "$D01"}, {"outputProductId", "$URN-035"}, {"code", "IE-2025-0099"},
+                      {"title", "Palet"}, {"status", "DRAFT"}, {"plannedQuantity", 10},
+                      {"materials", Json::array({Json{{"productId", "$URN-014"}, {"warehouseId", "$D01"}, {"requiredQuantity", 3}}})}};
+
+const Json kProduction{{"outputQuantity", 4}, {"scrapQuantity", 0}, {"finalPosting", false}, {"confirmStockPosting", true},
+                       {"postingKey", "3c0f3f52-91a5-4c59-8d0e-6f1b1c2f7a01"},
+                       {"materials", Json::array({Json{{"productId", "$URN-014"}, {"warehouseId", "$D01"}, {"quantity", 3}}})}};
+
+// The demo's lira account at İş Bankası.
+Json bankMovement(const char *direction, double amount)
+{
+    return Json{{"bankAccountId", "dd48b3ff-e23f-576f-a2c4-a9c4fb46c1d1"}, {"direction", direction}, {"amount", amount},
+                {"currencyCode", "TRY"}, {"counterpartyName", "Moda Gayrimenkul Ltd."}, {"description", "Depozito"}};
 }
 
 } // namespace
@@ -145,6 +97,11 @@ private Q_SLOTS:
     void postingInClosedPeriodIsRefused();
     void chequeCollectedComesIntoTheBank();
     void postedInvoiceIsNotPostedTwice();
+    void productionPostingBooksItsCosts();
+    void seededInvoiceTakenBackReturnsItsStock();
+    void seededPostingsAreInTheBooks_data();
+    void seededPostingsAreInTheBooks();
+    void januaryBooksBalance();
     void dashboardSummaryCoversAllTheBooks();
 };
 
@@ -156,7 +113,7 @@ void TestDevServerJournals::postingWritesItsEntry_data()
     QTest::addColumn<Json>("verbBody");
     QTest::addColumn<QString>("day"); // blank: today
     QTest::addColumn<QString>("sourceType");
-    QTest::addColumn<QStringList>("lines"); // without the cost of goods sold
+    QTest::addColumn<QStringList>("lines"); // without the cost of goods sold; "%1": the cost of what left stock
     QTest::addColumn<QString>("sold");      // "<warehouse>/<product>" whose cost leaves stock; blank: none
     QTest::addColumn<double>("soldQuantity");
     QTest::addColumn<QString>("account"); // the current account the posting moves; blank: none
@@ -184,6 +141,23 @@ void TestDevServerJournals::postingWritesItsEntry_data()
         << "/cheque-bills" << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << "" << Json()
         << "2025-01-28" << "CHEQUE_BILL" << QStringList{"320 D 5000.00", "321 C 5000.00"} << "" << 0.0 << "320.01.004"
         << 5000.0;
+    // 18.000,00 fee, 3.600,00 VAT; the client owes 18.000,00 once it has withheld 3.600,00.
+    QTest::newRow("self-employment receipt")
+        << "/professional-receipts" << kReceipt << "post" << Json::object() << "2025-01-29" << "PROFESSIONAL_RECEIPT"
+        << QStringList{"120 D 18000.00", "193 D 3600.00", "600 C 18000.00", "391 C 3600.00"} << "" << 0.0 << "120.01.012"
+        << 18000.0;
+    QTest::newRow("material used in production") << "/material-usages" << usage("CONSUMPTION", 10) << "" << Json() << ""
+                                                 << "MATERIAL_USAGE" << QStringList{"710 D %1", "153 C %1"}
+                                                 << "D01/URN-032" << 10.0 << "" << 0.0;
+    QTest::newRow("material scrapped") << "/material-usages" << usage("SCRAP", 2) << "" << Json() << ""
+                                       << "MATERIAL_USAGE" << QStringList{"689 D %1", "153 C %1"} << "D01/URN-032"
+                                       << 2.0 << "" << 0.0;
+    QTest::newRow("bank movement in, by hand") << "/banking/transactions/manual" << bankMovement("IN", 2500) << ""
+                                               << Json() << "" << "BANK_TRANSACTION"
+                                               << QStringList{"102 D 2500.00", "336 C 2500.00"} << "" << 0.0 << "" << 0.0;
+    QTest::newRow("bank movement out, by hand") << "/banking/transactions/manual" << bankMovement("OUT", 1200.5) << ""
+                                                << Json() << "" << "BANK_TRANSACTION"
+                                                << QStringList{"136 D 1200.50", "102 C 1200.50"} << "" << 0.0 << "" << 0.0;
 }
 
 void TestDevServerJournals::postingWritesItsEntry()
@@ -233,7 +207,10 @@ void TestDevServerJournals::postingWritesItsEntry()
     QVERIFY(textOf(member(entry, "entryNo")).startsWith(QStringLiteral("YEV-") + day.left(4)));
     QCOMPARE(cents(num(member(entry, "debitTotal"))), cents(num(member(entry, "creditTotal"))));
     QStringList expected = lines;
-    if (cost > 0)
+    const bool costNamed = !lines.filter(QStringLiteral("%1")).isEmpty();
+    for (QString &line : expected)
+        line = line.contains(QStringLiteral("%1")) ? line.arg(cost, 0, 'f', 2) : line;
+    if (cost > 0 && !costNamed)
         expected << QStringLiteral("621 D %1").arg(cost, 0, 'f', 2) << QStringLiteral("153 C %1").arg(cost, 0, 'f', 2);
     QCOMPARE(linesOf(entry), expected);
 
@@ -272,6 +249,10 @@ void TestDevServerJournals::takingBackWritesTheMirror_data()
     QTest::newRow("note given, cancelled") << "/cheque-bills"
                                            << cheque("$320.01.004", "PROMISSORY_NOTE", "GIVEN", "2025-01-28") << ""
                                            << "status" << Json{{"status", "CANCELLED"}, {"note", "İptal"}};
+    QTest::newRow("self-employment receipt taken back") << "/professional-receipts" << kReceipt << "post"
+                                                        << "reverse-posting" << reason;
+    QTest::newRow("material usage taken back") << "/material-usages" << usage("CONSUMPTION", 10) << "" << "reverse"
+                                               << Json::object();
 }
 
 void TestDevServerJournals::takingBackWritesTheMirror()
@@ -328,6 +309,10 @@ void TestDevServerJournals::postingInClosedPeriodIsRefused_data()
     QTest::newRow("purchase document") << "/accounting/purchases" << purchase << "post" << "accounting/purchases";
     QTest::newRow("cheque received") << "/cheque-bills" << cheque("$120.01.003", "CHEQUE", "RECEIVED", "2024-12-20")
                                      << "" << "cheque-bills";
+    QTest::newRow("stock adjustment") << "/stock/movements"
+                                      << Json{{"warehouseId", "$D01"}, {"productId", "$URN-032"}, {"quantityDelta", -3},
+                                              {"movementType", "ADJUSTMENT"}, {"movementDate", "2024-12-20"}}
+                                      << "" << "stock/movements";
 }
 
 void TestDevServerJournals::postingInClosedPeriodIsRefused()
@@ -404,6 +389,141 @@ void TestDevServerJournals::postedInvoiceIsNotPostedTwice()
     const ApiResult again = fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/post"), Json::object());
     QVERIFY(!again.success());
     QCOMPARE(int(entriesOf(fx, invoiceId).size()), 1);
+}
+
+// A production posting takes its materials out of stock at their cost and brings what it made in
+// at the cost stock carries for it, so the books' goods stay what the valuation says.
+void TestDevServerJournals::productionPostingBooksItsCosts()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const double used = costOfGoods(fx, "URN-014", 3);
+    const double made = costOfGoods(fx, "URN-035", 4);
+    QVERIFY(used > 0 && made > 0);
+
+    const Made order = make(fx, QStringLiteral("/work-orders"), kWorkOrder);
+    Json production = kProduction;
+    resolveCodes(fx, production);
+    const ApiResult posted = act(fx, order, QStringLiteral("post-production"), production);
+    QVERIFY2(posted.success(), posted.message().c_str());
+    QVERIFY(!textOf(member(posted.data(), "journalId")).isEmpty());
+
+    const std::vector<Json> entries = entriesOf(fx, order.id);
+    QCOMPARE(int(entries.size()), 1);
+    QCOMPARE(textOf(member(entries.front(), "sourceType")), QStringLiteral("PRODUCTION"));
+    QCOMPARE(textOf(member(entries.front(), "entryDate")), today());
+    const QString u = QString::number(used, 'f', 2);
+    const QString m = QString::number(made, 'f', 2);
+    QCOMPARE(linesOf(entries.front()), (QStringList{QStringLiteral("710 D ") + u, QStringLiteral("153 C ") + u,
+                                                    QStringLiteral("153 D ") + m, QStringLiteral("711 C ") + m}));
+
+    const auto [goods, valued] = goodsAndValuation(fx);
+    QCOMPARE(goods, valued);
+}
+
+// The demo's invoices left several warehouses: taken back, each line's goods return to the one
+// they left, as the mirror entry puts their cost back into stock.
+void TestDevServerJournals::seededInvoiceTakenBackReturnsItsStock()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const QString invoiceId = idWhere(fx, "invoices", "documentNo", "KRV2025000000001");
+    std::map<std::pair<QString, QString>, double> sold;
+    for (const Json &moved : fx.server.records(fx.companyId, QStringLiteral("stock/movements")))
+        if (textOf(member(moved, "sourceId")) == invoiceId && textOf(member(moved, "movementType")) == u"SALE")
+            sold[{textOf(member(moved, "warehouseId")), textOf(member(moved, "productId"))}] -= num(member(moved, "quantityDelta"));
+    QCOMPARE(int(sold.size()), 2);
+    std::map<std::pair<QString, QString>, double> before;
+    for (const auto &[pair, quantity] : sold)
+        before[pair] = devstock::quantityIn(fx, pair.first, pair.second);
+
+    const ApiResult back = fx.post(fx.company(QStringLiteral("/invoices/")) + invoiceId + QStringLiteral("/reverse-posting"),
+                                   Json{{"confirmReverse", true}, {"reason", "Hatalı kayıt"}});
+    QVERIFY2(back.success(), back.message().c_str());
+    for (const auto &[pair, quantity] : sold)
+        QCOMPARE(devstock::quantityIn(fx, pair.first, pair.second), before[pair] + quantity);
+    const std::vector<Json> entries = entriesOf(fx, invoiceId);
+    QCOMPARE(int(entries.size()), 2);
+    QCOMPARE(netByCode(entries)[QStringLiteral("153")], 0.0);
+}
+
+// Every posting the demo shows stands in its books: one balanced entry of its own, in January 2025.
+void TestDevServerJournals::seededPostingsAreInTheBooks_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QStringList>("statusPath");
+    QTest::addColumn<QStringList>("standing"); // the statuses of a posting that stands
+    QTest::addColumn<QString>("sourceType");
+
+    QTest::newRow("sales invoices") << "invoices" << QStringList{"erpPosting", "status"} << QStringList{"POSTED"}
+                                    << "SALES_INVOICE";
+    QTest::newRow("self-employment receipts") << "professional-receipts" << QStringList{"erpPosting", "status"}
+                                              << QStringList{"POSTED"} << "PROFESSIONAL_RECEIPT";
+    QTest::newRow("point-of-sale sales") << "pos/sales" << QStringList{"status"} << QStringList{"COMPLETED"} << "POS_SALE";
+    QTest::newRow("cheques and notes") << "cheque-bills" << QStringList{"status"}
+                                       << QStringList{"PORTFOLIO", "ENDORSED", "GIVEN"} << "CHEQUE_BILL";
+    QTest::newRow("material usages") << "material-usages" << QStringList{"status"} << QStringList{"POSTED"}
+                                     << "MATERIAL_USAGE";
+    QTest::newRow("work orders with production") << "work-orders" << QStringList{"status"}
+                                                 << QStringList{"COMPLETED", "IN_PROGRESS"} << "PRODUCTION";
+}
+
+void TestDevServerJournals::seededPostingsAreInTheBooks()
+{
+    QFETCH(QString, collection);
+    QFETCH(QStringList, statusPath);
+    QFETCH(QStringList, standing);
+    QFETCH(QString, sourceType);
+    DevFixture fx;
+    int checked = 0;
+    for (const Json &record : fx.server.records(fx.companyId, collection)) {
+        Json status = record;
+        for (const QString &key : statusPath)
+            status = member(status, key.toStdString().c_str());
+        if (!standing.contains(textOf(status)))
+            continue;
+        ++checked;
+        const QString id = textOf(member(record, "id"));
+        const std::vector<Json> entries = entriesOf(fx, id);
+        // An endorsed cheque has left the portfolio for the supplier it paid, by an entry of its own.
+        const bool endorsed = textOf(status) == u"ENDORSED";
+        QVERIFY2(entries.size() == (endorsed ? 2u : 1u), qPrintable(id));
+        if (endorsed) {
+            QCOMPARE(netByCode(entries)[QStringLiteral("101")], 0.0);
+            QVERIFY(netByCode(entries)[QStringLiteral("320")] > 0);
+        }
+        const Json &entry = entries.front();
+        QCOMPARE(textOf(member(entry, "sourceType")), sourceType);
+        QVERIFY2(textOf(member(entry, "entryDate")).startsWith(QStringLiteral("2025-01-")), qPrintable(id));
+        QCOMPARE(cents(num(member(entry, "debitTotal"))), cents(num(member(entry, "creditTotal"))));
+        QVERIFY(num(member(entry, "debitTotal")) > 0);
+    }
+    QVERIFY(checked > 0);
+}
+
+// January's trial balance, balance sheet and journal list tell the one story of the demo's books.
+void TestDevServerJournals::januaryBooksBalance()
+{
+    DevFixture fx;
+    QVERIFY(fx.signIn());
+    const QueryMap january{{QStringLiteral("from"), QStringLiteral("2025-01-01")},
+                           {QStringLiteral("to"), QStringLiteral("2025-01-31")},
+                           {QStringLiteral("limit"), QStringLiteral("500")}};
+    const Json trial = fx.get(fx.company(QStringLiteral("/accounting/reports/trial-balance")), january).data();
+    QVERIFY(num(member(trial, "totals", "debit")) > 0);
+    QCOMPARE(cents(num(member(trial, "totals", "debit"))), cents(num(member(trial, "totals", "credit"))));
+    std::map<QString, double> byCode;
+    for (const Json &item : member(trial, "items"))
+        byCode[textOf(member(item, "code"))] = cents(num(member(item, "debitTotal")) - num(member(item, "creditTotal")));
+    // What the seed shows moved its accounts: the cheques held, the note given, the withheld tax,
+    // production's costs and the scrap.
+    for (const char *code : {"101", "321", "193", "710", "711", "689"})
+        QVERIFY2(byCode[QString::fromLatin1(code)] != 0.0, code);
+    int seeded = 0;
+    for (const Json &journal : fx.server.records(fx.companyId, QStringLiteral("accounting/journals")))
+        seeded += textOf(member(journal, "entryDate")).startsWith(QStringLiteral("2025-01-")) ? 1 : 0;
+    const Json listed = fx.get(fx.company(QStringLiteral("/accounting/journals")), january).data();
+    QCOMPARE(int(member(listed, "items").size()), seeded);
 }
 
 // The dashboard asks for the summary without a period: its figures are the totals of all the

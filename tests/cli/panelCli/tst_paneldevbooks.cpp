@@ -1,0 +1,164 @@
+// The development server's books answer for what the client does: a collection or payment made
+// through the workspace controller is in the journal and the reports of its day, and a purchase
+// drafted and posted through it moves its supplier's balance by the total of its lines.
+#include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
+#include "panelDevServerSupport.h"
+#include "support/testEntry.h"
+#include "tools/devserver/devServerStock.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace tst_paneldevbooks {
+
+using namespace korvane;
+using namespace korvane::test;
+using devstock::idWhere;
+using devstock::textOf;
+
+namespace {
+
+double numberOf(const Json &value) { return value.is_number() ? value.get<double>() : textOf(value).toDouble(); }
+
+double cents(double amount) { return std::round(amount * 100.0); }
+
+double serverBalance(DevFixture &fx, const QString &accountId)
+{
+    for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("accounts")))
+        if (textOf(jsonMember(row, "id")) == accountId)
+            return numberOf(jsonMember(row, "balance"));
+    return qQNaN();
+}
+
+// The one entry whose source is the record; null when there is none or more than one.
+Json entryOf(DevFixture &fx, const QString &sourceId)
+{
+    Json found;
+    int count = 0;
+    for (const Json &journal : fx.server.records(fx.companyId, QStringLiteral("accounting/journals")))
+        if (textOf(jsonMember(journal, "sourceId")) == sourceId) {
+            found = journal;
+            ++count;
+        }
+    return count == 1 ? found : Json(nullptr);
+}
+
+// What the trial balance of one day shows moved on a chart account, debit and credit.
+std::pair<double, double> trialOfDay(DevFixture &fx, const QString &day, const QString &code)
+{
+    const QueryMap range{{QStringLiteral("from"), day}, {QStringLiteral("to"), day}};
+    const Json trial = fx.get(fx.company(QStringLiteral("/accounting/reports/trial-balance")), range).data();
+    for (const Json &item : jsonMember(trial, "items"))
+        if (textOf(jsonMember(item, "code")) == code)
+            return {numberOf(jsonMember(item, "debitTotal")), numberOf(jsonMember(item, "creditTotal"))};
+    return {0.0, 0.0};
+}
+
+} // namespace
+
+class TestPanelDevBooks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cashMovementIsInTheBooksOfItsDay_data();
+    void cashMovementIsInTheBooksOfItsDay();
+    void postedPurchaseMovesItsSupplierByItsTotal();
+};
+
+void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay_data()
+{
+    QTest::addColumn<QString>("accountCode");
+    QTest::addColumn<bool>("isCollection");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("cashCode"); // where the money comes in or goes out
+    QTest::addColumn<QString>("ledgerCode");
+
+    QTest::newRow("collection in cash") << "120.01.007" << true << "CASH" << "100" << "120";
+    QTest::newRow("payment to a supplier by bank") << "320.01.004" << false << "BANK" << "102" << "320";
+}
+
+void TestPanelDevBooks::cashMovementIsInTheBooksOfItsDay()
+{
+    QFETCH(QString, accountCode);
+    QFETCH(bool, isCollection);
+    QFETCH(QString, method);
+    QFETCH(QString, cashCode);
+    QFETCH(QString, ledgerCode);
+    DevPanelFixture f;
+    const QString accountId = idWhere(f.fx, "accounts", "accountCode", qPrintable(accountCode));
+    const QString day = QStringLiteral("2025-01-29");
+    const auto cashBefore = trialOfDay(f.fx, day, cashCode);
+
+    AccountCashMovement movement;
+    movement.accountId = accountId;
+    movement.isCollection = isCollection;
+    movement.currencyCode = QStringLiteral("TRY");
+    movement.amount = 4321.5;
+    movement.paymentDate = QDate(2025, 1, 29);
+    movement.paymentMethod = method;
+    movement.note = QStringLiteral("Ocak mutabakatı");
+    QVERIFY(awaitTask(f.panel->createAccountCashMovement(movement)));
+    waitUntilQuiet(f.fx.server);
+
+    const std::vector<Json> made = f.fx.server.records(
+        f.fx.companyId, QStringLiteral("accounts/") + accountId + (isCollection ? QStringLiteral("/collections") : QStringLiteral("/payments")));
+    QCOMPARE(int(made.size()), 1);
+    const Json entry = entryOf(f.fx, textOf(jsonMember(made.front(), "id")));
+    QVERIFY(entry.is_object());
+    QCOMPARE(textOf(jsonMember(entry, "entryDate")), day);
+    const auto cashAfter = trialOfDay(f.fx, day, cashCode);
+    const auto ledger = trialOfDay(f.fx, day, ledgerCode);
+    if (isCollection) {
+        QCOMPARE(cents(cashAfter.first - cashBefore.first), cents(4321.5));
+        QVERIFY(cents(ledger.second) >= cents(4321.5));
+    } else {
+        QCOMPARE(cents(cashAfter.second - cashBefore.second), cents(4321.5));
+        QVERIFY(cents(ledger.first) >= cents(4321.5));
+    }
+}
+
+void TestPanelDevBooks::postedPurchaseMovesItsSupplierByItsTotal()
+{
+    DevPanelFixture f;
+    f.panel->permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("accounting.purchase.manage"),
+                                 QStringLiteral("inventory.stock.read")});
+    const QString supplier = idWhere(f.fx, "accounts", "accountCode", "320.01.001");
+    const double before = serverBalance(f.fx, supplier);
+
+    // 2 × 100,00 at 20 % and 50,00 of carriage at 10 %: 295,00 in all; the client sends no total.
+    PurchaseDraftInput input;
+    input.supplierAccountId = supplier;
+    input.documentNo = QStringLiteral("ALS-2025-0120");
+    input.issueDate = QStringLiteral("2025-01-29");
+    PurchaseLineInput goods;
+    goods.productId = idWhere(f.fx, "products", "productCode", "URN-001");
+    goods.description = QStringLiteral("Çimento");
+    goods.quantity = QStringLiteral("2");
+    goods.unitPrice = QStringLiteral("100");
+    PurchaseLineInput carriage;
+    carriage.description = QStringLiteral("Nakliye");
+    carriage.unitPrice = QStringLiteral("50");
+    carriage.vatRate = QStringLiteral("10");
+    input.lines = {goods, carriage};
+    QVERIFY(awaitTask(f.panel->createAccountingPurchase(purchaseDraftBody(input))));
+    const QString purchase = idWhere(f.fx, "accounting/purchases", "documentNo", "ALS-2025-0120");
+    QVERIFY(!purchase.isEmpty());
+
+    f.confirmer.answers = {true};
+    QVERIFY(awaitTask(f.panel->postAccountingPurchase(purchase)));
+    waitUntilQuiet(f.fx.server);
+
+    QCOMPARE(cents(serverBalance(f.fx, supplier)), cents(before - 295.0));
+    const Json entry = entryOf(f.fx, purchase);
+    QVERIFY(entry.is_object());
+    QCOMPARE(textOf(jsonMember(entry, "entryDate")), QStringLiteral("2025-01-29"));
+    QCOMPARE(cents(numberOf(jsonMember(entry, "creditTotal"))), cents(295.0));
+    QCOMPARE(trialOfDay(f.fx, QStringLiteral("2025-01-29"), QStringLiteral("320")).second >= 295.0, true);
+}
+
+KORVANE_TEST_GUILESS_MAIN(TestPanelDevBooks)
+
+} // namespace tst_paneldevbooks
+#include "tst_paneldevbooks.moc"
