@@ -74,6 +74,8 @@ class TestPanelDevOfflineCash : public QObject
 private Q_SLOTS:
     void cashShowsOnceOnBothScreens();
     void listReadWhileACollectionIsOnItsWay();
+    void listKeptHereDoesNotHideANewerRead_data();
+    void listKeptHereDoesNotHideANewerRead();
     void receiptPostedOfflineShowsOnBothScreens_data();
     void receiptPostedOfflineShowsOnBothScreens();
     void readOfARecordNotYetDeliveredStaysHere();
@@ -146,6 +148,57 @@ void TestPanelDevOfflineCash::listReadWhileACollectionIsOnItsWay()
     f.fx.server.stopListening();
     QCOMPARE(f.tableBalance(account), before - 450.30);
     QCOMPARE(f.dialogBalance(account), before - 450.30);
+}
+
+void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead_data()
+{
+    // What writes the list held in memory back as the offline copy.
+    QTest::addColumn<bool>("createdOffline");
+    QTest::newRow("another account edited offline") << false;
+    QTest::newRow("an account created offline") << true;
+}
+
+// The list shown came from the offline copy while the server was thought away; the refresh that
+// followed kept a newer answer. Writing the older list back over it, under the newer answer's
+// time, hid what another device had done in between.
+void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
+{
+    QFETCH(bool, createdOffline);
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.001");
+    const QString other = f.id("accounts", "accountCode", "120.01.003");
+    awaitTask(f.panel->loadAccounts());
+    QVERIFY(f.fx.post(f.fx.company(QStringLiteral("/accounts/%1/collections").arg(account)),
+                      Json{{"amount", 240.5}, {"currencyCode", "TRY"}, {"currencyRate", 1}, {"paymentDate", "2026-03-04"},
+                           {"paymentMethod", "CASH"}, {"note", "Başka cihaz"}})
+                .success());
+    const double held = f.serverBalance(account);
+
+    f.fx.server.stopListening();
+    f.time.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts());
+    QVERIFY(f.fx.api->isOffline.get());
+    QVERIFY(f.fx.server.resumeListening());
+    f.time.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts()); // answered from the copy; the refresh reads the server
+    QTRY_VERIFY_WITH_TIMEOUT(!f.fx.api->isOffline.get(), 30000);
+    waitUntilQuiet(f.fx.server);
+    f.time.clock.advanceMs(1000);
+
+    f.fx.server.stopListening();
+    if (createdOffline)
+        QVERIFY(awaitTask(f.panel->createAccount(
+            Json{{"accountCode", "120.90.880"}, {"accountName", "Yerel Cari"}, {"accountType", "CUSTOMER"}})));
+    else
+        QVERIFY(awaitTask(f.panel->updateAccount(other, Json{{"city", "Sivas"}})));
+
+    QCOMPARE(f.tableBalance(account), held);
+    QCOMPARE(f.dialogBalance(account), held);
+    if (!createdOffline) {
+        const std::optional<Json> edited = PanelController::_findLocalEntity(f.panel->accounts, other);
+        QVERIFY(edited);
+        QCOMPARE(textOf(jsonMember(*edited, "city")), QStringLiteral("Sivas"));
+    }
 }
 
 void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
