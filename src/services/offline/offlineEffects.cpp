@@ -3,7 +3,6 @@
 #include "services/offline/offlineEffects.h"
 
 #include "services/offline/offlineBalanceDeltas.h"
-#include "services/offline/offlinePendingProjection.h"
 #include "services/offline/offlineProductionProgress.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSql.h"
@@ -300,39 +299,6 @@ QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString
     co_return result;
 }
 
-QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::balanceFromAccountList(QString requestPath)
-{
-    StoreResult<std::optional<ApiResult>> result;
-    const std::optional<QString> accountId = balanceReadAccount(requestPath);
-    if (!accountId)
-        co_return result;
-    StoreResult<DecodedAnswer> stored = co_await newestCachedAnswer(offlineParentPath(offlineParentPath(requestPath)));
-    if (!stored.ok()) {
-        result.error = stored.error;
-        co_return result;
-    }
-    if (!stored.value.map)
-        co_return result;
-    const std::optional<Json> account = findEntityInData(jsonMember(*stored.value.map, "data"), *accountId);
-    if (!account || !account->contains("balance"))
-        co_return result;
-    // As the balance read answers, with the changes the row already shows noted: a snapshot of
-    // the list holds them laid over.
-    Json balance = Json::object();
-    balance["accountId"] = accountId->toStdString();
-    for (const char *key : {"balance", "balanceSide", "currencyCode", "debitTotal", "creditTotal", kOfflineAppliedEffectsKey})
-        if (account->contains(key))
-            balance[key] = (*account)[key];
-    ApiResult base = offlinePendingOnlyBase();
-    base.set("data", std::move(balance));
-    StoreResult<ApiResult> projected =
-        co_await applyPendingProjection(requestPath, std::move(base), parseOfflineTime(stored.value.updatedAt));
-    result.error = projected.error;
-    if (projected.ok())
-        result.value = std::move(projected.value);
-    co_return result;
-}
-
 QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedResponseForPath(QString path)
 {
     StoreResult<std::shared_ptr<const Json>> result;
@@ -362,20 +328,6 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
         if (m_passCachedPaths && !m_passCachedPaths->contains(path))
             co_return result;
     }
-    StoreResult<DecodedAnswer> stored = co_await newestCachedAnswer(path);
-    if (!stored.ok()) {
-        result.error = stored.error;
-        co_return result;
-    }
-    result.value = stored.value.map;
-    if (m_passDepth > 0)
-        m_passReads[path] = result.value;
-    co_return result;
-}
-
-QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::newestCachedAnswer(QString path)
-{
-    StoreResult<DecodedAnswer> result;
     const QVariantList params{path, m_userKey};
     const SqlResult row = co_await exec(
         QStringLiteral("SELECT c.cache_key, c.rowid, c.updated_at FROM offline_http_cache AS c "
@@ -387,12 +339,20 @@ QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::newestCached
         result.error = row.error;
         co_return result;
     }
-    if (row.rows.empty())
-        co_return result;
-    // Decoded once for all reads while the row stays the same (see decodedAnswer).
-    const QString key = row.rows.front().value(0).toString();
-    const qint64 rowid = row.rows.front().value(1).toLongLong();
-    co_return co_await cachedAnswerAt(key, rowid, row.rows.front().value(2).toString());
+    if (!row.rows.empty()) {
+        // Decoded once for all reads while the row stays the same (see decodedAnswer).
+        const QString key = row.rows.front().value(0).toString();
+        const qint64 rowid = row.rows.front().value(1).toLongLong();
+        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(key, rowid, row.rows.front().value(2).toString());
+        if (!stored.ok()) {
+            result.error = stored.error;
+            co_return result;
+        }
+        result.value = stored.value.map;
+    }
+    if (m_passDepth > 0)
+        m_passReads[path] = result.value;
+    co_return result;
 }
 
 } // namespace korvane

@@ -210,9 +210,6 @@ private:
                                                                StockRowScope stockRows = {});
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath,
                                                                            StockRowScope stockRows = {});
-    // An account's balance never read: its row in the newest accounts list read, with what waits
-    // laid over it as over that row; none for another path or when no list holds the account.
-    QCoro::Task<StoreResult<std::optional<ApiResult>>> balanceFromAccountList(QString requestPath);
     // The server identifiers known for the local identifiers that the rows name (path or body).
     QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
     // The local identifiers of records created on this computer whose server identifiers are
@@ -261,8 +258,6 @@ private:
     // the row (time, rowid) is read again with the text, in case it was written in between. Null
     // map: the key is gone or does not hold an object.
     QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QString cacheKey, qint64 rowid, QString updatedAt);
-    // The newest answer stored for the path, whatever its query (null map: none).
-    QCoro::Task<StoreResult<DecodedAnswer>> newestCachedAnswer(QString path);
     std::map<QString, DecodedAnswer> m_decoded;
     int m_deliveriesUnderWay = 0;
     quint64 m_deliveryEdges = 0;

@@ -274,10 +274,6 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::pendingOnlyResp
         }
     }
 
-    StoreResult<std::optional<ApiResult>> listed = co_await balanceFromAccountList(requestPath);
-    if (!listed.ok() || listed.value)
-        co_return listed;
-
     // Below one record (an account's movements) nothing may be cached while an answer beside it
     // is (the account's balance, or its row in the list that holds it). A change delivered after
     // that answer was read is in neither: it still counts here, as it would over an answer of

@@ -101,8 +101,7 @@ inline double financeDialogBalance(PanelController &panel, const QString &accoun
     } else {
         std::vector<Json> items =
             awaitTask(loadOfflineMovementProjection(api, panel.currentCompanyId(), accountId, QString()));
-        const std::optional<Json> held = awaitTask(loadOfflineBalance(api, panel.currentCompanyId(), accountId));
-        balance = fallbackBalanceFromAccount(items, account, held);
+        balance = fallbackBalanceFromAccount(items, account, std::nullopt);
     }
     publishAccountBalance(panel.accounts, account, balance, api.isOffline.get());
     const Json &figure = jsonMember(balance, "balance");

@@ -408,12 +408,8 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
     std::vector<Json> items = co_await loadOfflineMovementProjection(api, companyId, id, movementType);
     if (!current())
         co_return;
-    // A posting kept offline moves the balance this computer holds, not the row shown.
-    const std::optional<Json> held = co_await loadOfflineBalance(api, companyId, id);
-    if (!current())
-        co_return;
     const auto count = static_cast<long long>(items.size());
-    m_state.balance = fallbackBalanceFromAccount(items, m_account, held);
+    m_state.balance = fallbackBalanceFromAccount(items, m_account, std::nullopt);
     m_state.items = std::move(items);
     Json pagination = Json::object();
     pagination["limit"] = count;

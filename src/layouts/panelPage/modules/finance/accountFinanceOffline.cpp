@@ -46,15 +46,6 @@ QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api,
     co_return co_await enrichOfflineCashMovements(api, std::move(rows));
 }
 
-QCoro::Task<std::optional<Json>> loadOfflineBalance(ApiController &api, QString companyId, QString accountId)
-{
-    const QString path = companyPath(companyId, {QStringLiteral("accounts"), accountId, QStringLiteral("balance")});
-    const ApiResult answer = co_await api.get(path);
-    if (!answer.success() || !answer.data().is_object())
-        co_return std::nullopt;
-    co_return answer.data();
-}
-
 QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, std::vector<Json> movements)
 {
     const bool anyPending = std::any_of(movements.cbegin(), movements.cend(), isPending);

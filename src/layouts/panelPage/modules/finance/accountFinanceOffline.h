@@ -25,11 +25,6 @@ class ApiController;
 QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api, QString companyId, QString accountId,
                                                              QString movementType);
 
-// The account's balance as this computer holds it offline: its balance read, else its row in the
-// accounts list read last, with what waits laid over it; none when neither was read. Await it
-// directly.
-QCoro::Task<std::optional<Json>> loadOfflineBalance(ApiController &api, QString companyId, QString accountId);
-
 // Copies of the movements; a pending collection or payment found among the 250 newest outbox
 // rows gets its type, amounts, balance effect, date and note from the request it was made by.
 // Await it directly.

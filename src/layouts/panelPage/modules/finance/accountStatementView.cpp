@@ -225,11 +225,8 @@ QCoro::Task<void> prepareLocalStatement(QPointer<AccountFinanceDialog> dialog)
                                                                      dialog->state().movementType);
     if (!dialog)
         co_return;
-    const std::optional<Json> held = co_await loadOfflineBalance(api, controller.currentCompanyId(), dialog->accountId());
-    if (!dialog)
-        co_return;
     AccountFinanceState &state = dialog->state();
-    state.balance = fallbackBalanceFromAccount(items, dialog->account(), held);
+    state.balance = fallbackBalanceFromAccount(items, dialog->account(), std::nullopt);
     state.items = std::move(items);
     state.statement = accountLocalStatement(dialog->account(), state.balance, state.items, state.from, state.to,
                                             Clock::instance().now());
