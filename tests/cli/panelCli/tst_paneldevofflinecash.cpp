@@ -204,10 +204,14 @@ void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
 void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
 {
     QTest::addColumn<bool>("dialogOpenedOnline");
-    QTest::newRow("dialog opened online") << true;
+    QTest::addColumn<bool>("dialogOpenedBefore"); // offline, before the posting
+    QTest::newRow("dialog opened online") << true << true;
     // Its figure is then worked out from the table's row, read again after the posting: the row
     // keeps the base the dialog published into it, and the posting is part of that base.
-    QTest::newRow("dialog opened offline only") << false;
+    QTest::newRow("dialog opened offline only") << false << true;
+    // No balance was ever read and the table was not read again: the list read last stands for
+    // the balance, with the posting laid over it.
+    QTest::newRow("dialog first opened after the posting") << false << false;
 }
 
 // A posting kept offline moves the account's balance answer as it moves the account's row: the
@@ -215,6 +219,7 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
 void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
 {
     QFETCH(bool, dialogOpenedOnline);
+    QFETCH(bool, dialogOpenedBefore);
     Fixture f;
     const QString account = f.id("accounts", "accountCode", "120.01.002");
     const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/professional-receipts")),
@@ -229,13 +234,13 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
         QCOMPARE(f.dialogBalance(account), before);
 
     f.fx.server.stopListening();
-    if (!dialogOpenedOnline) {
+    if (!dialogOpenedOnline && dialogOpenedBefore) {
         QCOMPARE(f.dialogBalance(account), before);
         QCOMPARE(f.tableBalance(account), before);
     }
     f.confirmer.answers = {true};
     QVERIFY(awaitTask(f.panel->postProfessionalReceipt(receipt)));
-    if (dialogOpenedOnline)
+    if (dialogOpenedOnline || !dialogOpenedBefore)
         QCOMPARE(f.dialogBalance(account), before + 850.25);
     QCOMPARE(f.tableBalance(account), before + 850.25);
     QCOMPARE(f.dialogBalance(account), before + 850.25);
