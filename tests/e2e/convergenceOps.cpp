@@ -109,7 +109,12 @@ void ConvergenceRun::prepareModuleDocuments()
     awaitTask(panel->loadProfessionalReceipts());
     awaitTask(panel->loadWorkOrders());
     awaitTask(panel->loadSubcontracts());
-    // What a subcontract's stock check reads before its materials go.
+    // What a subcontract's stock check reads before its materials go: the record's detail (opened
+    // once online, as the detail dialog opens it; never read, it has no copy to send offline
+    // from) and its source warehouse's balances.
+    for (const ModuleDocument &document : m_documents)
+        if (document.kind == u"subcontract")
+            awaitTask(panel->getSubcontract(document.id));
     for (const QString &warehouse : m_warehouseIds)
         awaitTask(panel->getWarehouseStockBalances(warehouse));
 }

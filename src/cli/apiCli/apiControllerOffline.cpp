@@ -263,7 +263,7 @@ QCoro::Task<void> ApiController::refreshCachedGetInBackground(QString cacheKey, 
     if (!exchange.answer || !exchange.answer->success() || offlineUserKey() != owner)
         co_return;
     const StoreStatus written =
-        co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer, OfflineStore::CacheStamp::Now, read);
+        co_await m_offlineStore->cacheResponse(cacheKey, requestPath, *exchange.answer, OfflineStore::CacheStamp::Refresh, read);
     if (!self)
         co_return;
     if (!written.ok())

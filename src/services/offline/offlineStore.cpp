@@ -355,6 +355,9 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
     const QString now = read ? read->sentAt : offlineNow();
     const bool keepReadTime = stamp == CacheStamp::KeepReadTime;
     const QString owner = m_userKey;
+    const auto given = m_givenAnswers.find(cacheKey);
+    const std::optional<QString> madeFrom =
+        keepReadTime && given != m_givenAnswers.end() ? std::optional<QString>(given->second) : std::nullopt;
     const SqliteWorker::Job write = [=](SqliteConnection &db) {
         const QVariant json = QVariant::fromValue(SqlUtf8Text{*text});
         QString storedAt = now;
@@ -363,6 +366,9 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
                 db.exec(QStringLiteral("SELECT updated_at FROM offline_http_cache WHERE cache_key = ?"), {cacheKey});
             if (!before.ok())
                 return before;
+            // A newer answer came in after the one the snapshot was made from.
+            if (!before.rows.empty() && madeFrom && before.first().toString() != *madeFrom)
+                return SqlResult{};
             if (!before.rows.empty() && !before.first().toString().isEmpty())
                 storedAt = before.first().toString();
         }
@@ -382,9 +388,11 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
         const SqlResult count = db.exec(QStringLiteral("SELECT COUNT(*) FROM offline_http_cache"));
         if (!count.ok())
             return count;
+        // The time it is stored with, for the answers given to readers.
+        const SqlResult kept{QString(), {}, {{storedAt}}};
         const qint64 surplus = count.first().toLongLong() - OfflineStore::kCacheLimit;
         if (surplus <= 0)
-            return count;
+            return kept;
         const SqlResult oldest = db.exec(QStringLiteral("SELECT c.rowid, c.cache_key FROM offline_http_cache AS c "
                                                         "WHERE c.rowid IN (SELECT rowid FROM offline_http_cache "
                                                         "ORDER BY %1 ASC, rowid ASC LIMIT ?)")
@@ -401,10 +409,12 @@ QCoro::Task<StoreStatus> OfflineStore::cacheResponse(QString cacheKey, QString r
             if (!step.ok())
                 return step;
         }
-        return step;
+        return kept;
     };
     const SqlResult written = co_await m_worker->transaction(write);
     status.error = written.error;
+    if (written.ok() && !written.rows.empty() && stamp != CacheStamp::Refresh)
+        m_givenAnswers[cacheKey] = written.first().toString();
     co_return status;
 }
 
@@ -457,6 +467,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
         const QString updatedAt = stored.value.updatedAt;
         if (decoded) {
             cacheTime = updatedAt;
+            m_givenAnswers[cacheKey] = key == cacheKey ? updatedAt : QString();
             ApiResult copiedInside;
             StoreResult<ApiResult> projected = co_await applyPendingProjection(
                 requestPath, std::move(copiedInside), parseOfflineTime(*cacheTime), decoded, stockRows);
@@ -465,6 +476,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
         }
     }
     if (!answer) {
+        m_givenAnswers[cacheKey] = QString();
         const StoreResult<std::optional<ApiResult>> pendingOnly = co_await pendingOnlyResponse(requestPath, stockRows);
         if (!pendingOnly.ok()) {
             result.error = pendingOnly.error;

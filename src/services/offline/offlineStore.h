@@ -90,8 +90,10 @@ public:
     // The time an answer is stored with decides which delivered changes are still laid over it
     // (those delivered later). A server's answer counts from now. A snapshot, a list made on this
     // computer from the answer last read under the same key, counts from the time that answer
-    // was read: the changes delivered since then are not in it.
-    enum class CacheStamp { Now, KeepReadTime };
+    // was read: the changes delivered since then are not in it. A snapshot made from an older
+    // answer than the one stored now is not kept: it would pass older figures off under the
+    // newer answer's time. A refresh in the background is not what its reader was given.
+    enum class CacheStamp { Now, KeepReadTime, Refresh };
     // Where a read stood against the changes being delivered when it was sent.
     struct ReadMark
     {
@@ -274,6 +276,9 @@ private:
     quint64 m_deliveryEdges = 0;
     // Keys whose latest answer was not kept: a snapshot made from it is not kept either.
     QSet<QString> m_unkeptReads;
+    // By cache key, the stored time of the answer last given to a reader ("" when none stored
+    // under the key was): a snapshot is kept only over that answer.
+    std::map<QString, QString> m_givenAnswers;
     quint64 m_decodedUses = 0;
 
     // Outbox rows as records, by mutation identifier, for the reads of the cache: a row waiting

@@ -101,7 +101,8 @@ inline double financeDialogBalance(PanelController &panel, const QString &accoun
     } else {
         std::vector<Json> items =
             awaitTask(loadOfflineMovementProjection(api, panel.currentCompanyId(), accountId, QString()));
-        balance = fallbackBalanceFromAccount(items, account, std::nullopt);
+        const Json listed = awaitTask(loadOfflineAccountRow(api, panel.currentCompanyId(), account));
+        balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
     }
     publishAccountBalance(panel.accounts, account, balance, api.isOffline.get());
     const Json &figure = jsonMember(balance, "balance");

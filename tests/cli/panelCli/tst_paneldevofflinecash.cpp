@@ -74,6 +74,8 @@ class TestPanelDevOfflineCash : public QObject
 private Q_SLOTS:
     void cashShowsOnceOnBothScreens();
     void listReadWhileACollectionIsOnItsWay();
+    void listKeptHereDoesNotHideANewerRead_data();
+    void listKeptHereDoesNotHideANewerRead();
     void receiptPostedOfflineShowsOnBothScreens_data();
     void receiptPostedOfflineShowsOnBothScreens();
     void readOfARecordNotYetDeliveredStaysHere();
@@ -148,13 +150,68 @@ void TestPanelDevOfflineCash::listReadWhileACollectionIsOnItsWay()
     QCOMPARE(f.dialogBalance(account), before - 450.30);
 }
 
+void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead_data()
+{
+    // What writes the list held in memory back as the offline copy.
+    QTest::addColumn<bool>("createdOffline");
+    QTest::newRow("another account edited offline") << false;
+    QTest::newRow("an account created offline") << true;
+}
+
+// The list shown came from the offline copy while the server was thought away; the refresh that
+// followed kept a newer answer. Writing the older list back over it, under the newer answer's
+// time, hid what another device had done in between.
+void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
+{
+    QFETCH(bool, createdOffline);
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.001");
+    const QString other = f.id("accounts", "accountCode", "120.01.003");
+    awaitTask(f.panel->loadAccounts());
+    QVERIFY(f.fx.post(f.fx.company(QStringLiteral("/accounts/%1/collections").arg(account)),
+                      Json{{"amount", 240.5}, {"currencyCode", "TRY"}, {"currencyRate", 1}, {"paymentDate", "2026-03-04"},
+                           {"paymentMethod", "CASH"}, {"note", "Başka cihaz"}})
+                .success());
+    const double held = f.serverBalance(account);
+
+    f.fx.server.stopListening();
+    f.time.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts());
+    QVERIFY(f.fx.api->isOffline.get());
+    QVERIFY(f.fx.server.resumeListening());
+    f.time.clock.advanceMs(1000);
+    awaitTask(f.panel->loadAccounts()); // answered from the copy; the refresh reads the server
+    QTRY_VERIFY_WITH_TIMEOUT(!f.fx.api->isOffline.get(), 30000);
+    waitUntilQuiet(f.fx.server);
+    f.time.clock.advanceMs(1000);
+
+    f.fx.server.stopListening();
+    if (createdOffline)
+        QVERIFY(awaitTask(f.panel->createAccount(
+            Json{{"accountCode", "120.90.880"}, {"accountName", "Yerel Cari"}, {"accountType", "CUSTOMER"}})));
+    else
+        QVERIFY(awaitTask(f.panel->updateAccount(other, Json{{"city", "Sivas"}})));
+
+    QCOMPARE(f.tableBalance(account), held);
+    QCOMPARE(f.dialogBalance(account), held);
+    if (!createdOffline) {
+        const std::optional<Json> edited = PanelController::_findLocalEntity(f.panel->accounts, other);
+        QVERIFY(edited);
+        QCOMPARE(textOf(jsonMember(*edited, "city")), QStringLiteral("Sivas"));
+    }
+}
+
 void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
 {
     QTest::addColumn<bool>("dialogOpenedOnline");
-    QTest::newRow("dialog opened online") << true;
+    QTest::addColumn<bool>("dialogOpenedBefore"); // offline, before the posting
+    QTest::newRow("dialog opened online") << true << true;
     // Its figure is then worked out from the table's row, read again after the posting: the row
     // keeps the base the dialog published into it, and the posting is part of that base.
-    QTest::newRow("dialog opened offline only") << false;
+    QTest::newRow("dialog opened offline only") << false << true;
+    // No balance was ever read and the table was not read again: the list read last stands for
+    // the balance, with the posting laid over it.
+    QTest::newRow("dialog first opened after the posting") << false << false;
 }
 
 // A posting kept offline moves the account's balance answer as it moves the account's row: the
@@ -162,6 +219,7 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
 void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
 {
     QFETCH(bool, dialogOpenedOnline);
+    QFETCH(bool, dialogOpenedBefore);
     Fixture f;
     const QString account = f.id("accounts", "accountCode", "120.01.002");
     const ApiResult created = f.fx.post(f.fx.company(QStringLiteral("/professional-receipts")),
@@ -176,13 +234,13 @@ void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens()
         QCOMPARE(f.dialogBalance(account), before);
 
     f.fx.server.stopListening();
-    if (!dialogOpenedOnline) {
+    if (!dialogOpenedOnline && dialogOpenedBefore) {
         QCOMPARE(f.dialogBalance(account), before);
         QCOMPARE(f.tableBalance(account), before);
     }
     f.confirmer.answers = {true};
     QVERIFY(awaitTask(f.panel->postProfessionalReceipt(receipt)));
-    if (dialogOpenedOnline)
+    if (dialogOpenedOnline || !dialogOpenedBefore)
         QCOMPARE(f.dialogBalance(account), before + 850.25);
     QCOMPARE(f.tableBalance(account), before + 850.25);
     QCOMPARE(f.dialogBalance(account), before + 850.25);

@@ -408,8 +408,12 @@ QCoro::Task<void> AccountFinanceDialog::loadFinance(bool resetOffset)
     std::vector<Json> items = co_await loadOfflineMovementProjection(api, companyId, id, movementType);
     if (!current())
         co_return;
+    // A posting kept since the table was read shows in the list's copy, not in the row held.
+    const Json listed = co_await loadOfflineAccountRow(api, companyId, m_account);
+    if (!current())
+        co_return;
     const auto count = static_cast<long long>(items.size());
-    m_state.balance = fallbackBalanceFromAccount(items, m_account, std::nullopt);
+    m_state.balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
     m_state.items = std::move(items);
     Json pagination = Json::object();
     pagination["limit"] = count;

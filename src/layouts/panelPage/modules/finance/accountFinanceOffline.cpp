@@ -31,6 +31,25 @@ const char *sideOf(double balance)
 
 bool present(const Json &map, const char *key) { return !jsonMember(map, key).is_null(); }
 
+QString idOf(const Json &row) { return panelMapValue(row, {QStringLiteral("id")}, QString()).trimmed(); }
+
+// The query of the unfiltered accounts list, under which its copy is kept.
+QueryMap unfilteredAccountsQuery()
+{
+    return {{QStringLiteral("limit"), QStringLiteral("100")},
+            {QStringLiteral("offset"), QStringLiteral("0")},
+            {QStringLiteral("sortBy"), QStringLiteral("accountName")},
+            {QStringLiteral("sortDir"), QStringLiteral("asc")}};
+}
+
+std::optional<Json> rowWithId(const Json &data, const QString &id)
+{
+    for (Json &row : ApiController::dataList(data, {"items"}))
+        if (idOf(row) == id)
+            return std::move(row);
+    return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api, QString companyId, QString accountId,
@@ -44,6 +63,16 @@ QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api,
         co_return std::vector<Json>();
     std::vector<Json> rows = ApiController::dataList(answer.data(), {"items", "movements"});
     co_return co_await enrichOfflineCashMovements(api, std::move(rows));
+}
+
+QCoro::Task<Json> loadOfflineAccountRow(ApiController &api, QString companyId, Json shown)
+{
+    const QString id = idOf(shown);
+    if (id.isEmpty())
+        co_return shown;
+    const QString path = companyPath(companyId, {QStringLiteral("accounts")});
+    const ApiResult answer = co_await api.get(path, unfilteredAccountsQuery());
+    co_return answer.success() ? rowWithId(answer.data(), id).value_or(std::move(shown)) : std::move(shown);
 }
 
 QCoro::Task<std::vector<Json>> enrichOfflineCashMovements(ApiController &api, std::vector<Json> movements)

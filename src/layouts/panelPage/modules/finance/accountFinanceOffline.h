@@ -25,6 +25,10 @@ class ApiController;
 QCoro::Task<std::vector<Json>> loadOfflineMovementProjection(ApiController &api, QString companyId, QString accountId,
                                                              QString movementType);
 
+// The account's row as the accounts list read offline shows it now, with the postings kept here
+// laid over it; `shown` when that list holds no such row. Await it directly.
+QCoro::Task<Json> loadOfflineAccountRow(ApiController &api, QString companyId, Json shown);
+
 // Copies of the movements; a pending collection or payment found among the 250 newest outbox
 // rows gets its type, amounts, balance effect, date and note from the request it was made by.
 // Await it directly.

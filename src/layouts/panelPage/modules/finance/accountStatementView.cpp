@@ -227,8 +227,11 @@ QCoro::Task<void> prepareLocalStatement(QPointer<AccountFinanceDialog> dialog)
                                                                      dialog->state().movementType);
     if (!dialog)
         co_return;
+    const Json listed = co_await loadOfflineAccountRow(api, controller.currentCompanyId(), dialog->account());
+    if (!dialog)
+        co_return;
     AccountFinanceState &state = dialog->state();
-    state.balance = fallbackBalanceFromAccount(items, dialog->account(), std::nullopt);
+    state.balance = fallbackBalanceFromAccount(items, listed, std::nullopt);
     state.items = std::move(items);
     state.statement = accountLocalStatement(dialog->account(), state.balance, state.items, state.from, state.to,
                                             Clock::instance().now());
