@@ -151,11 +151,14 @@ Json withoutVersionCheck(Json changes)
     return changes;
 }
 
-// The record an accepted update brought back (`data`) replaces the fields of the first record
-// with that `id`, its `updatedAt` included: the next change is checked against the server's new
-// version even when the reload after the update does not get through. False when the answer
-// holds no record of that `id` or the list does not hold it.
-bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const ApiResult &answer)
+// The record an accepted update brought back (`data`) gives the first record with that `id` the
+// fields the change sent and its `updatedAt`: the next change is checked against the server's new
+// version even when the reload after the update does not get through. The rest of the row stays
+// as the list was read: the list is stored offline as of that read, and the answer's newer
+// figures (a balance holding movements delivered since) would have those movements laid over
+// them a second time. False when the answer holds no record of that `id` or the list does not
+// hold it.
+bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const Json &changes, const ApiResult &answer)
 {
     const Json &record = answer.data();
     if (!record.is_object() || (record.contains("id") && idOf(record) != id))
@@ -164,8 +167,11 @@ bool takeAcceptedUpdate(ObservableList<Json> &list, const QString &id, const Api
     for (Json &row : rows) {
         if (!row.is_object() || idOf(row) != id)
             continue;
-        for (const auto &[key, value] : record.items())
-            row[key] = value;
+        if (changes.is_object())
+            for (const auto &[key, value] : changes.items())
+                row[key] = record.contains(key) ? record[key] : value;
+        if (record.contains("updatedAt"))
+            row["updatedAt"] = record["updatedAt"];
         // The answer's version is the server's: nothing local stands in for it any more.
         if (!jsonMember(record, "updatedAt").is_null())
             row.erase(PanelController::kServerVersionKey);
@@ -218,8 +224,8 @@ QCoro::Task<bool> updateCoreRecord(PanelController *panel, const CoreRecordKind 
     change.reload = [panel, kind] { kind->reloadAfterUpdate(*panel); };
     // The server's new version is held (and stored for a read answered from the cache) before
     // the reload starts: a second edit must not be checked against the version just replaced.
-    change.takeAnswer = [panel, kind, id](const ApiResult &answer) {
-        if (takeAcceptedUpdate(panel->*(kind->list), id, answer))
+    change.takeAnswer = [panel, kind, id, changes](const ApiResult &answer) {
+        if (takeAcceptedUpdate(panel->*(kind->list), id, withoutVersionCheck(changes), answer))
             kind->snapshot(*panel);
     };
     change.keepLocally = [panel, kind, id, changes](const ApiResult &) {

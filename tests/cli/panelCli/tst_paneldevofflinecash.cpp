@@ -76,6 +76,8 @@ private Q_SLOTS:
     void listReadWhileACollectionIsOnItsWay();
     void listKeptHereDoesNotHideANewerRead_data();
     void listKeptHereDoesNotHideANewerRead();
+    void editAcceptedDuringAPassKeepsTheListsFigures_data();
+    void editAcceptedDuringAPassKeepsTheListsFigures();
     void receiptPostedOfflineShowsOnBothScreens_data();
     void receiptPostedOfflineShowsOnBothScreens();
     void readOfARecordNotYetDeliveredStaysHere();
@@ -199,6 +201,58 @@ void TestPanelDevOfflineCash::listKeptHereDoesNotHideANewerRead()
         QVERIFY(edited);
         QCOMPARE(textOf(jsonMember(*edited, "city")), QStringLiteral("Sivas"));
     }
+}
+
+void TestPanelDevOfflineCash::editAcceptedDuringAPassKeepsTheListsFigures_data()
+{
+    QTest::addColumn<bool>("isCollection");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("collection accepted online") << true << 285.04;
+    QTest::newRow("payment accepted online") << false << 384.18;
+}
+
+// The list is read, then a movement of an account is accepted online and the account is edited
+// online while a pass is delivering another change, so the read after the edit is not kept. The
+// list stored offline stands for its read, with the movement laid over it: the edited row taken
+// from the edit's answer, whose balance already holds the movement, counted it twice.
+void TestPanelDevOfflineCash::editAcceptedDuringAPassKeepsTheListsFigures()
+{
+    QFETCH(bool, isCollection);
+    QFETCH(double, amount);
+    Fixture f;
+    const QString account = f.id("accounts", "accountCode", "120.01.003");
+    const QString other = f.id("accounts", "accountCode", "120.01.001");
+    awaitTask(f.panel->loadAccounts());
+    const double before = f.serverBalance(account);
+    f.time.clock.advanceMs(1000);
+    AccountCashMovement movement = Fixture::collection(account, amount);
+    movement.isCollection = isCollection;
+    QVERIFY(awaitTask(f.panel->createAccountCashMovement(movement)));
+    const double expected = f.serverBalance(account);
+    QVERIFY(!qFuzzyCompare(expected, before));
+
+    f.time.clock.advanceMs(1000);
+    f.fx.server.stopListening();
+    QVERIFY(awaitTask(f.panel->updateAccount(other, Json{{"city", "Sivas"}})));
+    QCOMPARE(f.fx.api->pendingCount.get(), 1);
+    QVERIFY(f.fx.server.resumeListening());
+    f.fx.server.faults().holdAnswers = true;
+    f.fx.api->isOffline.set(false);
+    f.time.clock.advanceMs(15000);
+    QCoro::Task<StoreStatus> pass = f.fx.api->syncPendingOfflineMutations();
+    QTRY_COMPARE_WITH_TIMEOUT(f.fx.server.heldCount(), 1, 30000);
+    f.fx.server.faults().holdAnswers = false;
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->updateAccount(account, Json{{"city", "Kayseri"}})));
+    waitUntilQuiet(f.fx.server); // the reload after the edit
+    f.fx.server.stopListening(); // the held answer is cut off: the pass ends without it
+    awaitTask(std::move(pass));
+
+    QCOMPARE(f.tableBalance(account), expected);
+    QCOMPARE(f.dialogBalance(account), expected);
+    const std::optional<Json> edited = PanelController::_findLocalEntity(f.panel->accounts, account);
+    QVERIFY(edited);
+    QCOMPARE(textOf(jsonMember(*edited, "city")), QStringLiteral("Kayseri"));
 }
 
 void TestPanelDevOfflineCash::receiptPostedOfflineShowsOnBothScreens_data()
