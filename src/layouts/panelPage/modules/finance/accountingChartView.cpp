@@ -2,7 +2,6 @@
 
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
@@ -13,9 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,26 +98,39 @@ AccountingAccountCard::AccountingAccountCard(const Json &account, bool canManage
 
 // ---- Account dialog ----
 
-AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context)
-    : PanelOverlayDialog(context, Shape{698, 720, 14, 20, false}), m_controller(controller),
-      m_editing(account.is_object()), m_account(m_editing ? account : Json(nullptr)),
-      m_initial(accountingAccountFormFrom(account))
+namespace {
+
+FormDialogOptions accountDialogOptions(bool editing)
 {
-    setObjectName(QStringLiteral("accountingAccountDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    const QString title =
-        m_editing ? QStringLiteral("Muhasebe Hesabını Düzenle") : QStringLiteral("Yeni Muhasebe Hesabı");
-    setWindowTitle(title);
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("accountingAccountDialog");
+    options.title = editing ? QStringLiteral("Muhasebe Hesabını Düzenle") : QStringLiteral("Yeni Muhasebe Hesabı");
+    options.titleName = QStringLiteral("accountingAccountDialogTitle");
+    options.shape = {698, 720, 14, 20, false};
+    options.contentMinWidth = 600;
+    options.buttonSpacing = 14;
+    options.saveText = editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur");
+    options.busyText = options.saveText;
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("accountingAccountSave");
+    options.cancelName = QStringLiteral("accountingAccountCancel");
+    options.styleSheet = moduleStyleSheet;
+    options.cancelAsks = false;
+    options.lockTexts = false; // only the choices and the buttons wait for the answer
+    return options;
+}
+
+} // namespace
+
+AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context)
+    : FormDialog(controller, accountDialogOptions(account.is_object()), context), m_editing(account.is_object()),
+      m_account(m_editing ? account : Json(nullptr)), m_initial(accountingAccountFormFrom(account))
+{
     if (m_editing)
         m_id = toQString(jsonText(jsonMember(account, "id"))).trimmed();
     m_parentId = m_initial.parentId;
-    card()->setStyleSheet(moduleStyleSheet(context));
-
-    const DialogCardLayout shape = dialogCardLayout(card(), title, 14, 600, 0, 12);
-    QVBoxLayout *column = shape.column;
-    shape.heading->setObjectName(QStringLiteral("accountingAccountDialogTitle"));
-    QWidget *content = shape.content;
-    QVBoxLayout *fields = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *fields = formLayout();
 
     PanelTextFieldOptions codeOptions;
     codeOptions.label = QStringLiteral("Hesap Kodu *");
@@ -166,36 +176,17 @@ AccountingAccountDialog::AccountingAccountDialog(PanelController &controller, co
     fields->addLayout(last);
     fields->addStretch(1);
 
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::Save, m_editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccountCancel"), QStringLiteral("accountingAccountSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    column->addLayout(actions.row);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // Only a choice by the user moves the parent: a reload that no longer holds it keeps it.
     connect(m_parent, &QComboBox::activated, this, [this] { m_parentId = formComboValue(m_parent); });
     connect(&controller.accountingChart, &ObservableBase::changed, this, &AccountingAccountDialog::fillParents);
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] {
-        const AccountingAccountForm now = form();
-        return now.code != m_initial.code || now.name != m_initial.name || now.accountType != m_initial.accountType
-               || now.normalBalance != m_initial.normalBalance || now.status != m_initial.status
-               || now.parentId != m_initial.parentId || now.allowManualPosting != m_initial.allowManualPosting;
-    };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
 void AccountingAccountDialog::fillParents()
 {
     const QSignalBlocker blocker(m_parent);
     m_parent->clear();
-    for (const FormChoice &choice : accountingParentChoices(m_controller.accountingChart.get(), m_account))
+    for (const FormChoice &choice : accountingParentChoices(controller().accountingChart.get(), m_account))
         m_parent->addItem(choice.label, choice.value ? QVariant(*choice.value) : QVariant());
     formSelectValue(m_parent, m_parentId);
 }
@@ -215,43 +206,29 @@ AccountingAccountForm AccountingAccountDialog::form() const
     return form;
 }
 
-void AccountingAccountDialog::setBusy(bool busy)
+QStringList AccountingAccountDialog::formState() const
 {
-    m_busy = busy;
-    m_keys->setBusy(busy);
-    // The text fields stay editable: only the choices and the buttons wait for the answer.
-    for (QWidget *widget : {static_cast<QWidget *>(m_type), static_cast<QWidget *>(m_balance),
-                            static_cast<QWidget *>(m_parent), static_cast<QWidget *>(m_status),
-                            static_cast<QWidget *>(m_manual), static_cast<QWidget *>(m_save),
-                            static_cast<QWidget *>(m_cancel)}) {
-        if (widget)
-            widget->setEnabled(!busy);
-    }
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
+    const AccountingAccountForm now = form();
+    return {now.code,   now.name,
+            now.accountType, now.normalBalance,
+            now.status, now.parentId.value_or(QString()),
+            now.allowManualPosting ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
-QCoro::Task<void> AccountingAccountDialog::save()
+std::optional<FormProblem> AccountingAccountDialog::formProblem() const
 {
-    if (m_busy)
-        co_return;
-    const AccountingAccountForm current = form();
-    if (const std::optional<FormWarning> problem = accountingAccountFormProblem(current, m_editing)) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
-    // An account without an identifier cannot be addressed; never turn its change into a new account.
-    if (m_editing && m_id.isEmpty())
-        co_return;
-    Json body = accountingAccountBody(current, m_editing);
+    const std::optional<FormWarning> problem = accountingAccountFormProblem(form(), m_editing);
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message};
+}
+
+QCoro::Task<bool> AccountingAccountDialog::send()
+{
+    PanelController &panel = controller();
+    Json body = accountingAccountBody(form(), m_editing);
     const std::optional<QString> id = m_editing ? std::optional<QString>(m_id) : std::nullopt;
-    setBusy(true);
-    const QPointer<AccountingAccountDialog> self(this);
-    const bool saved = co_await m_controller.saveAccountingAccount(std::move(body), id);
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (saved)
-        accept();
+    co_return co_await panel.saveAccountingAccount(std::move(body), id);
 }
 
 // ---- Chart tab ----

@@ -4,13 +4,12 @@
 // creates or changes one account.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 
 #include <vector>
 
@@ -19,14 +18,11 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 class PanelController;
-class PanelFormKeyboardScope;
 class PanelPrimaryButton;
-class PanelSpinner;
 class PanelTextField;
 
 // One account of the chart: code and name, status and system badges, type, normal balance and
@@ -48,15 +44,16 @@ private:
 
 // "Yeni Muhasebe Hesabı" / "Muhasebe Hesabını Düzenle". Validates, sends through the workspace
 // controller and closes only when the save was accepted (or kept for later). Deleted on close.
-class AccountingAccountDialog : public PanelOverlayDialog
+// "Vazgeç" closes at once; Escape asks first when something changed. While the save runs the
+// choices wait and the text fields stay editable.
+class AccountingAccountDialog : public FormDialog
 {
     Q_OBJECT
 public:
     AccountingAccountDialog(PanelController &controller, const Json &account, QWidget *context);
 
     bool editing() const { return m_editing; }
-    bool busy() const { return m_busy; }
-    QCoro::Task<void> save();
+    bool busy() const { return saving(); }
 
     PanelTextField *codeField() const { return m_code; }
     PanelTextField *nameField() const { return m_name; }
@@ -65,23 +62,25 @@ public:
     QComboBox *parentCombo() const { return m_parent; }
     QComboBox *statusCombo() const { return m_status; }
     QCheckBox *manualPostingSwitch() const { return m_manual; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
     // The state the dialog would send now.
     AccountingAccountForm form() const;
 
+protected:
+    QStringList formState() const override;
+    // An account without an identifier cannot be addressed; never turn its change into a new account.
+    bool canSend() const override { return !m_editing || !m_id.isEmpty(); }
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
+
 private:
     void fillParents();
-    void setBusy(bool busy);
 
-    PanelController &m_controller;
     bool m_editing;
     QString m_id;
     Json m_account; // the account changed (its stored parent stays offered); null for a new one
     AccountingAccountForm m_initial;
     std::optional<QString> m_parentId; // offered even when the loaded chart does not hold it
-    bool m_busy = false;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     QComboBox *m_type = nullptr;
@@ -89,10 +88,6 @@ private:
     QComboBox *m_parent = nullptr;
     QComboBox *m_status = nullptr;
     QCheckBox *m_manual = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 // The "Hesap Planı" tab: title, "Yeni Hesap" for those who may change the chart, the search

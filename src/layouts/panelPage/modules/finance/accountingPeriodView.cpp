@@ -2,7 +2,6 @@
 
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
@@ -135,53 +134,55 @@ QCoro::Task<void> AccountingPeriodCard::reopenPeriod()
 
 // ---- New period ----
 
-AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWidget *context)
-    : PanelOverlayDialog(context, Shape{600, 520, 14, 20, false}), m_controller(controller),
-      m_initial(accountingPeriodFormFor(Clock::instance().now().toLocalTime().date().year()))
-{
-    setObjectName(QStringLiteral("accountingPeriodDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Yeni Muhasebe Dönemi"));
-    card()->setStyleSheet(moduleStyleSheet(context));
-    auto *column = new QVBoxLayout(card());
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(14);
-    column->addWidget(moduleText(QStringLiteral("Yeni Muhasebe Dönemi"), 18, QFont::ExtraBold, false, card()));
+namespace {
 
+FormDialogOptions periodDialogOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("accountingPeriodDialog");
+    options.title = QStringLiteral("Yeni Muhasebe Dönemi");
+    options.shape = {600, 520, 14, 20, false};
+    options.fitHeight = 400;
+    options.formSpacing = 14;
+    options.buttonSpacing = 14;
+    options.saveText = QStringLiteral("Dönemi Oluştur");
+    options.busyText = options.saveText;
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("accountingPeriodSave");
+    options.cancelName = QStringLiteral("accountingPeriodCancel");
+    options.styleSheet = moduleStyleSheet;
+    options.cancelAsks = false;
+    options.lockTexts = false; // the inputs stay editable; only the two actions wait
+    return options;
+}
+
+} // namespace
+
+AccountingPeriodDialog::AccountingPeriodDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, periodDialogOptions(), context)
+{
+    const AccountingPeriodForm start = accountingPeriodFormFor(Clock::instance().now().toLocalTime().date().year());
+    QWidget *content = formContent();
     auto *names = new QHBoxLayout;
     names->setSpacing(12);
-    m_code = periodField(QStringLiteral("Dönem Kodu *"), QStringLiteral("2026"), "accountingPeriodCode", card());
+    m_code = periodField(QStringLiteral("Dönem Kodu *"), QStringLiteral("2026"), "accountingPeriodCode", content);
     m_name = periodField(QStringLiteral("Dönem Adı *"), QStringLiteral("2026 Muhasebe Dönemi"), "accountingPeriodName",
-                         card());
+                         content);
     names->addWidget(m_code, 1);
     names->addWidget(m_name, 2);
-    column->addLayout(names);
+    formLayout()->addLayout(names);
     auto *dates = new QHBoxLayout;
     dates->setSpacing(12);
-    m_start = periodField(QStringLiteral("Başlangıç *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodStart", card());
-    m_end = periodField(QStringLiteral("Bitiş *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodEnd", card());
+    m_start = periodField(QStringLiteral("Başlangıç *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodStart", content);
+    m_end = periodField(QStringLiteral("Bitiş *"), QStringLiteral("GG.AA.YYYY"), "accountingPeriodEnd", content);
     dates->addWidget(m_start, 1);
     dates->addWidget(m_end, 1);
-    column->addLayout(dates);
-    m_code->setText(m_initial.code);
-    m_name->setText(m_initial.name);
-    m_start->setText(m_initial.start);
-    m_end->setText(m_initial.end);
-
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::Save, QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriodCancel"), QStringLiteral("accountingPeriodSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    column->addLayout(actions.row);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return form() != m_initial; };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    formLayout()->addLayout(dates);
+    m_code->setText(start.code);
+    m_name->setText(start.name);
+    m_start->setText(start.start);
+    m_end->setText(start.end);
+    markClean();
 }
 
 AccountingPeriodForm AccountingPeriodDialog::form() const
@@ -189,34 +190,24 @@ AccountingPeriodForm AccountingPeriodDialog::form() const
     return {m_code->text(), m_name->text(), m_start->text(), m_end->text()};
 }
 
-void AccountingPeriodDialog::setBusy(bool busy)
+QStringList AccountingPeriodDialog::formState() const
 {
-    m_busy = busy;
-    m_keys->setBusy(busy);
-    // The inputs stay editable; only the two actions wait.
-    m_save->setEnabled(!busy);
-    m_cancel->setEnabled(!busy);
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
+    const AccountingPeriodForm now = form();
+    return {now.code, now.name, now.start, now.end};
 }
 
-QCoro::Task<void> AccountingPeriodDialog::save()
+std::optional<FormProblem> AccountingPeriodDialog::formProblem() const
 {
-    if (m_busy)
-        co_return;
-    const AccountingPeriodForm current = form();
-    if (const std::optional<FormWarning> problem = accountingPeriodProblem(current)) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
-    Json body = accountingPeriodBody(current);
-    setBusy(true);
-    const QPointer<AccountingPeriodDialog> self(this);
-    const bool created = co_await m_controller.createAccountingPeriod(std::move(body));
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (created)
-        accept();
+    const std::optional<FormWarning> problem = accountingPeriodProblem(form());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message};
+}
+
+QCoro::Task<bool> AccountingPeriodDialog::send()
+{
+    PanelController &panel = controller();
+    co_return co_await panel.createAccountingPeriod(accountingPeriodBody(form()));
 }
 
 // ---- Periods tab ----

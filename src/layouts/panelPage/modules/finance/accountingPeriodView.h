@@ -4,9 +4,9 @@
 // and the new-period dialog.
 
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QCoro/QCoroTask>
@@ -19,9 +19,7 @@ class QPushButton;
 namespace korvane {
 
 class PanelController;
-class PanelFormKeyboardScope;
 class PanelPrimaryButton;
-class PanelSpinner;
 class PanelTextField;
 class TextPrompter;
 
@@ -53,38 +51,33 @@ private:
 };
 
 // "Yeni Muhasebe Dönemi": code, name, start and end of a new period, the current year at first.
-// Closes only when the period was created (or kept in the outbox). Deleted on close.
-class AccountingPeriodDialog : public PanelOverlayDialog
+// Closes only when the period was created (or kept in the outbox). Deleted on close. "Vazgeç"
+// closes at once; Escape asks first when something changed; the inputs stay editable while the
+// request runs.
+class AccountingPeriodDialog : public FormDialog
 {
     Q_OBJECT
 public:
     AccountingPeriodDialog(PanelController &controller, QWidget *context);
 
     AccountingPeriodForm form() const;
-    bool busy() const { return m_busy; }
-    QCoro::Task<void> save();
+    bool busy() const { return saving(); }
 
     PanelTextField *codeField() const { return m_code; }
     PanelTextField *nameField() const { return m_name; }
     PanelTextField *startField() const { return m_start; }
     PanelTextField *endField() const { return m_end; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
+
+protected:
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
-    void setBusy(bool busy);
-
-    PanelController &m_controller;
-    AccountingPeriodForm m_initial;
-    bool m_busy = false;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_start = nullptr;
     PanelTextField *m_end = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 // The "Dönemler" tab: title and note, "Yeni Dönem" for a manager of every branch, and one card

@@ -359,16 +359,36 @@ QCoro::Task<bool> ChequeBillEditDialog::send()
 
 // ---- Status dialog ----
 
-ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json record, QWidget *context)
-    : PanelOverlayDialog(context, Shape{548, 480, 14, 20, true}), m_controller(controller), m_record(std::move(record))
+namespace {
+
+FormDialogOptions statusOptions()
 {
-    setObjectName(QStringLiteral("chequeBillStatusDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Durum Değiştir"));
-    card()->setStyleSheet(moduleStyleSheet(context));
-    const DialogCardLayout shape = dialogCardLayout(card(), QStringLiteral("Durum Değiştir"), 14, 440, 8, 12);
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("chequeBillStatusDialog");
+    options.title = QStringLiteral("Durum Değiştir");
+    options.shape = {548, 480, 14, 20, true};
+    options.contentMinWidth = 440;
+    options.formRightMargin = 8;
+    options.buttonSpacing = 14;
+    options.saveText = kApplyText;
+    options.busyText = QStringLiteral("İşleniyor...");
+    options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
+    options.saveName = QStringLiteral("chequeBillStatusApply");
+    options.cancelName = QStringLiteral("chequeBillStatusCancel");
+    options.styleSheet = moduleStyleSheet;
+    options.cancelAsks = false;
+    options.keyboardShortcuts = false;
+    options.lockTexts = false; // the note stays editable; the choice waits
+    return options;
+}
+
+} // namespace
+
+ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json record, QWidget *context)
+    : FormDialog(controller, statusOptions(), context), m_record(std::move(record))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     m_current = moduleText(QStringLiteral("Mevcut durum: ")
                                    + chequeBillStatusText(Json(jsonText(jsonMember(m_record, "status")))),
@@ -388,20 +408,11 @@ ChequeBillStatusDialog::ChequeBillStatusDialog(PanelController &controller, Json
                            "chequeBillReversalNote", content);
     form->addWidget(m_reversal);
     form->addStretch(1);
-
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::CheckCircle, kApplyText, QStringLiteral("chequeBillStatusCancel"),
-                                QStringLiteral("chequeBillStatusApply"));
-    m_cancel = actions.cancel;
-    m_apply = actions.save;
-    m_spinner = actions.spinner;
-    shape.column->addLayout(actions.row);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_apply, &QPushButton::clicked, this, [this] { save(); });
     connect(m_combo, &QComboBox::activated, this,
             [this] { chooseStatus(formComboValue(m_combo).value_or(QString())); });
 
     chooseStatus(next.isEmpty() ? QString() : next.front());
+    markClean();
 }
 
 void ChequeBillStatusDialog::chooseStatus(const QString &status)
@@ -413,31 +424,14 @@ void ChequeBillStatusDialog::chooseStatus(const QString &status)
     m_reversal->setVisible(chequeBillStatusReverses(status));
 }
 
-void ChequeBillStatusDialog::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_apply->setEnabled(!busy);
-    m_cancel->setEnabled(!busy);
-    m_combo->setEnabled(!busy);
-    m_apply->setText(busy ? QStringLiteral("İşleniyor...") : kApplyText);
-    showDialogSaveBusy(m_apply, m_spinner, ModuleGlyph::CheckCircle, busy);
-}
+QString ChequeBillStatusDialog::noteText() const { return m_noteField->text(); }
 
-QCoro::Task<void> ChequeBillStatusDialog::save()
+QCoro::Task<bool> ChequeBillStatusDialog::send()
 {
-    // One request at a time, whatever reaches the save step.
-    if (m_busy || m_status.isEmpty())
-        co_return;
-    setBusy(true);
+    PanelController &panel = controller();
     const std::optional<QString> expected = chequeBillExpectedUpdatedAt(m_record);
     const QString id = toQString(jsonText(jsonMember(m_record, "id")));
-    const QPointer<ChequeBillStatusDialog> self(this);
-    const bool changed = co_await m_controller.changeChequeBillStatus(id, m_status, expected, m_noteField->text());
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (changed)
-        accept();
+    co_return co_await panel.changeChequeBillStatus(id, m_status, expected, m_noteField->text());
 }
 
 // ---- History dialog ----

@@ -25,7 +25,6 @@ namespace korvane {
 
 class DatePicker;
 class PanelController;
-class PanelSpinner;
 class PanelTextField;
 
 class ChequeBillEditDialog : public FormDialog
@@ -103,7 +102,7 @@ private:
     QLabel *m_note = nullptr;
 };
 
-class ChequeBillStatusDialog : public PanelOverlayDialog
+class ChequeBillStatusDialog : public FormDialog
 {
     Q_OBJECT
 public:
@@ -111,31 +110,31 @@ public:
     ChequeBillStatusDialog(PanelController &controller, Json record, QWidget *context);
 
     QString status() const { return m_status; }
-    bool busy() const { return m_busy; }
+    bool busy() const { return saving(); }
     void chooseStatus(const QString &status);
-    QCoro::Task<void> save();
 
     QLabel *currentLabel() const { return m_current; }
     QComboBox *statusCombo() const { return m_combo; }
     PanelTextField *noteField() const { return m_noteField; }
     QLabel *reversalNote() const { return m_reversal; }
-    QPushButton *applyButton() const { return m_apply; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *applyButton() const { return saveButton(); }
+
+protected:
+    QStringList formState() const override { return {m_status, noteText()}; }
+    // One request at a time, and none without a status to go to.
+    bool canSend() const override { return !m_status.isEmpty(); }
+    std::optional<FormProblem> formProblem() const override { return std::nullopt; }
+    QCoro::Task<bool> send() override;
 
 private:
-    void setBusy(bool busy);
+    QString noteText() const;
 
-    PanelController &m_controller;
     Json m_record;
     QString m_status;
-    bool m_busy = false;
     QLabel *m_current = nullptr;
     QComboBox *m_combo = nullptr;
     PanelTextField *m_noteField = nullptr;
     QLabel *m_reversal = nullptr;
-    QPushButton *m_apply = nullptr;
-    QPushButton *m_cancel = nullptr;
-    PanelSpinner *m_spinner = nullptr;
 };
 
 // "Hareket Geçmişi": one row per event in the order received, or "Hareket bulunamadı.".

@@ -116,7 +116,7 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
     m_content->setMinimumWidth(m_options.contentMinWidth);
     m_form = new QVBoxLayout(m_content);
     m_form->setContentsMargins(0, 0, m_options.formRightMargin, 0);
-    m_form->setSpacing(12);
+    m_form->setSpacing(m_options.formSpacing);
     m_scroll->setWidget(m_content);
     m_content->setAutoFillBackground(false);
     m_column->addWidget(m_scroll, 1);
@@ -149,7 +149,7 @@ FormDialog::FormDialog(PanelController &controller, FormDialogOptions options, Q
     }
     m_save->setObjectName(m_options.saveName);
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(m_options.buttonSpacing);
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);

@@ -70,6 +70,8 @@ struct FormDialogOptions
     int columnSpacing = 14;   // between the heading, the fields and the buttons
     int contentMinWidth = 0;  // the fields' column is never narrower (it does not scroll sideways)
     int formRightMargin = 0;  // room between the fields and the scroll bar
+    int formSpacing = 12;     // between the fields
+    int buttonSpacing = 8;    // between "Vazgeç" and the save button
     int fitHeight = 0;        // > 0: the scroll area takes its content's height up to this
     SaveLook saveLook = SaveLook::Filled;
     QString saveText;

@@ -55,6 +55,13 @@ struct CentreFixture : ModuleTestFixture
 
 const QStringList kManage = {QStringLiteral("accounting.read"), QStringLiteral("accounting.manage")};
 
+const Json kJournalDetail = Json::parse(R"({"id":"j1","entryNo":"YEV-2026-0012","entryDate":"2026-03-05",
+    "status":"POSTED","sourceType":"MANUAL_JOURNAL","description":"Mart kira tahakkuku",
+    "debitTotal":15000,"creditTotal":15000,"lines":[
+    {"accountCode":"770","accountName":"Genel Yönetim Giderleri","description":"Mart kirası",
+     "debitAmount":15000,"creditAmount":0},
+    {"accountCode":"320","accountName":"Satıcılar","description":"","debitAmount":0,"creditAmount":15000}]})");
+
 void typeInto(PanelTextField *field, const QString &text)
 {
     field->setText(text);
@@ -571,13 +578,7 @@ void TestAccountingModule::journalDetailOpens()
     CentreFixture f;
     f.grant(kManage);
     f.panel->accountingJournals.assign(std::vector<Json>(kJournals.begin(), kJournals.end()));
-    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1")),
-                envelopeOk(Json::parse(R"({"id":"j1","entryNo":"YEV-2026-0012","entryDate":"2026-03-05",
-                    "status":"POSTED","sourceType":"MANUAL_JOURNAL","description":"Mart kira tahakkuku",
-                    "debitTotal":15000,"creditTotal":15000,"lines":[
-                    {"accountCode":"770","accountName":"Genel Yönetim Giderleri","description":"Mart kirası",
-                     "debitAmount":15000,"creditAmount":0},
-                    {"accountCode":"320","accountName":"Satıcılar","description":"","debitAmount":0,"creditAmount":15000}]})")));
+    f.server.on("GET", apiRoute(QStringLiteral("/companies/c1/accounting/journals/j1")), envelopeOk(kJournalDetail));
     AccountingJournalView view(*f.panel, f.prompter, &f.host);
 
     view.cards().front()->detailButton()->click();
@@ -631,6 +632,11 @@ void TestAccountingModule::screenshots()
         if (auto *scroll = dialog->findChild<QScrollArea *>())
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         return dialog;
+    }));
+    QVERIFY(shootInBothThemes(QStringLiteral("accounting-journal-detail"), [&] {
+        auto *detail = new JournalDetailDialog(kJournalDetail, f.page());
+        detail->open();
+        return detail;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("accounting-account-dialog"), [&] {
         auto *account = new AccountingAccountDialog(*f.panel, kChart[1], f.page());
