@@ -47,9 +47,10 @@ QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptReques
 
 PurchaseDetailDialog::PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id,
                                            bool canManage, QWidget *context)
-    : PanelOverlayDialog(context, Shape{860, 760, 14, 20, false}), m_controller(controller), m_prompter(prompter),
-      m_id(std::move(id)), m_canManage(canManage)
+    : RecordActionDialog(context, Shape{860, 760, 14, 20, false}), m_controller(controller), m_id(std::move(id)),
+      m_canManage(canManage)
 {
+    usePrompter(&prompter);
     m_column = detailDialogColumn(*this, QStringLiteral("purchaseDetailDialog"), QStringLiteral("Alış Belgesi"), context);
     render();
     load();
@@ -70,24 +71,16 @@ QCoro::Task<void> PurchaseDetailDialog::load()
 
 QCoro::Task<void> PurchaseDetailDialog::post()
 {
-    if (m_busy)
-        co_return;
     // Busy from before the confirmation: a second posting cannot start while one is asked.
-    setBusy(true);
-    const QPointer<PurchaseDetailDialog> self(this);
-    const bool posted = co_await m_controller.postAccountingPurchase(m_id, m_keyFor(QStringLiteral("post")));
-    if (!self)
+    if (!beginAction())
         co_return;
-    setBusy(false);
-    if (posted)
-        co_await load();
+    co_await finishAction(m_controller.postAccountingPurchase(m_id, keyFor(QStringLiteral("post"))));
 }
 
 QCoro::Task<void> PurchaseDetailDialog::reverse()
 {
-    if (m_busy)
+    if (!beginAction())
         co_return;
-    const QPointer<PurchaseDetailDialog> self(this);
     ReasonPrompt prompt;
     prompt.title = QStringLiteral("Geri Alma Nedeni");
     prompt.label = QStringLiteral("Neden *");
@@ -95,22 +88,15 @@ QCoro::Task<void> PurchaseDetailDialog::reverse()
     prompt.refusalTitle = kReasonRefusalTitle;
     prompt.refusalText = kReasonRefusalText;
     // Cancelled, nothing written or too short: nothing is sent.
-    const std::optional<QString> reason = co_await askReason(m_prompter, m_controller, std::move(prompt));
-    if (!self || !reason)
+    const std::optional<QString> reason =
+        co_await answerOrEnd(askReason(m_prompter.current(), m_controller, std::move(prompt)));
+    if (!reason)
         co_return;
-    setBusy(true);
-    const bool reversed =
-        co_await m_controller.reverseAccountingPurchase(m_id, *reason, m_keyFor(QStringLiteral("reverse")));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (reversed)
-        co_await load();
+    co_await finishAction(m_controller.reverseAccountingPurchase(m_id, *reason, keyFor(QStringLiteral("reverse"))));
 }
 
-void PurchaseDetailDialog::setBusy(bool busy)
+void PurchaseDetailDialog::showBusy(bool busy)
 {
-    m_busy = busy;
     for (QPushButton *button : {m_post, m_reverse, m_close}) {
         if (button)
             button->setEnabled(!busy);
@@ -219,7 +205,7 @@ void PurchaseDetailDialog::render()
                                  m_content);
     buttons->addWidget(m_close);
     column->addLayout(buttons);
-    setBusy(m_busy);
+    showBusy(m_busy);
     Q_EMIT rendered();
 }
 

@@ -3,11 +3,10 @@
 // One purchase document with its lines, and the two steps that turn a draft into business
 // records and undo them: posting a draft and reversing a posted document with a reason.
 
-#include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+#include "layouts/panelPage/modules/kit/recordActionDialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -34,21 +33,21 @@ private:
 };
 
 // "Alış • …": the document read from the server when the dialog opens, and read again after a
-// successful posting or reversal (the shown record stays until the new one arrives). Deleted
-// on close; an operation that answers after that still shows its notice.
-class PurchaseDetailDialog : public PanelOverlayDialog
+// successful posting or reversal (the shown record stays until the new one arrives, and the
+// buttons wait until it has). Deleted on close; an operation that answers after that still shows
+// its notice. The posting's and the reversal's keys are each kept until an answer settles them:
+// a press after a lost answer is the same request.
+class PurchaseDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
     PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id, bool canManage,
                          QWidget *context);
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
     const std::optional<Json> &record() const { return m_record; }
     const PurchaseDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
     QCoro::Task<void> post();
     QCoro::Task<void> reverse();
 
@@ -60,19 +59,15 @@ public:
 Q_SIGNALS:
     void rendered();
 
+protected:
+    void showBusy(bool busy) override;
+
 private:
     void render();
-    void setBusy(bool busy);
 
     PanelController &m_controller;
-    TextPrompter &m_prompter;
     QString m_id;
     bool m_canManage;
-    bool m_loading = true;
-    bool m_busy = false;
-    // The posting's and the reversal's keys, each kept until an answer settles it: a press after
-    // a lost answer is the same request.
-    RetrySafeActionKeys m_keyFor;
     std::optional<Json> m_record;
     PurchaseDetailTexts m_texts;
     QVBoxLayout *m_column = nullptr;

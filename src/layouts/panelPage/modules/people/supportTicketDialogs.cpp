@@ -140,9 +140,8 @@ QCoro::Task<bool> SupportTicketCreateDialog::send()
 // ---- One ticket ----
 
 SupportTicketDetailDialog::SupportTicketDetailDialog(PanelController &controller, QString ticketId, QWidget *context)
-    : PanelOverlayDialog(context, Shape{760, 620, 14, 24, false}), m_controller(controller),
-      m_ticketId(std::move(ticketId)), m_replyKey(std::make_shared<RetrySafeActionKey>()),
-      m_closeKey(std::make_shared<RetrySafeActionKey>())
+    : RecordActionDialog(context, Shape{760, 620, 14, 24, false}), m_controller(controller),
+      m_ticketId(std::move(ticketId))
 {
     setObjectName(QStringLiteral("supportDetailDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -295,60 +294,63 @@ void SupportTicketDetailDialog::rebuild()
     auto *buttonRow = new QWidget(m_content);
     buttonRow->setLayout(buttons);
     m_contentLayout->addWidget(buttonRow);
-    setSending(m_sending);
+    showBusy(m_busy);
 }
 
-void SupportTicketDetailDialog::setSending(bool sending)
+void SupportTicketDetailDialog::showBusy(bool busy)
 {
-    m_sending = sending;
     if (m_send) {
-        m_send->setEnabled(!sending);
-        m_send->setText(sending ? QStringLiteral("Gönderiliyor...") : QStringLiteral("Mesaj Gönder"));
+        m_send->setEnabled(!busy);
+        m_send->setText(busy ? QStringLiteral("Gönderiliyor...") : QStringLiteral("Mesaj Gönder"));
     }
     if (m_closeTicket)
-        m_closeTicket->setEnabled(!sending);
+        m_closeTicket->setEnabled(!busy);
+}
+
+QCoro::Task<bool> SupportTicketDetailDialog::showAnswer(QCoro::Task<std::optional<Json>> request)
+{
+    const QPointer<SupportTicketDetailDialog> self(this);
+    std::optional<Json> detail = co_await std::move(request);
+    if (!self)
+        co_return false;
+    const bool answered = detail.has_value();
+    if (answered) {
+        m_detail = std::move(detail);
+        rebuild();
+    }
+    setBusy(false);
+    co_return answered;
 }
 
 QCoro::Task<void> SupportTicketDetailDialog::sendReply()
 {
-    if (!m_reply || m_sending)
+    if (!m_reply)
         co_return;
     const QString text = m_reply->text().trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !beginAction())
         co_return;
     const QPointer<SupportTicketDetailDialog> self(this);
-    setSending(true);
-    std::optional<Json> detail = co_await m_controller.replySupportTicket(m_ticketId, text, m_replyKey);
-    if (!self)
-        co_return;
-    m_sending = false;
-    if (detail) {
-        m_detail = std::move(detail);
+    const bool sent =
+        co_await showAnswer(m_controller.replySupportTicket(m_ticketId, text, keyFor(QStringLiteral("reply"))));
+    // The thread shows the reply now: the field starts empty.
+    if (self && sent) {
+        m_draft.clear();
         if (m_reply)
             m_reply->setText(QString());
-        m_draft.clear();
-        rebuild();
-    } else {
-        setSending(false);
     }
 }
 
 QCoro::Task<void> SupportTicketDetailDialog::closeTicket()
 {
-    if (m_sending)
+    if (!beginAction())
         co_return;
-    const QPointer<SupportTicketDetailDialog> self(this);
-    const bool confirmed =
-        co_await m_controller.confirmAction(QStringLiteral("Talebi Kapat"),
-                                            QStringLiteral("Bu talebi kapatmak istediğinizden emin misiniz?"),
-                                            QStringLiteral("Destek Talebini Kapat"));
-    if (!self || !confirmed)
+    const bool confirmed = co_await confirmedOrEnd(
+        m_controller.confirmAction(QStringLiteral("Talebi Kapat"),
+                                   QStringLiteral("Bu talebi kapatmak istediğinizden emin misiniz?"),
+                                   QStringLiteral("Destek Talebini Kapat")));
+    if (!confirmed)
         co_return;
-    std::optional<Json> detail = co_await m_controller.closeSupportTicket(m_ticketId, m_closeKey);
-    if (!self || !detail)
-        co_return;
-    m_detail = std::move(detail);
-    rebuild();
+    co_await showAnswer(m_controller.closeSupportTicket(m_ticketId, keyFor(QStringLiteral("close"))));
 }
 
 } // namespace korvane

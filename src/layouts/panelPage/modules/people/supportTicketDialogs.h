@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordActionDialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -55,18 +56,21 @@ private:
     QComboBox *m_priority = nullptr;
 };
 
-class SupportTicketDetailDialog : public PanelOverlayDialog
+// One ticket's thread. A reply or the closing runs one at a time (the buttons wait from the
+// press, the closing's question included); the answer is the ticket as it stands then, shown in
+// place of the one read first.
+class SupportTicketDetailDialog : public RecordActionDialog
 {
     Q_OBJECT
 public:
     SupportTicketDetailDialog(PanelController &controller, QString ticketId, QWidget *context);
     ~SupportTicketDetailDialog() override;
 
+    QCoro::Task<void> load() override;
     QCoro::Task<void> sendReply();
     QCoro::Task<void> closeTicket();
 
     // ---- What tests look at ----
-    bool loading() const { return m_loading; }
     const std::optional<Json> &detail() const { return m_detail; }
     QLabel *titleLabel() const { return m_title; }
     PanelTextField *replyField() const { return m_reply; } // null unless the ticket takes replies
@@ -75,19 +79,19 @@ public:
     QPushButton *dismissButton() const { return m_dismiss; }
     QWidget *content() const { return m_content; }
 
+protected:
+    void showBusy(bool busy) override;
+
 private:
-    QCoro::Task<void> load();
+    // Waits for an action whose answer is the ticket itself: shown when there is one, and the
+    // buttons free again either way.
+    QCoro::Task<bool> showAnswer(QCoro::Task<std::optional<Json>> request);
     void rebuild();
-    void setSending(bool sending);
 
     PanelController &m_controller;
     QString m_ticketId;
     std::optional<Json> m_detail;
-    bool m_loading = true;
-    bool m_sending = false;
     QString m_draft; // the reply's text across rebuilds
-    std::shared_ptr<RetrySafeActionKey> m_replyKey;
-    std::shared_ptr<RetrySafeActionKey> m_closeKey;
     QLabel *m_title = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;

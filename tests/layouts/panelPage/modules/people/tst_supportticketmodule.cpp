@@ -118,6 +118,7 @@ private Q_SLOTS:
     void detailThreadReplyAndClose();
     void failedReplyKeepsTheText();
     void closedTicketTakesNoReply();
+    void closingRunsOnce();
     void changesRefusedOffline();
     void reachedAsANewUser();
     void screenshots();
@@ -414,6 +415,34 @@ void TestSupportTicketModule::failedReplyKeepsTheText()
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty() && dialog->sendButton()->isEnabled(); }));
     QCOMPARE(dialog->replyField()->text(), QStringLiteral("Ek bilgi"));
     QCOMPARE(noticeLine(f.notifier.notices), QStringList{QStringLiteral("%1|Mesaj Gönderilemedi").arg(int(NoticeType::Warning))});
+}
+
+void TestSupportTicketModule::closingRunsOnce()
+{
+    Fixture f;
+    const QString path = kTickets + QStringLiteral("/t1");
+    f.server.on("GET", apiRoute(path), envelopeOk(detailOf("OPEN")));
+    ScriptedAnswer held = envelopeOk(detailOf("CLOSED"));
+    held.holdTag = QStringLiteral("close");
+    f.server.on("POST", apiRoute(path + QStringLiteral("/close")), held);
+    f.confirmer.answers = {true, true};
+    SupportTicketModule *screen = f.screen();
+    QPointer<SupportTicketDetailDialog> dialog = screen->openTicket(kRows[0]);
+    QVERIFY(waitUntil([&] { return !dialog->loading(); }));
+
+    dialog->closeTicketButton()->click();
+    QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("close")) == 1; }));
+    QVERIFY(!dialog->closeTicketButton()->isEnabled());
+    QVERIFY(!dialog->sendButton()->isEnabled());
+    // A second closing while the first runs is neither asked nor sent.
+    dialog->closeTicket();
+    QTest::qWait(100); // shows that nothing more is asked or sent while the first runs
+    QCOMPARE(f.confirmer.asked.size(), 1);
+    QCOMPARE(f.server.countTo("POST", apiRoute(path + QStringLiteral("/close"))), 1);
+
+    f.server.release(QStringLiteral("close"));
+    QVERIFY(waitUntil([&] { return dialog && !dialog->replyField(); }));
+    QCOMPARE(f.server.countTo("POST", apiRoute(path + QStringLiteral("/close"))), 1);
 }
 
 void TestSupportTicketModule::closedTicketTakesNoReply()
