@@ -38,10 +38,10 @@ FormDialogOptions formOptions(bool create)
 } // namespace
 
 AccountFormDialog::AccountFormDialog(PanelController &controller, Mode mode, Json account, QWidget *context)
-    : FormDialog(controller, formOptions(mode == Mode::Create), context), m_mode(mode), m_account(std::move(account))
+    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(account), context)
 {
-    const bool create = mode == Mode::Create;
-    const AccountForm start = create ? AccountForm() : accountFormFor(m_account);
+    const bool create = creating();
+    const AccountForm start = create ? AccountForm() : accountFormFor(record());
     titleLabel()->setProperty("accountRole", QStringLiteral("formTitle"));
     QWidget *content = formContent();
     QVBoxLayout *fields = formLayout();
@@ -120,13 +120,6 @@ AccountForm AccountFormDialog::form() const
 
 QStringList AccountFormDialog::formState() const { return {accountFormSignature(form())}; }
 
-QString AccountFormDialog::accountId() const
-{
-    return panelMapValue(m_account, {QStringLiteral("id")}, QString()).trimmed();
-}
-
-bool AccountFormDialog::canSend() const { return m_mode == Mode::Create || !accountId().isEmpty(); }
-
 std::optional<FormProblem> AccountFormDialog::formProblem() const
 {
     const std::optional<AccountFormProblem> problem = accountFormProblem(form());
@@ -136,15 +129,18 @@ std::optional<FormProblem> AccountFormDialog::formProblem() const
     return FormProblem{problem->title, problem->message, field};
 }
 
-QCoro::Task<bool> AccountFormDialog::send()
+QCoro::Task<bool> AccountFormDialog::sendCreate()
 {
     PanelController &panel = controller();
-    if (m_mode == Mode::Create) {
-        Json body = accountCreateBody(form());
-        co_return co_await panel.createAccount(std::move(body));
-    }
+    Json body = accountCreateBody(form());
+    co_return co_await panel.createAccount(std::move(body));
+}
+
+QCoro::Task<bool> AccountFormDialog::sendEdit(QString id)
+{
+    PanelController &panel = controller();
     Json body = accountEditBody(form());
-    co_return co_await panel.updateAccount(accountId(), std::move(body));
+    co_return co_await panel.updateAccount(id, std::move(body));
 }
 
 AccountCreateDialog::AccountCreateDialog(PanelController &controller, QWidget *context)

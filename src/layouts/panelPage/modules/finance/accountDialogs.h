@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormDialog.h"
 
 namespace korvane {
 
@@ -15,7 +15,7 @@ class PanelTextField;
 // hands it to the workspace controller, which sends it (or keeps it while offline), tells the
 // user and reloads the list; the dialog closes when that answered true. A click beside the
 // card closes it at once; Escape and "Vazgeç" ask first when something changed; Ctrl+S saves.
-class AccountFormDialog : public FormDialog
+class AccountFormDialog : public RecordFormDialog
 {
     Q_OBJECT
 public:
@@ -33,19 +33,14 @@ public:
     PanelPrimaryButton *saveButton() const;
 
 protected:
-    enum class Mode { Create, Edit };
     AccountFormDialog(PanelController &controller, Mode mode, Json account, QWidget *context);
 
     QStringList formState() const override;
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
+    QCoro::Task<bool> sendCreate() override;
+    QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
-    QString accountId() const;
-
-    Mode m_mode;
-    Json m_account;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_identifier = nullptr;

@@ -39,9 +39,9 @@ FormDialogOptions formOptions(bool create)
 } // namespace
 
 ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context)
-    : FormDialog(controller, formOptions(mode == Mode::Create), context), m_mode(mode), m_product(std::move(product))
+    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(product), context)
 {
-    const ProductForm start = mode == Mode::Create ? ProductForm() : productFormFor(m_product);
+    const ProductForm start = creating() ? ProductForm() : productFormFor(record());
     QWidget *content = formContent();
     QVBoxLayout *fields = formLayout();
 
@@ -112,13 +112,6 @@ ProductForm ProductFormDialog::form() const
 
 QStringList ProductFormDialog::formState() const { return {productFormSignature(form())}; }
 
-QString ProductFormDialog::productId() const
-{
-    return panelMapValue(m_product, {QStringLiteral("id")}, QString()).trimmed();
-}
-
-bool ProductFormDialog::canSend() const { return m_mode == Mode::Create || !productId().isEmpty(); }
-
 std::optional<FormProblem> ProductFormDialog::formProblem() const
 {
     const std::optional<ProductFormProblem> problem = productFormProblem(form());
@@ -142,15 +135,18 @@ std::optional<FormProblem> ProductFormDialog::formProblem() const
     return FormProblem{problem->title, problem->message, field};
 }
 
-QCoro::Task<bool> ProductFormDialog::send()
+QCoro::Task<bool> ProductFormDialog::sendCreate()
 {
     PanelController &panel = controller();
-    if (m_mode == Mode::Create) {
-        Json body = productCreateBody(form(), panel.currentCurrencyCode());
-        co_return co_await panel.createProduct(std::move(body));
-    }
+    Json body = productCreateBody(form(), panel.currentCurrencyCode());
+    co_return co_await panel.createProduct(std::move(body));
+}
+
+QCoro::Task<bool> ProductFormDialog::sendEdit(QString id)
+{
+    PanelController &panel = controller();
     Json changes = productUpdateBody(form());
-    co_return co_await panel.updateProduct(productId(), std::move(changes));
+    co_return co_await panel.updateProduct(id, std::move(changes));
 }
 
 ProductCreateDialog::ProductCreateDialog(PanelController &controller, QWidget *context)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormDialog.h"
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
 class QComboBox;
@@ -16,7 +16,7 @@ class PanelTextField;
 // controller, which sends it (or keeps it while offline), tells the user and reloads the list;
 // the dialog closes when that answered true. Escape and "Vazgeç" ask first when something
 // changed; Ctrl+S and Enter in the VAT rate save.
-class ProductFormDialog : public FormDialog
+class ProductFormDialog : public RecordFormDialog
 {
     Q_OBJECT
 public:
@@ -34,19 +34,14 @@ public:
     PanelPrimaryButton *saveButton() const;
 
 protected:
-    enum class Mode { Create, Edit };
     ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context);
 
     QStringList formState() const override;
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
+    QCoro::Task<bool> sendCreate() override;
+    QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
-    QString productId() const;
-
-    Mode m_mode;
-    Json m_product;
     PanelTextField *m_code = nullptr;
     PanelTextField *m_name = nullptr;
     PanelTextField *m_barcode = nullptr;

@@ -44,12 +44,11 @@ FormDialogOptions formOptions(bool create)
 } // namespace
 
 WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context)
-    : FormDialog(controller, formOptions(mode == Mode::Create), context), m_mode(mode),
-      m_warehouse(std::move(warehouse))
+    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(warehouse), context)
 {
-    const bool create = mode == Mode::Create;
-    const WarehouseForm start = create ? WarehouseForm() : warehouseEditForm(m_warehouse, controller.branches.get());
-    m_storedBranch = create ? QString() : warehouseStoredBranch(m_warehouse);
+    const bool create = creating();
+    const WarehouseForm start = create ? WarehouseForm() : warehouseEditForm(record(), controller.branches.get());
+    m_storedBranch = create ? QString() : warehouseStoredBranch(record());
     m_branchId = start.branchId;
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -149,11 +148,6 @@ QStringList WarehouseFormDialog::formState() const
     return {f.code, f.name, f.city, f.address, branch, f.isDefault ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
-bool WarehouseFormDialog::canSend() const
-{
-    return m_mode == Mode::Create || warehouseEditId(m_warehouse).has_value();
-}
-
 std::optional<FormProblem> WarehouseFormDialog::formProblem() const
 {
     const std::optional<WarehouseFormProblem> problem = warehouseFormProblem(form());
@@ -163,16 +157,18 @@ std::optional<FormProblem> WarehouseFormDialog::formProblem() const
     return FormProblem{problem->title, problem->message, empty};
 }
 
-QCoro::Task<bool> WarehouseFormDialog::send()
+QCoro::Task<bool> WarehouseFormDialog::sendCreate()
 {
     PanelController &panel = controller();
-    const WarehouseForm current = form();
-    if (m_mode == Mode::Create) {
-        Json body = warehouseCreateBody(current, panel.currentCountryCode());
-        co_return co_await panel.createWarehouse(std::move(body));
-    }
-    Json body = warehouseUpdateBody(current, m_storedBranch, m_branchChosen);
-    co_return co_await panel.updateWarehouse(warehouseEditId(m_warehouse).value_or(QString()), std::move(body));
+    Json body = warehouseCreateBody(form(), panel.currentCountryCode());
+    co_return co_await panel.createWarehouse(std::move(body));
+}
+
+QCoro::Task<bool> WarehouseFormDialog::sendEdit(QString id)
+{
+    PanelController &panel = controller();
+    Json body = warehouseUpdateBody(form(), m_storedBranch, m_branchChosen);
+    co_return co_await panel.updateWarehouse(id, std::move(body));
 }
 
 WarehouseCreateDialog::WarehouseCreateDialog(PanelController &controller, QWidget *context)

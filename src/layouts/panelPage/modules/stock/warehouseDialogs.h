@@ -6,7 +6,7 @@
 // the dialog closes only when that answered true. The status is changed from the card's menu.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormDialog.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
 class QCheckBox;
@@ -16,7 +16,7 @@ namespace korvane {
 
 class PanelTextField;
 
-class WarehouseFormDialog : public FormDialog
+class WarehouseFormDialog : public RecordFormDialog
 {
     Q_OBJECT
 public:
@@ -37,19 +37,18 @@ public:
     QCheckBox *defaultBox() const { return m_default; }
 
 protected:
-    enum class Mode { Create, Edit };
     WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context);
 
     QStringList formState() const override;
-    bool canSend() const override;
+    // A warehouse without an id reads "-" in its record.
+    std::optional<QString> editId() const override { return warehouseEditId(record()); }
     std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
+    QCoro::Task<bool> sendCreate() override;
+    QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
     void fillBranches();
 
-    Mode m_mode;
-    Json m_warehouse;
     QString m_storedBranch;
     QString m_branchId;
     bool m_branchChosen = false;
