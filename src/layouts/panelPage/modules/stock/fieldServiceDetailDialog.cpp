@@ -21,49 +21,24 @@
 
 namespace korvane {
 
-namespace {
-
-// A dense row: the texts on the left, whatever acts on the row at its right end.
-QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitle, const char *name)
-{
-    frame->setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(10);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    QLabel *head = detailText(title, 13, QFont::DemiBold, false, "fieldServiceRowTitle", frame);
-    head->setWordWrap(true);
-    texts->addWidget(head);
-    texts->addWidget(detailText(subtitle, 12, QFont::Normal, true, "fieldServiceRowSubtitle", frame));
-    row->addLayout(texts, 1);
-    return row;
-}
-
-} // namespace
-
 FieldServiceDetailDialog::FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage,
                                                    QWidget *context)
-    : RecordActionDialog(context, Shape{820, 780, 14, 20, false}), m_controller(controller), m_id(std::move(jobId)),
-      m_canManage(canManage)
+    : RecordDetailDialog(controller, std::move(jobId), canManage,
+                         {QStringLiteral("fieldServiceDetailDialog"), QStringLiteral("Saha Servis"),
+                          Shape{820, 780, 14, 20, false}, QSize(632, 180),
+                          {"schedule", "dispatch", "arrive", "start", "pause", "complete", "resume", "cancel",
+                           "archive", "close"}},
+                         context)
 {
-    m_column = detailDialogColumn(*this, QStringLiteral("fieldServiceDetailDialog"), QStringLiteral("Saha Servis"), context);
     render();
     load();
 }
 
 FieldServiceDetailDialog::~FieldServiceDetailDialog() = default;
 
-QCoro::Task<void> FieldServiceDetailDialog::load()
+QCoro::Task<std::optional<Json>> FieldServiceDetailDialog::readRecord()
 {
-    const QPointer<FieldServiceDetailDialog> self(this);
-    std::optional<Json> read = co_await m_controller.getFieldServiceJob(m_id);
-    if (!self)
-        co_return;
-    // A failed read shows an empty job with only "Kapat".
-    m_job = read ? std::move(*read) : Json::object();
-    m_loading = false;
-    render();
+    return m_controller.getFieldServiceJob(m_id);
 }
 
 QCoro::Task<void> FieldServiceDetailDialog::jobAction(QString verb)
@@ -111,29 +86,6 @@ QCoro::Task<void> FieldServiceDetailDialog::reversePart(QString partId)
         m_controller.reverseFieldServicePart(m_id, partId, *reason, keyFor(QStringLiteral("reverse/") + partId)));
 }
 
-void FieldServiceDetailDialog::followForm(QDialog *form)
-{
-    setBusy(true);
-    const QPointer<FieldServiceDetailDialog> self(this);
-    connect(form, &QDialog::finished, this, [self](int result) {
-        if (!self)
-            return;
-        if (result == QDialog::Accepted)
-            self->afterForm();
-        else
-            self->setBusy(false);
-    });
-    form->open();
-}
-
-QCoro::Task<void> FieldServiceDetailDialog::afterForm()
-{
-    const QPointer<FieldServiceDetailDialog> self(this);
-    co_await load();
-    if (self)
-        setBusy(false);
-}
-
 FieldServiceScheduleDialog *FieldServiceDetailDialog::openSchedule()
 {
     if (m_busy || m_loading || m_id.trimmed().isEmpty())
@@ -145,27 +97,11 @@ FieldServiceScheduleDialog *FieldServiceDetailDialog::openSchedule()
 
 FieldServicePartDialog *FieldServiceDetailDialog::openPartUse()
 {
-    if (m_busy || m_loading || !m_job || m_id.trimmed().isEmpty())
+    if (m_busy || m_loading || !m_record || m_id.trimmed().isEmpty())
         return nullptr;
-    auto *dialog = new FieldServicePartDialog(m_controller, m_id, *m_job, this);
+    auto *dialog = new FieldServicePartDialog(m_controller, m_id, *m_record, this);
     followForm(dialog);
     return dialog;
-}
-
-QPushButton *FieldServiceDetailDialog::button(const QString &key) const
-{
-    const auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-QStringList FieldServiceDetailDialog::buttonTexts() const
-{
-    QStringList texts;
-    for (const char *key :
-         {"schedule", "dispatch", "arrive", "start", "pause", "complete", "resume", "cancel", "archive", "close"})
-        if (QPushButton *shown = button(QString::fromLatin1(key)))
-            texts.append(shown->text());
-    return texts;
 }
 
 QMenu *FieldServiceDetailDialog::taskMenu(int index) const
@@ -188,9 +124,7 @@ QPushButton *FieldServiceDetailDialog::reverseButton(int index) const
 
 void FieldServiceDetailDialog::showBusy(bool busy)
 {
-    for (const auto &[key, shown] : m_buttons)
-        if (key != QLatin1String("close"))
-            shown->setEnabled(!busy);
+    RecordDetailDialog::showBusy(busy);
     for (const auto &[index, menu] : m_taskMenus)
         menu.first->setEnabled(!busy);
     for (const auto &[index, shown] : m_reverse)
@@ -200,14 +134,15 @@ void FieldServiceDetailDialog::showBusy(bool busy)
 QWidget *FieldServiceDetailDialog::taskRow(const FieldServiceTaskLine &task, int index, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
-    QHBoxLayout *row = listRow(frame, task.title, task.subtitle, "fieldServiceTask");
+    QHBoxLayout *row = detailTitledRow(frame, task.title, task.subtitle, "fieldServiceTask", "fieldServiceRowTitle",
+                                 "fieldServiceRowSubtitle");
     auto *mark = new QLabel(frame);
     mark->setObjectName(QStringLiteral("fieldServiceTaskMark"));
     mark->setFixedSize(18, 18);
     mark->setStyleSheet(task.done ? QStringLiteral("QLabel { background: #10B981; border-radius: 9px; }")
                                   : QStringLiteral("QLabel { border: 2px solid #94A3B8; border-radius: 9px; }"));
     row->insertWidget(0, mark, 0, Qt::AlignVCenter);
-    if (fieldServiceTaskMenuShown(m_texts.status, m_canManage && !m_id.trimmed().isEmpty(), task)) {
+    if (fieldServiceTaskMenuShown(m_texts.status, actionable(), task)) {
         QMenu *menu = nullptr;
         const QPointer<FieldServiceDetailDialog> self(this);
         QToolButton *button = moduleCardMenu(
@@ -233,8 +168,9 @@ QWidget *FieldServiceDetailDialog::taskRow(const FieldServiceTaskLine &task, int
 QWidget *FieldServiceDetailDialog::partRow(const FieldServicePartLine &part, int index, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
-    QHBoxLayout *row = listRow(frame, part.title, part.subtitle, "fieldServicePart");
-    if (fieldServicePartReversible(m_canManage && !m_id.trimmed().isEmpty(), part)) {
+    QHBoxLayout *row = detailTitledRow(frame, part.title, part.subtitle, "fieldServicePart", "fieldServiceRowTitle",
+                                 "fieldServiceRowSubtitle");
+    if (fieldServicePartReversible(actionable(), part)) {
         auto *reverse = new QPushButton(QStringLiteral("Geri Al"), frame);
         reverse->setObjectName(QStringLiteral("fieldServicePartReverse"));
         reverse->setProperty("panelButton", QStringLiteral("text"));
@@ -247,52 +183,33 @@ QWidget *FieldServiceDetailDialog::partRow(const FieldServicePartLine &part, int
     return frame;
 }
 
-void FieldServiceDetailDialog::render()
+void FieldServiceDetailDialog::forgetShown()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_buttons.clear();
     m_taskMenus.clear();
     m_reverse.clear();
     m_title = nullptr;
-    m_content = new QWidget(card());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_column->addWidget(m_content);
+}
 
-    if (m_loading) {
-        m_content->setMinimumSize(632, 180);
-        column->addWidget(new PanelSpinner(32, m_content), 0, Qt::AlignCenter);
-        Q_EMIT rendered();
-        return;
-    }
-
-    m_texts = fieldServiceDetailTexts(*m_job);
-    const bool actionable = m_canManage && !m_id.trimmed().isEmpty();
-    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "fieldServiceDetailTitle", m_content);
+void FieldServiceDetailDialog::renderRecord(QVBoxLayout *column)
+{
+    QWidget *content = column->parentWidget();
+    m_texts = fieldServiceDetailTexts(*m_record);
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "fieldServiceDetailTitle", content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
     auto *facts = new QHBoxLayout;
     facts->setSpacing(14);
-    auto *chip = new LogisticsStatusChip(m_texts.chip, m_content);
+    auto *chip = new LogisticsStatusChip(m_texts.chip, content);
     chip->setObjectName(QStringLiteral("fieldServiceDetailStatus"));
     facts->addWidget(chip);
     for (const QString &fact : m_texts.facts)
-        facts->addWidget(detailText(fact, 13, QFont::DemiBold, true, "fieldServiceDetailFact", m_content));
+        facts->addWidget(detailText(fact, 13, QFont::DemiBold, true, "fieldServiceDetailFact", content));
     facts->addStretch(1);
     column->addLayout(facts);
 
-    QScrollArea *scroll = dialogScrollArea(m_content);
-    auto *inner = new QWidget;
-    inner->setObjectName(QStringLiteral("fieldServiceDetailBody"));
-    inner->setStyleSheet(QStringLiteral("QWidget#fieldServiceDetailBody { background: transparent; }"));
-    auto *body = new QVBoxLayout(inner);
-    body->setContentsMargins(0, 0, 6, 0);
-    body->setSpacing(4);
+    QVBoxLayout *body = detailBody(QStringLiteral("fieldServiceDetailBody"), 4);
+    QWidget *inner = body->parentWidget();
     for (const QString &text : {m_texts.address, m_texts.description})
         if (!text.isEmpty()) {
             QLabel *line = detailText(text, 13, QFont::Normal, false, "fieldServiceDetailText", inner);
@@ -311,7 +228,7 @@ void FieldServiceDetailDialog::render()
     body->addWidget(divider);
     auto *partsHead = new QHBoxLayout;
     partsHead->addWidget(detailSectionTitle(QStringLiteral("Kullanılan Parçalar"), inner), 1);
-    if (fieldServicePartUseShown(m_texts.status, actionable)) {
+    if (fieldServicePartUseShown(m_texts.status, actionable())) {
         QPushButton *use = detailActionButton({QStringLiteral("usePart"), QStringLiteral("Parça Kullan"),
                                                workspaceGlyph(WorkspaceGlyph::Box, logisticsBlue()),
                                                QStringLiteral("outlined"), QStringLiteral("fieldServiceUsePart"),
@@ -327,12 +244,8 @@ void FieldServiceDetailDialog::render()
         body->addWidget(detailText(QStringLiteral("Henüz stoktan kullanılan parça yok."), 12, QFont::Normal, true,
                               "fieldServiceNoParts", inner));
     body->addStretch(1);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
+    addScrolledBody(column, body);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     const auto act = [this](const char *verb) { return [this, verb] { jobAction(QString::fromLatin1(verb)); }; };
     const auto filled = [&](const char *key, const QString &label, const char *name, std::function<void()> onClick) {
         return DetailAction{QString::fromLatin1(key), label, QIcon(), QStringLiteral("filled"),
@@ -354,18 +267,8 @@ void FieldServiceDetailDialog::render()
         text("archive", QStringLiteral("Arşivle"), "fieldServiceArchive"),
     };
     // A job the server cannot be asked about offers nothing but "Kapat".
-    for (auto &[key, shown] :
-         addDetailActions(buttons, actions, fieldServiceDetailActions(m_texts.status, actionable), m_content))
-        m_buttons[key] = shown;
-    QPushButton *close =
-        detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("text"),
-                            QStringLiteral("fieldServiceClose"), [this] { accept(); }},
-                           m_content);
-    buttons->addWidget(close);
-    m_buttons[QStringLiteral("close")] = close;
-    column->addLayout(buttons);
-    setBusy(m_busy);
-    Q_EMIT rendered();
+    addActionRow(column, actions, fieldServiceDetailActions(m_texts.status, actionable()),
+                 QStringLiteral("fieldServiceClose"));
 }
 
 } // namespace korvane

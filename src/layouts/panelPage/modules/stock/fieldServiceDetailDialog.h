@@ -9,7 +9,7 @@
 // again (the shown one stays until the new one arrives) and the dialog stays open until "Kapat".
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +31,7 @@ class FieldServicePartDialog;
 class FieldServiceScheduleDialog;
 class PanelController;
 
-class FieldServiceDetailDialog : public RecordActionDialog
+class FieldServiceDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
@@ -39,10 +39,9 @@ public:
     FieldServiceDetailDialog(PanelController &controller, QString jobId, bool canManage, QWidget *context);
     ~FieldServiceDetailDialog() override;
 
-    const std::optional<Json> &job() const { return m_job; }
+    const std::optional<Json> &job() const { return m_record; }
     const FieldServiceDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load() override;
     // "dispatch", "arrive", "start", "pause", "resume", "archive" at once; "complete" and "cancel"
     // ask their text first.
     QCoro::Task<void> jobAction(QString verb);
@@ -53,36 +52,23 @@ public:
     FieldServicePartDialog *openPartUse();
 
     QLabel *titleLabel() const { return m_title; }
-    // The buttons shown now, by key ("schedule", "dispatch", "arrive", "start", "pause",
-    // "complete", "resume", "cancel", "archive", "close", and "usePart" over the parts).
-    QPushButton *button(const QString &key) const;
-    QStringList buttonTexts() const;
+    // (button() and buttonTexts(), from the base: "schedule", "dispatch", "arrive", "start",
+    // "pause", "complete", "resume", "cancel", "archive", "close", and "usePart" over the parts.)
     // The result menu of task `index`, null when the task offers none; "Geri Al" of part `index`.
     QMenu *taskMenu(int index) const;
     QToolButton *taskMenuButton(int index) const;
     QPushButton *reverseButton(int index) const;
 
-Q_SIGNALS:
-    void rendered();
-
 private:
-    void render();
+    QCoro::Task<std::optional<Json>> readRecord() override;
+    void forgetShown() override;
+    void renderRecord(QVBoxLayout *column) override;
     void showBusy(bool busy) override;
     QWidget *taskRow(const FieldServiceTaskLine &task, int index, QWidget *parent);
     QWidget *partRow(const FieldServicePartLine &part, int index, QWidget *parent);
-    // A form whose send succeeded reads the job again; the actions wait while it is open.
-    void followForm(QDialog *form);
-    QCoro::Task<void> afterForm();
 
-    PanelController &m_controller;
-    QString m_id;
-    bool m_canManage;
-    std::optional<Json> m_job;
     FieldServiceDetailTexts m_texts;
-    QVBoxLayout *m_column = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
-    std::map<QString, QPushButton *> m_buttons;
     std::map<int, std::pair<QToolButton *, QMenu *>> m_taskMenus;
     std::map<int, QPushButton *> m_reverse;
 };

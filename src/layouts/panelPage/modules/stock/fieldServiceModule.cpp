@@ -27,25 +27,11 @@ QIcon jobGlyph() { return workspaceGlyph(WorkspaceGlyph::Headset, logisticsBlue(
 
 ModuleListOptions jobListOptions()
 {
-    ModuleListOptions options =
-        moduleListOptions(QStringLiteral("fieldServiceModule"), jobGlyph(), QStringLiteral("Saha servis kaydı bulunamadı"),
-                          QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("fieldServiceEmpty");
-    options.states.loadingTitle = QStringLiteral("Servis kayıtları yükleniyor");
-    options.states.loadingMessage = QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.");
-    options.states.loadingName = QStringLiteral("fieldServiceLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
-}
-
-QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    line->setObjectName(QString::fromLatin1(name));
-    return line;
+    return recordListOptions({QStringLiteral("fieldServiceModule"), jobGlyph(),
+                              QStringLiteral("Saha servis kaydı bulunamadı"),
+                              QStringLiteral("Bakım, kurulum veya müşteri servis işleri burada takip edilir."),
+                              QStringLiteral("fieldService"), QStringLiteral("Servis kayıtları yükleniyor"),
+                              QStringLiteral("Müşteri, planlama ve saha durumları hazırlanıyor.")});
 }
 
 } // namespace
@@ -53,7 +39,7 @@ QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 // ---- Card ----
 
 FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(fieldServiceCardTexts(job))
+    : RecordCard(parent), m_texts(fieldServiceCardTexts(job))
 {
     setObjectName(QStringLiteral("fieldServiceCard"));
     const ModuleCardLayout layout =
@@ -63,15 +49,10 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
     m_chip->setObjectName(QStringLiteral("fieldServiceCardStatus"));
     layout.head->addWidget(m_chip);
     layout.head->addStretch(1);
-    layout.texts->addWidget(cardLine(m_texts.customer, "fieldServiceCardCustomer", this));
-    layout.texts->addWidget(cardLine(m_texts.schedule, "fieldServiceCardSchedule", this));
-    // A job without an id has no detail: its read would bring the whole list.
-    if (!m_texts.id.isEmpty()) {
-        m_detail = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
-                                    QStringLiteral("fieldServiceCardDetail"), this);
-        connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
-        layout.row->addWidget(m_detail, 0, Qt::AlignTop);
-    }
+    layout.texts->addWidget(recordCardLine(m_texts.customer, "fieldServiceCardCustomer", this));
+    layout.texts->addWidget(recordCardLine(m_texts.schedule, "fieldServiceCardSchedule", this));
+    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
+                    QStringLiteral("fieldServiceCardDetail"));
 }
 
 // ---- Screen ----
@@ -143,15 +124,9 @@ void FieldServiceModule::rebuild()
     PanelController &panel = controller();
     const ModuleListRead read = readOf(panel.fieldServiceJobs, &panel.fieldServiceLoading);
     m_refresh->setEnabled(!read.loading);
-    const QPointer<FieldServiceModule> self(this);
-    showCards(read, panel.fieldServiceJobs.get(), [&](const Json &row) -> QWidget * {
-        auto *card = new FieldServiceCard(row, this);
-        connect(card, &FieldServiceCard::detailRequested, this, [self](const QString &id) {
-            if (self)
-                self->openDetail(id);
-        });
-        return card;
-    });
+    showRecordCards(
+        *this, read, panel.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
+        [this](const QString &id) { openDetail(id); });
 }
 
 FieldServiceCreateDialog *FieldServiceModule::openCreate()

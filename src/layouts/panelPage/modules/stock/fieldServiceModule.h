@@ -6,9 +6,8 @@
 // controller's `fieldServiceJobs`; the module loader fills it, every change reads it again
 // without filters while the dropdowns keep showing their choices.
 
-#include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <optional>
@@ -26,7 +25,8 @@ class PanelController;
 class PanelModuleHeader;
 class PanelPrimaryButton;
 
-class FieldServiceCard : public PanelCard
+// "Detay" (detailButton()) is there only for a job with an id.
+class FieldServiceCard : public RecordCard
 {
     Q_OBJECT
 public:
@@ -34,16 +34,10 @@ public:
 
     const FieldServiceCardTexts &texts() const { return m_texts; }
     LogisticsStatusChip *statusChip() const { return m_chip; }
-    // "Detay"; null for a job without an id, which has no detail to read.
-    QToolButton *detailButton() const { return m_detail; }
-
-Q_SIGNALS:
-    void detailRequested(const QString &jobId);
 
 private:
     FieldServiceCardTexts m_texts;
     LogisticsStatusChip *m_chip = nullptr;
-    QToolButton *m_detail = nullptr;
 };
 
 class FieldServiceModule : public ModuleListScreen

@@ -62,7 +62,7 @@ bool canManage(const PanelController &controller) { return controller.hasPermiss
 // ---- Cards ----
 
 HandheldSessionCard::HandheldSessionCard(const Json &session, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(handheldSessionCardTexts(session))
+    : RecordCard(parent), m_texts(handheldSessionCardTexts(session))
 {
     setObjectName(QStringLiteral("handheldSessionCard"));
     const ModuleCardLayout layout =
@@ -74,13 +74,8 @@ HandheldSessionCard::HandheldSessionCard(const Json &session, QWidget *parent)
     auto *chip = new LogisticsStatusChip(m_texts.status, this);
     chip->setObjectName(QStringLiteral("handheldSessionStatus"));
     layout.row->addWidget(chip, 0, Qt::AlignVCenter);
-    // A session without an id has no detail: its read would bring the whole list.
-    if (!m_texts.id.isEmpty()) {
-        m_open = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Oturumu Aç"),
-                                  QStringLiteral("handheldSessionOpen"), this);
-        connect(m_open, &QToolButton::clicked, this, [this] { Q_EMIT openRequested(m_texts.id); });
-        layout.row->addWidget(m_open, 0, Qt::AlignVCenter);
-    }
+    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()),
+                    QStringLiteral("Oturumu Aç"), QStringLiteral("handheldSessionOpen"), Qt::AlignVCenter);
 }
 
 HandheldDeviceCard::HandheldDeviceCard(const Json &device, QWidget *parent)
@@ -127,16 +122,10 @@ HandheldSessionList::HandheldSessionList(PanelController &controller, QWidget *p
 void HandheldSessionList::rebuild()
 {
     PanelController &panel = controller();
-    const QPointer<HandheldSessionList> self(this);
-    showCards(readOf(panel.handheldSessions, &panel.handheldLoading), panel.handheldSessions.get(),
-              [&](const Json &row) -> QWidget * {
-                  auto *card = new HandheldSessionCard(row, this);
-                  connect(card, &HandheldSessionCard::openRequested, this, [self](const QString &id) {
-                      if (self)
-                          self->openDetail(id);
-                  });
-                  return card;
-              });
+    showRecordCards(
+        *this, readOf(panel.handheldSessions, &panel.handheldLoading), panel.handheldSessions.get(),
+        [this](const Json &row) { return new HandheldSessionCard(row, this); },
+        [this](const QString &id) { openDetail(id); });
 }
 
 HandheldSessionCreateDialog *HandheldSessionList::openCreate()

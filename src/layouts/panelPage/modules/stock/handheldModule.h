@@ -8,7 +8,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>
@@ -32,22 +32,17 @@ class PanelPrimaryButton;
 class PanelTextField;
 class StockTabButton;
 
-class HandheldSessionCard : public PanelCard
+// "Oturumu Aç" (detailButton()) is there only for a session with an id.
+class HandheldSessionCard : public RecordCard
 {
     Q_OBJECT
 public:
     explicit HandheldSessionCard(const Json &session, QWidget *parent = nullptr);
 
     const HandheldSessionCardTexts &texts() const { return m_texts; }
-    // "Oturumu Aç"; null for a session without an id, which has no detail to read.
-    QToolButton *openButton() const { return m_open; }
-
-Q_SIGNALS:
-    void openRequested(const QString &sessionId);
 
 private:
     HandheldSessionCardTexts m_texts;
-    QToolButton *m_open = nullptr;
 };
 
 class HandheldDeviceCard : public PanelCard

@@ -25,23 +25,6 @@ namespace korvane {
 
 namespace {
 
-// A dense row: the lead text, the title over its subtitle, and what ends the row.
-QHBoxLayout *listRow(QFrame *frame, const QString &title, const QString &subtitle, const char *name)
-{
-    frame->setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(10);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    QLabel *head = detailText(title, 13, QFont::DemiBold, false, "handheldRowTitle", frame);
-    head->setWordWrap(true);
-    texts->addWidget(head);
-    texts->addWidget(detailText(subtitle, 12, QFont::Normal, true, "handheldRowSubtitle", frame));
-    row->addLayout(texts, 1);
-    return row;
-}
-
 void replaceWidget(QWidget *&widget)
 {
     if (!widget)
@@ -55,13 +38,14 @@ void replaceWidget(QWidget *&widget)
 
 HandheldSessionDialog::HandheldSessionDialog(PanelController &controller, QString sessionId, bool canManage,
                                              QWidget *context)
-    : RecordActionDialog(context, Shape{808, 780, 14, 20, false}), m_controller(controller), m_id(std::move(sessionId)),
-      m_canManage(canManage)
+    : RecordDetailDialog(controller, std::move(sessionId), canManage,
+                         {QStringLiteral("handheldSessionDialog"), QStringLiteral("Tarama Oturumu"),
+                          Shape{808, 780, 14, 20, false}, QSize(700, 180), {"cancel", "archive", "complete", "close"}},
+                         context)
 {
-    m_column = detailDialogColumn(*this, QStringLiteral("handheldSessionDialog"), QStringLiteral("Tarama Oturumu"), context);
     m_scanRow = buildScanRow(card());
     m_scanRow->hide();
-    m_column->addWidget(m_scanRow);
+    detailColumn()->addWidget(m_scanRow);
     render();
     load();
 }
@@ -95,16 +79,9 @@ QWidget *HandheldSessionDialog::buildScanRow(QWidget *parent)
     return row;
 }
 
-QCoro::Task<void> HandheldSessionDialog::load()
+QCoro::Task<std::optional<Json>> HandheldSessionDialog::readRecord()
 {
-    const QPointer<HandheldSessionDialog> self(this);
-    std::optional<Json> read = co_await m_controller.getHandheldSession(m_id);
-    if (!self)
-        co_return;
-    // A failed read shows an empty record with only "Kapat".
-    m_session = read ? std::move(*read) : Json::object();
-    m_loading = false;
-    render();
+    return m_controller.getHandheldSession(m_id);
 }
 
 QCoro::Task<void> HandheldSessionDialog::scan()
@@ -182,21 +159,6 @@ QCoro::Task<void> HandheldSessionDialog::reversePosting(QString postingId)
         m_controller.reverseHandheldPosting(m_id, postingId, *reason, keyFor(QStringLiteral("reverse/") + postingId)));
 }
 
-QPushButton *HandheldSessionDialog::button(const QString &key) const
-{
-    const auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-QStringList HandheldSessionDialog::buttonTexts() const
-{
-    QStringList texts;
-    for (const char *key : {"cancel", "archive", "complete", "close"})
-        if (QPushButton *shown = button(QString::fromLatin1(key)))
-            texts.append(shown->text());
-    return texts;
-}
-
 QPushButton *HandheldSessionDialog::reverseButton(int index) const
 {
     const auto it = m_reverse.find(index);
@@ -205,9 +167,9 @@ QPushButton *HandheldSessionDialog::reverseButton(int index) const
 
 void HandheldSessionDialog::showBusy(bool busy)
 {
-    for (const auto &[key, shown] : m_buttons)
-        if (key != QLatin1String("close"))
-            shown->setEnabled(!busy && (key != QLatin1String("complete") || !m_texts.scans.empty()));
+    RecordDetailDialog::showBusy(busy);
+    if (QPushButton *complete = button(QStringLiteral("complete")))
+        complete->setEnabled(!busy && !m_texts.scans.empty());
     for (const auto &[index, shown] : m_reverse)
         shown->setEnabled(!busy);
 }
@@ -218,28 +180,22 @@ void HandheldSessionDialog::setScanning(bool scanning)
     m_add->setEnabled(!scanning);
 }
 
-void HandheldSessionDialog::render()
+void HandheldSessionDialog::forgetShown()
 {
     replaceWidget(m_head);
-    replaceWidget(m_content);
-    m_buttons.clear();
     m_reverse.clear();
     m_title = nullptr;
+}
+
+void HandheldSessionDialog::renderRecord(QVBoxLayout *column)
+{
     m_head = new QWidget(card());
     auto *head = new QVBoxLayout(m_head);
     head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(12);
-    m_column->insertWidget(0, m_head);
+    detailColumn()->insertWidget(0, m_head);
 
-    if (m_loading) {
-        m_head->setMinimumSize(700, 180);
-        head->addWidget(new PanelSpinner(32, m_head), 0, Qt::AlignCenter);
-        Q_EMIT rendered();
-        return;
-    }
-
-    m_texts = handheldSessionTexts(*m_session);
-    const bool actionable = m_canManage && !m_id.trimmed().isEmpty();
+    m_texts = handheldSessionTexts(*m_record);
     m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "handheldSessionDetailTitle", m_head);
     m_title->setWordWrap(true);
     head->addWidget(m_title);
@@ -254,7 +210,7 @@ void HandheldSessionDialog::render()
     head->addLayout(facts);
 
     // The scan row: shown with the first read of an open session, when it takes the focus.
-    const bool scanRow = handheldScanRowShown(m_texts.status, actionable);
+    const bool scanRow = handheldScanRowShown(m_texts.status, actionable());
     const bool firstShown = scanRow && m_scanRow->isHidden();
     m_scanRow->setVisible(scanRow);
     if (firstShown)
@@ -263,23 +219,13 @@ void HandheldSessionDialog::render()
                 field->lineEdit()->setFocus();
         });
 
-    m_content = new QWidget(card());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_column->addWidget(m_content, 1);
-
-    QScrollArea *scroll = dialogScrollArea(m_content);
-    auto *inner = new QWidget;
-    inner->setObjectName(QStringLiteral("handheldSessionBody"));
-    inner->setStyleSheet(QStringLiteral("QWidget#handheldSessionBody { background: transparent; }"));
-    auto *body = new QVBoxLayout(inner);
-    body->setContentsMargins(0, 0, 6, 0);
-    body->setSpacing(4);
+    QVBoxLayout *body = detailBody(QStringLiteral("handheldSessionBody"), 4);
+    QWidget *inner = body->parentWidget();
     body->addWidget(detailSectionTitle(m_texts.scansHeading, inner));
     for (const HandheldScanLine &scan : m_texts.scans) {
         auto *frame = new QFrame(inner);
-        QHBoxLayout *row = listRow(frame, scan.title, scan.subtitle, "handheldScan");
+        QHBoxLayout *row =
+            detailTitledRow(frame, scan.title, scan.subtitle, "handheldScan", "handheldRowTitle", "handheldRowSubtitle");
         row->insertWidget(0, detailText(scan.number, 13, QFont::Bold, true, "handheldScanNumber", frame), 0, Qt::AlignVCenter);
         row->addWidget(detailText(scan.quantity, 14, QFont::Bold, false, "handheldScanQuantityText", frame), 0,
                        Qt::AlignVCenter);
@@ -296,8 +242,9 @@ void HandheldSessionDialog::render()
         for (int i = 0; i < int(m_texts.postings.size()); ++i) {
             const HandheldPostingLine &posting = m_texts.postings[size_t(i)];
             auto *frame = new QFrame(inner);
-            QHBoxLayout *row = listRow(frame, posting.title, posting.date, "handheldPosting");
-            if (handheldPostingReversible(actionable, posting)) {
+            QHBoxLayout *row = detailTitledRow(frame, posting.title, posting.date, "handheldPosting", "handheldRowTitle",
+                                                "handheldRowSubtitle");
+            if (handheldPostingReversible(actionable(), posting)) {
                 auto *reverse = new QPushButton(QStringLiteral("Geri Al"), frame);
                 reverse->setObjectName(QStringLiteral("handheldPostingReverse"));
                 reverse->setProperty("panelButton", QStringLiteral("text"));
@@ -311,13 +258,8 @@ void HandheldSessionDialog::render()
         }
     }
     body->addStretch(1);
-    scroll->setWidget(inner);
-    scroll->setMinimumHeight(220);
-    column->addWidget(scroll, 1);
+    addScrolledBody(column, body, 220);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     const std::vector<DetailAction> actions = {
         {QStringLiteral("cancel"), QStringLiteral("Oturumu İptal Et"), QIcon(), QStringLiteral("text"),
          QStringLiteral("handheldSessionCancel"), [this] { closeSession(QStringLiteral("cancel")); }},
@@ -327,19 +269,9 @@ void HandheldSessionDialog::render()
          workspaceGlyph(WorkspaceGlyph::DoubleTick, Qt::white), QStringLiteral("filled"),
          QStringLiteral("handheldSessionComplete"), [this] { complete(); }},
     };
-    QStringList offered = handheldSessionButtons(m_texts.status, actionable);
+    QStringList offered = handheldSessionButtons(m_texts.status, actionable());
     offered.removeAll(QStringLiteral("close"));
-    for (auto &[key, shown] : addDetailActions(buttons, actions, offered, m_content))
-        m_buttons[key] = shown;
-    QPushButton *close =
-        detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(), QStringLiteral("text"),
-                            QStringLiteral("handheldSessionClose"), [this] { accept(); }},
-                           m_content);
-    buttons->addWidget(close);
-    m_buttons[QStringLiteral("close")] = close;
-    column->addLayout(buttons);
-    setBusy(m_busy);
-    Q_EMIT rendered();
+    addActionRow(column, actions, offered, QStringLiteral("handheldSessionClose"));
 }
 
 } // namespace korvane

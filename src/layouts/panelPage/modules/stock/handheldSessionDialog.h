@@ -10,7 +10,7 @@
 
 #include "cli/apiCli/retrySafeKey.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>
@@ -28,7 +28,7 @@ namespace korvane {
 class PanelController;
 class PanelTextField;
 
-class HandheldSessionDialog : public RecordActionDialog
+class HandheldSessionDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
@@ -40,10 +40,9 @@ public:
     // cannot count one unit twice.
     bool scanning() const { return m_scanning; }
     // (busy(), from the base: any other change is on its way.)
-    const std::optional<Json> &session() const { return m_session; }
+    const std::optional<Json> &session() const { return m_record; }
     const HandheldSessionTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load() override;
     // "Ekle" and Enter in the barcode field.
     QCoro::Task<void> scan();
     QCoro::Task<void> complete();
@@ -56,42 +55,32 @@ public:
     PanelTextField *barcodeField() const { return m_barcode; }
     PanelTextField *quantityField() const { return m_quantity; }
     QPushButton *addButton() const { return m_add; }
-    // The buttons shown now, by key ("cancel", "archive", "complete", "close").
-    QPushButton *button(const QString &key) const;
-    QStringList buttonTexts() const;
+    // (button() and buttonTexts(), from the base: "cancel", "archive", "complete", "close".)
     // "Geri Al" of posting `index`; null when that posting offers none.
     QPushButton *reverseButton(int index) const;
 
-Q_SIGNALS:
-    void rendered();
-
 private:
-    void render();
+    QCoro::Task<std::optional<Json>> readRecord() override;
+    void forgetShown() override;
+    void renderRecord(QVBoxLayout *column) override;
     void showBusy(bool busy) override;
     void setScanning(bool scanning);
     QWidget *buildScanRow(QWidget *parent);
 
-    PanelController &m_controller;
-    QString m_id;
-    bool m_canManage;
     bool m_scanning = false;
-    std::optional<Json> m_session;
     HandheldSessionTexts m_texts;
     // The scan last tried and its key: pressed again unchanged after an answer that may not have
     // arrived, it goes under the same key; any other scan is a new one.
     QString m_lastScan;
     std::shared_ptr<RetrySafeActionKey> m_scanKey;
-    QVBoxLayout *m_column = nullptr;
-    // Rebuilt with each read: the head above the scan row and the rest below it.
+    // Rebuilt with each read above the scan row; the rest is the base's body below it.
     QWidget *m_head = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
     // Made once and kept across the reads: what is typed there and the focus stay put.
     QWidget *m_scanRow = nullptr;
     PanelTextField *m_barcode = nullptr;
     PanelTextField *m_quantity = nullptr;
     QPushButton *m_add = nullptr;
-    std::map<QString, QPushButton *> m_buttons;
     std::map<int, QPushButton *> m_reverse;
 };
 

@@ -25,26 +25,11 @@ const QString kManage = QStringLiteral("logistics.route.manage");
 
 ModuleListOptions routeListOptions()
 {
-    ModuleListOptions options =
-        moduleListOptions(QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
-                          QStringLiteral("Rota bulunamadı"),
-                          QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("routeEmpty");
-    options.states.loadingTitle = QStringLiteral("Rotalar yükleniyor");
-    options.states.loadingMessage = QStringLiteral("Durak ve teslimat durumları hazırlanıyor.");
-    options.states.loadingName = QStringLiteral("routeLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
-}
-
-QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    line->setObjectName(QString::fromLatin1(name));
-    return line;
+    return recordListOptions({QStringLiteral("logisticsModule"), logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()),
+                              QStringLiteral("Rota bulunamadı"),
+                              QStringLiteral("Teslimat veya saha ziyaretleri için ilk rotanızı oluşturabilirsiniz."),
+                              QStringLiteral("route"), QStringLiteral("Rotalar yükleniyor"),
+                              QStringLiteral("Durak ve teslimat durumları hazırlanıyor.")});
 }
 
 } // namespace
@@ -52,7 +37,7 @@ QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 // ---- Card ----
 
 RouteCard::RouteCard(const Json &route, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(routeCardTexts(route))
+    : RecordCard(parent), m_texts(routeCardTexts(route))
 {
     setObjectName(QStringLiteral("routeCard"));
     const ModuleCardLayout layout = moduleCardLayout(this, logisticsGlyph(LogisticsGlyph::Route, logisticsBlue()), 30,
@@ -62,15 +47,10 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
     m_chip->setObjectName(QStringLiteral("routeCardStatus"));
     layout.head->addWidget(m_chip);
     layout.head->addStretch(1);
-    layout.texts->addWidget(cardLine(m_texts.schedule, "routeCardSchedule", this));
-    layout.texts->addWidget(cardLine(m_texts.stops, "routeCardStops", this));
-    // A route without an id has no detail: its read would bring the whole list.
-    if (!m_texts.id.isEmpty()) {
-        m_detail = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
-                                    QStringLiteral("routeCardDetail"), this);
-        connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
-        layout.row->addWidget(m_detail, 0, Qt::AlignTop);
-    }
+    layout.texts->addWidget(recordCardLine(m_texts.schedule, "routeCardSchedule", this));
+    layout.texts->addWidget(recordCardLine(m_texts.stops, "routeCardStops", this));
+    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
+                    QStringLiteral("routeCardDetail"));
 }
 
 // ---- Screen ----
@@ -133,15 +113,9 @@ void LogisticsModule::rebuild()
     PanelController &panel = controller();
     const ModuleListRead read = readOf(panel.logisticsRoutes, &panel.logisticsLoading);
     m_refresh->setEnabled(!read.loading);
-    const QPointer<LogisticsModule> self(this);
-    showCards(read, panel.logisticsRoutes.get(), [&](const Json &row) -> QWidget * {
-        auto *card = new RouteCard(row, this);
-        connect(card, &RouteCard::detailRequested, this, [self](const QString &id) {
-            if (self)
-                self->openDetail(id);
-        });
-        return card;
-    });
+    showRecordCards(
+        *this, read, panel.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
+        [this](const QString &id) { openDetail(id); });
 }
 
 RouteCreateDialog *LogisticsModule::openCreate()

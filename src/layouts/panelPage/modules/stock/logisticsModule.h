@@ -6,9 +6,8 @@
 // is the workspace controller's `logisticsRoutes`; the module loader fills it, every change
 // reads it again without a status while the filter keeps showing its choice.
 
-#include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <optional>
@@ -27,7 +26,8 @@ class PanelPrimaryButton;
 class RouteCreateDialog;
 class RouteDetailDialog;
 
-class RouteCard : public PanelCard
+// "Detay" (detailButton()) is there only for a route with an id.
+class RouteCard : public RecordCard
 {
     Q_OBJECT
 public:
@@ -35,16 +35,10 @@ public:
 
     const RouteCardTexts &texts() const { return m_texts; }
     LogisticsStatusChip *statusChip() const { return m_chip; }
-    // "Detay"; null for a route without an id, which has no detail to read.
-    QToolButton *detailButton() const { return m_detail; }
-
-Q_SIGNALS:
-    void detailRequested(const QString &routeId);
 
 private:
     RouteCardTexts m_texts;
     LogisticsStatusChip *m_chip = nullptr;
-    QToolButton *m_detail = nullptr;
 };
 
 class LogisticsModule : public ModuleListScreen

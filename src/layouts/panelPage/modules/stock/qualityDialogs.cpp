@@ -26,114 +26,50 @@ namespace korvane {
 
 QualityDetailDialog::QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage,
                                          QWidget *context)
-    : PanelOverlayDialog(context, Shape{640, 720, 14, 20, false}), m_controller(controller),
-      m_id(std::move(inspectionId)), m_canManage(canManage), m_startKey(std::make_shared<RetrySafeActionKey>())
+    : RecordDetailDialog(controller, std::move(inspectionId), canManage,
+                         {QStringLiteral("qualityDetailDialog"), QStringLiteral("Kalite Kontrol"),
+                          Shape{640, 720, 14, 20, false}, QSize(0, 160), {"start", "complete", "close"}},
+                         context)
 {
-    m_column = detailDialogColumn(*this, QStringLiteral("qualityDetailDialog"), QStringLiteral("Kalite Kontrol"), context);
     render();
     load();
 }
 
 QualityDetailDialog::~QualityDetailDialog() = default;
 
-QCoro::Task<void> QualityDetailDialog::load()
+QCoro::Task<std::optional<Json>> QualityDetailDialog::readRecord()
 {
-    const QPointer<QualityDetailDialog> self(this);
-    std::optional<Json> read = co_await m_controller.getQualityInspection(m_id);
-    if (!self)
-        co_return;
-    // A failed read shows an empty inspection with only "Kapat".
-    m_inspection = read ? std::move(*read) : Json::object();
-    m_loading = false;
-    render();
+    return m_controller.getQualityInspection(m_id);
 }
 
 QCoro::Task<void> QualityDetailDialog::start()
 {
-    if (m_busy)
+    if (!beginAction())
         co_return;
-    setBusy(true);
-    const QPointer<QualityDetailDialog> self(this);
-    std::shared_ptr<RetrySafeActionKey> key = m_startKey;
-    const bool done = co_await m_controller.startQualityInspection(m_id, std::move(key));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (done)
-        co_await load();
+    co_await finishAction(m_controller.startQualityInspection(m_id, keyFor(QStringLiteral("start"))));
 }
 
 QualityCompleteDialog *QualityDetailDialog::openCompletion()
 {
-    if (m_busy || !m_inspection)
+    if (m_busy || m_loading || !m_record)
         return nullptr;
-    auto *completion = new QualityCompleteDialog(m_controller, *m_inspection, this);
-    // "Sonuçlandır" waits while its form is open; only a completion sent or kept reads again.
-    setBusy(true);
-    connect(completion, &QDialog::finished, this, [this] { setBusy(false); });
-    connect(completion, &QDialog::accepted, this, [this] { load(); });
-    completion->open();
+    auto *completion = new QualityCompleteDialog(m_controller, *m_record, this);
+    followForm(completion);
     return completion;
 }
 
-QPushButton *QualityDetailDialog::button(const QString &key) const
+void QualityDetailDialog::renderRecord(QVBoxLayout *column)
 {
-    const auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-QStringList QualityDetailDialog::buttonKeys() const
-{
-    QStringList keys;
-    for (const auto &[key, button] : m_buttons)
-        keys.append(key);
-    return keys;
-}
-
-void QualityDetailDialog::setBusy(bool busy)
-{
-    // "Kapat" stays usable: the answer reads into a dialog that may be gone by then.
-    m_busy = busy;
-    for (const auto &[key, button] : m_buttons)
-        if (key != QLatin1String("close"))
-            button->setEnabled(!busy);
-}
-
-void QualityDetailDialog::render()
-{
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_buttons.clear();
-    m_title = nullptr;
-    m_content = new QWidget(card());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_column->addWidget(m_content);
-
-    if (m_loading) {
-        m_content->setMinimumHeight(160);
-        column->addWidget(new PanelSpinner(32, m_content), 0, Qt::AlignCenter);
-        Q_EMIT rendered();
-        return;
-    }
-
-    const Json &inspection = *m_inspection;
+    QWidget *content = column->parentWidget();
+    const Json &inspection = *m_record;
     m_texts = qualityDetailTexts(inspection);
-    m_title = productionText(m_texts.title, 18, QFont::ExtraBold, false, "qualityDetailTitle", m_content);
+    m_title = productionText(m_texts.title, 18, QFont::ExtraBold, false, "qualityDetailTitle", content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
-    column->addWidget(productionText(m_texts.quantities, 14, QFont::Bold, false, "qualityDetailQuantities", m_content));
+    column->addWidget(productionText(m_texts.quantities, 14, QFont::Bold, false, "qualityDetailQuantities", content));
 
-    QScrollArea *scroll = dialogScrollArea(m_content);
-    auto *inner = new QWidget;
-    inner->setObjectName(QStringLiteral("qualityDetailBody"));
-    inner->setStyleSheet(QStringLiteral("QWidget#qualityDetailBody { background: transparent; }"));
-    auto *body = new QVBoxLayout(inner);
-    body->setContentsMargins(0, 0, 6, 0);
-    body->setSpacing(8);
+    QVBoxLayout *body = detailBody(QStringLiteral("qualityDetailBody"), 8);
+    QWidget *inner = body->parentWidget();
     for (const QualityCheckLine &check : m_texts.checks) {
         auto *row = new QFrame(inner);
         row->setObjectName(QStringLiteral("qualityCheck"));
@@ -154,12 +90,8 @@ void QualityDetailDialog::render()
         body->addWidget(conclusion);
     }
     body->addStretch(1);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
+    addScrolledBody(column, body);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     const QColor blue = productionBlue();
     const std::vector<DetailAction> actions = {
         {QStringLiteral("start"), QStringLiteral("Kontrolü Başlat"), productionGlyph(ProductionGlyph::Play, blue),
@@ -168,15 +100,7 @@ void QualityDetailDialog::render()
          QStringLiteral("filled"), QStringLiteral("qualityComplete"), [this] { openCompletion(); }},
     };
     const QString status = toQString(jsonText(jsonMember(inspection, "status")));
-    m_buttons = addDetailActions(buttons, actions, qualityDetailActions(status, m_canManage), m_content);
-    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
-                                             QStringLiteral("text"), QStringLiteral("qualityClose"), [this] { accept(); }},
-                                            m_content);
-    buttons->addWidget(close);
-    m_buttons[QStringLiteral("close")] = close;
-    column->addLayout(buttons);
-    setBusy(m_busy);
-    Q_EMIT rendered();
+    addActionRow(column, actions, qualityDetailActions(status, m_canManage), QStringLiteral("qualityClose"));
 }
 
 // ---- Completion ----

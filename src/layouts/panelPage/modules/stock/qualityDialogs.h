@@ -3,13 +3,13 @@
 // One quality inspection as the server holds it (type, status, quantities, check items, closing
 // note) and its completion. With the manage right the detail starts a draft (exactly DRAFT) and
 // completes a started inspection (exactly IN_PROGRESS); both buttons wait while their request
-// runs, and after every success the inspection is read again while the dialog stays open. The
+// or form runs, and after every success the inspection is read again while the dialog stays open. The
 // completion collects the outcome, the quantities and each item's actual value and result, and
 // sends them only when the outcome agrees with them.
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 
 #include <QCoro/QCoroTask>
@@ -31,48 +31,31 @@ class PanelTextField;
 class QualityCompleteDialog;
 class RetrySafeActionKey;
 
-class QualityDetailDialog : public PanelOverlayDialog
+class QualityDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
     QualityDetailDialog(PanelController &controller, QString inspectionId, bool canManage, QWidget *context);
     ~QualityDetailDialog() override;
 
-    bool loading() const { return m_loading; }
-    bool busy() const { return m_busy; }
-    const std::optional<Json> &inspection() const { return m_inspection; }
+    const std::optional<Json> &inspection() const { return m_record; }
     const QualityDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load();
     // "Kontrolü Başlat".
     QCoro::Task<void> start();
     // "Sonuçlandır": the completion over this dialog with the inspection as shown.
     QualityCompleteDialog *openCompletion();
 
     QLabel *titleLabel() const { return m_title; }
-    // The buttons now shown, by key ("start", "complete", "close").
-    QPushButton *button(const QString &key) const;
-    QStringList buttonKeys() const;
-
-Q_SIGNALS:
-    void rendered();
+    // (button() and buttonTexts(), from the base: "start", "complete", "close".)
 
 private:
-    void render();
-    void setBusy(bool busy);
+    QCoro::Task<std::optional<Json>> readRecord() override;
+    void forgetShown() override { m_title = nullptr; }
+    void renderRecord(QVBoxLayout *column) override;
 
-    PanelController &m_controller;
-    QString m_id;
-    bool m_canManage;
-    bool m_loading = true;
-    bool m_busy = false;
-    std::optional<Json> m_inspection;
     QualityDetailTexts m_texts;
-    std::shared_ptr<RetrySafeActionKey> m_startKey;
-    QVBoxLayout *m_column = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
-    std::map<QString, QPushButton *> m_buttons;
 };
 
 // "Kalite Kontrol Sonucu": its drafts are made once, from the inspection it was opened with.

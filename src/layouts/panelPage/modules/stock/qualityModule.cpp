@@ -30,17 +30,11 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions qualityListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("qualityModule"), materialQualityGlyph(MaterialQualityGlyph::Verified, accent()),
-        QStringLiteral("Kalite kontrol bulunamadı"),
-        QStringLiteral("Kontrol planlarınızı oluşturduğunuzda burada görünür."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("qualityEmpty");
-    options.states.loadingTitle = QStringLiteral("Kalite kontrolleri yükleniyor");
-    options.states.loadingMessage = QStringLiteral("Numune ve sonuç kayıtları hazırlanıyor.");
-    options.states.loadingName = QStringLiteral("qualityLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions({QStringLiteral("qualityModule"), materialQualityGlyph(MaterialQualityGlyph::Verified, accent()),
+                              QStringLiteral("Kalite kontrol bulunamadı"),
+                              QStringLiteral("Kontrol planlarınızı oluşturduğunuzda burada görünür."),
+                              QStringLiteral("quality"), QStringLiteral("Kalite kontrolleri yükleniyor"),
+                              QStringLiteral("Numune ve sonuç kayıtları hazırlanıyor.")});
 }
 
 } // namespace
@@ -48,7 +42,7 @@ ModuleListOptions qualityListOptions()
 // ---- Card ----
 
 QualityCard::QualityCard(const Json &inspection, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(qualityCardTexts(inspection))
+    : RecordCard(parent), m_texts(qualityCardTexts(inspection))
 {
     setObjectName(QStringLiteral("qualityCard"));
     const ModuleCardLayout layout = moduleCardLayout(
@@ -66,10 +60,8 @@ QualityCard::QualityCard(const Json &inspection, QWidget *parent)
     layout.texts->addWidget(quantities);
     m_status = moduleCardChip(m_texts.status, accent(), QStringLiteral("qualityCardStatus"), this);
     layout.row->addWidget(m_status, 0, Qt::AlignTop);
-    m_detail = moduleCardAction(workspaceGlyph(WorkspaceGlyph::Open, accent()), QStringLiteral("Detay"),
-                                QStringLiteral("qualityCardDetail"), this);
-    connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
-    layout.row->addWidget(m_detail, 0, Qt::AlignTop);
+    addDetailAction(layout.row, m_texts.id, workspaceGlyph(WorkspaceGlyph::Open, accent()), QStringLiteral("Detay"),
+                    QStringLiteral("qualityCardDetail"));
 }
 
 // ---- New inspection ----
@@ -212,16 +204,9 @@ void QualityModule::rebuild()
 {
     PanelController &panel = controller();
     m_refresh->setEnabled(!panel.qualityLoading.get());
-    const QPointer<QualityModule> self(this);
-    showCards(readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
-              [&](const Json &row) -> QWidget * {
-                  auto *card = new QualityCard(row, this);
-                  connect(card, &QualityCard::detailRequested, this, [self](const QString &id) {
-                      if (self)
-                          self->openDetail(id);
-                  });
-                  return card;
-              });
+    showRecordCards(
+        *this, readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
+        [this](const Json &row) { return new QualityCard(row, this); }, [this](const QString &id) { openDetail(id); });
 }
 
 QualityCreateDialog *QualityModule::openCreate()

@@ -2,14 +2,13 @@
 
 // "Kalite Kontrol & Onay", the entry screen of "kalite": the company's quality inspections as
 // cards, filtered on the server by type and status. Managers create a draft with one check item
-// for a product or a work order; every card opens the inspection's detail, where it is started
-// and completed. The list is the workspace controller's `qualityInspections`; the module loader
+// for a product or a work order; every card with an id opens the inspection's detail, where it
+// is started and completed. The list is the workspace controller's `qualityInspections`; the module loader
 // fills it with the products and work orders the form offers.
 
-#include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 
 #include <memory>
@@ -28,7 +27,8 @@ class PanelTextField;
 class QualityDetailDialog;
 class RetrySafeActionKey;
 
-class QualityCard : public PanelCard
+// "Detay" (detailButton()) is there only for an inspection with an id.
+class QualityCard : public RecordCard
 {
     Q_OBJECT
 public:
@@ -36,15 +36,10 @@ public:
 
     const QualityCardTexts &texts() const { return m_texts; }
     QLabel *statusChip() const { return m_status; }
-    QToolButton *detailButton() const { return m_detail; }
-
-Q_SIGNALS:
-    void detailRequested(const QString &inspectionId);
 
 private:
     QualityCardTexts m_texts;
     QLabel *m_status = nullptr;
-    QToolButton *m_detail = nullptr;
 };
 
 // "Yeni Kalite Kontrol": the type, a product and/or a work order, the sample, one check item and

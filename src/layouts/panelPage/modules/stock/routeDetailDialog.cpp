@@ -38,26 +38,20 @@ QLabel *sequenceBadge(const QString &text, QWidget *parent)
 } // namespace
 
 RouteDetailDialog::RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context)
-    : RecordActionDialog(context, Shape{780, 760, 14, 20, false}), m_controller(controller), m_id(std::move(routeId)),
-      m_canManage(canManage)
+    : RecordDetailDialog(controller, std::move(routeId), canManage,
+                         {QStringLiteral("routeDetailDialog"), QStringLiteral("Rota"), Shape{780, 760, 14, 20, false},
+                          QSize(572, 180), {"addStop", "plan", "start", "complete", "cancel", "archive", "close"}},
+                         context)
 {
-    m_column = detailDialogColumn(*this, QStringLiteral("routeDetailDialog"), QStringLiteral("Rota"), context);
     render();
     load();
 }
 
 RouteDetailDialog::~RouteDetailDialog() = default;
 
-QCoro::Task<void> RouteDetailDialog::load()
+QCoro::Task<std::optional<Json>> RouteDetailDialog::readRecord()
 {
-    const QPointer<RouteDetailDialog> self(this);
-    std::optional<Json> read = co_await m_controller.getLogisticsRoute(m_id);
-    if (!self)
-        co_return;
-    // A failed read shows an empty route with only "Kapat".
-    m_route = read ? std::move(*read) : Json::object();
-    m_loading = false;
-    render();
+    return m_controller.getLogisticsRoute(m_id);
 }
 
 QCoro::Task<void> RouteDetailDialog::routeAction(QString verb)
@@ -95,28 +89,13 @@ QCoro::Task<void> RouteDetailDialog::stopAction(QString stopId, QString verb)
 
 RouteStopDialog *RouteDetailDialog::openAddStop()
 {
-    if (m_busy || m_loading || !m_route)
+    if (m_busy || m_loading || !m_record)
         return nullptr;
-    auto *dialog = new RouteStopDialog(m_controller, m_id, routeNextStopNumber(*m_route), this);
+    auto *dialog = new RouteStopDialog(m_controller, m_id, routeNextStopNumber(*m_record), this);
     // Only a stop sent or kept reads the route again; "Vazgeç" does not.
     connect(dialog, &QDialog::accepted, this, [this] { load(); });
     dialog->open();
     return dialog;
-}
-
-QPushButton *RouteDetailDialog::button(const QString &key) const
-{
-    const auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-QStringList RouteDetailDialog::buttonTexts() const
-{
-    QStringList texts;
-    for (const char *key : {"addStop", "plan", "start", "complete", "cancel", "archive", "close"})
-        if (QPushButton *shown = button(QString::fromLatin1(key)))
-            texts.append(shown->text());
-    return texts;
 }
 
 QToolButton *RouteDetailDialog::stopMenuButton(int index) const
@@ -133,9 +112,7 @@ QMenu *RouteDetailDialog::stopMenu(int index) const
 
 void RouteDetailDialog::showBusy(bool busy)
 {
-    for (const auto &[key, shown] : m_buttons)
-        if (key != QLatin1String("close"))
-            shown->setEnabled(!busy);
+    RecordDetailDialog::showBusy(busy);
     for (const auto &[index, menu] : m_stopMenus)
         menu.first->setEnabled(!busy);
 }
@@ -183,62 +160,40 @@ QWidget *RouteDetailDialog::stopRow(const RouteStopLine &stop, int index, QWidge
     return frame;
 }
 
-void RouteDetailDialog::render()
+void RouteDetailDialog::forgetShown()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_buttons.clear();
     m_stopMenus.clear();
     m_title = nullptr;
-    m_content = new QWidget(card());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_column->addWidget(m_content);
+}
 
-    if (m_loading) {
-        m_content->setMinimumSize(572, 180);
-        column->addWidget(new PanelSpinner(32, m_content), 0, Qt::AlignCenter);
-        Q_EMIT rendered();
-        return;
-    }
-
-    m_texts = routeDetailTexts(*m_route);
-    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "routeDetailTitle", m_content);
+void RouteDetailDialog::renderRecord(QVBoxLayout *column)
+{
+    QWidget *content = column->parentWidget();
+    m_texts = routeDetailTexts(*m_record);
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "routeDetailTitle", content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
     auto *facts = new QHBoxLayout;
     facts->setSpacing(14);
-    auto *chip = new LogisticsStatusChip(m_texts.chip, m_content);
+    auto *chip = new LogisticsStatusChip(m_texts.chip, content);
     chip->setObjectName(QStringLiteral("routeDetailStatus"));
     facts->addWidget(chip);
     for (const QString &fact : {m_texts.date, m_texts.vehicle, m_texts.driver})
-        facts->addWidget(detailText(fact, 13, QFont::DemiBold, true, "routeDetailFact", m_content));
+        facts->addWidget(detailText(fact, 13, QFont::DemiBold, true, "routeDetailFact", content));
     facts->addStretch(1);
     column->addLayout(facts);
 
-    QScrollArea *scroll = dialogScrollArea(m_content);
-    auto *inner = new QWidget;
-    inner->setObjectName(QStringLiteral("routeDetailBody"));
-    inner->setStyleSheet(QStringLiteral("QWidget#routeDetailBody { background: transparent; }"));
-    auto *body = new QVBoxLayout(inner);
-    body->setContentsMargins(0, 0, 6, 0);
-    body->setSpacing(4);
+    QVBoxLayout *body = detailBody(QStringLiteral("routeDetailBody"), 4);
+    QWidget *inner = body->parentWidget();
     QLabel *heading = detailSectionTitle(m_texts.heading, inner);
     heading->setObjectName(QStringLiteral("routeDetailStopsHeading"));
     body->addWidget(heading);
     for (int i = 0; i < int(m_texts.stops.size()); ++i)
         body->addWidget(stopRow(m_texts.stops[size_t(i)], i, inner));
     body->addStretch(1);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
+    addScrolledBody(column, body);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     const QColor blue = logisticsBlue();
     const auto act = [this](const char *verb) { return [this, verb] { routeAction(QString::fromLatin1(verb)); }; };
     const std::vector<DetailAction> actions = {
@@ -257,17 +212,7 @@ void RouteDetailDialog::render()
          QStringLiteral("routeArchive"), act("archive")},
     };
     // A route the server cannot be asked about offers nothing but "Kapat".
-    const bool actionable = !m_id.trimmed().isEmpty();
-    m_buttons = addDetailActions(buttons, actions, routeDetailActions(m_texts.status, m_canManage && actionable),
-                                 m_content);
-    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
-                                             QStringLiteral("text"), QStringLiteral("routeClose"), [this] { accept(); }},
-                                            m_content);
-    buttons->addWidget(close);
-    m_buttons[QStringLiteral("close")] = close;
-    column->addLayout(buttons);
-    setBusy(m_busy);
-    Q_EMIT rendered();
+    addActionRow(column, actions, routeDetailActions(m_texts.status, actionable()), QStringLiteral("routeClose"));
 }
 
 } // namespace korvane

@@ -8,7 +8,7 @@
 // one stays until the new one arrives) and the dialog stays open until "Kapat".
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -29,7 +29,7 @@ namespace korvane {
 class PanelController;
 class RouteStopDialog;
 
-class RouteDetailDialog : public RecordActionDialog
+class RouteDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
@@ -37,10 +37,9 @@ public:
     RouteDetailDialog(PanelController &controller, QString routeId, bool canManage, QWidget *context);
     ~RouteDetailDialog() override;
 
-    const std::optional<Json> &route() const { return m_route; }
+    const std::optional<Json> &route() const { return m_record; }
     const RouteDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load() override;
     // "plan", "start", "complete", "archive"; "cancel" asks its reason first.
     QCoro::Task<void> routeAction(QString verb);
     // A stop's result ("arrive", "complete", "skip", "fail") with the note asked first.
@@ -49,31 +48,21 @@ public:
     RouteStopDialog *openAddStop();
 
     QLabel *titleLabel() const { return m_title; }
-    // The buttons shown now, by key ("addStop", "plan", "start", "complete", "cancel", "archive",
-    // "close").
-    QPushButton *button(const QString &key) const;
-    QStringList buttonTexts() const;
+    // (button() and buttonTexts(), from the base: "addStop", "plan", "start", "complete", "cancel",
+    // "archive", "close".)
     // The result menu of stop `index`, null when the stop offers none.
     QToolButton *stopMenuButton(int index) const;
     QMenu *stopMenu(int index) const;
 
-Q_SIGNALS:
-    void rendered();
-
 private:
-    void render();
+    QCoro::Task<std::optional<Json>> readRecord() override;
+    void forgetShown() override;
+    void renderRecord(QVBoxLayout *column) override;
     void showBusy(bool busy) override;
     QWidget *stopRow(const RouteStopLine &stop, int index, QWidget *parent);
 
-    PanelController &m_controller;
-    QString m_id;
-    bool m_canManage;
-    std::optional<Json> m_route;
     RouteDetailTexts m_texts;
-    QVBoxLayout *m_column = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
-    std::map<QString, QPushButton *> m_buttons;
     std::map<int, std::pair<QToolButton *, QMenu *>> m_stopMenus;
 };
 

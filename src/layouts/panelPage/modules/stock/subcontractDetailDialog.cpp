@@ -23,28 +23,13 @@ namespace korvane {
 namespace {
 
 // A line of the detail: the product on top, its figures under it, an optional mark before them.
-QFrame *lineRow(const QString &title, const QString &figures, const char *name, QWidget *parent, QWidget **markOut = nullptr)
+QFrame *lineRow(const QString &title, const QString &figures, const char *name, QWidget *parent, QLabel *mark = nullptr)
 {
     auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(10);
-    if (markOut) {
-        auto *mark = new QLabel(frame);
-        mark->setFixedSize(14, 14);
-        row->addWidget(mark, 0, Qt::AlignVCenter);
-        *markOut = mark;
-    }
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    QLabel *head = detailText(title, 13, QFont::DemiBold, false, "subcontractRowTitle", frame);
-    head->setWordWrap(true);
-    texts->addWidget(head);
-    QLabel *sub = detailText(figures, 12, QFont::Normal, true, "subcontractRowFigures", frame);
-    sub->setWordWrap(true);
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
+    QHBoxLayout *row =
+        detailTitledRow(frame, title, figures, name, "subcontractRowTitle", "subcontractRowFigures", true);
+    if (mark)
+        row->insertWidget(0, mark, 0, Qt::AlignVCenter);
     return frame;
 }
 
@@ -60,27 +45,25 @@ QFrame *divider(QWidget *parent)
 
 SubcontractDetailDialog::SubcontractDetailDialog(PanelController &controller, QString subcontractId, bool canManage,
                                                  QWidget *context)
-    : PanelOverlayDialog(context, Shape{780, 780, 14, 20, false}), m_controller(controller),
-      m_id(std::move(subcontractId)), m_canManage(canManage), m_sendKey(std::make_shared<RetrySafeActionKey>())
+    : RecordDetailDialog(controller, std::move(subcontractId), canManage,
+                         {QStringLiteral("subcontractDetailDialog"), QStringLiteral("Fason Operasyon"),
+                          Shape{780, 780, 14, 20, false}, QSize(600, 180), {"send", "receive", "close"}},
+                         context)
 {
-    m_column = detailDialogColumn(*this, QStringLiteral("subcontractDetailDialog"), QStringLiteral("Fason Operasyon"), context);
     render();
     load();
 }
 
 SubcontractDetailDialog::~SubcontractDetailDialog() = default;
 
-QCoro::Task<void> SubcontractDetailDialog::load()
+QCoro::Task<std::optional<Json>> SubcontractDetailDialog::readRecord()
 {
-    const QPointer<SubcontractDetailDialog> self(this);
-    std::optional<Json> read = co_await m_controller.getSubcontract(m_id);
-    if (!self)
-        co_return;
-    // A failed read shows an empty record with only "Kapat".
-    m_record = read ? std::move(*read) : Json::object();
-    m_loading = false;
-    render();
-    if (subcontractDetailOffer(*m_record, m_canManage && !m_id.trimmed().isEmpty()).stockSection)
+    return m_controller.getSubcontract(m_id);
+}
+
+QCoro::Task<void> SubcontractDetailDialog::afterLoad()
+{
+    if (subcontractDetailOffer(*m_record, actionable()).stockSection)
         co_await checkStock();
 }
 
@@ -102,19 +85,9 @@ QCoro::Task<void> SubcontractDetailDialog::checkStock()
 
 QCoro::Task<void> SubcontractDetailDialog::sendMaterials()
 {
-    if (m_sending || m_checking || m_loading)
+    if (m_checking || !beginAction())
         co_return;
-    m_sending = true;
-    applyButtonStates();
-    const QPointer<SubcontractDetailDialog> self(this);
-    const bool sent = co_await m_controller.sendSubcontractMaterials(m_id, m_sendKey);
-    if (!self)
-        co_return;
-    m_sending = false;
-    if (sent)
-        co_await load();
-    if (self)
-        applyButtonStates();
+    co_await finishAction(m_controller.sendSubcontractMaterials(m_id, keyFor(QStringLiteral("send"))));
 }
 
 SubcontractReceiveDialog *SubcontractDetailDialog::openReceive()
@@ -122,82 +95,45 @@ SubcontractReceiveDialog *SubcontractDetailDialog::openReceive()
     if (m_loading || !m_record || m_id.trimmed().isEmpty())
         return nullptr;
     auto *dialog = new SubcontractReceiveDialog(m_controller, *m_record, this);
-    const QPointer<SubcontractDetailDialog> self(this);
-    connect(dialog, &QDialog::finished, this, [self](int result) {
-        if (self && result == QDialog::Accepted)
-            self->afterReceive();
-    });
+    // Only a receipt sent or kept reads the record again.
+    connect(dialog, &QDialog::accepted, this, [this] { load(); });
     dialog->open();
     return dialog;
 }
 
-QCoro::Task<void> SubcontractDetailDialog::afterReceive() { co_await load(); }
-
-QPushButton *SubcontractDetailDialog::button(const QString &key) const
+void SubcontractDetailDialog::showBusy(bool busy)
 {
-    const auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
-}
-
-QStringList SubcontractDetailDialog::buttonTexts() const
-{
-    QStringList texts;
-    for (const char *key : {"send", "receive", "close"})
-        if (QPushButton *shown = button(QString::fromLatin1(key)))
-            texts.append(shown->text());
-    return texts;
-}
-
-void SubcontractDetailDialog::applyButtonStates()
-{
+    RecordDetailDialog::showBusy(busy);
     if (QPushButton *send = button(QStringLiteral("send"))) {
         send->setText(m_checking ? QStringLiteral("Stok Kontrol Ediliyor...") : QStringLiteral("Malzemeyi Gönder"));
-        send->setEnabled(subcontractSendEnabled(m_checking, m_sending, m_check));
+        send->setEnabled(subcontractSendEnabled(m_checking, busy, m_check));
     }
     if (QPushButton *refresh = button(QStringLiteral("refreshStock")))
-        refresh->setEnabled(!m_checking);
+        refresh->setEnabled(!m_checking && !busy);
 }
 
-void SubcontractDetailDialog::render()
+void SubcontractDetailDialog::forgetShown()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_buttons.clear();
     m_title = nullptr;
     m_status = nullptr;
     m_stockShown = false;
     m_stockRows.clear();
-    m_content = new QWidget(card());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_column->addWidget(m_content);
+}
 
-    if (m_loading) {
-        m_content->setMinimumSize(600, 180);
-        column->addWidget(new PanelSpinner(32, m_content), 0, Qt::AlignCenter);
-        Q_EMIT rendered();
-        return;
-    }
-
+void SubcontractDetailDialog::renderRecord(QVBoxLayout *column)
+{
+    QWidget *content = column->parentWidget();
     m_texts = subcontractDetailTexts(*m_record);
-    const SubcontractDetailOffer offer = subcontractDetailOffer(*m_record, m_canManage && !m_id.trimmed().isEmpty());
-    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "subcontractDetailTitle", m_content);
+    const SubcontractDetailOffer offer = subcontractDetailOffer(*m_record, actionable());
+    m_title = detailText(m_texts.title, 18, QFont::ExtraBold, false, "subcontractDetailTitle", content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
     m_status = detailText(QStringLiteral("Durum: ") + m_texts.statusLabel, 13, QFont::Bold, false, "subcontractDetailStatus",
-                     m_content);
+                     content);
     column->addWidget(m_status);
 
-    QScrollArea *scroll = dialogScrollArea(m_content);
-    auto *inner = new QWidget;
-    inner->setObjectName(QStringLiteral("subcontractDetailBody"));
-    inner->setStyleSheet(QStringLiteral("QWidget#subcontractDetailBody { background: transparent; }"));
-    auto *body = new QVBoxLayout(inner);
-    body->setContentsMargins(0, 0, 6, 0);
-    body->setSpacing(4);
+    QVBoxLayout *body = detailBody(QStringLiteral("subcontractDetailBody"), 4);
+    QWidget *inner = body->parentWidget();
 
     if (offer.stockSection) {
         m_stockShown = true;
@@ -228,8 +164,9 @@ void SubcontractDetailDialog::render()
             // The rows of the last result stay while a new check runs.
             m_stockRows = subcontractStockRows(*m_check);
             for (const SubcontractStockRow &row : m_stockRows) {
-                QWidget *mark = nullptr;
-                body->addWidget(lineRow(row.name, row.figures, "subcontractStockRow", inner, &mark));
+                auto *mark = new QLabel;
+                mark->setFixedSize(14, 14);
+                body->addWidget(lineRow(row.name, row.figures, "subcontractStockRow", inner, mark));
                 mark->setObjectName(QStringLiteral("subcontractStockMark"));
                 mark->setProperty("enough", row.enough);
                 mark->setStyleSheet(row.enough ? QStringLiteral("QLabel { background: #10B981; border-radius: 7px; }")
@@ -251,39 +188,20 @@ void SubcontractDetailDialog::render()
     for (const SubcontractLineText &line : m_texts.outputs)
         body->addWidget(lineRow(line.name, line.figures, "subcontractOutput", inner));
     body->addStretch(1);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
+    addScrolledBody(column, body);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    if (offer.send) {
-        QPushButton *send = detailActionButton({QStringLiteral("send"), QStringLiteral("Malzemeyi Gönder"),
-                                                workspaceGlyph(WorkspaceGlyph::ArrowForward, Qt::white),
-                                                QStringLiteral("filled"), QStringLiteral("subcontractSend"),
-                                                [this] { sendMaterials(); }},
-                                               m_content);
-        buttons->addWidget(send);
-        m_buttons[QStringLiteral("send")] = send;
-    }
-    if (offer.receive) {
-        QPushButton *receive = detailActionButton({QStringLiteral("receive"), QStringLiteral("Ürün Kabul Et"),
-                                                   workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white),
-                                                   QStringLiteral("filled"), QStringLiteral("subcontractReceive"),
-                                                   [this] { openReceive(); }},
-                                                  m_content);
-        buttons->addWidget(receive);
-        m_buttons[QStringLiteral("receive")] = receive;
-    }
-    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
-                                             QStringLiteral("text"), QStringLiteral("subcontractClose"),
-                                             [this] { accept(); }},
-                                            m_content);
-    buttons->addWidget(close);
-    m_buttons[QStringLiteral("close")] = close;
-    column->addLayout(buttons);
-    applyButtonStates();
-    Q_EMIT rendered();
+    std::vector<DetailAction> actions = {
+        {QStringLiteral("send"), QStringLiteral("Malzemeyi Gönder"), workspaceGlyph(WorkspaceGlyph::ArrowForward, Qt::white),
+         QStringLiteral("filled"), QStringLiteral("subcontractSend"), [this] { sendMaterials(); }},
+        {QStringLiteral("receive"), QStringLiteral("Ürün Kabul Et"), workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::white),
+         QStringLiteral("filled"), QStringLiteral("subcontractReceive"), [this] { openReceive(); }},
+    };
+    QStringList offered;
+    if (offer.send)
+        offered << QStringLiteral("send");
+    if (offer.receive)
+        offered << QStringLiteral("receive");
+    addActionRow(column, actions, offered, QStringLiteral("subcontractClose"));
 }
 
 } // namespace korvane

@@ -7,8 +7,8 @@
 // cancelled or archived. What is offered follows the exact codes of the last read; after a
 // successful send or receipt the record is read again and the dialog stays open until "Kapat".
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 #include <QCoro/QCoroTask>
@@ -24,10 +24,9 @@ class QVBoxLayout;
 namespace korvane {
 
 class PanelController;
-class RetrySafeActionKey;
 class SubcontractReceiveDialog;
 
-class SubcontractDetailDialog : public PanelOverlayDialog
+class SubcontractDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
@@ -36,14 +35,11 @@ public:
     SubcontractDetailDialog(PanelController &controller, QString subcontractId, bool canManage, QWidget *context);
     ~SubcontractDetailDialog() override;
 
-    bool loading() const { return m_loading; }
     bool checking() const { return m_checking; }
-    bool sending() const { return m_sending; }
-    const std::optional<Json> &record() const { return m_record; }
+    // (busy(), from the base: the materials are on their way.)
     const std::optional<Json> &stockCheck() const { return m_check; }
     const SubcontractDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load();
     // A second call while a check runs does nothing.
     QCoro::Task<void> checkStock();
     QCoro::Task<void> sendMaterials();
@@ -51,38 +47,27 @@ public:
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *statusLabel() const { return m_status; }
-    // "send", "receive", "refreshStock" and "close", when shown.
-    QPushButton *button(const QString &key) const;
-    QStringList buttonTexts() const;
+    // (button() and buttonTexts(), from the base: "send", "receive", "refreshStock" and "close",
+    // when shown.)
     bool stockSectionShown() const { return m_stockShown; }
     // The stock rows shown now: name and figures, and whether each was enough.
     const std::vector<SubcontractStockRow> &stockRows() const { return m_stockRows; }
 
-Q_SIGNALS:
-    void rendered();
-
 private:
-    void render();
-    void applyButtonStates();
-    QCoro::Task<void> afterReceive();
+    QCoro::Task<std::optional<Json>> readRecord() override;
+    // A draft whose stock may be sent checks it once it is shown.
+    QCoro::Task<void> afterLoad() override;
+    void forgetShown() override;
+    void renderRecord(QVBoxLayout *column) override;
+    void showBusy(bool busy) override;
 
-    PanelController &m_controller;
-    QString m_id;
-    bool m_canManage;
-    bool m_loading = true;
     bool m_checking = false;
-    bool m_sending = false;
     bool m_stockShown = false;
-    std::optional<Json> m_record;
     std::optional<Json> m_check;
     SubcontractDetailTexts m_texts;
     std::vector<SubcontractStockRow> m_stockRows;
-    std::shared_ptr<RetrySafeActionKey> m_sendKey;
-    QVBoxLayout *m_column = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_status = nullptr;
-    std::map<QString, QPushButton *> m_buttons;
 };
 
 } // namespace korvane

@@ -28,25 +28,11 @@ QIcon subcontractGlyph() { return workspaceGlyph(WorkspaceGlyph::Factory, logist
 
 ModuleListOptions subcontractListOptions()
 {
-    ModuleListOptions options = moduleListOptions(QStringLiteral("subcontractModule"), subcontractGlyph(),
-                                                  QStringLiteral("Fason operasyon bulunamadı"),
-                                                  QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("subcontractEmpty");
-    options.states.loadingTitle = QStringLiteral("Fason operasyonlar yükleniyor");
-    options.states.loadingMessage = QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.");
-    options.states.loadingName = QStringLiteral("subcontractLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
-}
-
-QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *line = moduleText(text, 12, QFont::Normal, true, parent);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    line->setObjectName(QString::fromLatin1(name));
-    return line;
+    return recordListOptions({QStringLiteral("subcontractModule"), subcontractGlyph(),
+                              QStringLiteral("Fason operasyon bulunamadı"),
+                              QStringLiteral("Dış üretim yaptırdığınız işler burada takip edilir."),
+                              QStringLiteral("subcontract"), QStringLiteral("Fason operasyonlar yükleniyor"),
+                              QStringLiteral("Tedarikçi ve stok durumu hazırlanıyor.")});
 }
 
 } // namespace
@@ -54,7 +40,7 @@ QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
 // ---- Card ----
 
 SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_texts(subcontractCardTexts(record))
+    : RecordCard(parent), m_texts(subcontractCardTexts(record))
 {
     setObjectName(QStringLiteral("subcontractCard"));
     const ModuleCardLayout layout = moduleCardLayout(this, subcontractGlyph(), 30, logisticsBlue(), m_texts.title,
@@ -65,15 +51,10 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
     chip->setObjectName(QStringLiteral("subcontractCardStatus"));
     layout.head->addWidget(chip);
     layout.head->addStretch(1);
-    layout.texts->addWidget(cardLine(m_texts.route, "subcontractCardRoute", this));
-    layout.texts->addWidget(cardLine(m_texts.charge, "subcontractCardCharge", this));
-    // A record without an id has no detail: its read would bring the whole list.
-    if (!m_texts.id.isEmpty()) {
-        m_detail = moduleCardAction(logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
-                                    QStringLiteral("subcontractCardDetail"), this);
-        connect(m_detail, &QToolButton::clicked, this, [this] { Q_EMIT detailRequested(m_texts.id); });
-        layout.row->addWidget(m_detail, 0, Qt::AlignTop);
-    }
+    layout.texts->addWidget(recordCardLine(m_texts.route, "subcontractCardRoute", this));
+    layout.texts->addWidget(recordCardLine(m_texts.charge, "subcontractCardCharge", this));
+    addDetailAction(layout.row, m_texts.id, logisticsGlyph(LogisticsGlyph::Open, logisticsBlue()), QStringLiteral("Detay"),
+                    QStringLiteral("subcontractCardDetail"));
 }
 
 // ---- Screen ----
@@ -130,15 +111,9 @@ void SubcontractModule::rebuild()
     PanelController &panel = controller();
     const ModuleListRead read = readOf(panel.subcontracts, &panel.subcontractsLoading);
     m_refresh->setEnabled(!read.loading);
-    const QPointer<SubcontractModule> self(this);
-    showCards(read, panel.subcontracts.get(), [&](const Json &row) -> QWidget * {
-        auto *card = new SubcontractCard(row, this);
-        connect(card, &SubcontractCard::detailRequested, this, [self](const QString &id) {
-            if (self)
-                self->openDetail(id);
-        });
-        return card;
-    });
+    showRecordCards(
+        *this, read, panel.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
+        [this](const QString &id) { openDetail(id); });
 }
 
 SubcontractCreateDialog *SubcontractModule::openCreate()

@@ -6,9 +6,8 @@
 // create a new one. The list is the workspace controller's `subcontracts`; the module loader fills
 // it, and every change reads it again without filters while the inputs keep their values.
 
-#include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 class QComboBox;
@@ -24,22 +23,17 @@ class PanelTextField;
 class SubcontractCreateDialog;
 class SubcontractDetailDialog;
 
-class SubcontractCard : public PanelCard
+// "Detay" (detailButton()) is there only for a record with an id.
+class SubcontractCard : public RecordCard
 {
     Q_OBJECT
 public:
     explicit SubcontractCard(const Json &record, QWidget *parent = nullptr);
 
     const SubcontractCardTexts &texts() const { return m_texts; }
-    // "Detay"; null for a record without an id, which has no detail to read.
-    QToolButton *detailButton() const { return m_detail; }
-
-Q_SIGNALS:
-    void detailRequested(const QString &subcontractId);
 
 private:
     SubcontractCardTexts m_texts;
-    QToolButton *m_detail = nullptr;
 };
 
 class SubcontractModule : public ModuleListScreen

@@ -20,28 +20,24 @@ namespace korvane {
 
 WorkOrderDetailDialog::WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage,
                                              QWidget *context)
-    : RecordActionDialog(context, Shape{760, 760, 14, 20, false}), m_controller(controller),
-      m_id(std::move(workOrderId)), m_canManage(canManage)
+    : RecordDetailDialog(controller, std::move(workOrderId), canManage,
+                         {QStringLiteral("workOrderDetailDialog"), QStringLiteral("İş Emri"),
+                          Shape{760, 760, 14, 20, false}, QSize(0, 180), {"start", "resume", "pause", "post", "close"}},
+                         context)
 {
-    m_column = detailDialogColumn(*this, QStringLiteral("workOrderDetailDialog"), QStringLiteral("İş Emri"), context);
     render();
     load();
 }
 
 WorkOrderDetailDialog::~WorkOrderDetailDialog() = default;
 
-QCoro::Task<void> WorkOrderDetailDialog::load()
+QCoro::Task<std::optional<Json>> WorkOrderDetailDialog::readRecord()
 {
     const QPointer<WorkOrderDetailDialog> self(this);
     std::optional<Json> read = co_await m_controller.getWorkOrder(m_id);
-    if (!self)
-        co_return;
-    // A failed read shows an empty work order with only "Kapat".
-    m_workOrder = read ? workOrderWithChosenLabels(std::move(*read), m_controller.warehouses.get(),
-                                                   m_controller.products.get())
-                       : Json::object();
-    m_loading = false;
-    render();
+    if (!self || !read)
+        co_return read;
+    co_return workOrderWithChosenLabels(std::move(*read), m_controller.warehouses.get(), m_controller.products.get());
 }
 
 QCoro::Task<void> WorkOrderDetailDialog::transition(QString name)
@@ -61,19 +57,13 @@ QCoro::Task<void> WorkOrderDetailDialog::runOperation(QString operationId, QStri
 
 ProductionPostingDialog *WorkOrderDetailDialog::openPosting()
 {
-    if (m_busy || !m_workOrder)
+    if (m_busy || !m_record)
         return nullptr;
-    auto *posting = new ProductionPostingDialog(m_controller, *m_workOrder, this);
+    auto *posting = new ProductionPostingDialog(m_controller, *m_record, this);
     // Only a posting sent or kept reads the work order again; "Vazgeç" and Escape do not.
     connect(posting, &QDialog::accepted, this, [this] { load(); });
     posting->open();
     return posting;
-}
-
-QPushButton *WorkOrderDetailDialog::button(const QString &key) const
-{
-    const auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
 }
 
 std::map<QString, QToolButton *> WorkOrderDetailDialog::operationButtons(int index) const
@@ -132,33 +122,19 @@ QWidget *WorkOrderDetailDialog::operationLine(const WorkOrderOperationLine &oper
     return frame;
 }
 
-void WorkOrderDetailDialog::render()
+void WorkOrderDetailDialog::forgetShown()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_buttons.clear();
     m_operationButtons.clear();
     m_title = nullptr;
-    m_content = new QWidget(card());
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    m_column->addWidget(m_content);
+}
 
-    if (m_loading) {
-        m_content->setMinimumHeight(180);
-        auto *spinner = new PanelSpinner(32, m_content);
-        column->addWidget(spinner, 0, Qt::AlignCenter);
-        Q_EMIT rendered();
-        return;
-    }
-
-    const Json &workOrder = *m_workOrder;
+void WorkOrderDetailDialog::renderRecord(QVBoxLayout *column)
+{
+    QWidget *content = column->parentWidget();
+    const Json &workOrder = *m_record;
     const QString status = toQString(jsonText(jsonMember(workOrder, "status")));
     m_texts = workOrderDetailTexts(workOrder, m_canManage);
-    m_title = productionText(m_texts.title, 18, QFont::ExtraBold, false, "workOrderDetailTitle", m_content);
+    m_title = productionText(m_texts.title, 18, QFont::ExtraBold, false, "workOrderDetailTitle", content);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
@@ -168,20 +144,15 @@ void WorkOrderDetailDialog::render()
                                                {m_texts.planned, true}, {m_texts.completed, true},
                                                {m_texts.scrap, true}};
     for (const auto &[text, muted] : badges) {
-        auto *badge = new ProductionBadge(text, muted, m_content);
+        auto *badge = new ProductionBadge(text, muted, content);
         badge->setObjectName(QStringLiteral("workOrderDetailChip"));
         chips->addWidget(badge);
     }
     chips->addStretch(1);
     column->addLayout(chips);
 
-    QScrollArea *scroll = dialogScrollArea(m_content);
-    auto *inner = new QWidget;
-    inner->setObjectName(QStringLiteral("workOrderDetailBody"));
-    inner->setStyleSheet(QStringLiteral("QWidget#workOrderDetailBody { background: transparent; }"));
-    auto *body = new QVBoxLayout(inner);
-    body->setContentsMargins(0, 0, 6, 0);
-    body->setSpacing(8);
+    QVBoxLayout *body = detailBody(QStringLiteral("workOrderDetailBody"), 8);
+    QWidget *inner = body->parentWidget();
     body->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), inner));
     if (m_texts.materials.empty())
         body->addWidget(productionText(QStringLiteral("Bu iş emrinde planlanmış malzeme bulunmuyor."), 13, QFont::Normal, true,
@@ -207,12 +178,8 @@ void WorkOrderDetailDialog::render()
     for (int i = 0; i < int(m_texts.operations.size()); ++i)
         body->addWidget(operationLine(m_texts.operations[size_t(i)], i, inner));
     body->addStretch(1);
-    scroll->setWidget(inner);
-    column->addWidget(scroll, 1);
+    addScrolledBody(column, body);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     const QColor blue = productionBlue();
     const std::vector<DetailAction> actions = {
         {QStringLiteral("start"), QStringLiteral("Üretimi Başlat"), productionGlyph(ProductionGlyph::Play, blue),
@@ -225,15 +192,7 @@ void WorkOrderDetailDialog::render()
         {QStringLiteral("post"), QStringLiteral("Üretimi Stoka İşle"), productionGlyph(ProductionGlyph::StockBox, Qt::white),
          QStringLiteral("filled"), QStringLiteral("workOrderPost"), [this] { openPosting(); }},
     };
-    m_buttons = addDetailActions(buttons, actions, workOrderDetailActions(status, m_canManage), m_content);
-    QPushButton *close = detailActionButton({QStringLiteral("close"), QStringLiteral("Kapat"), QIcon(),
-                                             QStringLiteral("text"), QStringLiteral("workOrderClose"), [this] { accept(); }},
-                                            m_content);
-    buttons->addWidget(close);
-    m_buttons[QStringLiteral("close")] = close;
-    column->addLayout(buttons);
-    showBusy(m_busy);
-    Q_EMIT rendered();
+    addActionRow(column, actions, workOrderDetailActions(status, m_canManage), QStringLiteral("workOrderClose"));
 }
 
 } // namespace korvane

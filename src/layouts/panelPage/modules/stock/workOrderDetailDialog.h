@@ -8,7 +8,7 @@
 // keeps its key until an answer settles it, so a press after a lost answer is the same request.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/recordDetailDialog.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QCoro/QCoroTask>
@@ -28,17 +28,16 @@ namespace korvane {
 class PanelController;
 class ProductionPostingDialog;
 
-class WorkOrderDetailDialog : public RecordActionDialog
+class WorkOrderDetailDialog : public RecordDetailDialog
 {
     Q_OBJECT
 public:
     WorkOrderDetailDialog(PanelController &controller, QString workOrderId, bool canManage, QWidget *context);
     ~WorkOrderDetailDialog() override;
 
-    const std::optional<Json> &workOrder() const { return m_workOrder; }
+    const std::optional<Json> &workOrder() const { return m_record; }
     const WorkOrderDetailTexts &texts() const { return m_texts; }
 
-    QCoro::Task<void> load() override;
     // "start" (also for "Devam Et"), "pause" or another transition name.
     QCoro::Task<void> transition(QString name);
     QCoro::Task<void> runOperation(QString operationId, QString action);
@@ -49,27 +48,18 @@ public:
     QLabel *titleLabel() const { return m_title; }
     // The dialog's buttons now shown, by key ("start", "resume", "pause", "post", "close").
     const std::map<QString, QPushButton *> &buttons() const { return m_buttons; }
-    QPushButton *button(const QString &key) const;
     // The step buttons of operation `index`, by action ("start", "complete").
     std::map<QString, QToolButton *> operationButtons(int index) const;
 
-Q_SIGNALS:
-    void rendered();
-
 private:
-    void render();
+    QCoro::Task<std::optional<Json>> readRecord() override;
+    void forgetShown() override;
+    void renderRecord(QVBoxLayout *column) override;
     void showBusy(bool busy) override;
     QWidget *operationLine(const WorkOrderOperationLine &operation, int index, QWidget *parent);
 
-    PanelController &m_controller;
-    QString m_id;
-    bool m_canManage;
-    std::optional<Json> m_workOrder;
     WorkOrderDetailTexts m_texts;
-    QVBoxLayout *m_column = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_title = nullptr;
-    std::map<QString, QPushButton *> m_buttons;
     std::vector<std::map<QString, QToolButton *>> m_operationButtons;
 };
 

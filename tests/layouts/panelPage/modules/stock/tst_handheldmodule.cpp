@@ -525,7 +525,7 @@ void TestHandheldModule::readOnlyUserAndLoadingStates()
     HandheldSessionCard *card = screen->sessionList()->cards().front();
     QCOMPARE(card->texts().title, QStringLiteral("SAY-2026-03 • Stok Sayımı"));
     f.server.on("GET", apiRoute(kH1), envelopeOk(session(QStringLiteral("OPEN"))));
-    card->openButton()->click();
+    card->detailButton()->click();
     HandheldSessionDialog *dialog = ModuleTestFixture::awaitDialog<HandheldSessionDialog>();
     QVERIFY(dialog);
     QVERIFY(waitUntil([&] { return !dialog->loading(); }));

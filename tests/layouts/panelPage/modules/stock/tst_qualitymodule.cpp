@@ -67,15 +67,6 @@ void choose(QComboBox *combo, const QString &value)
     Q_EMIT combo->activated(index);
 }
 
-QStringList shownButtons(const QualityDetailDialog *dialog)
-{
-    QStringList texts;
-    for (const QString &key : {QStringLiteral("start"), QStringLiteral("complete"), QStringLiteral("close")})
-        if (QPushButton *button = dialog->button(key))
-            texts << button->text();
-    return texts;
-}
-
 struct Fixture : ModuleTestFixture
 {
     explicit Fixture(const QStringList &rights = kManager) : ModuleTestFixture(rights)
@@ -107,6 +98,7 @@ class TestQualityModule : public QObject
 private Q_SLOTS:
     void cleanup() { ModuleTestFixture::closeLeftDialogs(); }
     void screenHeaderCardsAndFilters();
+    void inspectionWithoutIdOffersNoDetail();
     void createSourceAndDefaults_data();
     void createSourceAndDefaults();
     void detailActionsByExactStatus_data();
@@ -153,6 +145,23 @@ void TestQualityModule::screenHeaderCardsAndFilters()
 
     f.grant(kReader);
     QVERIFY(!screen->createButton()->isVisibleTo(screen));
+}
+
+// A row without an id has no detail to read: its read would bring the whole list.
+void TestQualityModule::inspectionWithoutIdOffersNoDetail()
+{
+    Fixture f;
+    Json rows = kRows;
+    Json noId = inspection(QStringLiteral("DRAFT"));
+    noId.erase("id");
+    rows.push_back(noId);
+    f.serveList(kInspections, rows);
+    QualityModule *screen = f.screen();
+    awaitTask(f.panel->loadQualityInspections());
+    const std::vector<QualityCard *> cards = screen->cards();
+    QCOMPARE(cards.size(), std::size_t(4));
+    QVERIFY(cards[0]->detailButton());
+    QVERIFY(!cards[3]->detailButton());
 }
 
 void TestQualityModule::createSourceAndDefaults_data()
@@ -232,7 +241,7 @@ void TestQualityModule::detailActionsByExactStatus()
     QualityModule *screen = f.screen();
     QualityDetailDialog *dialog = f.detail(screen, inspection(status));
     QVERIFY(dialog);
-    QCOMPARE(shownButtons(dialog), buttons);
+    QCOMPARE(dialog->buttonTexts(), buttons);
     QCOMPARE(dialog->texts().checks.front().line, QStringLiteral("Beklenen: 120 cm • Sonuç: Bekliyor"));
 }
 
@@ -259,7 +268,7 @@ void TestQualityModule::startLocksReadsAgainAndKeepsTheFilters()
     dialog->button(QStringLiteral("start"))->click(); // nothing while it runs
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return f.readsOf(kQ1) == reads + 1 && f.readsOf(kInspections) == lists + 1; }));
-    QVERIFY(waitUntil([&] { return shownButtons(dialog) == QStringList{"Sonuçlandır", "Kapat"}; }));
+    QVERIFY(waitUntil([&] { return dialog->buttonTexts() == QStringList{"Sonuçlandır", "Kapat"}; }));
     QCOMPARE(f.changes().size(), 1);
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Kalite Kontrol Başlatıldı"));
     QCOMPARE(f.queryOf(kInspections, lists), (QStringList{"limit=100", "offset=0"}));

@@ -344,7 +344,7 @@ void TestSubcontractModule::sendAndReceiveBehindConfirmation()
     };
     f.confirmer.answers = {false};
     QPointer<SubcontractReceiveDialog> form = press();
-    QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1 && !dialog->sending() && (send || !form->saving()); }));
+    QVERIFY(waitUntil([&] { return f.confirmer.asked.size() == 1 && !dialog->busy() && (send || !form->saving()); }));
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
@@ -364,10 +364,11 @@ void TestSubcontractModule::sendAndReceiveBehindConfirmation()
     const int listReads = f.readsOf(kList);
     const int balanceReads = f.readsOf(kBalances);
     form = press();
-    // The send's own check reads the record once more before it posts.
+    // The send's own check reads the record once more before it posts; the draft read again after
+    // it checks its stock again (reading the record) before the buttons come back.
     QVERIFY(waitUntil([&] {
-        return f.changes().size() == 1 && f.readsOf(kS1) == detailReads + (send ? 2 : 1) && !dialog->loading()
-               && !dialog->sending();
+        return f.changes().size() == 1 && f.readsOf(kS1) == detailReads + (send ? 3 : 1) && !dialog->loading()
+               && !dialog->busy();
     }));
     QVERIFY(waitForClientIdle(*f.api)); // the reloads started after the answer are over
     const RecordedRequest posted = f.changes().front();
@@ -571,7 +572,7 @@ void TestSubcontractModule::keptOfflineWithStockAndReplayed()
 
     f.confirmer.answers = {true};
     dialog->button(QStringLiteral("send"))->click();
-    QVERIFY(waitUntil([&] { return !dialog->sending() && dialog->texts().status == QLatin1String("MATERIAL_SENT"); }));
+    QVERIFY(waitUntil([&] { return !dialog->busy() && dialog->texts().status == QLatin1String("MATERIAL_SENT"); }));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
     QCOMPARE(jsonText(jsonMember(jsonMember(*dialog->record(), "materialPosting"), "status")), std::string("POSTED"));
     QCOMPARE(dialog->buttonTexts(), (QStringList{"Ürün Kabul Et", "Kapat"}));
