@@ -4,6 +4,7 @@
 
 #include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineProductionProgress.h"
+#include "services/offline/offlineRecordIndex.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStockDeltas.h"
@@ -102,6 +103,21 @@ void visitAnswerRecords(Json &data, const Visit &visit)
 bool isRecord(const Json &record, const std::string &id)
 {
     return record.is_object() && jsonText(jsonMember(record, "id")) == id;
+}
+
+// Whether `data` holds the record. Every row of a read asks: the index answers without a walk of
+// the answer, which a day of changes over a list of thousands would pay once per change. It may
+// also name a record deeper than the walk looks, which only costs a look-up of labels.
+bool holdsRecord(Json &data, const std::string &id, OfflineRecordIndex *index)
+{
+    if (index) {
+        if (const std::optional<std::vector<OfflineRecordIndex::Location>> found = index->find(data, id))
+            return !found->empty();
+        index->invalidate();
+    }
+    bool holds = false;
+    visitAnswerRecords(data, [&](const Json &record) { holds = holds || isRecord(record, id); });
+    return holds;
 }
 
 } // namespace
@@ -218,9 +234,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
     // shows; the cached lists are only read when the answer holds it.
     const std::string createdId = offlineLocalEntityId(row.mutationId).toStdString();
     Json data = projected.take("data");
-    bool holdsCreated = false;
-    visitAnswerRecords(data, [&](const Json &record) { holdsCreated = holdsCreated || isRecord(record, createdId); });
-    if (holdsCreated) {
+    if (holdsRecord(data, createdId, index)) {
         const StoreResult<Json> labels = co_await createdRecordLabels(row);
         if (!labels.ok()) {
             result.error = labels.error;
