@@ -185,6 +185,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     }
 
     std::vector<OfflineMutationRecord> applied;
+    applied.reserve(rows.rows.size());
     const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
     const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
     for (size_t i = 0; i < rows.rows.size(); ++i) {
