@@ -104,15 +104,10 @@ void readBesideLongQueue(benchmark::State &state)
         state.SkipWithError("fixture did not build");
         return;
     }
-    // The new accounts among the changes a read lays over the list (the oldest 600 that concern it).
+    // Every new account among the changes shows in the list.
     size_t expected = 1000;
-    int laid = 0;
-    for (const WaitingChange &change : day) {
-        if (laid == kOfflineProjectionRowLimit || !change.path.startsWith(kAccountsPath))
-            continue;
-        ++laid;
+    for (const WaitingChange &change : day)
         expected += change.method == QLatin1String("POST") && change.path == kAccountsPath;
-    }
     for (auto _ : state) {
         const auto start = Clock::now();
         const StoreResult<std::optional<ApiResult>> read =

@@ -25,11 +25,12 @@ WaitingChange shopFloorChange(const QString &company, int index)
         body["lines"] = Json::array({line});
         return {QStringLiteral("POST"), company + QLatin1String("/pos/sales"), std::move(body)};
     }
+    // As the stock screen sends a receipt: the signed quantity moves the balance shown offline.
     body["warehouseId"] = "wh-main";
     body["productId"] = product;
-    body["quantity"] = 5 + index % 20;
     body["movementType"] = "IN";
-    body["description"] = "Tedarikçi teslimatı";
+    body["quantityDelta"] = 5 + index % 20;
+    body["note"] = "Tedarikçi teslimatı";
     return {QStringLiteral("POST"), company + QLatin1String("/stock/movements"), std::move(body)};
 }
 

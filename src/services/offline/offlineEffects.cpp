@@ -4,6 +4,7 @@
 
 #include "services/offline/offlineBalanceDeltas.h"
 #include "services/offline/offlineProductionProgress.h"
+#include "services/offline/offlineRecordIndex.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineStockDeltas.h"
@@ -15,6 +16,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace korvane {
 
@@ -101,6 +105,21 @@ bool isRecord(const Json &record, const std::string &id)
     return record.is_object() && jsonText(jsonMember(record, "id")) == id;
 }
 
+// Whether `data` holds the record. Every row of a read asks: the index answers without a walk of
+// the answer, which a day of changes over a list of thousands would pay once per change. It may
+// also name a record deeper than the walk looks, which only costs a look-up of labels.
+bool holdsRecord(Json &data, const std::string &id, OfflineRecordIndex *index)
+{
+    if (index) {
+        if (const std::optional<std::vector<OfflineRecordIndex::Location>> found = index->find(data, id))
+            return !found->empty();
+        index->invalidate();
+    }
+    bool holds = false;
+    visitAnswerRecords(data, [&](const Json &record) { holds = holds || isRecord(record, id); });
+    return holds;
+}
+
 } // namespace
 
 QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(OfflineMutationRecord row)
@@ -135,7 +154,8 @@ QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(OfflineMutation
 QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
                                                                                QString requestedPath, ApiResult answer,
                                                                                OfflineRecordIndex *index,
-                                                                              StockRowScope stockRows)
+                                                                              StockRowScope stockRows,
+                                                                              std::vector<StockDeltaRow> *heldStock)
 {
     // Steps that rewrite `data` without the index leave it stale.
     const auto unindexed = [index] {
@@ -151,38 +171,31 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
     // Only the exact list paths (and the detail of a work order or a subcontract): a summary below
     // them keeps its cached figures.
     if (requestedPath.endsWith(QLatin1String("/stock/balances"))) {
-        const StoreResult<std::vector<StockDelta>> deltas = co_await stockDeltasForMutation(row);
+        StoreResult<std::vector<StockDelta>> deltas = co_await stockDeltasForMutation(row);
         if (!deltas.ok()) {
             result.error = deltas.error;
             co_return result;
         }
         if (!deltas.value.empty()) {
-            unindexed();
-            // A pair the list lacks gets a row, only in the company the change was made in.
             const QString company = companyPrefix(requestedPath);
-            std::vector<StockDelta> unlisted;
-            if (!company.isEmpty() && companyPrefix(row.path) == company)
-                unlisted = stockDeltasWithoutRow(projected.data(), deltas.value);
-            std::erase_if(unlisted, [&](const StockDelta &delta) { return !stockRows.allows(delta); });
-            Json data = applyStockDeltasToData(projected.take("data"), deltas.value, row.mutationId);
-            for (const StockDelta &delta : unlisted) {
-                const StoreResult<std::optional<Json>> warehouse =
-                    co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
-                if (!warehouse.ok()) {
-                    result.error = warehouse.error;
+            StockDeltaRow stock;
+            stock.mutationId = row.mutationId;
+            stock.deltas = std::move(deltas.value);
+            stock.ownCompany = !company.isEmpty() && companyPrefix(row.path) == company;
+            if (heldStock) {
+                heldStock->push_back(std::move(stock));
+            } else {
+                unindexed();
+                std::vector<StockDeltaRow> one;
+                one.push_back(std::move(stock));
+                StoreResult<ApiResult> laid =
+                    co_await layStockDeltaRows(requestedPath, std::move(projected), std::move(one), stockRows);
+                if (!laid.ok()) {
+                    result.error = laid.error;
                     co_return result;
                 }
-                const StoreResult<std::optional<Json>> product =
-                    co_await cachedEntity(company + QLatin1String("/products"), delta.productId);
-                if (!product.ok()) {
-                    result.error = product.error;
-                    co_return result;
-                }
-                const Json balanceRow = newStockBalanceRow(delta, warehouse.value.value_or(Json()),
-                                                           product.value.value_or(Json()), row.mutationId);
-                data = insertRecordIntoData(std::move(data), balanceRow, QStringLiteral("items"));
+                projected = std::move(laid.value);
             }
-            projected.set("data", std::move(data));
         }
     } else if (requestedPath.endsWith(QLatin1String("/accounts"))) {
         const StoreResult<std::vector<AccountBalanceDelta>> deltas = co_await accountBalanceDeltasForMutation(row);
@@ -221,9 +234,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
     // shows; the cached lists are only read when the answer holds it.
     const std::string createdId = offlineLocalEntityId(row.mutationId).toStdString();
     Json data = projected.take("data");
-    bool holdsCreated = false;
-    visitAnswerRecords(data, [&](const Json &record) { holdsCreated = holdsCreated || isRecord(record, createdId); });
-    if (holdsCreated) {
+    if (holdsRecord(data, createdId, index)) {
         const StoreResult<Json> labels = co_await createdRecordLabels(row);
         if (!labels.ok()) {
             result.error = labels.error;
@@ -249,6 +260,61 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
                                                   row.mutationId, index));
     }
     result.value = std::move(projected);
+    co_return result;
+}
+
+QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requestedPath, ApiResult answer,
+                                                                     std::vector<StockDeltaRow> rows,
+                                                                     StockRowScope stockRows)
+{
+    StoreResult<ApiResult> result;
+    if (!answer.has("data")) {
+        result.value = std::move(answer);
+        co_return result;
+    }
+    const QString company = companyPrefix(requestedPath);
+    Json data = answer.take("data");
+    const StockPairs listed = stockPairsIn(data);
+    // Rows of the pairs the list lacks, in the order they are made: each takes the deltas of the
+    // changes after the one that made it, as the list's own rows take theirs.
+    std::vector<Json> added;
+    std::map<std::pair<QString, QString>, size_t> addedAt;
+    for (const StockDeltaRow &row : rows) {
+        std::vector<StockDelta> unlisted;
+        if (row.ownCompany)
+            unlisted = stockDeltasWithoutRow(listed, row.deltas);
+        std::erase_if(unlisted, [&](const StockDelta &delta) {
+            return !stockRows.allows(delta) || addedAt.count(std::make_pair(delta.warehouseId, delta.productId));
+        });
+        std::set<size_t> moved;
+        for (const StockDelta &delta : row.deltas)
+            if (const auto at = addedAt.find(std::make_pair(delta.warehouseId, delta.productId)); at != addedAt.end())
+                moved.insert(at->second);
+        for (const size_t at : moved)
+            added[at] = applyStockDeltasToData(std::move(added[at]), row.deltas, row.mutationId);
+        for (const StockDelta &delta : unlisted) {
+            const StoreResult<std::optional<Json>> warehouse =
+                co_await cachedEntity(company + QLatin1String("/warehouses"), delta.warehouseId);
+            if (!warehouse.ok()) {
+                result.error = warehouse.error;
+                co_return result;
+            }
+            const StoreResult<std::optional<Json>> product =
+                co_await cachedEntity(company + QLatin1String("/products"), delta.productId);
+            if (!product.ok()) {
+                result.error = product.error;
+                co_return result;
+            }
+            addedAt[std::make_pair(delta.warehouseId, delta.productId)] = added.size();
+            added.push_back(newStockBalanceRow(delta, warehouse.value.value_or(Json()), product.value.value_or(Json()),
+                                               row.mutationId));
+        }
+    }
+    data = applyStockDeltaRowsToData(std::move(data), rows);
+    for (const Json &balance : added)
+        data = insertRecordIntoData(std::move(data), balance, QStringLiteral("items"));
+    answer.set("data", std::move(data));
+    result.value = std::move(answer);
     co_return result;
 }
 

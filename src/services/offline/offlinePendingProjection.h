@@ -16,9 +16,6 @@
 
 namespace korvane {
 
-// Rows laid over one answer at most; the oldest win when more qualify.
-inline constexpr int kOfflineProjectionRowLimit = 600;
-
 // Waiting and retried changes always count; a delivered one only while the answer is older than
 // its delivery (`syncedAt` strictly later than `cacheUpdatedAt`). The server refused a change in
 // conflict and it is never replayed, so like failed and discarded ones it never counts: the

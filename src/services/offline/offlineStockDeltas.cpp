@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace korvane {
@@ -86,12 +87,15 @@ void forEachMap(const Json &list, const std::function<void(const Json &)> &visit
             visit(element);
 }
 
+// The changes with a delta for each pair, oldest first, each once.
+using RowsByPair = std::map<std::pair<QString, QString>, std::vector<const StockDeltaRow *>>;
+
 // In place: a cached list is rewritten where it stands, never copied for one pending change.
-void applyToNode(Json &node, const std::vector<StockDelta> &deltas, const QString &mutationId)
+void applyToNode(Json &node, const RowsByPair &byPair)
 {
     if (node.is_array()) {
         for (Json &element : node)
-            applyToNode(element, deltas, mutationId);
+            applyToNode(element, byPair);
         return;
     }
     if (!node.is_object())
@@ -99,27 +103,37 @@ void applyToNode(Json &node, const std::vector<StockDelta> &deltas, const QStrin
 
     const Json &warehouse = flatOrNested(node, "warehouseId", "warehouse");
     const Json &product = flatOrNested(node, "productId", "product");
-    if (!warehouse.is_null() && !product.is_null() && !offlineEffectAlreadyApplied(node, OfflineEffect::Stock, mutationId)) {
+    if (!warehouse.is_null() && !product.is_null()) {
         const QString warehouseId = textOf(warehouse);
         const QString productId = textOf(product);
-        double quantity = offlineNumber(jsonMember(node, "quantity"));
-        bool changed = false;
-        for (const StockDelta &delta : deltas) {
-            if (delta.warehouseId != warehouseId || delta.productId != productId)
-                continue;
-            quantity = delta.counted ? delta.quantityDelta : quantity + delta.quantityDelta;
-            changed = changed || delta.counted || delta.quantityDelta != 0;
-        }
-        if (changed) {
-            node["quantity"] = quantity;
-            node["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
-            markOfflineRecord(node, mutationId);
-            noteOfflineEffectApplied(node, OfflineEffect::Stock, mutationId);
+        if (const auto found = byPair.find({warehouseId, productId}); found != byPair.end()) {
+            double quantity = offlineNumber(jsonMember(node, "quantity"));
+            bool anyChanged = false;
+            for (const StockDeltaRow *row : found->second) {
+                if (offlineEffectAlreadyApplied(node, OfflineEffect::Stock, row->mutationId))
+                    continue;
+                bool changed = false;
+                for (const StockDelta &delta : row->deltas) {
+                    if (delta.warehouseId != warehouseId || delta.productId != productId)
+                        continue;
+                    quantity = delta.counted ? delta.quantityDelta : quantity + delta.quantityDelta;
+                    changed = changed || delta.counted || delta.quantityDelta != 0;
+                }
+                if (changed) {
+                    markOfflineRecord(node, row->mutationId);
+                    noteOfflineEffectApplied(node, OfflineEffect::Stock, row->mutationId);
+                    anyChanged = true;
+                }
+            }
+            if (anyChanged) {
+                node["quantity"] = quantity;
+                node["availableQuantity"] = quantity - offlineNumber(jsonMember(node, "reservedQuantity"));
+            }
         }
     }
     for (auto it = node.begin(); it != node.end(); ++it)
         if (it.value().is_object() || it.value().is_array())
-            applyToNode(it.value(), deltas, mutationId);
+            applyToNode(it.value(), byPair);
 }
 
 // Every pair of warehouse and product that a map of `node` stands for, at any depth.
@@ -203,10 +217,20 @@ StockRowScope stockRowScopeOfCacheKey(const QString &cacheKey)
     return scope;
 }
 
+StockPairs stockPairsIn(const Json &data)
+{
+    StockPairs pairs;
+    collectPairs(data, pairs);
+    return pairs;
+}
+
 std::vector<StockDelta> stockDeltasWithoutRow(const Json &data, const std::vector<StockDelta> &deltas)
 {
-    std::set<std::pair<QString, QString>> listed;
-    collectPairs(data, listed);
+    return stockDeltasWithoutRow(stockPairsIn(data), deltas);
+}
+
+std::vector<StockDelta> stockDeltasWithoutRow(const StockPairs &listed, const std::vector<StockDelta> &deltas)
+{
     std::vector<StockDelta> missing;
     for (const StockDelta &delta : deltas) {
         if (listed.count({delta.warehouseId, delta.productId}))
@@ -474,7 +498,20 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
 
 Json applyStockDeltasToData(Json data, const std::vector<StockDelta> &deltas, const QString &mutationId)
 {
-    applyToNode(data, deltas, mutationId);
+    return applyStockDeltaRowsToData(std::move(data), {StockDeltaRow{mutationId, deltas}});
+}
+
+Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows)
+{
+    RowsByPair byPair;
+    for (const StockDeltaRow &row : rows)
+        for (const StockDelta &delta : row.deltas) {
+            std::vector<const StockDeltaRow *> &changes = byPair[{delta.warehouseId, delta.productId}];
+            if (changes.empty() || changes.back() != &row)
+                changes.push_back(&row);
+        }
+    if (!byPair.empty())
+        applyToNode(data, byPair);
     return data;
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -76,6 +78,23 @@ std::vector<StockDelta> stockDeltasFromDocument(const StockPosting &posting, con
 // `data` is taken by value: moved in, it is rewritten without a copy.
 Json applyStockDeltasToData(Json data, const std::vector<StockDelta> &deltas, const QString &mutationId);
 
+// One waiting change's deltas, as a balance list lays them.
+struct StockDeltaRow
+{
+    QString mutationId;
+    std::vector<StockDelta> deltas;
+    // Made in the company whose list is read: a pair the list lacks may gain a row.
+    bool ownCompany = false;
+};
+// applyStockDeltasToData for many changes in one walk of `data`: each map takes the deltas of the
+// changes whose effect it does not hold yet, oldest first. A day of postings costs one walk of
+// the list, not one per posting.
+Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows);
+
+// The pairs of warehouse and product that maps of `data` stand for, at any depth.
+using StockPairs = std::set<std::pair<QString, QString>>;
+StockPairs stockPairsIn(const Json &data);
+
 // A pair of warehouse and product that a balance list does not hold yet has no stock there: a
 // change that moves it gets a row of its own, as in the workspace's own list, or its effect would
 // be lost. Which pairs a read may gain by its query: all of them in the whole list, its own in
@@ -96,6 +115,8 @@ StockRowScope stockRowScopeOfCacheKey(const QString &cacheKey);
 // matches), one per pair with their quantities summed, in the order the pairs first come; a pair
 // whose sum is 0 gains nothing.
 std::vector<StockDelta> stockDeltasWithoutRow(const Json &data, const std::vector<StockDelta> &deltas);
+// The same against the pairs a list holds, found once for many changes.
+std::vector<StockDelta> stockDeltasWithoutRow(const StockPairs &listed, const std::vector<StockDelta> &deltas);
 
 // The balance row of such a pair: the codes and names of the warehouse and product records (null
 // when a record is not known), the delta as its quantity, nothing reserved, marked as changed by

@@ -233,9 +233,16 @@ private:
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
     // Called for every projected row, oldest first.
     // `index`: that of the answer's `data` across the rows of one read (may be null).
+    // `heldStock`: when given, a balance list's stock deltas are added there instead, for
+    // layStockDeltaRows to lay after the last row.
     QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
                                                                      ApiResult answer, OfflineRecordIndex *index = nullptr,
-                                                                     StockRowScope stockRows = {});
+                                                                     StockRowScope stockRows = {},
+                                                                     std::vector<StockDeltaRow> *heldStock = nullptr);
+    // The deltas of the changes, oldest first, laid over a stock balance list in one walk; a pair
+    // the list lacks gets a row (by `stockRows`) from the first change that moves it.
+    QCoro::Task<StoreResult<ApiResult>> layStockDeltaRows(QString requestedPath, ApiResult answer,
+                                                          std::vector<StockDeltaRow> rows, StockRowScope stockRows);
     // The document a change refers to: from the body of the change that created it offline, else
     // from the cached detail answer, else from the cached list answer (never projected).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);

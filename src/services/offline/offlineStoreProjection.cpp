@@ -159,15 +159,16 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
                         .arg(condition, offlinesql::timeOrder(QStringLiteral("m.synced_at")));
         params << offlineRecordTime(cacheUpdatedAt->toUTC());
     }
-    params << m_userKey << kOfflineProjectionRowLimit;
+    params << m_userKey;
     // Started before the copy below (tasks run until their first wait): the worker reads the
     // rows while this thread copies the cached answer. The filed rows' rowids come off the outbox's
-    // identifier index alone, in ascending order, so the rows are read oldest first and only until
-    // the limit: a scope of thousands is neither read whole nor sorted with its bodies.
+    // identifier index alone, in ascending order, so the rows are read oldest first without a sort
+    // of their bodies. Every one of them: a balance moved by a day of postings kept offline shows
+    // all of them, not the oldest few hundred.
     QCoro::Task<SqlResult> reading = exec(
         QStringLiteral("SELECT %1 %2 WHERE m.rowid IN (SELECT f.rowid FROM offline_outbox_scope AS s "
                        "CROSS JOIN offline_outbox AS f ON f.mutation_id = s.mutation_id WHERE s.scope IN (%3)) "
-                       "AND %4 AND %5 ORDER BY m.rowid ASC LIMIT ?")
+                       "AND %4 AND %5 ORDER BY m.rowid ASC")
             .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
                  QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy),
         params);
@@ -184,6 +185,7 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     }
 
     std::vector<OfflineMutationRecord> applied;
+    applied.reserve(rows.rows.size());
     const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
     const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
     for (size_t i = 0; i < rows.rows.size(); ++i) {
@@ -225,6 +227,11 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     // Where the records of `data` stand, kept across the rows: each row finds its record
     // without searching the answer.
     OfflineRecordIndex index;
+    // A balance list's stock deltas, laid in one walk after the rows: a day of postings would
+    // otherwise walk the list once per posting.
+    std::vector<StockDeltaRow> heldStock;
+    std::vector<StockDeltaRow> *const holdStock =
+        requestPath.endsWith(QLatin1String("/stock/balances")) ? &heldStock : nullptr;
     for (const OfflineMutationRecord &record : laid) {
         // The rules work on decoded JSON of any shape; whatever they cannot handle makes the
         // read fall back to an answer of pending changes alone, never an exception.
@@ -235,12 +242,21 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
             co_return result;
         }
         StoreResult<ApiResult> effects = co_await projectCrossResourceMutation(record, requestPath, std::move(current), &index,
-                                                                                  stockRows);
+                                                                                  stockRows, holdStock);
         if (!effects.ok()) {
             result.error = effects.error;
             co_return result;
         }
         current = std::move(effects.value);
+    }
+    if (!heldStock.empty()) {
+        StoreResult<ApiResult> laidStock =
+            co_await layStockDeltaRows(requestPath, std::move(current), std::move(heldStock), stockRows);
+        if (!laidStock.ok()) {
+            result.error = laidStock.error;
+            co_return result;
+        }
+        current = std::move(laidStock.value);
     }
     result.value = std::move(current);
     co_return result;

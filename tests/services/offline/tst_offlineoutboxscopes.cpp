@@ -4,6 +4,7 @@
 #include "services/offline/offlineOutboxScopes.h"
 
 #include "offlineTestSupport.h"
+#include "services/offline/offlineEffects.h"
 #include "services/offline/offlinePendingProjection.h"
 #include "services/offline/offlineRecordMerge.h"
 #include "services/offline/offlineStore.h"
@@ -25,6 +26,8 @@ using namespace korvane::test;
 namespace {
 
 const QString kAccounts = QStringLiteral("/companies/c1/accounts");
+// A busy day offline: more waiting changes than a read once laid over its answer (600).
+constexpr int kDayOfChanges = 750;
 // 2025-03-04T05:06:07.123Z
 const qint64 kT0 = QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7, 123), Qt::UTC).toMSecsSinceEpoch() * 1000;
 
@@ -102,6 +105,8 @@ private Q_SLOTS:
     void readSeesTheChangesThatConcernIt_data();
     void readSeesTheChangesThatConcernIt();
     void unrelatedChangesLeaveTheListAlone();
+    void everyWaitingPostingShowsInTheBalance_data();
+    void everyWaitingPostingShowsInTheBalance();
     void storeFileOfAnEarlierVersionKeepsItsChanges();
 };
 
@@ -186,8 +191,8 @@ void TestOfflineOutboxScopes::readSeesTheChangesThatConcernIt()
     }
 }
 
-// More unrelated changes wait than a read lays over its answer: before, the oldest 600 of all
-// waiting changes were taken and the account created after them did not show in the list.
+// Many unrelated changes wait: before they were filed by scope, the oldest 600 of all waiting
+// changes were taken and the account created after them did not show in the list.
 void TestOfflineOutboxScopes::unrelatedChangesLeaveTheListAlone()
 {
     StoreFixture f(kT0);
@@ -197,7 +202,7 @@ void TestOfflineOutboxScopes::unrelatedChangesLeaveTheListAlone()
         // Sales written in one go beside the store; the store opened again files them.
         RawDatabase db(f.file());
         QVERIFY(db.run("BEGIN"));
-        for (int i = 0; i < kOfflineProjectionRowLimit; ++i) {
+        for (int i = 0; i < kDayOfChanges; ++i) {
             const QString id = QStringLiteral("sale%1").arg(i);
             db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
                      "created_at, updated_at) VALUES (?, 'POST', '/companies/c1/pos/sales', '{}', "
@@ -215,7 +220,77 @@ void TestOfflineOutboxScopes::unrelatedChangesLeaveTheListAlone()
     const Json &items = read.value->data()["items"];
     QCOMPARE(idsIn(items), QStringList({"offline:new", "a1"}));
     QVERIFY(items[1]["city"] == Json("İzmir"));
-    QCOMPARE(awaitTask(f.store->pendingCount()).value, kOfflineProjectionRowLimit + 2);
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, kDayOfChanges + 2);
+}
+
+void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("cached");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<int>("rows");
+
+    const int count = kDayOfChanges;
+    QTest::newRow("stock movements into one product")
+        << QStringLiteral("/companies/c1/stock/balances")
+        << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
+        << QStringLiteral("/companies/c1/stock/movements")
+        << QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})") << QStringLiteral("quantity")
+        << 10.0 + 2.0 * count << 1;
+    // The first posting gives the pair a row of its own, the others move it.
+    QTest::newRow("stock movements into a product the list lacks")
+        << QStringLiteral("/companies/c1/stock/balances")
+        << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
+        << QStringLiteral("/companies/c1/stock/movements")
+        << QStringLiteral(R"({"warehouseId":"w1","productId":"p2","quantityDelta":3})") << QStringLiteral("quantity")
+        << 3.0 * count << 2;
+    QTest::newRow("cash collections on one account")
+        << kAccounts << QStringLiteral("{'items':[{'id':'a1','balance':1000}]}")
+        << kAccounts + QStringLiteral("/a1/collections") << QStringLiteral(R"({"amount":1,"currencyCode":"TRY"})")
+        << QStringLiteral("balance") << 1000.0 - count << 1;
+}
+
+// A day's postings kept offline, more than a read once laid over its answer: the balance shown is
+// the cached one moved by every one of them, not by the oldest few hundred.
+void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
+{
+    QFETCH(QString, read);
+    QFETCH(QString, cached);
+    QFETCH(QString, path);
+    QFETCH(QString, body);
+    QFETCH(QString, field);
+    QFETCH(double, expected);
+    QFETCH(int, rows);
+    const int count = kDayOfChanges;
+
+    StoreFixture f(kT0);
+    QVERIFY(awaitTask(f.store->cacheResponse(read, read, answerWith(json(cached.toUtf8().constData())))).ok());
+    {
+        // Written in one go beside the store (one durable commit each would make the fixture slow);
+        // the store opened again files them.
+        RawDatabase db(f.file());
+        QVERIFY(db.run("BEGIN"));
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("post%1").arg(i, 4, 10, QLatin1Char('0'));
+            db.query("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, idempotency_key, "
+                     "created_at, updated_at) VALUES (?, 'POST', ?, '{}', ?, ?, '2025-03-04T06:00:00.000000Z', "
+                     "'2025-03-04T06:00:00.000000Z')",
+                     {id, path, body, id});
+            db.query("INSERT INTO offline_outbox_owner VALUES (?, '')", {id});
+        }
+        QVERIFY(db.run("COMMIT"));
+    }
+    f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
+    QCOMPARE(awaitTask(f.store->pendingCount()).value, count);
+
+    const StoreResult<std::optional<ApiResult>> shown = awaitTask(f.store->readCachedResponse(read, read));
+    QVERIFY2(shown.ok() && shown.value, qPrintable(shown.error));
+    const Json &items = shown.value->data()["items"];
+    QCOMPARE(items.size(), size_t(rows));
+    QCOMPARE(offlineNumber(items[0][field.toStdString()]), expected);
 }
 
 // A user's file from before: no waiting change is lost, each one still shows where it did, and

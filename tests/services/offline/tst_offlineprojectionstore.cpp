@@ -115,7 +115,7 @@ private Q_SLOTS:
     void pendingOnlyAnswer();
     void recordCreatedOfflineReadByItsIdentifier();
     void onlyTheUsersOwnRowsCount();
-    void atMostSixHundredOldestRows();
+    void everyWaitingRowTakesPart();
     void changesOnARecordCreatedOfflineFollowItsServerId_data();
     void changesOnARecordCreatedOfflineFollowItsServerId();
     void changesByTheServerIdShowOnTheLocalRecord_data();
@@ -373,7 +373,7 @@ void TestOfflineProjectionStore::onlyTheUsersOwnRowsCount()
     QCOMPARE(f.read(kAccounts + "/offline:m2"), std::nullopt);
 }
 
-void TestOfflineProjectionStore::atMostSixHundredOldestRows()
+void TestOfflineProjectionStore::everyWaitingRowTakesPart()
 {
     Fixture f;
     f.cache(kAccounts, json("{'items':[]}"));
@@ -381,7 +381,7 @@ void TestOfflineProjectionStore::atMostSixHundredOldestRows()
     RawDatabase db(f.file());
     QVERIFY(db.run("BEGIN"));
     for (int i = 0; i < 601; ++i) {
-        // Created one second apart and written in that order: the 600 written first take part.
+        // Created one second apart and written in that order: more than a read once took (600).
         const int n = i;
         const QString created = offlineTimestamp(kT0 + qint64(n) * 1'000'000);
         QVERIFY(db.run(QStringLiteral("INSERT INTO offline_outbox (mutation_id, method, path, query_json, body_json, "
@@ -393,8 +393,8 @@ void TestOfflineProjectionStore::atMostSixHundredOldestRows()
     QVERIFY(db.run("COMMIT"));
 
     const QStringList ids = idsIn(f.dataOf(kAccounts)["items"]);
-    QCOMPARE(ids.size(), 600);
-    QCOMPARE(ids.first(), QStringLiteral("offline:m599"));
+    QCOMPARE(ids.size(), 601);
+    QCOMPARE(ids.first(), QStringLiteral("offline:m600"));
     QCOMPARE(ids.last(), QStringLiteral("offline:m0"));
 }
 
