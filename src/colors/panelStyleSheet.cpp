@@ -1,5 +1,7 @@
 #include "colors/panelStyleSheet.h"
 
+#include "colors/styleSheetTokens.h"
+
 #include <utility>
 #include <vector>
 
@@ -7,12 +9,7 @@ namespace korvane {
 
 namespace {
 
-QString css(const QColor &c)
-{
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
+const auto css = &cssColor;
 
 QColor alpha(QRgb rgb, double opacity)
 {
@@ -399,12 +396,8 @@ QString noticeRules()
 QString panelStyleSheet(const ThemeData &theme)
 {
     const QColor primary = QColor::fromRgba(panelTone::primary);
-    const std::vector<std::pair<const char *, QString>> tokens = {
-        {"background", css(theme.pageBackground)},
-        {"card", css(theme.card)},
-        {"border", css(theme.cardBorder)},
-        {"textPrimary", css(theme.textPrimary)},
-        {"textSecondary", css(theme.mutedText)},
+    StyleSheetTokens tokens = themeStyleSheetTokens(theme);
+    tokens.insert(tokens.end(), {
         {"accent", css(QColor::fromRgba(panelTone::accent))},
         {"accentTile", css(alpha(panelTone::accent, 0.12))},
         {"accentTileStrong", css(alpha(panelTone::accent, 0.2))},
@@ -422,12 +415,9 @@ QString panelStyleSheet(const ThemeData &theme)
         {"successFill", css(alpha(panelTone::success, 0.07))},
         {"successBorder", css(alpha(panelTone::success, 0.22))},
         {"closeHover", css(theme.isDark() ? alpha(tone::white, 0.08) : alpha(tone::black, 0.06))},
-    };
-    QString sheet = QString::fromUtf8(kTemplate).trimmed() + QLatin1Char('\n') + QString::fromUtf8(kShellTemplate).trimmed();
-    for (const auto &[name, value] : tokens)
-        sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
-    Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "panelStyleSheet", "unlisted token");
-    return sheet + QLatin1Char('\n') + noticeRules();
+    });
+    const QString sheet = QString::fromUtf8(kTemplate).trimmed() + QLatin1Char('\n') + QString::fromUtf8(kShellTemplate).trimmed();
+    return filledStyleSheet(sheet, tokens, "panelStyleSheet") + QLatin1Char('\n') + noticeRules();
 }
 
 } // namespace korvane

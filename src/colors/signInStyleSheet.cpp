@@ -1,18 +1,13 @@
 #include "colors/signInStyleSheet.h"
 
+#include "colors/styleSheetTokens.h"
+
 #include <utility>
 #include <vector>
 
 namespace korvane {
 
 namespace {
-
-QString css(const QColor &c)
-{
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
 
 QColor withAlpha(QColor c, double opacity)
 {
@@ -113,12 +108,9 @@ QString signInStyleSheet(const ThemeData &theme)
     const QColor snackBackground = theme.isDark() ? theme.card : QColor::fromRgba(tone::slate900);
     const QColor snackText = QColor::fromRgba(theme.isDark() ? tone::slate100 : tone::white);
     const QColor snackBorder = theme.isDark() ? theme.cardBorder : snackBackground;
-    const std::vector<std::pair<const char *, QString>> tokens = {
-        {"background", css(theme.pageBackground)},
-        {"card", css(theme.card)},
-        {"border", css(theme.cardBorder)},
-        {"textPrimary", css(theme.textPrimary)},
-        {"textSecondary", css(theme.mutedText)},
+    const auto css = &cssColor;
+    StyleSheetTokens tokens = themeStyleSheetTokens(theme);
+    tokens.insert(tokens.end(), {
         {"textSecondaryFaint", css(withAlpha(theme.mutedText, 0.5))},
         {"accent", css(QColor::fromRgba(tone::blue500))},
         {"accentSoft", css(withAlpha(QColor::fromRgba(tone::blue500), 0.10))},
@@ -128,12 +120,8 @@ QString signInStyleSheet(const ThemeData &theme)
         {"snackBackground", css(snackBackground)},
         {"snackText", css(snackText)},
         {"snackBorder", css(snackBorder)},
-    };
-    QString sheet = QString::fromUtf8(kTemplate).trimmed();
-    for (const auto &[name, value] : tokens)
-        sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
-    Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "signInStyleSheet", "unlisted token");
-    return sheet;
+    });
+    return filledStyleSheet(QString::fromUtf8(kTemplate).trimmed(), tokens, "signInStyleSheet");
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "colors/lightThema.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/signInStyleSheet.h"
+#include "colors/styleSheetTokens.h"
 
 #include <QApplication>
 
@@ -14,16 +15,7 @@ namespace korvane {
 
 namespace {
 
-QString css(const QColor &c)
-{
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alpha());
-}
+const auto css = &cssColor;
 
 QColor withAlpha(QColor c, int alpha)
 {
@@ -213,7 +205,7 @@ QPalette themePalette(const ThemeData &theme)
 QString themeStyleSheet(const ThemeData &theme)
 {
     const QColor primaryDisabled = withAlpha(theme.primary, 100);
-    const std::vector<std::pair<const char *, QString>> tokens = {
+    const StyleSheetTokens tokens = {
         {"card", css(theme.card)},
         {"cardBorder", css(theme.cardBorder)},
         {"cardBorderWidth", QString::number(theme.cardBorderWidth)},
@@ -234,10 +226,7 @@ QString themeStyleSheet(const ThemeData &theme)
         {"muted", css(theme.mutedText)},
         {"scrollHandle", css(withAlpha(theme.mutedText, 110))},
     };
-    QString sheet = QString::fromUtf8(kTemplate).trimmed();
-    for (const auto &[name, value] : tokens)
-        sheet.replace(QStringLiteral("${%1}").arg(QLatin1String(name)), value);
-    Q_ASSERT_X(!sheet.contains(QLatin1String("${")), "themeStyleSheet", "unlisted token");
+    const QString sheet = filledStyleSheet(QString::fromUtf8(kTemplate).trimmed(), tokens, "themeStyleSheet");
     return sheet + QLatin1Char('\n') + panelStyleSheet(theme) + QLatin1Char('\n') + signInStyleSheet(theme);
 }
 

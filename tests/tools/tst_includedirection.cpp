@@ -3,6 +3,7 @@
 // the direction with its file, line and the rule it breaks.
 #include "support/testEntry.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -130,7 +131,12 @@ void TestIncludeDirection::layersRunOneWay()
 
     const QStringList found = includeViolations(root, folder, forbidden, rule);
 
-    QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+    // A failure's own message is cut at about a thousand characters: each hit gets a line of
+    // its own, so a long list is read to its end.
+    for (const QString &hit : found)
+        qWarning().noquote() << hit;
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("%1 include(s) against the direction, each listed above").arg(found.size())));
 }
 
 // The check itself: an include against the direction is found with its line; a commented one,

@@ -10,9 +10,10 @@
 namespace korvane {
 
 // One module, described once: the catalogue entry, the screen that shows it and whether it opens
-// while no company is chosen. Its loader (PanelController::registerModuleLoader) and its screen
-// factory (installPanelShell) are registered under `key` and `screen`; the catalogue test
-// checks that every module has both.
+// while no company is chosen. Its loader (PanelController::registerModuleLoader, from its
+// family's file) and its screen factory (panelModuleScreenTable) are registered under `key` and
+// `screen`; the catalogue test checks that every module has both and that nothing is registered
+// for a module not described here.
 struct ModuleDescriptor
 {
     const char *key;
@@ -28,6 +29,9 @@ struct ModuleDescriptor
     // frame has a home of its own: "DashboardModule" is prefixed with the frame's name.
     const char *screen;
     bool opensWithoutCompany; // help, support, the digital tools and the home
+    // The screen reads what it needs itself, so the module has no loader (the migration screen,
+    // the digital tools); every other module has one.
+    bool readsForItself = false;
 };
 
 // Every module, in the order the sidebar lists them.

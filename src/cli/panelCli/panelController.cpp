@@ -65,6 +65,10 @@ void PanelController::onSyncRevisionChanged()
 
 void PanelController::registerModuleLoader(const QString &moduleKey, ModuleLoader loader)
 {
+    // A loader under a key no module is described with would never run: a mistyped key, or a
+    // module left out of the description (the catalogue test fails on this warning).
+    if (!moduleDescriptor(moduleKey))
+        qWarning("A module loader for \"%s\", a key no module is described with", qUtf8Printable(moduleKey));
     m_moduleLoaders[moduleKey] = std::move(loader);
 }
 

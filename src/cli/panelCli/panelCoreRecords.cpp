@@ -51,6 +51,14 @@ Json listOf(const std::vector<Json> &rows)
     return list;
 }
 
+// The answer a list's loader would have been given for it: its rows under `rowsKey`.
+Json listAnswer(const char *rowsKey, const ObservableList<Json> &list)
+{
+    Json data = Json::object();
+    data[rowsKey] = listOf(list.get());
+    return data;
+}
+
 } // namespace
 
 void PanelController::addTrimmed(QueryMap &query, const QString &key, const QString &value)
@@ -353,11 +361,11 @@ void PanelController::_persistOfflineAccountsSnapshot(const QString &sortBy, con
     pagination["total"] = rows;
     pagination["hasMore"] = false;
     pagination["nextOffset"] = nullptr;
-    Json data = Json::object();
-    data["items"] = listOf(accounts.get());
+    Json data = listAnswer("items", accounts);
     data["pagination"] = std::move(pagination);
-    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}, {QStringLiteral("sortBy"), sortBy},
-                   {QStringLiteral("sortDir"), sortDir}};
+    QueryMap query = firstPageQuery(kHundred);
+    query.emplace_back(QStringLiteral("sortBy"), sortBy);
+    query.emplace_back(QStringLiteral("sortDir"), sortDir);
     api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("accounts")}), std::move(data), std::move(query));
 }
 
@@ -366,10 +374,8 @@ void PanelController::_persistOfflineProductsSnapshot()
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         return;
-    Json data = Json::object();
-    data["items"] = listOf(products.get());
-    QueryMap query{{kLimit, kHundred}, {kOffset, kFirstPage}};
-    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("products")}), std::move(data), std::move(query));
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("products")}), listAnswer("items", products),
+                             firstPageQuery(kHundred));
 }
 
 void PanelController::_persistOfflineWarehousesSnapshot()
@@ -377,9 +383,8 @@ void PanelController::_persistOfflineWarehousesSnapshot()
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         return;
-    Json data = Json::object();
-    data["warehouses"] = listOf(warehouses.get());
-    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("warehouses")}), std::move(data));
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("warehouses")}),
+                             listAnswer("warehouses", warehouses));
 }
 
 void PanelController::_persistOfflineBranchesSnapshot()
@@ -387,9 +392,7 @@ void PanelController::_persistOfflineBranchesSnapshot()
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         return;
-    Json data = Json::object();
-    data["items"] = listOf(branches.get());
-    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("branches")}), std::move(data));
+    api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("branches")}), listAnswer("items", branches));
 }
 
 void PanelController::_persistOfflineCompanySnapshot()
@@ -405,16 +408,10 @@ void PanelController::_persistOfflineStockSnapshots()
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         return;
-    Json balances = Json::object();
-    balances["items"] = listOf(stockBalances.get());
-    QueryMap balancesQuery{{kLimit, kHundred}, {kOffset, kFirstPage}};
     api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("stock"), QStringLiteral("balances")}),
-                             std::move(balances), std::move(balancesQuery));
-    Json movements = Json::object();
-    movements["items"] = listOf(stockMovements.get());
-    QueryMap movementsQuery{{kLimit, kHundred}, {kOffset, kFirstPage}};
+                             listAnswer("items", stockBalances), firstPageQuery(kHundred));
     api.cacheOfflineSnapshot(companyPath(companyId, {QStringLiteral("stock"), QStringLiteral("movements")}),
-                             std::move(movements), std::move(movementsQuery));
+                             listAnswer("items", stockMovements), firstPageQuery(kHundred));
 }
 
 } // namespace korvane

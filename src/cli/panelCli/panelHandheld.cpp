@@ -7,6 +7,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/logisticsHelpers.h"
 
@@ -80,19 +81,8 @@ QCoro::Task<bool> PanelStockFamily::createHandheldSession(Json body, std::shared
 QCoro::Task<std::optional<Json>> PanelStockFamily::getHandheldSession(QString sessionId)
 {
     PanelController &p = panel();
-    // A blank id would read the whole list as if it were one session.
-    if (panelRecordIdMissing(sessionId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
     const QString path = sessionsPath(p, {sessionId});
-    const ApiResult answer = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    co_return answer.data().is_object() ? answer.data() : Json::object();
+    co_return co_await readPanelRecord(p, path, sessionId);
 }
 
 QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,

@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/panelFormat.h"
 
 #include <QPointer>
@@ -123,20 +124,8 @@ QCoro::Task<bool> PanelStockFamily::createQualityInspection(Json body, std::shar
 QCoro::Task<std::optional<Json>> PanelStockFamily::getQualityInspection(QString inspectionId)
 {
     PanelController &p = panel();
-    // A blank id would read the whole list as if it were one inspection.
-    if (panelRecordIdMissing(inspectionId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
-    // A named path: GCC 12 cannot keep a braced list alive across the suspension.
     const QString path = inspectionPath(p, inspectionId);
-    const ApiResult answer = co_await p.api.get(path);
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    co_return answer.data().is_object() ? answer.data() : Json::object();
+    co_return co_await readPanelRecord(p, path, inspectionId);
 }
 
 QCoro::Task<bool> PanelStockFamily::startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key)

@@ -7,6 +7,7 @@
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
 #include "cli/panelCli/panelPaths.h"
+#include "cli/panelCli/panelRecordRead.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 
@@ -39,18 +40,8 @@ std::function<void()> reloadWorkOrders(PanelController &p)
 QCoro::Task<std::optional<Json>> PanelStockFamily::getWorkOrder(QString workOrderId)
 {
     PanelController &p = panel();
-    // A blank id would read the whole list as if it were one work order.
-    if (panelRecordIdMissing(workOrderId))
-        co_return std::nullopt;
-    const QPointer<PanelController> self(&p);
-    const ApiResult answer = co_await p.api.get(workOrderPath(p, workOrderId));
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    co_return answer.data().is_object() ? answer.data() : Json::object();
+    const QString path = workOrderPath(p, workOrderId);
+    co_return co_await readPanelRecord(p, path, workOrderId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)

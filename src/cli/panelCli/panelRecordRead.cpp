@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString path, QString recordId)
+QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString path, QString recordId)
 {
     if (panelRecordIdMissing(recordId))
         co_return std::nullopt;
@@ -19,7 +19,15 @@ QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString
         p.showApiError(answer);
         co_return std::nullopt;
     }
-    Json record = answer.data().is_object() ? answer.data() : Json::object();
+    co_return answer.data().is_object() ? answer.data() : Json::object();
+}
+
+QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString path, QString recordId)
+{
+    std::optional<Json> read = co_await readPanelRecord(p, std::move(path), std::move(recordId));
+    if (!read)
+        co_return std::nullopt;
+    Json record = std::move(*read);
     if (jsonText(jsonMember(record, "status")).empty() && jsonMember(record, "_offlinePending") == Json(true)
         && QString::fromStdString(jsonText(jsonMember(record, "id"))).startsWith(QLatin1String("offline:")))
         record["status"] = "DRAFT";

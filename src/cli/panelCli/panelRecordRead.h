@@ -1,7 +1,6 @@
 #pragma once
 
-// The one-record read of the detail dialogs whose records start as drafts (routes, field-service
-// jobs, subcontract operations).
+// The one-record read of the detail dialogs.
 
 #include "core/json.h"
 
@@ -16,8 +15,12 @@ class PanelController;
 
 // GET `path` (the record's own path) for the record `recordId`: none without a request for a
 // blank id (the path would name the whole list), none after the error notice when the read
-// failed, an empty map when the answer holds no record. A record still only on this computer
-// comes back as it was sent, without a status: every new one is a draft, so it reads "DRAFT".
+// failed, an empty map when the answer holds no record.
+QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString path, QString recordId);
+
+// readPanelRecord for records that start as drafts (routes, field-service jobs, subcontract
+// operations): one still only on this computer comes back as it was sent, without a status;
+// every new one is a draft, so it reads "DRAFT".
 QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString path, QString recordId);
 
 } // namespace korvane

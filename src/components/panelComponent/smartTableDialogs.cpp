@@ -19,6 +19,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <tuple>
+#include <utility>
+
 namespace korvane {
 
 namespace {
@@ -68,6 +71,23 @@ QPushButton *dialogButton(const QString &text, const char *look, const QIcon &ic
     return button;
 }
 
+// The foot of both dialogs, put under `column`: a text button with its glyph on the left, the
+// filled default button on the right.
+std::pair<QPushButton *, QPushButton *> footButtons(QVBoxLayout *column, const QString &left, WorkspaceGlyph glyph,
+                                                    const QString &right)
+{
+    auto *buttons = new QHBoxLayout;
+    QPushButton *leftButton = dialogButton(left, "text", workspaceGlyph(glyph, QColor::fromRgba(panelTone::accent)));
+    QPushButton *rightButton = dialogButton(right, "filled");
+    leftButton->setAutoDefault(false);
+    rightButton->setDefault(true);
+    buttons->addWidget(leftButton);
+    buttons->addStretch(1);
+    buttons->addWidget(rightButton);
+    column->addLayout(buttons);
+    return {leftButton, rightButton};
+}
+
 } // namespace
 
 // ---- Quick filters ----
@@ -108,16 +128,8 @@ SmartQuickFilterDialog::SmartQuickFilterDialog(const SmartTableModel &model, App
     scroll->setMinimumHeight(std::min(430, fields->sizeHint().height()));
     column->addWidget(scroll);
 
-    auto *buttons = new QHBoxLayout;
-    m_clear = dialogButton(QStringLiteral("Temizle"), "text",
-                           workspaceGlyph(WorkspaceGlyph::FilterOff, QColor::fromRgba(panelTone::accent)));
-    m_apply = dialogButton(QStringLiteral("Uygula"), "filled");
-    m_clear->setAutoDefault(false);
-    m_apply->setDefault(true);
-    buttons->addWidget(m_clear);
-    buttons->addStretch(1);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
+    std::tie(m_clear, m_apply) =
+        footButtons(column, QStringLiteral("Temizle"), WorkspaceGlyph::FilterOff, QStringLiteral("Uygula"));
 
     connect(m_clear, &QPushButton::clicked, this, [this] {
         for (auto &[key, chooser] : m_choosers)
@@ -319,16 +331,8 @@ SmartColumnLayoutDialog::SmartColumnLayoutDialog(const SmartTableModel &model, T
     m_list->setMinimumHeight(std::min(390, listHeight + 4));
     column->addWidget(m_list);
 
-    auto *buttons = new QHBoxLayout;
-    m_reset = dialogButton(QStringLiteral("Varsayılana Dön"), "text",
-                           workspaceGlyph(WorkspaceGlyph::Reset, QColor::fromRgba(panelTone::accent)));
-    m_save = dialogButton(QStringLiteral("Kaydet"), "filled");
-    m_reset->setAutoDefault(false);
-    m_save->setDefault(true);
-    buttons->addWidget(m_reset);
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    std::tie(m_reset, m_save) =
+        footButtons(column, QStringLiteral("Varsayılana Dön"), WorkspaceGlyph::Reset, QStringLiteral("Kaydet"));
 
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_reset, &QPushButton::clicked, this, [this] { reset(); });

@@ -82,14 +82,22 @@ const SmartSortValue &sortKeyOf(const std::vector<SmartSortValue> &keys, int row
     return keys.empty() ? none : keys[row];
 }
 
-} // namespace
-
-SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+// What every kind of column sets first: its key, header, width and kind.
+SmartTableColumn columnHead(const QString &key, const QString &label, qreal width, SmartColumnKind kind)
 {
     SmartTableColumn column;
     column.key = key;
     column.label = label;
     column.width = width;
+    column.kind = kind;
+    return column;
+}
+
+} // namespace
+
+SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
+{
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Text);
     column.value = [keys](const Json &row) { return panelMapValue(row, keys); };
     return column;
 }
@@ -97,11 +105,7 @@ SmartTableColumn smartTextColumn(const QString &key, const QString &label, qreal
 SmartTableColumn smartMoneyColumn(const QString &key, const QString &label, qreal width, const QStringList &keys,
                                   const QString &currencyKey)
 {
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.width = width;
-    column.kind = SmartColumnKind::Money;
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Money);
     const std::string currency = toStd(currencyKey);
     column.value = [keys, currency](const Json &row) {
         return panelMoney(firstPresent(row, keys), panelValue(jsonMember(row, currency), QStringLiteral("TRY")));
@@ -112,11 +116,7 @@ SmartTableColumn smartMoneyColumn(const QString &key, const QString &label, qrea
 
 SmartTableColumn smartDateColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
 {
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.width = width;
-    column.kind = SmartColumnKind::Date;
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Date);
     column.value = [keys](const Json &row) { return panelDate(firstPresent(row, keys)); };
     column.sortValue = [keys](const Json &row) -> SmartSortValue {
         if (const auto when = panelReadDateTime(firstPresent(row, keys)))
@@ -128,11 +128,7 @@ SmartTableColumn smartDateColumn(const QString &key, const QString &label, qreal
 
 SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
 {
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.width = width;
-    column.kind = SmartColumnKind::Quantity;
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Quantity);
     column.value = [keys](const Json &row) { return panelNumber(firstPresent(row, keys)); };
     column.sortValue = [keys](const Json &row) { return numberOrNothing(firstPresent(row, keys)); };
     return column;
@@ -140,11 +136,7 @@ SmartTableColumn smartQuantityColumn(const QString &key, const QString &label, q
 
 SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qreal width, const QStringList &keys)
 {
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.width = width;
-    column.kind = SmartColumnKind::Status;
+    SmartTableColumn column = columnHead(key, label, width, SmartColumnKind::Status);
     column.value = [keys](const Json &row) { return panelStatusText(firstPresent(row, keys)); };
     return column;
 }
@@ -152,13 +144,9 @@ SmartTableColumn smartStatusColumn(const QString &key, const QString &label, qre
 SmartTableColumn smartRuleColumn(const QString &key, const QString &label, qreal width, bool filterable,
                                  std::function<QString(const Json &row)> shown, SmartColumnKind kind)
 {
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
+    SmartTableColumn column = columnHead(key, label, width, kind);
     column.value = std::move(shown);
-    column.width = width;
     column.filterable = filterable;
-    column.kind = kind;
     return column;
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -97,6 +99,10 @@ public:
     PanelModuleScreens screens;
     PanelShellHooks hooks;
 };
+
+// The program's entry screens, each under the identity its module's description names
+// (ModuleDescriptor::screen; the home once per frame).
+std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable();
 
 // Puts the program's entry screens and shell dialogs into the registries: every screen and
 // dialog of the workspace is listed there, in one place.

@@ -59,34 +59,82 @@
 #include "layouts/panelPage/simpleActionChooser.h"
 #include "layouts/panelPage/simpleHome.h"
 
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 namespace korvane {
+
+namespace {
+
+// A module screen made from the controller, and from the catalogue entry where its constructor
+// takes one (the current accounts, the digital tools).
+template <typename Screen>
+PanelModuleScreenFactory screenOf()
+{
+    return [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
+        if constexpr (std::is_constructible_v<Screen, PanelController &, const Json &, QWidget *>)
+            return new Screen(context.controller, context.entry, parent);
+        else
+            return new Screen(context.controller, parent);
+    };
+}
+
+} // namespace
+
+std::vector<std::pair<QString, PanelModuleScreenFactory>> panelModuleScreenTable()
+{
+    // One row per entry screen, under the identity the module's description names.
+    return {
+        {"simple.DashboardModule", screenOf<simple::DashboardModule>()},
+        {"AccountingModule", screenOf<AccountingModule>()},
+        {"AccountModule", screenOf<AccountModule>()},
+        {"HelpCenterModule", screenOf<HelpCenterModule>()},
+        {"professional.DashboardModule", screenOf<professional::DashboardModule>()},
+        {"DigitalToolModule", screenOf<DigitalToolModule>()},
+        {"PurchaseAccountingModule", screenOf<PurchaseAccountingModule>()},
+        {"ChequeBillModule", screenOf<ChequeBillModule>()},
+        {"SupportTicketModule", screenOf<SupportTicketModule>()},
+        {"MigrationModule", screenOf<MigrationModule>()},
+        {"InvoiceModule", screenOf<InvoiceModule>()},
+        {"StockModule", screenOf<StockModule>()},
+        {"WarehouseModule", screenOf<WarehouseModule>()},
+        {"DespatchModule", screenOf<DespatchModule>()},
+        {"ProductionModule", screenOf<ProductionModule>()},
+        {"MaterialUsageModule", screenOf<MaterialUsageModule>()},
+        {"QualityModule", screenOf<QualityModule>()},
+        {"LogisticsModule", screenOf<LogisticsModule>()},
+        {"FieldServiceModule", screenOf<FieldServiceModule>()},
+        {"SubcontractModule", screenOf<SubcontractModule>()},
+        {"HandheldModule", screenOf<HandheldModule>()},
+        {"ProfessionalReceiptModule", screenOf<ProfessionalReceiptModule>()},
+        {"ReconciliationModule", screenOf<ReconciliationModule>()},
+        {"QuoteModule", screenOf<QuoteModule>()},
+        {"B2bModule", screenOf<B2bModule>()},
+        {"CreditModule", screenOf<CreditModule>()},
+        {"IntegrationModule", screenOf<IntegrationModule>()},
+        {"PosModule", screenOf<PosModule>()},
+        {"MarketplaceModule", screenOf<MarketplaceModule>()},
+        {"FinancialReportsModule", screenOf<FinancialReportsModule>()},
+        {"CostAnalysisModule", screenOf<CostAnalysisModule>()},
+        {"BranchManagementModule", screenOf<BranchManagementModule>()},
+        {"AuditLogModule", screenOf<AuditLogModule>()},
+        {"CompanySettingsModule", screenOf<CompanySettingsModule>()},
+        {"HrPdksModule", screenOf<HrPdksModule>()},
+        {"MemberModule", screenOf<MemberModule>()},
+        {"BackupModule", screenOf<BackupModule>()},
+        {"BankingModule", screenOf<BankingModule>()},
+        {"VirtualPosModule", screenOf<VirtualPosModule>()},
+        {"NotificationsModule", screenOf<NotificationsModule>()},
+        {"HrFinanceModule", screenOf<HrFinanceModule>()},
+        {"HrCommissionModule", screenOf<HrCommissionModule>()},
+    };
+}
 
 void installPanelShell(PanelShell &shell)
 {
-    shell.screens.setFactory(QStringLiteral("simple.DashboardModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new simple::DashboardModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("AccountingModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new AccountingModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("AccountModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new AccountModule(context.controller, context.entry, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("HelpCenterModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new HelpCenterModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("professional.DashboardModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new professional::DashboardModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("DigitalToolModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new DigitalToolModule(context.controller, context.entry, parent);
-                             });
+    for (auto &[identity, factory] : panelModuleScreenTable())
+        shell.screens.setFactory(identity, std::move(factory));
     shell.hooks.showKeyboardShortcutsDialog = [](QWidget *context) { showKeyboardShortcutsDialog(context); };
     shell.hooks.showQuickCommandDialog = [](QWidget *context) { return showQuickCommandDialog(context); };
     shell.hooks.showSimpleActionChooser = [](QWidget *context) { showSimpleActionChooser(context); };
@@ -96,162 +144,18 @@ void installPanelShell(PanelShell &shell)
     };
     CreateDialogRegistry::registerDialog(CreateDialogKind::Account,
                                          [](QWidget *context) { AccountCreateDialog::openFor(context); });
-    shell.screens.setFactory(QStringLiteral("PurchaseAccountingModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new PurchaseAccountingModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("ChequeBillModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new ChequeBillModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("SupportTicketModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new SupportTicketModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("MigrationModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new MigrationModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("InvoiceModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new InvoiceModule(context.controller, parent);
-                             });
     CreateDialogRegistry::registerDialog(CreateDialogKind::Invoice,
                                          [](QWidget *context) { InvoiceCreateDialog::openFor(context); });
-    shell.screens.setFactory(QStringLiteral("StockModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new StockModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("WarehouseModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new WarehouseModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("DespatchModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new DespatchModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("ProductionModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new ProductionModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("MaterialUsageModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new MaterialUsageModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("QualityModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new QualityModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("LogisticsModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new LogisticsModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("FieldServiceModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new FieldServiceModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("SubcontractModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new SubcontractModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("HandheldModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new HandheldModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("ProfessionalReceiptModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new ProfessionalReceiptModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("ReconciliationModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new ReconciliationModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("QuoteModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new QuoteModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("B2bModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new B2bModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("CreditModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new CreditModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("IntegrationModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new IntegrationModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("PosModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new PosModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("MarketplaceModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new MarketplaceModule(context.controller, parent);
-                             });
     AccountingModule::setPeriodViewFactory([](PanelController &controller, TextPrompter &prompter, QWidget *parent) {
         return new AccountingPeriodView(controller, prompter, parent);
     });
-    shell.screens.setFactory(QStringLiteral("FinancialReportsModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new FinancialReportsModule(context.controller, parent);
-                             });
     installAccountStatementView();
     AccountFinanceExtensions::instance().openCashMovement = &AccountCashMovementDialog::ask;
-    shell.screens.setFactory(QStringLiteral("CostAnalysisModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new CostAnalysisModule(context.controller, parent);
-                             });
     CreateDialogRegistry::registerDialog(CreateDialogKind::StockMovement, [](QWidget *context) {
         StockMovementDialog::openFor(context, {}, /*closesOnOutsideClick=*/false);
     });
     CreateDialogRegistry::registerDialog(CreateDialogKind::Product,
                                          [](QWidget *context) { ProductCreateDialog::openFor(context); });
-    shell.screens.setFactory(QStringLiteral("BranchManagementModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new BranchManagementModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("AuditLogModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new AuditLogModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("CompanySettingsModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new CompanySettingsModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("HrPdksModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new HrPdksModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("MemberModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new MemberModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("BackupModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new BackupModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("BankingModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new BankingModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("VirtualPosModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new VirtualPosModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("NotificationsModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new NotificationsModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("HrFinanceModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new HrFinanceModule(context.controller, parent);
-                             });
-    shell.screens.setFactory(QStringLiteral("HrCommissionModule"),
-                             [](const PanelModuleScreenContext &context, QWidget *parent) -> QWidget * {
-                                 return new HrCommissionModule(context.controller, parent);
-                             });
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 // Every module of the catalogue opens: it has a screen identity in both frames, a screen
-// registered under that identity, and a loader unless its screen reads what it needs itself.
+// registered under that identity, and a loader unless its screen reads what it needs itself;
+// nothing is registered for a module that is not described.
 #include "cli/panelCli/panelCatalog.h"
 #include "cli/panelCli/panelTestSupport.h"
 #include "layouts/panelPage/panelModuleIdentity.h"
@@ -18,6 +19,7 @@ class TestModuleCatalogue : public QObject
 private Q_SLOTS:
     void everyModuleOpens_data();
     void everyModuleOpens();
+    void nothingIsRegisteredBesideTheDescription();
     void catalogueListsEveryDescribedModule();
 };
 
@@ -37,10 +39,27 @@ void TestModuleCatalogue::everyModuleOpens()
         QVERIFY2(PanelShell::instance().screens.factory(identity),
                  qPrintable(QStringLiteral("no screen registered as \"%1\"").arg(identity)));
     }
-    // The migration screen and the digital tools read for themselves.
-    const QStringList selfLoading = {"aktarim", "subcheck", "subqr", "subspeed"};
     PanelFixture f;
-    QCOMPARE(f.panel->moduleLoaderFor(key) != nullptr, !selfLoading.contains(key));
+    QCOMPARE(f.panel->moduleLoaderFor(key) != nullptr, !moduleDescriptor(key)->readsForItself);
+}
+
+// A loader or a screen registered for no described module never opens: a mistyped key or a
+// module left out of the description.
+void TestModuleCatalogue::nothingIsRegisteredBesideTheDescription()
+{
+    QSet<QString> identities;
+    for (const ModuleDescriptor &module : moduleDescriptors()) {
+        for (const PanelFrameKind frame : {PanelFrameKind::simple, PanelFrameKind::professional})
+            identities.insert(panelModuleScreenIdentity(QString::fromLatin1(module.key), frame));
+    }
+    // The controller warns of a loader under a key that is not described as it registers it.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("module loader")));
+    PanelFixture f;
+    for (const auto &[identity, factory] : panelModuleScreenTable()) {
+        QVERIFY2(identities.contains(identity),
+                 qPrintable(QStringLiteral("a screen \"%1\" that no module shows").arg(identity)));
+        QVERIFY(factory);
+    }
 }
 
 void TestModuleCatalogue::catalogueListsEveryDescribedModule()

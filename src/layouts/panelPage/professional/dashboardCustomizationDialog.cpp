@@ -37,18 +37,6 @@ void clearLayout(QLayout *layout)
     }
 }
 
-QToolButton *arrowButton(const QString &glyph, const QString &tip, const char *name, bool enabled, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(glyph);
-    button->setToolTip(tip);
-    button->setEnabled(enabled);
-    button->setAutoRaise(true);
-    button->setFixedSize(28, 28);
-    return button;
-}
-
 } // namespace
 
 DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &controller, QWidget *parent)
@@ -154,9 +142,7 @@ void DashboardCustomizationDialog::rebuild()
         connect(check, &QCheckBox::toggled, this,
                 [this, key](bool on) { m_controller.setDashboardSectionVisibility(key, on); });
         line->addWidget(check, 1);
-        QToolButton *up = arrowButton(QStringLiteral("↑"), QStringLiteral("Yukarı taşı"), "dashboardSectionUp", i > 0, row);
-        QToolButton *down = arrowButton(QStringLiteral("↓"), QStringLiteral("Aşağı taşı"), "dashboardSectionDown",
-                                        i < keys.size() - 1, row);
+        const auto [up, down] = reorderArrows(i, keys.size(), "dashboardSectionUp", "dashboardSectionDown", row);
         connect(up, &QToolButton::clicked, this, [this, i] { dropSection(i, i - 1); });
         connect(down, &QToolButton::clicked, this, [this, i] { dropSection(i, i + 2); });
         line->addWidget(up);

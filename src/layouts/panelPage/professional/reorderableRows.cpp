@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -146,6 +147,23 @@ void ReorderHandle::mouseMoveEvent(QMouseEvent *event)
         drag->setPixmap(row->grab());
     drag->setHotSpot(mapTo(parentWidget() ? parentWidget() : this, m_pressedAt));
     drag->exec(Qt::MoveAction);
+}
+
+std::pair<QToolButton *, QToolButton *> reorderArrows(int index, int count, const char *upName, const char *downName,
+                                                      QWidget *row)
+{
+    const auto arrow = [row](const QString &glyph, const QString &tip, const char *name, bool enabled) {
+        auto *button = new QToolButton(row);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(glyph);
+        button->setToolTip(tip);
+        button->setEnabled(enabled);
+        button->setAutoRaise(true);
+        button->setFixedSize(28, 28);
+        return button;
+    };
+    return {arrow(QStringLiteral("↑"), QStringLiteral("Yukarı taşı"), upName, index > 0),
+            arrow(QStringLiteral("↓"), QStringLiteral("Aşağı taşı"), downName, index < count - 1)};
 }
 
 } // namespace korvane

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <utility>
+
+class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
@@ -63,5 +66,10 @@ private:
     QPoint m_pressedAt;
     bool m_pressed = false;
 };
+
+// The "↑" and "↓" buttons of row `index` of `count`, children of `row` and named `upName` and
+// `downName` (for the keyboard and the tests): the first row has no way up, the last none down.
+std::pair<QToolButton *, QToolButton *> reorderArrows(int index, int count, const char *upName, const char *downName,
+                                                      QWidget *row);
 
 } // namespace korvane

@@ -40,17 +40,6 @@ QStringList visibleKeys(const PanelController &controller)
     return keys;
 }
 
-QToolButton *arrowButton(const QString &glyph, const QString &tip, bool enabled, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(glyph);
-    button->setToolTip(tip);
-    button->setEnabled(enabled);
-    button->setAutoRaise(true);
-    button->setFixedSize(28, 28);
-    return button;
-}
-
 } // namespace
 
 SidebarCustomizationDialog::SidebarCustomizationDialog(PanelController &controller, Confirmer &confirmer,
@@ -234,10 +223,7 @@ void SidebarCustomizationDialog::rebuildRows()
         line->setContentsMargins(8, 6, 10, 6);
         line->setSpacing(6);
         line->addWidget(new ReorderHandle(i, row));
-        QToolButton *up = arrowButton(QStringLiteral("↑"), QStringLiteral("Yukarı taşı"), i > 0, row);
-        QToolButton *down = arrowButton(QStringLiteral("↓"), QStringLiteral("Aşağı taşı"), i < keys.size() - 1, row);
-        up->setObjectName(QStringLiteral("sidebarCustomizationUp"));
-        down->setObjectName(QStringLiteral("sidebarCustomizationDown"));
+        const auto [up, down] = reorderArrows(i, keys.size(), "sidebarCustomizationUp", "sidebarCustomizationDown", row);
         connect(up, &QToolButton::clicked, this, [this, i] { moveUp(i); });
         connect(down, &QToolButton::clicked, this, [this, i] { moveDown(i); });
         line->addWidget(up);
