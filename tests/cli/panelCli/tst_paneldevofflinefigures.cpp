@@ -64,6 +64,7 @@ private Q_SLOTS:
     void subcontractCreatedOfflineSendsMaterials();
     void countCompletedOfflineSetsTheCount_data();
     void countCompletedOfflineSetsTheCount();
+    void countScannedOnlineCompletedOffline();
     void purchaseCreatedOfflineMovesItsSupplier();
     void secondMovementIntoANewPair_data();
     void secondMovementIntoANewPair();
@@ -202,6 +203,41 @@ void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount()
     QVERIFY(f.deliver());
     QVERIFY(f.deliver());
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), 5.0);
+}
+
+// Scanned while the server answered, completed while it was away: the scans are counted once,
+// before the completion is delivered and after.
+void TestPanelDevOfflineFigures::countScannedOnlineCompletedOffline()
+{
+    Fixture f;
+    const QString warehouse = f.id("warehouses", "code", "D02");
+    awaitTask(f.panel->loadProducts());
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 791.0);
+    const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
+                       {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
+                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
+    awaitTask(f.panel->loadHandheldSessions());
+    const QString sessionId =
+        textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
+    QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("urn-001"), 3)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("URN-005"), 2)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+    f.time.clock.advanceMs(1000);
+
+    f.fx.server.stopListening();
+    QVERIFY(awaitTask(f.panel->completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 3.0);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), 2.0);
+    QVERIFY(f.deliver());
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), 3.0);
+    f.fx.server.stopListening();
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 3.0);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), 2.0);
 }
 
 // A purchase made here holds its lines only: posted before its creation is delivered, it moves
