@@ -128,7 +128,7 @@ void ConvergenceRun::play(int steps)
 {
     // Weights: changes most often, faults and passes now and then. KORVANE_CONVERGENCE_MODULES=0
     // leaves the module operations out: a seed then plays as it did before they were added.
-    const int modules = qEnvironmentVariable("KORVANE_CONVERGENCE_MODULES") == u"0" ? 0 : 8;
+    const int modules = qEnvironmentVariable("KORVANE_CONVERGENCE_MODULES") == u"0" ? 0 : 16;
     const std::pair<Step, int> kWeights[] = {
         {Step::CreateAccount, 6}, {Step::EditAccount, 6}, {Step::CreateProduct, 3}, {Step::EditProduct, 3},
         {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5}, {Step::MaterialUsage, 3}, {Step::ModuleOperation, modules},
@@ -455,6 +455,7 @@ int ConvergenceRun::serverEffectCount(const Effect &effect) const
     case Effect::Transfer: countIn(QStringLiteral("stock/transfers")); break;
     case Effect::Usage: countIn(QStringLiteral("material-usages")); break;
     case Effect::Document: count = documentEffectCount(effect); break;
+    case Effect::Count: count = countEffectCount(effect); break;
     }
     return count;
 }
@@ -510,16 +511,24 @@ void ConvergenceRun::offlineCheckpoint()
                                        QString::fromStdString(value)));
         }
     }
-    // Balances: the server's figure plus what was accepted here and has not reached it.
+    // Balances: the server's figure plus what was accepted here and has not reached it, in the
+    // order it waits: a count waiting sets the pair to what it counted.
     std::map<QString, double> pendingBalance;
     std::map<std::pair<QString, QString>, double> pendingStock;
+    std::map<std::pair<QString, QString>, double> pendingCount;
     for (const Effect &effect : m_effects) {
         if (!effect.expected || serverEffectCount(effect) > 0)
             continue;
         if (!effect.accountCode.isEmpty())
             pendingBalance[effect.accountCode] += effect.balanceDelta;
-        for (const StockDelta &delta : effect.stock)
-            pendingStock[{delta.warehouseId, delta.productId}] += delta.change;
+        for (const StockDelta &delta : effect.stock) {
+            if (delta.counted) {
+                pendingCount[{delta.warehouseId, delta.productId}] = delta.change;
+                pendingStock[{delta.warehouseId, delta.productId}] = 0;
+            } else {
+                pendingStock[{delta.warehouseId, delta.productId}] += delta.change;
+            }
+        }
     }
     for (const auto &[code, record] : m_accounts) {
         if (!record.expected)
@@ -539,12 +548,17 @@ void ConvergenceRun::offlineCheckpoint()
     for (const QString &warehouse : m_warehouseIds) {
         for (const QString &product : m_productIds) {
             const double shown = shownQuantity(warehouse, product);
-            const double expected = serverQuantity(warehouse, product) + pendingStock[{warehouse, product}];
+            const auto counted = pendingCount.find({warehouse, product});
+            const double base = counted != pendingCount.end() ? counted->second : serverQuantity(warehouse, product);
+            const double expected = base + pendingStock[{warehouse, product}];
             if (!near(shown, expected))
                 noteFault(QStringLiteral("offline-stock"),
-                          QStringLiteral("%1/%2 shows %3, server %4 + waiting %5")
+                          QStringLiteral("%1/%2 shows %3, server %4 + waiting %5%6")
                               .arg(warehouse.left(8), product.left(8), figure(shown),
-                                   figure(serverQuantity(warehouse, product)), figure(pendingStock[{warehouse, product}])));
+                                   figure(serverQuantity(warehouse, product)), figure(pendingStock[{warehouse, product}]),
+                                   counted != pendingCount.end()
+                                       ? QStringLiteral(" after a waiting count of %1").arg(figure(counted->second))
+                                       : QString()));
         }
     }
 }
@@ -587,7 +601,8 @@ void ConvergenceRun::checkEnd()
     for (const Effect &effect : m_effects) {
         // A document holds one posting: a refused attempt of one posted later is judged by that one.
         const bool postedLater = std::any_of(m_effects.begin(), m_effects.end(), [&effect](const Effect &other) {
-            return other.expected && other.kind == Effect::Document && other.marker == effect.marker;
+            return other.expected && other.kind == Effect::Document && other.marker == effect.marker
+                   && other.document == effect.document;
         });
         if (!effect.expected && effect.kind == Effect::Document && postedLater)
             continue;
@@ -599,9 +614,11 @@ void ConvergenceRun::checkEnd()
             continue;
         if (!effect.accountCode.isEmpty())
             balances[effect.accountCode] += effect.balanceDelta;
+        // A count moves the pair by the difference the server found when it was delivered.
         for (const StockDelta &delta : effect.stock)
-            stock[{delta.warehouseId, delta.productId}] += delta.change;
+            stock[{delta.warehouseId, delta.productId}] += delta.counted ? countedDifference(effect, delta) : delta.change;
     }
+    checkCounts();
     for (const auto &[code, expected] : balances)
         if (m_accounts.at(code).expected && !near(serverBalance(code), expected))
             noteFault(QStringLiteral("server-balance"),
