@@ -64,15 +64,14 @@ void ConvergenceRun::scanInto(CountSession &session)
 {
     for (int i = 1 + choose(2); i > 0; --i) {
         const QString product = m_productIds.at(choose(int(m_productIds.size())));
-        // A reader reads the barcode; a user may type the product code, in any case.
-        QString code = m_barcodes[product];
-        if (code.isEmpty() || choose(3) == 0) {
-            const auto stored = std::find_if(m_products.begin(), m_products.end(), [&](const auto &entry) {
-                return listId(panel->products, "productCode", entry.first) == product;
-            });
-            if (stored != m_products.end())
-                code = stored->first.toLower();
-        }
+        // A reader reads the barcode, as the run's last accepted edit left it (the server refuses
+        // one it no longer knows); a user may type the product code, in any case.
+        const QString productCode = m_productCodes[product];
+        const auto edited = m_products[productCode].fields.find("barcode");
+        QString code = edited != m_products[productCode].fields.end() ? QString::fromStdString(edited->second)
+                                                                         : m_barcodes[product];
+        if (code.isEmpty() || choose(3) == 0)
+            code = productCode.toLower();
         const double quantity = double(1 + choose(9));
         const bool ok = awaitTask(panel->scanHandheld(session.id, code, quantity));
         ++figures.changes;

@@ -35,8 +35,10 @@ void ConvergenceRun::prepareModuleDocuments()
                                QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
     for (const QString &product : m_productIds)
         for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("products")))
-            if (textOf(jsonMember(row, "id")) == product)
+            if (textOf(jsonMember(row, "id")) == product) {
                 m_barcodes[product] = textOf(jsonMember(row, "barcode"));
+                m_productCodes[product] = textOf(jsonMember(row, "productCode"));
+            }
     const auto created = [this](const QString &collection, const Json &body) {
         const ApiResult answer = fx.post(fx.company(u'/' + collection), body);
         if (!answer.success())
@@ -297,8 +299,8 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
     effect.expected = ok;
     countModuleOperation(effect, waitingBefore,
                          !document.createdHere ? QString()
-                         : creationWaits       ? document.kind + QStringLiteral(" made here, creation waiting")
-                                               : document.kind + QStringLiteral(" made here, creation delivered"));
+                         : creationWaits       ? document.kind + QStringLiteral(" made here posted before delivery")
+                                               : document.kind + QStringLiteral(" made here posted after delivery"));
     ++figures.changes;
     log(QStringLiteral("%1 %2 (%3) posted → %4").arg(document.kind, document.code, document.id.left(16), ok ? "accepted" : "refused"));
     m_effects.push_back(effect);

@@ -296,7 +296,9 @@ void ConvergenceRun::cashMovement()
     effect.kind = Effect::Cash;
     effect.accountCode = record.code;
     effect.balanceDelta = movement.isCollection ? -movement.amount : movement.amount;
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createAccountCashMovement(movement));
+    countModuleOperation(effect, waitingBefore, movement.isCollection ? QStringLiteral("collection") : QStringLiteral("payment"));
     ++figures.changes;
     log(QStringLiteral("%1 %2 on %3 (%4) → %5")
             .arg(movement.isCollection ? "collection" : "payment", figure(movement.amount), record.code, id,
@@ -316,10 +318,12 @@ void ConvergenceRun::stockMovement(bool invalid)
     Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
               {"movementType", change < 0 ? "OUT" : "IN"}, {"quantityDelta", change},
               {"note", effect.marker.toStdString()}};
+    const int waitingBefore = fx.api->pendingCount.get();
     const bool ok = awaitTask(panel->createStockMovement(body));
     ++figures.changes;
     // A movement of nothing is refused by the server, now or when it is delivered.
     effect.expected = ok && !invalid;
+    countModuleOperation(effect, waitingBefore, QStringLiteral("stock movement"));
     log(QStringLiteral("stock %1 of %2 in %3 → %4").arg(figure(change), product.left(8), warehouse.left(8),
                                                         ok ? "accepted" : "refused"));
     m_effects.push_back(effect);
@@ -340,7 +344,9 @@ void ConvergenceRun::materialUsage()
                     {"workOrderId", nullptr},           {"usageType", "CONSUMPTION"},
                     {"quantity", quantity},             {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createMaterialUsage(body));
+    countModuleOperation(effect, waitingBefore, QStringLiteral("material usage"));
     ++figures.changes;
     log(QStringLiteral("usage %1 of %2 in %3 → %4").arg(figure(quantity), product.left(8), warehouse.left(8),
                                                          effect.expected ? "accepted" : "refused"));
@@ -357,8 +363,10 @@ void ConvergenceRun::transfer()
     effect.marker = QStringLiteral("CV%1 transfer %2").arg(m_seed).arg(m_step);
     effect.kind = Effect::Transfer;
     effect.stock = {{m_warehouseIds.at(from), product, -quantity}, {m_warehouseIds.at(to), product, quantity}};
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createStockTransfer(QString(), effect.marker, product, m_warehouseIds.at(from),
                                                            m_warehouseIds.at(to), quantity, std::nullopt));
+    countModuleOperation(effect, waitingBefore, QStringLiteral("transfer"));
     ++figures.changes;
     log(QStringLiteral("transfer %1 of %2 → %3").arg(figure(quantity), product.left(8),
                                                      effect.expected ? "accepted" : "refused"));

@@ -73,8 +73,8 @@ public:
         int checkpoints = 0;
     };
     Figures figures;
-    // Module operations by kind ("sale", "part", "purchase", …): accepted, and of those kept
-    // waiting here when they were made.
+    // Operations by kind ("collection", "transfer", "sale", "purchase", …): accepted, and of
+    // those kept waiting here when they were made.
     std::map<QString, std::pair<int, int>> moduleFigures;
     QString moduleFiguresText() const;
     QStringList faults;    // what disagreed, empty when the run converged
@@ -227,7 +227,8 @@ private:
     QString m_jobId;
     std::vector<ModuleDocument> m_documents;
     std::vector<CountSession> m_counts;
-    std::map<QString, QString> m_barcodes; // product id → its barcode
+    std::map<QString, QString> m_barcodes;     // product id → its barcode before the run
+    std::map<QString, QString> m_productCodes; // product id → its product code
 };
 
 } // namespace korvane::test
