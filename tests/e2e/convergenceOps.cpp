@@ -1,7 +1,9 @@
 // The module operations of a convergence run: documents made ready on the server when the run
-// starts (and read once online, so this computer has copies to fall back on), then point-of-sale
-// sales, field-service part uses, production postings, purchase, despatch and receipt postings
-// and materials sent to a subcontractor, each moving stock or an account as the server will.
+// starts (and read once online, so this computer has copies to fall back on), documents the run
+// creates itself (online, or kept while the server is away) and posts before their creation is
+// delivered or after, then point-of-sale sales, field-service part uses, production postings,
+// purchase, despatch and receipt postings and materials sent to a subcontractor, each moving
+// stock or an account as the server will.
 #include "convergenceRun.h"
 
 #include "tools/devserver/devServerStock.h"
@@ -29,7 +31,14 @@ void ConvergenceRun::prepareModuleDocuments()
     panel->permissions.assign({QStringLiteral("accounting.read"), QStringLiteral("pos.read"),
                                QStringLiteral("field_service.read"), QStringLiteral("production.workorder.read"),
                                QStringLiteral("production.workorder.manage"), QStringLiteral("procurement.subcontract.read"),
-                               QStringLiteral("procurement.subcontract.manage")});
+                               QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
+                               QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
+    for (const QString &product : m_productIds)
+        for (const Json &row : fx.server.records(fx.companyId, QStringLiteral("products")))
+            if (textOf(jsonMember(row, "id")) == product) {
+                m_barcodes[product] = textOf(jsonMember(row, "barcode"));
+                m_productCodes[product] = textOf(jsonMember(row, "productCode"));
+            }
     const auto created = [this](const QString &collection, const Json &body) {
         const ApiResult answer = fx.post(fx.company(u'/' + collection), body);
         if (!answer.success())
@@ -47,58 +56,12 @@ void ConvergenceRun::prepareModuleDocuments()
         for (int i = 0; i < kDocumentsOfEachKind; ++i) {
             ModuleDocument document;
             document.kind = QString::fromLatin1(kind);
-            document.warehouseId = QString::fromStdString(pick(m_warehouseIds));
-            document.productId = QString::fromStdString(pick(m_productIds));
-            document.quantity = double(1 + draw(6));
-            auto seedAccount = m_seedBalances.begin();
-            std::advance(seedAccount, draw(int(m_seedBalances.size())));
-            document.accountCode = seedAccount->first;
-            const std::string account =
-                textOf(jsonMember(*serverRecord("accounts", "accountCode", document.accountCode), "id")).toStdString();
-            const std::string warehouse = document.warehouseId.toStdString();
-            const std::string product = document.productId.toStdString();
-            const std::string code = QStringLiteral("CV%1-%2%3").arg(m_seed).arg(QLatin1String(kind).left(3)).arg(i).toStdString();
-            if (document.kind == u"purchase") {
-                const double price = double(10 + draw(90));
-                document.amount = document.quantity * price * 1.2;
-                document.id = created(QStringLiteral("accounting/purchases"),
-                                      Json{{"supplierAccountId", account}, {"warehouseId", warehouse}, {"documentNo", code},
-                                           {"currencyRate", 1},
-                                           {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity},
-                                                                       {"unitPrice", price}, {"vatRate", 20}}})}});
-            } else if (document.kind == u"despatch") {
-                document.id = created(QStringLiteral("despatches"),
-                                      Json{{"warehouseId", warehouse}, {"documentNo", code},
-                                           {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity}}})}});
-            } else if (document.kind == u"receipt") {
-                document.amount = double(100 + draw(9000)) / 4.0;
-                document.id = created(QStringLiteral("professional-receipts"),
-                                      Json{{"accountId", account}, {"status", "DRAFT"}, {"documentNo", code},
-                                           {"totals", Json{{"payableAmount", document.amount}}}});
-            } else if (document.kind == u"production") {
-                // The output is another product than the material it uses.
-                const int output = (m_productIds.indexOf(document.productId) + 1) % int(m_productIds.size());
-                document.outputProductId = m_productIds.at(output);
-                document.id = created(QStringLiteral("work-orders"),
-                                      Json{{"warehouseId", warehouse}, {"outputProductId", document.outputProductId.toStdString()},
-                                           {"code", code}, {"title", "Yakınsama üretimi"}, {"status", "DRAFT"},
-                                           {"plannedQuantity", 50},
-                                           {"materials", Json::array({Json{{"productId", product}, {"warehouseId", warehouse},
-                                                                           {"requiredQuantity", document.quantity}}})}});
+            document.code = QStringLiteral("CV%1-%2%3").arg(m_seed).arg(QLatin1String(kind).left(3)).arg(i);
+            const auto [collection, body] = moduleDocumentBody(document, draw);
+            document.id = created(collection, body);
+            if (document.kind == u"production")
                 fx.send(QStringLiteral("POST"), fx.company(QStringLiteral("/work-orders/") + document.id + QStringLiteral("/start")),
                         Json::object());
-            } else {
-                const QString target = m_warehouseIds.at((m_warehouseIds.indexOf(document.warehouseId) + 1) % int(m_warehouseIds.size()));
-                document.id = created(QStringLiteral("subcontracts"),
-                                      Json{{"supplierAccountId", account}, {"workOrderId", nullptr}, {"sourceWarehouseId", warehouse},
-                                           {"targetWarehouseId", target.toStdString()}, {"code", code},
-                                           {"title", "Yakınsama fasonu"}, {"currencyCode", "TRY"}, {"serviceAmount", 100},
-                                           {"vatRate", 20},
-                                           {"materials", Json::array({Json{{"productId", product},
-                                                                           {"quantitySent", document.quantity},
-                                                                           {"unitCode", "C62"}}})},
-                                           {"outputs", Json::array()}});
-            }
             m_documents.push_back(document);
         }
     }
@@ -109,6 +72,7 @@ void ConvergenceRun::prepareModuleDocuments()
     awaitTask(panel->loadProfessionalReceipts());
     awaitTask(panel->loadWorkOrders());
     awaitTask(panel->loadSubcontracts());
+    awaitTask(panel->loadHandheldSessions());
     // What a subcontract's stock check reads before its materials go: the record's detail (opened
     // once online, as the detail dialog opens it; never read, it has no copy to send offline
     // from) and its source warehouse's balances.
@@ -119,18 +83,124 @@ void ConvergenceRun::prepareModuleDocuments()
         awaitTask(panel->getWarehouseStockBalances(warehouse));
 }
 
+std::pair<QString, Json> ConvergenceRun::moduleDocumentBody(ModuleDocument &document, const std::function<int(int)> &draw)
+{
+    const auto pick = [&draw](const QStringList &ids) { return ids.at(draw(int(ids.size()))); };
+    document.warehouseId = pick(m_warehouseIds);
+    document.productId = pick(m_productIds);
+    document.quantity = double(1 + draw(6));
+    auto seedAccount = m_seedBalances.begin();
+    std::advance(seedAccount, draw(int(m_seedBalances.size())));
+    document.accountCode = seedAccount->first;
+    const std::string account =
+        textOf(jsonMember(*serverRecord("accounts", "accountCode", document.accountCode), "id")).toStdString();
+    const std::string warehouse = document.warehouseId.toStdString();
+    const std::string product = document.productId.toStdString();
+    const std::string code = document.code.toStdString();
+    if (document.kind == u"purchase") {
+        const double price = double(10 + draw(90));
+        document.amount = document.quantity * price * 1.2;
+        return {QStringLiteral("accounting/purchases"),
+                Json{{"supplierAccountId", account}, {"warehouseId", warehouse}, {"documentNo", code}, {"currencyRate", 1},
+                     {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity},
+                                                 {"unitPrice", price}, {"vatRate", 20}}})}}};
+    }
+    if (document.kind == u"despatch")
+        return {QStringLiteral("despatches"),
+                Json{{"warehouseId", warehouse}, {"documentNo", code},
+                     {"lines", Json::array({Json{{"productId", product}, {"quantity", document.quantity}}})}}};
+    if (document.kind == u"receipt") {
+        document.amount = double(100 + draw(9000)) / 4.0;
+        return {QStringLiteral("professional-receipts"),
+                Json{{"accountId", account}, {"status", "DRAFT"}, {"documentNo", code},
+                     {"totals", Json{{"payableAmount", document.amount}}}}};
+    }
+    if (document.kind == u"production") {
+        // The output is another product than the material it uses.
+        const int output = (m_productIds.indexOf(document.productId) + 1) % int(m_productIds.size());
+        document.outputProductId = m_productIds.at(output);
+        return {QStringLiteral("work-orders"),
+                Json{{"warehouseId", warehouse}, {"outputProductId", document.outputProductId.toStdString()},
+                     {"code", code}, {"title", "Yakınsama üretimi"}, {"status", "DRAFT"}, {"plannedQuantity", 50},
+                     {"materials", Json::array({Json{{"productId", product}, {"warehouseId", warehouse},
+                                                     {"requiredQuantity", document.quantity}}})}}};
+    }
+    const QString target = m_warehouseIds.at((m_warehouseIds.indexOf(document.warehouseId) + 1) % int(m_warehouseIds.size()));
+    return {QStringLiteral("subcontracts"),
+            Json{{"supplierAccountId", account}, {"workOrderId", nullptr}, {"sourceWarehouseId", warehouse},
+                 {"targetWarehouseId", target.toStdString()}, {"code", code}, {"title", "Yakınsama fasonu"},
+                 {"currencyCode", "TRY"}, {"serviceAmount", 100}, {"vatRate", 20},
+                 {"materials", Json::array({Json{{"productId", product}, {"quantitySent", document.quantity}, {"unitCode", "C62"}}})},
+                 {"outputs", Json::array()}}};
+}
+
+// A document made here, online or kept while the server is away, as its create dialog saves it;
+// a posting step posts it later, before its creation is delivered or after.
+void ConvergenceRun::createDocument()
+{
+    static const char *const kinds[] = {"purchase", "despatch", "receipt", "production"};
+    ModuleDocument document;
+    document.kind = QString::fromLatin1(kinds[choose(4)]);
+    document.createdHere = true;
+    document.code = QStringLiteral("CV%1-%2N%3").arg(m_seed).arg(document.kind.left(3)).arg(m_step);
+    const Json body = moduleDocumentBody(document, [this](int count) { return choose(count); }).second;
+    Effect effect;
+    effect.marker = document.code;
+    effect.kind = Effect::Document;
+    effect.document = document.kind + QStringLiteral(" created");
+    const int waitingBefore = fx.api->pendingCount.get();
+    const char *codeKey = document.kind == u"production" ? "code" : "documentNo";
+    const ObservableList<Json> *list = nullptr;
+    if (document.kind == u"purchase") {
+        effect.expected = awaitTask(panel->createAccountingPurchase(body));
+        awaitTask(panel->loadAccountingPurchases());
+        list = &panel->accountingPurchases;
+    } else if (document.kind == u"despatch") {
+        effect.expected = awaitTask(panel->saveDespatch(body));
+        awaitTask(panel->loadDespatches());
+        list = &panel->despatches;
+    } else if (document.kind == u"receipt") {
+        effect.expected = awaitTask(panel->saveProfessionalReceipt(body));
+        awaitTask(panel->loadProfessionalReceipts());
+        list = &panel->professionalReceipts;
+    } else {
+        effect.expected = awaitTask(panel->createWorkOrder(body));
+        awaitTask(panel->loadWorkOrders());
+        list = &panel->workOrders;
+    }
+    countModuleOperation(effect, waitingBefore);
+    ++figures.changes;
+    m_effects.push_back(effect);
+    document.id = listId(*list, codeKey, document.code);
+    log(QStringLiteral("%1 %2 created (%3) → %4")
+            .arg(document.kind, document.code, document.id.left(16), effect.expected ? "accepted" : "refused"));
+    if (!effect.expected)
+        return;
+    if (document.id.isEmpty()) {
+        noteFault(QStringLiteral("missing-from-list"), QStringLiteral("%1 is not in its list").arg(document.code));
+        return;
+    }
+    m_documents.push_back(document);
+}
+
 void ConvergenceRun::moduleOperation()
 {
-    const int pick = choose(7);
+    const int pick = choose(11);
     if (pick == 0)
         return posSale();
     if (pick == 1)
         return partUse();
-    // A posting of one of the documents not posted yet; a sale when every one of its kind is.
+    if (pick == 7 || pick == 8)
+        return countStep();
+    if (pick > 8)
+        return createDocument();
+    // A posting of one of the documents not posted yet, the run's own first; a sale when every
+    // one of its kind is.
     const QString kind = QString::fromLatin1(kDocumentKinds[pick - 2]);
-    for (ModuleDocument &document : m_documents)
-        if (document.kind == kind && !document.used)
-            return documentPosting(document);
+    for (const bool ownFirst : {true, false})
+        for (ModuleDocument &document : m_documents)
+            if (document.kind == kind && !document.used && document.createdHere == ownFirst)
+                return documentPosting(document);
     posSale();
 }
 
@@ -186,11 +256,18 @@ void ConvergenceRun::partUse()
 void ConvergenceRun::documentPosting(ModuleDocument &document)
 {
     Effect effect;
-    effect.marker = document.id;
+    effect.marker = document.code;
     effect.kind = Effect::Document;
     effect.document = document.kind;
     confirmer.answers = {true, true, true};
     const int waitingBefore = fx.api->pendingCount.get();
+    const char *collection = document.kind == u"purchase"   ? "accounting/purchases"
+                             : document.kind == u"despatch" ? "despatches"
+                             : document.kind == u"receipt"  ? "professional-receipts"
+                                                            : "work-orders";
+    const bool creationWaits =
+        document.createdHere
+        && !serverRecord(collection, document.kind == u"production" ? "code" : "documentNo", document.code);
     bool ok = false;
     if (document.kind == u"purchase") {
         effect.stock = {{document.warehouseId, document.productId, document.quantity}};
@@ -220,17 +297,20 @@ void ConvergenceRun::documentPosting(ModuleDocument &document)
     confirmer.answers = {};
     document.used = ok;
     effect.expected = ok;
-    countModuleOperation(effect, waitingBefore);
+    countModuleOperation(effect, waitingBefore,
+                         !document.createdHere ? QString()
+                         : creationWaits       ? document.kind + QStringLiteral(" made here posted before delivery")
+                                               : document.kind + QStringLiteral(" made here posted after delivery"));
     ++figures.changes;
-    log(QStringLiteral("%1 %2 posted → %3").arg(document.kind, document.id.left(8), ok ? "accepted" : "refused"));
+    log(QStringLiteral("%1 %2 (%3) posted → %4").arg(document.kind, document.code, document.id.left(16), ok ? "accepted" : "refused"));
     m_effects.push_back(effect);
 }
 
-void ConvergenceRun::countModuleOperation(const Effect &effect, int waitingBefore)
+void ConvergenceRun::countModuleOperation(const Effect &effect, int waitingBefore, const QString &label)
 {
     if (!effect.expected)
         return;
-    std::pair<int, int> &counts = moduleFigures[effect.document];
+    std::pair<int, int> &counts = moduleFigures[label.isEmpty() ? effect.document : label];
     ++counts.first;
     if (fx.api->pendingCount.get() > waitingBefore)
         ++counts.second;
@@ -248,9 +328,9 @@ QString ConvergenceRun::moduleFiguresText() const
 // document notes (a production posting by what its order has made so far).
 int ConvergenceRun::documentEffectCount(const Effect &effect) const
 {
-    const auto record = [this](const char *collection, const QString &id) -> Json {
+    const auto byCode = [this](const char *collection, const char *codeKey, const QString &code) -> Json {
         for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
-            if (textOf(jsonMember(row, "id")) == id)
+            if (textOf(jsonMember(row, codeKey)) == code)
                 return row;
         return nullptr;
     };
@@ -263,23 +343,37 @@ int ConvergenceRun::documentEffectCount(const Effect &effect) const
     }
     if (effect.document == u"part") {
         int count = 0;
-        const Json job = record("field-service/jobs", m_jobId);
+        const Json job = byCode("field-service/jobs", "id", m_jobId);
         for (const Json &part : jsonMember(job, "parts"))
             count += textOf(jsonMember(part, "note")) == effect.marker ? 1 : 0;
         return count;
     }
-    if (effect.document == u"purchase")
-        return posted(record("accounting/purchases", effect.marker));
-    if (effect.document == u"despatch")
-        return posted(jsonMember(record("despatches", effect.marker), "stockPosting"));
-    if (effect.document == u"receipt")
-        return posted(jsonMember(record("professional-receipts", effect.marker), "erpPosting"));
-    if (effect.document == u"production") {
-        const double made = numberIn(jsonMember(record("work-orders", effect.marker), "completedQuantity"));
+    const QString kind = effect.document.section(u' ', 0, 0);
+    const char *collection = kind == u"purchase"  ? "accounting/purchases"
+                             : kind == u"despatch" ? "despatches"
+                             : kind == u"receipt"  ? "professional-receipts"
+                             : kind == u"production" ? "work-orders"
+                                                     : "subcontracts";
+    const char *codeKey = kind == u"production" || kind == u"subcontract" ? "code" : "documentNo";
+    if (effect.document.endsWith(QLatin1String(" created"))) {
+        int count = 0;
+        for (const Json &row : fx.server.records(fx.companyId, QString::fromLatin1(collection)))
+            count += textOf(jsonMember(row, codeKey)) == effect.marker ? 1 : 0;
+        return count;
+    }
+    const Json document = byCode(collection, codeKey, effect.marker);
+    if (kind == u"purchase")
+        return posted(document);
+    if (kind == u"despatch")
+        return posted(jsonMember(document, "stockPosting"));
+    if (kind == u"receipt")
+        return posted(jsonMember(document, "erpPosting"));
+    if (kind == u"production") {
+        const double made = numberIn(jsonMember(document, "completedQuantity"));
         return effect.stock.empty() || effect.stock.front().change == 0 ? 0
                                                                         : int(std::lround(made / effect.stock.front().change));
     }
-    return textOf(jsonMember(record("subcontracts", effect.marker), "status")) == u"MATERIAL_SENT" ? 1 : 0;
+    return textOf(jsonMember(document, "status")) == u"MATERIAL_SENT" ? 1 : 0;
 }
 
 } // namespace korvane::test

@@ -128,7 +128,7 @@ void ConvergenceRun::play(int steps)
 {
     // Weights: changes most often, faults and passes now and then. KORVANE_CONVERGENCE_MODULES=0
     // leaves the module operations out: a seed then plays as it did before they were added.
-    const int modules = qEnvironmentVariable("KORVANE_CONVERGENCE_MODULES") == u"0" ? 0 : 8;
+    const int modules = qEnvironmentVariable("KORVANE_CONVERGENCE_MODULES") == u"0" ? 0 : 16;
     const std::pair<Step, int> kWeights[] = {
         {Step::CreateAccount, 6}, {Step::EditAccount, 6}, {Step::CreateProduct, 3}, {Step::EditProduct, 3},
         {Step::CashMovement, 8},  {Step::StockMovement, 7}, {Step::InvalidStockMovement, 1}, {Step::Transfer, 5}, {Step::MaterialUsage, 3}, {Step::ModuleOperation, modules},
@@ -296,7 +296,9 @@ void ConvergenceRun::cashMovement()
     effect.kind = Effect::Cash;
     effect.accountCode = record.code;
     effect.balanceDelta = movement.isCollection ? -movement.amount : movement.amount;
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createAccountCashMovement(movement));
+    countModuleOperation(effect, waitingBefore, movement.isCollection ? QStringLiteral("collection") : QStringLiteral("payment"));
     ++figures.changes;
     log(QStringLiteral("%1 %2 on %3 (%4) → %5")
             .arg(movement.isCollection ? "collection" : "payment", figure(movement.amount), record.code, id,
@@ -316,10 +318,12 @@ void ConvergenceRun::stockMovement(bool invalid)
     Json body{{"warehouseId", warehouse.toStdString()}, {"productId", product.toStdString()},
               {"movementType", change < 0 ? "OUT" : "IN"}, {"quantityDelta", change},
               {"note", effect.marker.toStdString()}};
+    const int waitingBefore = fx.api->pendingCount.get();
     const bool ok = awaitTask(panel->createStockMovement(body));
     ++figures.changes;
     // A movement of nothing is refused by the server, now or when it is delivered.
     effect.expected = ok && !invalid;
+    countModuleOperation(effect, waitingBefore, QStringLiteral("stock movement"));
     log(QStringLiteral("stock %1 of %2 in %3 → %4").arg(figure(change), product.left(8), warehouse.left(8),
                                                         ok ? "accepted" : "refused"));
     m_effects.push_back(effect);
@@ -340,7 +344,9 @@ void ConvergenceRun::materialUsage()
                     {"workOrderId", nullptr},           {"usageType", "CONSUMPTION"},
                     {"quantity", quantity},             {"note", effect.marker.toStdString()}};
     confirmer.answers = {true};
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createMaterialUsage(body));
+    countModuleOperation(effect, waitingBefore, QStringLiteral("material usage"));
     ++figures.changes;
     log(QStringLiteral("usage %1 of %2 in %3 → %4").arg(figure(quantity), product.left(8), warehouse.left(8),
                                                          effect.expected ? "accepted" : "refused"));
@@ -357,8 +363,10 @@ void ConvergenceRun::transfer()
     effect.marker = QStringLiteral("CV%1 transfer %2").arg(m_seed).arg(m_step);
     effect.kind = Effect::Transfer;
     effect.stock = {{m_warehouseIds.at(from), product, -quantity}, {m_warehouseIds.at(to), product, quantity}};
+    const int waitingBefore = fx.api->pendingCount.get();
     effect.expected = awaitTask(panel->createStockTransfer(QString(), effect.marker, product, m_warehouseIds.at(from),
                                                            m_warehouseIds.at(to), quantity, std::nullopt));
+    countModuleOperation(effect, waitingBefore, QStringLiteral("transfer"));
     ++figures.changes;
     log(QStringLiteral("transfer %1 of %2 → %3").arg(figure(quantity), product.left(8),
                                                      effect.expected ? "accepted" : "refused"));
@@ -455,6 +463,7 @@ int ConvergenceRun::serverEffectCount(const Effect &effect) const
     case Effect::Transfer: countIn(QStringLiteral("stock/transfers")); break;
     case Effect::Usage: countIn(QStringLiteral("material-usages")); break;
     case Effect::Document: count = documentEffectCount(effect); break;
+    case Effect::Count: count = countEffectCount(effect); break;
     }
     return count;
 }
@@ -510,16 +519,24 @@ void ConvergenceRun::offlineCheckpoint()
                                        QString::fromStdString(value)));
         }
     }
-    // Balances: the server's figure plus what was accepted here and has not reached it.
+    // Balances: the server's figure plus what was accepted here and has not reached it, in the
+    // order it waits: a count waiting sets the pair to what it counted.
     std::map<QString, double> pendingBalance;
     std::map<std::pair<QString, QString>, double> pendingStock;
+    std::map<std::pair<QString, QString>, double> pendingCount;
     for (const Effect &effect : m_effects) {
         if (!effect.expected || serverEffectCount(effect) > 0)
             continue;
         if (!effect.accountCode.isEmpty())
             pendingBalance[effect.accountCode] += effect.balanceDelta;
-        for (const StockDelta &delta : effect.stock)
-            pendingStock[{delta.warehouseId, delta.productId}] += delta.change;
+        for (const StockDelta &delta : effect.stock) {
+            if (delta.counted) {
+                pendingCount[{delta.warehouseId, delta.productId}] = delta.change;
+                pendingStock[{delta.warehouseId, delta.productId}] = 0;
+            } else {
+                pendingStock[{delta.warehouseId, delta.productId}] += delta.change;
+            }
+        }
     }
     for (const auto &[code, record] : m_accounts) {
         if (!record.expected)
@@ -539,12 +556,17 @@ void ConvergenceRun::offlineCheckpoint()
     for (const QString &warehouse : m_warehouseIds) {
         for (const QString &product : m_productIds) {
             const double shown = shownQuantity(warehouse, product);
-            const double expected = serverQuantity(warehouse, product) + pendingStock[{warehouse, product}];
+            const auto counted = pendingCount.find({warehouse, product});
+            const double base = counted != pendingCount.end() ? counted->second : serverQuantity(warehouse, product);
+            const double expected = base + pendingStock[{warehouse, product}];
             if (!near(shown, expected))
                 noteFault(QStringLiteral("offline-stock"),
-                          QStringLiteral("%1/%2 shows %3, server %4 + waiting %5")
+                          QStringLiteral("%1/%2 shows %3, server %4 + waiting %5%6")
                               .arg(warehouse.left(8), product.left(8), figure(shown),
-                                   figure(serverQuantity(warehouse, product)), figure(pendingStock[{warehouse, product}])));
+                                   figure(serverQuantity(warehouse, product)), figure(pendingStock[{warehouse, product}]),
+                                   counted != pendingCount.end()
+                                       ? QStringLiteral(" after a waiting count of %1").arg(figure(counted->second))
+                                       : QString()));
         }
     }
 }
@@ -587,7 +609,8 @@ void ConvergenceRun::checkEnd()
     for (const Effect &effect : m_effects) {
         // A document holds one posting: a refused attempt of one posted later is judged by that one.
         const bool postedLater = std::any_of(m_effects.begin(), m_effects.end(), [&effect](const Effect &other) {
-            return other.expected && other.kind == Effect::Document && other.marker == effect.marker;
+            return other.expected && other.kind == Effect::Document && other.marker == effect.marker
+                   && other.document == effect.document;
         });
         if (!effect.expected && effect.kind == Effect::Document && postedLater)
             continue;
@@ -599,9 +622,11 @@ void ConvergenceRun::checkEnd()
             continue;
         if (!effect.accountCode.isEmpty())
             balances[effect.accountCode] += effect.balanceDelta;
+        // A count moves the pair by the difference the server found when it was delivered.
         for (const StockDelta &delta : effect.stock)
-            stock[{delta.warehouseId, delta.productId}] += delta.change;
+            stock[{delta.warehouseId, delta.productId}] += delta.counted ? countedDifference(effect, delta) : delta.change;
     }
+    checkCounts();
     for (const auto &[code, expected] : balances)
         if (m_accounts.at(code).expected && !near(serverBalance(code), expected))
             noteFault(QStringLiteral("server-balance"),

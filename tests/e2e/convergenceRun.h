@@ -2,7 +2,8 @@
 
 // One randomized run of the workspace controller against the development server: a seed decides
 // a sequence of changes (accounts and products created and edited, collections and payments,
-// stock movements, transfers, material usages, and the modules' sales, part uses and postings),
+// stock movements, transfers, material usages, and the modules' sales, part uses, postings of
+// documents made before the run or by it, and count sessions),
 // server stops and starts, dropped answers, synchronisation passes and passes run in a child
 // process that is killed midway. The run keeps what it expects
 // the server to end up holding and lists every disagreement it finds, with the trace that led
@@ -13,6 +14,8 @@
 #include "tools/devserver/devServerFixture.h"
 
 #include <QStringList>
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -70,8 +73,8 @@ public:
         int checkpoints = 0;
     };
     Figures figures;
-    // Module operations by kind ("sale", "part", "purchase", …): accepted, and of those kept
-    // waiting here when they were made.
+    // Operations by kind ("collection", "transfer", "sale", "purchase", …): accepted, and of
+    // those kept waiting here when they were made.
     std::map<QString, std::pair<int, int>> moduleFigures;
     QString moduleFiguresText() const;
     QStringList faults;    // what disagreed, empty when the run converged
@@ -129,12 +132,13 @@ private:
         QString warehouseId;
         QString productId;
         double change = 0;
+        bool counted = false; // a count: `change` is what the pair holds from then on
     };
     struct Effect
     {
         QString marker; // the note that finds it on the server
-        enum Kind { Cash, Movement, Transfer, Usage, Document } kind = Cash;
-        QString document; // which module operation a Document effect is; its marker names it
+        enum Kind { Cash, Movement, Transfer, Usage, Document, Count } kind = Cash;
+        QString document; // which module operation a Document or Count effect is; its marker names it
         bool expected = false;
         QString accountCode; // the account it moves by balanceDelta, "" when none
         double balanceDelta = 0;
@@ -153,7 +157,9 @@ private:
     struct ModuleDocument
     {
         QString kind; // "purchase", "despatch", "receipt", "production", "subcontract"
-        QString id;
+        QString code; // its document number or code, which finds it on the server
+        QString id;   // as this computer knows it: a local id while its creation waits
+        bool createdHere = false;
         QString warehouseId;
         QString productId; // its line, the material used or sent
         QString outputProductId;
@@ -163,12 +169,35 @@ private:
         bool used = false;
     };
     void prepareModuleDocuments();
+    // What creates the document on the server: its list and body; fills its amount.
+    std::pair<QString, Json> moduleDocumentBody(ModuleDocument &document, const std::function<int(int)> &draw);
+    void createDocument();
     void moduleOperation();
     void posSale();
     void partUse();
     void documentPosting(ModuleDocument &document);
     int documentEffectCount(const Effect &effect) const;
-    void countModuleOperation(const Effect &effect, int waitingBefore);
+    // Counted under `label`, else under the effect's operation.
+    void countModuleOperation(const Effect &effect, int waitingBefore, const QString &label = QString());
+
+    // Count sessions (convergenceCounts.cpp): opened, scanned and completed over several steps.
+    struct CountSession
+    {
+        QString code;
+        QString id; // as this computer knows it
+        QString warehouseId;
+        std::map<QString, double> counted; // accepted scans by product
+        int scans = 0;                     // accepted scans
+        bool done = false;
+    };
+    void countStep();
+    void scanInto(CountSession &session);
+    void completeCount(CountSession &session);
+    std::optional<Json> serverSession(const QString &code) const;
+    int countEffectCount(const Effect &effect) const;
+    // The difference the server's posting of a count moved the pair by; checks what it counted.
+    double countedDifference(const Effect &effect, const StockDelta &delta);
+    void checkCounts();
     void syncUntilEmpty();
     void offlineCheckpoint();
 
@@ -197,6 +226,9 @@ private:
     QString m_terminalId;
     QString m_jobId;
     std::vector<ModuleDocument> m_documents;
+    std::vector<CountSession> m_counts;
+    std::map<QString, QString> m_barcodes;     // product id → its barcode before the run
+    std::map<QString, QString> m_productCodes; // product id → its product code
 };
 
 } // namespace korvane::test

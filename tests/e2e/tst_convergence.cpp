@@ -16,7 +16,7 @@ namespace {
 
 // Shorter runs of more seeds: between them they kill a pass, save changes while passes run and
 // switch users during a pass, in about the time three runs of 40 steps took.
-const QList<quint32> kEverydaySeeds = {11, 23, 26, 27, 30};
+const QList<quint32> kEverydaySeeds = {11, 23, 26, 27, 33};
 constexpr int kEverydaySteps = 24;
 // Seeds asked for by hand play longer runs.
 constexpr int kAskedSteps = 40;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -31,6 +32,24 @@ const Json &invoiceAmount(const Json &entity)
     if (totals.is_object())
         return memberOr(totals, "grand", jsonMember(totals, "payableAmount"));
     return jsonMember(entity, "grandTotal");
+}
+
+// A purchase's total; one made here holds only its lines, and its total is what the server makes
+// of them: each line's net to the kuruş and its VAT on that net.
+double purchaseAmount(const Json &entity)
+{
+    const Json &grand = jsonMember(entity, "grandTotalAmount");
+    if (!grand.is_null() || !jsonMember(entity, "lines").is_array())
+        return offlineNumber(grand);
+    qint64 cents = 0;
+    for (const Json &line : entity["lines"]) {
+        if (!line.is_object())
+            continue;
+        const qint64 net = std::llround(offlineNumber(jsonMember(line, "quantity"))
+                                        * offlineNumber(jsonMember(line, "unitPrice")) * 100.0);
+        cents += net + std::llround(double(net) * offlineNumber(jsonMember(line, "vatRate")) / 100.0);
+    }
+    return double(cents) / 100.0;
 }
 
 const Json &receiptAmount(const Json &entity)
@@ -214,7 +233,7 @@ std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting
     case BalancePostingKind::Purchase: {
         const Json &supplier = jsonMember(entity, "supplier");
         account = supplier.is_object() ? jsonMember(supplier, "id") : jsonMember(entity, "supplierAccountId");
-        const double amount = offlineNumber(jsonMember(entity, "grandTotalAmount")) * rate;
+        const double amount = purchaseAmount(entity) * rate;
         delta = action == QLatin1String("post") ? -amount : amount;
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "services/offline/offlineEffects.h"
 #include "services/offline/offlineRecordMerge.h"
+#include "services/offline/offlineSql.h"
 #include "services/offline/offlineStore.h"
 #include "services/offline/offlineSyncHelpers.h"
 
@@ -561,8 +562,22 @@ QCoro::Task<StoreResult<Json>> OfflineStore::countedScans(QString sessionPath, J
     StoreResult<Json> result;
     result.value = Json::array();
     // The session as the screens show it: the scans the server sent and those still waiting (or
-    // delivered since the session was read).
-    const StoreResult<std::optional<ApiResult>> read = co_await readCachedResponse(sessionPath, sessionPath);
+    // delivered since the session was read). Its detail is kept under the key its read was sent
+    // with, which is not its path: read by the path alone, the detail was not found, and the
+    // scans delivered since the list was read were added to those the detail already held.
+    const QVariantList byPath{sessionPath, m_userKey};
+    const SqlResult kept = co_await exec(
+        QStringLiteral("SELECT c.cache_key FROM offline_http_cache AS c "
+                       "LEFT JOIN offline_http_cache_owner AS o ON o.cache_key = c.cache_key "
+                       "WHERE c.request_path = ? AND %1 ORDER BY %2 DESC, c.rowid DESC LIMIT 1")
+            .arg(offlinesql::kOwnedBy, offlinesql::timeOrder(QStringLiteral("c.updated_at"))),
+        byPath);
+    if (!kept.ok()) {
+        result.error = kept.error;
+        co_return result;
+    }
+    const QString cacheKey = kept.rows.empty() ? sessionPath : kept.first().toString();
+    const StoreResult<std::optional<ApiResult>> read = co_await readCachedResponse(cacheKey, sessionPath);
     if (!read.ok()) {
         result.error = read.error;
         co_return result;

@@ -25,7 +25,8 @@ struct Fixture : DevPanelFixture
         panel->permissions.assign({QStringLiteral("production.workorder.read"), QStringLiteral("production.workorder.manage"),
                                    QStringLiteral("procurement.subcontract.read"),
                                    QStringLiteral("procurement.subcontract.manage"), QStringLiteral("handheld.read"),
-                                   QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read")});
+                                   QStringLiteral("handheld.manage"), QStringLiteral("inventory.stock.read"),
+                                   QStringLiteral("accounting.read")});
     }
 
     QString id(const char *collection, const char *field, const char *value) { return idWhere(fx, collection, field, value); }
@@ -63,6 +64,9 @@ private Q_SLOTS:
     void subcontractCreatedOfflineSendsMaterials();
     void countCompletedOfflineSetsTheCount_data();
     void countCompletedOfflineSetsTheCount();
+    void countScannedOnlineCompletedOffline();
+    void purchaseCreatedOfflineMovesItsSupplier();
+    void secondMovementIntoANewPair_data();
     void secondMovementIntoANewPair();
 };
 
@@ -201,16 +205,119 @@ void TestPanelDevOfflineFigures::countCompletedOfflineSetsTheCount()
     QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), 5.0);
 }
 
-// A pair no balance row stood for gains one; what moves it next adds to that row once.
-void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
+// Scanned while the server answered, completed while it was away: the scans are counted once,
+// before the completion is delivered and after.
+void TestPanelDevOfflineFigures::countScannedOnlineCompletedOffline()
 {
     Fixture f;
+    const QString warehouse = f.id("warehouses", "code", "D02");
+    awaitTask(f.panel->loadProducts());
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 791.0);
+    const Json session{{"branchId", nullptr}, {"warehouseId", warehouse.toStdString()}, {"deviceId", nullptr},
+                       {"operationType", "COUNT"}, {"code", "SAY-9"}, {"referenceType", nullptr},
+                       {"referenceId", nullptr}, {"note", nullptr}, {"metadata", Json::object()}};
+    QVERIFY(awaitTask(f.panel->createHandheldSession(session)));
+    awaitTask(f.panel->loadHandheldSessions());
+    const QString sessionId =
+        textOf(jsonMember(f.fx.server.records(f.fx.companyId, QStringLiteral("handheld/sessions")).back(), "id"));
+    QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("urn-001"), 3)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->scanHandheld(sessionId, QStringLiteral("URN-005"), 2)));
+    f.time.clock.advanceMs(1000);
+    QVERIFY(awaitTask(f.panel->getHandheldSession(sessionId)));
+    f.time.clock.advanceMs(1000);
+
+    f.fx.server.stopListening();
+    QVERIFY(awaitTask(f.panel->completeHandheldSession(sessionId, QStringLiteral("COUNT"))));
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 3.0);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), 2.0);
+    QVERIFY(f.deliver());
+    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D02/URN-001")), 3.0);
+    f.fx.server.stopListening();
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), 3.0);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-005")), 2.0);
+}
+
+// A purchase made here holds its lines only: posted before its creation is delivered, it moves
+// the supplier by the total the server works out from them, on both screens that show it.
+void TestPanelDevOfflineFigures::purchaseCreatedOfflineMovesItsSupplier()
+{
+    Fixture f;
+    const QString supplier = f.id("accounts", "accountCode", "320.01.001");
+    const QString warehouse = f.id("warehouses", "code", "D02");
+    awaitTask(f.panel->loadWarehouses());
+    awaitTask(f.panel->loadProducts());
+    awaitTask(f.panel->loadAccounts());
+    const double before = financeDialogBalance(*f.panel, supplier);
+    const double stockBefore = f.shown(QStringLiteral("D02/URN-001"));
+
+    f.fx.server.stopListening();
+    // 3 × 12.35 = 37.05 + 7.41 VAT; 2 × 7.125 = 14.25 (14.25 to the kuruş) + 1.43 VAT: 60.14.
+    const Json purchase{
+        {"supplierAccountId", supplier.toStdString()}, {"warehouseId", warehouse.toStdString()},
+        {"documentNo", "ALS-77"}, {"currencyRate", 1},
+        {"lines", Json::array({Json{{"productId", f.id("products", "productCode", "URN-001").toStdString()},
+                                    {"quantity", 3}, {"unitPrice", 12.35}, {"vatRate", 20}},
+                               Json{{"productId", f.id("products", "productCode", "URN-004").toStdString()},
+                                    {"quantity", 2}, {"unitPrice", 7.125}, {"vatRate", 10}}})}};
+    QVERIFY(awaitTask(f.panel->createAccountingPurchase(purchase)));
+    awaitTask(f.panel->loadAccountingPurchases());
+    const QString purchaseId = Fixture::localIdIn(f.panel->accountingPurchases.get());
+    QVERIFY(!purchaseId.isEmpty());
+    f.confirmer.answers = {true};
+    QVERIFY(awaitTask(f.panel->postAccountingPurchase(purchaseId)));
+
+    awaitTask(f.panel->loadAccounts());
+    const Json row = PanelController::_findLocalEntity(f.panel->accounts, supplier).value_or(Json());
+    QCOMPARE(numberOf(jsonMember(row, "balance")), before - 60.14);
+    QCOMPARE(financeDialogBalance(*f.panel, supplier), before - 60.14);
+    QCOMPARE(f.shown(QStringLiteral("D02/URN-001")), stockBefore + 3);
+
+    QVERIFY(f.deliver());
+    QVERIFY(f.deliver());
+    double held = 0;
+    for (const Json &account : f.fx.server.records(f.fx.companyId, QStringLiteral("accounts")))
+        if (textOf(jsonMember(account, "id")) == supplier)
+            held = numberOf(jsonMember(account, "balance"));
+    QCOMPARE(held, before - 60.14);
+}
+
+void TestPanelDevOfflineFigures::secondMovementIntoANewPair_data()
+{
+    QTest::addColumn<bool>("readBetween");
+    QTest::addColumn<bool>("firstDelivered");
+    QTest::addColumn<bool>("readOnlineAfterDelivery");
+    QTest::newRow("lists read between") << true << false << false;
+    QTest::newRow("nothing read between") << false << false << false;
+    QTest::newRow("first delivered, nothing read") << false << true << false;
+    QTest::newRow("lists read, first delivered, read again offline") << true << true << false;
+    QTest::newRow("first delivered, lists read online") << false << true << true;
+    QTest::newRow("lists read, first delivered, read online and offline") << true << true << true;
+}
+
+// A pair no balance row stood for gains one; what moves it next adds to that row once, whatever
+// was read and delivered in between (+4, +35 once showed 74).
+void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
+{
+    QFETCH(bool, readBetween);
+    QFETCH(bool, firstDelivered);
+    QFETCH(bool, readOnlineAfterDelivery);
+    Fixture f;
+    const QString pair = QStringLiteral("D03/URN-001");
     const QString warehouse = f.id("warehouses", "code", "D03");
     const QString product = f.id("products", "productCode", "URN-001");
     awaitTask(f.panel->loadWarehouses());
     awaitTask(f.panel->loadProducts());
-    QVERIFY(qIsNaN(f.shown(QStringLiteral("D03/URN-001"))));
+    QVERIFY(qIsNaN(f.shown(pair)));
     awaitTask(f.panel->loadStockMovements());
+    // The balances, then again after the movements were read.
+    const auto readLists = [&] {
+        const double first = f.shown(pair);
+        awaitTask(f.panel->loadStockMovements());
+        return std::pair(first, f.shown(pair));
+    };
 
     f.fx.server.stopListening();
     const auto movement = [&](double quantity) {
@@ -219,18 +326,25 @@ void TestPanelDevOfflineFigures::secondMovementIntoANewPair()
         return awaitTask(f.panel->createStockMovement(body));
     };
     QVERIFY(movement(4));
-    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 4.0);
-    awaitTask(f.panel->loadStockMovements());
+    if (readBetween)
+        QCOMPARE(readLists(), std::pair(4.0, 4.0));
+    if (firstDelivered) {
+        QVERIFY(f.deliver());
+        QCOMPARE(quantityOfPair(f.fx, pair), 4.0);
+        if (readOnlineAfterDelivery)
+            QCOMPARE(readLists(), std::pair(4.0, 4.0));
+        f.fx.server.stopListening();
+        if (readBetween)
+            QCOMPARE(readLists(), std::pair(4.0, 4.0));
+    }
     f.time.clock.advanceMs(1000);
     QVERIFY(movement(35));
-    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 39.0);
-    awaitTask(f.panel->loadStockMovements());
-    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 39.0);
+    QCOMPARE(readLists(), std::pair(39.0, 39.0));
 
     QVERIFY(f.deliver());
     QVERIFY(f.deliver());
-    QCOMPARE(quantityOfPair(f.fx, QStringLiteral("D03/URN-001")), 39.0);
-    QCOMPARE(f.shown(QStringLiteral("D03/URN-001")), 39.0);
+    QCOMPARE(quantityOfPair(f.fx, pair), 39.0);
+    QCOMPARE(f.shown(pair), 39.0);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestPanelDevOfflineFigures)
