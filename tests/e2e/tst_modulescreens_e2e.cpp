@@ -61,7 +61,10 @@ void columnsOutOfSight(const QWidget *root, const QString &key, OutOfSight &out)
             }
             const int right = view->horizontalHeader()->sectionPosition(section)
                               + view->horizontalHeader()->sectionSize(section) - (section == model->columnCount() - 1 ? 20 : 0);
-            if (right <= view->viewport()->width())
+            // In sight within the table and within the window: a page wider than the window
+            // cuts a column the table itself shows.
+            const int rightInWindow = view->viewport()->mapTo(root, QPoint(right, 0)).x();
+            if (right <= view->viewport()->width() && rightInWindow <= root->width())
                 continue;
             const SmartTableColumn &column = model->visibleColumn(section);
             const QString named = column.label + QStringLiteral(" (") + key + QStringLiteral(")");
