@@ -14,9 +14,12 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tst_modulescreens_e2e {
 
@@ -42,6 +45,7 @@ struct OutOfSight
     QStringList figures;
     QStringList statuses;
     QStringList texts;
+    QStringList folded; // left the view for want of room; their texts are in the rows' tooltips
 };
 
 void columnsOutOfSight(const QWidget *root, const QString &key, OutOfSight &out)
@@ -51,9 +55,16 @@ void columnsOutOfSight(const QWidget *root, const QString &key, OutOfSight &out)
             continue;
         const SmartTableModel *model = view->smartModel();
         for (int section = 0; section < model->columnCount(); ++section) {
+            if (view->isFolded(section)) {
+                out.folded.append(model->visibleColumn(section).label + QStringLiteral(" (") + key + QStringLiteral(")"));
+                continue;
+            }
             const int right = view->horizontalHeader()->sectionPosition(section)
                               + view->horizontalHeader()->sectionSize(section) - (section == model->columnCount() - 1 ? 20 : 0);
-            if (right <= view->viewport()->width())
+            // In sight within the table and within the window: a page wider than the window
+            // cuts a column the table itself shows.
+            const int rightInWindow = view->viewport()->mapTo(root, QPoint(right, 0)).x();
+            if (right <= view->viewport()->width() && rightInWindow <= root->width())
                 continue;
             const SmartTableColumn &column = model->visibleColumn(section);
             const QString named = column.label + QStringLiteral(" (") + key + QStringLiteral(")");
@@ -65,6 +76,26 @@ void columnsOutOfSight(const QWidget *root, const QString &key, OutOfSight &out)
                 out.figures.append(named);
         }
     }
+}
+
+// How many rows of the shown tables (the first that has rows) a user sees without scrolling the
+// page or the table: whole rows between the table's header and the window's foot.
+int rowsInSight(const QWidget *window)
+{
+    for (const SmartTableView *view : window->findChildren<SmartTableView *>()) {
+        if (!view->isVisible() || view->smartModel()->rowCount() == 0)
+            continue;
+        int seen = 0;
+        for (int row = 0; row < view->smartModel()->rowCount(); ++row) {
+            const QRect rect = view->visualRect(view->smartModel()->index(row, 0));
+            const int bottom = view->viewport()->mapTo(window, rect.bottomLeft()).y();
+            if (rect.bottom() > view->viewport()->height() || bottom > window->height())
+                break;
+            ++seen;
+        }
+        return seen;
+    }
+    return -1;
 }
 
 } // namespace
@@ -123,6 +154,7 @@ void TestModuleScreensE2e::everyScreenInSight()
     const QString suffix = QStringLiteral("-%1-%2").arg(size.width()).arg(dark ? u"dark" : u"light");
     OutOfSight out;
     QStringList looks;
+    QStringList fewRows; // screens whose table shows fewer than three rows above the fold
     for (const QString &key : moduleCatalogKeys(buildModuleCatalog())) {
         awaitTask(panel.openModuleByKey(key));
         QVERIFY2(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000), qPrintable(key));
@@ -130,6 +162,8 @@ void TestModuleScreensE2e::everyScreenInSight()
         flushEvents();
         QVERIFY(saveTestPicture(run.window.get(), key + suffix));
         columnsOutOfSight(run.window.get(), key, out);
+        if (const int rows = rowsInSight(run.window.get()); rows >= 0 && rows < 3)
+            fewRows.append(QStringLiteral("%1 (%2)").arg(key).arg(rows));
         for (const QString &cut : cutTexts(run.window.get()) + overlappingButtons(run.window.get()))
             looks.append(key + QStringLiteral(": ") + cut);
         if (QWidget *dialog = QApplication::activeModalWidget()) {
@@ -143,27 +177,42 @@ void TestModuleScreensE2e::everyScreenInSight()
         qInfo().noquote() << "text columns past the edge" << suffix << out.texts;
     if (!looks.isEmpty())
         qInfo().noquote() << "texts cut or buttons overlapping" << suffix << looks;
-    // Amounts and dates are always in sight. A status is too on a desktop; on a laptop a table of
-    // eight columns or more has less room than its texts' least widths, and its status is
-    // reached by scrolling.
+    if (!out.folded.isEmpty())
+        qInfo().noquote() << "columns folded into the rows' tooltips" << suffix << out.folded;
+    if (!fewRows.isEmpty())
+        qInfo().noquote() << "fewer than three rows above the fold" << suffix << fewRows;
+    // Amounts, dates and statuses are always in sight: where a table's texts cannot give way
+    // enough, its lesser columns fold into the row's tooltip. The current accounts, whose
+    // filters fold too, show several rows on a laptop's screen.
     QVERIFY2(out.figures.isEmpty(), qPrintable(out.figures.join(u", ")));
-    if (size.width() >= 1920)
-        QVERIFY2(out.statuses.isEmpty(), qPrintable(out.statuses.join(u", ")));
-    else if (!out.statuses.isEmpty())
-        qInfo().noquote() << "statuses past the edge" << suffix << out.statuses;
+    QVERIFY2(out.statuses.isEmpty(), qPrintable(out.statuses.join(u", ")));
+    QVERIFY2(std::none_of(fewRows.cbegin(), fewRows.cend(), [](const QString &few) { return few.startsWith(u"cari "); }),
+             qPrintable(fewRows.join(u", ")));
 }
 
 void TestModuleScreensE2e::newKeyPressesTheMainAction_data()
 {
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("tab"); // the tab chosen first: its button's name or its chip's key; "" none
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("modifier");
-    QTest::newRow("accounts, Ctrl") << "cari" << "accountCreate" << int(Qt::ControlModifier);
-    QTest::newRow("accounts, Meta") << "cari" << "accountCreate" << int(Qt::MetaModifier);
-    QTest::newRow("invoices") << "fatura" << "invoiceCreate" << int(Qt::ControlModifier);
-    QTest::newRow("purchases") << "alis" << "purchaseCreate" << int(Qt::ControlModifier);
-    QTest::newRow("work orders") << "isemri" << "workOrderCreate" << int(Qt::ControlModifier);
-    QTest::newRow("employees") << "pdks" << "hrEmployeeCreate" << int(Qt::ControlModifier);
+    QTest::newRow("accounts, Ctrl") << "cari" << "" << "accountCreate" << int(Qt::ControlModifier);
+    QTest::newRow("accounts, Meta") << "cari" << "" << "accountCreate" << int(Qt::MetaModifier);
+    QTest::newRow("invoices") << "fatura" << "" << "invoiceCreate" << int(Qt::ControlModifier);
+    QTest::newRow("purchases") << "alis" << "" << "purchaseCreate" << int(Qt::ControlModifier);
+    QTest::newRow("work orders") << "isemri" << "" << "workOrderCreate" << int(Qt::ControlModifier);
+    QTest::newRow("employees") << "pdks" << "" << "hrEmployeeCreate" << int(Qt::ControlModifier);
+    // A tab's own action before the header's "Depo Transferi"; the header's where a tab has none.
+    QTest::newRow("stock, products tab") << "stok" << "" << "productCreate" << int(Qt::ControlModifier);
+    QTest::newRow("stock, movements tab") << "stok" << "stockTab_movements" << "movementListCreate"
+                                          << int(Qt::ControlModifier);
+    QTest::newRow("stock, balances tab") << "stok" << "stockTab_balances" << "stockTransfer"
+                                         << int(Qt::ControlModifier);
+    // A screen of tabs: the shown tab's button, not the hidden one of the first tab.
+    QTest::newRow("work orders, shifts tab") << "isemri" << "shifts" << "productionShiftCreate"
+                                             << int(Qt::ControlModifier);
+    QTest::newRow("employees, attendance tab") << "pdks" << "attendance" << "hrPunchCreate"
+                                               << int(Qt::ControlModifier);
 }
 
 // With the focus in the menu's search field, as after a click into the workspace: the key opens
@@ -171,6 +220,7 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction_data()
 void TestModuleScreensE2e::newKeyPressesTheMainAction()
 {
     QFETCH(QString, key);
+    QFETCH(QString, tab);
     QFETCH(QString, action);
     QFETCH(int, modifier);
     ClockScope time;
@@ -181,6 +231,16 @@ void TestModuleScreensE2e::newKeyPressesTheMainAction()
     awaitTask(panel.openModuleByKey(key));
     QVERIFY(waitUntil([&] { return !panel.moduleLoading.get(); }, 10000));
     QVERIFY(waitForClientIdle(run.api()));
+    if (!tab.isEmpty()) {
+        QPushButton *tabButton = nullptr;
+        for (QPushButton *candidate : run.window->findChildren<QPushButton *>())
+            if (candidate->isVisible()
+                && (candidate->objectName() == tab || candidate->property("tabKey").toString() == tab))
+                tabButton = candidate;
+        QVERIFY2(tabButton, qPrintable(tab));
+        QTest::mouseClick(tabButton, Qt::LeftButton);
+        QVERIFY(waitForClientIdle(run.api()));
+    }
     auto *button = run.find<PanelPrimaryButton>(action);
     QVERIFY(button);
     QVERIFY(waitUntil([&] { return button->isVisible() && button->isEnabled(); }));

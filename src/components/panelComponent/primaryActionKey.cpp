@@ -5,6 +5,12 @@
 
 namespace korvane {
 
+namespace {
+
+constexpr const char *kNamedPrimaryAction = "korvanePrimaryAction";
+
+} // namespace
+
 QString primaryActionToolTip(const QString &toolTip, const QString &label)
 {
     const QString base = toolTip.trimmed().isEmpty() ? label.trimmed() : toolTip.trimmed();
@@ -30,10 +36,22 @@ void markHeaderPrimaryAction(PanelModuleHeader *header)
         button->setToolTip(primaryActionToolTip(button->toolTip(), button->label()));
 }
 
+void namePrimaryAction(PanelPrimaryButton *button)
+{
+    if (!button)
+        return;
+    button->setProperty(kNamedPrimaryAction, true);
+    button->setToolTip(primaryActionToolTip(button->toolTip(), button->label()));
+}
+
 PanelPrimaryButton *shownPrimaryAction(const QWidget *root)
 {
     if (!root)
         return nullptr;
+    // A tab's own action is pressed only while its tab shows; the others fall back to the header.
+    for (PanelPrimaryButton *button : root->findChildren<PanelPrimaryButton *>())
+        if (button->property(kNamedPrimaryAction).toBool() && button->isVisible() && button->isEnabled())
+            return button;
     for (const PanelModuleHeader *header : root->findChildren<PanelModuleHeader *>())
         if (header->isVisible())
             if (PanelPrimaryButton *button = headerPrimaryAction(header); button && button->isVisible() && button->isEnabled())

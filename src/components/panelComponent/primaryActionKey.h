@@ -1,7 +1,7 @@
 #pragma once
 
 // Ctrl+N (⌘N) presses the open screen's main action, the first filled button of its header
-// ("Yeni Cari", "Yeni Fatura"), and that button's tooltip says so.
+// ("Yeni Cari", "Yeni Fatura") unless the screen names another, and that button's tooltip says so.
 
 #include <QString>
 
@@ -25,8 +25,12 @@ PanelPrimaryButton *headerPrimaryAction(const PanelModuleHeader *header);
 // Gives the main action of `header` its keys in the tooltip (a header without one is left alone).
 void markHeaderPrimaryAction(PanelModuleHeader *header);
 
-// The main action of the screen shown under `root`: that of the first header on screen, when it
-// is shown and enabled; else null.
+// Names `button` its screen's main action where it does not sit in the header (a tab's own "Yeni
+// Ürün"): while it is shown it takes the keys before the header's, and its tooltip says so.
+void namePrimaryAction(PanelPrimaryButton *button);
+
+// The main action of the screen shown under `root`: a named one on screen, else that of the first
+// header on screen; only when shown and enabled; else null.
 PanelPrimaryButton *shownPrimaryAction(const QWidget *root);
 
 } // namespace korvane

@@ -36,4 +36,24 @@ std::vector<int> smartFittedWidths(const std::vector<SmartColumnRoom> &columns, 
     return widths;
 }
 
+std::vector<bool> smartFoldedColumns(const std::vector<SmartColumnRoom> &columns, int room)
+{
+    std::vector<bool> folded(columns.size(), false);
+    long long least = 0;
+    int highest = 0;
+    for (const SmartColumnRoom &column : columns) {
+        least += std::max(0, column.minimum);
+        highest = std::max(highest, column.foldRank);
+    }
+    for (int rank = 1; rank <= highest && least > room; ++rank) {
+        for (std::size_t i = 0; i < columns.size() && least > room; ++i) {
+            if (columns[i].foldRank != rank)
+                continue;
+            folded[i] = true;
+            least -= std::max(0, columns[i].minimum);
+        }
+    }
+    return folded;
+}
+
 } // namespace korvane

@@ -38,6 +38,9 @@ struct SmartTableColumn
     bool sortable = true;
     bool filterable = false;
     SmartColumnKind kind = SmartColumnKind::Text;
+    // Where the room cannot hold every column at its least width, a text column of lesser weight
+    // leaves the view and its text shows in the row's tooltip: rank 1 first, then 2…; 0 never.
+    int foldRank = 0;
 };
 
 // Ready-made columns over the first non-blank of `keys`.

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -257,17 +258,57 @@ void SmartTableView::applyColumnWidths()
     rooms.reserve(std::size_t(std::max(0, count)));
     for (int section = 0; section < count; ++section) {
         const int width = sectionWidth(section);
+        const SmartTableColumn &column = m_model->visibleColumn(section);
         // Texts give way (an ellipsis cuts them anyway); statuses, amounts and dates stay whole.
-        const bool givesWay = m_model->visibleColumn(section).kind == SmartColumnKind::Text;
-        rooms.push_back({width, givesWay ? std::min(width, kTextMinimumWidth) : width});
+        const bool givesWay = column.kind == SmartColumnKind::Text;
+        rooms.push_back({width, givesWay ? std::min(width, kTextMinimumWidth) : width, givesWay ? column.foldRank : 0});
     }
     // Narrower than its columns only when the room holds it back, never by its own maximum (the
-    // columns themselves): then the texts share what the room lacks, so nothing needs scrolling.
+    // columns themselves): then the texts share what the room lacks, so nothing needs scrolling,
+    // and where even their least widths overrun it the lesser ones fold into the row's tooltip.
     const bool heldBack = width() < maximumWidth() && viewport()->width() > 0;
-    const std::vector<int> widths = heldBack ? smartFittedWidths(rooms, viewport()->width() - 20)
-                                             : smartFittedWidths(rooms, std::numeric_limits<int>::max());
+    const int room = heldBack ? viewport()->width() - 20 : std::numeric_limits<int>::max();
+    const std::vector<bool> folded = smartFoldedColumns(rooms, room);
+    std::vector<SmartColumnRoom> kept;
     for (int section = 0; section < count; ++section)
-        horizontalHeader()->resizeSection(section, widths[std::size_t(section)] + (section == count - 1 ? 20 : 0));
+        if (!folded[std::size_t(section)])
+            kept.push_back(rooms[std::size_t(section)]);
+    const std::vector<int> widths = smartFittedWidths(kept, room);
+    int last = count - 1;
+    while (last >= 0 && folded[std::size_t(last)])
+        --last;
+    std::size_t next = 0;
+    for (int section = 0; section < count; ++section) {
+        horizontalHeader()->setSectionHidden(section, folded[std::size_t(section)]);
+        if (!folded[std::size_t(section)])
+            horizontalHeader()->resizeSection(section, widths[next++] + (section == last ? 20 : 0));
+    }
+}
+
+QString SmartTableView::cellTip(int position, int section) const
+{
+    QStringList lines{m_model->cellText(position, section)};
+    for (int folded = 0; folded < m_model->columnCount(); ++folded)
+        if (isFolded(folded))
+            lines.append(m_model->visibleColumn(folded).label + QStringLiteral(": ")
+                         + m_model->cellText(position, folded));
+    return lines.join(u'\n');
+}
+
+bool SmartTableView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        bool anyFolded = false;
+        for (int section = 0; section < m_model->columnCount(); ++section)
+            anyFolded = anyFolded || isFolded(section);
+        if (index.isValid() && anyFolded) {
+            QToolTip::showText(help->globalPos(), cellTip(index.row(), index.column()), viewport());
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void SmartTableView::resizeEvent(QResizeEvent *event)

@@ -63,6 +63,11 @@ public:
     // The column's own width, widened for an amount or a quantity to its longest text.
     int sectionWidth(int section) const;
 
+    // Whether a column has left the view for want of room (its text is in the row's tooltip).
+    bool isFolded(int section) const { return horizontalHeader()->isSectionHidden(section); }
+    // A cell's tooltip: its text, then "label: text" of each folded column on a line of its own.
+    QString cellTip(int position, int section) const;
+
     int hoveredRow() const { return m_hoveredRow; }
     // How far a row's tint has faded in, from 0 to 1.
     qreal rowTint(int row) const { return m_tint.value(row, 0.0); }
@@ -78,6 +83,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void setHoveredRow(int row);

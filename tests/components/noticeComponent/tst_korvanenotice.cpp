@@ -433,8 +433,13 @@ void TestKorvaneNotice::noticeKeepsOffADialogsButtons()
     KorvaneNotice::warning(QStringLiteral("Tutarı Kontrol Edin"), QStringLiteral("Tutar sıfırdan büyük olmalıdır."));
     auto &notice = KorvaneNotice::instance();
     QTRY_VERIFY(notice.card() && notice.card()->parentWidget() == dialog);
-    QTRY_COMPARE(notice.card()->pos(), noticeRestingRect(dialog->size(), notice.card()->height(),
-                                                         dialog->cardGeometry()).topLeft());
+    // Null-safe: a notice that never reaches its place is gone after its five seconds.
+    const auto where = [&] { return notice.card() ? notice.card()->pos() : QPoint(-1, -1); };
+    const auto place = [&] {
+        return notice.card() ? noticeRestingRect(dialog->size(), notice.card()->height(), dialog->cardGeometry()).topLeft()
+                             : QPoint(-2, -2);
+    };
+    QTRY_COMPARE(where(), place());
     const QRect button(save->mapTo(dialog, QPoint(0, 0)), save->size());
     QVERIFY2(!notice.card()->geometry().intersects(button), "the notice lies over the dialog's button");
     QCOMPARE(notice.card()->geometry().bottom() + 1 == dialog->height() - 20, !tall);

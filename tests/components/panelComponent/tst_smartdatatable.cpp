@@ -154,6 +154,7 @@ private Q_SLOTS:
     void amountColumnsWidenToTheirLongestFigure();
     void narrowRoomKeepsFiguresAndStatusesInSight_data();
     void narrowRoomKeepsFiguresAndStatusesInSight();
+    void lesserColumnsFoldIntoTheRowsTooltip();
     void clickOpensARow();
     void withoutOpenRowsTakeNoFocusAndMenuHasNoOpen();
     void headerClickSorts();
@@ -253,6 +254,38 @@ void TestSmartDataTable::narrowRoomKeepsFiguresAndStatusesInSight()
                 <= view->viewport()->width());
     }
     QVERIFY(test::saveTestPicture(f.table, QStringLiteral("fitted-%1").arg(windowWidth)));
+}
+
+// Where even the texts' least widths overrun the card, the columns a screen lets fold leave the
+// view, the city first, and their texts show in the row's tooltip; with room again they return.
+void TestSmartDataTable::lesserColumnsFoldIntoTheRowsTooltip()
+{
+    TableFixture f;
+    std::vector<SmartTableColumn> columns = accountColumns();
+    columns[1].foldRank = 2; // code
+    columns[2].foldRank = 1; // city
+    f.table->model()->setColumns(columns);
+    SmartTableView *view = f.table->view();
+    const QStringList keys = f.table->model()->visibleColumnKeys();
+    const int city = int(keys.indexOf(QStringLiteral("city")));
+    const int status = int(keys.indexOf(QStringLiteral("status")));
+    QVERIFY(!view->isFolded(city));
+    QCOMPARE(view->cellTip(0, 0), QStringLiteral("ŞİRKET A.Ş."));
+
+    f.window.resize(640, 820);
+    QTRY_VERIFY(view->isFolded(city));
+    QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!view->isFolded(status));
+    const QHeaderView *header = view->horizontalHeader();
+    QVERIFY(header->sectionPosition(status) + header->sectionSize(status) <= view->viewport()->width());
+    QCOMPARE(view->columnWidth(status), 120);
+    QVERIFY2(view->cellTip(0, 0).contains(QStringLiteral("\nŞehir: İstanbul")), qPrintable(view->cellTip(0, 0)));
+    QVERIFY(test::saveTestPicture(f.table, QStringLiteral("folded-640")));
+
+    f.window.resize(1100, 820);
+    QTRY_VERIFY(!view->isFolded(city));
+    QVERIFY(!view->isFolded(int(keys.indexOf(QStringLiteral("code")))));
+    QCOMPARE(view->cellTip(0, 0), QStringLiteral("ŞİRKET A.Ş."));
 }
 
 void TestSmartDataTable::enterAndSpaceOpenTheFocusedRow()

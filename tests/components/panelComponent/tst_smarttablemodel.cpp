@@ -114,6 +114,8 @@ class TestSmartTableModel : public QObject
 private Q_SLOTS:
     void narrowRoomShrinksTheTexts_data();
     void narrowRoomShrinksTheTexts();
+    void lesserColumnsFoldWhenEvenTheLeastOverruns_data();
+    void lesserColumnsFoldWhenEvenTheLeastOverruns();
     void initTestCase();
     void search_data();
     void search();
@@ -642,6 +644,44 @@ void TestSmartTableModel::narrowRoomShrinksTheTexts()
         rooms.push_back({column.x(), column.y()});
     const std::vector<int> fitted = smartFittedWidths(rooms, room);
     QCOMPARE(QList<int>(fitted.begin(), fitted.end()), widths);
+}
+
+void TestSmartTableModel::lesserColumnsFoldWhenEvenTheLeastOverruns_data()
+{
+    QTest::addColumn<Rooms>("columns");
+    QTest::addColumn<QList<int>>("ranks");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QList<bool>>("folded");
+
+    // The current accounts at their least: name, code, type, balance, tax number, phone, e-mail,
+    // status (866 in all); the e-mail folds first, then the phone, then the tax number.
+    const Rooms accounts{{240, 96}, {130, 96}, {155, 96}, {170, 170}, {145, 96}, {145, 96}, {210, 96}, {120, 120}};
+    const QList<int> ranks{0, 0, 0, 0, 3, 2, 1, 0};
+    QTest::newRow("the least fits: nothing folds") << accounts << ranks << 866
+                                                   << QList<bool>{false, false, false, false, false, false, false, false};
+    QTest::newRow("a pixel short: the e-mail folds") << accounts << ranks << 865
+                                                     << QList<bool>{false, false, false, false, false, false, true, false};
+    QTest::newRow("a laptop's room: the e-mail and the phone")
+        << accounts << ranks << 750 << QList<bool>{false, false, false, false, false, true, true, false};
+    QTest::newRow("narrower still: every contact column")
+        << accounts << ranks << 600 << QList<bool>{false, false, false, false, true, true, true, false};
+    QTest::newRow("nothing may fold") << accounts << QList<int>(8, 0) << 500 << QList<bool>(8, false);
+    QTest::newRow("no columns") << Rooms{} << QList<int>{} << 300 << QList<bool>{};
+}
+
+// Folding is the last resort: only where the texts' least widths overrun the room, by rank and
+// no more columns than the room needs.
+void TestSmartTableModel::lesserColumnsFoldWhenEvenTheLeastOverruns()
+{
+    QFETCH(Rooms, columns);
+    QFETCH(QList<int>, ranks);
+    QFETCH(int, room);
+    QFETCH(QList<bool>, folded);
+    std::vector<SmartColumnRoom> rooms;
+    for (int i = 0; i < columns.size(); ++i)
+        rooms.push_back({columns[i].x(), columns[i].y(), ranks[i]});
+    const std::vector<bool> result = smartFoldedColumns(rooms, room);
+    QCOMPARE(QList<bool>(result.begin(), result.end()), folded);
 }
 
 KORVANE_TEST_GUILESS_MAIN(TestSmartTableModel)

@@ -139,6 +139,7 @@ void AccountModule::buildFilters()
     m_sort->setObjectName(QStringLiteral("accountSortFilter"));
     connect(m_sort, &AccountChoiceField::chosen, this, [this](const QString &value) {
         m_sortChoice = value.isEmpty() ? QStringLiteral("accountName:asc") : value;
+        refreshEmptyTexts();
     });
 
     m_buttons = new QWidget(host);
@@ -165,6 +166,14 @@ void AccountModule::buildFilters()
                                 workspaceGlyph(WorkspaceGlyph::FilterOff, accent()));
     m_clear->setCursor(Qt::PointingHandCursor);
     connect(m_clear, &QPushButton::clicked, this, [this] { clearFilters(); });
+    m_more = new QPushButton(workspaceGlyph(WorkspaceGlyph::Filter, accent()), QString(), m_buttons);
+    m_more->setObjectName(QStringLiteral("accountMoreFiltersToggle"));
+    m_more->setProperty("panelButton", QStringLiteral("outlined"));
+    m_more->setCheckable(true);
+    m_more->setAutoDefault(false);
+    m_more->setCursor(Qt::PointingHandCursor);
+    connect(m_more, &QPushButton::toggled, this, [this] { showMoreFilters(); });
+    buttons->addWidget(m_more);
     buttons->addWidget(m_filter);
     buttons->addWidget(m_clear);
 
@@ -192,13 +201,25 @@ void AccountModule::arrangeFilters(bool oneRow)
             m_filterGrid->setColumnStretch(i, stretch[i]);
         }
     } else {
-        // Two by two, not one under another: on a laptop screen the rows stay in sight.
-        for (int i = 0; i < 4; ++i)
-            m_filterGrid->addWidget(controls[i], i / 2, i % 2);
-        m_filterGrid->addWidget(m_buttons, 2, 0, 1, 2, Qt::AlignRight);
-        m_filterGrid->setColumnStretch(0, 1);
-        m_filterGrid->setColumnStretch(1, 1);
+        // The search and the buttons on one line, the drop-downs folded under the toggle on the
+        // next: on a laptop's screen the rows of the table stay in sight.
+        m_filterGrid->addWidget(m_search, 0, 0, 1, 3);
+        m_filterGrid->addWidget(m_buttons, 0, 3, Qt::AlignBottom);
+        for (int i = 0; i < 3; ++i) {
+            m_filterGrid->addWidget(controls[i + 1], 1, i);
+            m_filterGrid->setColumnStretch(i, 1);
+        }
     }
+    showMoreFilters();
+}
+
+void AccountModule::showMoreFilters()
+{
+    m_more->setVisible(!m_oneRow);
+    m_more->setText(accountMoreFiltersText(filters()));
+    const bool shown = m_oneRow || m_more->isChecked();
+    for (AccountChoiceField *choice : {m_type, m_status, m_sort})
+        choice->setVisible(shown);
 }
 
 std::vector<SmartTableColumn> AccountModule::columns(bool ledger) const
@@ -228,12 +249,17 @@ std::vector<SmartTableColumn> AccountModule::columns(bool ledger) const
     balance.sortable = ledger;
     balance.kind = SmartColumnKind::Money;
     list.push_back(balance);
+    // On a laptop's screen the contact columns fold into the row's tooltip, the e-mail first, so
+    // the balance and the status stay in sight.
     list.push_back(smartTextColumn(QStringLiteral("identifier"), QStringLiteral("VKN / TCKN"), 145,
                                    {QStringLiteral("identifierNumber"), QStringLiteral("taxNumber"),
                                     QStringLiteral("identityNumber")}));
+    list.back().foldRank = 3;
     list.push_back(smartTextColumn(QStringLiteral("phone"), QStringLiteral("Telefon"), 145,
                                    {QStringLiteral("telephone"), QStringLiteral("phone")}));
+    list.back().foldRank = 2;
     list.push_back(smartTextColumn(QStringLiteral("email"), QStringLiteral("E-posta"), 210, {QStringLiteral("email")}));
+    list.back().foldRank = 1;
     SmartTableColumn status;
     status.key = QStringLiteral("status");
     status.label = QStringLiteral("Durum");
@@ -312,6 +338,8 @@ void AccountModule::refreshRows()
 
 void AccountModule::refreshEmptyTexts()
 {
+    if (m_more)
+        m_more->setText(accountMoreFiltersText(filters()));
     if (!m_table)
         return;
     const AccountEmptyTexts texts = accountListEmptyTexts(filters());

@@ -58,6 +58,8 @@ public:
     QPushButton *clearButton() const { return m_clear; }
     SmartDataTable *table() const { return m_table; }
     bool filtersInOneRow() const { return m_oneRow; }
+    // Below the one-row width the drop-downs fold behind this toggle, so the rows stay in sight.
+    QPushButton *moreFiltersButton() const { return m_more; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +68,7 @@ private:
     void buildFilters();
     void buildTable();
     void arrangeFilters(bool oneRow);
+    void showMoreFilters();
     void refreshAccess();
     void refreshRows();
     void refreshEmptyTexts();
@@ -92,6 +95,7 @@ private:
     QTimer *m_filterSpin = nullptr; // turns the progress ring drawn as the button's icon
     int m_filterAngle = 0;
     QPushButton *m_clear = nullptr;
+    QPushButton *m_more = nullptr;
     SmartDataTable *m_table = nullptr;
     QString m_sortChoice = QStringLiteral("accountName:asc");
     bool m_columnsLedger = false;

@@ -164,6 +164,14 @@ bool accountFiltersInOneRow(int innerWidth)
     return innerWidth >= kAccountFiltersOneRowWidth;
 }
 
+QString accountMoreFiltersText(const AccountFilters &filters)
+{
+    const int chosen = int(!filters.type.isEmpty()) + int(!filters.status.isEmpty())
+                       + int(!filters.sort.isEmpty() && filters.sort != AccountFilters().sort);
+    const QString text = QStringLiteral("Diğer Filtreler");
+    return chosen == 0 ? text : text + QStringLiteral(" (%1)").arg(chosen);
+}
+
 QStringList accountRowActions(bool ledger, bool update)
 {
     QStringList actions;

@@ -68,6 +68,9 @@ AccountEmptyTexts accountListEmptyTexts(const AccountFilters &filters);
 // The filter controls share one row from this inner width of their card.
 inline constexpr int kAccountFiltersOneRowWidth = 1180;
 bool accountFiltersInOneRow(int innerWidth);
+// Narrower, the search and the buttons keep the row and the three drop-downs fold under a toggle
+// that counts the choices made in them: "Diğer Filtreler", "Diğer Filtreler (2)".
+QString accountMoreFiltersText(const AccountFilters &filters);
 
 // ---- What a row offers ----
 inline const QString kAccountFinanceAction = QStringLiteral("Bakiye ve Hareketler");

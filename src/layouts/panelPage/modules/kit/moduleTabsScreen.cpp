@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/primaryActionKey.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -77,6 +78,8 @@ void ModuleTabsScreen::addTabs(const QString &firstKey, std::vector<ModuleTabPag
     for (const ModuleTabPage &page : pages) {
         m_views.push_back(page.makeView());
         m_column->addWidget(m_views.back());
+        // Each tab's button is the screen's main action while its tab shows (Ctrl+N).
+        namePrimaryAction(page.primary);
     }
     m_column->addStretch(1);
     m_pages = std::move(pages);

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
+#include "components/panelComponent/primaryActionKey.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -127,6 +128,8 @@ ProductList::ProductList(PanelController &controller, QWidget *parent)
         QStringLiteral("Yeni Ürün"), [this] { ProductCreateDialog::openFor(this); },
         workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white));
     m_create->setObjectName(QStringLiteral("productCreate"));
+    // While the products tab shows, Ctrl+N makes a product, not the header's transfer.
+    namePrimaryAction(m_create);
     QWidget *bar = actionBar(m_create, this);
     addTopBlock(bar);
     showWhenAllowed(bar, [this] { return rightsOf(this->controller()).productCreate; });
@@ -304,10 +307,12 @@ MovementList::MovementList(PanelController &controller, QWidget *parent)
                                    QStringLiteral("Açılış, alış, satış veya düzeltme hareketi girebilirsiniz.")),
                        parent)
 {
-    m_movement = new PanelPrimaryButton(
+    auto *movement = new PanelPrimaryButton(
         QStringLiteral("Stok Hareketi"), [this] { openStockMovementIfReady(this->controller(), this, true); },
         workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
-    m_movement->setObjectName(QStringLiteral("movementListCreate"));
+    movement->setObjectName(QStringLiteral("movementListCreate"));
+    namePrimaryAction(movement);
+    m_movement = movement;
     QWidget *bar = actionBar(m_movement, this);
     addTopBlock(bar);
     showWhenAllowed(bar, [this] { return rightsOf(this->controller()).stockManage; });

@@ -312,13 +312,39 @@ void TestCurrentAccountsModule::filterBreakpoint()
     f.open();
     auto *card = f.module->findChild<QWidget *>(QStringLiteral("accountFilterCard"));
     QVERIFY(card);
-    // The card's padding is 16 on each side.
-    f.host.resize(1179 + 32 + 2, 900);
-    QVERIFY(waitUntil([&] { return card->width() - 32 == 1179 || card->width() - 32 < 1179; }));
-    card->resize(1179 + 32, card->height());
-    QVERIFY(!f.module->filtersInOneRow());
-    card->resize(1180 + 32, card->height());
-    QVERIFY(f.module->filtersInOneRow());
+    // The breakpoint itself is the rule's (1179 stacks, 1180 one row); here the card follows
+    // the room its window gives.
+    f.host.resize(1400, 900);
+    QVERIFY(waitUntil([&] { return f.module->filtersInOneRow(); }));
+    QVERIFY(card->width() - 32 >= 1180);
+
+    // Narrower, the search and the buttons keep their line and the drop-downs fold under a
+    // toggle that counts what they hold.
+    f.host.resize(900, 900);
+    QPushButton *more = f.module->moreFiltersButton();
+    QVERIFY(waitUntil([&] {
+        return !f.module->filtersInOneRow() && more->isVisible() && !f.module->typeField()->isVisible();
+    }));
+    QVERIFY(f.module->searchField()->isVisible() && f.module->filterButton()->isVisible());
+    QCOMPARE(more->text(), QStringLiteral("Diğer Filtreler"));
+    const int folded = card->sizeHint().height();
+    QTest::mouseClick(more, Qt::LeftButton);
+    QVERIFY(waitUntil([&] {
+        return f.module->typeField()->isVisible() && f.module->statusField()->isVisible()
+               && f.module->sortField()->isVisible();
+    }));
+    QVERIFY(card->sizeHint().height() > folded);
+    f.choose(f.module->statusField(), QStringLiteral("PASSIVE"));
+    QCOMPARE(more->text(), QStringLiteral("Diğer Filtreler (1)"));
+    QTest::mouseClick(more, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return !f.module->statusField()->isVisible(); }));
+    QCOMPARE(f.module->filters().status, QStringLiteral("PASSIVE")); // folded, still applied
+
+    f.host.resize(1400, 900);
+    QVERIFY(waitUntil([&] {
+        return f.module->filtersInOneRow() && !more->isVisible() && f.module->typeField()->isVisible();
+    }));
+    QVERIFY(f.module->statusField()->isVisible() && f.module->sortField()->isVisible());
 }
 
 void TestCurrentAccountsModule::screenshot_data()

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void emptyTexts_data();
     void emptyTexts();
     void filterRow();
+    void moreFiltersText_data();
+    void moreFiltersText();
     void rowAccess_data();
     void rowAccess();
     void entityRef();
@@ -185,6 +187,34 @@ void TestCurrentAccountsRules::filterRow()
 {
     QVERIFY(!accountFiltersInOneRow(1179));
     QVERIFY(accountFiltersInOneRow(1180));
+}
+
+void TestCurrentAccountsRules::moreFiltersText_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing chosen") << "" << "" << "accountName:asc" << "Diğer Filtreler";
+    QTest::newRow("a type") << "SUPPLIER" << "" << "accountName:asc" << "Diğer Filtreler (1)";
+    QTest::newRow("a type and a status") << "SUPPLIER" << "PASSIVE" << "accountName:asc" << "Diğer Filtreler (2)";
+    QTest::newRow("another order alone") << "" << "" << "createdAt:desc" << "Diğer Filtreler (1)";
+    QTest::newRow("all three") << "BOTH" << "ARCHIVED" << "balance:desc" << "Diğer Filtreler (3)";
+}
+
+// The folded drop-downs still say that they hold a choice.
+void TestCurrentAccountsRules::moreFiltersText()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, status);
+    QFETCH(QString, sort);
+    QFETCH(QString, text);
+    AccountFilters filters;
+    filters.search = QStringLiteral("ada"); // the search is in sight; it is not counted
+    filters.type = type;
+    filters.status = status;
+    filters.sort = sort;
+    QCOMPARE(accountMoreFiltersText(filters), text);
 }
 
 void TestCurrentAccountsRules::rowAccess_data()
