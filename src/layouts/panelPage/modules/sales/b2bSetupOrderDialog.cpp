@@ -179,13 +179,7 @@ bool B2bSetupOrderDialog::linesOpen() const { return !m_run.catalogId; }
 void B2bSetupOrderDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<FormChoice> dealers = quoteCustomerChoices(panel.accounts.get());
-    formFillChoices(m_dealer, dealers);
-    {
-        const QSignalBlocker quiet(m_dealer);
-        const std::optional<QString> shown = edocShownChoice(dealers, m_draft.accountId);
-        m_dealer->setCurrentIndex(shown ? m_dealer->findData(*shown) : -1);
-    }
+    edocShowKeptChoice(m_dealer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
     formFillChoices(m_branch, b2bBranchChoices(panel.branches.get()));
     {
         const QSignalBlocker quiet(m_branch);

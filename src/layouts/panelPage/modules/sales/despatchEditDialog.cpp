@@ -153,14 +153,8 @@ InvoiceLineInput DespatchEditDialog::lineWithProduct(const InvoiceLineInput &lin
 void DespatchEditDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<FormChoice> accounts = edocAccountChoices(panel.accounts.get());
-    formFillChoices(m_account, accounts);
-    {
-        const QSignalBlocker quiet(m_account);
-        // An account not offered shows no choice; the editor keeps it until another is picked.
-        const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
-        m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
-    }
+    // An account not offered shows no choice; the editor keeps it until another is picked.
+    edocShowKeptChoice(m_account, edocAccountChoices(panel.accounts.get()), m_draft.accountId);
     // A warehouse or branch not loaded shows as "none" and stays chosen.
     const std::vector<FormChoice> warehouses = despatchWarehouseChoices(panel.warehouses.get());
     showChoices(m_warehouse, warehouses, edocShownChoice(warehouses, m_draft.warehouseId));

@@ -304,6 +304,14 @@ void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices, c
     combo->setCurrentIndex(found >= 0 || choices.empty() || choices.front().value ? found : 0);
 }
 
+void edocShowKeptChoice(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value)
+{
+    formFillChoices(combo, choices);
+    const QSignalBlocker quiet(combo);
+    const std::optional<QString> shown = edocShownChoice(choices, value);
+    combo->setCurrentIndex(shown ? combo->findData(*shown) : -1);
+}
+
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent)
 {
     QLabel *label = moduleText(text, secondary ? 12 : 14, secondary ? QFont::Normal : QFont::Bold, secondary,

@@ -124,12 +124,8 @@ void ProfessionalReceiptEditDialog::refreshTotals()
 void ProfessionalReceiptEditDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<FormChoice> accounts = edocAccountChoices(panel.accounts.get());
-    formFillChoices(m_account, accounts);
-    const QSignalBlocker quietAccount(m_account);
     // An account not offered shows no choice; the editor keeps it until another is picked.
-    const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
-    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+    edocShowKeptChoice(m_account, edocAccountChoices(panel.accounts.get()), m_draft.accountId);
     // A branch not loaded shows as company-wide and stays chosen.
     const std::vector<FormChoice> branches = edocCompanyWideBranchChoices(panel.branches.get());
     formFillChoices(m_branch, branches);
