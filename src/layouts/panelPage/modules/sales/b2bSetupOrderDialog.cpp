@@ -109,7 +109,7 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     rows.addName = QStringLiteral("b2bSetupAddRow");
     rows.addText = QStringLiteral("Ürün Ekle");
     rows.shape = rowShape();
-    addLineList(std::move(rows));
+    addLineList(std::move(rows), {&b2bNewRow, &b2bRowWithProduct});
 
     auto *summary = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     summary->setObjectName(QStringLiteral("b2bSetupSummary"));
@@ -160,17 +160,6 @@ void B2bSetupOrderDialog::chooseBranch(const std::optional<QString> &id)
 {
     m_draft.branchId = id;
     fillChoices();
-}
-
-InvoiceLineInput B2bSetupOrderDialog::newLine() const { return b2bNewRow(); }
-
-InvoiceLineInput B2bSetupOrderDialog::lineWithProduct(const InvoiceLineInput &line,
-                                                      const std::optional<QString> &productId) const
-{
-    // Only the product: no price is taken from the product card.
-    InvoiceLineInput row = line;
-    row.productId = productId;
-    return row;
 }
 
 // The catalogue holds its products once it exists.

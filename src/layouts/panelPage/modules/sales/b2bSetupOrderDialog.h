@@ -56,9 +56,6 @@ protected:
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void applyFormLocks() override;
-    InvoiceLineInput newLine() const override;
-    InvoiceLineInput lineWithProduct(const InvoiceLineInput &line,
-                                     const std::optional<QString> &productId) const override;
     bool linesOpen() const override;
     void fillChoices() override;
     void refreshTotals() override;

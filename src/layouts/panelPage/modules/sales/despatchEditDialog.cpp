@@ -84,7 +84,7 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     lines.addName = QStringLiteral("despatchAddLine");
     lines.addStyle = QStringLiteral("outlined");
     lines.shape = despatchLineShape();
-    addLineList(std::move(lines));
+    addLineList(std::move(lines), {&despatchNewLine, &despatchLineWithProduct});
 
     m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel sevk notu"), "despatchNote", content, 3);
     form->addWidget(m_note);
@@ -140,14 +140,6 @@ void DespatchEditDialog::chooseBranch(const std::optional<QString> &id)
 {
     m_draft.branchId = id;
     fillChoices();
-}
-
-InvoiceLineInput DespatchEditDialog::newLine() const { return despatchNewLine(); }
-
-InvoiceLineInput DespatchEditDialog::lineWithProduct(const InvoiceLineInput &line,
-                                                     const std::optional<QString> &productId) const
-{
-    return despatchLineWithProduct(line, productId, controller().products.get());
 }
 
 void DespatchEditDialog::fillChoices()

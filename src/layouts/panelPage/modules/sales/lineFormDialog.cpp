@@ -34,8 +34,9 @@ LineFormDialog::LineFormDialog(PanelController &controller, FormDialogOptions op
 
 LineFormDialog::~LineFormDialog() = default;
 
-InvoiceLineList *LineFormDialog::addLineList(InvoiceLineList::Options options)
+InvoiceLineList *LineFormDialog::addLineList(InvoiceLineList::Options options, LineRules rules)
 {
+    m_rules = std::move(rules);
     m_lines = new InvoiceLineList(std::move(options), formContent());
     formLayout()->addWidget(m_lines);
     return m_lines;
@@ -47,7 +48,7 @@ void LineFormDialog::startLines(std::initializer_list<ObservableBase *> watched,
     for (const InvoiceLineInput &line : opening)
         m_lines->append(line, lineProducts());
     if (opening.empty())
-        m_lines->append(newLine(), lineProducts());
+        m_lines->append(m_rules.newLine(), lineProducts());
     fillChoices();
     refreshTotals();
     connect(m_lines, &InvoiceLineList::addRequested, this, &LineFormDialog::addLine);
@@ -67,7 +68,7 @@ void LineFormDialog::addLine()
 {
     if (!linesOpen())
         return;
-    m_lines->append(newLine(), lineProducts());
+    m_lines->append(m_rules.newLine(), lineProducts());
     applyFormLocks();
 }
 
@@ -78,13 +79,13 @@ void LineFormDialog::setProduct(int index, const std::optional<QString> &product
     if (index < 0 || index >= lineCount() || !linesOpen())
         return;
     InvoiceLineEditor *editor = lineEditor(index);
-    editor->setLine(lineWithProduct(editor->line(), productId));
+    InvoiceLineInput line = editor->line();
+    if (m_rules.withProduct)
+        line = m_rules.withProduct(std::move(line), productId, controller().products.get());
+    else
+        line.productId = productId;
+    editor->setLine(line);
     refreshTotals();
-}
-
-InvoiceLineInput LineFormDialog::lineWithProduct(const InvoiceLineInput &line, const std::optional<QString> &) const
-{
-    return line;
 }
 
 std::vector<Json> LineFormDialog::lineProducts() const { return controller().products.get(); }

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -24,6 +25,15 @@ class ObservableBase;
 // choices and buttons wait for the answer). `namePrefix` names the heading, "Vazgeç" and the save button
 // ("<prefix>Title", "<prefix>Cancel", "<prefix>Save"). The caller gives the shape and the texts.
 FormDialogOptions lineFormOptions(const QString &objectName, const QString &namePrefix, const QString &title);
+
+// What a form's lines are: the line "Satır Ekle" adds, and a line once a product is chosen on it
+// (none: the choice changes nothing but the product).
+struct LineRules
+{
+    std::function<InvoiceLineInput()> newLine;
+    std::function<InvoiceLineInput(InvoiceLineInput, const std::optional<QString> &, const std::vector<Json> &)>
+        withProduct;
+};
 
 class LineFormDialog : public FormDialog
 {
@@ -44,8 +54,8 @@ public:
 protected:
     LineFormDialog(PanelController &controller, FormDialogOptions options, QWidget *context);
 
-    // Makes the list of lines and adds it to the form.
-    InvoiceLineList *addLineList(InvoiceLineList::Options options);
+    // Makes the list of lines, whose lines follow `rules`, and adds it to the form.
+    InvoiceLineList *addLineList(InvoiceLineList::Options options, LineRules rules);
     InvoiceLineList *lineList() const { return m_lines; }
     // The end of a subclass's constructor: the lines the form opens with (one new line when none
     // is given), the choices and the totals, the choices filled again whenever one of `watched`
@@ -55,10 +65,6 @@ protected:
     // The lines' part of formState(): every text of every line, and its product.
     QStringList linesState() const;
 
-    virtual InvoiceLineInput newLine() const = 0;
-    // What a product chosen on `line` makes of it; the line as it is by default (no choice).
-    virtual InvoiceLineInput lineWithProduct(const InvoiceLineInput &line,
-                                             const std::optional<QString> &productId) const;
     // The products a line may be tied to; none for lines that name no product.
     virtual std::vector<Json> lineProducts() const;
     // False once the lines are settled (sent already): no line is added and no product changed.
@@ -68,6 +74,7 @@ protected:
 
 private:
     InvoiceLineList *m_lines = nullptr;
+    LineRules m_rules;
 };
 
 } // namespace korvane

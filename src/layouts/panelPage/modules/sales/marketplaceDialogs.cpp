@@ -153,7 +153,7 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     lines.headingName = QStringLiteral("marketplaceImportLinesHeading");
     lines.addName = QStringLiteral("marketplaceImportAddLine");
     lines.shape = importLineShape();
-    addLineList(std::move(lines));
+    addLineList(std::move(lines), {&marketplaceNewLine, &marketplaceLineWithProduct});
 
     auto *totalCard = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totalCard->setObjectName(QStringLiteral("marketplaceImportTotalCard"));
@@ -211,14 +211,6 @@ void MarketplaceImportOrderDialog::choosePaymentStatus(const QString &status)
 {
     m_draft.paymentStatus = status;
     fillChoices();
-}
-
-InvoiceLineInput MarketplaceImportOrderDialog::newLine() const { return marketplaceNewLine(); }
-
-InvoiceLineInput MarketplaceImportOrderDialog::lineWithProduct(const InvoiceLineInput &line,
-                                                               const std::optional<QString> &productId) const
-{
-    return marketplaceLineWithProduct(line, productId, controller().products.get());
 }
 
 void MarketplaceImportOrderDialog::fillChoices()

@@ -161,7 +161,7 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
     lines.addName = QStringLiteral("posSaleAddLine");
     lines.addText = QStringLiteral("Ürün Ekle");
     lines.shape = saleLineShape(m_stock);
-    addLineList(std::move(lines));
+    addLineList(std::move(lines), {&posNewLine, &posLineWithProduct});
 
     auto *paymentHead = new QHBoxLayout;
     paymentHead->addWidget(heading(QStringLiteral("Ödemeler"), "posPaymentsHeading", content), 1);
@@ -231,14 +231,6 @@ void PosSaleDialog::chooseAccount(const std::optional<QString> &accountId)
 {
     m_accountId = accountId;
     fillChoices();
-}
-
-InvoiceLineInput PosSaleDialog::newLine() const { return posNewLine(); }
-
-InvoiceLineInput PosSaleDialog::lineWithProduct(const InvoiceLineInput &line,
-                                                const std::optional<QString> &productId) const
-{
-    return posLineWithProduct(line, productId, controller().products.get());
 }
 
 void PosSaleDialog::addPayment()

@@ -64,7 +64,7 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     lines.addStyle = QStringLiteral("outlined");
     lines.summaryName = QStringLiteral("smmNet");
     lines.shape = serviceLineShape();
-    addLineList(std::move(lines));
+    addLineList(std::move(lines), {&smmNewLine, {}});
 
     m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "smmNote", content, 3);
     form->addWidget(m_note);
@@ -110,8 +110,6 @@ void ProfessionalReceiptEditDialog::chooseBranch(const std::optional<QString> &i
 }
 
 QLabel *ProfessionalReceiptEditDialog::netLabel() const { return lineList()->summaryLabel(); }
-
-InvoiceLineInput ProfessionalReceiptEditDialog::newLine() const { return smmNewLine(); }
 
 // Service lines name no product.
 std::vector<Json> ProfessionalReceiptEditDialog::lineProducts() const { return {}; }

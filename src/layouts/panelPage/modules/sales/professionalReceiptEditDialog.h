@@ -50,7 +50,6 @@ protected:
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
-    InvoiceLineInput newLine() const override;
     std::vector<Json> lineProducts() const override;
     void fillChoices() override;
     // The net follows every figure, line and currency as typed.

@@ -106,7 +106,7 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
     lines.headingName = QStringLiteral("quoteLinesHeading");
     lines.addName = QStringLiteral("quoteAddLine");
     lines.shape = quoteLineShape();
-    addLineList(std::move(lines));
+    addLineList(std::move(lines), {&quoteNewLine, &quoteLineWithProduct});
 
     auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totals->setObjectName(QStringLiteral("quoteTotals"));
@@ -170,14 +170,6 @@ void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id)
 {
     m_draft.branchId = id;
     fillChoices();
-}
-
-InvoiceLineInput QuoteCreateDialog::newLine() const { return quoteNewLine(); }
-
-InvoiceLineInput QuoteCreateDialog::lineWithProduct(const InvoiceLineInput &line,
-                                                    const std::optional<QString> &productId) const
-{
-    return quoteLineWithProduct(line, productId, controller().products.get());
 }
 
 void QuoteCreateDialog::fillChoices()

@@ -66,9 +66,6 @@ protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
-    InvoiceLineInput newLine() const override;
-    InvoiceLineInput lineWithProduct(const InvoiceLineInput &line,
-                                     const std::optional<QString> &productId) const override;
     void fillChoices() override;
     void refreshTotals() override;
 
