@@ -124,6 +124,13 @@ InvoiceLineInput b2bNewRow()
     return row;
 }
 
+InvoiceLineInput b2bRowWithProduct(InvoiceLineInput row, const std::optional<QString> &productId,
+                                   const std::vector<Json> &)
+{
+    row.productId = productId;
+    return row;
+}
+
 double b2bEstimatedTotal(const std::vector<InvoiceLineInput> &rows)
 {
     double total = 0;

@@ -59,6 +59,9 @@ std::vector<FormChoice> b2bBranchChoices(const std::vector<Json> &branches);
 // A new product row: no product, dealer price "0", minimum "1", order quantity "1" (the line's
 // unit price, minimum and quantity).
 InvoiceLineInput b2bNewRow();
+// The row tied to `productId`, and nothing more: no price is taken from the product card.
+InvoiceLineInput b2bRowWithProduct(InvoiceLineInput row, const std::optional<QString> &productId,
+                                   const std::vector<Json> &products);
 
 // round2 of the sum of dealer price × order quantity; figures that do not read count as 0.
 double b2bEstimatedTotal(const std::vector<InvoiceLineInput> &rows);

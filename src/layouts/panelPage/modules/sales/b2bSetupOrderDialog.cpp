@@ -29,25 +29,12 @@ namespace {
 
 FormDialogOptions setupOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("b2bSetupOrderDialog");
-    options.title = QStringLiteral("B2B Bayi + Katalog + İlk Sipariş");
-    options.titleName = QStringLiteral("b2bSetupTitle");
+    FormDialogOptions options = lineFormOptions(QStringLiteral("b2bSetupOrderDialog"), QStringLiteral("b2bSetup"),
+                                                QStringLiteral("B2B Bayi + Katalog + İlk Sipariş"));
     options.shape = formDialogShape(820, 900);
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
     options.fitHeight = 700;
     options.saveText = QStringLiteral("Bayi ve Siparişi Oluştur");
     options.busyText = QStringLiteral("Kuruluyor...");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("b2bSetupSave");
-    options.cancelName = QStringLiteral("b2bSetupCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    // The choices and buttons wait for the answers; the texts stay editable.
-    options.lockTexts = false;
     return options;
 }
 
@@ -79,7 +66,7 @@ void setReadOnly(PanelTextField *field, bool readOnly)
 } // namespace
 
 B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, setupOptions(), context)
+    : LineFormDialog(controller, setupOptions(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -122,8 +109,7 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     rows.addName = QStringLiteral("b2bSetupAddRow");
     rows.addText = QStringLiteral("Ürün Ekle");
     rows.shape = rowShape();
-    m_rows = new InvoiceLineList(std::move(rows), content);
-    form->addWidget(m_rows);
+    addLineList(std::move(rows), {&b2bNewRow, &b2bRowWithProduct});
 
     auto *summary = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     summary->setObjectName(QStringLiteral("b2bSetupSummary"));
@@ -138,26 +124,13 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     m_catalogCode->setText(start.catalogCode);
     m_catalogName->setText(QStringLiteral("Bayi Fiyat Listesi"));
     m_orderNo->setText(start.orderNo);
-    m_rows->append(b2bNewRow(), controller.products.get());
-    fillChoices();
-    refreshEstimate();
 
     connect(m_dealer, &QComboBox::activated, this, [this] {
         if (const std::optional<QString> id = formComboValue(m_dealer))
             chooseDealer(id);
     });
     connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
-    connect(m_rows, &InvoiceLineList::addRequested, this, &B2bSetupOrderDialog::addRow);
-    connect(m_rows, &InvoiceLineList::productChosen, this, &B2bSetupOrderDialog::setProduct);
-    connect(m_rows, &InvoiceLineList::lineEdited, this, &B2bSetupOrderDialog::refreshEstimate);
-    connect(m_rows, &InvoiceLineList::linesChanged, this, [this] {
-        refreshEstimate();
-        fitContent();
-    });
-    for (ObservableBase *list :
-         std::initializer_list<ObservableBase *>{&controller.accounts, &controller.branches, &controller.products})
-        connect(list, &ObservableBase::changed, this, &B2bSetupOrderDialog::fillChoices);
-    markClean();
+    startLines({&controller.accounts, &controller.branches, &controller.products});
 }
 
 B2bSetupOrderDialog::~B2bSetupOrderDialog() = default;
@@ -171,7 +144,7 @@ B2bSetupInput B2bSetupOrderDialog::input() const
     input.creditLimit = m_creditLimit->text();
     input.orderNo = m_orderNo->text();
     input.note = m_note->text();
-    input.rows = m_rows->lines();
+    input.rows = lineList()->lines();
     return input;
 }
 
@@ -189,50 +162,25 @@ void B2bSetupOrderDialog::chooseBranch(const std::optional<QString> &id)
     fillChoices();
 }
 
-void B2bSetupOrderDialog::addRow()
-{
-    if (m_run.catalogId)
-        return; // the catalogue holds its products already
-    m_rows->append(b2bNewRow(), controller().products.get());
-    applyFormLocks();
-}
-
-void B2bSetupOrderDialog::setProduct(int index, const std::optional<QString> &productId)
-{
-    if (index < 0 || index >= rowCount() || m_run.catalogId)
-        return;
-    InvoiceLineEditor *editor = rowEditor(index);
-    InvoiceLineInput row = editor->line();
-    // Only the product: no price is taken from the product card.
-    row.productId = productId;
-    editor->setLine(row);
-}
-
-int B2bSetupOrderDialog::rowCount() const { return m_rows->count(); }
-
-InvoiceLineEditor *B2bSetupOrderDialog::rowEditor(int index) const { return m_rows->editor(index); }
-
-QPushButton *B2bSetupOrderDialog::addRowButton() const { return m_rows->addButton(); }
+// The catalogue holds its products once it exists.
+bool B2bSetupOrderDialog::linesOpen() const { return !m_run.catalogId; }
 
 void B2bSetupOrderDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<FormChoice> dealers = quoteCustomerChoices(panel.accounts.get());
-    formFillChoices(m_dealer, dealers);
-    {
-        const QSignalBlocker quiet(m_dealer);
-        const std::optional<QString> shown = edocShownChoice(dealers, m_draft.accountId);
-        m_dealer->setCurrentIndex(shown ? m_dealer->findData(*shown) : -1);
-    }
+    edocShowKeptChoice(m_dealer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
     formFillChoices(m_branch, b2bBranchChoices(panel.branches.get()));
     {
         const QSignalBlocker quiet(m_branch);
         formSelectValue(m_branch, m_draft.branchId);
     }
-    m_rows->setProducts(panel.products.get());
+    lineList()->setProducts(panel.products.get());
 }
 
-void B2bSetupOrderDialog::refreshEstimate() { m_estimate->showAmount(b2bEstimatedTotal(m_rows->lines()), QString()); }
+void B2bSetupOrderDialog::refreshTotals()
+{
+    m_estimate->showAmount(b2bEstimatedTotal(lineList()->lines()), QString());
+}
 
 void B2bSetupOrderDialog::showCreated()
 {
@@ -255,9 +203,9 @@ void B2bSetupOrderDialog::applyFormLocks()
         m_dealer->setEnabled(false);
     if (!catalogDone)
         return;
-    m_rows->addButton()->setEnabled(false);
-    for (int index = 0; index < rowCount(); ++index) {
-        InvoiceLineEditor *editor = rowEditor(index);
+    addLineButton()->setEnabled(false);
+    for (int index = 0; index < lineCount(); ++index) {
+        InvoiceLineEditor *editor = lineEditor(index);
         editor->productCombo()->setEnabled(false);
         editor->removeButton()->setEnabled(false);
         setReadOnly(editor->unitPriceField(), true);
@@ -270,9 +218,7 @@ QStringList B2bSetupOrderDialog::formState() const
     const B2bSetupInput now = input();
     QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.catalogCode,
                       now.catalogName, now.externalRef, now.creditLimit, now.orderNo, now.note};
-    for (const InvoiceLineInput &row : now.rows)
-        state << row.productId.value_or(QString()) << row.unitPrice << row.minimum << row.quantity;
-    return state;
+    return state + linesState();
 }
 
 std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const
@@ -288,11 +234,8 @@ std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const
     case B2bSetupField::CatalogCode: shown.field = m_catalogCode; break;
     case B2bSetupField::CatalogName: shown.field = m_catalogName; break;
     case B2bSetupField::CreditLimit: shown.field = m_creditLimit; break;
-    case B2bSetupField::AddRow: shown.field = m_rows->addButton(); break;
-    case B2bSetupField::Row:
-        if (problem->row >= 0 && problem->row < rowCount())
-            shown.field = rowEditor(problem->row)->fieldFor(problem->rowField);
-        break;
+    case B2bSetupField::AddRow: shown.field = addLineButton(); break;
+    case B2bSetupField::Row: shown.field = lineList()->fieldFor(problem->row, problem->rowField); break;
     }
     return shown;
 }

@@ -7,23 +7,20 @@
 // exists, and the next press goes on from the step that failed, sending it again with its first
 // key while its body is unchanged.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/b2bRules.h"
 
 #include <optional>
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace korvane {
 
-class InvoiceLineEditor;
-class InvoiceLineList;
 class PanelTextField;
 class QuoteTotal;
 
-class B2bSetupOrderDialog : public FormDialog
+class B2bSetupOrderDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
@@ -37,13 +34,12 @@ public:
     // ---- What the user does ----
     void chooseDealer(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
-    void addRow();
-    void setProduct(int index, const std::optional<QString> &productId);
 
     // ---- What tests look at ----
-    int rowCount() const;
-    InvoiceLineEditor *rowEditor(int index) const;
-    QPushButton *addRowButton() const;
+    // The lines are the catalogue's products and the order's quantities.
+    int rowCount() const { return lineCount(); }
+    InvoiceLineEditor *rowEditor(int index) const { return lineEditor(index); }
+    QPushButton *addRowButton() const { return addLineButton(); }
     QComboBox *dealerCombo() const { return m_dealer; }
     QComboBox *branchCombo() const { return m_branch; }
     PanelTextField *catalogCodeField() const { return m_catalogCode; }
@@ -60,10 +56,11 @@ protected:
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void applyFormLocks() override;
+    bool linesOpen() const override;
+    void fillChoices() override;
+    void refreshTotals() override;
 
 private:
-    void fillChoices();
-    void refreshEstimate();
     void showCreated();
 
     B2bSetupInput m_draft; // the choices; the texts live in the fields
@@ -76,7 +73,6 @@ private:
     PanelTextField *m_creditLimit = nullptr;
     PanelTextField *m_orderNo = nullptr;
     PanelTextField *m_note = nullptr;
-    InvoiceLineList *m_rows = nullptr;
     QuoteTotal *m_estimate = nullptr;
     QLabel *m_created = nullptr;
 };

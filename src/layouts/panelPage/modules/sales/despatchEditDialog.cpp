@@ -44,12 +44,13 @@ void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const
 } // namespace
 
 DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : FormDialog(controller,
-                 edocEditorOptions(QStringLiteral("despatch"),
-                                   record.is_object() && !record.empty() ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
-                                                                         : QStringLiteral("Yeni E-İrsaliye"),
-                                   880, 900, 720),
-                 context),
+    : LineFormDialog(controller,
+                     edocEditorOptions(QStringLiteral("despatch"),
+                                       record.is_object() && !record.empty()
+                                           ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
+                                           : QStringLiteral("Yeni E-İrsaliye"),
+                                       880, 900, 720),
+                     context),
       m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)),
       m_draft(despatchDraftOf(record))
 {
@@ -83,8 +84,7 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     lines.addName = QStringLiteral("despatchAddLine");
     lines.addStyle = QStringLiteral("outlined");
     lines.shape = despatchLineShape();
-    m_lines = new InvoiceLineList(std::move(lines), content);
-    form->addWidget(m_lines);
+    addLineList(std::move(lines), {&despatchNewLine, &despatchLineWithProduct});
 
     m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel sevk notu"), "despatchNote", content, 3);
     form->addWidget(m_note);
@@ -95,9 +95,6 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     m_currency->setText(m_draft.currency);
     m_rate->setText(m_draft.rate);
     m_note->setText(m_draft.note);
-    for (const InvoiceLineInput &line : m_draft.lines)
-        m_lines->append(line, controller.products.get());
-    fillChoices();
 
     connect(m_account, &QComboBox::activated, this, [this] {
         if (const std::optional<QString> id = formComboValue(m_account))
@@ -109,14 +106,8 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
             [this] { m_draft.despatchType = formComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
             [this] { m_draft.profile = formComboValue(m_profile).value_or(m_draft.profile); });
-    connect(m_lines, &InvoiceLineList::addRequested, this, &DespatchEditDialog::addLine);
-    connect(m_lines, &InvoiceLineList::productChosen, this, &DespatchEditDialog::setProduct);
-    connect(m_lines, &InvoiceLineList::linesChanged, this, &DespatchEditDialog::fitContent);
-    // The lists may arrive or change while the editor is open.
-    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.warehouses,
-                                                                        &controller.branches, &controller.products})
-        connect(list, &ObservableBase::changed, this, &DespatchEditDialog::fillChoices);
-    markClean();
+    startLines({&controller.accounts, &controller.warehouses, &controller.branches, &controller.products},
+               m_draft.lines);
 }
 
 DespatchEditDialog::~DespatchEditDialog() = default;
@@ -129,7 +120,7 @@ DespatchDraftInput DespatchEditDialog::input() const
     input.currency = m_currency->text();
     input.rate = m_rate->text();
     input.note = m_note->text();
-    input.lines = m_lines->lines();
+    input.lines = lineList()->lines();
     return input;
 }
 
@@ -151,35 +142,11 @@ void DespatchEditDialog::chooseBranch(const std::optional<QString> &id)
     fillChoices();
 }
 
-int DespatchEditDialog::lineCount() const { return m_lines->count(); }
-
-InvoiceLineEditor *DespatchEditDialog::lineEditor(int index) const { return m_lines->editor(index); }
-
-QPushButton *DespatchEditDialog::addLineButton() const { return m_lines->addButton(); }
-
-void DespatchEditDialog::addLine() { m_lines->append(despatchNewLine(), controller().products.get()); }
-
-void DespatchEditDialog::removeLine(int index) { m_lines->remove(index); }
-
-void DespatchEditDialog::setProduct(int index, const std::optional<QString> &productId)
-{
-    if (index < 0 || index >= lineCount())
-        return;
-    InvoiceLineEditor *editor = lineEditor(index);
-    editor->setLine(despatchLineWithProduct(editor->line(), productId, controller().products.get()));
-}
-
 void DespatchEditDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<FormChoice> accounts = edocAccountChoices(panel.accounts.get());
-    formFillChoices(m_account, accounts);
-    {
-        const QSignalBlocker quiet(m_account);
-        // An account not offered shows no choice; the editor keeps it until another is picked.
-        const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
-        m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
-    }
+    // An account not offered shows no choice; the editor keeps it until another is picked.
+    edocShowKeptChoice(m_account, edocAccountChoices(panel.accounts.get()), m_draft.accountId);
     // A warehouse or branch not loaded shows as "none" and stays chosen.
     const std::vector<FormChoice> warehouses = despatchWarehouseChoices(panel.warehouses.get());
     showChoices(m_warehouse, warehouses, edocShownChoice(warehouses, m_draft.warehouseId));
@@ -187,7 +154,7 @@ void DespatchEditDialog::fillChoices()
     showChoices(m_branch, branches, edocShownChoice(branches, m_draft.branchId));
     showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
     showChoices(m_profile, despatchProfileChoices(), m_draft.profile);
-    m_lines->setProducts(panel.products.get());
+    lineList()->setProducts(panel.products.get());
 }
 
 QStringList DespatchEditDialog::formState() const
@@ -196,10 +163,7 @@ QStringList DespatchEditDialog::formState() const
     QStringList state{now.accountId.value_or(QString()), now.warehouseId.value_or(QString()),
                       now.branchId.value_or(QString()), now.despatchType, now.profile, now.issueDate, now.actualDate,
                       now.currency, now.rate, now.note};
-    for (const InvoiceLineInput &line : now.lines)
-        state << line.productId.value_or(QString()) << line.code << line.name << line.unit << line.quantity
-              << line.unitPrice;
-    return state;
+    return state + linesState();
 }
 
 bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
@@ -207,7 +171,7 @@ bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trim
 std::optional<FormProblem> DespatchEditDialog::formProblem() const
 {
     if (const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input()))
-        return edocFormProblem(*problem, m_account, m_rate, m_lines);
+        return edocFormProblem(*problem, m_account, m_rate, lineList());
     return std::nullopt;
 }
 

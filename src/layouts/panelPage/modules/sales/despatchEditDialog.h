@@ -7,7 +7,7 @@
 // editable.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/despatchRules.h"
 
 #include <optional>
@@ -18,11 +18,9 @@ class QPushButton;
 
 namespace korvane {
 
-class InvoiceLineEditor;
-class InvoiceLineList;
 class PanelTextField;
 
-class DespatchEditDialog : public FormDialog
+class DespatchEditDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
@@ -38,13 +36,8 @@ public:
     void chooseAccount(const std::optional<QString> &id);
     void chooseWarehouse(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
-    void addLine();
-    void removeLine(int index); // only while more than one line remains
-    void setProduct(int index, const std::optional<QString> &productId);
 
     // ---- What tests look at ----
-    int lineCount() const;
-    InvoiceLineEditor *lineEditor(int index) const;
     QComboBox *accountCombo() const { return m_account; }
     QComboBox *warehouseCombo() const { return m_warehouse; }
     QComboBox *branchCombo() const { return m_branch; }
@@ -55,16 +48,15 @@ public:
     PanelTextField *currencyField() const { return m_currency; }
     PanelTextField *rateField() const { return m_rate; }
     PanelTextField *noteField() const { return m_note; }
-    QPushButton *addLineButton() const;
 
 protected:
     QStringList formState() const override;
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
+    void fillChoices() override;
 
 private:
-    void fillChoices();
 
     bool m_editing = false;
     QString m_recordId;
@@ -78,7 +70,6 @@ private:
     PanelTextField *m_actualDate = nullptr;
     PanelTextField *m_currency = nullptr;
     PanelTextField *m_rate = nullptr;
-    InvoiceLineList *m_lines = nullptr;
     PanelTextField *m_note = nullptr;
 };
 

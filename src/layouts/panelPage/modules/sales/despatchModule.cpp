@@ -1,20 +1,9 @@
 #include "layouts/panelPage/modules/sales/despatchModule.h"
 
 #include "cli/panelCli/panelController.h"
-#include "colors/themaColor.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
-#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
 #include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korvane {
 
@@ -23,78 +12,52 @@ namespace {
 const QString kManage = QStringLiteral("edoc.despatch.manage");
 const QString kSend = QStringLiteral("edoc.despatch.send");
 
-QColor accent() { return QColor::fromRgba(tone::blue500); }
-
-ModuleListOptions despatchListOptions()
+EdocCardLook despatchCardLook(const DespatchCardTexts &texts, bool canManage, bool canSend)
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("despatchModule"), workspaceGlyph(WorkspaceGlyph::Truck, accent()),
-        QStringLiteral("E-İrsaliye bulunamadı"), QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("despatchEmpty");
-    return options;
+    EdocCardLook look;
+    look.name = QStringLiteral("despatch");
+    look.glyph = WorkspaceGlyph::Truck;
+    look.title = texts.title;
+    look.status = texts.status;
+    look.details = texts.details;
+    look.second = texts.postingLine;
+    look.secondName = QStringLiteral("Posting");
+    look.menuToolTip = QStringLiteral("E-İrsaliye İşlemleri");
+    look.entries = despatchMenuEntries(texts, canManage, canSend);
+    look.label = &despatchMenuLabel;
+    return look;
+}
+
+EdocScreenLook despatchScreenLook()
+{
+    EdocScreenLook look;
+    look.objectName = QStringLiteral("despatchModule");
+    look.name = QStringLiteral("despatch");
+    look.glyph = WorkspaceGlyph::Truck;
+    look.emptyTitle = QStringLiteral("E-İrsaliye bulunamadı");
+    look.emptyText = QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz.");
+    look.headerKey = QStringLiteral("irsaliye");
+    look.title = QStringLiteral("E-İrsaliye");
+    look.subtitle = QStringLiteral("Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin.");
+    look.createText = QStringLiteral("Yeni E-İrsaliye");
+    look.manageRight = kManage;
+    look.filter.search = true;
+    look.filter.searchHint = QStringLiteral("Belge no, cari veya irsaliye ara...");
+    look.filter.codes = despatchStatusCodes();
+    return look;
 }
 
 } // namespace
 
-// ---- Card ----
-
 DespatchCard::DespatchCard(const Json &record, bool canManage, bool canSend, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_record(record), m_texts(despatchCardTexts(record)),
-      m_entries(despatchMenuEntries(m_texts, canManage, canSend))
+    : EdocRecordCard(record, despatchCardLook(despatchCardTexts(record), canManage, canSend), parent),
+      m_texts(despatchCardTexts(record))
 {
-    setObjectName(QStringLiteral("despatchCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Truck, accent()), 40,
-                                                     accent(), m_texts.title, QStringLiteral("despatchCardTitle"));
-    m_badge = new EdocStatusBadge(m_texts.status, this);
-    layout.head->addWidget(m_badge);
-    layout.head->addStretch(1);
-    m_details = edocCardLine(m_texts.details, QStringLiteral("despatchCardDetails"), this);
-    m_posting = edocCardLine(m_texts.postingLine, QStringLiteral("despatchCardPosting"), this);
-    layout.texts->addWidget(m_details);
-    layout.texts->addWidget(m_posting);
-
-    EdocCardMenuSpec menu;
-    menu.toolTip = QStringLiteral("E-İrsaliye İşlemleri");
-    menu.buttonName = QStringLiteral("despatchCardMenu");
-    menu.menuName = QStringLiteral("despatchCardMenuList");
-    menu.actionPrefix = QStringLiteral("despatchAction_");
-    menu.entries = m_entries;
-    menu.label = &despatchMenuLabel;
-    const EdocCardMenu made = edocCardMenu(menu, this, [this](const QString &key) { Q_EMIT actionChosen(key); });
-    m_menuButton = made.button;
-    m_menu = made.menu;
-    layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
 }
 
-// ---- Screen ----
-
 DespatchModule::DespatchModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, despatchListOptions(), parent),
-      m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : EdocListScreen(controller, despatchScreenLook(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("despatchRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni E-İrsaliye"),
-        workspaceGlyph(WorkspaceGlyph::Truck, Qt::white), QStringLiteral("despatchCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &DespatchModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("irsaliye")}, QStringLiteral("E-İrsaliye"),
-                                          QStringLiteral("Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim "
-                                                         "süreçlerini yönetin."),
-                                          WorkspaceGlyph::Truck, QStringLiteral("despatchModuleHeader"), true),
-                         actions.box);
-
-    EdocFilterBar::Options filter;
-    filter.objectName = QStringLiteral("despatchFilterBar");
-    filter.search = true;
-    filter.searchHint = QStringLiteral("Belge no, cari veya irsaliye ara...");
-    filter.codes = despatchStatusCodes();
-    m_filter = new EdocFilterBar(filter, this);
-    addTopBlock(m_filter);
-    edocWireFilter(m_filter, this, &m_status, [this] { refresh(); });
-
     connect(&controller.despatches, &ObservableBase::changed, this, &DespatchModule::rebuild);
     // The menus follow the rights as they are now.
     connect(&controller.permissions, &ObservableBase::changed, this, &DespatchModule::rebuild);
@@ -103,21 +66,14 @@ DespatchModule::DespatchModule(PanelController &controller, QWidget *parent)
 
 DespatchModule::~DespatchModule() = default;
 
-void DespatchModule::refresh() { controller().loadDespatches(m_filter->searchText(), m_status); }
+void DespatchModule::refresh() { controller().loadDespatches(filterBar()->searchText(), statusFilter()); }
 
 void DespatchModule::rebuild()
 {
     const bool canManage = controller().hasPermission(kManage);
     const bool canSend = controller().hasPermission(kSend);
-    const QPointer<DespatchModule> self(this);
-    showCards(readOf(controller().despatches), controller().despatches.get(), [&](const Json &row) -> QWidget * {
-        auto *card = new DespatchCard(row, canManage, canSend, this);
-        connect(card, &DespatchCard::actionChosen, this, [self, row](const QString &key) {
-            if (self)
-                self->runAction(key, row);
-        });
-        return card;
-    });
+    showRecords(controller().despatches,
+                [&](const Json &row) { return new DespatchCard(row, canManage, canSend, this); });
 }
 
 DespatchEditDialog *DespatchModule::openCreate()
@@ -140,9 +96,9 @@ QCoro::Task<void> DespatchModule::runAction(QString key, Json record)
     else if (key == QLatin1String("reverse"))
         co_await reverseStock(card.id);
     else if (key == QLatin1String("send"))
-        co_await panel.sendDespatch(card.id, m_keyFor(QStringLiteral("send/") + card.id));
+        co_await panel.sendDespatch(card.id, stepKey(QStringLiteral("send"), card.id));
     else if (key == QLatin1String("sync"))
-        co_await panel.syncDespatch(card.id, m_keyFor(QStringLiteral("sync/") + card.id));
+        co_await panel.syncDespatch(card.id, stepKey(QStringLiteral("sync"), card.id));
     else if (key == QLatin1String("archive"))
         co_await panel.archiveDespatch(card.id);
 }
@@ -176,13 +132,9 @@ QCoro::Task<void> DespatchModule::postStock(QString id, QString warehouseId)
 QCoro::Task<void> DespatchModule::reverseStock(QString id)
 {
     PanelController &panel = controller();
-    const QPointer<PanelController> alive(&panel);
-    ReasonPrompt prompt;
-    prompt.title = QStringLiteral("Stok Etkisini Geri Al");
-    prompt.label = QStringLiteral("Geri alma nedeni");
-    prompt.minimumLength = 3;
-    const std::optional<QString> reason = co_await askReason(m_prompter.current(), panel, prompt);
-    if (!alive || !reason)
+    const std::optional<QString> reason =
+        co_await askActionReason(QStringLiteral("Stok Etkisini Geri Al"), QStringLiteral("Geri alma nedeni"));
+    if (!reason)
         co_return;
     co_await panel.reverseDespatchStock(id, *reason);
 }

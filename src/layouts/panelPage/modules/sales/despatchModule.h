@@ -6,98 +6,50 @@
 // archive it), filtered on the server by status and search text. The notes are the workspace
 // controller's `despatches`; every action is one of its operations.
 
-#include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelCard.h"
-#include "core/json.h"
-#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/despatchRules.h"
-
-#include <QCoro/QCoroTask>
-
-class QLabel;
-class QMenu;
-class QToolButton;
+#include "layouts/panelPage/modules/sales/eDocumentListScreen.h"
 
 namespace korvane {
 
 class DespatchEditDialog;
-class EdocFilterBar;
-class EdocStatusBadge;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
-class DespatchCard : public PanelCard
+class DespatchCard : public EdocRecordCard
 {
     Q_OBJECT
 public:
     DespatchCard(const Json &record, bool canManage, bool canSend, QWidget *parent = nullptr);
 
-    const Json &record() const { return m_record; }
     const DespatchCardTexts &texts() const { return m_texts; }
-    // The menu's entries by key, dividers included, in order.
-    QStringList entries() const { return m_entries; }
-    EdocStatusBadge *statusBadge() const { return m_badge; }
-    QLabel *detailsLabel() const { return m_details; }
-    QLabel *postingLabel() const { return m_posting; }
-    QToolButton *menuButton() const { return m_menuButton; }
-    QMenu *menu() const { return m_menu; }
-
-Q_SIGNALS:
-    void actionChosen(const QString &key);
+    QLabel *postingLabel() const { return secondLine(); }
 
 private:
-    Json m_record;
     DespatchCardTexts m_texts;
-    QStringList m_entries;
-    EdocStatusBadge *m_badge = nullptr;
-    QLabel *m_details = nullptr;
-    QLabel *m_posting = nullptr;
-    QToolButton *m_menuButton = nullptr;
-    QMenu *m_menu = nullptr;
 };
 
-class DespatchModule : public ModuleListScreen
+class DespatchModule : public EdocListScreen
 {
     Q_OBJECT
 public:
     explicit DespatchModule(PanelController &controller, QWidget *parent = nullptr);
     ~DespatchModule() override;
 
-    // Reads the list with the filter as chosen now ("Filtrele", Enter, "Yenile").
-    void refresh();
+    void refresh() override;
     // "Yeni E-İrsaliye".
     DespatchEditDialog *openCreate();
-    // What a card's menu entry does to `record`; each waits for its operation, which tells the
-    // outcome and reads the list again.
-    QCoro::Task<void> runAction(QString key, Json record);
-
-    // The reason prompt's answers come from `prompter` (none: the screen's own dialog).
-    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
-    QString statusFilter() const { return m_status; }
+    // Each waits for its operation, which tells the outcome and reads the list again.
+    QCoro::Task<void> runAction(QString key, Json record) override;
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
-    EdocFilterBar *filterBar() const { return m_filter; }
     std::vector<DespatchCard *> cards() const { return cardsOf<DespatchCard>(); }
+
+protected:
+    void startCreate() override { openCreate(); }
 
 private:
     void rebuild();
     QCoro::Task<void> editDraft(QString id);
     QCoro::Task<void> postStock(QString id, QString warehouseId);
     QCoro::Task<void> reverseStock(QString id);
-
-    QString m_status;
-    SwitchablePrompter m_prompter;
-    // The provider steps of each document ("send/<id>"), kept until an answer settles them.
-    RetrySafeActionKeys m_keyFor;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
-    EdocFilterBar *m_filter = nullptr;
 };
 
 } // namespace korvane

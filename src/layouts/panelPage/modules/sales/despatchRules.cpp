@@ -107,15 +107,7 @@ QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, b
 
 QString despatchMenuLabel(const QString &key)
 {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("edit"), QStringLiteral("Taslağı Düzenle")},
-        {QStringLiteral("post"), QStringLiteral("Stoktan Düş")},
-        {QStringLiteral("reverse"), QStringLiteral("Stok Etkisini Geri Al")},
-        {QStringLiteral("send"), QStringLiteral("MYS AltYapı Sağlayıcıya Gönder")},
-        {QStringLiteral("sync"), QStringLiteral("Gönderim Durumunu Yenile")},
-        {QStringLiteral("archive"), QStringLiteral("Taslağı Arşivle")},
-    };
-    return labels.value(key);
+    return edocDocumentMenuLabel(key, QStringLiteral("Stoktan Düş"), QStringLiteral("Stok Etkisini Geri Al"));
 }
 
 std::vector<FormChoice> despatchTypeChoices()

@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroSignal>
@@ -171,21 +172,15 @@ void edocWireFilter(EdocFilterBar *bar, QObject *screen, QString *status, std::f
 FormDialogOptions edocEditorOptions(const QString &prefix, const QString &title, int width, int maxHeight,
                                     int fitHeight, int contentMinWidth)
 {
-    FormDialogOptions options;
-    options.objectName = prefix + QStringLiteral("EditDialog");
-    options.title = title;
-    options.titleName = prefix + QStringLiteral("EditTitle");
+    FormDialogOptions options =
+        lineFormOptions(prefix + QStringLiteral("EditDialog"), prefix + QStringLiteral("Edit"), title);
     options.shape = formDialogShape(width, maxHeight);
     options.contentMinWidth = contentMinWidth;
-    options.formRightMargin = 8;
     options.fitHeight = fitHeight;
     options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = prefix + QStringLiteral("EditSave");
-    options.cancelName = prefix + QStringLiteral("EditCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.lockTexts = false;
+    // A draft asks before a change is dropped.
+    options.cancelAsks = true;
+    options.escapeAsks = true;
     return options;
 }
 
@@ -307,6 +302,14 @@ void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices, c
     const QSignalBlocker quiet(combo);
     const int found = value ? combo->findData(*value) : -1;
     combo->setCurrentIndex(found >= 0 || choices.empty() || choices.front().value ? found : 0);
+}
+
+void edocShowKeptChoice(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value)
+{
+    formFillChoices(combo, choices);
+    const QSignalBlocker quiet(combo);
+    const std::optional<QString> shown = edocShownChoice(choices, value);
+    combo->setCurrentIndex(shown ? combo->findData(*shown) : -1);
 }
 
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent)

@@ -197,6 +197,9 @@ QWidget *edocFormDropdown(const QString &label, const char *name, QComboBox **co
 // entry for "none" first) shows its placeholder until it is.
 void edocShowChoices(QComboBox *combo, const std::vector<FormChoice> &choices,
                      const std::optional<QString> &value);
+// `value` chosen in `combo` when some choice stands for it; else nothing shows as chosen and the
+// form keeps the value until another is picked (an account no longer offered, say).
+void edocShowKeptChoice(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &value);
 // A wrapped line of a list card named `name`: small and secondary, or bold (a total).
 QLabel *edocCardLine(const QString &text, const char *name, bool secondary, QWidget *parent);
 

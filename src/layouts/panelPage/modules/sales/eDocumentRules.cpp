@@ -226,6 +226,21 @@ QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, 
     return entries;
 }
 
+QString edocDocumentMenuLabel(const QString &key, const QString &post, const QString &reverse)
+{
+    static const QHash<QString, QString> labels = {
+        {QStringLiteral("edit"), QStringLiteral("Taslağı Düzenle")},
+        {QStringLiteral("send"), QStringLiteral("MYS AltYapı Sağlayıcıya Gönder")},
+        {QStringLiteral("sync"), QStringLiteral("Gönderim Durumunu Yenile")},
+        {QStringLiteral("archive"), QStringLiteral("Taslağı Arşivle")},
+    };
+    if (key == QLatin1String("post"))
+        return post;
+    if (key == QLatin1String("reverse"))
+        return reverse;
+    return labels.value(key);
+}
+
 QString panelEdocStatusText(const QString &status)
 {
     static const QHash<QString, QString> labels = {

@@ -106,6 +106,8 @@ struct EdocMenuState
 // The entries in order, by key: "edit", "post", "reverse", "divider", "send", "sync", "divider",
 // "archive", each under its status and right. A record without an id offers nothing.
 QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend);
+// The label of such an entry; the posting's two (`post`, `reverse`) are the document's own.
+QString edocDocumentMenuLabel(const QString &key, const QString &post, const QString &reverse);
 
 // ---- Statuses of e-documents and their postings ----
 

@@ -4,6 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
@@ -225,12 +226,8 @@ void InvoiceCreateDialog::setProduct(int index, const std::optional<QString> &pr
 
 void InvoiceCreateDialog::fillAccounts()
 {
-    const std::vector<FormChoice> choices = invoiceAccountChoices(controller().accounts.get());
-    formFillChoices(m_account, choices);
-    const QSignalBlocker quiet(m_account);
     // An account no longer offered shows no choice; the dialog keeps it until another is picked.
-    const std::optional<QString> shown = edocShownChoice(choices, m_accountId);
-    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+    edocShowKeptChoice(m_account, invoiceAccountChoices(controller().accounts.get()), m_accountId);
 }
 
 void InvoiceCreateDialog::fillProducts() { m_lines->setProducts(activeProducts()); }

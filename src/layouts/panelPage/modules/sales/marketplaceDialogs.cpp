@@ -38,24 +38,13 @@ FormDialogOptions connectionOptions()
 
 FormDialogOptions importOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("marketplaceImportDialog");
-    options.title = QStringLiteral("Pazaryeri Siparişi İçe Aktar");
-    options.titleName = QStringLiteral("marketplaceImportTitle");
+    FormDialogOptions options =
+        lineFormOptions(QStringLiteral("marketplaceImportDialog"), QStringLiteral("marketplaceImport"),
+                        QStringLiteral("Pazaryeri Siparişi İçe Aktar"));
     options.shape = formDialogShape(900, 820);
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
     options.fitHeight = 640;
     options.saveText = QStringLiteral("Siparişi İçe Aktar");
     options.busyText = QStringLiteral("Aktarılıyor...");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("marketplaceImportSave");
-    options.cancelName = QStringLiteral("marketplaceImportCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    options.lockTexts = false;
     return options;
 }
 
@@ -138,7 +127,7 @@ QCoro::Task<bool> MarketplaceConnectionDialog::send()
 // ---- Order import ----
 
 MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, importOptions(), context)
+    : LineFormDialog(controller, importOptions(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -164,8 +153,7 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     lines.headingName = QStringLiteral("marketplaceImportLinesHeading");
     lines.addName = QStringLiteral("marketplaceImportAddLine");
     lines.shape = importLineShape();
-    m_lines = new InvoiceLineList(std::move(lines), content);
-    form->addWidget(m_lines);
+    addLineList(std::move(lines), {&marketplaceNewLine, &marketplaceLineWithProduct});
 
     auto *totalCard = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totalCard->setObjectName(QStringLiteral("marketplaceImportTotalCard"));
@@ -181,26 +169,13 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     const std::vector<Json> &connections = controller.marketplaceConnections.get();
     if (!connections.empty() && !edocRecordId(connections.front()).isEmpty())
         m_draft.connectionId = edocRecordId(connections.front());
-    m_lines->append(marketplaceNewLine(), controller.products.get());
-    fillChoices();
-    refreshTotal();
 
     connect(m_connection, &QComboBox::activated, this, [this] { chooseConnection(formComboValue(m_connection)); });
     connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_account)); });
     connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(m_paymentStatus, &QComboBox::activated, this,
             [this] { choosePaymentStatus(formComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
-    connect(m_lines, &InvoiceLineList::addRequested, this, &MarketplaceImportOrderDialog::addLine);
-    connect(m_lines, &InvoiceLineList::productChosen, this, &MarketplaceImportOrderDialog::setProduct);
-    connect(m_lines, &InvoiceLineList::edited, this, &MarketplaceImportOrderDialog::refreshTotal);
-    connect(m_lines, &InvoiceLineList::linesChanged, this, [this] {
-        refreshTotal();
-        fitContent();
-    });
-    for (ObservableBase *list : std::initializer_list<ObservableBase *>{
-             &controller.marketplaceConnections, &controller.accounts, &controller.warehouses, &controller.products})
-        connect(list, &ObservableBase::changed, this, &MarketplaceImportOrderDialog::fillChoices);
-    markClean();
+    startLines({&controller.marketplaceConnections, &controller.accounts, &controller.warehouses, &controller.products});
 }
 
 MarketplaceImportOrderDialog::~MarketplaceImportOrderDialog() = default;
@@ -210,7 +185,7 @@ MarketplaceImportInput MarketplaceImportOrderDialog::input() const
     MarketplaceImportInput input = m_draft;
     input.externalOrderId = m_externalId->text();
     input.orderNo = m_orderNo->text();
-    input.lines = m_lines->lines();
+    input.lines = lineList()->lines();
     return input;
 }
 
@@ -238,23 +213,6 @@ void MarketplaceImportOrderDialog::choosePaymentStatus(const QString &status)
     fillChoices();
 }
 
-void MarketplaceImportOrderDialog::addLine() { m_lines->append(marketplaceNewLine(), controller().products.get()); }
-
-void MarketplaceImportOrderDialog::setProduct(int index, const std::optional<QString> &productId)
-{
-    if (index < 0 || index >= lineCount())
-        return;
-    InvoiceLineEditor *editor = lineEditor(index);
-    editor->setLine(marketplaceLineWithProduct(editor->line(), productId, controller().products.get()));
-    refreshTotal();
-}
-
-int MarketplaceImportOrderDialog::lineCount() const { return m_lines->count(); }
-
-InvoiceLineEditor *MarketplaceImportOrderDialog::lineEditor(int index) const { return m_lines->editor(index); }
-
-QPushButton *MarketplaceImportOrderDialog::addLineButton() const { return m_lines->addButton(); }
-
 void MarketplaceImportOrderDialog::fillChoices()
 {
     const PanelController &panel = controller();
@@ -262,12 +220,12 @@ void MarketplaceImportOrderDialog::fillChoices()
     edocShowChoices(m_account, marketplaceAccountChoices(panel.accounts.get()), m_draft.accountId);
     edocShowChoices(m_paymentStatus, marketplacePaymentStatusChoices(), m_draft.paymentStatus);
     edocShowChoices(m_warehouse, marketplaceWarehouseChoices(panel.warehouses.get()), m_draft.warehouseId);
-    m_lines->setProducts(panel.products.get());
+    lineList()->setProducts(panel.products.get());
 }
 
-void MarketplaceImportOrderDialog::refreshTotal()
+void MarketplaceImportOrderDialog::refreshTotals()
 {
-    m_total->setText(panelMoney(Json(marketplaceOrderGrand(m_lines->lines()))));
+    m_total->setText(panelMoney(Json(marketplaceOrderGrand(lineList()->lines()))));
 }
 
 QStringList MarketplaceImportOrderDialog::formState() const
@@ -275,10 +233,7 @@ QStringList MarketplaceImportOrderDialog::formState() const
     const MarketplaceImportInput now = input();
     QStringList state{now.connectionId.value_or(QString()), now.accountId.value_or(QString()),
                       now.warehouseId.value_or(QString()), now.paymentStatus, now.externalOrderId, now.orderNo};
-    for (const InvoiceLineInput &line : now.lines)
-        state << line.productId.value_or(QString()) << line.name << line.code << line.quantity << line.unit
-              << line.unitPrice << line.vatRate;
-    return state;
+    return state + linesState();
 }
 
 std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const
@@ -293,7 +248,7 @@ std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const
     case MarketplaceImportField::Connection: shown.field = m_connection; break;
     case MarketplaceImportField::Account: shown.field = m_account; break;
     case MarketplaceImportField::ExternalId: shown.field = m_externalId; break;
-    case MarketplaceImportField::Line: shown.field = m_lines->fieldFor(problem->line, problem->lineField); break;
+    case MarketplaceImportField::Line: shown.field = lineList()->fieldFor(problem->line, problem->lineField); break;
     }
     return shown;
 }

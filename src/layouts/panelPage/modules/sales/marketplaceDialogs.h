@@ -4,17 +4,14 @@
 // channel; no credential is asked for) and "Pazaryeri Siparişi İçe Aktar" (an order typed in by
 // hand, with its lines and a live total). The texts stay editable while either sends.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace korvane {
 
-class InvoiceLineEditor;
-class InvoiceLineList;
 class PanelTextField;
 
 class MarketplaceConnectionDialog : public FormDialog
@@ -41,7 +38,7 @@ private:
     PanelTextField *m_merchant = nullptr;
 };
 
-class MarketplaceImportOrderDialog : public FormDialog
+class MarketplaceImportOrderDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
@@ -55,8 +52,6 @@ public:
     void chooseAccount(const std::optional<QString> &id);
     void chooseWarehouse(const std::optional<QString> &id);
     void choosePaymentStatus(const QString &status);
-    void addLine();
-    void setProduct(int index, const std::optional<QString> &productId);
 
     // ---- What tests look at ----
     QComboBox *connectionCombo() const { return m_connection; }
@@ -65,19 +60,16 @@ public:
     QComboBox *warehouseCombo() const { return m_warehouse; }
     PanelTextField *externalIdField() const { return m_externalId; }
     PanelTextField *orderNoField() const { return m_orderNo; }
-    int lineCount() const;
-    InvoiceLineEditor *lineEditor(int index) const;
-    QPushButton *addLineButton() const;
     QLabel *totalLabel() const { return m_total; }
 
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
+    void fillChoices() override;
+    void refreshTotals() override;
 
 private:
-    void fillChoices();
-    void refreshTotal();
 
     MarketplaceImportInput m_draft; // the choices; the texts live in the fields
     QComboBox *m_connection = nullptr;
@@ -86,7 +78,6 @@ private:
     QComboBox *m_warehouse = nullptr;
     PanelTextField *m_externalId = nullptr;
     PanelTextField *m_orderNo = nullptr;
-    InvoiceLineList *m_lines = nullptr;
     QLabel *m_total = nullptr;
 };
 

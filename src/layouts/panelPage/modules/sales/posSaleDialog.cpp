@@ -28,25 +28,13 @@ const QString kStockRead = QStringLiteral("inventory.stock.read");
 
 FormDialogOptions saleOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("posSaleDialog");
-    options.title = QStringLiteral("Yeni POS Satışı");
-    options.titleName = QStringLiteral("posSaleTitle");
+    FormDialogOptions options = lineFormOptions(QStringLiteral("posSaleDialog"), QStringLiteral("posSale"),
+                                                QStringLiteral("Yeni POS Satışı"));
     options.shape = formDialogShape(900, 820);
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
     options.fitHeight = 640; // the lines and payments grow the dialog until it scrolls
     options.saveText = QStringLiteral("Satışı Tamamla");
     options.busyText = QStringLiteral("İşleniyor...");
     options.saveIcon = moduleGlyph(ModuleGlyph::Receipt, Qt::white);
-    options.saveName = QStringLiteral("posSaleSave");
-    options.cancelName = QStringLiteral("posSaleCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    // Closing asks nothing; only the choices and buttons wait for the answer.
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    options.lockTexts = false;
     return options;
 }
 
@@ -155,7 +143,7 @@ void PosPaymentRow::setRemovable(bool removable) { m_remove->setVisible(removabl
 // ---- Dialog ----
 
 PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, saleOptions(), context), m_stock(std::make_shared<PosWarehouseStock>()),
+    : LineFormDialog(controller, saleOptions(), context), m_stock(std::make_shared<PosWarehouseStock>()),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
@@ -173,8 +161,7 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
     lines.addName = QStringLiteral("posSaleAddLine");
     lines.addText = QStringLiteral("Ürün Ekle");
     lines.shape = saleLineShape(m_stock);
-    m_lines = new InvoiceLineList(std::move(lines), content);
-    form->addWidget(m_lines);
+    addLineList(std::move(lines), {&posNewLine, &posLineWithProduct});
 
     auto *paymentHead = new QHBoxLayout;
     paymentHead->addWidget(heading(QStringLiteral("Ödemeler"), "posPaymentsHeading", content), 1);
@@ -208,25 +195,12 @@ PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
     const std::vector<Json> &terminals = controller.posTerminals.get();
     if (!terminals.empty() && !edocRecordId(terminals.front()).isEmpty())
         m_terminalId = edocRecordId(terminals.front());
-    m_lines->append(posNewLine(), controller.products.get());
     appendPayment(PosPaymentInput());
-    fillChoices();
-    refresh();
 
     connect(m_terminal, &QComboBox::activated, this, [this] { chooseTerminal(formComboValue(m_terminal)); });
     connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_account)); });
-    connect(m_lines, &InvoiceLineList::addRequested, this, &PosSaleDialog::addLine);
-    connect(m_lines, &InvoiceLineList::productChosen, this, &PosSaleDialog::setProduct);
-    connect(m_lines, &InvoiceLineList::edited, this, &PosSaleDialog::refresh);
-    connect(m_lines, &InvoiceLineList::linesChanged, this, [this] {
-        refresh();
-        fitContent();
-    });
     connect(m_addPayment, &QPushButton::clicked, this, &PosSaleDialog::addPayment);
-    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.posTerminals, &controller.accounts,
-                                                                         &controller.products})
-        connect(list, &ObservableBase::changed, this, &PosSaleDialog::fillChoices);
-    markClean();
+    startLines({&controller.posTerminals, &controller.accounts, &controller.products});
     readStock();
 }
 
@@ -238,7 +212,7 @@ PosSaleInput PosSaleDialog::input() const
     input.terminalId = m_terminalId;
     input.accountId = m_accountId;
     input.saleNo = m_saleNo->text();
-    input.lines = m_lines->lines();
+    input.lines = lineList()->lines();
     for (const PosPaymentRow *row : m_payments)
         input.payments.push_back(row->payment());
     return input;
@@ -259,21 +233,10 @@ void PosSaleDialog::chooseAccount(const std::optional<QString> &accountId)
     fillChoices();
 }
 
-void PosSaleDialog::addLine() { m_lines->append(posNewLine(), controller().products.get()); }
-
-void PosSaleDialog::setProduct(int index, const std::optional<QString> &productId)
-{
-    if (index < 0 || index >= lineCount())
-        return;
-    InvoiceLineEditor *editor = lineEditor(index);
-    editor->setLine(posLineWithProduct(editor->line(), productId, controller().products.get()));
-    refresh();
-}
-
 void PosSaleDialog::addPayment()
 {
     appendPayment(PosPaymentInput());
-    refresh();
+    refreshTotals();
     fitContent();
 }
 
@@ -287,15 +250,9 @@ void PosSaleDialog::removePayment(int index)
     // Its remove button may have sent the signal that led here.
     row->deleteLater();
     refreshRemovablePayments();
-    refresh();
+    refreshTotals();
     fitContent();
 }
-
-int PosSaleDialog::lineCount() const { return m_lines->count(); }
-
-InvoiceLineEditor *PosSaleDialog::lineEditor(int index) const { return m_lines->editor(index); }
-
-QPushButton *PosSaleDialog::addLineButton() const { return m_lines->addButton(); }
 
 void PosSaleDialog::appendPayment(const PosPaymentInput &payment)
 {
@@ -303,7 +260,7 @@ void PosSaleDialog::appendPayment(const PosPaymentInput &payment)
     m_paymentBox->layout()->addWidget(row);
     row->show();
     m_payments.push_back(row);
-    connect(row, &PosPaymentRow::amountEdited, this, &PosSaleDialog::refresh);
+    connect(row, &PosPaymentRow::amountEdited, this, &PosSaleDialog::refreshTotals);
     connect(row, &PosPaymentRow::removeRequested, this, [this, row] {
         const auto found = std::find(m_payments.cbegin(), m_payments.cend(), row);
         if (found != m_payments.cend())
@@ -328,7 +285,7 @@ QCoro::Task<void> PosSaleDialog::readStock()
     m_stock->warehouseId = warehouseId.value_or(QString());
     m_readingStock = warehouseId && controller().hasPermission(kStockRead);
     fillChoices();
-    refresh();
+    refreshTotals();
     // Without the right to read stock it stays unknown: the server decides.
     if (!m_readingStock)
         co_return;
@@ -341,7 +298,7 @@ QCoro::Task<void> PosSaleDialog::readStock()
     m_stock->complete = read.complete;
     m_stock->rows = std::move(read.rows);
     fillChoices();
-    refresh();
+    refreshTotals();
 }
 
 void PosSaleDialog::fillChoices()
@@ -350,13 +307,13 @@ void PosSaleDialog::fillChoices()
     const std::optional<QString> terminalBefore = m_terminalId;
     formRefillChoices(m_terminal, posTerminalChoices(panel.posTerminals.get()), m_terminalId);
     formRefillChoices(m_account, posAccountChoices(panel.accounts.get()), m_accountId);
-    m_lines->setProducts(panel.products.get());
+    lineList()->setProducts(panel.products.get());
     // The terminal list changed under the choice: the stock is that of another warehouse now.
     if (m_terminalId != terminalBefore)
         readStock();
 }
 
-void PosSaleDialog::refresh()
+void PosSaleDialog::refreshTotals()
 {
     const PosSaleInput now = input();
     PosTotals totals = posTotals(now.lines, now.payments);
@@ -374,9 +331,8 @@ void PosSaleDialog::refresh()
 QStringList PosSaleDialog::formState() const
 {
     const PosSaleInput now = input();
-    QStringList state{now.terminalId.value_or(QString()), now.accountId.value_or(QString()), now.saleNo};
-    for (const InvoiceLineInput &line : now.lines)
-        state << line.productId.value_or(QString()) << line.quantity << line.unitPrice << line.vatRate;
+    QStringList state = QStringList{now.terminalId.value_or(QString()), now.accountId.value_or(QString()), now.saleNo}
+                        + linesState();
     for (const PosPaymentInput &payment : now.payments)
         state << payment.paymentType << payment.amount << payment.reference;
     return state;
@@ -392,7 +348,7 @@ std::optional<FormProblem> PosSaleDialog::formProblem() const
     shown.message = problem->warning.message;
     switch (problem->field) {
     case PosSaleField::Terminal: shown.field = m_terminal; break;
-    case PosSaleField::Line: shown.field = m_lines->fieldFor(problem->index, problem->lineField); break;
+    case PosSaleField::Line: shown.field = lineList()->fieldFor(problem->index, problem->lineField); break;
     case PosSaleField::Payment:
         if (problem->index >= 0 && problem->index < paymentCount())
             shown.field = paymentRow(problem->index)->amountField();

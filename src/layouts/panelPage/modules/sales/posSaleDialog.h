@@ -7,7 +7,7 @@
 // server judges the stock). Completing asks first (the controller's question), then sends the
 // sale with a posting key of its own; the texts stay editable while it runs.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
 #include "components/panelComponent/panelCard.h"
@@ -25,8 +25,6 @@ class QToolButton;
 
 namespace korvane {
 
-class InvoiceLineEditor;
-class InvoiceLineList;
 class PanelTextField;
 class RetrySafeActionKey;
 
@@ -73,7 +71,7 @@ private:
     QToolButton *m_remove = nullptr;
 };
 
-class PosSaleDialog : public FormDialog
+class PosSaleDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
@@ -90,8 +88,6 @@ public:
     // ---- What the user does ----
     void chooseTerminal(const std::optional<QString> &terminalId);
     void chooseAccount(const std::optional<QString> &accountId);
-    void addLine();
-    void setProduct(int index, const std::optional<QString> &productId);
     void addPayment();
     void removePayment(int index);
 
@@ -99,9 +95,6 @@ public:
     QComboBox *terminalCombo() const { return m_terminal; }
     QComboBox *accountCombo() const { return m_account; }
     PanelTextField *saleNoField() const { return m_saleNo; }
-    int lineCount() const;
-    InvoiceLineEditor *lineEditor(int index) const;
-    QPushButton *addLineButton() const;
     int paymentCount() const { return int(m_payments.size()); }
     PosPaymentRow *paymentRow(int index) const { return m_payments.at(std::size_t(index)); }
     QPushButton *addPaymentButton() const { return m_addPayment; }
@@ -113,11 +106,11 @@ protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
+    void fillChoices() override;
+    void refreshTotals() override;
 
 private:
     QCoro::Task<void> readStock();
-    void fillChoices();
-    void refresh();
     void appendPayment(const PosPaymentInput &payment);
     void refreshRemovablePayments();
 
@@ -130,7 +123,6 @@ private:
     QComboBox *m_terminal = nullptr;
     QComboBox *m_account = nullptr;
     PanelTextField *m_saleNo = nullptr;
-    InvoiceLineList *m_lines = nullptr;
     QWidget *m_paymentBox = nullptr;
     std::vector<PosPaymentRow *> m_payments;
     QPushButton *m_addPayment = nullptr;

@@ -33,12 +33,13 @@ InvoiceLineEditorShape serviceLineShape()
 
 ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &controller, const Json &record,
                                                              QWidget *context)
-    : FormDialog(controller,
-                 edocEditorOptions(QStringLiteral("smm"),
-                                   record.is_object() && !record.empty() ? QStringLiteral("E-SMM Taslağını Düzenle")
-                                                                         : QStringLiteral("Yeni E-SMM"),
-                                   820, 900, 720),
-                 context),
+    : LineFormDialog(controller,
+                     edocEditorOptions(QStringLiteral("smm"),
+                                       record.is_object() && !record.empty()
+                                           ? QStringLiteral("E-SMM Taslağını Düzenle")
+                                           : QStringLiteral("Yeni E-SMM"),
+                                       820, 900, 720),
+                     context),
       m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)), m_draft(smmDraftOf(record))
 {
     QWidget *content = formContent();
@@ -63,8 +64,7 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     lines.addStyle = QStringLiteral("outlined");
     lines.summaryName = QStringLiteral("smmNet");
     lines.shape = serviceLineShape();
-    m_lines = new InvoiceLineList(std::move(lines), content);
-    form->addWidget(m_lines);
+    addLineList(std::move(lines), {&smmNewLine, {}});
 
     m_note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "smmNote", content, 3);
     form->addWidget(m_note);
@@ -74,26 +74,14 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     m_currency->setText(m_draft.currency);
     m_rate->setText(m_draft.rate);
     m_note->setText(m_draft.note);
-    for (const InvoiceLineInput &line : m_draft.lines)
-        m_lines->append(line, {});
-    fillChoices();
-    showNet();
 
     connect(m_account, &QComboBox::activated, this, [this] {
         if (const std::optional<QString> id = formComboValue(m_account))
             chooseAccount(id);
     });
     connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
-    connect(m_lines, &InvoiceLineList::addRequested, this, &ProfessionalReceiptEditDialog::addLine);
-    connect(m_lines, &InvoiceLineList::linesChanged, this, &ProfessionalReceiptEditDialog::fitContent);
-    // The net follows every figure, line and currency as typed.
-    connect(m_lines, &InvoiceLineList::linesChanged, this, &ProfessionalReceiptEditDialog::showNet);
-    connect(m_lines, &InvoiceLineList::edited, this, &ProfessionalReceiptEditDialog::showNet);
-    connect(m_currency, &PanelTextField::textChanged, this, &ProfessionalReceiptEditDialog::showNet);
-    // The lists may arrive or change while the editor is open.
-    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.branches})
-        connect(list, &ObservableBase::changed, this, &ProfessionalReceiptEditDialog::fillChoices);
-    markClean();
+    connect(m_currency, &PanelTextField::textChanged, this, &ProfessionalReceiptEditDialog::refreshTotals);
+    startLines({&controller.accounts, &controller.branches}, m_draft.lines);
 }
 
 ProfessionalReceiptEditDialog::~ProfessionalReceiptEditDialog() = default;
@@ -105,7 +93,7 @@ SmmDraftInput ProfessionalReceiptEditDialog::input() const
     input.currency = m_currency->text();
     input.rate = m_rate->text();
     input.note = m_note->text();
-    input.lines = m_lines->lines();
+    input.lines = lineList()->lines();
     return input;
 }
 
@@ -121,29 +109,21 @@ void ProfessionalReceiptEditDialog::chooseBranch(const std::optional<QString> &i
     fillChoices();
 }
 
-int ProfessionalReceiptEditDialog::lineCount() const { return m_lines->count(); }
+QLabel *ProfessionalReceiptEditDialog::netLabel() const { return lineList()->summaryLabel(); }
 
-InvoiceLineEditor *ProfessionalReceiptEditDialog::lineEditor(int index) const { return m_lines->editor(index); }
+// Service lines name no product.
+std::vector<Json> ProfessionalReceiptEditDialog::lineProducts() const { return {}; }
 
-QLabel *ProfessionalReceiptEditDialog::netLabel() const { return m_lines->summaryLabel(); }
-
-QPushButton *ProfessionalReceiptEditDialog::addLineButton() const { return m_lines->addButton(); }
-
-void ProfessionalReceiptEditDialog::addLine() { m_lines->append(smmNewLine(), {}); }
-
-void ProfessionalReceiptEditDialog::removeLine(int index) { m_lines->remove(index); }
-
-void ProfessionalReceiptEditDialog::showNet() { m_lines->setSummary(smmNetText(m_lines->lines(), m_currency->text())); }
+void ProfessionalReceiptEditDialog::refreshTotals()
+{
+    lineList()->setSummary(smmNetText(lineList()->lines(), m_currency->text()));
+}
 
 void ProfessionalReceiptEditDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::vector<FormChoice> accounts = edocAccountChoices(panel.accounts.get());
-    formFillChoices(m_account, accounts);
-    const QSignalBlocker quietAccount(m_account);
     // An account not offered shows no choice; the editor keeps it until another is picked.
-    const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
-    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+    edocShowKeptChoice(m_account, edocAccountChoices(panel.accounts.get()), m_draft.accountId);
     // A branch not loaded shows as company-wide and stays chosen.
     const std::vector<FormChoice> branches = edocCompanyWideBranchChoices(panel.branches.get());
     formFillChoices(m_branch, branches);
@@ -156,9 +136,7 @@ QStringList ProfessionalReceiptEditDialog::formState() const
     const SmmDraftInput now = input();
     QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.issueDate,
                       now.currency, now.rate, now.note};
-    for (const InvoiceLineInput &line : now.lines)
-        state << line.name << line.quantity << line.unitPrice << line.vatRate << line.withholdingRate;
-    return state;
+    return state + linesState();
 }
 
 bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
@@ -166,7 +144,7 @@ bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_re
 std::optional<FormProblem> ProfessionalReceiptEditDialog::formProblem() const
 {
     if (const std::optional<SmmDraftProblem> problem = smmDraftProblem(input()))
-        return edocFormProblem(*problem, m_account, m_rate, m_lines);
+        return edocFormProblem(*problem, m_account, m_rate, lineList());
     return std::nullopt;
 }
 

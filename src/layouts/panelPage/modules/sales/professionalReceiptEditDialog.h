@@ -7,7 +7,7 @@
 // while it saves; the texts stay editable.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
 
 #include <optional>
@@ -18,11 +18,9 @@ class QPushButton;
 
 namespace korvane {
 
-class InvoiceLineEditor;
-class InvoiceLineList;
 class PanelTextField;
 
-class ProfessionalReceiptEditDialog : public FormDialog
+class ProfessionalReceiptEditDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
@@ -37,12 +35,8 @@ public:
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
-    void addLine();
-    void removeLine(int index); // only while more than one line remains
 
     // ---- What tests look at ----
-    int lineCount() const;
-    InvoiceLineEditor *lineEditor(int index) const;
     QComboBox *accountCombo() const { return m_account; }
     QComboBox *branchCombo() const { return m_branch; }
     PanelTextField *issueDateField() const { return m_issueDate; }
@@ -50,17 +44,18 @@ public:
     PanelTextField *rateField() const { return m_rate; }
     PanelTextField *noteField() const { return m_note; }
     QLabel *netLabel() const;
-    QPushButton *addLineButton() const;
 
 protected:
     QStringList formState() const override;
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
+    std::vector<Json> lineProducts() const override;
+    void fillChoices() override;
+    // The net follows every figure, line and currency as typed.
+    void refreshTotals() override;
 
 private:
-    void fillChoices();
-    void showNet();
 
     bool m_editing = false;
     QString m_recordId;
@@ -70,7 +65,6 @@ private:
     PanelTextField *m_issueDate = nullptr;
     PanelTextField *m_currency = nullptr;
     PanelTextField *m_rate = nullptr;
-    InvoiceLineList *m_lines = nullptr;
     PanelTextField *m_note = nullptr;
 };
 

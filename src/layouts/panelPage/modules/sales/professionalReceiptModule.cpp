@@ -1,19 +1,9 @@
 #include "layouts/panelPage/modules/sales/professionalReceiptModule.h"
 
 #include "cli/panelCli/panelController.h"
-#include "colors/themaColor.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korvane {
 
@@ -22,78 +12,51 @@ namespace {
 const QString kManage = QStringLiteral("edoc.smm.manage");
 const QString kSend = QStringLiteral("edoc.smm.send");
 
-QColor accent() { return QColor::fromRgba(tone::blue500); }
-
-ModuleListOptions receiptListOptions()
+EdocCardLook receiptCardLook(const SmmCardTexts &texts, bool canManage, bool canSend)
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("professionalReceiptModule"), workspaceGlyph(WorkspaceGlyph::Rosette, accent()),
-        QStringLiteral("E-SMM bulunamadı"), QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.spacing = 9;
-    options.states.emptyName = QStringLiteral("smmEmpty");
-    return options;
+    EdocCardLook look;
+    look.name = QStringLiteral("smm");
+    look.glyph = WorkspaceGlyph::Rosette;
+    look.title = texts.title;
+    look.status = texts.status;
+    look.details = texts.details;
+    look.second = texts.amountLine;
+    look.secondName = QStringLiteral("Amount");
+    look.menuToolTip = QStringLiteral("E-SMM İşlemleri");
+    look.entries = smmMenuEntries(texts, canManage, canSend);
+    look.label = &smmMenuLabel;
+    return look;
+}
+
+EdocScreenLook receiptScreenLook()
+{
+    EdocScreenLook look;
+    look.objectName = QStringLiteral("professionalReceiptModule");
+    look.name = QStringLiteral("smm");
+    look.glyph = WorkspaceGlyph::Rosette;
+    look.emptyTitle = QStringLiteral("E-SMM bulunamadı");
+    look.emptyText = QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz.");
+    look.spacing = 9;
+    look.headerKey = QStringLiteral("smm");
+    look.title = QStringLiteral("E-SMM");
+    look.subtitle = QStringLiteral("Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin.");
+    look.createText = QStringLiteral("Yeni E-SMM");
+    look.manageRight = kManage;
+    look.filter.codes = smmStatusCodes();
+    return look;
 }
 
 } // namespace
 
-// ---- Card ----
-
 ProfessionalReceiptCard::ProfessionalReceiptCard(const Json &record, bool canManage, bool canSend, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_record(record), m_texts(smmCardTexts(record)),
-      m_entries(smmMenuEntries(m_texts, canManage, canSend))
+    : EdocRecordCard(record, receiptCardLook(smmCardTexts(record), canManage, canSend), parent),
+      m_texts(smmCardTexts(record))
 {
-    setObjectName(QStringLiteral("smmCard"));
-    const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Rosette, accent()), 40,
-                                                     accent(), m_texts.title, QStringLiteral("smmCardTitle"));
-    m_badge = new EdocStatusBadge(m_texts.status, this);
-    layout.head->addWidget(m_badge);
-    layout.head->addStretch(1);
-    m_details = edocCardLine(m_texts.details, QStringLiteral("smmCardDetails"), this);
-    m_amount = edocCardLine(m_texts.amountLine, QStringLiteral("smmCardAmount"), this);
-    layout.texts->addWidget(m_details);
-    layout.texts->addWidget(m_amount);
-
-    EdocCardMenuSpec menu;
-    menu.toolTip = QStringLiteral("E-SMM İşlemleri");
-    menu.buttonName = QStringLiteral("smmCardMenu");
-    menu.menuName = QStringLiteral("smmCardMenuList");
-    menu.actionPrefix = QStringLiteral("smmAction_");
-    menu.entries = m_entries;
-    menu.label = &smmMenuLabel;
-    const EdocCardMenu made = edocCardMenu(menu, this, [this](const QString &key) { Q_EMIT actionChosen(key); });
-    m_menuButton = made.button;
-    m_menu = made.menu;
-    layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
 }
 
-// ---- Screen ----
-
 ProfessionalReceiptModule::ProfessionalReceiptModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, receiptListOptions(), parent),
-      m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : EdocListScreen(controller, receiptScreenLook(), parent)
 {
-    const ModuleHeaderActions actions =
-        moduleHeaderActions(QStringLiteral("smmRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni E-SMM"),
-                            workspaceGlyph(WorkspaceGlyph::Rosette, Qt::white), QStringLiteral("smmCreate"),
-                            [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &ProfessionalReceiptModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("smm")}, QStringLiteral("E-SMM"),
-                                          QStringLiteral("Serbest meslek makbuzu taslak, işletme kaydı ve gönderim "
-                                                         "süreçlerini yönetin."),
-                                          WorkspaceGlyph::Rosette, QStringLiteral("smmModuleHeader"), true),
-                         actions.box);
-
-    EdocFilterBar::Options filter;
-    filter.objectName = QStringLiteral("smmFilterBar");
-    filter.codes = smmStatusCodes();
-    m_filter = new EdocFilterBar(filter, this);
-    addTopBlock(m_filter);
-    edocWireFilter(m_filter, this, &m_status, [this] { refresh(); });
-
     connect(&controller.professionalReceipts, &ObservableBase::changed, this, &ProfessionalReceiptModule::rebuild);
     // The menus follow the rights as they are now.
     connect(&controller.permissions, &ObservableBase::changed, this, &ProfessionalReceiptModule::rebuild);
@@ -102,22 +65,14 @@ ProfessionalReceiptModule::ProfessionalReceiptModule(PanelController &controller
 
 ProfessionalReceiptModule::~ProfessionalReceiptModule() = default;
 
-void ProfessionalReceiptModule::refresh() { controller().loadProfessionalReceipts(m_status); }
+void ProfessionalReceiptModule::refresh() { controller().loadProfessionalReceipts(statusFilter()); }
 
 void ProfessionalReceiptModule::rebuild()
 {
     const bool canManage = controller().hasPermission(kManage);
     const bool canSend = controller().hasPermission(kSend);
-    const QPointer<ProfessionalReceiptModule> self(this);
-    showCards(readOf(controller().professionalReceipts), controller().professionalReceipts.get(),
-              [&](const Json &row) -> QWidget * {
-                  auto *card = new ProfessionalReceiptCard(row, canManage, canSend, this);
-                  connect(card, &ProfessionalReceiptCard::actionChosen, this, [self, row](const QString &key) {
-                      if (self)
-                          self->runAction(key, row);
-                  });
-                  return card;
-              });
+    showRecords(controller().professionalReceipts,
+                [&](const Json &row) { return new ProfessionalReceiptCard(row, canManage, canSend, this); });
 }
 
 ProfessionalReceiptEditDialog *ProfessionalReceiptModule::openCreate()
@@ -140,9 +95,9 @@ QCoro::Task<void> ProfessionalReceiptModule::runAction(QString key, Json record)
     else if (key == QLatin1String("reverse"))
         co_await reversePosting(id);
     else if (key == QLatin1String("send"))
-        co_await panel.sendProfessionalReceipt(id, m_keyFor(QStringLiteral("send/") + id));
+        co_await panel.sendProfessionalReceipt(id, stepKey(QStringLiteral("send"), id));
     else if (key == QLatin1String("sync"))
-        co_await panel.syncProfessionalReceipt(id, m_keyFor(QStringLiteral("sync/") + id));
+        co_await panel.syncProfessionalReceipt(id, stepKey(QStringLiteral("sync"), id));
     else if (key == QLatin1String("archive"))
         co_await panel.archiveProfessionalReceipt(id);
 }
@@ -161,13 +116,9 @@ QCoro::Task<void> ProfessionalReceiptModule::editDraft(QString id)
 QCoro::Task<void> ProfessionalReceiptModule::reversePosting(QString id)
 {
     PanelController &panel = controller();
-    const QPointer<PanelController> alive(&panel);
-    ReasonPrompt prompt;
-    prompt.title = QStringLiteral("İşletme Kaydını Geri Al");
-    prompt.label = QStringLiteral("Geri alma nedeni");
-    prompt.minimumLength = 3;
-    const std::optional<QString> reason = co_await askReason(m_prompter.current(), panel, prompt);
-    if (!alive || !reason)
+    const std::optional<QString> reason =
+        co_await askActionReason(QStringLiteral("İşletme Kaydını Geri Al"), QStringLiteral("Geri alma nedeni"));
+    if (!reason)
         co_return;
     co_await panel.reverseProfessionalReceipt(id, *reason);
 }

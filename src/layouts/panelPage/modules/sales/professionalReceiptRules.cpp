@@ -83,15 +83,7 @@ QStringList smmMenuEntries(const SmmCardTexts &card, bool canManage, bool canSen
 
 QString smmMenuLabel(const QString &key)
 {
-    static const QHash<QString, QString> labels = {
-        {QStringLiteral("edit"), QStringLiteral("Taslağı Düzenle")},
-        {QStringLiteral("post"), QStringLiteral("İşletme Kayıtlarına İşle")},
-        {QStringLiteral("reverse"), QStringLiteral("İşletme Kaydını Geri Al")},
-        {QStringLiteral("send"), QStringLiteral("MYS AltYapı Sağlayıcıya Gönder")},
-        {QStringLiteral("sync"), QStringLiteral("Gönderim Durumunu Yenile")},
-        {QStringLiteral("archive"), QStringLiteral("Taslağı Arşivle")},
-    };
-    return labels.value(key);
+    return edocDocumentMenuLabel(key, QStringLiteral("İşletme Kayıtlarına İşle"), QStringLiteral("İşletme Kaydını Geri Al"));
 }
 
 InvoiceLineInput smmNewLine()

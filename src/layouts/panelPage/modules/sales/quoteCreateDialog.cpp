@@ -22,24 +22,11 @@ namespace {
 
 FormDialogOptions createOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("quoteCreateDialog");
-    options.title = QStringLiteral("Yeni Teklif / Proforma");
-    options.titleName = QStringLiteral("quoteCreateTitle");
+    FormDialogOptions options = lineFormOptions(QStringLiteral("quoteCreateDialog"), QStringLiteral("quoteCreate"),
+                                                QStringLiteral("Yeni Teklif / Proforma"));
     options.shape = formDialogShape(860, 900);
-    options.contentMinWidth = 300;
-    options.formRightMargin = 8;
     options.fitHeight = 700; // the lines grow the dialog until it scrolls
     options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("quoteCreateSave");
-    options.cancelName = QStringLiteral("quoteCreateCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    // Closing asks nothing; only the choices and buttons wait for the answer.
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    options.lockTexts = false;
     return options;
 }
 
@@ -91,7 +78,7 @@ QString QuoteTotal::amountText() const { return m_amount->text(); }
 // ---- Dialog ----
 
 QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller, createOptions(), context)
+    : LineFormDialog(controller, createOptions(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -119,8 +106,7 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
     lines.headingName = QStringLiteral("quoteLinesHeading");
     lines.addName = QStringLiteral("quoteAddLine");
     lines.shape = quoteLineShape();
-    m_lines = new InvoiceLineList(std::move(lines), content);
-    form->addWidget(m_lines);
+    addLineList(std::move(lines), {&quoteNewLine, &quoteLineWithProduct});
 
     auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totals->setObjectName(QStringLiteral("quoteTotals"));
@@ -141,9 +127,6 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
     m_validUntil->setText(start.validUntil);
     m_currency->setText(m_draft.currency);
     m_rate->setText(m_draft.rate);
-    m_lines->append(quoteNewLine(), controller.products.get());
-    fillChoices();
-    refreshTotals();
 
     connect(m_customer, &QComboBox::activated, this, [this] {
         if (const std::optional<QString> id = formComboValue(m_customer))
@@ -152,19 +135,8 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
     connect(m_type, &QComboBox::activated, this,
             [this] { chooseDocumentType(formComboValue(m_type).value_or(m_draft.documentType)); });
     connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
-    connect(m_lines, &InvoiceLineList::addRequested, this, &QuoteCreateDialog::addLine);
-    connect(m_lines, &InvoiceLineList::productChosen, this, &QuoteCreateDialog::setProduct);
-    connect(m_lines, &InvoiceLineList::lineEdited, this, &QuoteCreateDialog::refreshTotals);
-    connect(m_lines, &InvoiceLineList::linesChanged, this, [this] {
-        refreshTotals();
-        fitContent();
-    });
     connect(m_currency, &PanelTextField::textChanged, this, &QuoteCreateDialog::refreshTotals);
-    // The lists may arrive or change while the dialog is open.
-    for (ObservableBase *list :
-         std::initializer_list<ObservableBase *>{&controller.accounts, &controller.branches, &controller.products})
-        connect(list, &ObservableBase::changed, this, &QuoteCreateDialog::fillChoices);
-    markClean();
+    startLines({&controller.accounts, &controller.branches, &controller.products});
 }
 
 QuoteCreateDialog::~QuoteCreateDialog() = default;
@@ -178,7 +150,7 @@ QuoteDraftInput QuoteCreateDialog::input() const
     input.currency = m_currency->text();
     input.rate = m_rate->text();
     input.note = m_note->text();
-    input.lines = m_lines->lines();
+    input.lines = lineList()->lines();
     return input;
 }
 
@@ -200,30 +172,13 @@ void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id)
     fillChoices();
 }
 
-void QuoteCreateDialog::addLine() { m_lines->append(quoteNewLine(), controller().products.get()); }
-
-void QuoteCreateDialog::setProduct(int index, const std::optional<QString> &productId)
-{
-    if (index < 0 || index >= lineCount())
-        return;
-    InvoiceLineEditor *editor = lineEditor(index);
-    editor->setLine(quoteLineWithProduct(editor->line(), productId, controller().products.get()));
-    refreshTotals();
-}
-
-int QuoteCreateDialog::lineCount() const { return m_lines->count(); }
-
-InvoiceLineEditor *QuoteCreateDialog::lineEditor(int index) const { return m_lines->editor(index); }
-
-QPushButton *QuoteCreateDialog::addLineButton() const { return m_lines->addButton(); }
-
 void QuoteCreateDialog::fillChoices()
 {
     const PanelController &panel = controller();
     edocShowChoices(m_customer, quoteCustomerChoices(panel.accounts.get()), m_draft.accountId);
     edocShowChoices(m_type, quoteDocumentTypeChoices(), m_draft.documentType);
     edocShowChoices(m_branch, quoteBranchChoices(panel.branches.get()), m_draft.branchId);
-    m_lines->setProducts(panel.products.get());
+    lineList()->setProducts(panel.products.get());
 }
 
 void QuoteCreateDialog::refreshTotals()
@@ -240,10 +195,7 @@ QStringList QuoteCreateDialog::formState() const
     const QuoteDraftInput now = input();
     QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.documentType,
                       now.number, now.issueDate, now.validUntil, now.currency, now.rate, now.note};
-    for (const InvoiceLineInput &line : now.lines)
-        state << line.productId.value_or(QString()) << line.name << line.code << line.unit << line.quantity
-              << line.unitPrice << line.discount << line.vatRate;
-    return state;
+    return state + linesState();
 }
 
 std::optional<FormProblem> QuoteCreateDialog::formProblem() const
@@ -258,10 +210,7 @@ std::optional<FormProblem> QuoteCreateDialog::formProblem() const
     case QuoteDraftField::Account: shown.field = m_customer; break;
     case QuoteDraftField::Number: shown.field = m_number; break;
     case QuoteDraftField::Rate: shown.field = m_rate; break;
-    case QuoteDraftField::Line:
-        if (problem->line >= 0 && problem->line < lineCount())
-            shown.field = lineEditor(problem->line)->fieldFor(problem->lineField);
-        break;
+    case QuoteDraftField::Line: shown.field = lineList()->fieldFor(problem->line, problem->lineField); break;
     }
     return shown;
 }

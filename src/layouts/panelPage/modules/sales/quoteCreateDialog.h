@@ -5,7 +5,7 @@
 // price is never copied) and live totals in the typed currency. The server keeps it as a draft and
 // works out its own totals. The texts stay editable while it saves; closing asks nothing.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
 #include <QWidget>
@@ -14,12 +14,9 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace korvane {
 
-class InvoiceLineEditor;
-class InvoiceLineList;
 class PanelTextField;
 
 // One labelled amount of the totals: the label small and secondary over the amount in the
@@ -36,7 +33,7 @@ private:
     QLabel *m_amount = nullptr;
 };
 
-class QuoteCreateDialog : public FormDialog
+class QuoteCreateDialog : public LineFormDialog
 {
     Q_OBJECT
 public:
@@ -50,13 +47,8 @@ public:
     void chooseCustomer(const std::optional<QString> &id);
     void chooseDocumentType(const QString &documentType);
     void chooseBranch(const std::optional<QString> &id);
-    void addLine();
-    void setProduct(int index, const std::optional<QString> &productId);
 
     // ---- What tests look at ----
-    int lineCount() const;
-    InvoiceLineEditor *lineEditor(int index) const;
-    QPushButton *addLineButton() const;
     QComboBox *customerCombo() const { return m_customer; }
     QComboBox *documentTypeCombo() const { return m_type; }
     QComboBox *branchCombo() const { return m_branch; }
@@ -74,10 +66,10 @@ protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
+    void fillChoices() override;
+    void refreshTotals() override;
 
 private:
-    void fillChoices();
-    void refreshTotals();
 
     QuoteDraftInput m_draft; // the choices; the texts live in the fields
     QComboBox *m_customer = nullptr;
@@ -89,7 +81,6 @@ private:
     PanelTextField *m_currency = nullptr;
     PanelTextField *m_rate = nullptr;
     PanelTextField *m_note = nullptr;
-    InvoiceLineList *m_lines = nullptr;
     QuoteTotal *m_subtotal = nullptr;
     QuoteTotal *m_tax = nullptr;
     QuoteTotal *m_grand = nullptr;

@@ -118,11 +118,7 @@ void ReconciliationEditDialog::fillAccounts()
 {
     if (!m_account)
         return;
-    const std::vector<FormChoice> accounts = edocAccountChoices(controller().accounts.get());
-    formFillChoices(m_account, accounts);
-    const QSignalBlocker quiet(m_account);
-    const std::optional<QString> shown = edocShownChoice(accounts, m_draft.accountId);
-    m_account->setCurrentIndex(shown ? m_account->findData(*shown) : -1);
+    edocShowKeptChoice(m_account, edocAccountChoices(controller().accounts.get()), m_draft.accountId);
 }
 
 QStringList ReconciliationEditDialog::formState() const

@@ -1,20 +1,10 @@
 #include "layouts/panelPage/modules/sales/reconciliationModule.h"
 
 #include "cli/panelCli/panelController.h"
-#include "colors/themaColor.h"
 #include "components/panelComponent/panelFormat.h"
-#include "components/panelComponent/panelPrimaryButton.h"
-#include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/reconciliationEditDialog.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace korvane {
 
@@ -25,84 +15,55 @@ const QString kEmptyTitle = QStringLiteral("Mutabakat kaydı bulunamadı");
 const QString kEmptyText =
     QStringLiteral("Cari bakiye mutabakatı oluşturarak alıcı onay sürecini başlatabilirsiniz.");
 
-QColor accent() { return QColor::fromRgba(tone::blue500); }
-
-ModuleListOptions reconciliationListOptions()
+EdocCardLook reconciliationCardLook(const ReconciliationCardTexts &texts, bool canManage)
 {
-    ModuleListOptions options = moduleListOptions(QStringLiteral("reconciliationModule"),
-                                                  workspaceGlyph(WorkspaceGlyph::DoubleTick, accent()), kEmptyTitle,
-                                                  kEmptyText);
-    options.styleSheet = moduleStyleSheet;
-    options.spacing = 9;
-    options.states.emptyName = QStringLiteral("reconciliationEmpty");
-    return options;
+    EdocCardLook look;
+    look.name = QStringLiteral("reconciliation");
+    look.glyph = WorkspaceGlyph::DoubleTick;
+    look.title = texts.title;
+    look.status = texts.status;
+    look.details = texts.details;
+    look.second = QStringLiteral("Alıcı: ") + texts.recipient;
+    look.secondName = QStringLiteral("Recipient");
+    look.withMenu = canManage;
+    look.menuToolTip = QStringLiteral("Mutabakat İşlemleri");
+    if (canManage)
+        look.entries = reconciliationMenuEntries(texts);
+    look.label = &reconciliationMenuLabel;
+    return look;
+}
+
+EdocScreenLook reconciliationScreenLook()
+{
+    EdocScreenLook look;
+    look.objectName = QStringLiteral("reconciliationModule");
+    look.name = QStringLiteral("reconciliation");
+    look.glyph = WorkspaceGlyph::DoubleTick;
+    look.emptyTitle = kEmptyTitle;
+    look.emptyText = kEmptyText;
+    look.spacing = 9;
+    look.headerKey = QStringLiteral("mutabakat");
+    look.title = QStringLiteral("E-Mutabakat");
+    look.subtitle = QStringLiteral("Cari bakiye mutabakatlarını hazırlayın, gönderin ve yanıt durumlarını takip edin.");
+    look.createText = QStringLiteral("Yeni Mutabakat");
+    look.manageRight = kManage;
+    look.filter.codes = reconciliationStatusCodes();
+    return look;
 }
 
 } // namespace
 
-// ---- Card ----
-
 ReconciliationCard::ReconciliationCard(const Json &record, bool canManage, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 12, 14}, 18, parent), m_record(record), m_texts(reconciliationCardTexts(record))
+    : EdocRecordCard(record, reconciliationCardLook(reconciliationCardTexts(record), canManage), parent),
+      m_texts(reconciliationCardTexts(record))
 {
-    setObjectName(QStringLiteral("reconciliationCard"));
-    const ModuleCardLayout layout =
-        moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::DoubleTick, accent()), 40, accent(), m_texts.title,
-                         QStringLiteral("reconciliationCardTitle"));
-    m_badge = new EdocStatusBadge(m_texts.status, this);
-    layout.head->addWidget(m_badge);
-    layout.head->addStretch(1);
-    m_details = edocCardLine(m_texts.details, QStringLiteral("reconciliationCardDetails"), this);
-    m_recipient = edocCardLine(QStringLiteral("Alıcı: ") + m_texts.recipient,
-                               QStringLiteral("reconciliationCardRecipient"), this);
-    layout.texts->addWidget(m_details);
-    layout.texts->addWidget(m_recipient);
-    if (!canManage)
-        return;
-    m_entries = reconciliationMenuEntries(m_texts);
-    EdocCardMenuSpec menu;
-    menu.toolTip = QStringLiteral("Mutabakat İşlemleri");
-    menu.buttonName = QStringLiteral("reconciliationCardMenu");
-    menu.menuName = QStringLiteral("reconciliationCardMenuList");
-    menu.actionPrefix = QStringLiteral("reconciliationAction_");
-    menu.entries = m_entries;
-    menu.label = &reconciliationMenuLabel;
-    const EdocCardMenu made = edocCardMenu(menu, this, [this](const QString &key) { Q_EMIT actionChosen(key); });
-    m_menuButton = made.button;
-    m_menu = made.menu;
-    layout.row->addWidget(m_menuButton, 0, Qt::AlignTop);
 }
 
-// ---- Screen ----
-
 ReconciliationModule::ReconciliationModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, reconciliationListOptions(), parent),
-      m_prompter(std::make_unique<DialogReasonPrompter>(this))
+    : EdocListScreen(controller, reconciliationScreenLook(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("reconciliationRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Mutabakat"),
-        workspaceGlyph(WorkspaceGlyph::DoubleTick, Qt::white), QStringLiteral("reconciliationCreate"),
-        [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &ReconciliationModule::refresh);
-    m_create = actions.primary;
     // Locked, the header has no actions at all.
-    showWhenAllowed(actions.box, [this] { return !locked(); });
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("mutabakat")}, QStringLiteral("E-Mutabakat"),
-                                          QStringLiteral("Cari bakiye mutabakatlarını hazırlayın, gönderin ve yanıt "
-                                                         "durumlarını takip edin."),
-                                          WorkspaceGlyph::DoubleTick, QStringLiteral("reconciliationModuleHeader"),
-                                          true),
-                         actions.box);
-
-    EdocFilterBar::Options filter;
-    filter.objectName = QStringLiteral("reconciliationFilterBar");
-    filter.codes = reconciliationStatusCodes();
-    m_filter = new EdocFilterBar(filter, this);
-    addTopBlock(m_filter);
-    edocWireFilter(m_filter, this, &m_status, [this] { refresh(); });
-
+    showWhenAllowed(headerActions(), [this] { return !locked(); });
     connect(&controller.reconciliations, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     connect(&controller.permissions, &ObservableBase::changed, this, &ReconciliationModule::rebuild);
     // Asked again whenever the access changes, not once when the screen opened.
@@ -114,32 +75,24 @@ ReconciliationModule::~ReconciliationModule() = default;
 
 bool ReconciliationModule::locked() const { return !controller().hasAllBranchAccess(); }
 
-void ReconciliationModule::refresh() { controller().loadReconciliations(m_status); }
+void ReconciliationModule::refresh() { controller().loadReconciliations(statusFilter()); }
 
 void ReconciliationModule::rebuild()
 {
     if (locked()) {
         // Records loaded before the access narrowed are not shown either.
-        m_filter->hide();
+        filterBar()->hide();
         setEmptyTexts(QStringLiteral("Firma geneli erişim gerekli"),
                       QStringLiteral("E-Mutabakat bakiyesi firma genelindeki cari hareketlerden hesaplandığı için bu "
                                      "modül yalnız firma geneli erişimi olan kullanıcılara açıktır."));
         showCards(ModuleListRead(), {}, [](const Json &) -> QWidget * { return nullptr; });
         return;
     }
-    m_filter->show();
+    filterBar()->show();
     setEmptyTexts(kEmptyTitle, kEmptyText);
     const bool canManage = controller().hasPermission(kManage);
-    const QPointer<ReconciliationModule> self(this);
-    showCards(readOf(controller().reconciliations), controller().reconciliations.get(),
-              [&](const Json &row) -> QWidget * {
-                  auto *card = new ReconciliationCard(row, canManage, this);
-                  connect(card, &ReconciliationCard::actionChosen, this, [self, row](const QString &key) {
-                      if (self)
-                          self->runAction(key, row);
-                  });
-                  return card;
-              });
+    showRecords(controller().reconciliations,
+                [&](const Json &row) { return new ReconciliationCard(row, canManage, this); });
 }
 
 ReconciliationEditDialog *ReconciliationModule::openCreate()
@@ -159,7 +112,7 @@ QCoro::Task<void> ReconciliationModule::runAction(QString key, Json record)
         co_await editDraft(id);
     else if (key == QLatin1String("send"))
         co_await panel.sendReconciliation(id, panelValue(jsonMember(record, "recipientEmail"), QString()),
-                                          m_keyFor(QStringLiteral("send/") + id));
+                                          stepKey(QStringLiteral("send"), id));
     else if (key == QLatin1String("accept"))
         co_await panel.respondReconciliation(id, QStringLiteral("ACCEPTED"));
     else if (key == QLatin1String("reject"))
@@ -182,13 +135,9 @@ QCoro::Task<void> ReconciliationModule::editDraft(QString id)
 QCoro::Task<void> ReconciliationModule::reject(QString id)
 {
     PanelController &panel = controller();
-    const QPointer<PanelController> alive(&panel);
-    ReasonPrompt prompt;
-    prompt.title = QStringLiteral("Mutabakatı Reddet");
-    prompt.label = QStringLiteral("Ret açıklaması");
-    prompt.minimumLength = 3;
-    const std::optional<QString> reason = co_await askReason(m_prompter.current(), panel, prompt);
-    if (!alive || !reason)
+    const std::optional<QString> reason =
+        co_await askActionReason(QStringLiteral("Mutabakatı Reddet"), QStringLiteral("Ret açıklaması"));
+    if (!reason)
         co_return;
     co_await panel.respondReconciliation(id, QStringLiteral("REJECTED"), *reason);
 }

@@ -1,0 +1,145 @@
+#pragma once
+
+// The base of the document screens with one card a record (despatch notes, E-SMM, balance
+// reconciliations): a header with "Yenile" and the new-document button (by right), a filter bar
+// over the records by status, one card each with its status badge, two lines and a menu of what
+// may be done to the record now, and the reason prompt and retry keys those actions use. A
+// screen names its texts, reads its list and runs what a card's menu asks for.
+
+#include "cli/apiCli/retrySafeKey.h"
+#include "components/panelComponent/panelCard.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "core/json.h"
+#include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/sales/eDocumentPieces.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace korvane {
+
+class PanelController;
+class PanelModuleHeader;
+class PanelPrimaryButton;
+
+// What a document card shows: `name` names the card ("<name>Card"), its title
+// ("<name>CardTitle"), lines ("<name>CardDetails", "<name>Card" + `secondName`), menu button
+// ("<name>CardMenu"), menu ("<name>CardMenuList") and actions ("<name>Action_<key>").
+struct EdocCardLook
+{
+    QString name;
+    WorkspaceGlyph glyph = WorkspaceGlyph::Truck;
+    QString title;
+    QString status;
+    QString details;
+    QString second;
+    QString secondName;
+    bool withMenu = true; // false: no menu button at all
+    QString menuToolTip;
+    QStringList entries;
+    QString (*label)(const QString &key) = nullptr;
+};
+
+class EdocRecordCard : public PanelCard
+{
+    Q_OBJECT
+public:
+    const Json &record() const { return m_record; }
+    // The menu's entries by key, dividers included, in order.
+    QStringList entries() const { return m_entries; }
+    EdocStatusBadge *statusBadge() const { return m_badge; }
+    QLabel *detailsLabel() const { return m_details; }
+    QToolButton *menuButton() const { return m_menuButton; } // null without a menu
+    QMenu *menu() const { return m_menu; }
+
+Q_SIGNALS:
+    void actionChosen(const QString &key);
+
+protected:
+    EdocRecordCard(const Json &record, const EdocCardLook &look, QWidget *parent);
+    QLabel *secondLine() const { return m_second; }
+
+private:
+    Json m_record;
+    QStringList m_entries;
+    EdocStatusBadge *m_badge = nullptr;
+    QLabel *m_details = nullptr;
+    QLabel *m_second = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QMenu *m_menu = nullptr;
+};
+
+// What a document screen shows: `name` prefixes the names of its header ("<name>ModuleHeader"),
+// buttons ("<name>Refresh", "<name>Create"), filter bar ("<name>FilterBar") and empty state
+// ("<name>Empty").
+struct EdocScreenLook
+{
+    QString objectName;
+    QString name;
+    WorkspaceGlyph glyph = WorkspaceGlyph::Truck;
+    QString emptyTitle;
+    QString emptyText;
+    int spacing = 14;
+    QString headerKey; // the catalogue entry the header stands over
+    QString title;
+    QString subtitle;
+    QString createText;
+    QString manageRight; // the new-document button shows only with it
+    EdocFilterBar::Options filter; // its object name is set from `name`
+};
+
+class EdocListScreen : public ModuleListScreen
+{
+    Q_OBJECT
+public:
+    ~EdocListScreen() override;
+
+    // Reads the list with the filter as chosen now ("Filtrele", Enter, "Yenile").
+    virtual void refresh() = 0;
+    // What a card's menu entry does to `record`; each waits for its operation.
+    virtual QCoro::Task<void> runAction(QString key, Json record) = 0;
+
+    // The reason prompt's answers come from `prompter` (none: the screen's own dialog).
+    void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
+    QString statusFilter() const { return m_status; }
+
+    // ---- What tests look at ----
+    PanelModuleHeader *header() const { return m_header; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    PanelPrimaryButton *createButton() const { return m_create; }
+    EdocFilterBar *filterBar() const { return m_filter; }
+
+protected:
+    EdocListScreen(PanelController &controller, const EdocScreenLook &look, QWidget *parent);
+
+    // The header's actions, for a screen that hides them all.
+    QWidget *headerActions() const { return m_actions; }
+    // "Yeni …": the screen's new-document form.
+    virtual void startCreate() = 0;
+    // One card a record of `list` as its last read left it; a card's choice runs its action.
+    void showRecords(const ObservableList<Json> &list, const std::function<EdocRecordCard *(const Json &)> &makeCard);
+    // Asks for a reason of at least three characters; none when cancelled, too short, or when the
+    // controller went meanwhile.
+    QCoro::Task<std::optional<QString>> askActionReason(QString title, QString label);
+    // The key of a provider step of `id` ("send", "sync"), kept until an answer settles it.
+    std::shared_ptr<RetrySafeActionKey> stepKey(const QString &step, const QString &id);
+
+private:
+    QString m_status;
+    SwitchablePrompter m_prompter;
+    RetrySafeActionKeys m_keyFor;
+    PanelModuleHeader *m_header = nullptr;
+    QWidget *m_actions = nullptr;
+    QToolButton *m_refresh = nullptr;
+    PanelPrimaryButton *m_create = nullptr;
+    EdocFilterBar *m_filter = nullptr;
+};
+
+} // namespace korvane
