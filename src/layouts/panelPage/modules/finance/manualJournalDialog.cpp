@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelInputFilters.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
@@ -108,21 +109,14 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     m_description->setObjectName(QStringLiteral("manualJournalDescription"));
     form->addWidget(m_description);
 
-    auto *linesHead = new QHBoxLayout;
-    linesHead->addWidget(moduleText(QStringLiteral("Yevmiye Satırları"), 15, QFont::ExtraBold, false, content), 1);
-    m_addLine = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                QStringLiteral("Satır Ekle"), content);
-    m_addLine->setObjectName(QStringLiteral("manualJournalAddLine"));
-    m_addLine->setProperty("panelButton", QStringLiteral("text"));
-    m_addLine->setAutoDefault(false);
-    linesHead->addWidget(m_addLine);
-    form->addLayout(linesHead);
-
-    m_linesBox = new QWidget(content);
-    auto *linesColumn = new QVBoxLayout(m_linesBox);
-    linesColumn->setContentsMargins(0, 0, 0, 0);
-    linesColumn->setSpacing(10);
-    form->addWidget(m_linesBox);
+    LineListOptions lines;
+    lines.heading = QStringLiteral("Yevmiye Satırları");
+    lines.addName = QStringLiteral("manualJournalAddLine");
+    lines.minimum = 2; // an entry has a debit side and a credit side
+    lines.headSpacing = form->spacing();
+    m_lineList = new LineList(std::move(lines), content);
+    m_addLine = m_lineList->addButton();
+    form->addWidget(m_lineList);
 
     auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 16, content);
     auto *totalsRow = new QHBoxLayout;
@@ -147,7 +141,13 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     addLine();
     m_dirty = false;
 
-    connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
+    connect(m_lineList, &LineList::removed, this, [this](int index) {
+        m_lines.erase(m_lines.begin() + index);
+        m_dirty = true;
+        refreshLines();
+        refreshTotals();
+    });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     for (PanelTextField *field : {m_date, m_description})
@@ -188,7 +188,7 @@ void ManualJournalDialog::fillAccounts(Line &line)
 void ManualJournalDialog::addLine()
 {
     Line line;
-    line.box = new QFrame(m_linesBox);
+    line.box = new QFrame(m_lineList);
     line.box->setObjectName(QStringLiteral("manualJournalLine"));
     line.box->setProperty("accountingBox", QStringLiteral("line"));
     line.box->setAttribute(Qt::WA_StyledBackground);
@@ -210,7 +210,6 @@ void ManualJournalDialog::addLine()
     line.remove->setIconSize(QSize(20, 20));
     line.remove->setToolTip(QStringLiteral("Satırı Sil"));
     line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
-    line.remove->setEnabled(!m_busy);
     row->addWidget(line.remove, 0, Qt::AlignBottom);
     column->addLayout(row);
     PanelTextFieldOptions noteOptions;
@@ -218,18 +217,10 @@ void ManualJournalDialog::addLine()
     line.description = new PanelTextField(noteOptions, line.box);
     column->addWidget(line.description);
     line.account->setEnabled(!m_busy);
-    m_linesBox->layout()->addWidget(line.box);
 
     QFrame *box = line.box;
-    const auto indexOf = [this, box] {
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].box == box)
-                return int(i);
-        }
-        return -1;
-    };
-    connect(line.account, &QComboBox::activated, this, [this, indexOf](int choice) {
-        const int index = indexOf();
+    connect(line.account, &QComboBox::activated, this, [this, box](int choice) {
+        const int index = m_lineList->indexOf(box);
         if (index < 0)
             return;
         Line &target = m_lines[std::size_t(index)];
@@ -243,27 +234,16 @@ void ManualJournalDialog::addLine()
             refreshTotals();
         });
     }
-    connect(line.remove, &QToolButton::clicked, this, [this, indexOf] { removeLine(indexOf()); });
 
     m_lines.push_back(line);
     fillAccounts(m_lines.back());
+    m_lineList->append(line.box, line.remove);
     m_dirty = true;
     refreshLines();
     refreshTotals();
 }
 
-void ManualJournalDialog::removeLine(int index)
-{
-    if (index < 0 || index >= lineCount() || m_lines.size() <= 2 || m_busy)
-        return;
-    QFrame *box = m_lines[std::size_t(index)].box;
-    m_lines.erase(m_lines.begin() + index);
-    box->hide();
-    box->deleteLater(); // its three inputs go with it
-    m_dirty = true;
-    refreshLines();
-    refreshTotals();
-}
+void ManualJournalDialog::removeLine(int index) { m_lineList->remove(index); }
 
 void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
 {
@@ -277,14 +257,12 @@ void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
 
 void ManualJournalDialog::refreshLines()
 {
-    const bool removable = m_lines.size() > 2;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line &line = m_lines[i];
         const QString caption = QStringLiteral("Muhasebe Hesabı %1 *").arg(i + 1);
         line.account->setAccessibleName(caption);
         if (auto *label = qobject_cast<QLabel *>(line.account->parentWidget()->layout()->itemAt(0)->widget()))
             label->setText(caption);
-        line.remove->setVisible(removable);
     }
 }
 
@@ -330,15 +308,13 @@ void ManualJournalDialog::setBusy(bool busy)
     m_keys->setBusy(busy);
     // The text fields stay editable; the choices, the line buttons and the actions wait.
     for (QWidget *widget : {static_cast<QWidget *>(m_cashFlow), static_cast<QWidget *>(m_branch),
-                            static_cast<QWidget *>(m_addLine), static_cast<QWidget *>(m_save),
-                            static_cast<QWidget *>(m_cancel)}) {
+                            static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)}) {
         if (widget)
             widget->setEnabled(!busy);
     }
-    for (const Line &line : m_lines) {
+    m_lineList->setBusy(busy);
+    for (const Line &line : m_lines)
         line.account->setEnabled(!busy);
-        line.remove->setEnabled(!busy);
-    }
     showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::CheckCircle, busy);
 }
 

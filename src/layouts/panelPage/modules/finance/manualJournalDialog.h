@@ -17,6 +17,7 @@ class QWidget;
 
 namespace korvane {
 
+class LineList;
 class PanelController;
 class PanelFormKeyboardScope;
 class PanelSpinner;
@@ -90,7 +91,7 @@ private:
     PanelTextField *m_description = nullptr;
     QComboBox *m_cashFlow = nullptr;
     QComboBox *m_branch = nullptr;
-    QWidget *m_linesBox = nullptr;
+    LineList *m_lineList = nullptr;
     QPushButton *m_addLine = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;

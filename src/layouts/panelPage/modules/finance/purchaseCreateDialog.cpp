@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
@@ -108,21 +109,14 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         grid->setColumnStretch(i, 1);
     form->addLayout(grid);
 
-    auto *linesHead = new QHBoxLayout;
-    linesHead->addWidget(moduleText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, content), 1);
-    m_addLine = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                QStringLiteral("Satır Ekle"), content);
-    m_addLine->setObjectName(QStringLiteral("purchaseAddLine"));
-    m_addLine->setProperty("panelButton", QStringLiteral("outlined"));
-    m_addLine->setAutoDefault(false);
-    linesHead->addWidget(m_addLine);
-    form->addLayout(linesHead);
-
-    m_linesBox = new QWidget(content);
-    auto *linesColumn = new QVBoxLayout(m_linesBox);
-    linesColumn->setContentsMargins(0, 0, 0, 0);
-    linesColumn->setSpacing(10);
-    form->addWidget(m_linesBox);
+    LineListOptions lines;
+    lines.heading = QStringLiteral("Alış Satırları");
+    lines.addName = QStringLiteral("purchaseAddLine");
+    lines.addStyle = QStringLiteral("outlined");
+    lines.headSpacing = form->spacing();
+    m_lineList = new LineList(std::move(lines), content);
+    m_addLine = m_lineList->addButton();
+    form->addWidget(m_lineList);
 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(4);
@@ -170,7 +164,13 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     });
     for (PanelTextField *field : {m_documentNo, m_rate, m_note, m_dueDate})
         connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
-    connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
+    connect(m_lineList, &LineList::removed, this, [this](int index) {
+        m_lines.erase(m_lines.begin() + index);
+        m_dirty = true;
+        refreshLines();
+        refreshTotals();
+    });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
@@ -295,21 +295,12 @@ void PurchaseCreateDialog::fillProducts(Line &line)
     line.product->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-int PurchaseCreateDialog::indexOf(const QFrame *box) const
-{
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].box == box)
-            return int(i);
-    }
-    return -1;
-}
-
 void PurchaseCreateDialog::addLine()
 {
     if (m_busy)
         return;
     Line line;
-    line.box = new QFrame(m_linesBox);
+    line.box = new QFrame(m_lineList);
     line.box->setObjectName(QStringLiteral("purchaseLine"));
     line.box->setProperty("accountingBox", QStringLiteral("line"));
     line.box->setAttribute(Qt::WA_StyledBackground);
@@ -362,11 +353,10 @@ void PurchaseCreateDialog::addLine()
     line.quantity->setText(start.quantity);
     line.unitPrice->setText(start.unitPrice);
     line.vatRate->setText(start.vatRate);
-    m_linesBox->layout()->addWidget(line.box);
 
     QFrame *box = line.box;
     connect(line.product, &QComboBox::activated, this, [this, box](int choice) {
-        const int index = indexOf(box);
+        const int index = m_lineList->indexOf(box);
         if (index < 0)
             return;
         const QVariant value = m_lines[std::size_t(index)].product->itemData(choice);
@@ -380,27 +370,16 @@ void PurchaseCreateDialog::addLine()
     }
     for (PanelTextField *field : {line.description, line.unit, line.expenseAccount})
         connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
-    connect(line.remove, &QToolButton::clicked, this, [this, box] { removeLine(indexOf(box)); });
 
     m_lines.push_back(line);
     fillProducts(m_lines.back());
+    m_lineList->append(line.box, line.remove);
     m_dirty = true;
     refreshLines();
     refreshTotals();
 }
 
-void PurchaseCreateDialog::removeLine(int index)
-{
-    if (index < 0 || index >= lineCount() || m_lines.size() <= 1 || m_busy)
-        return;
-    QFrame *box = m_lines[std::size_t(index)].box;
-    m_lines.erase(m_lines.begin() + index);
-    box->hide();
-    box->deleteLater(); // its inputs go with it
-    m_dirty = true;
-    refreshLines();
-    refreshTotals();
-}
+void PurchaseCreateDialog::removeLine(int index) { m_lineList->remove(index); }
 
 void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString> &productId)
 {
@@ -423,11 +402,8 @@ void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString>
 
 void PurchaseCreateDialog::refreshLines()
 {
-    const bool removable = m_lines.size() > 1;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
         m_lines[i].title->setText(QStringLiteral("Satır %1").arg(i + 1));
-        m_lines[i].remove->setVisible(removable);
-    }
 }
 
 void PurchaseCreateDialog::refreshTotals()
@@ -476,13 +452,12 @@ void PurchaseCreateDialog::setBusy(bool busy)
     m_keys->setBusy(busy);
     // The text inputs stay editable; the choices, the line buttons and the actions wait.
     for (QWidget *widget : {static_cast<QWidget *>(m_supplier), static_cast<QWidget *>(m_branch),
-                            static_cast<QWidget *>(m_warehouse), static_cast<QWidget *>(m_addLine),
-                            static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)})
+                            static_cast<QWidget *>(m_warehouse), static_cast<QWidget *>(m_save),
+                            static_cast<QWidget *>(m_cancel)})
         widget->setEnabled(!busy);
-    for (const Line &line : m_lines) {
+    m_lineList->setBusy(busy);
+    for (const Line &line : m_lines)
         line.product->setEnabled(!busy);
-        line.remove->setEnabled(!busy);
-    }
     m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Taslağı Kaydet"));
     showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
 }

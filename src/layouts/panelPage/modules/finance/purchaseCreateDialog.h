@@ -23,6 +23,7 @@ class QToolButton;
 namespace korvane {
 
 class DatePicker;
+class LineList;
 class PanelController;
 class PanelFormKeyboardScope;
 class PanelSpinner;
@@ -106,7 +107,6 @@ private:
     void setBusy(bool busy);
     // Puts the focus in the field a save problem is about.
     void focusProblem(const PurchaseDraftProblem &problem);
-    int indexOf(const QFrame *box) const;
 
     PanelController &m_controller;
     std::unique_ptr<DatePicker> m_dialogPicker;
@@ -126,7 +126,7 @@ private:
     PanelTextField *m_currency = nullptr;
     PanelTextField *m_rate = nullptr;
     PanelTextField *m_note = nullptr;
-    QWidget *m_linesBox = nullptr;
+    LineList *m_lineList = nullptr;
     QPushButton *m_addLine = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
