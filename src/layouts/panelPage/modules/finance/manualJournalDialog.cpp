@@ -3,7 +3,6 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelInputFilters.h"
 #include "components/panelComponent/panelTextField.h"
@@ -15,10 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,21 +49,38 @@ QWidget *totalColumn(const QString &caption, QLabel **value, QWidget *parent)
 
 } // namespace
 
-ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *context)
-    : PanelOverlayDialog(context, Shape{948, 820, 14, 20, true}), m_controller(controller),
-      m_accounts(manualJournalAccountChoices(controller.accountingChart.get())),
-      m_initialDate(manualJournalDateText(Clock::instance().now().date()))
-{
-    setObjectName(QStringLiteral("manualJournalDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Manuel Yevmiye Kaydı"));
-    card()->setStyleSheet(moduleStyleSheet(context));
+namespace {
 
-    const DialogCardLayout shape =
-        dialogCardLayout(card(), QStringLiteral("Manuel Yevmiye Kaydı"), 14, 640, 6, 12);
-    QVBoxLayout *column = shape.column;
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+FormDialogOptions journalFormOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("manualJournalDialog");
+    options.title = QStringLiteral("Manuel Yevmiye Kaydı");
+    options.shape = PanelOverlayDialog::Shape{948, 820, 14, 20, true};
+    options.contentMinWidth = 640;
+    options.formRightMargin = 6;
+    options.saveText = QStringLiteral("Yevmiyeyi Kaydet");
+    options.busyText = options.saveText; // the spinner says it is on its way
+    options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
+    options.saveName = QStringLiteral("manualJournalSave");
+    options.cancelName = QStringLiteral("manualJournalCancel");
+    options.styleSheet = moduleStyleSheet;
+    // A click beside it leaves the entry alone; only "Vazgeç" or Escape closes it.
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.cancelAsks = false;
+    // The amounts may still be corrected while the confirmation is open.
+    options.lockTexts = false;
+    return options;
+}
+
+} // namespace
+
+ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, journalFormOptions(), context),
+      m_accounts(manualJournalAccountChoices(controller.accountingChart.get()))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     auto *notice = new QFrame(content);
     notice->setProperty("accountingBox", QStringLiteral("warning"));
@@ -90,7 +103,7 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     dateOptions.hint = QStringLiteral("GG.AA.YYYY");
     m_date = new PanelTextField(dateOptions, content);
     m_date->setObjectName(QStringLiteral("manualJournalDate"));
-    m_date->setText(m_initialDate);
+    m_date->setText(manualJournalDateText(Clock::instance().now().date()));
     dateRow->addWidget(m_date, 1, Qt::AlignBottom);
     dateRow->addWidget(formDropdown(QStringLiteral("Nakit Akışı Sınıfı"), manualJournalCashFlowChoices(),
                                           &m_cashFlow, content),
@@ -130,50 +143,24 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     form->addWidget(totals);
     form->addStretch(1);
 
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::CheckCircle, QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalCancel"), QStringLiteral("manualJournalSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    column->addLayout(actions.row);
-
     addLine();
     addLine();
-    m_dirty = false;
 
     connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
     connect(m_lineList, &LineList::removed, this, [this](int index) {
         m_lines.erase(m_lines.begin() + index);
-        m_dirty = true;
         refreshLines();
         refreshTotals();
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    for (PanelTextField *field : {m_date, m_description})
-        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
     connect(&controller.accountingChart, &ObservableBase::changed, this, [this] {
-        m_accounts = manualJournalAccountChoices(m_controller.accountingChart.get());
+        m_accounts = manualJournalAccountChoices(this->controller().accountingChart.get());
         for (Line &line : m_lines)
             fillAccounts(line);
     });
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return m_dirty; };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
-void ManualJournalDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A click beside the card leaves the entry alone; only "Vazgeç" or Escape closes it.
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
-}
+ManualJournalDialog::~ManualJournalDialog() = default;
 
 void ManualJournalDialog::fillAccounts(Line &line)
 {
@@ -216,7 +203,6 @@ void ManualJournalDialog::addLine()
     noteOptions.label = QStringLiteral("Satır Açıklaması (İsteğe Bağlı)");
     line.description = new PanelTextField(noteOptions, line.box);
     column->addWidget(line.description);
-    line.account->setEnabled(!m_busy);
 
     QFrame *box = line.box;
     connect(line.account, &QComboBox::activated, this, [this, box](int choice) {
@@ -226,24 +212,22 @@ void ManualJournalDialog::addLine()
         Line &target = m_lines[std::size_t(index)];
         const QVariant value = target.account->itemData(choice);
         target.accountId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-        m_dirty = true;
     });
-    for (PanelTextField *field : {line.debit, line.credit, line.description}) {
-        connect(field, &PanelTextField::textChanged, this, [this] {
-            m_dirty = true;
-            refreshTotals();
-        });
-    }
+    for (PanelTextField *field : {line.debit, line.credit})
+        connect(field, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
 
     m_lines.push_back(line);
     fillAccounts(m_lines.back());
     m_lineList->append(line.box, line.remove);
-    m_dirty = true;
     refreshLines();
     refreshTotals();
 }
 
-void ManualJournalDialog::removeLine(int index) { m_lineList->remove(index); }
+void ManualJournalDialog::removeLine(int index)
+{
+    if (!saving())
+        m_lineList->remove(index);
+}
 
 void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
 {
@@ -302,58 +286,39 @@ ManualJournalInput ManualJournalDialog::input() const
     return input;
 }
 
-void ManualJournalDialog::setBusy(bool busy)
+QStringList ManualJournalDialog::formState() const
 {
-    m_busy = busy;
-    m_keys->setBusy(busy);
-    // The text fields stay editable; the choices, the line buttons and the actions wait.
-    for (QWidget *widget : {static_cast<QWidget *>(m_cashFlow), static_cast<QWidget *>(m_branch),
-                            static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)}) {
-        if (widget)
-            widget->setEnabled(!busy);
-    }
-    m_lineList->setBusy(busy);
-    for (const Line &line : m_lines)
-        line.account->setEnabled(!busy);
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::CheckCircle, busy);
-}
-
-void ManualJournalDialog::focusProblem(const ManualJournalProblem &problem)
-{
-    QWidget *field = nullptr;
-    const Line *line = problem.line >= 0 && problem.line < int(m_lines.size()) ? &m_lines[std::size_t(problem.line)]
-                                                                               : nullptr;
-    switch (problem.field) {
-    case ManualJournalField::None: break;
-    case ManualJournalField::Description: field = m_description->input(); break;
-    case ManualJournalField::Account: field = line ? line->account : nullptr; break;
-    case ManualJournalField::Debit: field = line ? line->debit->input() : nullptr; break;
-    case ManualJournalField::Credit: field = line ? line->credit->input() : nullptr; break;
-    }
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<void> ManualJournalDialog::save()
-{
-    if (m_busy)
-        co_return;
     const ManualJournalInput current = input();
-    if (const std::optional<ManualJournalProblem> problem = manualJournalProblem(current)) {
-        m_controller.showMessage(problem->warning.title, problem->warning.message);
-        focusProblem(*problem);
-        co_return;
+    QStringList state{current.entryDate, current.description, current.cashFlowCategory,
+                      current.branchId.value_or(QString())};
+    for (const ManualJournalLineInput &line : current.lines)
+        state << line.accountId.value_or(QString()) << line.debit << line.credit << line.description;
+    return state;
+}
+
+std::optional<FormProblem> ManualJournalDialog::formProblem() const
+{
+    const std::optional<ManualJournalProblem> problem = manualJournalProblem(input());
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = nullptr;
+    const Line *line = problem->line >= 0 && problem->line < lineCount() ? &m_lines[std::size_t(problem->line)]
+                                                                          : nullptr;
+    switch (problem->field) {
+    case ManualJournalField::None: break;
+    case ManualJournalField::Description: field = m_description; break;
+    case ManualJournalField::Account: field = line ? line->account : nullptr; break;
+    case ManualJournalField::Debit: field = line ? line->debit : nullptr; break;
+    case ManualJournalField::Credit: field = line ? line->credit : nullptr; break;
     }
-    Json body = manualJournalBody(current);
-    // Busy until the confirmation is answered too: it is asked inside the operation.
-    setBusy(true);
-    const QPointer<ManualJournalDialog> self(this);
-    const bool saved = co_await m_controller.createAccountingJournal(std::move(body));
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (saved)
-        accept();
+    return FormProblem{problem->warning.title, problem->warning.message, field};
+}
+
+QCoro::Task<bool> ManualJournalDialog::send()
+{
+    // Locked until the confirmation is answered too: it is asked inside the operation.
+    Json body = manualJournalBody(input());
+    co_return co_await controller().createAccountingJournal(std::move(body));
 }
 
 } // namespace korvane

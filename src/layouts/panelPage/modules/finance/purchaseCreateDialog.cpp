@@ -4,7 +4,6 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
@@ -19,10 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,22 +31,35 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate today() { return Clock::instance().now().toLocalTime().date(); }
 
+FormDialogOptions purchaseFormOptions()
+{
+    FormDialogOptions options;
+    options.objectName = QStringLiteral("purchaseCreateDialog");
+    options.title = QStringLiteral("Yeni Alış Belgesi");
+    options.shape = PanelOverlayDialog::Shape{980, 860, 14, 20, true};
+    options.contentMinWidth = 700;
+    options.formRightMargin = 8;
+    options.saveText = QStringLiteral("Taslağı Kaydet");
+    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
+    options.saveName = QStringLiteral("purchaseSave");
+    options.cancelName = QStringLiteral("purchaseCancel");
+    options.styleSheet = moduleStyleSheet;
+    // A click beside it leaves the document alone; only "Vazgeç" or Escape closes it.
+    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
+    options.cancelAsks = false;
+    // The texts stay editable while the draft is on its way; the choices and buttons wait.
+    options.lockTexts = false;
+    return options;
+}
+
 } // namespace
 
 PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget *context)
-    : PanelOverlayDialog(context, Shape{980, 860, 14, 20, true}), m_controller(controller),
-      m_dialogPicker(std::make_unique<DialogDatePicker>(this))
+    : FormDialog(controller, purchaseFormOptions(), context), m_dialogPicker(std::make_unique<DialogDatePicker>(this))
 {
     m_picker = m_dialogPicker.get();
-    setObjectName(QStringLiteral("purchaseCreateDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Yeni Alış Belgesi"));
-    card()->setStyleSheet(moduleStyleSheet(context));
-
-    const DialogCardLayout shape = dialogCardLayout(card(), QStringLiteral("Yeni Alış Belgesi"), 14, 700, 8, 12);
-    QVBoxLayout *column = shape.column;
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     auto *info = new QFrame(content);
     info->setProperty("accountingBox", QStringLiteral("line"));
@@ -132,23 +142,14 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     form->addLayout(totals);
     form->addStretch(1);
 
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    column->addLayout(actions.row);
-
     fillSuppliers();
     fillBranches();
     fillWarehouses();
     addLine();
-    m_dirty = false;
 
     connect(m_supplier, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_supplier->itemData(index);
         m_supplierId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-        m_dirty = true;
     });
     connect(m_branch, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_branch->itemData(index);
@@ -158,21 +159,13 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         const QVariant value = m_warehouse->itemData(index);
         chooseWarehouse(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
-    connect(m_currency, &PanelTextField::textChanged, this, [this] {
-        m_dirty = true;
-        refreshTotals();
-    });
-    for (PanelTextField *field : {m_documentNo, m_rate, m_note, m_dueDate})
-        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
+    connect(m_currency, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
     connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
     connect(m_lineList, &LineList::removed, this, [this](int index) {
         m_lines.erase(m_lines.begin() + index);
-        m_dirty = true;
         refreshLines();
         refreshTotals();
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
     connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseCreateDialog::fillSuppliers);
     connect(&controller.branches, &ObservableBase::changed, this, &PurchaseCreateDialog::fillBranches);
@@ -181,25 +174,10 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         for (Line &line : m_lines)
             fillProducts(line);
     });
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return m_dirty; };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
 PurchaseCreateDialog::~PurchaseCreateDialog() = default;
-
-void PurchaseCreateDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A click beside the card leaves the document alone; only "Vazgeç" or Escape closes it.
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
-}
 
 bool PurchaseCreateDialog::eventFilter(QObject *watched, QEvent *event)
 {
@@ -209,7 +187,7 @@ bool PurchaseCreateDialog::eventFilter(QObject *watched, QEvent *event)
                 pickInto(date);
         }
     }
-    return PanelOverlayDialog::eventFilter(watched, event);
+    return FormDialog::eventFilter(watched, event);
 }
 
 QCoro::Task<void> PurchaseCreateDialog::pickInto(PanelTextField *field)
@@ -240,7 +218,7 @@ void PurchaseCreateDialog::setDueDate(const QDate &day) { m_dueDate->setText(day
 
 void PurchaseCreateDialog::fillSuppliers()
 {
-    formFillChoices(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
+    formFillChoices(m_supplier, purchaseSupplierChoices(controller().accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_supplierId ? m_supplier->findData(*m_supplierId) : -1;
     m_supplier->setCurrentIndex(index);
@@ -250,14 +228,14 @@ void PurchaseCreateDialog::fillSuppliers()
 
 void PurchaseCreateDialog::fillBranches()
 {
-    formFillChoices(m_branch, purchaseBranchChoices(m_controller.branches.get()));
+    formFillChoices(m_branch, purchaseBranchChoices(controller().branches.get()));
     formSelectValue(m_branch, m_branchId);
     m_branchId = formComboValue(m_branch);
 }
 
 void PurchaseCreateDialog::fillWarehouses()
 {
-    formFillChoices(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
+    formFillChoices(m_warehouse, purchaseWarehouseChoices(controller().warehouses.get(), m_branchId));
     // A warehouse of another branch is no longer a choice.
     formSelectValue(m_warehouse, m_warehouseId);
     m_warehouseId = formComboValue(m_warehouse);
@@ -276,7 +254,6 @@ void PurchaseCreateDialog::chooseBranch(const std::optional<QString> &id)
 {
     formSelectValue(m_branch, id);
     m_branchId = formComboValue(m_branch);
-    m_dirty = true;
     fillWarehouses();
 }
 
@@ -284,12 +261,11 @@ void PurchaseCreateDialog::chooseWarehouse(const std::optional<QString> &id)
 {
     formSelectValue(m_warehouse, id);
     m_warehouseId = formComboValue(m_warehouse);
-    m_dirty = true;
 }
 
 void PurchaseCreateDialog::fillProducts(Line &line)
 {
-    formFillChoices(line.product, purchaseProductChoices(m_controller.products.get()));
+    formFillChoices(line.product, purchaseProductChoices(controller().products.get()));
     // A product no longer in the list shows as a free line but stays the line's product.
     const int index = line.productId ? line.product->findData(*line.productId) : -1;
     line.product->setCurrentIndex(index >= 0 ? index : 0);
@@ -297,7 +273,7 @@ void PurchaseCreateDialog::fillProducts(Line &line)
 
 void PurchaseCreateDialog::addLine()
 {
-    if (m_busy)
+    if (saving())
         return;
     Line line;
     line.box = new QFrame(m_lineList);
@@ -362,24 +338,21 @@ void PurchaseCreateDialog::addLine()
         const QVariant value = m_lines[std::size_t(index)].product->itemData(choice);
         chooseProduct(index, value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
-    for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate}) {
-        connect(field, &PanelTextField::textChanged, this, [this] {
-            m_dirty = true;
-            refreshTotals();
-        });
-    }
-    for (PanelTextField *field : {line.description, line.unit, line.expenseAccount})
-        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
+    for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate})
+        connect(field, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
 
     m_lines.push_back(line);
     fillProducts(m_lines.back());
     m_lineList->append(line.box, line.remove);
-    m_dirty = true;
     refreshLines();
     refreshTotals();
 }
 
-void PurchaseCreateDialog::removeLine(int index) { m_lineList->remove(index); }
+void PurchaseCreateDialog::removeLine(int index)
+{
+    if (!saving())
+        m_lineList->remove(index);
+}
 
 void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString> &productId)
 {
@@ -389,14 +362,13 @@ void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString>
     PurchaseLineInput current;
     current.description = target.description->text();
     current.unitCode = target.unit->text();
-    const PurchaseLineInput changed = purchaseLineWithProduct(current, productId, m_controller.products.get());
+    const PurchaseLineInput changed = purchaseLineWithProduct(current, productId, controller().products.get());
     target.productId = changed.productId;
     formSelectValue(target.product, target.productId);
     if (changed.description != current.description)
         target.description->setText(changed.description);
     if (changed.unitCode != current.unitCode)
         target.unit->setText(changed.unitCode);
-    m_dirty = true;
     refreshTotals();
 }
 
@@ -446,62 +418,45 @@ PurchaseDraftInput PurchaseCreateDialog::input() const
     return input;
 }
 
-void PurchaseCreateDialog::setBusy(bool busy)
+QStringList PurchaseCreateDialog::formState() const
 {
-    m_busy = busy;
-    m_keys->setBusy(busy);
-    // The text inputs stay editable; the choices, the line buttons and the actions wait.
-    for (QWidget *widget : {static_cast<QWidget *>(m_supplier), static_cast<QWidget *>(m_branch),
-                            static_cast<QWidget *>(m_warehouse), static_cast<QWidget *>(m_save),
-                            static_cast<QWidget *>(m_cancel)})
-        widget->setEnabled(!busy);
-    m_lineList->setBusy(busy);
-    for (const Line &line : m_lines)
-        line.product->setEnabled(!busy);
-    m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Taslağı Kaydet"));
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
+    const PurchaseDraftInput d = input();
+    QStringList state{d.supplierAccountId.value_or(QString()), d.branchId.value_or(QString()),
+                      d.warehouseId.value_or(QString()), d.documentNo, d.issueDate, d.dueDate, d.currencyCode,
+                      d.currencyRate, d.note};
+    for (const PurchaseLineInput &line : d.lines) {
+        state << line.productId.value_or(QString()) << line.description << line.unitCode << line.quantity
+              << line.unitPrice << line.vatRate << line.expenseAccountCode;
+    }
+    return state;
 }
 
-void PurchaseCreateDialog::focusProblem(const PurchaseDraftProblem &problem)
+std::optional<FormProblem> PurchaseCreateDialog::formProblem() const
 {
+    const std::optional<PurchaseDraftProblem> problem = purchaseDraftProblem(input(), controller().products.get());
+    if (!problem)
+        return std::nullopt;
     QWidget *field = nullptr;
-    const Line *line = problem.line >= 0 && problem.line < int(m_lines.size()) ? &m_lines[std::size_t(problem.line)]
-                                                                               : nullptr;
-    switch (problem.field) {
+    const Line *line = problem->line >= 0 && problem->line < lineCount() ? &m_lines[std::size_t(problem->line)]
+                                                                          : nullptr;
+    switch (problem->field) {
     case PurchaseDraftField::None: break;
     case PurchaseDraftField::Supplier: field = m_supplier; break;
-    case PurchaseDraftField::DocumentNo: field = m_documentNo->input(); break;
-    case PurchaseDraftField::Rate: field = m_rate->input(); break;
+    case PurchaseDraftField::DocumentNo: field = m_documentNo; break;
+    case PurchaseDraftField::Rate: field = m_rate; break;
     case PurchaseDraftField::Warehouse: field = m_warehouse; break;
-    case PurchaseDraftField::Description: field = line ? line->description->input() : nullptr; break;
-    case PurchaseDraftField::Quantity: field = line ? line->quantity->input() : nullptr; break;
-    case PurchaseDraftField::UnitPrice: field = line ? line->unitPrice->input() : nullptr; break;
-    case PurchaseDraftField::VatRate: field = line ? line->vatRate->input() : nullptr; break;
+    case PurchaseDraftField::Description: field = line ? line->description : nullptr; break;
+    case PurchaseDraftField::Quantity: field = line ? line->quantity : nullptr; break;
+    case PurchaseDraftField::UnitPrice: field = line ? line->unitPrice : nullptr; break;
+    case PurchaseDraftField::VatRate: field = line ? line->vatRate : nullptr; break;
     }
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
+    return FormProblem{problem->warning.title, problem->warning.message, field};
 }
 
-QCoro::Task<void> PurchaseCreateDialog::save()
+QCoro::Task<bool> PurchaseCreateDialog::send()
 {
-    if (m_busy)
-        co_return;
-    const PurchaseDraftInput current = input();
-    if (const std::optional<PurchaseDraftProblem> problem =
-            purchaseDraftProblem(current, m_controller.products.get())) {
-        m_controller.showMessage(problem->warning.title, problem->warning.message);
-        focusProblem(*problem);
-        co_return;
-    }
-    Json body = purchaseDraftBody(current);
-    setBusy(true);
-    const QPointer<PurchaseCreateDialog> self(this);
-    const bool saved = co_await m_controller.createAccountingPurchase(std::move(body));
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (saved)
-        accept();
+    Json body = purchaseDraftBody(input());
+    co_return co_await controller().createAccountingPurchase(std::move(body));
 }
 
 } // namespace korvane
