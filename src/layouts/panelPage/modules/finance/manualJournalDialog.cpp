@@ -191,12 +191,7 @@ void ManualJournalDialog::addLine()
     line.credit = amountField(QStringLiteral("Alacak"), line.box);
     row->addWidget(line.debit, 1, Qt::AlignBottom);
     row->addWidget(line.credit, 1, Qt::AlignBottom);
-    line.remove = new QToolButton(line.box);
-    line.remove->setProperty("accountingAction", true);
-    line.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
-    line.remove->setIconSize(QSize(20, 20));
-    line.remove->setToolTip(QStringLiteral("Satırı Sil"));
-    line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
+    line.remove = lineRemoveButton(QStringLiteral("Satırı Sil"), line.box);
     row->addWidget(line.remove, 0, Qt::AlignBottom);
     column->addLayout(row);
     PanelTextFieldOptions noteOptions;

@@ -290,13 +290,8 @@ void PurchaseCreateDialog::addLine()
     line.total = moduleText(QString(), 13, QFont::Bold, false, line.box);
     line.total->setObjectName(QStringLiteral("purchaseLineTotal"));
     titleRow->addWidget(line.total);
-    line.remove = new QToolButton(line.box);
+    line.remove = lineRemoveButton(QStringLiteral("Satırı Sil"), line.box);
     line.remove->setObjectName(QStringLiteral("purchaseLineRemove"));
-    line.remove->setProperty("accountingAction", true);
-    line.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
-    line.remove->setIconSize(QSize(20, 20));
-    line.remove->setToolTip(QStringLiteral("Satırı Sil"));
-    line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
     titleRow->addWidget(line.remove);
     column->addLayout(titleRow);
 

@@ -7,11 +7,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace korvane {
+
+QToolButton *lineRemoveButton(const QString &toolTip, QWidget *parent)
+{
+    auto *remove = new QToolButton(parent);
+    remove->setProperty("accountingAction", true);
+    remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
+    remove->setIconSize(QSize(20, 20));
+    remove->setToolTip(toolTip);
+    remove->setAccessibleName(toolTip);
+    return remove;
+}
 
 LineList::LineList(LineListOptions options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
 {

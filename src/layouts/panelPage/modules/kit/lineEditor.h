@@ -13,9 +13,13 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
+
+// A line's remove button: the red bin of the ledger dialogs, named for what it removes.
+QToolButton *lineRemoveButton(const QString &toolTip, QWidget *parent);
 
 struct LineListOptions
 {
