@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelInputFilters.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -53,21 +54,11 @@ namespace {
 
 FormDialogOptions journalFormOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("manualJournalDialog");
-    options.title = QStringLiteral("Manuel Yevmiye Kaydı");
-    options.shape = PanelOverlayDialog::Shape{948, 820, 14, 20, true};
-    options.contentMinWidth = 640;
-    options.formRightMargin = 6;
-    options.saveText = QStringLiteral("Yevmiyeyi Kaydet");
+    FormDialogOptions options = entryFormOptions(
+        {QStringLiteral("manualJournalDialog"), QStringLiteral("Manuel Yevmiye Kaydı"), 948, 820, 640,
+         QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalSave"), QStringLiteral("manualJournalCancel")});
     options.busyText = options.saveText; // the spinner says it is on its way
     options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
-    options.saveName = QStringLiteral("manualJournalSave");
-    options.cancelName = QStringLiteral("manualJournalCancel");
-    options.styleSheet = moduleStyleSheet;
-    // A click beside it leaves the entry alone; only "Vazgeç" or Escape closes it.
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
     // The amounts may still be corrected while the confirmation is open.
     options.lockTexts = false;
     return options;

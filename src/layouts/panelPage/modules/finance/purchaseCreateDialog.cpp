@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -33,20 +34,10 @@ QDate today() { return Clock::instance().now().toLocalTime().date(); }
 
 FormDialogOptions purchaseFormOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("purchaseCreateDialog");
-    options.title = QStringLiteral("Yeni Alış Belgesi");
-    options.shape = PanelOverlayDialog::Shape{980, 860, 14, 20, true};
-    options.contentMinWidth = 700;
+    FormDialogOptions options = entryFormOptions(
+        {QStringLiteral("purchaseCreateDialog"), QStringLiteral("Yeni Alış Belgesi"), 980, 860, 700,
+         QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseSave"), QStringLiteral("purchaseCancel")});
     options.formRightMargin = 8;
-    options.saveText = QStringLiteral("Taslağı Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("purchaseSave");
-    options.cancelName = QStringLiteral("purchaseCancel");
-    options.styleSheet = moduleStyleSheet;
-    // A click beside it leaves the document alone; only "Vazgeç" or Escape closes it.
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
     // The texts stay editable while the draft is on its way; the choices and buttons wait.
     options.lockTexts = false;
     return options;

@@ -298,24 +298,8 @@ void InvoiceLineEditor::fillProducts()
 
 // ---- The lines of a document ----
 
-namespace {
-
-LineListOptions lineListOptions(const InvoiceLineList::Options &options)
-{
-    LineListOptions list;
-    list.heading = options.heading;
-    list.headingName = options.headingName;
-    list.addText = options.addText;
-    list.addName = options.addName;
-    list.addStyle = options.addStyle;
-    list.summaryName = options.summaryName;
-    return list;
-}
-
-} // namespace
-
 InvoiceLineList::InvoiceLineList(Options options, QWidget *parent)
-    : LineList(lineListOptions(options), parent), m_shape(std::move(options.shape))
+    : LineList(static_cast<const LineListOptions &>(options), parent), m_shape(std::move(options.shape))
 {
 }
 

@@ -143,15 +143,9 @@ class InvoiceLineList : public LineList
 {
     Q_OBJECT
 public:
-    struct Options
+    // The list's heading, add button and summary, and the shape of its lines.
+    struct Options : LineListOptions
     {
-        QString heading;
-        QString headingName;
-        QString addName;
-        QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
-        // A bold figure between the heading and "Satır Ekle" (a total), named so; none without.
-        QString summaryName;
-        QString addText = QStringLiteral("Satır Ekle");
         InvoiceLineEditorShape shape;
     };
     explicit InvoiceLineList(Options options, QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
@@ -30,22 +31,13 @@ std::optional<QString> valueAt(const QComboBox *combo, int index)
 
 FormDialogOptions movementFormOptions(bool closesOnOutsideClick)
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("stockMovementDialog");
-    options.title = QStringLiteral("Yeni Stok Hareketi");
-    options.titleName = QStringLiteral("stockMovementTitle");
-    options.shape = PanelOverlayDialog::Shape{500, 612, 14, 20, true};
-    options.contentMinWidth = 400;
-    options.formRightMargin = 6;
-    options.saveText = kSaveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("stockMovementSave");
-    options.cancelName = QStringLiteral("stockMovementCancel");
-    options.styleSheet = moduleStyleSheet;
+    FormDialogOptions options =
+        entryFormOptions({QStringLiteral("stockMovementDialog"), QStringLiteral("Yeni Stok Hareketi"), 500, 612, 400,
+                          kSaveText, QStringLiteral("stockMovementSave"), QStringLiteral("stockMovementCancel"),
+                          QStringLiteral("stockMovementTitle")});
     // Nothing closes it while the request runs: its answer decides.
-    options.outsideClick = closesOnOutsideClick ? FormDialogOptions::OutsideClick::ClosesWhenIdle
-                                                : FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
+    if (closesOnOutsideClick)
+        options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     options.keyboardShortcuts = false;
     options.lockTexts = false;
     return options;

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
@@ -191,22 +192,13 @@ namespace {
 
 FormDialogOptions transferFormOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("stockTransferDialog");
-    options.title = QStringLiteral("Depolar Arası Transfer");
-    options.titleName = QStringLiteral("stockTransferTitle");
-    options.shape = PanelOverlayDialog::Shape{580, 780, 14, 20, true};
-    options.contentMinWidth = 440;
-    options.formRightMargin = 6;
-    options.saveText = kSaveText;
+    FormDialogOptions options =
+        entryFormOptions({QStringLiteral("stockTransferDialog"), QStringLiteral("Depolar Arası Transfer"), 580, 780, 440,
+                          kSaveText, QStringLiteral("stockTransferSave"), QStringLiteral("stockTransferCancel"),
+                          QStringLiteral("stockTransferTitle")});
     options.busyText = QStringLiteral("Aktarılıyor...");
     options.saveIcon = workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white);
-    options.saveName = QStringLiteral("stockTransferSave");
-    options.cancelName = QStringLiteral("stockTransferCancel");
     options.styleSheet = transferStyleSheet;
-    // A stray click beside the card does not throw the form away.
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
     options.keyboardShortcuts = false;
     return options;
 }
