@@ -3,21 +3,19 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelInputFilters.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,21 +50,28 @@ QWidget *totalColumn(const QString &caption, QLabel **value, QWidget *parent)
 
 } // namespace
 
-ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *context)
-    : PanelOverlayDialog(context, Shape{948, 820, 14, 20, true}), m_controller(controller),
-      m_accounts(manualJournalAccountChoices(controller.accountingChart.get())),
-      m_initialDate(manualJournalDateText(Clock::instance().now().date()))
-{
-    setObjectName(QStringLiteral("manualJournalDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Manuel Yevmiye Kaydı"));
-    card()->setStyleSheet(moduleStyleSheet(context));
+namespace {
 
-    const DialogCardLayout shape =
-        dialogCardLayout(card(), QStringLiteral("Manuel Yevmiye Kaydı"), 14, 640, 6, 12);
-    QVBoxLayout *column = shape.column;
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+FormDialogOptions journalFormOptions()
+{
+    FormDialogOptions options = entryFormOptions(
+        {QStringLiteral("manualJournalDialog"), QStringLiteral("Manuel Yevmiye Kaydı"), 948, 820, 640,
+         QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalSave"), QStringLiteral("manualJournalCancel")});
+    options.busyText = options.saveText; // the spinner says it is on its way
+    options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
+    // The amounts may still be corrected while the confirmation is open.
+    options.lockTexts = false;
+    return options;
+}
+
+} // namespace
+
+ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, journalFormOptions(), context),
+      m_accounts(manualJournalAccountChoices(controller.accountingChart.get()))
+{
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     auto *notice = new QFrame(content);
     notice->setProperty("accountingBox", QStringLiteral("warning"));
@@ -89,7 +94,7 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     dateOptions.hint = QStringLiteral("GG.AA.YYYY");
     m_date = new PanelTextField(dateOptions, content);
     m_date->setObjectName(QStringLiteral("manualJournalDate"));
-    m_date->setText(m_initialDate);
+    m_date->setText(manualJournalDateText(Clock::instance().now().date()));
     dateRow->addWidget(m_date, 1, Qt::AlignBottom);
     dateRow->addWidget(formDropdown(QStringLiteral("Nakit Akışı Sınıfı"), manualJournalCashFlowChoices(),
                                           &m_cashFlow, content),
@@ -108,21 +113,14 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     m_description->setObjectName(QStringLiteral("manualJournalDescription"));
     form->addWidget(m_description);
 
-    auto *linesHead = new QHBoxLayout;
-    linesHead->addWidget(moduleText(QStringLiteral("Yevmiye Satırları"), 15, QFont::ExtraBold, false, content), 1);
-    m_addLine = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                QStringLiteral("Satır Ekle"), content);
-    m_addLine->setObjectName(QStringLiteral("manualJournalAddLine"));
-    m_addLine->setProperty("panelButton", QStringLiteral("text"));
-    m_addLine->setAutoDefault(false);
-    linesHead->addWidget(m_addLine);
-    form->addLayout(linesHead);
-
-    m_linesBox = new QWidget(content);
-    auto *linesColumn = new QVBoxLayout(m_linesBox);
-    linesColumn->setContentsMargins(0, 0, 0, 0);
-    linesColumn->setSpacing(10);
-    form->addWidget(m_linesBox);
+    LineListOptions lines;
+    lines.heading = QStringLiteral("Yevmiye Satırları");
+    lines.addName = QStringLiteral("manualJournalAddLine");
+    lines.minimum = 2; // an entry has a debit side and a credit side
+    lines.headSpacing = form->spacing();
+    m_lineList = new LineList(std::move(lines), content);
+    m_addLine = m_lineList->addButton();
+    form->addWidget(m_lineList);
 
     auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 16, content);
     auto *totalsRow = new QHBoxLayout;
@@ -136,44 +134,24 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     form->addWidget(totals);
     form->addStretch(1);
 
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::CheckCircle, QStringLiteral("Yevmiyeyi Kaydet"), QStringLiteral("manualJournalCancel"), QStringLiteral("manualJournalSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    column->addLayout(actions.row);
-
     addLine();
     addLine();
-    m_dirty = false;
 
-    connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    for (PanelTextField *field : {m_date, m_description})
-        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
+    connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
+    connect(m_lineList, &LineList::removed, this, [this](int index) {
+        m_lines.erase(m_lines.begin() + index);
+        refreshLines();
+        refreshTotals();
+    });
     connect(&controller.accountingChart, &ObservableBase::changed, this, [this] {
-        m_accounts = manualJournalAccountChoices(m_controller.accountingChart.get());
+        m_accounts = manualJournalAccountChoices(this->controller().accountingChart.get());
         for (Line &line : m_lines)
             fillAccounts(line);
     });
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return m_dirty; };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
-void ManualJournalDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A click beside the card leaves the entry alone; only "Vazgeç" or Escape closes it.
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
-}
+ManualJournalDialog::~ManualJournalDialog() = default;
 
 void ManualJournalDialog::fillAccounts(Line &line)
 {
@@ -188,7 +166,7 @@ void ManualJournalDialog::fillAccounts(Line &line)
 void ManualJournalDialog::addLine()
 {
     Line line;
-    line.box = new QFrame(m_linesBox);
+    line.box = new QFrame(m_lineList);
     line.box->setObjectName(QStringLiteral("manualJournalLine"));
     line.box->setProperty("accountingBox", QStringLiteral("line"));
     line.box->setAttribute(Qt::WA_StyledBackground);
@@ -204,65 +182,37 @@ void ManualJournalDialog::addLine()
     line.credit = amountField(QStringLiteral("Alacak"), line.box);
     row->addWidget(line.debit, 1, Qt::AlignBottom);
     row->addWidget(line.credit, 1, Qt::AlignBottom);
-    line.remove = new QToolButton(line.box);
-    line.remove->setProperty("accountingAction", true);
-    line.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
-    line.remove->setIconSize(QSize(20, 20));
-    line.remove->setToolTip(QStringLiteral("Satırı Sil"));
-    line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
-    line.remove->setEnabled(!m_busy);
+    line.remove = lineRemoveButton(QStringLiteral("Satırı Sil"), line.box);
     row->addWidget(line.remove, 0, Qt::AlignBottom);
     column->addLayout(row);
     PanelTextFieldOptions noteOptions;
     noteOptions.label = QStringLiteral("Satır Açıklaması (İsteğe Bağlı)");
     line.description = new PanelTextField(noteOptions, line.box);
     column->addWidget(line.description);
-    line.account->setEnabled(!m_busy);
-    m_linesBox->layout()->addWidget(line.box);
 
     QFrame *box = line.box;
-    const auto indexOf = [this, box] {
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].box == box)
-                return int(i);
-        }
-        return -1;
-    };
-    connect(line.account, &QComboBox::activated, this, [this, indexOf](int choice) {
-        const int index = indexOf();
+    connect(line.account, &QComboBox::activated, this, [this, box](int choice) {
+        const int index = m_lineList->indexOf(box);
         if (index < 0)
             return;
         Line &target = m_lines[std::size_t(index)];
         const QVariant value = target.account->itemData(choice);
         target.accountId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-        m_dirty = true;
     });
-    for (PanelTextField *field : {line.debit, line.credit, line.description}) {
-        connect(field, &PanelTextField::textChanged, this, [this] {
-            m_dirty = true;
-            refreshTotals();
-        });
-    }
-    connect(line.remove, &QToolButton::clicked, this, [this, indexOf] { removeLine(indexOf()); });
+    for (PanelTextField *field : {line.debit, line.credit})
+        connect(field, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
 
     m_lines.push_back(line);
     fillAccounts(m_lines.back());
-    m_dirty = true;
+    m_lineList->append(line.box, line.remove);
     refreshLines();
     refreshTotals();
 }
 
 void ManualJournalDialog::removeLine(int index)
 {
-    if (index < 0 || index >= lineCount() || m_lines.size() <= 2 || m_busy)
-        return;
-    QFrame *box = m_lines[std::size_t(index)].box;
-    m_lines.erase(m_lines.begin() + index);
-    box->hide();
-    box->deleteLater(); // its three inputs go with it
-    m_dirty = true;
-    refreshLines();
-    refreshTotals();
+    if (!saving())
+        m_lineList->remove(index);
 }
 
 void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
@@ -277,14 +227,12 @@ void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
 
 void ManualJournalDialog::refreshLines()
 {
-    const bool removable = m_lines.size() > 2;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line &line = m_lines[i];
         const QString caption = QStringLiteral("Muhasebe Hesabı %1 *").arg(i + 1);
         line.account->setAccessibleName(caption);
         if (auto *label = qobject_cast<QLabel *>(line.account->parentWidget()->layout()->itemAt(0)->widget()))
             label->setText(caption);
-        line.remove->setVisible(removable);
     }
 }
 
@@ -324,60 +272,39 @@ ManualJournalInput ManualJournalDialog::input() const
     return input;
 }
 
-void ManualJournalDialog::setBusy(bool busy)
+QStringList ManualJournalDialog::formState() const
 {
-    m_busy = busy;
-    m_keys->setBusy(busy);
-    // The text fields stay editable; the choices, the line buttons and the actions wait.
-    for (QWidget *widget : {static_cast<QWidget *>(m_cashFlow), static_cast<QWidget *>(m_branch),
-                            static_cast<QWidget *>(m_addLine), static_cast<QWidget *>(m_save),
-                            static_cast<QWidget *>(m_cancel)}) {
-        if (widget)
-            widget->setEnabled(!busy);
-    }
-    for (const Line &line : m_lines) {
-        line.account->setEnabled(!busy);
-        line.remove->setEnabled(!busy);
-    }
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::CheckCircle, busy);
-}
-
-void ManualJournalDialog::focusProblem(const ManualJournalProblem &problem)
-{
-    QWidget *field = nullptr;
-    const Line *line = problem.line >= 0 && problem.line < int(m_lines.size()) ? &m_lines[std::size_t(problem.line)]
-                                                                               : nullptr;
-    switch (problem.field) {
-    case ManualJournalField::None: break;
-    case ManualJournalField::Description: field = m_description->input(); break;
-    case ManualJournalField::Account: field = line ? line->account : nullptr; break;
-    case ManualJournalField::Debit: field = line ? line->debit->input() : nullptr; break;
-    case ManualJournalField::Credit: field = line ? line->credit->input() : nullptr; break;
-    }
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<void> ManualJournalDialog::save()
-{
-    if (m_busy)
-        co_return;
     const ManualJournalInput current = input();
-    if (const std::optional<ManualJournalProblem> problem = manualJournalProblem(current)) {
-        m_controller.showMessage(problem->warning.title, problem->warning.message);
-        focusProblem(*problem);
-        co_return;
+    QStringList state{current.entryDate, current.description, current.cashFlowCategory,
+                      current.branchId.value_or(QString())};
+    for (const ManualJournalLineInput &line : current.lines)
+        state << line.accountId.value_or(QString()) << line.debit << line.credit << line.description;
+    return state;
+}
+
+std::optional<FormProblem> ManualJournalDialog::formProblem() const
+{
+    const std::optional<ManualJournalProblem> problem = manualJournalProblem(input());
+    if (!problem)
+        return std::nullopt;
+    QWidget *field = nullptr;
+    const Line *line = problem->line >= 0 && problem->line < lineCount() ? &m_lines[std::size_t(problem->line)]
+                                                                          : nullptr;
+    switch (problem->field) {
+    case ManualJournalField::None: break;
+    case ManualJournalField::Description: field = m_description; break;
+    case ManualJournalField::Account: field = line ? line->account : nullptr; break;
+    case ManualJournalField::Debit: field = line ? line->debit : nullptr; break;
+    case ManualJournalField::Credit: field = line ? line->credit : nullptr; break;
     }
-    Json body = manualJournalBody(current);
-    // Busy until the confirmation is answered too: it is asked inside the operation.
-    setBusy(true);
-    const QPointer<ManualJournalDialog> self(this);
-    const bool saved = co_await m_controller.createAccountingJournal(std::move(body));
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (saved)
-        accept();
+    return FormProblem{problem->warning.title, problem->warning.message, field};
+}
+
+QCoro::Task<bool> ManualJournalDialog::send()
+{
+    // Locked until the confirmation is answered too: it is asked inside the operation.
+    Json body = manualJournalBody(input());
+    co_return co_await controller().createAccountingJournal(std::move(body));
 }
 
 } // namespace korvane

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
-
-#include <QCoro/QCoroTask>
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
 #include <optional>
 #include <vector>
@@ -17,16 +15,14 @@ class QWidget;
 
 namespace korvane {
 
-class PanelController;
-class PanelFormKeyboardScope;
-class PanelSpinner;
+class LineList;
 class PanelTextField;
 
 // "Manuel Yevmiye Kaydı": date, cash-flow class, optional branch, description and two or more
 // lines of debit or credit on chart accounts, with live totals. Sends through the workspace
 // controller (which asks for confirmation) and closes only when the entry was accepted. A
 // click beside it does not close it: the lines are work. Deleted on close.
-class ManualJournalDialog : public PanelOverlayDialog
+class ManualJournalDialog final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -43,13 +39,13 @@ public:
     };
 
     ManualJournalDialog(PanelController &controller, QWidget *context);
+    ~ManualJournalDialog() override;
 
     double debitTotal() const;
     double creditTotal() const;
     // What the form holds now, as the checks and the body read it.
     ManualJournalInput input() const;
-    bool busy() const { return m_busy; }
-    QCoro::Task<void> save();
+    bool busy() const { return saving(); }
 
     void addLine();
     void removeLine(int index); // only while more than two lines remain
@@ -63,42 +59,31 @@ public:
     QComboBox *cashFlowCombo() const { return m_cashFlow; }
     QComboBox *branchCombo() const { return m_branch; } // null while the company has no branches
     QPushButton *addLineButton() const { return m_addLine; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
     QLabel *debitTotalLabel() const { return m_debitTotal; }
     QLabel *creditTotalLabel() const { return m_creditTotal; }
     QLabel *balanceLabel() const { return m_balance; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
     void fillAccounts(Line &line);
     void refreshLines();
     void refreshTotals();
-    void setBusy(bool busy);
-    // Puts the focus in the field a save problem is about.
-    void focusProblem(const ManualJournalProblem &problem);
 
-    PanelController &m_controller;
     std::vector<Line> m_lines;
     std::vector<FormChoice> m_accounts;
-    QString m_initialDate;
-    bool m_busy = false;
-    bool m_dirty = false;
     PanelTextField *m_date = nullptr;
     PanelTextField *m_description = nullptr;
     QComboBox *m_cashFlow = nullptr;
     QComboBox *m_branch = nullptr;
-    QWidget *m_linesBox = nullptr;
+    LineList *m_lineList = nullptr;
     QPushButton *m_addLine = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
     QLabel *m_debitTotal = nullptr;
     QLabel *m_creditTotal = nullptr;
     QLabel *m_balance = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 } // namespace korvane

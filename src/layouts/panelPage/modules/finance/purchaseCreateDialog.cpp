@@ -4,11 +4,12 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelDatePicker.h"
-#include "components/panelComponent/panelFormKeyboardScope.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/datePicker.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
@@ -18,10 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,22 +32,25 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate today() { return Clock::instance().now().toLocalTime().date(); }
 
+FormDialogOptions purchaseFormOptions()
+{
+    FormDialogOptions options = entryFormOptions(
+        {QStringLiteral("purchaseCreateDialog"), QStringLiteral("Yeni Alış Belgesi"), 980, 860, 700,
+         QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseSave"), QStringLiteral("purchaseCancel")});
+    options.formRightMargin = 8;
+    // The texts stay editable while the draft is on its way; the choices and buttons wait.
+    options.lockTexts = false;
+    return options;
+}
+
 } // namespace
 
 PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget *context)
-    : PanelOverlayDialog(context, Shape{980, 860, 14, 20, true}), m_controller(controller),
-      m_dialogPicker(std::make_unique<DialogDatePicker>(this))
+    : FormDialog(controller, purchaseFormOptions(), context), m_dialogPicker(std::make_unique<DialogDatePicker>(this))
 {
     m_picker = m_dialogPicker.get();
-    setObjectName(QStringLiteral("purchaseCreateDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Yeni Alış Belgesi"));
-    card()->setStyleSheet(moduleStyleSheet(context));
-
-    const DialogCardLayout shape = dialogCardLayout(card(), QStringLiteral("Yeni Alış Belgesi"), 14, 700, 8, 12);
-    QVBoxLayout *column = shape.column;
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     auto *info = new QFrame(content);
     info->setProperty("accountingBox", QStringLiteral("line"));
@@ -108,21 +110,14 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         grid->setColumnStretch(i, 1);
     form->addLayout(grid);
 
-    auto *linesHead = new QHBoxLayout;
-    linesHead->addWidget(moduleText(QStringLiteral("Alış Satırları"), 15, QFont::ExtraBold, false, content), 1);
-    m_addLine = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                QStringLiteral("Satır Ekle"), content);
-    m_addLine->setObjectName(QStringLiteral("purchaseAddLine"));
-    m_addLine->setProperty("panelButton", QStringLiteral("outlined"));
-    m_addLine->setAutoDefault(false);
-    linesHead->addWidget(m_addLine);
-    form->addLayout(linesHead);
-
-    m_linesBox = new QWidget(content);
-    auto *linesColumn = new QVBoxLayout(m_linesBox);
-    linesColumn->setContentsMargins(0, 0, 0, 0);
-    linesColumn->setSpacing(10);
-    form->addWidget(m_linesBox);
+    LineListOptions lines;
+    lines.heading = QStringLiteral("Alış Satırları");
+    lines.addName = QStringLiteral("purchaseAddLine");
+    lines.addStyle = QStringLiteral("outlined");
+    lines.headSpacing = form->spacing();
+    m_lineList = new LineList(std::move(lines), content);
+    m_addLine = m_lineList->addButton();
+    form->addWidget(m_lineList);
 
     auto *totals = new QVBoxLayout;
     totals->setSpacing(4);
@@ -138,23 +133,14 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
     form->addLayout(totals);
     form->addStretch(1);
 
-    const DialogActions actions =
-        dialogActions(card(), ModuleGlyph::Save, QStringLiteral("Taslağı Kaydet"), QStringLiteral("purchaseCancel"), QStringLiteral("purchaseSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    column->addLayout(actions.row);
-
     fillSuppliers();
     fillBranches();
     fillWarehouses();
     addLine();
-    m_dirty = false;
 
     connect(m_supplier, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_supplier->itemData(index);
         m_supplierId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-        m_dirty = true;
     });
     connect(m_branch, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_branch->itemData(index);
@@ -164,15 +150,13 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         const QVariant value = m_warehouse->itemData(index);
         chooseWarehouse(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
-    connect(m_currency, &PanelTextField::textChanged, this, [this] {
-        m_dirty = true;
+    connect(m_currency, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
+    connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
+    connect(m_lineList, &LineList::removed, this, [this](int index) {
+        m_lines.erase(m_lines.begin() + index);
+        refreshLines();
         refreshTotals();
     });
-    for (PanelTextField *field : {m_documentNo, m_rate, m_note, m_dueDate})
-        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
-    connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
     connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseCreateDialog::fillSuppliers);
     connect(&controller.branches, &ObservableBase::changed, this, &PurchaseCreateDialog::fillBranches);
@@ -181,25 +165,10 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         for (Line &line : m_lines)
             fillProducts(line);
     });
-
-    PanelFormKeyboardScopeOptions keys;
-    keys.onSave = [this] { save(); };
-    keys.onCancel = [this] { reject(); };
-    keys.isDirty = [this] { return m_dirty; };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
+    markClean();
 }
 
 PurchaseCreateDialog::~PurchaseCreateDialog() = default;
-
-void PurchaseCreateDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A click beside the card leaves the document alone; only "Vazgeç" or Escape closes it.
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
-}
 
 bool PurchaseCreateDialog::eventFilter(QObject *watched, QEvent *event)
 {
@@ -209,7 +178,7 @@ bool PurchaseCreateDialog::eventFilter(QObject *watched, QEvent *event)
                 pickInto(date);
         }
     }
-    return PanelOverlayDialog::eventFilter(watched, event);
+    return FormDialog::eventFilter(watched, event);
 }
 
 QCoro::Task<void> PurchaseCreateDialog::pickInto(PanelTextField *field)
@@ -240,7 +209,7 @@ void PurchaseCreateDialog::setDueDate(const QDate &day) { m_dueDate->setText(day
 
 void PurchaseCreateDialog::fillSuppliers()
 {
-    formFillChoices(m_supplier, purchaseSupplierChoices(m_controller.accounts.get()));
+    formFillChoices(m_supplier, purchaseSupplierChoices(controller().accounts.get()));
     // None at first; a choice no longer offered is dropped.
     const int index = m_supplierId ? m_supplier->findData(*m_supplierId) : -1;
     m_supplier->setCurrentIndex(index);
@@ -250,14 +219,14 @@ void PurchaseCreateDialog::fillSuppliers()
 
 void PurchaseCreateDialog::fillBranches()
 {
-    formFillChoices(m_branch, purchaseBranchChoices(m_controller.branches.get()));
+    formFillChoices(m_branch, purchaseBranchChoices(controller().branches.get()));
     formSelectValue(m_branch, m_branchId);
     m_branchId = formComboValue(m_branch);
 }
 
 void PurchaseCreateDialog::fillWarehouses()
 {
-    formFillChoices(m_warehouse, purchaseWarehouseChoices(m_controller.warehouses.get(), m_branchId));
+    formFillChoices(m_warehouse, purchaseWarehouseChoices(controller().warehouses.get(), m_branchId));
     // A warehouse of another branch is no longer a choice.
     formSelectValue(m_warehouse, m_warehouseId);
     m_warehouseId = formComboValue(m_warehouse);
@@ -276,7 +245,6 @@ void PurchaseCreateDialog::chooseBranch(const std::optional<QString> &id)
 {
     formSelectValue(m_branch, id);
     m_branchId = formComboValue(m_branch);
-    m_dirty = true;
     fillWarehouses();
 }
 
@@ -284,32 +252,22 @@ void PurchaseCreateDialog::chooseWarehouse(const std::optional<QString> &id)
 {
     formSelectValue(m_warehouse, id);
     m_warehouseId = formComboValue(m_warehouse);
-    m_dirty = true;
 }
 
 void PurchaseCreateDialog::fillProducts(Line &line)
 {
-    formFillChoices(line.product, purchaseProductChoices(m_controller.products.get()));
+    formFillChoices(line.product, purchaseProductChoices(controller().products.get()));
     // A product no longer in the list shows as a free line but stays the line's product.
     const int index = line.productId ? line.product->findData(*line.productId) : -1;
     line.product->setCurrentIndex(index >= 0 ? index : 0);
 }
 
-int PurchaseCreateDialog::indexOf(const QFrame *box) const
-{
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].box == box)
-            return int(i);
-    }
-    return -1;
-}
-
 void PurchaseCreateDialog::addLine()
 {
-    if (m_busy)
+    if (saving())
         return;
     Line line;
-    line.box = new QFrame(m_linesBox);
+    line.box = new QFrame(m_lineList);
     line.box->setObjectName(QStringLiteral("purchaseLine"));
     line.box->setProperty("accountingBox", QStringLiteral("line"));
     line.box->setAttribute(Qt::WA_StyledBackground);
@@ -323,13 +281,8 @@ void PurchaseCreateDialog::addLine()
     line.total = moduleText(QString(), 13, QFont::Bold, false, line.box);
     line.total->setObjectName(QStringLiteral("purchaseLineTotal"));
     titleRow->addWidget(line.total);
-    line.remove = new QToolButton(line.box);
+    line.remove = lineRemoveButton(QStringLiteral("Satırı Sil"), line.box);
     line.remove->setObjectName(QStringLiteral("purchaseLineRemove"));
-    line.remove->setProperty("accountingAction", true);
-    line.remove->setIcon(moduleGlyph(ModuleGlyph::Delete, ThemaColor::error(nullptr)));
-    line.remove->setIconSize(QSize(20, 20));
-    line.remove->setToolTip(QStringLiteral("Satırı Sil"));
-    line.remove->setAccessibleName(QStringLiteral("Satırı Sil"));
     titleRow->addWidget(line.remove);
     column->addLayout(titleRow);
 
@@ -362,44 +315,29 @@ void PurchaseCreateDialog::addLine()
     line.quantity->setText(start.quantity);
     line.unitPrice->setText(start.unitPrice);
     line.vatRate->setText(start.vatRate);
-    m_linesBox->layout()->addWidget(line.box);
 
     QFrame *box = line.box;
     connect(line.product, &QComboBox::activated, this, [this, box](int choice) {
-        const int index = indexOf(box);
+        const int index = m_lineList->indexOf(box);
         if (index < 0)
             return;
         const QVariant value = m_lines[std::size_t(index)].product->itemData(choice);
         chooseProduct(index, value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
-    for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate}) {
-        connect(field, &PanelTextField::textChanged, this, [this] {
-            m_dirty = true;
-            refreshTotals();
-        });
-    }
-    for (PanelTextField *field : {line.description, line.unit, line.expenseAccount})
-        connect(field, &PanelTextField::textChanged, this, [this] { m_dirty = true; });
-    connect(line.remove, &QToolButton::clicked, this, [this, box] { removeLine(indexOf(box)); });
+    for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate})
+        connect(field, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
 
     m_lines.push_back(line);
     fillProducts(m_lines.back());
-    m_dirty = true;
+    m_lineList->append(line.box, line.remove);
     refreshLines();
     refreshTotals();
 }
 
 void PurchaseCreateDialog::removeLine(int index)
 {
-    if (index < 0 || index >= lineCount() || m_lines.size() <= 1 || m_busy)
-        return;
-    QFrame *box = m_lines[std::size_t(index)].box;
-    m_lines.erase(m_lines.begin() + index);
-    box->hide();
-    box->deleteLater(); // its inputs go with it
-    m_dirty = true;
-    refreshLines();
-    refreshTotals();
+    if (!saving())
+        m_lineList->remove(index);
 }
 
 void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString> &productId)
@@ -410,24 +348,20 @@ void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString>
     PurchaseLineInput current;
     current.description = target.description->text();
     current.unitCode = target.unit->text();
-    const PurchaseLineInput changed = purchaseLineWithProduct(current, productId, m_controller.products.get());
+    const PurchaseLineInput changed = purchaseLineWithProduct(current, productId, controller().products.get());
     target.productId = changed.productId;
     formSelectValue(target.product, target.productId);
     if (changed.description != current.description)
         target.description->setText(changed.description);
     if (changed.unitCode != current.unitCode)
         target.unit->setText(changed.unitCode);
-    m_dirty = true;
     refreshTotals();
 }
 
 void PurchaseCreateDialog::refreshLines()
 {
-    const bool removable = m_lines.size() > 1;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
         m_lines[i].title->setText(QStringLiteral("Satır %1").arg(i + 1));
-        m_lines[i].remove->setVisible(removable);
-    }
 }
 
 void PurchaseCreateDialog::refreshTotals()
@@ -470,63 +404,45 @@ PurchaseDraftInput PurchaseCreateDialog::input() const
     return input;
 }
 
-void PurchaseCreateDialog::setBusy(bool busy)
+QStringList PurchaseCreateDialog::formState() const
 {
-    m_busy = busy;
-    m_keys->setBusy(busy);
-    // The text inputs stay editable; the choices, the line buttons and the actions wait.
-    for (QWidget *widget : {static_cast<QWidget *>(m_supplier), static_cast<QWidget *>(m_branch),
-                            static_cast<QWidget *>(m_warehouse), static_cast<QWidget *>(m_addLine),
-                            static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)})
-        widget->setEnabled(!busy);
-    for (const Line &line : m_lines) {
-        line.product->setEnabled(!busy);
-        line.remove->setEnabled(!busy);
+    const PurchaseDraftInput d = input();
+    QStringList state{d.supplierAccountId.value_or(QString()), d.branchId.value_or(QString()),
+                      d.warehouseId.value_or(QString()), d.documentNo, d.issueDate, d.dueDate, d.currencyCode,
+                      d.currencyRate, d.note};
+    for (const PurchaseLineInput &line : d.lines) {
+        state << line.productId.value_or(QString()) << line.description << line.unitCode << line.quantity
+              << line.unitPrice << line.vatRate << line.expenseAccountCode;
     }
-    m_save->setText(busy ? QStringLiteral("Kaydediliyor...") : QStringLiteral("Taslağı Kaydet"));
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
+    return state;
 }
 
-void PurchaseCreateDialog::focusProblem(const PurchaseDraftProblem &problem)
+std::optional<FormProblem> PurchaseCreateDialog::formProblem() const
 {
+    const std::optional<PurchaseDraftProblem> problem = purchaseDraftProblem(input(), controller().products.get());
+    if (!problem)
+        return std::nullopt;
     QWidget *field = nullptr;
-    const Line *line = problem.line >= 0 && problem.line < int(m_lines.size()) ? &m_lines[std::size_t(problem.line)]
-                                                                               : nullptr;
-    switch (problem.field) {
+    const Line *line = problem->line >= 0 && problem->line < lineCount() ? &m_lines[std::size_t(problem->line)]
+                                                                          : nullptr;
+    switch (problem->field) {
     case PurchaseDraftField::None: break;
     case PurchaseDraftField::Supplier: field = m_supplier; break;
-    case PurchaseDraftField::DocumentNo: field = m_documentNo->input(); break;
-    case PurchaseDraftField::Rate: field = m_rate->input(); break;
+    case PurchaseDraftField::DocumentNo: field = m_documentNo; break;
+    case PurchaseDraftField::Rate: field = m_rate; break;
     case PurchaseDraftField::Warehouse: field = m_warehouse; break;
-    case PurchaseDraftField::Description: field = line ? line->description->input() : nullptr; break;
-    case PurchaseDraftField::Quantity: field = line ? line->quantity->input() : nullptr; break;
-    case PurchaseDraftField::UnitPrice: field = line ? line->unitPrice->input() : nullptr; break;
-    case PurchaseDraftField::VatRate: field = line ? line->vatRate->input() : nullptr; break;
+    case PurchaseDraftField::Description: field = line ? line->description : nullptr; break;
+    case PurchaseDraftField::Quantity: field = line ? line->quantity : nullptr; break;
+    case PurchaseDraftField::UnitPrice: field = line ? line->unitPrice : nullptr; break;
+    case PurchaseDraftField::VatRate: field = line ? line->vatRate : nullptr; break;
     }
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
+    return FormProblem{problem->warning.title, problem->warning.message, field};
 }
 
-QCoro::Task<void> PurchaseCreateDialog::save()
+QCoro::Task<bool> PurchaseCreateDialog::send()
 {
-    if (m_busy)
-        co_return;
-    const PurchaseDraftInput current = input();
-    if (const std::optional<PurchaseDraftProblem> problem =
-            purchaseDraftProblem(current, m_controller.products.get())) {
-        m_controller.showMessage(problem->warning.title, problem->warning.message);
-        focusProblem(*problem);
-        co_return;
-    }
-    Json body = purchaseDraftBody(current);
-    setBusy(true);
-    const QPointer<PurchaseCreateDialog> self(this);
-    const bool saved = co_await m_controller.createAccountingPurchase(std::move(body));
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (saved)
-        accept();
+    Json body = purchaseDraftBody(input());
+    co_return co_await controller().createAccountingPurchase(std::move(body));
 }
 
 } // namespace korvane

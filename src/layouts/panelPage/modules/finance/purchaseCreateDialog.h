@@ -4,10 +4,9 @@
 // number, dates, branch, receiving warehouse, currency, rate, note) and one or more lines with
 // their totals worked out as the user types.
 
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 
-#include <QCoro/QCoroTask>
 #include <QDate>
 
 #include <memory>
@@ -23,12 +22,10 @@ class QToolButton;
 namespace korvane {
 
 class DatePicker;
-class PanelController;
-class PanelFormKeyboardScope;
-class PanelSpinner;
+class LineList;
 class PanelTextField;
 
-class PurchaseCreateDialog : public PanelOverlayDialog
+class PurchaseCreateDialog final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -59,8 +56,7 @@ public:
 
     // What the form holds now, as the checks and the body read it.
     PurchaseDraftInput input() const;
-    bool busy() const { return m_busy; }
-    QCoro::Task<void> save();
+    bool busy() const { return saving(); }
 
     void addLine();
     void removeLine(int index); // only while more than one line remains
@@ -86,15 +82,15 @@ public:
     PanelTextField *rateField() const { return m_rate; }
     PanelTextField *noteField() const { return m_note; }
     QPushButton *addLineButton() const { return m_addLine; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
     QLabel *subtotalLabel() const { return m_subtotal; }
     QLabel *vatTotalLabel() const { return m_vatTotal; }
     QLabel *grandTotalLabel() const { return m_grandTotal; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
     void fillSuppliers();
@@ -103,20 +99,13 @@ private:
     void fillProducts(Line &line);
     void refreshLines();
     void refreshTotals();
-    void setBusy(bool busy);
-    // Puts the focus in the field a save problem is about.
-    void focusProblem(const PurchaseDraftProblem &problem);
-    int indexOf(const QFrame *box) const;
 
-    PanelController &m_controller;
     std::unique_ptr<DatePicker> m_dialogPicker;
     DatePicker *m_picker = nullptr;
     std::vector<Line> m_lines;
     std::optional<QString> m_supplierId;
     std::optional<QString> m_branchId;
     std::optional<QString> m_warehouseId;
-    bool m_busy = false;
-    bool m_dirty = false;
     QComboBox *m_supplier = nullptr;
     QComboBox *m_branch = nullptr;
     QComboBox *m_warehouse = nullptr;
@@ -126,15 +115,11 @@ private:
     PanelTextField *m_currency = nullptr;
     PanelTextField *m_rate = nullptr;
     PanelTextField *m_note = nullptr;
-    QWidget *m_linesBox = nullptr;
+    LineList *m_lineList = nullptr;
     QPushButton *m_addLine = nullptr;
-    QPushButton *m_save = nullptr;
-    QPushButton *m_cancel = nullptr;
     QLabel *m_subtotal = nullptr;
     QLabel *m_vatTotal = nullptr;
     QLabel *m_grandTotal = nullptr;
-    PanelSpinner *m_spinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
 };
 
 } // namespace korvane

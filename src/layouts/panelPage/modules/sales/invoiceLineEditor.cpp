@@ -298,72 +298,31 @@ void InvoiceLineEditor::fillProducts()
 
 // ---- The lines of a document ----
 
-InvoiceLineList::InvoiceLineList(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
+InvoiceLineList::InvoiceLineList(Options options, QWidget *parent)
+    : LineList(static_cast<const LineListOptions &>(options), parent), m_shape(std::move(options.shape))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    QHBoxLayout *head = nullptr;
-    column->addWidget(row(this, &head));
-    QLabel *heading = moduleText(m_options.heading, 15, QFont::ExtraBold, false, this);
-    heading->setObjectName(m_options.headingName);
-    head->addWidget(heading, 1);
-    if (!m_options.summaryName.isEmpty()) {
-        m_summary = moduleText(QString(), 14, QFont::ExtraBold, false, this);
-        m_summary->setObjectName(m_options.summaryName);
-        head->addWidget(m_summary);
-    }
-    m_add = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                            m_options.addText, this);
-    m_add->setObjectName(m_options.addName);
-    m_add->setProperty("panelButton", m_options.addStyle);
-    m_add->setAutoDefault(false);
-    m_add->setCursor(Qt::PointingHandCursor);
-    head->addWidget(m_add);
-    m_column = new QVBoxLayout;
-    m_column->setSpacing(10);
-    column->addLayout(m_column);
-    connect(m_add, &QPushButton::clicked, this, &InvoiceLineList::addRequested);
 }
 
 std::vector<InvoiceLineInput> InvoiceLineList::lines() const
 {
     std::vector<InvoiceLineInput> lines;
-    for (const InvoiceLineEditor *editor : m_editors)
-        lines.push_back(editor->line());
+    for (int i = 0; i < count(); ++i)
+        lines.push_back(editor(i)->line());
     return lines;
 }
 
 void InvoiceLineList::append(const InvoiceLineInput &line, const std::vector<Json> &products)
 {
-    auto *editor = new InvoiceLineEditor(m_options.shape, line, products, false, this);
-    m_column->addWidget(editor);
-    editor->show(); // at once, not when the layout gets round to it: the dialog may be open
-    m_editors.push_back(editor);
+    auto *editor = new InvoiceLineEditor(m_shape, line, products, false, this);
     connect(editor, &InvoiceLineEditor::modeChanged, this,
             [this, editor](bool manual) { Q_EMIT modeChanged(indexOf(editor), manual); });
     connect(editor, &InvoiceLineEditor::productChosen, this,
             [this, editor](const std::optional<QString> &id) { Q_EMIT productChosen(indexOf(editor), id); });
-    connect(editor, &InvoiceLineEditor::removeRequested, this, [this, editor] { remove(indexOf(editor)); });
     connect(editor, &InvoiceLineEditor::edited, this, [this, editor] {
         Q_EMIT edited();
         Q_EMIT lineEdited(indexOf(editor));
     });
-    refreshRemovable();
-    Q_EMIT linesChanged();
-}
-
-void InvoiceLineList::remove(int index)
-{
-    if (index < 0 || index >= count() || count() <= 1)
-        return;
-    InvoiceLineEditor *editor = m_editors[std::size_t(index)];
-    m_editors.erase(m_editors.begin() + index);
-    editor->hide();
-    // Its remove button may have sent the signal that led here.
-    editor->deleteLater();
-    refreshRemovable();
-    Q_EMIT linesChanged();
+    LineList::append(editor, editor->removeButton());
 }
 
 QWidget *InvoiceLineList::fieldFor(int index, InvoiceLineField field) const
@@ -373,28 +332,10 @@ QWidget *InvoiceLineList::fieldFor(int index, InvoiceLineField field) const
     return editor(index)->fieldFor(field);
 }
 
-void InvoiceLineList::setSummary(const QString &text)
-{
-    if (m_summary)
-        m_summary->setText(text);
-}
-
 void InvoiceLineList::setProducts(const std::vector<Json> &products)
 {
-    for (InvoiceLineEditor *editor : m_editors)
-        editor->setProducts(products);
-}
-
-int InvoiceLineList::indexOf(const InvoiceLineEditor *editor) const
-{
-    const auto found = std::find(m_editors.cbegin(), m_editors.cend(), editor);
-    return found == m_editors.cend() ? -1 : int(found - m_editors.cbegin());
-}
-
-void InvoiceLineList::refreshRemovable()
-{
-    for (InvoiceLineEditor *editor : m_editors)
-        editor->setRemovable(m_editors.size() > 1);
+    for (int i = 0; i < count(); ++i)
+        editor(i)->setProducts(products);
 }
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <functional>
@@ -135,59 +136,37 @@ private:
     QLabel *m_manualNote = nullptr;
 };
 
-// A document's lines: a heading with "Satır Ekle" over one editor a line, each line removable
-// only while another remains. The dialog decides what a new line holds and what a product or
-// mode choice does to a line; the list tells it which line asked.
-class InvoiceLineList : public QWidget
+// A document's lines on the kit's line list: a heading with "Satır Ekle" over one editor a line,
+// each line removable only while another remains. The dialog decides what a new line holds and
+// what a product or mode choice does to a line; the list tells it which line asked.
+class InvoiceLineList : public LineList
 {
     Q_OBJECT
 public:
-    struct Options
+    // The list's heading, add button and summary, and the shape of its lines.
+    struct Options : LineListOptions
     {
-        QString heading;
-        QString headingName;
-        QString addName;
-        QString addStyle = QStringLiteral("text"); // the panel button style of "Satır Ekle"
-        // A bold figure between the heading and "Satır Ekle" (a total), named so; none without.
-        QString summaryName;
-        QString addText = QStringLiteral("Satır Ekle");
         InvoiceLineEditorShape shape;
     };
     explicit InvoiceLineList(Options options, QWidget *parent = nullptr);
 
-    int count() const { return int(m_editors.size()); }
-    InvoiceLineEditor *editor(int index) const { return m_editors.at(std::size_t(index)); }
+    InvoiceLineEditor *editor(int index) const { return static_cast<InvoiceLineEditor *>(line(index)); }
     // The input of line `index` a refusal is about; null for a line that is not there.
     QWidget *fieldFor(int index, InvoiceLineField field) const;
     std::vector<InvoiceLineInput> lines() const;
     void append(const InvoiceLineInput &line, const std::vector<Json> &products);
-    void remove(int index); // only while more than one line remains
     void setProducts(const std::vector<Json> &products);
-    QPushButton *addButton() const { return m_add; }
-    // The summary beside the heading; null without one.
-    QLabel *summaryLabel() const { return m_summary; }
-    void setSummary(const QString &text);
 
 Q_SIGNALS:
-    void addRequested();
     void productChosen(int index, const std::optional<QString> &productId);
     void modeChanged(int index, bool manual);
     // A text of some line changed (a total over the lines is worked out again).
     void edited();
     // Something typed in a line changed (totals that follow every edit).
     void lineEdited(int index);
-    // A line came or went: the dialog fits its height again.
-    void linesChanged();
 
 private:
-    int indexOf(const InvoiceLineEditor *editor) const;
-    void refreshRemovable();
-
-    Options m_options;
-    std::vector<InvoiceLineEditor *> m_editors;
-    QPushButton *m_add = nullptr;
-    QLabel *m_summary = nullptr;
-    QVBoxLayout *m_column = nullptr;
+    InvoiceLineEditorShape m_shape;
 };
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
@@ -214,9 +215,21 @@ void ProductBomDialog::buildForm()
         QStringLiteral("Reçete oluşturmak için hedef ürün dışında en az bir aktif ürün kartı gerekir."), {}, {}, m_body);
     m_noComponents->setObjectName(QStringLiteral("productBomNoComponents"));
     column->addWidget(m_noComponents);
-    m_lineColumn = new QVBoxLayout;
-    m_lineColumn->setSpacing(10);
-    column->addLayout(m_lineColumn);
+    // Components come in through the chooser above, so the lines have no heading of their own.
+    LineListOptions lines;
+    lines.head = false;
+    lines.minimum = 0;
+    m_lineList = new LineList(std::move(lines), m_body);
+    m_lineList->hide();
+    connect(m_lineList, &LineList::removed, this, [this](int index) {
+        m_lines.erase(m_lines.begin() + index);
+        showLines();
+        if (m_filling)
+            return;
+        refreshComponents();
+        refreshSummary();
+    });
+    column->addWidget(m_lineList);
 
     QFrame *summary = box(QStringLiteral("productBomSummary"), m_body);
     auto *summaryColumn = new QVBoxLayout(summary);
@@ -335,7 +348,7 @@ void ProductBomDialog::addLine(const ProductBomLine &line)
 {
     LineEditor editor;
     editor.componentId = line.componentId;
-    QFrame *frame = box(QStringLiteral("productBomLine"), m_body);
+    QFrame *frame = box(QStringLiteral("productBomLine"), m_lineList);
     editor.box = frame;
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 10, 10, 12);
@@ -368,31 +381,21 @@ void ProductBomDialog::addLine(const ProductBomLine &line)
     column->addLayout(fields);
     for (PanelTextField *field : {editor.quantity, editor.waste})
         connect(field->lineEdit(), &QLineEdit::textChanged, this, [this] { refreshSummary(); });
-    // Found by its box when pressed: positions move as lines go.
-    connect(remove, &QToolButton::clicked, this, [this, frame] {
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].box == frame) {
-                removeLine(int(i));
-                return;
-            }
-        }
-    });
-    m_lineColumn->addWidget(frame);
     m_lines.push_back(editor);
+    m_lineList->append(frame, remove);
+    showLines();
 }
 
 void ProductBomDialog::removeLine(int index)
 {
-    if (index < 0 || index >= int(m_lines.size()) || saving())
-        return;
-    QWidget *gone = m_lines[std::size_t(index)].box;
-    m_lines.erase(m_lines.begin() + index);
-    gone->hide();
-    gone->deleteLater();
-    if (m_filling)
-        return;
-    refreshComponents();
-    refreshSummary();
+    if (!saving())
+        m_lineList->remove(index);
+}
+
+void ProductBomDialog::showLines()
+{
+    // Without lines, or with no product to offer, the list takes no room in the form.
+    m_lineList->setVisible(!m_lines.empty() && !eligible().empty());
 }
 
 void ProductBomDialog::chooseComponent(const QString &componentId) { m_toAdd = componentId; }
@@ -434,8 +437,7 @@ void ProductBomDialog::refreshComponents()
     // Loaded lines stay in the recipe, the summary and the body even when no product is offered.
     m_addRow->setVisible(!all.empty());
     m_noComponents->setVisible(all.empty());
-    for (const LineEditor &editor : m_lines)
-        editor.box->setVisible(!all.empty());
+    showLines();
 }
 
 void ProductBomDialog::refreshSummary()

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class LineList;
 class PanelEmpty;
 class PanelErrorState;
 class PanelSpinner;
@@ -87,6 +88,7 @@ private:
     void applyForm(const ProductBomForm &form);
     void addLine(const ProductBomLine &line);
     void refreshComponents();
+    void showLines();
     void refreshSummary();
     std::vector<Json> eligible() const;
     QString productId() const;
@@ -111,7 +113,7 @@ private:
     QComboBox *m_component = nullptr;
     QPushButton *m_add = nullptr;
     PanelEmpty *m_noComponents = nullptr;
-    QVBoxLayout *m_lineColumn = nullptr;
+    LineList *m_lineList = nullptr;
     QLabel *m_summaryOutput = nullptr;
     QLabel *m_summaryCount = nullptr;
     QLabel *m_summaryStatus = nullptr;

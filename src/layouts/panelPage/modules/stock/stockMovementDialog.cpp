@@ -3,14 +3,12 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -31,30 +29,35 @@ std::optional<QString> valueAt(const QComboBox *combo, int index)
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
+FormDialogOptions movementFormOptions(bool closesOnOutsideClick)
+{
+    FormDialogOptions options =
+        entryFormOptions({QStringLiteral("stockMovementDialog"), QStringLiteral("Yeni Stok Hareketi"), 500, 612, 400,
+                          kSaveText, QStringLiteral("stockMovementSave"), QStringLiteral("stockMovementCancel"),
+                          QStringLiteral("stockMovementTitle")});
+    // Nothing closes it while the request runs: its answer decides.
+    if (closesOnOutsideClick)
+        options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    options.keyboardShortcuts = false;
+    options.lockTexts = false;
+    return options;
+}
+
 } // namespace
 
 StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovementPresets presets, QWidget *context,
                                          bool closesOnOutsideClick)
-    : PanelOverlayDialog(context, Shape{500, 612, 14, 20, true}), m_controller(controller),
+    : FormDialog(controller, movementFormOptions(closesOnOutsideClick), context),
       m_closesOnOutsideClick(closesOnOutsideClick)
 {
-    setObjectName(QStringLiteral("stockMovementDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Yeni Stok Hareketi"));
-    card()->setStyleSheet(moduleStyleSheet(context));
-
     const StockMovementForm start =
-        stockMovementInitialForm(presets, m_controller.products.get(), m_controller.warehouses.get());
+        stockMovementInitialForm(presets, controller.products.get(), controller.warehouses.get());
     m_productId = start.productId;
     m_warehouseId = start.warehouseId;
     m_movementType = start.movementType;
 
-    const DialogCardLayout shape =
-        dialogCardLayout(card(), QStringLiteral("Yeni Stok Hareketi"), 14, 400, 6, 12);
-    m_title = shape.heading;
-    m_title->setObjectName(QStringLiteral("stockMovementTitle"));
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     form->addWidget(formDropdown(QStringLiteral("Ürün"), {}, &m_product, content));
     m_product->setObjectName(QStringLiteral("stockMovementProduct"));
@@ -86,13 +89,6 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     form->addWidget(m_note);
     form->addStretch(1);
 
-    const DialogActions actions = dialogActions(
-        card(), ModuleGlyph::Save, kSaveText, QStringLiteral("stockMovementCancel"), QStringLiteral("stockMovementSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    shape.column->addLayout(actions.row);
-
     fillProducts();
     fillWarehouses();
     refreshHint();
@@ -101,11 +97,10 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     connect(m_warehouse, &QComboBox::activated, this,
             [this](int index) { chooseWarehouse(valueAt(m_warehouse, index)); });
     connect(m_type, &QComboBox::activated, this, [this](int index) { chooseType(valueAt(m_type, index)); });
-    connect(m_cancel, &QPushButton::clicked, this, &StockMovementDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // The module's reads may still be arriving while the dialog is open.
     connect(&controller.products, &ObservableBase::changed, this, &StockMovementDialog::fillProducts);
     connect(&controller.warehouses, &ObservableBase::changed, this, &StockMovementDialog::fillWarehouses);
+    markClean();
 }
 
 StockMovementDialog::~StockMovementDialog() = default;
@@ -123,30 +118,21 @@ StockMovementDialog *StockMovementDialog::openFor(QWidget *context, StockMovemen
 
 void StockMovementDialog::reject()
 {
-    if (m_saving)
+    if (saving())
         return;
-    PanelOverlayDialog::reject();
-}
-
-void StockMovementDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_closesOnOutsideClick && !cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
+    FormDialog::reject();
 }
 
 void StockMovementDialog::fillProducts()
 {
-    formFillChoices(m_product, stockMovementProductChoices(m_controller.products.get(), m_productId));
+    formFillChoices(m_product, stockMovementProductChoices(controller().products.get(), m_productId));
     const QSignalBlocker blocker(m_product);
     m_product->setCurrentIndex(m_productId ? m_product->findData(*m_productId) : -1);
 }
 
 void StockMovementDialog::fillWarehouses()
 {
-    formFillChoices(m_warehouse, stockMovementWarehouseChoices(m_controller.warehouses.get(), m_warehouseId));
+    formFillChoices(m_warehouse, stockMovementWarehouseChoices(controller().warehouses.get(), m_warehouseId));
     const QSignalBlocker blocker(m_warehouse);
     m_warehouse->setCurrentIndex(m_warehouseId ? m_warehouse->findData(*m_warehouseId) : -1);
 }
@@ -185,33 +171,25 @@ StockMovementForm StockMovementDialog::form() const
     return form;
 }
 
-void StockMovementDialog::setSaving(bool saving)
+QStringList StockMovementDialog::formState() const
 {
-    m_saving = saving;
-    for (QWidget *widget : {static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_cancel)})
-        widget->setEnabled(!saving);
-    m_save->setText(saving ? QStringLiteral("Kaydediliyor...") : kSaveText);
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, saving);
+    const StockMovementForm current = form();
+    return {current.productId.value_or(QString()), current.warehouseId.value_or(QString()), current.movementType,
+            current.quantity, current.unitCost, current.note};
 }
 
-QCoro::Task<void> StockMovementDialog::save()
+std::optional<FormProblem> StockMovementDialog::formProblem() const
 {
-    if (m_saving)
-        co_return;
-    const StockMovementForm current = form();
-    if (const std::optional<FormWarning> problem = stockMovementProblem(current)) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
-    Json body = stockMovementBody(current);
-    setSaving(true);
-    const QPointer<StockMovementDialog> self(this);
-    const bool saved = co_await m_controller.createStockMovement(std::move(body));
-    if (!self || !isVisible())
-        co_return;
-    setSaving(false);
-    if (saved)
-        accept();
+    const std::optional<FormWarning> problem = stockMovementProblem(form());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message};
+}
+
+QCoro::Task<bool> StockMovementDialog::send()
+{
+    Json body = stockMovementBody(form());
+    co_return co_await controller().createStockMovement(std::move(body));
 }
 
 } // namespace korvane

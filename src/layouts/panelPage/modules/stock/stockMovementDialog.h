@@ -5,22 +5,17 @@
 // it in the outbox and moves the local balance) and shows the notice; the dialog closes when
 // the movement was recorded or kept.
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
-
-#include <QCoro/QCoroTask>
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace korvane {
 
-class PanelController;
-class PanelSpinner;
 class PanelTextField;
 
-class StockMovementDialog final : public PanelOverlayDialog
+class StockMovementDialog final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -35,16 +30,13 @@ public:
                                         bool closesOnOutsideClick = true);
 
     StockMovementForm form() const;
-    bool saving() const { return m_saving; }
     bool closesOnOutsideClick() const { return m_closesOnOutsideClick; }
-    QCoro::Task<void> save();
 
     // The choices as the user makes them in the dropdowns.
     void chooseProduct(const std::optional<QString> &id);
     void chooseWarehouse(const std::optional<QString> &id);
     void chooseType(const std::optional<QString> &type);
 
-    QLabel *titleLabel() const { return m_title; }
     QComboBox *productCombo() const { return m_product; }
     QComboBox *warehouseCombo() const { return m_warehouse; }
     QComboBox *typeCombo() const { return m_type; }
@@ -52,30 +44,26 @@ public:
     PanelTextField *unitCostField() const { return m_unitCost; }
     PanelTextField *noteField() const { return m_note; }
     QLabel *hintLabel() const { return m_hint; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
 public Q_SLOTS:
     // Nothing closes it while the request runs: its answer decides.
     void reject() override;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> send() override;
 
 private:
     void fillProducts();
     void fillWarehouses();
     void refreshHint();
-    void setSaving(bool saving);
 
-    PanelController &m_controller;
     std::optional<QString> m_productId;
     std::optional<QString> m_warehouseId;
     QString m_movementType;
     bool m_closesOnOutsideClick;
-    bool m_saving = false;
 
-    QLabel *m_title = nullptr;
     QComboBox *m_product = nullptr;
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_type = nullptr;
@@ -83,9 +71,6 @@ private:
     PanelTextField *m_unitCost = nullptr;
     PanelTextField *m_note = nullptr;
     QLabel *m_hint = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
-    PanelSpinner *m_spinner = nullptr;
 };
 
 } // namespace korvane

@@ -5,13 +5,13 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -188,32 +188,40 @@ bool StockTransferStockCard::loadingShown() const { return m_spinner->isVisibleT
 
 // ---- StockTransferDialog ----
 
-StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *context)
-    : PanelOverlayDialog(context, Shape{580, 780, 14, 20, true}), m_controller(controller)
-{
-    setObjectName(QStringLiteral("stockTransferDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Depolar Arası Transfer"));
-    card()->setStyleSheet(transferStyleSheet(context));
+namespace {
 
-    const StockTransferForm start = stockTransferInitialForm(m_controller.products.get(), m_controller.warehouses.get());
+FormDialogOptions transferFormOptions()
+{
+    FormDialogOptions options =
+        entryFormOptions({QStringLiteral("stockTransferDialog"), QStringLiteral("Depolar Arası Transfer"), 580, 780, 440,
+                          kSaveText, QStringLiteral("stockTransferSave"), QStringLiteral("stockTransferCancel"),
+                          QStringLiteral("stockTransferTitle")});
+    options.busyText = QStringLiteral("Aktarılıyor...");
+    options.saveIcon = workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white);
+    options.styleSheet = transferStyleSheet;
+    options.keyboardShortcuts = false;
+    return options;
+}
+
+} // namespace
+
+StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *context)
+    : FormDialog(controller, transferFormOptions(), context)
+{
+    const StockTransferForm start = stockTransferInitialForm(controller.products.get(), controller.warehouses.get());
     m_productId = start.productId;
     m_sourceId = start.sourceId;
     m_targetId = start.targetId;
 
-    const DialogCardLayout shape =
-        dialogCardLayout(card(), QStringLiteral("Depolar Arası Transfer"), 14, 440, 6, 12);
-    m_title = shape.heading;
-    m_title->setObjectName(QStringLiteral("stockTransferTitle"));
     // The title with its two-arrow mark in front.
-    shape.column->removeWidget(m_title);
+    cardLayout()->removeWidget(titleLabel());
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     titleRow->addWidget(iconLabel(workspaceGlyph(WorkspaceGlyph::SwapVertical, kBlue), 24, card()));
-    titleRow->addWidget(m_title, 1);
-    shape.column->insertLayout(0, titleRow);
-    QWidget *content = shape.content;
-    QVBoxLayout *form = shape.form;
+    titleRow->addWidget(titleLabel(), 1);
+    cardLayout()->insertLayout(0, titleRow);
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
 
     auto *info = new QFrame(content);
     info->setObjectName(QStringLiteral("stockTransferInfo"));
@@ -291,13 +299,6 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     form->addWidget(m_note);
     form->addStretch(1);
 
-    const DialogActions actions = dialogActions(
-        card(), ModuleGlyph::Save, kSaveText, QStringLiteral("stockTransferCancel"), QStringLiteral("stockTransferSave"));
-    m_cancel = actions.cancel;
-    m_save = actions.save;
-    m_spinner = actions.spinner;
-    m_save->setIcon(workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
-    shape.column->addLayout(actions.row);
 
     fillChoices();
     refreshPreview();
@@ -308,8 +309,6 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     // The estimates follow the typed quantity.
     connect(m_quantity, &PanelTextField::textChanged, this, &StockTransferDialog::refreshPreview);
     connect(m_refresh, &QPushButton::clicked, this, [this] { loadBalances(); });
-    connect(m_cancel, &QPushButton::clicked, this, &StockTransferDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     // The held lists may be reloaded from elsewhere while the dialog is open.
     connect(&controller.products, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
     connect(&controller.warehouses, &ObservableBase::changed, this, &StockTransferDialog::fillChoices);
@@ -317,6 +316,7 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
 
     // The held balances may be old: read them again once the dialog is on screen.
     QTimer::singleShot(0, this, [this] { loadBalances(); });
+    markClean();
 }
 
 StockTransferDialog::~StockTransferDialog() = default;
@@ -336,32 +336,23 @@ StockTransferDialog *StockTransferDialog::openFor(QWidget *context)
 
 void StockTransferDialog::reject()
 {
-    if (m_busy)
+    if (busy())
         return;
-    PanelOverlayDialog::reject();
-}
-
-void StockTransferDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
+    FormDialog::reject();
 }
 
 StockTransferLists StockTransferDialog::lists() const
 {
     const auto read = m_sourceId ? m_sourceRows.find(*m_sourceId) : m_sourceRows.end();
-    return {m_controller.products.get(), m_controller.warehouses.get(), m_controller.stockBalances.get(),
+    return {controller().products.get(), controller().warehouses.get(), controller().stockBalances.get(),
             read != m_sourceRows.end() ? read->second : kNoStockTransferRows};
 }
 
 void StockTransferDialog::fillChoices()
 {
-    fillCombo(m_product, stockTransferProductChoices(m_controller.products.get()), m_productId);
-    fillCombo(m_source, stockTransferSourceChoices(m_controller.warehouses.get()), m_sourceId);
-    fillCombo(m_target, stockTransferTargetChoices(m_controller.warehouses.get(), m_sourceId), m_targetId);
+    fillCombo(m_product, stockTransferProductChoices(controller().products.get()), m_productId);
+    fillCombo(m_source, stockTransferSourceChoices(controller().warehouses.get()), m_sourceId);
+    fillCombo(m_target, stockTransferTargetChoices(controller().warehouses.get(), m_sourceId), m_targetId);
     refreshPreview();
 }
 
@@ -386,7 +377,7 @@ void StockTransferDialog::chooseProduct(const std::optional<QString> &id)
 void StockTransferDialog::chooseSource(const std::optional<QString> &id)
 {
     m_sourceId = id;
-    m_targetId = stockTransferTargetAfterSource(m_controller.warehouses.get(), m_sourceId, m_targetId);
+    m_targetId = stockTransferTargetAfterSource(controller().warehouses.get(), m_sourceId, m_targetId);
     fillChoices();
 }
 
@@ -409,18 +400,6 @@ StockTransferForm StockTransferDialog::form() const
     return form;
 }
 
-void StockTransferDialog::setBusy(bool busy)
-{
-    m_busy = busy;
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_product, m_source, m_target, m_quantity, m_unitCost,
-                                                             m_reference, m_note, m_cancel, m_save})
-        widget->setEnabled(!busy);
-    m_save->setText(busy ? QStringLiteral("Aktarılıyor...") : kSaveText);
-    showDialogSaveBusy(m_save, m_spinner, ModuleGlyph::Save, busy);
-    if (!busy)
-        m_save->setIcon(workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
-}
-
 QCoro::Task<void> StockTransferDialog::loadBalances()
 {
     if (m_balancesLoading || !isVisible())
@@ -428,7 +407,7 @@ QCoro::Task<void> StockTransferDialog::loadBalances()
     m_balancesLoading = true;
     refreshPreview();
     const QPointer<StockTransferDialog> self(this);
-    co_await m_controller.loadStockBalances();
+    co_await controller().loadStockBalances();
     if (!self || !isVisible())
         co_return;
     m_balancesLoading = false;
@@ -436,55 +415,69 @@ QCoro::Task<void> StockTransferDialog::loadBalances()
     refreshPreview();
 }
 
-QCoro::Task<void> StockTransferDialog::submit()
+QStringList StockTransferDialog::formState() const
 {
-    if (m_busy)
-        co_return;
     const StockTransferForm current = form();
-    if (const std::optional<FormWarning> problem = stockTransferProblem(current, lists())) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
+    return {current.productId.value_or(QString()), current.sourceId.value_or(QString()),
+            current.targetId.value_or(QString()), current.quantity, current.unitCost, current.externalReference,
+            current.note};
+}
+
+std::optional<FormProblem> StockTransferDialog::formProblem() const
+{
+    const std::optional<FormWarning> problem = stockTransferProblem(form(), lists());
+    if (!problem)
+        return std::nullopt;
+    return FormProblem{problem->title, problem->message};
+}
+
+QCoro::Task<bool> StockTransferDialog::confirmSend()
+{
+    const StockTransferForm current = form();
     // Locked while the source is read and the question is open: a second click must not ask twice.
-    m_busy = true;
+    m_checking = true;
     const QPointer<StockTransferDialog> self(this);
     if (stockTransferSourceUnknown(current, lists()) && !m_sourceRows.count(*current.sourceId)) {
         // The held balances are one page over every warehouse: the source's own rows decide.
         const bool showsLoading = !m_balancesLoading;
         m_balancesLoading = true;
         refreshPreview();
-        std::vector<Json> rows = (co_await m_controller.getWarehouseStockBalances(*current.sourceId)).rows;
+        std::vector<Json> rows = (co_await controller().getWarehouseStockBalances(*current.sourceId)).rows;
         if (!self || !isVisible())
-            co_return;
+            co_return false;
         m_sourceRows[*current.sourceId] = std::move(rows);
         if (showsLoading)
             m_balancesLoading = false;
         refreshPreview();
         if (const std::optional<FormWarning> problem = stockTransferProblem(current, lists())) {
-            m_busy = false;
-            m_controller.showMessage(problem->title, problem->message);
-            co_return;
+            m_checking = false;
+            controller().showMessage(problem->title, problem->message);
+            co_return false;
         }
     }
-    const bool confirmed = co_await m_controller.confirmAction(kStockTransferConfirmLabel,
-                                                               stockTransferConfirmText(current, lists()),
-                                                               kStockTransferConfirmTitle);
-    if (!self || !isVisible())
-        co_return;
-    if (!confirmed) {
-        m_busy = false;
-        co_return;
-    }
-    setBusy(true);
-    StockTransferRequest request = stockTransferRequest(current);
-    const bool sent = co_await m_controller.createStockTransfer(
+    const bool confirmed = co_await controller().confirmAction(
+        kStockTransferConfirmLabel, stockTransferConfirmText(current, lists()), kStockTransferConfirmTitle);
+    if (!self)
+        co_return false;
+    m_checking = false;
+    co_return confirmed;
+}
+
+QCoro::Task<bool> StockTransferDialog::send()
+{
+    // The inputs go off, not only read-only: nothing of the transfer changes while it is on its way.
+    for (QWidget *input : std::initializer_list<QWidget *>{m_quantity, m_unitCost, m_reference, m_note})
+        input->setEnabled(false);
+    StockTransferRequest request = stockTransferRequest(form());
+    co_return co_await controller().createStockTransfer(
         std::move(request.externalReference), std::move(request.note), std::move(request.productId),
         std::move(request.sourceWarehouseId), std::move(request.targetWarehouseId), request.quantity, request.unitCost);
-    if (!self || !isVisible())
-        co_return;
-    setBusy(false);
-    if (sent)
-        accept();
+}
+
+void StockTransferDialog::applyFormLocks()
+{
+    for (QWidget *input : std::initializer_list<QWidget *>{m_quantity, m_unitCost, m_reference, m_note})
+        input->setEnabled(true);
 }
 
 } // namespace korvane

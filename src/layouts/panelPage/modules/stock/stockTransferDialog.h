@@ -6,10 +6,9 @@
 // controller sends (or keeps in the outbox and moves the local balances). The dialog closes
 // when the transfer was recorded or kept.
 
-#include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
 
-#include <QCoro/QCoroTask>
 #include <QFrame>
 
 #include <map>
@@ -21,7 +20,6 @@ class QPushButton;
 
 namespace korvane {
 
-class PanelController;
 class PanelSpinner;
 class PanelTextField;
 
@@ -49,7 +47,7 @@ private:
     QColor m_availableColor;
 };
 
-class StockTransferDialog final : public PanelOverlayDialog
+class StockTransferDialog final : public FormDialog
 {
     Q_OBJECT
 public:
@@ -61,9 +59,10 @@ public:
     static StockTransferDialog *openFor(QWidget *context);
 
     StockTransferForm form() const;
-    bool busy() const { return m_busy; }
+    // From the checks to the answer: the source read, the question and the request.
+    bool busy() const { return m_checking || saving(); }
     bool balancesLoading() const { return m_balancesLoading; }
-    QCoro::Task<void> submit();
+    QCoro::Task<void> submit() { return save(); }
     QCoro::Task<void> loadBalances();
 
     // The choices as the user makes them in the dropdowns.
@@ -71,7 +70,6 @@ public:
     void chooseSource(const std::optional<QString> &id);
     void chooseTarget(const std::optional<QString> &id);
 
-    QLabel *titleLabel() const { return m_title; }
     QComboBox *productCombo() const { return m_product; }
     QComboBox *sourceCombo() const { return m_source; }
     QComboBox *targetCombo() const { return m_target; }
@@ -83,34 +81,32 @@ public:
     PanelTextField *unitCostField() const { return m_unitCost; }
     PanelTextField *referenceField() const { return m_reference; }
     PanelTextField *noteField() const { return m_note; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
 public Q_SLOTS:
     // Nothing closes it while the request runs: its answer decides.
     void reject() override;
 
 protected:
-    // A stray click beside the card does not throw the form away.
-    void mousePressEvent(QMouseEvent *event) override;
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> confirmSend() override;
+    QCoro::Task<bool> send() override;
+    void applyFormLocks() override;
 
 private:
     StockTransferLists lists() const;
     void fillChoices();
     void refreshPreview();
-    void setBusy(bool busy);
 
-    PanelController &m_controller;
     std::optional<QString> m_productId;
     std::optional<QString> m_sourceId;
     std::optional<QString> m_targetId;
-    bool m_busy = false;
+    bool m_checking = false;
     bool m_balancesLoading = false;
     // A source warehouse's own balance rows (every page), read when the held rows leave its row
     // out; dropped when the balances are read again.
     std::map<QString, std::vector<Json>> m_sourceRows;
 
-    QLabel *m_title = nullptr;
     QComboBox *m_product = nullptr;
     QComboBox *m_source = nullptr;
     QComboBox *m_target = nullptr;
@@ -122,9 +118,6 @@ private:
     PanelTextField *m_unitCost = nullptr;
     PanelTextField *m_reference = nullptr;
     PanelTextField *m_note = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
-    PanelSpinner *m_spinner = nullptr;
 };
 
 } // namespace korvane

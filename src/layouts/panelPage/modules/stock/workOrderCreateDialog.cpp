@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -81,20 +82,21 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
                                        "workOrderOperations", content, 4);
     form->addWidget(m_operations);
 
-    auto *materialHead = new QHBoxLayout;
-    materialHead->addWidget(detailSectionTitle(QStringLiteral("Malzeme Planı"), content), 1);
-    m_addMaterial = new QPushButton(moduleGlyph(ModuleGlyph::Add, productionBlue()),
-                                    QStringLiteral("Malzeme Ekle"), content);
-    m_addMaterial->setObjectName(QStringLiteral("workOrderAddMaterial"));
-    m_addMaterial->setProperty("panelButton", QStringLiteral("text"));
-    m_addMaterial->setAutoDefault(false);
-    m_addMaterial->setCursor(Qt::PointingHandCursor);
-    connect(m_addMaterial, &QPushButton::clicked, this, &WorkOrderCreateDialog::addMaterial);
-    materialHead->addWidget(m_addMaterial);
-    form->addLayout(materialHead);
-    m_materialColumn = new QVBoxLayout;
-    m_materialColumn->setSpacing(8);
-    form->addLayout(m_materialColumn);
+    LineListOptions materials;
+    materials.heading = QStringLiteral("Malzeme Planı");
+    materials.addText = QStringLiteral("Malzeme Ekle");
+    materials.addName = QStringLiteral("workOrderAddMaterial");
+    materials.minimum = 0; // a work order may plan no material
+    materials.headSpacing = form->spacing();
+    materials.lineSpacing = 8;
+    m_materialList = new LineList(std::move(materials), content);
+    m_addMaterial = m_materialList->addButton();
+    connect(m_materialList, &LineList::addRequested, this, &WorkOrderCreateDialog::addMaterial);
+    connect(m_materialList, &LineList::removed, this, [this](int index) {
+        m_materials.erase(m_materials.begin() + index);
+        fitContent();
+    });
+    form->addWidget(m_materialList);
     form->addStretch(1);
 
     connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_product)); });
@@ -151,9 +153,8 @@ void WorkOrderCreateDialog::chooseMaterial(int index, const std::optional<QStrin
 
 void WorkOrderCreateDialog::addMaterial()
 {
-    QWidget *content = formContent();
     MaterialRow row;
-    row.box = new QWidget(content);
+    row.box = new QWidget(m_materialList);
     row.box->setObjectName(QStringLiteral("workOrderMaterialRow"));
     auto *line = new QHBoxLayout(row.box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -176,33 +177,15 @@ void WorkOrderCreateDialog::addMaterial()
     line->addWidget(row.remove, 0, Qt::AlignBottom);
     QWidget *box = row.box;
     QComboBox *combo = row.product;
-    connect(combo, &QComboBox::activated, this, [this, box, combo] {
-        for (int i = 0; i < materialCount(); ++i)
-            if (m_materials[size_t(i)].box == box)
-                chooseMaterial(i, formComboValue(combo));
-    });
-    connect(row.remove, &QToolButton::clicked, this, [this, box] {
-        for (int i = 0; i < materialCount(); ++i)
-            if (m_materials[size_t(i)].box == box)
-                removeMaterial(i);
-    });
-    m_materialColumn->addWidget(row.box);
+    connect(combo, &QComboBox::activated, this,
+            [this, box, combo] { chooseMaterial(m_materialList->indexOf(box), formComboValue(combo)); });
     m_materials.push_back(row);
+    m_materialList->append(row.box, row.remove);
     refreshChoices();
     fitContent();
 }
 
-void WorkOrderCreateDialog::removeMaterial(int index)
-{
-    if (index < 0 || index >= materialCount())
-        return;
-    QWidget *box = m_materials[size_t(index)].box;
-    m_materials.erase(m_materials.begin() + index);
-    box->hide();
-    // Later: the click that led here came from a button inside it.
-    box->deleteLater();
-    fitContent();
-}
+void WorkOrderCreateDialog::removeMaterial(int index) { m_materialList->remove(index); }
 
 WorkOrderDraft WorkOrderCreateDialog::draft() const
 {

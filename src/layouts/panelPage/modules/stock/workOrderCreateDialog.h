@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class LineList;
 class PanelTextField;
 
 class WorkOrderCreateDialog final : public FormDialog
@@ -86,7 +87,7 @@ private:
     PanelTextField *m_description = nullptr;
     PanelTextField *m_operations = nullptr;
     QPushButton *m_addMaterial = nullptr;
-    QVBoxLayout *m_materialColumn = nullptr;
+    LineList *m_materialList = nullptr;
 };
 
 } // namespace korvane

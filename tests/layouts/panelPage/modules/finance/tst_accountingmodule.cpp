@@ -325,6 +325,10 @@ void TestAccountingModule::manualJournalLinesAndAccounts()
     QCOMPARE(dialog->balanceLabel()->text(), QStringLiteral("Dengede Değil"));
     typeInto(dialog->line(1).credit, QStringLiteral("1.234,50")); // thousands point, decimal comma
     QCOMPARE(dialog->creditTotal(), 1234.5);
+    dialog->addLineButton()->click();
+    dialog->chooseAccount(0, QStringLiteral("a1"));
+    flushEvents();
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("manual-journal-lines")));
 }
 
 void TestAccountingModule::manualJournalUnbalanced()

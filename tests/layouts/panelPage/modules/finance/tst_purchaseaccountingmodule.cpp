@@ -388,6 +388,8 @@ void TestPurchaseAccountingModule::draftTotals()
     QCOMPARE(dialog->vatTotalLabel()->text(), QStringLiteral("KDV: ₺6,33"));
     QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: ₺38,16"));
     QCOMPARE(dialog->line(1).total->text(), QStringLiteral("Satır Toplamı: ₺0,37"));
+    flushEvents();
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("purchase-create-lines")));
 
     dialog->currencyField()->setText(QStringLiteral("usd"));
     QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: $38,16"));

@@ -365,6 +365,8 @@ void TestInvoiceModule::dialogLines()
     // Two lines: both removable; removing one leaves one that is not.
     dialog->addLineButton()->click();
     QCOMPARE(dialog->lineCount(), 2);
+    flushEvents();
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("invoice-create-lines")));
     QVERIFY(dialog->lineEditor(0)->removeButton()->isVisibleTo(dialog));
     QVERIFY(dialog->lineEditor(1)->removeButton()->isVisibleTo(dialog));
     dialog->lineEditor(0)->removeButton()->click();

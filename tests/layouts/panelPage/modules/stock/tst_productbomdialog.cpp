@@ -94,6 +94,8 @@ void TestProductBomDialog::withoutRecipeCreates()
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Reçeteyi Oluştur"));
 
     f.dialog->addButton()->click();
+    flushEvents();
+    QVERIFY(saveTestPicture(f.dialog, QStringLiteral("recipe-lines")));
     f.confirmer.answers = {true};
     awaitTask(f.dialog->save());
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("Ürün Reçetesi Oluştur"));

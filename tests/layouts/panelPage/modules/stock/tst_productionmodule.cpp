@@ -324,6 +324,8 @@ void TestProductionModule::createSendsItsBodyAndStaysOnRefusal()
     choose(dialog->materialCombo(0), QStringLiteral("m1"));
     dialog->materialQuantity(0)->setText(QStringLiteral("4"));
     dialog->addMaterialButton()->click(); // left without a product: not sent
+    flushEvents();
+    QVERIFY(saveTestPicture(dialog, QStringLiteral("work-order-create-materials")));
     f.server.on("POST", apiRoute(kWorkOrders), envelopeFail(422, "VALIDATION_ERROR", "İş emri kodu kullanımda."));
     f.server.on("POST", apiRoute(kWorkOrders), envelopeOk(Json{{"id", "wo9"}}));
     dialog->saveButton()->click();
