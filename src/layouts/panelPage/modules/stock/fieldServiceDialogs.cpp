@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -99,26 +100,17 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     form->addWidget(m_task);
     form->addStretch(1);
 
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
-    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = formComboValue(m_branch); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    // The module's reads may still be arriving while the form is open.
-    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
-    connect(&controller.branches, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_account, m_accountId, [&panel = controller] { return fieldServiceAccountChoices(panel.accounts.get()); },
+               RememberedPicks::Empty::None);
+    picks->add(m_branch, m_branchId, [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return fieldServiceWarehouseChoices(panel.warehouses.get()); });
+    picks->follow({&controller.accounts, &controller.branches, &controller.warehouses});
     markClean();
 }
 
 FieldServiceCreateDialog::~FieldServiceCreateDialog() = default;
-
-void FieldServiceCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
-    formRefillChoices(m_branch, fieldServiceBranchChoices(panel.branches.get()), m_branchId);
-    formRefillChoices(m_warehouse, fieldServiceWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-}
 
 FieldServiceDraft FieldServiceCreateDialog::draft() const
 {
@@ -294,23 +286,20 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
     form->addLayout(row);
     form->addStretch(1);
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
-    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_product)); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
-    connect(&controller.products, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
-    refreshChoices();
+    // A pick forgets the availability known so far and checks it again.
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return fieldServicePartWarehouseChoices(panel.warehouses.get()); },
+               RememberedPicks::Empty::None, [this] { check(); });
+    picks->add(m_product, m_productId,
+               [&panel = controller] { return fieldServicePartProductChoices(panel.products.get()); },
+               RememberedPicks::Empty::None, [this] { check(); });
+    picks->follow({&controller.warehouses, &controller.products});
     showCheck();
     markClean();
 }
 
 FieldServicePartDialog::~FieldServicePartDialog() = default;
-
-void FieldServicePartDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    formRefillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
-}
 
 void FieldServicePartDialog::chooseWarehouse(const std::optional<QString> &id)
 {

@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -78,21 +79,15 @@ HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget 
     form->addWidget(m_reference);
     form->addStretch(1);
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    // The module's reads may still be arriving while the form is open.
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldDeviceDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_warehouse, m_warehouseId, [&panel = controller] {
+        return handheldWarehouseChoices(panel.warehouses.get(), QStringLiteral("Depo bağlama"));
+    });
+    picks->follow({&controller.warehouses});
     markClean();
 }
 
 HandheldDeviceDialog::~HandheldDeviceDialog() = default;
-
-void HandheldDeviceDialog::refreshChoices()
-{
-    formRefillChoices(m_warehouse,
-                            handheldWarehouseChoices(controller().warehouses.get(), QStringLiteral("Depo bağlama")),
-                            m_warehouseId);
-}
 
 HandheldDeviceDraft HandheldDeviceDialog::draft() const
 {
@@ -153,22 +148,16 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     form->addStretch(1);
 
     // Choosing a device leaves the warehouse as it is: the two are picked separately.
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    connect(m_device, &QComboBox::activated, this, [this] { m_deviceId = formComboValue(m_device); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldSessionCreateDialog::refreshChoices);
-    connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldSessionCreateDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return handheldWarehouseChoices(panel.warehouses.get()); },
+               RememberedPicks::Empty::None);
+    picks->add(m_device, m_deviceId, [&panel = controller] { return handheldDeviceChoices(panel.handheldDevices.get()); });
+    picks->follow({&controller.warehouses, &controller.handheldDevices});
     markClean();
 }
 
 HandheldSessionCreateDialog::~HandheldSessionCreateDialog() = default;
-
-void HandheldSessionCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillUnchosen(m_warehouse, handheldWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    formRefillChoices(m_device, handheldDeviceChoices(panel.handheldDevices.get()), m_deviceId);
-}
 
 HandheldSessionDraft HandheldSessionCreateDialog::draft() const
 {

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
 #include <QComboBox>
@@ -24,17 +25,6 @@ QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWi
     (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     (*combo)->setMinimumContentsLength(14);
     return box;
-}
-
-// A dropdown without an empty entry that shows nothing until a value is chosen.
-void refillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current)
-{
-    formFillChoices(combo, choices);
-    const QSignalBlocker blocker(combo);
-    const int index = current ? combo->findData(*current) : -1;
-    combo->setCurrentIndex(index);
-    if (index < 0)
-        current.reset();
 }
 
 QHBoxLayout *pair(QWidget *left, QWidget *right, int leftStretch = 1, int rightStretch = 1)
@@ -113,37 +103,22 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     form->addLayout(charges);
     form->addStretch(1);
 
-    const auto follow = [this](QComboBox *combo, std::optional<QString> *value) {
-        connect(combo, &QComboBox::activated, this, [combo, value] { *value = formComboValue(combo); });
+    auto *picks = new RememberedPicks(this);
+    const auto unchosen = [picks](QComboBox *combo, std::optional<QString> &value, RememberedPicks::Choices choices) {
+        picks->add(combo, value, std::move(choices), RememberedPicks::Empty::None);
     };
-    follow(m_supplier, &m_supplierId);
-    follow(m_source, &m_sourceId);
-    follow(m_target, &m_targetId);
-    follow(m_workOrder, &m_workOrderId);
-    follow(m_material, &m_materialId);
-    follow(m_output, &m_outputId);
-    // The module's reads may still be arriving while the form is open.
-    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.warehouses,
-                                                                       &controller.workOrders, &controller.products})
-        connect(list, &ObservableBase::changed, this, &SubcontractCreateDialog::refreshChoices);
-    refreshChoices();
+    PanelController *panel = &controller;
+    unchosen(m_supplier, m_supplierId, [panel] { return subcontractSupplierChoices(panel->accounts.get()); });
+    unchosen(m_source, m_sourceId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
+    unchosen(m_target, m_targetId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
+    picks->add(m_workOrder, m_workOrderId, [panel] { return subcontractWorkOrderChoices(panel->workOrders.get()); });
+    unchosen(m_material, m_materialId, [panel] { return subcontractProductChoices(panel->products.get()); });
+    unchosen(m_output, m_outputId, [panel] { return subcontractProductChoices(panel->products.get()); });
+    picks->follow({&controller.accounts, &controller.warehouses, &controller.workOrders, &controller.products});
     markClean();
 }
 
 SubcontractCreateDialog::~SubcontractCreateDialog() = default;
-
-void SubcontractCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    refillUnchosen(m_supplier, subcontractSupplierChoices(panel.accounts.get()), m_supplierId);
-    const std::vector<FormChoice> warehouses = subcontractWarehouseChoices(panel.warehouses.get());
-    refillUnchosen(m_source, warehouses, m_sourceId);
-    refillUnchosen(m_target, warehouses, m_targetId);
-    formRefillChoices(m_workOrder, subcontractWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
-    const std::vector<FormChoice> products = subcontractProductChoices(panel.products.get());
-    refillUnchosen(m_material, products, m_materialId);
-    refillUnchosen(m_output, products, m_outputId);
-}
 
 SubcontractDraft SubcontractCreateDialog::draft() const
 {
