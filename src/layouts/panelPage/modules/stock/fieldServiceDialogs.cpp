@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -22,6 +23,9 @@ namespace korvane {
 
 namespace {
 
+// Long names are cut rather than widening the form.
+constexpr int kCutAt = 16;
+
 // The field-service forms' frame: no discard question and no keyboard shortcuts.
 FormDialogOptions jobFormOptions(const QString &objectName, const QString &title, int width, const QString &saveText,
                                  const QString &saveName, const QString &cancelName)
@@ -30,21 +34,6 @@ FormDialogOptions jobFormOptions(const QString &objectName, const QString &title
                                                       QStringLiteral("Kaydediliyor..."), saveName, cancelName);
     options.keyboardShortcuts = false;
     return options;
-}
-
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<FormChoice> &choices = {})
-{
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-// Long names are cut rather than widening the form.
-void cutLongNames(QComboBox *combo)
-{
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(16);
 }
 
 } // namespace
@@ -75,16 +64,18 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_title, 2, Qt::AlignBottom);
     form->addLayout(names);
-    form->addWidget(dropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content));
-    cutLongNames(m_account);
+    form->addWidget(
+        namedFormDropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content, {}, kCutAt));
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content), 1, Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &m_warehouse, content),
-                      1, Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
-                               fieldServicePriorityChoices()),
+    places->addWidget(namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content), 1,
+                      Qt::AlignBottom);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &m_warehouse, content), 1,
+        Qt::AlignBottom);
+    places->addWidget(namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
+                                        fieldServicePriorityChoices()),
                       1, Qt::AlignBottom);
     formSelectValue(m_priority, QStringLiteral("NORMAL"));
     form->addLayout(places);
@@ -263,9 +254,10 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
 
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    form->addWidget(dropdown(QStringLiteral("Parça Deposu *"), "fieldServicePartWarehouse", &m_warehouse, content));
-    form->addWidget(dropdown(QStringLiteral("Stok Parçası *"), "fieldServicePartProduct", &m_product, content));
-    cutLongNames(m_product);
+    form->addWidget(
+        namedFormDropdown(QStringLiteral("Parça Deposu *"), "fieldServicePartWarehouse", &m_warehouse, content));
+    form->addWidget(namedFormDropdown(QStringLiteral("Stok Parçası *"), "fieldServicePartProduct", &m_product, content,
+                                      {}, kCutAt));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);

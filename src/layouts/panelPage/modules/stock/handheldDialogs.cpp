@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
@@ -18,6 +19,9 @@ namespace korvane {
 
 namespace {
 
+// Long names are cut rather than widening the form.
+constexpr int kCutAt = 14;
+
 // The handheld forms' frame: no discard question and no keyboard shortcuts.
 FormDialogOptions handheldFormOptions(const QString &objectName, const QString &title, int width,
                                       const QString &saveText, const QString &busyText, const QString &saveName,
@@ -27,17 +31,6 @@ FormDialogOptions handheldFormOptions(const QString &objectName, const QString &
         productionFormOptions(objectName, title, width, saveText, busyText, saveName, cancelName);
     options.keyboardShortcuts = false;
     return options;
-}
-
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<FormChoice> &choices = {})
-{
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    // Long names are cut rather than widening the form.
-    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    (*combo)->setMinimumContentsLength(14);
-    return box;
 }
 
 } // namespace
@@ -73,7 +66,8 @@ HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget 
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_name, 1, Qt::AlignBottom);
     form->addLayout(names);
-    form->addWidget(dropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse, content));
+    form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse,
+                                      content, {}, kCutAt));
     m_reference =
         formTextField(QStringLiteral("Cihaz Seri / Referans No"), QString(), "handheldDeviceReference", content);
     form->addWidget(m_reference);
@@ -130,18 +124,20 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     QVBoxLayout *form = formLayout();
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(dropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation, content,
-                             handheldOperationChoices()),
+    head->addWidget(namedFormDropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation, content,
+                                      handheldOperationChoices(), kCutAt),
                     1, Qt::AlignBottom);
     m_code = formTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
     head->addWidget(m_code, 1, Qt::AlignBottom);
     form->addLayout(head);
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content), 1,
-                      Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content), 1,
-                      Qt::AlignBottom);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content, {}, kCutAt), 1,
+        Qt::AlignBottom);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content, {}, kCutAt),
+        1, Qt::AlignBottom);
     form->addLayout(places);
     m_note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
     form->addWidget(m_note);

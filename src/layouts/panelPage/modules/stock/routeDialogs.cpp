@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
@@ -36,14 +37,6 @@ FormDialogOptions routeFormOptions(const QString &objectName, const QString &tit
     return options;
 }
 
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<FormChoice> &choices = {})
-{
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 // What both forms ask of a stop: its type and, twice as wide, the current account it visits,
 // then its title and its address.
 struct StopFields
@@ -60,12 +53,12 @@ StopFields addStopFields(QVBoxLayout *form, QWidget *content, const char *prefix
     StopFields fields;
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(dropdown(QStringLiteral("Durak Türü"), qPrintable(name + QStringLiteral("StopType")), &fields.type,
-                            content, routeStopTypeChoices()),
+    row->addWidget(namedFormDropdown(QStringLiteral("Durak Türü"), qPrintable(name + QStringLiteral("StopType")),
+                                     &fields.type, content, routeStopTypeChoices()),
                    1, Qt::AlignBottom);
     formSelectValue(fields.type, QStringLiteral("DELIVERY"));
-    row->addWidget(dropdown(QStringLiteral("Cari (opsiyonel)"), qPrintable(name + QStringLiteral("Account")),
-                            &fields.account, content),
+    row->addWidget(namedFormDropdown(QStringLiteral("Cari (opsiyonel)"), qPrintable(name + QStringLiteral("Account")),
+                                     &fields.account, content),
                    2, Qt::AlignBottom);
     // Long account names are cut rather than widening the form.
     fields.account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -127,8 +120,8 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content), 1, Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content), 1,
+    places->addWidget(namedFormDropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content), 1, Qt::AlignBottom);
+    places->addWidget(namedFormDropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content), 1,
                       Qt::AlignBottom);
     form->addLayout(places);
 

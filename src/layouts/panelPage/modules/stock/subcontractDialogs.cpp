@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -17,15 +18,8 @@ namespace korvane {
 
 namespace {
 
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
-{
-    QWidget *box = formDropdown(label, {}, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    // Long names are cut rather than widening the form.
-    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    (*combo)->setMinimumContentsLength(14);
-    return box;
-}
+// Long names are cut rather than widening the form.
+constexpr int kCutAt = 14;
 
 QHBoxLayout *pair(QWidget *left, QWidget *right, int leftStretch = 1, int rightStretch = 1)
 {
@@ -67,25 +61,30 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     m_code = formTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
     m_title = formTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
     form->addLayout(pair(m_code, m_title, 1, 2));
-    form->addWidget(dropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier, content));
-    form->addLayout(pair(dropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content),
-                         dropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target, content)));
-    form->addWidget(
-        dropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder, content));
+    form->addWidget(namedFormDropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier,
+                                      content, {}, kCutAt));
+    form->addLayout(pair(
+        namedFormDropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content, {},
+                          kCutAt),
+        namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target, content, {}, kCutAt)));
+    form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder,
+                                      content, {}, kCutAt));
 
     form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
     m_materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
                                              content, 1, PanelKeyboardType::number);
     m_materialQuantity->setText(QStringLiteral("1"));
-    form->addLayout(pair(dropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content),
-                         m_materialQuantity, 2, 1));
+    form->addLayout(
+        pair(namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content, {}, kCutAt),
+             m_materialQuantity, 2, 1));
 
     form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
     m_expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
                                      PanelKeyboardType::number);
     m_expected->setText(QStringLiteral("1"));
     form->addLayout(
-        pair(dropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content), m_expected, 2, 1));
+        pair(namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content, {}, kCutAt),
+             m_expected, 2, 1));
 
     auto *charges = new QHBoxLayout;
     charges->setSpacing(12);
