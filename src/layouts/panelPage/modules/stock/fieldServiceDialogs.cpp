@@ -7,6 +7,8 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -21,6 +23,9 @@ namespace korvane {
 
 namespace {
 
+// Long names are cut rather than widening the form.
+constexpr int kCutAt = 16;
+
 // The field-service forms' frame: no discard question and no keyboard shortcuts.
 FormDialogOptions jobFormOptions(const QString &objectName, const QString &title, int width, const QString &saveText,
                                  const QString &saveName, const QString &cancelName)
@@ -29,21 +34,6 @@ FormDialogOptions jobFormOptions(const QString &objectName, const QString &title
                                                       QStringLiteral("Kaydediliyor..."), saveName, cancelName);
     options.keyboardShortcuts = false;
     return options;
-}
-
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<FormChoice> &choices = {})
-{
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-// Long names are cut rather than widening the form.
-void cutLongNames(QComboBox *combo)
-{
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(16);
 }
 
 } // namespace
@@ -74,16 +64,18 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_title, 2, Qt::AlignBottom);
     form->addLayout(names);
-    form->addWidget(dropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content));
-    cutLongNames(m_account);
+    form->addWidget(
+        namedFormDropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content, {}, kCutAt));
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content), 1, Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &m_warehouse, content),
-                      1, Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
-                               fieldServicePriorityChoices()),
+    places->addWidget(namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content), 1,
+                      Qt::AlignBottom);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &m_warehouse, content), 1,
+        Qt::AlignBottom);
+    places->addWidget(namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
+                                        fieldServicePriorityChoices()),
                       1, Qt::AlignBottom);
     formSelectValue(m_priority, QStringLiteral("NORMAL"));
     form->addLayout(places);
@@ -99,26 +91,17 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     form->addWidget(m_task);
     form->addStretch(1);
 
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
-    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = formComboValue(m_branch); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    // The module's reads may still be arriving while the form is open.
-    connect(&controller.accounts, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
-    connect(&controller.branches, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServiceCreateDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_account, m_accountId, [&panel = controller] { return fieldServiceAccountChoices(panel.accounts.get()); },
+               RememberedPicks::Empty::None);
+    picks->add(m_branch, m_branchId, [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return fieldServiceWarehouseChoices(panel.warehouses.get()); });
+    picks->follow({&controller.accounts, &controller.branches, &controller.warehouses});
     markClean();
 }
 
 FieldServiceCreateDialog::~FieldServiceCreateDialog() = default;
-
-void FieldServiceCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillUnchosen(m_account, fieldServiceAccountChoices(panel.accounts.get()), m_accountId);
-    formRefillChoices(m_branch, fieldServiceBranchChoices(panel.branches.get()), m_branchId);
-    formRefillChoices(m_warehouse, fieldServiceWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-}
 
 FieldServiceDraft FieldServiceCreateDialog::draft() const
 {
@@ -271,9 +254,10 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
 
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    form->addWidget(dropdown(QStringLiteral("Parça Deposu *"), "fieldServicePartWarehouse", &m_warehouse, content));
-    form->addWidget(dropdown(QStringLiteral("Stok Parçası *"), "fieldServicePartProduct", &m_product, content));
-    cutLongNames(m_product);
+    form->addWidget(
+        namedFormDropdown(QStringLiteral("Parça Deposu *"), "fieldServicePartWarehouse", &m_warehouse, content));
+    form->addWidget(namedFormDropdown(QStringLiteral("Stok Parçası *"), "fieldServicePartProduct", &m_product, content,
+                                      {}, kCutAt));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -294,23 +278,20 @@ FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QStr
     form->addLayout(row);
     form->addStretch(1);
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
-    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_product)); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
-    connect(&controller.products, &ObservableBase::changed, this, &FieldServicePartDialog::refreshChoices);
-    refreshChoices();
+    // A pick forgets the availability known so far and checks it again.
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return fieldServicePartWarehouseChoices(panel.warehouses.get()); },
+               RememberedPicks::Empty::None, [this] { check(); });
+    picks->add(m_product, m_productId,
+               [&panel = controller] { return fieldServicePartProductChoices(panel.products.get()); },
+               RememberedPicks::Empty::None, [this] { check(); });
+    picks->follow({&controller.warehouses, &controller.products});
     showCheck();
     markClean();
 }
 
 FieldServicePartDialog::~FieldServicePartDialog() = default;
-
-void FieldServicePartDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillUnchosen(m_warehouse, fieldServicePartWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    formRefillUnchosen(m_product, fieldServicePartProductChoices(panel.products.get()), m_productId);
-}
 
 void FieldServicePartDialog::chooseWarehouse(const std::optional<QString> &id)
 {

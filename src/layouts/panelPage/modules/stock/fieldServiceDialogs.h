@@ -50,8 +50,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void refreshChoices();
-
     std::optional<QString> m_accountId;
     std::optional<QString> m_branchId;
     std::optional<QString> m_warehouseId;
@@ -142,7 +140,6 @@ protected:
     void applyFormLocks() override;
 
 private:
-    void refreshChoices();
     void showCheck();
 
     QString m_jobId;

@@ -5,6 +5,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDetailDialog.h"
 #include "layouts/panelPage/modules/stock/fieldServiceDialogs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
@@ -60,19 +61,15 @@ FieldServiceCard::FieldServiceCard(const Json &job, QWidget *parent)
 FieldServiceModule::FieldServiceModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, jobListOptions(), parent)
 {
-    const ModuleHeaderActions actions =
-        moduleHeaderActions(QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yenile"),
-                            QStringLiteral("Yeni Servis Kaydı"), logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white),
-                            QStringLiteral("fieldServiceCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &FieldServiceModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
-                                          QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
-                                                         "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
-                                          WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader")),
-                         actions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("fieldServiceRefresh"), QStringLiteral("Yeni Servis Kaydı"),
+         logisticsGlyph(LogisticsGlyph::CalendarCheck, Qt::white), QStringLiteral("fieldServiceCreate"),
+         moduleHeaderSpec({QStringLiteral("saha")}, QStringLiteral("Saha Servis & Bakım"),
+                          QStringLiteral("Müşteri servis işini planlayın, ekibin sahadaki aşamalarını, "
+                                         "görevleri ve kullanılan stok parçalarını tek kayıtta izleyin."),
+                          WorkspaceGlyph::Headset, QStringLiteral("fieldServiceModuleHeader"))},
+        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
 
     connect(&controller.fieldServiceJobs, &ObservableBase::changed, this, &FieldServiceModule::rebuild);
@@ -84,32 +81,16 @@ FieldServiceModule::~FieldServiceModule() = default;
 
 QWidget *FieldServiceModule::buildFilter()
 {
-    PanelCard *card = moduleFilterCard(QStringLiteral("fieldServiceFilterCard"), this);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    QWidget *status = formDropdown(QStringLiteral("Durum"), fieldServiceStatusChoices(), &m_statusCombo, card);
-    m_statusCombo->setObjectName(QStringLiteral("fieldServiceStatusFilter"));
-    status->setFixedWidth(240);
-    row->addWidget(status, 0, Qt::AlignBottom);
-    QWidget *priority =
-        formDropdown(QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), &m_priorityCombo, card);
-    m_priorityCombo->setObjectName(QStringLiteral("fieldServicePriorityFilter"));
-    priority->setFixedWidth(200);
-    row->addWidget(priority, 0, Qt::AlignBottom);
-    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white),
-                                  QStringLiteral("fieldServiceFilterApply"), card);
-    m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setIconSize(QSize(15, 15));
-    m_filter->setMinimumHeight(44);
-    row->addWidget(m_filter, 0, Qt::AlignBottom);
-    row->addStretch(1);
-    cardColumn(card)->addLayout(row);
-    // Choosing only records the choice; "Filtrele" reads.
-    connect(m_statusCombo, &QComboBox::activated, this, [this] { m_status = formComboValue(m_statusCombo); });
-    connect(m_priorityCombo, &QComboBox::activated, this,
-            [this] { m_priority = formComboValue(m_priorityCombo); });
-    connect(m_filter, &QPushButton::clicked, this, &FieldServiceModule::refresh);
-    return card;
+    const DropdownFilter filter = dropdownFilterCard(
+        QStringLiteral("fieldServiceFilterCard"),
+        {{QStringLiteral("Durum"), fieldServiceStatusChoices(), QStringLiteral("fieldServiceStatusFilter"), 240, &m_status},
+         {QStringLiteral("Öncelik"), fieldServicePriorityFilterChoices(), QStringLiteral("fieldServicePriorityFilter"), 200,
+          &m_priority}},
+        QStringLiteral("fieldServiceFilterApply"), [this] { refresh(); }, this);
+    m_statusCombo = filter.combos[0];
+    m_priorityCombo = filter.combos[1];
+    m_filter = filter.apply;
+    return filter.card;
 }
 
 bool FieldServiceModule::canManage() const { return controller().hasPermission(kManage); }
@@ -123,7 +104,7 @@ void FieldServiceModule::rebuild()
 {
     PanelController &panel = controller();
     const ModuleListRead read = readOf(panel.fieldServiceJobs, &panel.fieldServiceLoading);
-    m_refresh->setEnabled(!read.loading);
+    m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
         *this, read, panel.fieldServiceJobs.get(), [this](const Json &row) { return new FieldServiceCard(row, this); },
         [this](const QString &id) { openDetail(id); });

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <optional>
@@ -56,9 +57,9 @@ public:
     FieldServiceDetailDialog *openDetail(const QString &jobId);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; }
     QComboBox *statusCombo() const { return m_statusCombo; }
     QComboBox *priorityCombo() const { return m_priorityCombo; }
     QPushButton *filterButton() const { return m_filter; }
@@ -71,9 +72,7 @@ private:
 
     std::optional<QString> m_status;
     std::optional<QString> m_priority;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
     QComboBox *m_statusCombo = nullptr;
     QComboBox *m_priorityCombo = nullptr;
     QPushButton *m_filter = nullptr;

@@ -4,6 +4,8 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -17,6 +19,9 @@ namespace korvane {
 
 namespace {
 
+// Long names are cut rather than widening the form.
+constexpr int kCutAt = 14;
+
 // The handheld forms' frame: no discard question and no keyboard shortcuts.
 FormDialogOptions handheldFormOptions(const QString &objectName, const QString &title, int width,
                                       const QString &saveText, const QString &busyText, const QString &saveName,
@@ -26,17 +31,6 @@ FormDialogOptions handheldFormOptions(const QString &objectName, const QString &
         productionFormOptions(objectName, title, width, saveText, busyText, saveName, cancelName);
     options.keyboardShortcuts = false;
     return options;
-}
-
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<FormChoice> &choices = {})
-{
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    // Long names are cut rather than widening the form.
-    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    (*combo)->setMinimumContentsLength(14);
-    return box;
 }
 
 } // namespace
@@ -72,27 +66,22 @@ HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget 
     names->addWidget(m_code, 1, Qt::AlignBottom);
     names->addWidget(m_name, 1, Qt::AlignBottom);
     form->addLayout(names);
-    form->addWidget(dropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse, content));
+    form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse,
+                                      content, {}, kCutAt));
     m_reference =
         formTextField(QStringLiteral("Cihaz Seri / Referans No"), QString(), "handheldDeviceReference", content);
     form->addWidget(m_reference);
     form->addStretch(1);
 
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    // The module's reads may still be arriving while the form is open.
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldDeviceDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_warehouse, m_warehouseId, [&panel = controller] {
+        return handheldWarehouseChoices(panel.warehouses.get(), QStringLiteral("Depo bağlama"));
+    });
+    picks->follow({&controller.warehouses});
     markClean();
 }
 
 HandheldDeviceDialog::~HandheldDeviceDialog() = default;
-
-void HandheldDeviceDialog::refreshChoices()
-{
-    formRefillChoices(m_warehouse,
-                            handheldWarehouseChoices(controller().warehouses.get(), QStringLiteral("Depo bağlama")),
-                            m_warehouseId);
-}
 
 HandheldDeviceDraft HandheldDeviceDialog::draft() const
 {
@@ -135,40 +124,36 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     QVBoxLayout *form = formLayout();
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(dropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation, content,
-                             handheldOperationChoices()),
+    head->addWidget(namedFormDropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation, content,
+                                      handheldOperationChoices(), kCutAt),
                     1, Qt::AlignBottom);
     m_code = formTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
     head->addWidget(m_code, 1, Qt::AlignBottom);
     form->addLayout(head);
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content), 1,
-                      Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content), 1,
-                      Qt::AlignBottom);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content, {}, kCutAt), 1,
+        Qt::AlignBottom);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content, {}, kCutAt),
+        1, Qt::AlignBottom);
     form->addLayout(places);
     m_note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
     form->addWidget(m_note);
     form->addStretch(1);
 
     // Choosing a device leaves the warehouse as it is: the two are picked separately.
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    connect(m_device, &QComboBox::activated, this, [this] { m_deviceId = formComboValue(m_device); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &HandheldSessionCreateDialog::refreshChoices);
-    connect(&controller.handheldDevices, &ObservableBase::changed, this, &HandheldSessionCreateDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return handheldWarehouseChoices(panel.warehouses.get()); },
+               RememberedPicks::Empty::None);
+    picks->add(m_device, m_deviceId, [&panel = controller] { return handheldDeviceChoices(panel.handheldDevices.get()); });
+    picks->follow({&controller.warehouses, &controller.handheldDevices});
     markClean();
 }
 
 HandheldSessionCreateDialog::~HandheldSessionCreateDialog() = default;
-
-void HandheldSessionCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillUnchosen(m_warehouse, handheldWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    formRefillChoices(m_device, handheldDeviceChoices(panel.handheldDevices.get()), m_deviceId);
-}
 
 HandheldSessionDraft HandheldSessionCreateDialog::draft() const
 {

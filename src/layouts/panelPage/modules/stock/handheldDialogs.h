@@ -42,8 +42,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void refreshChoices();
-
     std::optional<QString> m_warehouseId;
     std::shared_ptr<RetrySafeActionKey> m_key;
     PanelTextField *m_code = nullptr;
@@ -73,8 +71,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void refreshChoices();
-
     std::optional<QString> m_warehouseId;
     std::optional<QString> m_deviceId;
     std::shared_ptr<RetrySafeActionKey> m_key;

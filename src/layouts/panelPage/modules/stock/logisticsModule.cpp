@@ -5,6 +5,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/routeDetailDialog.h"
 #include "layouts/panelPage/modules/stock/routeDialogs.h"
@@ -58,18 +59,15 @@ RouteCard::RouteCard(const Json &route, QWidget *parent)
 LogisticsModule::LogisticsModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, routeListOptions(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("routeRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Rota"),
-        logisticsGlyph(LogisticsGlyph::AddRoute, Qt::white), QStringLiteral("routeCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &LogisticsModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("sevkiyat")}, QStringLiteral("Lojistik & Rota Planlama"),
-                                          QStringLiteral("Teslimat ve ziyaret rotalarını planlayın, araç/sürücü "
-                                                         "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
-                                          WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader")),
-                         actions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("routeRefresh"), QStringLiteral("Yeni Rota"), logisticsGlyph(LogisticsGlyph::AddRoute, Qt::white),
+         QStringLiteral("routeCreate"),
+         moduleHeaderSpec({QStringLiteral("sevkiyat")}, QStringLiteral("Lojistik & Rota Planlama"),
+                          QStringLiteral("Teslimat ve ziyaret rotalarını planlayın, araç/sürücü "
+                                         "bilgisini kaydedin ve durak sonuçlarını sahadan takip edin."),
+                          WorkspaceGlyph::Truck, QStringLiteral("logisticsModuleHeader"))},
+        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
     addTopBlock(buildFilter());
 
     connect(&controller.logisticsRoutes, &ObservableBase::changed, this, &LogisticsModule::rebuild);
@@ -81,25 +79,13 @@ LogisticsModule::~LogisticsModule() = default;
 
 QWidget *LogisticsModule::buildFilter()
 {
-    PanelCard *card = moduleFilterCard(QStringLiteral("routeFilterCard"), this);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    QWidget *choice = formDropdown(QStringLiteral("Durum"), routeStatusFilterChoices(), &m_statusCombo, card);
-    m_statusCombo->setObjectName(QStringLiteral("routeStatusFilter"));
-    choice->setFixedWidth(260);
-    row->addWidget(choice, 0, Qt::AlignBottom);
-    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("routeFilterApply"),
-                                  card);
-    m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setIconSize(QSize(15, 15));
-    m_filter->setMinimumHeight(44);
-    row->addWidget(m_filter, 0, Qt::AlignBottom);
-    row->addStretch(1);
-    cardColumn(card)->addLayout(row);
-    connect(m_statusCombo, &QComboBox::activated, this,
-            [this] { chooseStatus(formComboValue(m_statusCombo)); });
-    connect(m_filter, &QPushButton::clicked, this, &LogisticsModule::refresh);
-    return card;
+    const DropdownFilter filter = dropdownFilterCard(
+        QStringLiteral("routeFilterCard"),
+        {{QStringLiteral("Durum"), routeStatusFilterChoices(), QStringLiteral("routeStatusFilter"), 260, &m_status}},
+        QStringLiteral("routeFilterApply"), [this] { refresh(); }, this);
+    m_statusCombo = filter.combos[0];
+    m_filter = filter.apply;
+    return filter.card;
 }
 
 bool LogisticsModule::canManage() const { return controller().hasPermission(kManage); }
@@ -112,7 +98,7 @@ void LogisticsModule::rebuild()
 {
     PanelController &panel = controller();
     const ModuleListRead read = readOf(panel.logisticsRoutes, &panel.logisticsLoading);
-    m_refresh->setEnabled(!read.loading);
+    m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
         *this, read, panel.logisticsRoutes.get(), [this](const Json &row) { return new RouteCard(row, this); },
         [this](const QString &id) { openDetail(id); });

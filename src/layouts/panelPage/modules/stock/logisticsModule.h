@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <optional>
@@ -58,9 +59,9 @@ public:
     RouteDetailDialog *openDetail(const QString &routeId);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; }
     QComboBox *statusCombo() const { return m_statusCombo; }
     QPushButton *filterButton() const { return m_filter; }
     std::vector<RouteCard *> cards() const { return cardsOf<RouteCard>(); }
@@ -71,9 +72,7 @@ private:
     bool canManage() const;
 
     std::optional<QString> m_status;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
     QComboBox *m_statusCombo = nullptr;
     QPushButton *m_filter = nullptr;
 };

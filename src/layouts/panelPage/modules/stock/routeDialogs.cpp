@@ -7,6 +7,8 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -35,14 +37,6 @@ FormDialogOptions routeFormOptions(const QString &objectName, const QString &tit
     return options;
 }
 
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
-                  const std::vector<FormChoice> &choices = {})
-{
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 // What both forms ask of a stop: its type and, twice as wide, the current account it visits,
 // then its title and its address.
 struct StopFields
@@ -59,12 +53,12 @@ StopFields addStopFields(QVBoxLayout *form, QWidget *content, const char *prefix
     StopFields fields;
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(dropdown(QStringLiteral("Durak Türü"), qPrintable(name + QStringLiteral("StopType")), &fields.type,
-                            content, routeStopTypeChoices()),
+    row->addWidget(namedFormDropdown(QStringLiteral("Durak Türü"), qPrintable(name + QStringLiteral("StopType")),
+                                     &fields.type, content, routeStopTypeChoices()),
                    1, Qt::AlignBottom);
     formSelectValue(fields.type, QStringLiteral("DELIVERY"));
-    row->addWidget(dropdown(QStringLiteral("Cari (opsiyonel)"), qPrintable(name + QStringLiteral("Account")),
-                            &fields.account, content),
+    row->addWidget(namedFormDropdown(QStringLiteral("Cari (opsiyonel)"), qPrintable(name + QStringLiteral("Account")),
+                                     &fields.account, content),
                    2, Qt::AlignBottom);
     // Long account names are cut rather than widening the form.
     fields.account->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -126,8 +120,8 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(dropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content), 1, Qt::AlignBottom);
-    places->addWidget(dropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content), 1,
+    places->addWidget(namedFormDropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content), 1, Qt::AlignBottom);
+    places->addWidget(namedFormDropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content), 1,
                       Qt::AlignBottom);
     form->addLayout(places);
 
@@ -159,26 +153,16 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
     m_address = stop.address;
     form->addStretch(1);
 
-    connect(m_branch, &QComboBox::activated, this, [this] { m_branchId = formComboValue(m_branch); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { m_warehouseId = formComboValue(m_warehouse); });
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
-    // The module's reads may still be arriving while the form is open.
-    connect(&controller.branches, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
-    connect(&controller.warehouses, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
-    connect(&controller.accounts, &ObservableBase::changed, this, &RouteCreateDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_branch, m_branchId, [&panel = controller] { return routeBranchChoices(panel.branches.get()); });
+    picks->add(m_warehouse, m_warehouseId,
+               [&panel = controller] { return routeWarehouseChoices(panel.warehouses.get()); });
+    picks->add(m_account, m_accountId, [&panel = controller] { return routeAccountChoices(panel.accounts.get()); });
+    picks->follow({&controller.branches, &controller.warehouses, &controller.accounts});
     markClean();
 }
 
 RouteCreateDialog::~RouteCreateDialog() = default;
-
-void RouteCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    formRefillChoices(m_branch, routeBranchChoices(panel.branches.get()), m_branchId);
-    formRefillChoices(m_warehouse, routeWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    formRefillChoices(m_account, routeAccountChoices(panel.accounts.get()), m_accountId);
-}
 
 void RouteCreateDialog::showRouteDate() { m_dateButton->setText(panelDateOnly(m_routeDate)); }
 
@@ -263,18 +247,13 @@ RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, i
     m_title = stop.title;
     m_address = stop.address;
     formLayout()->addStretch(1);
-    connect(m_account, &QComboBox::activated, this, [this] { m_accountId = formComboValue(m_account); });
-    connect(&controller.accounts, &ObservableBase::changed, this, &RouteStopDialog::refreshChoices);
-    refreshChoices();
+    auto *picks = new RememberedPicks(this);
+    picks->add(m_account, m_accountId, [&panel = controller] { return routeAccountChoices(panel.accounts.get()); });
+    picks->follow({&controller.accounts});
     markClean();
 }
 
 RouteStopDialog::~RouteStopDialog() = default;
-
-void RouteStopDialog::refreshChoices()
-{
-    formRefillChoices(m_account, routeAccountChoices(controller().accounts.get()), m_accountId);
-}
 
 RouteStopDraft RouteStopDialog::draft() const { return stopDraftOf(m_stopType, m_accountId, m_title, m_address); }
 

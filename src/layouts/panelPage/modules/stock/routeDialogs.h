@@ -55,7 +55,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void refreshChoices();
     void showRouteDate();
 
     QDateTime m_routeDate;
@@ -103,8 +102,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void refreshChoices();
-
     QString m_routeId;
     int m_sequenceNo;
     std::optional<QString> m_accountId;

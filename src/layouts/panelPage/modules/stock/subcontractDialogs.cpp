@@ -5,6 +5,8 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
+#include "layouts/panelPage/modules/kit/rememberedPick.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
 #include <QComboBox>
@@ -16,26 +18,8 @@ namespace korvane {
 
 namespace {
 
-QWidget *dropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent)
-{
-    QWidget *box = formDropdown(label, {}, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    // Long names are cut rather than widening the form.
-    (*combo)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    (*combo)->setMinimumContentsLength(14);
-    return box;
-}
-
-// A dropdown without an empty entry that shows nothing until a value is chosen.
-void refillUnchosen(QComboBox *combo, const std::vector<FormChoice> &choices, std::optional<QString> &current)
-{
-    formFillChoices(combo, choices);
-    const QSignalBlocker blocker(combo);
-    const int index = current ? combo->findData(*current) : -1;
-    combo->setCurrentIndex(index);
-    if (index < 0)
-        current.reset();
-}
+// Long names are cut rather than widening the form.
+constexpr int kCutAt = 14;
 
 QHBoxLayout *pair(QWidget *left, QWidget *right, int leftStretch = 1, int rightStretch = 1)
 {
@@ -77,25 +61,30 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     m_code = formTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
     m_title = formTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
     form->addLayout(pair(m_code, m_title, 1, 2));
-    form->addWidget(dropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier, content));
-    form->addLayout(pair(dropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content),
-                         dropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target, content)));
-    form->addWidget(
-        dropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder, content));
+    form->addWidget(namedFormDropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier,
+                                      content, {}, kCutAt));
+    form->addLayout(pair(
+        namedFormDropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content, {},
+                          kCutAt),
+        namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target, content, {}, kCutAt)));
+    form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder,
+                                      content, {}, kCutAt));
 
     form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
     m_materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
                                              content, 1, PanelKeyboardType::number);
     m_materialQuantity->setText(QStringLiteral("1"));
-    form->addLayout(pair(dropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content),
-                         m_materialQuantity, 2, 1));
+    form->addLayout(
+        pair(namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content, {}, kCutAt),
+             m_materialQuantity, 2, 1));
 
     form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
     m_expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
                                      PanelKeyboardType::number);
     m_expected->setText(QStringLiteral("1"));
     form->addLayout(
-        pair(dropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content), m_expected, 2, 1));
+        pair(namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content, {}, kCutAt),
+             m_expected, 2, 1));
 
     auto *charges = new QHBoxLayout;
     charges->setSpacing(12);
@@ -113,37 +102,22 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     form->addLayout(charges);
     form->addStretch(1);
 
-    const auto follow = [this](QComboBox *combo, std::optional<QString> *value) {
-        connect(combo, &QComboBox::activated, this, [combo, value] { *value = formComboValue(combo); });
+    auto *picks = new RememberedPicks(this);
+    const auto unchosen = [picks](QComboBox *combo, std::optional<QString> &value, RememberedPicks::Choices choices) {
+        picks->add(combo, value, std::move(choices), RememberedPicks::Empty::None);
     };
-    follow(m_supplier, &m_supplierId);
-    follow(m_source, &m_sourceId);
-    follow(m_target, &m_targetId);
-    follow(m_workOrder, &m_workOrderId);
-    follow(m_material, &m_materialId);
-    follow(m_output, &m_outputId);
-    // The module's reads may still be arriving while the form is open.
-    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&controller.accounts, &controller.warehouses,
-                                                                       &controller.workOrders, &controller.products})
-        connect(list, &ObservableBase::changed, this, &SubcontractCreateDialog::refreshChoices);
-    refreshChoices();
+    PanelController *panel = &controller;
+    unchosen(m_supplier, m_supplierId, [panel] { return subcontractSupplierChoices(panel->accounts.get()); });
+    unchosen(m_source, m_sourceId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
+    unchosen(m_target, m_targetId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
+    picks->add(m_workOrder, m_workOrderId, [panel] { return subcontractWorkOrderChoices(panel->workOrders.get()); });
+    unchosen(m_material, m_materialId, [panel] { return subcontractProductChoices(panel->products.get()); });
+    unchosen(m_output, m_outputId, [panel] { return subcontractProductChoices(panel->products.get()); });
+    picks->follow({&controller.accounts, &controller.warehouses, &controller.workOrders, &controller.products});
     markClean();
 }
 
 SubcontractCreateDialog::~SubcontractCreateDialog() = default;
-
-void SubcontractCreateDialog::refreshChoices()
-{
-    PanelController &panel = controller();
-    refillUnchosen(m_supplier, subcontractSupplierChoices(panel.accounts.get()), m_supplierId);
-    const std::vector<FormChoice> warehouses = subcontractWarehouseChoices(panel.warehouses.get());
-    refillUnchosen(m_source, warehouses, m_sourceId);
-    refillUnchosen(m_target, warehouses, m_targetId);
-    formRefillChoices(m_workOrder, subcontractWorkOrderChoices(panel.workOrders.get()), m_workOrderId);
-    const std::vector<FormChoice> products = subcontractProductChoices(panel.products.get());
-    refillUnchosen(m_material, products, m_materialId);
-    refillUnchosen(m_output, products, m_outputId);
-}
 
 SubcontractDraft SubcontractCreateDialog::draft() const
 {

@@ -50,8 +50,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void refreshChoices();
-
     std::optional<QString> m_supplierId;
     std::optional<QString> m_sourceId;
     std::optional<QString> m_targetId;

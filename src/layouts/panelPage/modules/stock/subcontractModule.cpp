@@ -7,6 +7,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
@@ -62,19 +63,15 @@ SubcontractCard::SubcontractCard(const Json &record, QWidget *parent)
 SubcontractModule::SubcontractModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, subcontractListOptions(), parent)
 {
-    const ModuleHeaderActions actions =
-        moduleHeaderActions(QStringLiteral("subcontractRefresh"), QStringLiteral("Yenile"),
-                            QStringLiteral("Yeni Fason Operasyon"), workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white),
-                            QStringLiteral("subcontractCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &SubcontractModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
-                                          QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
-                                                         "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
-                                          WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader")),
-                         actions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("subcontractRefresh"), QStringLiteral("Yeni Fason Operasyon"),
+         workspaceGlyph(WorkspaceGlyph::BoxAdd, Qt::white), QStringLiteral("subcontractCreate"),
+         moduleHeaderSpec({QStringLiteral("fason")}, QStringLiteral("Dış Tedarik & Fason Operasyon"),
+                          QStringLiteral("Malzemeyi dış üreticiye gönderin, fason çıktıları hedef depoya "
+                                         "kabul edin ve her stok hareketini izlenebilir şekilde yönetin."),
+                          WorkspaceGlyph::Factory, QStringLiteral("subcontractModuleHeader"))},
+        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
 
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
     ModuleSearchFilterSpec spec;
@@ -110,7 +107,7 @@ void SubcontractModule::rebuild()
 {
     PanelController &panel = controller();
     const ModuleListRead read = readOf(panel.subcontracts, &panel.subcontractsLoading);
-    m_refresh->setEnabled(!read.loading);
+    m_top.refresh->setEnabled(!read.loading);
     showRecordCards(
         *this, read, panel.subcontracts.get(), [this](const Json &row) { return new SubcontractCard(row, this); },
         [this](const QString &id) { openDetail(id); });

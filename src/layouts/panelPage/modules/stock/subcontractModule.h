@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 class QComboBox;
@@ -50,9 +51,9 @@ public:
     SubcontractDetailDialog *openDetail(const QString &subcontractId);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; }
     PanelTextField *searchField() const { return m_search; }
     QComboBox *statusCombo() const { return m_statusCombo; }
     QPushButton *filterButton() const { return m_filter; }
@@ -62,9 +63,7 @@ private:
     void rebuild();
     bool canManage() const;
 
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
     PanelTextField *m_search = nullptr;
     QComboBox *m_statusCombo = nullptr;
     QPushButton *m_filter = nullptr;
