@@ -100,9 +100,13 @@ void visitAnswerRecords(Json &data, const Visit &visit)
     }
 }
 
+// Compared in place: a walk of a list of thousands asks once per record.
 bool isRecord(const Json &record, const std::string &id)
 {
-    return record.is_object() && jsonText(jsonMember(record, "id")) == id;
+    if (!record.is_object())
+        return false;
+    const Json &own = jsonMember(record, "id");
+    return own.is_string() ? own.get_ref<const std::string &>() == id : jsonText(own) == id;
 }
 
 // Whether `data` holds the record. Every row of a read asks: the index answers without a walk of
@@ -240,15 +244,17 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(O
             result.error = labels.error;
             co_return result;
         }
-        if (!labels.value.empty())
+        // Most records created here name nothing to label: no walk of the answer for them.
+        if (!labels.value.empty()) {
             unindexed();
-        visitAnswerRecords(data, [&](Json &record) {
-            if (!isRecord(record, createdId))
-                return;
-            for (auto it = labels.value.begin(); it != labels.value.end(); ++it)
-                if (!jsonMember(record, it.key()).is_object())
-                    record[it.key()] = it.value();
-        });
+            visitAnswerRecords(data, [&](Json &record) {
+                if (!isRecord(record, createdId))
+                    return;
+                for (auto it = labels.value.begin(); it != labels.value.end(); ++it)
+                    if (!jsonMember(record, it.key()).is_object())
+                        record[it.key()] = it.value();
+            });
+        }
     }
     projected.set("data", std::move(data));
 
