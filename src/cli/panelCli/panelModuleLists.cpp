@@ -53,14 +53,16 @@ std::vector<Json> PanelController::filteredModules() const
     const QString query = panelSearchLower(sidebarSearchQuery.get().trimmed());
     if (query.isEmpty())
         return customizedSidebarModules();
-    // A search looks through everything the user may open, hidden modules too, in catalogue
-    // order. Both sides are lower-cased by the Turkish rule, not folded to ASCII.
+    // A search looks through everything the user may open, hidden modules too. Both sides are
+    // lower-cased by the Turkish rule, not folded to ASCII. Title matches come first (the exact
+    // title, its start, a word of it, anywhere in it) and category or description matches
+    // after; each rank keeps the catalogue order.
     std::vector<Json> found;
     for (const Json &entry : visibleModules())
         if (lowerText(entry, "title").contains(query) || lowerText(entry, "category").contains(query) ||
             lowerText(entry, "desc").contains(query))
             found.push_back(entry);
-    return found;
+    return panelRankedByTitle(std::move(found), query);
 }
 
 std::vector<Json> PanelController::favoriteSidebarModules() const

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -94,6 +95,37 @@ QString panelSearchLower(const QString &text)
             c = c.toLower();
     }
     return out;
+}
+
+int panelTitleMatchRank(const QString &lowerTitle, const QString &lowerQuery)
+{
+    if (lowerQuery.isEmpty() || !lowerTitle.contains(lowerQuery))
+        return 4;
+    if (lowerTitle == lowerQuery)
+        return 0;
+    if (lowerTitle.startsWith(lowerQuery))
+        return 1;
+    // A word starts after anything that is not a letter or digit: "E-İrsaliye" has "irsaliye".
+    for (qsizetype at = lowerTitle.indexOf(lowerQuery, 1); at > 0; at = lowerTitle.indexOf(lowerQuery, at + 1))
+        if (!lowerTitle.at(at - 1).isLetterOrNumber())
+            return 2;
+    return 3;
+}
+
+std::vector<Json> panelRankedByTitle(std::vector<Json> rows, const QString &lowerQuery)
+{
+    std::vector<std::pair<int, Json>> ranked;
+    ranked.reserve(rows.size());
+    for (Json &row : rows)
+        ranked.emplace_back(panelTitleMatchRank(panelSearchLower(toQString(jsonText(jsonMember(row, "title")))),
+                                                lowerQuery),
+                            std::move(row));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Json> ordered;
+    ordered.reserve(ranked.size());
+    for (auto &[rank, row] : ranked)
+        ordered.push_back(std::move(row));
+    return ordered;
 }
 
 std::optional<double> panelReadNumber(const Json &value)

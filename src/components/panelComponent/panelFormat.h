@@ -22,6 +22,14 @@ QString panelLower(const QString &text);
 // What every workspace search compares: lower case by the Turkish rule, one character to one
 // ("İ" → "i", "I" → "ı"); no other letter is folded ("Ç" → "ç", never "c").
 QString panelSearchLower(const QString &text);
+// How closely a title answers a search, both already through panelSearchLower: 0 the title is the
+// query, 1 it starts with it, 2 one of its words does, 3 it holds it elsewhere, 4 it does not
+// hold it (the row matched on another text). Searches list lower ranks first so that typing a
+// title finds that title.
+int panelTitleMatchRank(const QString &lowerTitle, const QString &lowerQuery);
+// Rows (maps with a "title") stably ordered by panelTitleMatchRank of their title: each rank
+// keeps the order given.
+std::vector<Json> panelRankedByTitle(std::vector<Json> rows, const QString &lowerQuery);
 
 // A number as the server or a user wrote it: a JSON number, or a text with "," or "." as the
 // decimal separator ("1234,56"). A text with both separators ("1.234,56") does not read.

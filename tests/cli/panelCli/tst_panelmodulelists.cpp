@@ -1,5 +1,6 @@
 // The module lists of the sidebar, the menus and the dashboard: access first, then the user's
 // order, hidden modules, favourites, recent and most used modules, and the sidebar search.
+#include "cli/panelCli/panelCatalog.h"
 #include "panelWorkspaceTestSupport.h"
 #include "support/testEntry.h"
 
@@ -23,6 +24,8 @@ class TestPanelModuleLists : public QObject
 private Q_SLOTS:
     void sidebarSearch_data();
     void sidebarSearch();
+    void exactTitleComesFirst_data();
+    void exactTitleComesFirst();
     void searchFindsHiddenModulesInCatalogueOrder();
     void userOrderWithNewModulesBehind();
     void modulesWithoutPermissionStayOutOfEveryList();
@@ -62,6 +65,30 @@ void TestPanelModuleLists::sidebarSearch()
     f.useCompany(QStringLiteral("c1"), f.everyPermission());
     f.panel->sidebarSearchQuery.set(query);
     QCOMPARE(keysOf(f.panel->filteredModules()), expected);
+}
+
+// Every module of the catalogue: its exact title lists it first, above modules whose
+// description or category holds the title ("Depolar" is in Stok's description).
+void TestPanelModuleLists::exactTitleComesFirst_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("moduleKey");
+    for (const ModuleDescriptor &module : moduleDescriptors())
+        QTest::addRow("%s", module.title) << QString::fromUtf8(module.title) << QString::fromUtf8(module.key);
+    QTest::newRow("typed: mys altyapı sağlayıcı") << " mys altyapı sağlayıcı" << "api";
+    QTest::newRow("typed: DEPOLAR") << "DEPOLAR" << "depo";
+}
+
+void TestPanelModuleLists::exactTitleComesFirst()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, moduleKey);
+    WorkspaceFixture f;
+    f.useCompany(QStringLiteral("c1"), f.everyPermission());
+    f.panel->sidebarSearchQuery.set(query);
+    const QStringList found = keysOf(f.panel->filteredModules());
+    QVERIFY(!found.isEmpty());
+    QCOMPARE(found.first(), moduleKey);
 }
 
 void TestPanelModuleLists::searchFindsHiddenModulesInCatalogueOrder()

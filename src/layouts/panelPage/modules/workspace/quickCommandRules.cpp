@@ -91,14 +91,23 @@ std::vector<Json> quickCommandEntries(const QuickCommandState &state)
         entries.push_back(entry(QString::fromUtf8(task.group), QString::fromUtf8(task.title),
                                 QString::fromUtf8(task.subtitle), QString::fromUtf8(task.moduleKey),
                                 QString::fromUtf8(task.icon), QString::fromUtf8(task.keywords)));
+    const auto moduleEntry = [](const Json &module, const QString &key) {
+        const QString title = text(module, "title");
+        return entry(QStringLiteral("Modül"), title.isEmpty() ? key : title, text(module, "desc"), key,
+                     text(module, "icon"), text(module, "category") + u' ' + text(module, "desc"));
+    };
+    const Json *dashboard = nullptr;
     for (const Json &module : state.visibleModules) {
         const QString key = text(module, "key");
+        if (key == QLatin1String("dashboard"))
+            dashboard = &module;
         if (key.isEmpty() || key == QLatin1String("dashboard") || state.recentModuleKeys.contains(key))
             continue;
-        const QString title = text(module, "title");
-        entries.push_back(entry(QStringLiteral("Modül"), title.isEmpty() ? key : title, text(module, "desc"), key,
-                                text(module, "icon"), text(module, "category") + u' ' + text(module, "desc")));
+        entries.push_back(moduleEntry(module, key));
     }
+    // The home is never a recent module, so it comes last, whatever was opened.
+    if (dashboard)
+        entries.push_back(moduleEntry(*dashboard, QStringLiteral("dashboard")));
     // A task whose module is missing or closed to the user is not offered.
     std::vector<Json> offered;
     for (Json &made : entries) {
@@ -122,7 +131,12 @@ std::vector<Json> matchQuickCommandEntries(const std::vector<Json> &entries, con
         if (haystack.contains(needle))
             matching.push_back(candidate);
     }
-    return matching;
+    return rankQuickCommandEntries(std::move(matching), query);
+}
+
+std::vector<Json> rankQuickCommandEntries(std::vector<Json> matching, const QString &query)
+{
+    return panelRankedByTitle(std::move(matching), panelSearchLower(query.trimmed()));
 }
 
 QuickCommandView quickCommandView(const QString &query, const std::vector<Json> &entries,

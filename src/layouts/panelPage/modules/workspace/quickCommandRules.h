@@ -29,13 +29,20 @@ struct QuickCommandState
 QuickCommandState quickCommandState(const PanelController &panel);
 
 // The local entries (QuickCommandEntry maps: group, title, subtitle, moduleKey, icon,
-// keywords): recent modules, the eleven everyday tasks, the other modules; only those whose
-// module exists and may be opened.
+// keywords): recent modules, the eleven everyday tasks, the other modules, then the home
+// ("dashboard"); only those whose module exists and may be opened.
 std::vector<Json> quickCommandEntries(const QuickCommandState &state);
 
 // The entries whose title, subtitle, keywords and group hold the query (trimmed and lower-cased,
-// Turkish letters not folded); all of them for an empty query. Order is kept.
+// Turkish letters not folded), ranked by rankQuickCommandEntries; all of them, in order, for an
+// empty query.
 std::vector<Json> matchQuickCommandEntries(const std::vector<Json> &entries, const QString &query);
+
+// Matching entries from the best title match down (panelTitleMatchRank of the trimmed,
+// lower-cased query: the exact title, a title that starts with it, a word of the title, the
+// title elsewhere, then subtitle, keyword and group matches), each rank in the order given.
+// Typing a module's title puts that module first, so Enter opens it.
+std::vector<Json> rankQuickCommandEntries(std::vector<Json> matching, const QString &query);
 
 // The result list from top to bottom.
 struct QuickCommandView

@@ -3,6 +3,7 @@
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "layouts/panelPage/modules/workspace/uxFoundationDialogs.h"
 
+#include "cli/panelCli/panelCatalog.h"
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
 #include "support/testEntry.h"
@@ -109,6 +110,10 @@ private Q_SLOTS:
     void entriesNeedTheirModule();
     void matching_data();
     void matching();
+    void ranking_data();
+    void ranking();
+    void exactTitleRanksItsModuleFirst_data();
+    void exactTitleRanksItsModuleFirst();
     void resultList();
     void enterTarget();
     void entityIcons_data();
@@ -121,6 +126,8 @@ private Q_SLOTS:
     void lateAnswerOfAnOlderQueryIsIgnored();
     void enterOpensTheFirstRecord();
     void enterWithoutRecordsOpensTheFirstEntry();
+    void enterOnAnExactTitleOpensThatModule_data();
+    void enterOnAnExactTitleOpensThatModule();
     void presetQuerySearchesAtOnce();
     void screenshot();
 };
@@ -150,9 +157,14 @@ void TestQuickCommand::entriesInOrder()
     QCOMPARE(text(entries[2], "title"), QStringLiteral("Yeni satış faturası hazırlamak"));
     QCOMPARE(text(entries[2], "group"), QStringLiteral("Satış"));
     QCOMPARE(text(entries[2], "keywords"), QStringLiteral("satış belge müşteri e-fatura e-arşiv"));
-    // A recent module is not listed again as a module; the dashboard never is.
+    // A recent module is not listed again as a module. The home is never a recent one: it comes
+    // last, once, even when it was opened.
+    QCOMPARE(text(entries.back(), "moduleKey"), QStringLiteral("dashboard"));
+    QCOMPARE(text(entries.back(), "title"), QStringLiteral("Ana Sayfa"));
+    QCOMPARE(text(entries.back(), "group"), QStringLiteral("Modül"));
     int stok = 0;
-    for (const Json &entry : entries) {
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+        const Json &entry = entries[i];
         QVERIFY(text(entry, "moduleKey") != QLatin1String("dashboard"));
         if (text(entry, "group") == QStringLiteral("Modül"))
             QVERIFY(text(entry, "moduleKey") != QLatin1String("stok") && text(entry, "moduleKey") != QLatin1String("cari"));
@@ -202,6 +214,55 @@ void TestQuickCommand::matching()
         QVERIFY2(!found.contains(title), qPrintable(title));
     if (mustHave.isEmpty())
         QVERIFY(found.isEmpty());
+}
+
+void TestQuickCommand::ranking_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList ranked = {"Depo", "Depolararası", "Ana Depo Sayımı", "Alt-depo", "Yedepo", "Cari Raporu"};
+    QTest::newRow("exact, start, word, inside, elsewhere; each in order") << "depo" << ranked;
+    QTest::newRow("trimmed and lower-cased") << "  DEPO " << ranked;
+    QTest::newRow("several words") << "depo say" << QStringList{"Ana Depo Sayımı"};
+    QTest::newRow("empty keeps the order")
+        << " " << QStringList{"Cari Raporu", "Ana Depo Sayımı", "Depolararası", "Alt-depo", "Yedepo", "Depo"};
+}
+
+void TestQuickCommand::ranking()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    const auto entry = [](const char *title, const char *subtitle) {
+        return Json{{"title", title}, {"subtitle", subtitle}, {"keywords", ""}, {"group", "Modül"}};
+    };
+    const std::vector<Json> entries = {entry("Cari Raporu", "depo"), entry("Ana Depo Sayımı", ""),
+                                       entry("Depolararası", ""),     entry("Alt-depo", ""),
+                                       entry("Yedepo", ""),           entry("Depo", "")};
+    QCOMPARE(titles(matchQuickCommandEntries(entries, query)), expected);
+}
+
+// Every module of the catalogue, with a few recent modules in front as a user has them.
+void TestQuickCommand::exactTitleRanksItsModuleFirst_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("moduleKey");
+    for (const ModuleDescriptor &module : moduleDescriptors())
+        QTest::addRow("%s", module.title) << QString::fromUtf8(module.title) << QString::fromUtf8(module.key);
+    // As the user typed them when they were missed.
+    QTest::newRow("typed: MYS AltYapı Sağlayıcı") << "MYS AltYapı Sağlayıcı" << "api";
+    QTest::newRow("typed: ana sayfa") << " ana sayfa " << "dashboard";
+}
+
+void TestQuickCommand::exactTitleRanksItsModuleFirst()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, moduleKey);
+    PaletteFixture p;
+    p.grant(everyModulePermission(*p.panel));
+    p.panel->recentModuleKeys.assign({QStringLiteral("irsaliye"), QStringLiteral("dashboard"), QStringLiteral("stok")});
+    const std::vector<Json> matching = matchQuickCommandEntries(quickCommandEntries(quickCommandState(*p.panel)), query);
+    QVERIFY(!matching.empty());
+    QCOMPARE(text(matching.front(), "moduleKey"), moduleKey);
 }
 
 void TestQuickCommand::resultList()
@@ -377,8 +438,32 @@ void TestQuickCommand::enterWithoutRecordsOpensTheFirstEntry()
     dialog->searchField()->setText(QStringLiteral("ü"));
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     QTRY_VERIFY(!p.dialog);
-    // "Yeni satış faturası hazırlamak" is the first entry with a "ü" (in "müşteri").
-    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("fatura"));
+    // "Ürün veya hizmet kartı oluşturmak" is the first title that starts with "ü".
+    QTRY_COMPARE(p.panel->activeModuleKey.get(), QStringLiteral("stok"));
+}
+
+void TestQuickCommand::enterOnAnExactTitleOpensThatModule_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("moduleKey");
+    // E-İrsaliye's description speaks of the provider and used to come first.
+    QTest::newRow("MYS AltYapı Sağlayıcı") << "MYS AltYapı Sağlayıcı" << "api";
+    QTest::newRow("Depolar") << "Depolar" << "depo";
+    QTest::newRow("Ana Sayfa") << "Ana Sayfa" << "dashboard";
+}
+
+void TestQuickCommand::enterOnAnExactTitleOpensThatModule()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, moduleKey);
+    PaletteFixture p;
+    p.grant(everyModulePermission(*p.panel));
+    p.panel->activeModuleKey.set(QStringLiteral("cari"));
+    QuickCommandDialog *dialog = p.open();
+    dialog->searchField()->setText(query);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!p.dialog);
+    QTRY_COMPARE(p.panel->activeModuleKey.get(), moduleKey);
 }
 
 void TestQuickCommand::presetQuerySearchesAtOnce()
