@@ -328,7 +328,7 @@ Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalance
 }
 
 QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
-OfflineStore::accountBalanceDeltasForMutation(OfflineMutationRecord row)
+OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row)
 {
     StoreResult<std::vector<AccountBalanceDelta>> result;
     const std::optional<BalancePosting> posting = recogniseBalancePosting(row);

@@ -126,7 +126,7 @@ bool holdsRecord(Json &data, const std::string &id, OfflineRecordIndex *index)
 
 } // namespace
 
-QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(OfflineMutationRecord row)
+QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(const OfflineMutationRecord &row)
 {
     StoreResult<Json> result;
     result.value = Json::object();
@@ -155,7 +155,7 @@ QCoro::Task<StoreResult<Json>> OfflineStore::createdRecordLabels(OfflineMutation
     co_return result;
 }
 
-QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(OfflineMutationRecord row,
+QCoro::Task<StoreResult<ApiResult>> OfflineStore::projectCrossResourceMutation(const OfflineMutationRecord &row,
                                                                                QString requestedPath, ApiResult answer,
                                                                                OfflineRecordIndex *index,
                                                                               StockRowScope stockRows,

@@ -516,7 +516,8 @@ Json applyStockDeltaRowsToData(Json data, const std::vector<StockDeltaRow> &rows
     return data;
 }
 
-QCoro::Task<StoreResult<std::vector<StockDelta>>> OfflineStore::stockDeltasForMutation(OfflineMutationRecord row)
+QCoro::Task<StoreResult<std::vector<StockDelta>>>
+OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
 {
     StoreResult<std::vector<StockDelta>> result;
     const std::optional<StockPosting> posting = recogniseStockPosting(row);

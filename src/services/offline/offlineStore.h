@@ -224,10 +224,12 @@ private:
     QCoro::Task<StoreResult<std::optional<ApiResult>>> pendingOnlyResponse(QString requestPath,
                                                                            StockRowScope stockRows = {});
     // The server identifiers known for the local identifiers that the rows name (path or body).
-    QCoro::Task<StoreResult<std::map<QString, QString>>> serverIdsNamedBy(std::vector<OfflineMutationRecord> rows);
+    QCoro::Task<StoreResult<std::map<QString, QString>>>
+    serverIdsNamedBy(const std::vector<OfflineMutationRecord> &rows);
     // The local identifiers of records created on this computer whose server identifiers are
     // segments of the rows' paths, by server identifier.
-    QCoro::Task<StoreResult<std::map<QString, QString>>> localIdsNamedBy(std::vector<OfflineMutationRecord> rows);
+    QCoro::Task<StoreResult<std::map<QString, QString>>>
+    localIdsNamedBy(const std::vector<OfflineMutationRecord> &rows);
 
     // What one outbox row does to other resources (stock balances, account balances, work-order
     // consumption, subcontract receipts, completed point-of-sale sales), laid over one answer.
@@ -235,8 +237,11 @@ private:
     // `index`: that of the answer's `data` across the rows of one read (may be null).
     // `heldStock`: when given, a balance list's stock deltas are added there instead, for
     // layStockDeltaRows to lay after the last row.
-    QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(OfflineMutationRecord row, QString requestedPath,
-                                                                     ApiResult answer, OfflineRecordIndex *index = nullptr,
+    // The row by reference, not copied with its body for each row of a read: callers await the
+    // task while the row lives.
+    QCoro::Task<StoreResult<ApiResult>> projectCrossResourceMutation(const OfflineMutationRecord &row,
+                                                                     QString requestedPath, ApiResult answer,
+                                                                     OfflineRecordIndex *index = nullptr,
                                                                      StockRowScope stockRows = {},
                                                                      std::vector<StockDeltaRow> *heldStock = nullptr);
     // The deltas of the changes, oldest first, laid over a stock balance list in one walk; a pair
@@ -248,15 +253,16 @@ private:
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
     // For a creation: the maps the new record's flat references stand for ({"warehouse": {id,
     // code, name}, …}), from the cached lists; empty for any other change.
-    QCoro::Task<StoreResult<Json>> createdRecordLabels(OfflineMutationRecord row);
+    QCoro::Task<StoreResult<Json>> createdRecordLabels(const OfflineMutationRecord &row);
     // The newest answer stored for the path, whatever its query, as the server sent it; null
     // when none. Shared, so that the answers a pass keeps (m_passReads) are never copied.
     QCoro::Task<StoreResult<std::shared_ptr<const Json>>> rawCachedResponseForPath(QString path);
-    QCoro::Task<StoreResult<std::vector<StockDelta>>> stockDeltasForMutation(OfflineMutationRecord row);
+    QCoro::Task<StoreResult<std::vector<StockDelta>>> stockDeltasForMutation(const OfflineMutationRecord &row);
     // The scans of a count session as shown offline (those waiting included), each naming its
     // product; `session`: the session as cached.
     QCoro::Task<StoreResult<Json>> countedScans(QString sessionPath, Json session);
-    QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>> accountBalanceDeltasForMutation(OfflineMutationRecord row);
+    QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
+    accountBalanceDeltasForMutation(const OfflineMutationRecord &row);
     friend class OfflineEffectsTestAccess;
 
     // Decoded answers of recent cache reads, by cache key: a list read again while offline (each

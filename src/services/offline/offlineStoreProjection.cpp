@@ -105,7 +105,8 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> entityMapPairs(StoreExec ru
 
 } // namespace
 
-QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::localIdsNamedBy(std::vector<OfflineMutationRecord> rows)
+QCoro::Task<StoreResult<std::map<QString, QString>>>
+OfflineStore::localIdsNamedBy(const std::vector<OfflineMutationRecord> &rows)
 {
     QSet<QString> named;
     for (const OfflineMutationRecord &row : rows)
@@ -116,7 +117,8 @@ QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::localIdsNamed
                                       QStringList(named.cbegin(), named.cend()));
 }
 
-QCoro::Task<StoreResult<std::map<QString, QString>>> OfflineStore::serverIdsNamedBy(std::vector<OfflineMutationRecord> rows)
+QCoro::Task<StoreResult<std::map<QString, QString>>>
+OfflineStore::serverIdsNamedBy(const std::vector<OfflineMutationRecord> &rows)
 {
     QSet<QString> named;
     const LocalIdResolver collect = [&named](const QString &localId) -> std::optional<QString> {
