@@ -3,12 +3,11 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 namespace korvane {
 
 class AccountChoiceField;
-class PanelPrimaryButton;
-class PanelTextField;
 
 // The form both account dialogs share: code and type, title, tax or identity number and tax
 // office, phone and e-mail. It checks only code and title, builds the body from its fields and

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -11,15 +12,9 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
-
 namespace korvane {
 
 class AccountFinanceDialog;
-class PanelController;
 
 // What the finance dialog shows and remembers while it is open.
 struct AccountFinanceState

@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QColor>
 #include <QLabel>
@@ -18,8 +19,6 @@
 #include <QWidget>
 
 #include <vector>
-
-class QComboBox;
 
 namespace korvane {
 

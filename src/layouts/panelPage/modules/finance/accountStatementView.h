@@ -5,6 +5,7 @@
 // the user chooses.
 
 #include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -15,7 +16,6 @@
 #include <optional>
 
 class QCalendarWidget;
-class QPushButton;
 
 namespace korvane {
 

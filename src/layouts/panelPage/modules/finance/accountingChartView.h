@@ -8,22 +8,13 @@
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
-
-class PanelController;
-class PanelPrimaryButton;
-class PanelTextField;
 
 // One account of the chart: code and name, status and system badges, type, normal balance and
 // manual posting; the edit action only for those who may change the chart.

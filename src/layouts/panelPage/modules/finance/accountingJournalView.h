@@ -9,22 +9,16 @@
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "cli/apiCli/retrySafeKey.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QToolButton;
-
 namespace korvane {
 
 class ManualJournalDialog;
-class PanelController;
-class PanelPrimaryButton;
-class PanelTextField;
 class TextPrompter;
 
 // One journal entry: number, status badge, date and source, description and totals; "Detay"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QWidget>
 
@@ -9,7 +10,6 @@
 namespace korvane {
 
 class ModuleTabButton;
-class PanelController;
 class TextPrompter;
 
 // "Muhasebe Merkezi", the entry screen of "muhasebe": a header with "Yenile", the tab strip

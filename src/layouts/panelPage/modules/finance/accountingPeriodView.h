@@ -8,19 +8,15 @@
 #include "layouts/panelPage/modules/finance/accountingPeriodRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <vector>
 
-class QPushButton;
-
 namespace korvane {
 
-class PanelController;
-class PanelPrimaryButton;
-class PanelTextField;
 class TextPrompter;
 
 // One period: code and name, status badge, date range and, for a manager, "Dönemi Kapat" on an

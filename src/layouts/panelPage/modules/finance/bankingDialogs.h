@@ -9,15 +9,11 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <optional>
 
-class QComboBox;
-
 namespace korvane {
-
-class PanelTextField;
-class NoticeBox;
 
 class BankAccountDialog : public FormDialog
 {

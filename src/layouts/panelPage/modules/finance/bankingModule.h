@@ -10,6 +10,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -19,9 +20,6 @@
 #include <vector>
 
 class QBoxLayout;
-class QComboBox;
-class QPushButton;
-class QToolButton;
 
 namespace korvane {
 
@@ -30,13 +28,6 @@ class BankMatchDialog;
 class BankReverseDialog;
 class ManualBankTransactionDialog;
 class ModuleListScreen;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
-class RetrySafeActionKey;
-class SmartDataTable;
-class ModuleTabStrip;
 
 class BankAccountCard : public PanelCard
 {

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -10,15 +11,11 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace korvane {
 
 class AccountChoiceField;
-class DatePicker;
-class PanelTextField;
 
 // Records one cash collection or payment for a current account. It checks the amount, the
 // currency, the rate and the branch, asks for a confirmation, hands the movement to the

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -17,15 +18,7 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
 namespace korvane {
-
-class DatePicker;
-class PanelController;
-class PanelTextField;
 
 class ChequeBillEditDialog : public FormDialog
 {

@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -19,21 +20,12 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QGridLayout;
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 class ChequeBillEditDialog;
 class ChequeBillStatusDialog;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelTextField;
 
 // A pill-shaped label: amber when it warns, blue otherwise.
 class ChequeBillBadge : public TintBadge

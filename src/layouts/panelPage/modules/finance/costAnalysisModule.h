@@ -10,6 +10,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/costAnalysisRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -20,17 +21,7 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
-
-class DatePicker;
-class PanelController;
-class PanelModuleHeader;
-class PanelTextField;
 
 // A tile: an icon, a label and its value.
 class CostMetric : public PanelCard

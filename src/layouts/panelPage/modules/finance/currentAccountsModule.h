@@ -3,24 +3,17 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/currentAccountsRules.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QGridLayout;
-class QLineEdit;
-class QPushButton;
 class QTimer;
-class QToolButton;
 
 namespace korvane {
 
 class AccountChoiceField;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelTextField;
-class SmartDataTable;
 struct SmartTableColumn;
 
 // "Cari Hesaplar", the entry screen of "cari": the selected company's current accounts with a

@@ -7,6 +7,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "layouts/panelPage/modules/finance/financialReportRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -15,12 +16,7 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelController;
 
 enum class FinancialReportGlyph { Summary, ProfitLoss, Balance, Trial, Vat, CashFlow, Ledger, Camera, Analytics };
 QIcon financialReportGlyph(FinancialReportGlyph glyph, const QColor &color);

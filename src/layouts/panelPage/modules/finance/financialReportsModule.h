@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
+
 // "Finansal Raporlar" / "Nakit Akışı", the entry screen of "karzarar" and "nakit": the date
 // range and branch of the reports, the tab strip bound to the controller's
 // `financialReportTab`, and the report of the current tab (or the general ledger of a chosen
@@ -14,19 +16,9 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class DatePicker;
 class ModuleTabButton;
-class PanelController;
-class PanelModuleHeader;
-class PanelTextField;
 
 class FinancialReportsModule : public QWidget
 {

@@ -2,21 +2,16 @@
 
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QToolButton;
 class QWidget;
 
 namespace korvane {
 
 class LineList;
-class PanelTextField;
 
 // "Manuel Yevmiye Kaydı": date, cash-flow class, optional branch, description and two or more
 // lines of debit or credit on chart accounts, with live totals. Sends through the workspace

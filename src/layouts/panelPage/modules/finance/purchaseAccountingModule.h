@@ -10,21 +10,15 @@
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 class PurchaseCreateDialog;
 class PurchaseDetailDialog;
 

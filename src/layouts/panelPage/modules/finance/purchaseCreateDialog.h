@@ -6,6 +6,7 @@
 
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QDate>
 
@@ -13,17 +14,9 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
-class DatePicker;
 class LineList;
-class PanelTextField;
 
 class PurchaseCreateDialog final : public FormDialog
 {

@@ -7,18 +7,13 @@
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
 #include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace korvane {
-
-class PanelController;
 
 // Asks "Geri Alma Nedeni" in a dialog: one three-line input, "Vazgeç" and "Devam Et". The
 // minimum length is the asking side's to check, with its own notice.

@@ -10,17 +10,12 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
-
 namespace korvane {
-
-class PanelTextField;
-class RetrySafeActionKey;
-class NoticeBox;
 
 class VirtualPosAccountDialog : public FormDialog
 {

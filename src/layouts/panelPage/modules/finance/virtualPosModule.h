@@ -10,6 +10,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -17,21 +18,11 @@
 
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class ModuleListScreen;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
 class PaymentIntentDialog;
 class PaymentRefundDialog;
-class NoticeBox;
-class ModuleTabStrip;
 class VirtualPosAccountDialog;
 
 class PaymentIntentCard : public PanelCard

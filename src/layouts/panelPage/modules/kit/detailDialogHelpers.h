@@ -7,6 +7,7 @@
 #include "core/confirmer.h"
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QIcon>
@@ -19,15 +20,10 @@
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
 class QWidget;
 
 namespace korvane {
 
-class PanelController;
 class PanelOverlayDialog;
 
 // ---- Frame ----

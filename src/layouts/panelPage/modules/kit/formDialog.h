@@ -9,6 +9,7 @@
 // in the outbox) and stays open and usable on false. Opened with open(), deleted on close.
 
 #include "components/panelComponent/panelOverlayDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QIcon>
@@ -20,17 +21,10 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
-
 namespace korvane {
 
 class Confirmer;
-class PanelController;
 class PanelFormKeyboardScope;
-class PanelSpinner;
 
 // A form dialog's frame: `contentWidth` plus the card's padding and room for the scroll bar, so
 // the rows keep their widths when it shows.

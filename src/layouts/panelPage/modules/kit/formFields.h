@@ -6,19 +6,14 @@
 
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QString>
 
 #include <utility>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QVBoxLayout;
-
 namespace korvane {
-
-class PanelTextField;
 
 struct PlainFormSpec
 {

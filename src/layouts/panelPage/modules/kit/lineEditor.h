@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
+
 // The one line editor of the module dialogs: a document's editable lines under a heading with an
 // add button ("Satır Ekle"), one widget a line, each removable while more than the list's minimum
 // remain. What a line holds and how it looks is its dialog's; the list keeps the lines in order,
@@ -11,10 +13,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 

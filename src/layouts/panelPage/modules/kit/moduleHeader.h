@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QColor>
 #include <QIcon>
@@ -12,15 +13,10 @@
 
 #include <functional>
 
-class QPushButton;
-class QToolButton;
 class QWidget;
 
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 enum class WorkspaceGlyph;
 
 // A header's refresh button: the refresh glyph in `color`, read out as its tool tip, styled by

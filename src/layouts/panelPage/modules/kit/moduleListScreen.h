@@ -12,6 +12,7 @@
 #include "core/observable.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -20,21 +21,7 @@
 #include <functional>
 #include <vector>
 
-class QComboBox;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
-
-class PanelController;
-class PanelModuleHeader;
-class PanelTextField;
-class SmartDataTable;
 
 // The texts and names of a list's states. No error state without an error title: a failed read
 // then shows as empty (its notice has said why).

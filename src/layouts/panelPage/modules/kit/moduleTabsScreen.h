@@ -7,6 +7,7 @@
 
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,16 +17,9 @@
 #include <initializer_list>
 #include <vector>
 
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class ModuleTabStrip;
 class ObservableBase;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
 struct ModuleTabPage
 {

@@ -15,23 +15,16 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace korvane {
 
-class PanelSpinner;
-class PanelTextField;
 struct FormChoice;
 
 enum class ModuleGlyph {

@@ -3,10 +3,10 @@
 // A form's dropdown named for tests, optionally cutting long names rather than widening the form.
 
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <vector>
 
-class QComboBox;
 class QString;
 class QWidget;
 

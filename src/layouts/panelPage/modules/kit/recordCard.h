@@ -7,16 +7,13 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QIcon>
 #include <QString>
 
 #include <functional>
 #include <vector>
-
-class QHBoxLayout;
-class QLabel;
-class QToolButton;
 
 namespace korvane {
 

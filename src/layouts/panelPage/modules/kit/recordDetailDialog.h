@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QSize>
@@ -18,14 +19,8 @@
 #include <vector>
 
 class QDialog;
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
-
-class PanelController;
 
 // A dense row of a detail's list in `frame`: the title over its subtitle on the left; what acts on
 // the row goes at its end.

@@ -6,6 +6,7 @@
 
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QIcon>
 #include <QString>
@@ -14,17 +15,12 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QPushButton;
-class QToolButton;
 class QWidget;
 
 namespace korvane {
 
 class ModuleListScreen;
 class PanelCard;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
 struct RecordListHeaderSpec
 {

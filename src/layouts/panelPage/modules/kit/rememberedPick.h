@@ -5,6 +5,7 @@
 // list behind them changes (the module's reads may still be arriving while the form is open).
 
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QObject>
 #include <QString>
@@ -13,8 +14,6 @@
 #include <initializer_list>
 #include <optional>
 #include <vector>
-
-class QComboBox;
 
 namespace korvane {
 

@@ -4,6 +4,7 @@
 // icon tile at the head of a record card, and the boxed explanatory notice.
 
 #include "components/panelComponent/panelCard.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <QIcon>
@@ -11,8 +12,6 @@
 
 #include <functional>
 #include <vector>
-
-class QPushButton;
 
 namespace korvane {
 

@@ -5,21 +5,15 @@
 // controller's `auditEvents`; the module loader fills it, the screen only reads and filters.
 
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/auditLogRules.h"
 
 #include <QWidget>
 
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
-class PanelController;
 class PanelEmpty;
 class PanelLoadingState;
-class PanelModuleHeader;
-class PanelTextField;
-class SmartDataTable;
 
 class AuditLogModule : public ModuleListScreen
 {

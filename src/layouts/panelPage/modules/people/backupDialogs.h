@@ -9,19 +9,13 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelTextField;
-class RetrySafeActionKey;
-class NoticeBox;
 
 class BackupDestinationDialog : public FormDialog
 {

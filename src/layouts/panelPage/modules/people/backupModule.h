@@ -8,27 +8,19 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class BackupDestinationDialog;
 class BackupPolicyDialog;
 class BackupRunDialog;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
 class RestoreDrillDialog;
-class NoticeBox;
-class ModuleTabStrip;
 
 class BackupRunCard : public PanelCard
 {

@@ -6,18 +6,14 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
 
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-
 namespace korvane {
 
 class PanelResponsiveFields;
-class PanelTextField;
 
 class BranchEditDialog : public FormDialog
 {

@@ -8,22 +8,16 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class BranchEditDialog;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
 // A small pill in one colour: its text drawn in it over a light tint of it.
 class BranchChip : public TintBadge

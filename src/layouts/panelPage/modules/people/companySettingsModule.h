@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/companySettingsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -17,18 +18,9 @@
 
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 class PanelResponsiveFields;
-class PanelTextField;
 
 // A tinted tile: icon, label, and the value in at most two lines, cut with an ellipsis.
 class CompanyInfoMetric : public QFrame

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
+
 // The employee choice of the HR dialogs (punches, advances, expenses, commissions, performance):
 // "Personel *" over the active cards of the workspace controller's employee list as last loaded,
 // nothing chosen at first. It follows the list while open and keeps its choice when the chosen
@@ -9,11 +11,7 @@
 
 #include <optional>
 
-class QComboBox;
-
 namespace korvane {
-
-class PanelController;
 
 class HrEmployeePicker : public QWidget
 {

@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "core/observable.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
 
 #include <QCoro/QCoroTask>
@@ -16,12 +17,7 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-
 namespace korvane {
-
-class PanelStatusBadge;
 
 // What a card shows: its heading with the status badge, the amount at the right (none for a
 // performance score), its lines, and one button per step its status offers to whoever may.

@@ -7,12 +7,12 @@
 
 #include "cli/panelCli/panelPeopleFamily.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrFinanceRules.h"
 
 namespace korvane {
 
 class HrEmployeePicker;
-class PanelTextField;
 
 // A new advance ("Yeni Avans Talebi"), expense ("Yeni Masraf Kaydı") or commission ("Yeni Prim /
 // Komisyon"): the employee, the number and the date, the category of an expense, the amount in

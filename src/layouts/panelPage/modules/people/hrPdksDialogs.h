@@ -8,17 +8,15 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
 #include <optional>
-
-class QComboBox;
 
 namespace korvane {
 
 class HrEmployeePicker;
 class PanelResponsiveFields;
-class PanelTextField;
 
 class HrEmployeeDialog : public FormDialog
 {

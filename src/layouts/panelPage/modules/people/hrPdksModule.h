@@ -9,28 +9,17 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class HrEmployeeDialog;
 class HrPunchDialog;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
-class PanelTextField;
-class SmartDataTable;
-class ModuleTabStrip;
 
 // One attendance day: the name and the day with the status badge, the first check-in and the last
 // check-out, and the worked and overtime minutes.

@@ -5,17 +5,15 @@
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QString>
 
 #include <vector>
 
-class QLabel;
-
 namespace korvane {
 
 class PanelResponsiveFields;
-class PanelTextField;
 enum class WorkspaceGlyph;
 
 // "Kaydet", no discard question, Ctrl+S saves, a click beside closes only when idle.

@@ -9,6 +9,7 @@
 #include "core/observable.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrFinanceCards.h"
 
 #include <QCoro/QCoroTask>
@@ -19,14 +20,8 @@
 #include <optional>
 #include <vector>
 
-class QToolButton;
-
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class ModuleTabStrip;
 enum class WorkspaceGlyph;
 
 struct HrScreenTab

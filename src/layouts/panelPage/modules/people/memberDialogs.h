@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/memberRules.h"
 
 #include <QStringList>
@@ -17,14 +18,7 @@
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-
 namespace korvane {
-
-class PanelTextField;
-class RetrySafeActionKey;
 
 // Selectable chips, one a choice, wrapping when narrow. What is chosen is an ordered list that
 // may hold values no chip stands for (a role the catalogue no longer lists): those stay chosen.

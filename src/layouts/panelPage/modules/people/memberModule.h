@@ -9,20 +9,15 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/memberRules.h"
 
 #include <QCoro/QCoroTask>
-
-class QLabel;
-class QMenu;
-class QToolButton;
 
 namespace korvane {
 
 class MemberCreateDialog;
 class MemberEditDialog;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
 class MemberCard : public PanelCard
 {

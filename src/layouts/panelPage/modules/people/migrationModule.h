@@ -5,21 +5,18 @@
 // screen keeps its own state (MigrationSession) and calls the REST client itself; it shows one
 // step card at a time: the files, the preview or the completed import.
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/migrationSession.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 class FileOpenChooser;
-class PanelController;
 
 class MigrationModule : public QWidget
 {

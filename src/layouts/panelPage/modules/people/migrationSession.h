@@ -8,6 +8,7 @@
 #include "cli/panelCli/panelMigration.h"
 #include "core/apiResult.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/migrationRules.h"
 
 #include <QCoro/QCoroTask>
@@ -19,8 +20,6 @@
 namespace korvane {
 
 class FileOpenChooser;
-class PanelController;
-class RetrySafeActionKey;
 
 class MigrationSession : public QObject
 {

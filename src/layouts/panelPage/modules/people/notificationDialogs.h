@@ -6,20 +6,16 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
 #include <optional>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
 
-class PanelTextField;
 enum class PanelKeyboardType;
 class SmsPreviewBox;
 class SmsVariableChips;
-class NoticeBox;
 
 // A template is written with mentions ("@ad"): typing "@" offers the variables that fit what
 // follows it, a chip puts one in at the cursor, and the preview fills them with samples, the

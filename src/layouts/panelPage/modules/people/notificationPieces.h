@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
+
 // What the SMS screen and its forms share: their glyphs, a wrapping row of variable chips
 // ("@ad", "@firmaAdi") and the boxed preview of a message.
 
@@ -8,9 +10,6 @@
 
 #include <functional>
 #include <vector>
-
-class QLabel;
-class QPushButton;
 
 namespace korvane {
 

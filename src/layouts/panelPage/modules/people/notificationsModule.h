@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -15,19 +16,11 @@
 
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class InAppNotificationDialog;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
 class SmsSendDialog;
 class SmsTemplateDialog;
-class ModuleTabStrip;
 
 class SmsMessageCard : public PanelCard
 {

@@ -12,6 +12,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
 #include <memory>
@@ -19,16 +20,11 @@
 #include <utility>
 #include <vector>
 
-class QComboBox;
-class QLabel;
 class QProgressBar;
 
 namespace korvane {
 
-class PanelTextField;
-class RetrySafeActionKey;
 class SmsPreviewBox;
-class NoticeBox;
 
 class SmsSendDialog : public FormDialog
 {

@@ -7,22 +7,14 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/recordActionDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace korvane {
-
-class PanelController;
-class PanelTextField;
-class RetrySafeActionKey;
 
 // A pill in the accent colour, or amber when highlighted (HIGH and URGENT priorities).
 QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent);

@@ -7,11 +7,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 namespace korvane {
 

@@ -9,22 +9,16 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/b2bRules.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
 
-class QLabel;
-class QToolButton;
-
 namespace korvane {
 
 class B2bSetupOrderDialog;
 class EdocFilterBar;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
 
 class B2bOrderCard : public PanelCard
 {

@@ -9,20 +9,14 @@
 #include "components/panelComponent/creditRules.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QDateTime>
 
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
 namespace korvane {
 
-class DatePicker;
-class PanelTextField;
-class RetrySafeActionKey;
 class TimePicker;
 
 class CreditOrderConfirmDialog : public FormDialog

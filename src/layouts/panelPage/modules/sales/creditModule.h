@@ -11,6 +11,7 @@
 #include "components/panelComponent/creditRules.h"
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -20,18 +21,11 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class CreditOrderConfirmDialog;
 class CreditPaymentNoticeDialog;
 class ModuleListScreen;
-class PanelController;
-class PanelModuleHeader;
-class RetrySafeActionKey;
 
 // A status on an order card: a pill with a small icon and bold text in the chip's colour (red,
 // green or the secondary text), on that colour at 8 % with a border at 25 %.

@@ -7,18 +7,14 @@
 // editable.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/despatchRules.h"
 
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QPushButton;
-
 namespace korvane {
-
-class PanelTextField;
 
 class DespatchEditDialog : public LineFormDialog
 {

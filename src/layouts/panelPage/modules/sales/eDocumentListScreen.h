@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
 #include <QCoro/QCoroTask>
@@ -19,15 +20,7 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QMenu;
-class QToolButton;
-
 namespace korvane {
-
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
 // What a document card shows: `name` names the card ("<name>Card"), its title
 // ("<name>CardTitle"), lines ("<name>CardDetails", "<name>Card" + `secondName`), menu button

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QCoro/QCoroTask>
@@ -18,18 +19,9 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
 class InvoiceLineList;
-class PanelController;
-class PanelTextField;
 
 // The colour of a status in `context`'s theme: the success, error and warning colours, blue for
 // posted, the secondary text for closed ones (edocStatusTone).

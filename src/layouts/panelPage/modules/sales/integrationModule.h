@@ -6,18 +6,12 @@
 // of the controller's provider fields rebuilds the status card.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
 class ProviderOnboardingDialog;
 
 class IntegrationModule : public QWidget

@@ -7,6 +7,7 @@
 // creates.
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QWidget>
@@ -14,14 +15,10 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QPushButton;
-
 namespace korvane {
 
 class InvoiceLineEditor;
 class InvoiceLineList;
-class PanelTextField;
 
 // "Belge Tipi" and "Profil", "Fatura Tipi" and "Belge Prefix": shows a header and reports each
 // choice; what a choice does to the others is the dialog's.

@@ -5,10 +5,8 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceRules.h"
-
-class QLabel;
-class QPushButton;
 
 namespace korvane {
 

@@ -10,21 +10,14 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
-
-class PanelTextField;
 
 // How a document's line looks: the invoice's by default.
 struct InvoiceLineEditorShape

@@ -6,17 +6,11 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 
-class QToolButton;
-
 namespace korvane {
-
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class SmartDataTable;
 
 class InvoiceModule : public ModuleListScreen
 {

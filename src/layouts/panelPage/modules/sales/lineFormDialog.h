@@ -7,14 +7,13 @@
 // its height again when a line comes or goes.
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
-
-class QPushButton;
 
 namespace korvane {
 

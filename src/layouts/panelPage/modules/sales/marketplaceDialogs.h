@@ -4,15 +4,11 @@
 // channel; no credential is asked for) and "Pazaryeri Siparişi İçe Aktar" (an order typed in by
 // hand, with its lines and a live total). The texts stay editable while either sends.
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelTextField;
 
 class MarketplaceConnectionDialog : public FormDialog
 {

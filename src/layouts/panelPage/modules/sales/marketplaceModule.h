@@ -9,25 +9,17 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/marketplaceRules.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class MarketplaceConnectionDialog;
 class MarketplaceImportOrderDialog;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
-class ModuleTabStrip;
 
 // One connection: provider and name, the shop or seller code, the status as stored.
 class MarketplaceConnectionCard : public PanelCard

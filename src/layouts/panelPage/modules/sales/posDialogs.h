@@ -5,13 +5,10 @@
 // is reversed with a reason, never deleted).
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
-class QComboBox;
-
 namespace korvane {
-
-class PanelTextField;
 
 class PosTerminalDialog : public FormDialog
 {

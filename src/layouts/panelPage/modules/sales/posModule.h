@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
 #include <QWidget>
@@ -16,21 +17,12 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class EdocFilterBar;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
 class PosSaleDialog;
 class PosTerminalDialog;
 class PosVoidDialog;
-class ModuleTabStrip;
 
 // One terminal: its code and name, the warehouse it sells from, its status as stored.
 class PosTerminalCard : public PanelCard

@@ -7,6 +7,7 @@
 // server judges the stock). Completing asks first (the controller's question), then sends the
 // sale with a posting key of its own; the texts stay editable while it runs.
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
@@ -18,15 +19,7 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
-
-class PanelTextField;
-class RetrySafeActionKey;
 
 // One figure of the totals: a small secondary caption over a bold value.
 class PosTotal : public QWidget

@@ -7,18 +7,13 @@
 // while it saves; the texts stay editable.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptRules.h"
 
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
 namespace korvane {
-
-class PanelTextField;
 
 class ProfessionalReceiptEditDialog : public LineFormDialog
 {

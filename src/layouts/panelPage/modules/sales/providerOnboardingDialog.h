@@ -9,26 +9,15 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/providerRules.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
 class PanelFormKeyboardScope;
-class PanelSpinner;
-class PanelTextField;
 
 class ProviderOnboardingDialog : public PanelOverlayDialog
 {

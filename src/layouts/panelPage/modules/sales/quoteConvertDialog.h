@@ -6,10 +6,9 @@
 // the dialog open and usable; it closes once the draft is made (or kept in the outbox).
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <optional>
-
-class QComboBox;
 
 namespace korvane {
 

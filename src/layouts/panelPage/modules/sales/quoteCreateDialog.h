@@ -5,6 +5,7 @@
 // price is never copied) and live totals in the typed currency. The server keeps it as a draft and
 // works out its own totals. The texts stay editable while it saves; closing asks nothing.
 
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/lineFormDialog.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
@@ -12,12 +13,7 @@
 
 #include <optional>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelTextField;
 
 // One labelled amount of the totals: the label small and secondary over the amount in the
 // currency (trimmed, upper-cased, "TRY" when blank); emphasised larger and in blue.

@@ -9,18 +9,12 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
-
-class QLabel;
-class QToolButton;
 
 namespace korvane {
 
 class EdocFilterBar;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelStatusBadge;
 class QuoteConvertDialog;
 class QuoteCreateDialog;
 

@@ -7,16 +7,12 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/reconciliationRules.h"
 
 #include <optional>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelTextField;
 
 class ReconciliationEditDialog : public FormDialog
 {

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 
 #include <QCoro/QCoroTask>
@@ -17,21 +18,13 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QScrollArea;
 class QTimer;
-class QVBoxLayout;
 class QWidget;
 
 namespace korvane {
 
-class PanelController;
 class PanelFormKeyboardScope;
-class PanelSpinner;
-class RetrySafeActionKey;
 
 // A searchable list of provider reference records; `chosen()` after it closes.
 class ReferencePickerDialog : public PanelOverlayDialog

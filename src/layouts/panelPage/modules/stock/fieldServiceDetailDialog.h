@@ -10,6 +10,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <QCoro/QCoroTask>
@@ -19,17 +20,11 @@
 #include <optional>
 
 class QDialog;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 class FieldServicePartDialog;
 class FieldServiceScheduleDialog;
-class PanelController;
 
 class FieldServiceDetailDialog : public RecordDetailDialog
 {

@@ -8,21 +8,15 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <QDateTime>
 
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
 namespace korvane {
 
-class DatePicker;
-class PanelTextField;
-class RetrySafeActionKey;
 class TimePicker;
 
 class FieldServiceCreateDialog final : public FormDialog

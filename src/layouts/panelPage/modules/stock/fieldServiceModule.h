@@ -9,22 +9,16 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
 #include <optional>
-
-class QComboBox;
-class QPushButton;
-class QToolButton;
 
 namespace korvane {
 
 class FieldServiceCreateDialog;
 class FieldServiceDetailDialog;
 class LogisticsStatusChip;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 
 // "Detay" (detailButton()) is there only for a job with an id.
 class FieldServiceCard : public RecordCard

@@ -7,16 +7,12 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <memory>
 
-class QComboBox;
-
 namespace korvane {
-
-class PanelTextField;
-class RetrySafeActionKey;
 
 // A field a barcode reader types into: the QR-code glyph in front, and Enter submits it without
 // moving the focus on, ready for the next code.

@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>
@@ -16,20 +17,12 @@
 #include <map>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class HandheldDeviceDialog;
 class HandheldSessionCreateDialog;
 class HandheldSessionDialog;
 class LogisticsStatusChip;
-class PanelController;
-class PanelPrimaryButton;
-class PanelTextField;
 class StockTabButton;
 
 // "Oturumu Aç" (detailButton()) is there only for a session with an id.

@@ -11,6 +11,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/handheldRules.h"
 
 #include <QCoro/QCoroTask>
@@ -19,14 +20,7 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace korvane {
-
-class PanelController;
-class PanelTextField;
 
 class HandheldSessionDialog : public RecordDetailDialog
 {

@@ -9,21 +9,14 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
 class LogisticsStatusChip;
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
 class RouteCreateDialog;
 class RouteDetailDialog;
 

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 
 #include <QCoro/QCoroTask>
@@ -20,17 +21,7 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
-
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelTextField;
-class RetrySafeActionKey;
 
 class MaterialUsageCard : public PanelCard
 {

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productBomRules.h"
 
 #include <QCoro/QCoroTask>
@@ -15,19 +16,11 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
 class LineList;
 class PanelEmpty;
 class PanelErrorState;
-class PanelSpinner;
-class PanelTextField;
 
 class ProductBomDialog final : public FormDialog
 {

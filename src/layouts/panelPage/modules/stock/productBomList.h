@@ -7,13 +7,10 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
-
-class QLabel;
-class QPushButton;
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 namespace korvane {
 
-class PanelController;
 class ProductBomDialog;
 
 // Opens the recipe dialog for `product` over `context`; once it has closed, whatever it answered,

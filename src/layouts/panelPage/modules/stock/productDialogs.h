@@ -2,14 +2,10 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
-class QComboBox;
-
 namespace korvane {
-
-class PanelPrimaryButton;
-class PanelTextField;
 
 // The form both product dialogs share: code and type, name, barcode, sales price and VAT rate.
 // It checks only code and name, builds the body from its fields and hands it to the workspace

@@ -7,19 +7,15 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <memory>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
 
 class PanelSwitch;
-class PanelTextField;
-class RetrySafeActionKey;
 
 // The stock forms' number field (digits and separators) and captioned drop-down, named `name`.
 PanelTextField *productionNumberField(const QString &label, const char *name, QWidget *parent);

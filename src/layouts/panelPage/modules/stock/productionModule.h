@@ -9,27 +9,17 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelTextField;
 class ProductionBadge;
 class ProductionShiftDialog;
-class SmartDataTable;
-class ModuleTabStrip;
 class WorkOrderCreateDialog;
 class WorkOrderDetailDialog;
 

@@ -10,6 +10,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 
 #include <QCoro/QCoroTask>
@@ -19,17 +20,9 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
-class PanelTextField;
 class QualityCompleteDialog;
-class RetrySafeActionKey;
 
 class QualityDetailDialog : public RecordDetailDialog
 {

@@ -9,23 +9,15 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
 
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelTextField;
 class QualityDetailDialog;
-class RetrySafeActionKey;
 
 // "Detay" (detailButton()) is there only for an inspection with an id.
 class QualityCard : public RecordCard

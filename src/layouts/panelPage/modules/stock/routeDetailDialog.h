@@ -9,6 +9,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QCoro/QCoroTask>
@@ -18,15 +19,8 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
 class RouteStopDialog;
 
 class RouteDetailDialog : public RecordDetailDialog

@@ -7,20 +7,14 @@
 // arrived sends the same request again under the same key, so the server makes it once.
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QDateTime>
 
 #include <memory>
 
-class QComboBox;
-class QPushButton;
-
 namespace korvane {
-
-class DatePicker;
-class PanelTextField;
-class RetrySafeActionKey;
 
 class RouteCreateDialog final : public FormDialog
 {

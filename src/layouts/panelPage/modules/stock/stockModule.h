@@ -8,23 +8,18 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/stockModuleRules.h"
 
 #include <QPushButton>
 
 #include <map>
 
-class QLabel;
-class QMenu;
-class QToolButton;
-
 namespace korvane {
 
-class PanelPrimaryButton;
 class ProductBomDialog;
 class ProductBomList;
 class ProductEditDialog;
-class SmartDataTable;
 class StockMovementDialog;
 
 // One tab of the tab bar: filled in the primary blue while chosen.

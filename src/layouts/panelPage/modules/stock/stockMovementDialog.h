@@ -6,14 +6,10 @@
 // the movement was recorded or kept.
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/stockMovementRules.h"
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelTextField;
 
 class StockMovementDialog final : public FormDialog
 {

@@ -7,6 +7,7 @@
 // when the transfer was recorded or kept.
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/stockTransferRules.h"
 
 #include <QFrame>
@@ -14,14 +15,7 @@
 #include <map>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
 namespace korvane {
-
-class PanelSpinner;
-class PanelTextField;
 
 // One warehouse's card in the preview: its stock now and after the transfer.
 class StockTransferStockCard final : public QFrame

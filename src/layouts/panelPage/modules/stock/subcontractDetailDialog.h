@@ -9,6 +9,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 #include <QCoro/QCoroTask>
@@ -17,13 +18,8 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
 class SubcontractReceiveDialog;
 
 class SubcontractDetailDialog : public RecordDetailDialog

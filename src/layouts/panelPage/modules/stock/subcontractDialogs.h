@@ -8,18 +8,13 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
 #include <memory>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-
 namespace korvane {
-
-class PanelTextField;
-class RetrySafeActionKey;
 
 class SubcontractCreateDialog final : public FormDialog
 {

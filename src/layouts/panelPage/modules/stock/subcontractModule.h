@@ -9,18 +9,11 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
-
-class QComboBox;
-class QPushButton;
-class QToolButton;
 
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
-class PanelPrimaryButton;
-class PanelTextField;
 class SubcontractCreateDialog;
 class SubcontractDetailDialog;
 

@@ -7,14 +7,10 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
-class QCheckBox;
-class QComboBox;
-
 namespace korvane {
-
-class PanelTextField;
 
 class WarehouseFormDialog : public RecordFormDialog
 {

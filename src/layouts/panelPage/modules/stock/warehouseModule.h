@@ -9,18 +9,12 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseModuleRules.h"
 
 #include <QCoro/QCoroTask>
 
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-
 namespace korvane {
-
-class PanelPrimaryButton;
 
 class WarehouseCard : public PanelCard
 {

@@ -9,6 +9,7 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseStockRules.h"
 
 #include <QCoro/QCoroTask>
@@ -16,17 +17,11 @@
 
 #include <vector>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QListView;
 class QStackedWidget;
-class QToolButton;
 
 namespace korvane {
 
-class PanelController;
-class PanelSpinner;
 class WarehouseStockListModel;
 
 class WarehouseStockDialog final : public PanelOverlayDialog {

@@ -6,19 +6,14 @@
 // the outbox) and tells the user, and the dialog closes on either.
 
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
 #include <vector>
 
-class QComboBox;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
 class LineList;
-class PanelTextField;
 
 class WorkOrderCreateDialog final : public FormDialog
 {

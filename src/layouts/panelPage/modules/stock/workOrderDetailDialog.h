@@ -9,6 +9,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QCoro/QCoroTask>
@@ -18,14 +19,8 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
 class ProductionPostingDialog;
 
 class WorkOrderDetailDialog : public RecordDetailDialog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/panelShell.h"
 
 #include <QPointer>
@@ -8,14 +9,8 @@
 
 #include <functional>
 
-class QLabel;
-class QToolButton;
-class QVBoxLayout;
-
 namespace korvane {
 
-class PanelController;
-class PanelModuleHeader;
 class WindowSizeWatch;
 
 // Where a tool's page would be shown. This client cannot show web content: it says so and

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QWidget>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 struct HelpArticle;
-class PanelController;
 
 // One article as a card whose steps and note unfold under its title.
 class HelpArticleCard : public QWidget

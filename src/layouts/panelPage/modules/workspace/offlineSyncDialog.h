@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
-class QLabel;
-class QScrollArea;
-class QVBoxLayout;
-class QPushButton;
 class QStackedWidget;
 
 namespace korvane {
 
 class ApiController;
-class PanelController;
 
 // Header badge: shown only when there is something to report; a click opens the centre.
 class OfflineSyncBadge : public QWidget

@@ -3,6 +3,7 @@
 // What the quick command lists and opens, as plain functions over the workspace's state.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace korvane {
-
-class PanelController;
 
 // The workspace's state the local entries are made from.
 struct QuickCommandState

@@ -2,19 +2,15 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
 
-class QLabel;
 class QProgressBar;
-class QToolButton;
-class QVBoxLayout;
 
 namespace korvane {
-
-class PanelController;
 
 // "Korvane İlk Kurulum Rehberi": the recommended first steps, each marked from the company's
 // records, with the progress and a jump to each step's module. Changes no data.

@@ -2,21 +2,15 @@
 
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
 class QAction;
-class QLabel;
-class QLineEdit;
-class QScrollArea;
 class QTimer;
-class QVBoxLayout;
 
 namespace korvane {
-
-class PanelController;
-class PanelSpinner;
 
 // The quick command palette: modules and everyday tasks matched locally as the user types,
 // and from two characters on the company's records found by the workspace controller's
