@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
@@ -26,59 +27,36 @@ namespace {
 // Long names are cut rather than widening the form.
 constexpr int kCutAt = 16;
 
-// The field-service forms' frame: no discard question and no keyboard shortcuts.
-FormDialogOptions jobFormOptions(const QString &objectName, const QString &title, int width, const QString &saveText,
-                                 const QString &saveName, const QString &cancelName)
-{
-    FormDialogOptions options = productionFormOptions(objectName, title, width, saveText,
-                                                      QStringLiteral("Kaydediliyor..."), saveName, cancelName);
-    options.keyboardShortcuts = false;
-    return options;
-}
-
 } // namespace
 
 // ---- New job ----
 
 FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = jobFormOptions(
-                         QStringLiteral("fieldServiceCreateDialog"), QStringLiteral("Yeni Saha Servis Kaydı"), 700,
-                         QStringLiteral("Servis Kaydını Oluştur"), QStringLiteral("fieldServiceCreateSave"),
-                         QStringLiteral("fieldServiceCreateCancel"));
-                     options.shape = formDialogShape(700, 820);
-                     options.fitHeight = 640;
-                     return options;
-                 }(),
+                 productionFormOptions({.objectName = QStringLiteral("fieldServiceCreateDialog"),
+                                        .title = QStringLiteral("Yeni Saha Servis Kaydı"), .width = 700,
+                                        .saveText = QStringLiteral("Servis Kaydını Oluştur"),
+                                        .saveName = QStringLiteral("fieldServiceCreateSave"),
+                                        .cancelName = QStringLiteral("fieldServiceCreateCancel"),
+                                        .keyboardShortcuts = false, .maxHeight = 820, .fitHeight = 640}),
                  context),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    auto *names = new QHBoxLayout;
-    names->setSpacing(12);
     m_code = formTextField(QStringLiteral("Servis Kodu *"), QString(), "fieldServiceCode", content);
     m_title = formTextField(QStringLiteral("Servis Başlığı *"), QString(), "fieldServiceTitle", content);
-    names->addWidget(m_code, 1, Qt::AlignBottom);
-    names->addWidget(m_title, 2, Qt::AlignBottom);
-    form->addLayout(names);
+    addFieldRow(form, {m_code, {m_title, 2}});
     form->addWidget(
         namedFormDropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content, {}, kCutAt));
 
-    auto *places = new QHBoxLayout;
-    places->setSpacing(12);
-    places->addWidget(namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content), 1,
-                      Qt::AlignBottom);
-    places->addWidget(
-        namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse", &m_warehouse, content), 1,
-        Qt::AlignBottom);
-    places->addWidget(namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
-                                        fieldServicePriorityChoices()),
-                      1, Qt::AlignBottom);
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content),
+                       namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse",
+                                         &m_warehouse, content),
+                       namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
+                                         fieldServicePriorityChoices())});
     formSelectValue(m_priority, QStringLiteral("NORMAL"));
-    form->addLayout(places);
 
     m_address = formTextField(QStringLiteral("Servis Adresi"), QString(), "fieldServiceAddress", content);
     form->addWidget(m_address);
@@ -146,9 +124,12 @@ QCoro::Task<bool> FieldServiceCreateDialog::send()
 
 FieldServiceScheduleDialog::FieldServiceScheduleDialog(PanelController &controller, QString jobId, QWidget *context)
     : FormDialog(controller,
-                 jobFormOptions(QStringLiteral("fieldServiceScheduleDialog"), QStringLiteral("Servis Planlama"), 420,
-                                QStringLiteral("Planla"), QStringLiteral("fieldServiceScheduleSave"),
-                                QStringLiteral("fieldServiceScheduleCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("fieldServiceScheduleDialog"),
+                                        .title = QStringLiteral("Servis Planlama"), .width = 420,
+                                        .saveText = QStringLiteral("Planla"),
+                                        .saveName = QStringLiteral("fieldServiceScheduleSave"),
+                                        .cancelName = QStringLiteral("fieldServiceScheduleCancel"),
+                                        .keyboardShortcuts = false}),
                  context),
       m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
 {
@@ -242,9 +223,12 @@ QCoro::Task<bool> FieldServiceScheduleDialog::send()
 FieldServicePartDialog::FieldServicePartDialog(PanelController &controller, QString jobId, const Json &job,
                                                QWidget *context)
     : FormDialog(controller,
-                 jobFormOptions(QStringLiteral("fieldServicePartDialog"), QStringLiteral("Serviste Parça Kullan"), 560,
-                                QStringLiteral("Stoktan Kullan"), QStringLiteral("fieldServicePartSave"),
-                                QStringLiteral("fieldServicePartCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("fieldServicePartDialog"),
+                                        .title = QStringLiteral("Serviste Parça Kullan"), .width = 560,
+                                        .saveText = QStringLiteral("Stoktan Kullan"),
+                                        .saveName = QStringLiteral("fieldServicePartSave"),
+                                        .cancelName = QStringLiteral("fieldServicePartCancel"),
+                                        .keyboardShortcuts = false}),
                  context),
       m_jobId(std::move(jobId)), m_key(std::make_shared<RetrySafeActionKey>())
 {

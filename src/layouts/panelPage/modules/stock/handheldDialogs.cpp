@@ -3,6 +3,7 @@
 #include "cli/apiCli/retrySafeKey.h"
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
@@ -22,17 +23,6 @@ namespace {
 // Long names are cut rather than widening the form.
 constexpr int kCutAt = 14;
 
-// The handheld forms' frame: no discard question and no keyboard shortcuts.
-FormDialogOptions handheldFormOptions(const QString &objectName, const QString &title, int width,
-                                      const QString &saveText, const QString &busyText, const QString &saveName,
-                                      const QString &cancelName)
-{
-    FormDialogOptions options =
-        productionFormOptions(objectName, title, width, saveText, busyText, saveName, cancelName);
-    options.keyboardShortcuts = false;
-    return options;
-}
-
 } // namespace
 
 PanelTextField *handheldScanField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
@@ -51,21 +41,20 @@ PanelTextField *handheldScanField(const QString &label, const QString &hint, con
 
 HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 handheldFormOptions(QStringLiteral("handheldDeviceDialog"), QStringLiteral("Yeni El Terminali / Cihaz"),
-                                     560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
-                                     QStringLiteral("handheldDeviceSave"), QStringLiteral("handheldDeviceCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("handheldDeviceDialog"),
+                                        .title = QStringLiteral("Yeni El Terminali / Cihaz"), .width = 560,
+                                        .saveText = QStringLiteral("Kaydet"),
+                                        .saveName = QStringLiteral("handheldDeviceSave"),
+                                        .cancelName = QStringLiteral("handheldDeviceCancel"),
+                                        .keyboardShortcuts = false}),
                  context),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    auto *names = new QHBoxLayout;
-    names->setSpacing(12);
     m_code = formTextField(QStringLiteral("Cihaz Kodu *"), QString(), "handheldDeviceCode", content);
     m_name = formTextField(QStringLiteral("Cihaz Adı *"), QString(), "handheldDeviceName", content);
-    names->addWidget(m_code, 1, Qt::AlignBottom);
-    names->addWidget(m_name, 1, Qt::AlignBottom);
-    form->addLayout(names);
+    addFieldRow(form, {m_code, m_name});
     form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse,
                                       content, {}, kCutAt));
     m_reference =
@@ -113,32 +102,25 @@ QCoro::Task<bool> HandheldDeviceDialog::send()
 
 HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 handheldFormOptions(QStringLiteral("handheldSessionCreateDialog"),
-                                     QStringLiteral("Yeni Tarama Oturumu"), 600, QStringLiteral("Oturumu Aç"),
-                                     QStringLiteral("Açılıyor..."), QStringLiteral("handheldSessionCreateSave"),
-                                     QStringLiteral("handheldSessionCreateCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("handheldSessionCreateDialog"),
+                                        .title = QStringLiteral("Yeni Tarama Oturumu"), .width = 600,
+                                        .saveText = QStringLiteral("Oturumu Aç"),
+                                        .saveName = QStringLiteral("handheldSessionCreateSave"),
+                                        .cancelName = QStringLiteral("handheldSessionCreateCancel"),
+                                        .busyText = QStringLiteral("Açılıyor..."), .keyboardShortcuts = false}),
                  context),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    auto *head = new QHBoxLayout;
-    head->setSpacing(12);
-    head->addWidget(namedFormDropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation, content,
-                                      handheldOperationChoices(), kCutAt),
-                    1, Qt::AlignBottom);
+    QWidget *operation = namedFormDropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation,
+                                           content, handheldOperationChoices(), kCutAt);
     m_code = formTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
-    head->addWidget(m_code, 1, Qt::AlignBottom);
-    form->addLayout(head);
-    auto *places = new QHBoxLayout;
-    places->setSpacing(12);
-    places->addWidget(
-        namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content, {}, kCutAt), 1,
-        Qt::AlignBottom);
-    places->addWidget(
-        namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content, {}, kCutAt),
-        1, Qt::AlignBottom);
-    form->addLayout(places);
+    addFieldRow(form, {operation, m_code});
+    addFieldRow(form,
+                {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content, {}, kCutAt),
+                 namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content, {},
+                                   kCutAt)});
     m_note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
     form->addWidget(m_note);
     form->addStretch(1);

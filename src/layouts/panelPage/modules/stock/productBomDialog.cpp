@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
@@ -162,11 +163,7 @@ void ProductBomDialog::buildForm()
     m_code = formTextField(QStringLiteral("Reçete Kodu"), QStringLiteral("REC-0001"), "productBomCode", m_body);
     m_name = formTextField(QStringLiteral("Reçete Adı"), QStringLiteral("Standart üretim reçetesi"),
                                  "productBomName", m_body);
-    auto *names = new QHBoxLayout;
-    names->setSpacing(10);
-    names->addWidget(m_code, 1, Qt::AlignBottom);
-    names->addWidget(m_name, 2, Qt::AlignBottom);
-    column->addLayout(names);
+    addFieldRow(column, {m_code, {m_name, 2}}, 10);
 
     m_output = numberField(QStringLiteral("Çıktı Miktarı"), QStringLiteral("1"), QString(), m_body);
     m_output->setObjectName(QStringLiteral("productBomOutput"));
@@ -175,11 +172,7 @@ void ProductBomDialog::buildForm()
                                          &m_status, m_body);
     m_status->setObjectName(QStringLiteral("productBomStatus"));
     connect(m_status, &QComboBox::activated, this, [this] { refreshSummary(); });
-    auto *outputRow = new QHBoxLayout;
-    outputRow->setSpacing(10);
-    outputRow->addWidget(m_output, 1, Qt::AlignBottom);
-    outputRow->addWidget(status, 1, Qt::AlignBottom);
-    column->addLayout(outputRow);
+    addFieldRow(column, {m_output, status}, 10);
 
     m_notes = formTextField(QStringLiteral("Reçete Notu"), QStringLiteral("Üretim notları"), "productBomNotes",
                                   m_body, 2);
@@ -365,8 +358,6 @@ void ProductBomDialog::addLine(const ProductBomLine &line)
     remove->setAccessibleName(QStringLiteral("Bileşeni Kaldır"));
     head->addWidget(remove);
     column->addLayout(head);
-    auto *fields = new QHBoxLayout;
-    fields->setSpacing(10);
     editor.quantity = numberField(QStringLiteral("Miktar"), QStringLiteral("1"), QString(), frame);
     editor.waste = numberField(QStringLiteral("Fire %"), QStringLiteral("0"), QStringLiteral("%"), frame);
     editor.note = formTextField(QStringLiteral("Not"), QStringLiteral("Opsiyonel"), "productBomLineNote", frame);
@@ -375,10 +366,7 @@ void ProductBomDialog::addLine(const ProductBomLine &line)
     editor.quantity->setText(line.quantity);
     editor.waste->setText(line.waste);
     editor.note->setText(line.note);
-    fields->addWidget(editor.quantity, 1, Qt::AlignBottom);
-    fields->addWidget(editor.waste, 1, Qt::AlignBottom);
-    fields->addWidget(editor.note, 2, Qt::AlignBottom);
-    column->addLayout(fields);
+    addFieldRow(column, {editor.quantity, editor.waste, {editor.note, 2}}, 10);
     for (PanelTextField *field : {editor.quantity, editor.waste})
         connect(field->lineEdit(), &QLineEdit::textChanged, this, [this] { refreshSummary(); });
     m_lines.push_back(editor);
@@ -497,18 +485,11 @@ std::optional<FormProblem> ProductBomDialog::formProblem() const
     const std::optional<ProductBomProblem> problem = productBomProblem(form());
     if (!problem)
         return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case ProductBomField::Code: shown.field = m_code; break;
-    case ProductBomField::Name: shown.field = m_name; break;
-    case ProductBomField::Output: shown.field = m_output; break;
-    case ProductBomField::Components: shown.field = m_component; break;
-    case ProductBomField::LineQuantity: shown.field = lineField(problem->line, 0); break;
-    case ProductBomField::LineWaste: shown.field = lineField(problem->line, 1); break;
-    }
-    return shown;
+    // The form's own fields in the order of ProductBomField; after them a line's quantity and waste.
+    QWidget *const fields[] = {m_code, m_name, m_output, m_component};
+    const int which = int(problem->field) - int(ProductBomField::LineQuantity);
+    QWidget *field = which < 0 ? fields[int(problem->field)] : lineField(problem->line, which);
+    return FormProblem{problem->warning.title, problem->warning.message, field};
 }
 
 QCoro::Task<bool> ProductBomDialog::confirmSend()

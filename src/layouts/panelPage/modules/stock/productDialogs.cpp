@@ -6,7 +6,6 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -117,56 +116,19 @@ std::optional<FormProblem> ProductFormDialog::formProblem() const
     const std::optional<ProductFormProblem> problem = productFormProblem(form());
     if (!problem)
         return std::nullopt;
-    PanelTextField *field = nullptr;
-    switch (problem->field) {
-    case ProductFormField::Code:
-        field = m_code;
-        break;
-    case ProductFormField::Name:
-        field = m_name;
-        break;
-    case ProductFormField::Price:
-        field = m_price;
-        break;
-    case ProductFormField::VatRate:
-        field = m_vatRate;
-        break;
-    }
-    return FormProblem{problem->title, problem->message, field};
+    // In the order of ProductFormField.
+    PanelTextField *const fields[] = {m_code, m_name, m_price, m_vatRate};
+    return FormProblem{problem->title, problem->message, fields[int(problem->field)]};
 }
 
 QCoro::Task<bool> ProductFormDialog::sendCreate()
 {
-    PanelController &panel = controller();
-    Json body = productCreateBody(form(), panel.currentCurrencyCode());
-    co_return co_await panel.createProduct(std::move(body));
+    return controller().createProduct(productCreateBody(form(), controller().currentCurrencyCode()));
 }
 
 QCoro::Task<bool> ProductFormDialog::sendEdit(QString id)
 {
-    PanelController &panel = controller();
-    Json changes = productUpdateBody(form());
-    co_return co_await panel.updateProduct(id, std::move(changes));
-}
-
-ProductCreateDialog::ProductCreateDialog(PanelController &controller, QWidget *context)
-    : ProductFormDialog(controller, Mode::Create, Json::object(), context)
-{
-}
-
-ProductCreateDialog *ProductCreateDialog::openFor(QWidget *context)
-{
-    return openWorkspaceDialog<ProductCreateDialog>(context);
-}
-
-ProductEditDialog::ProductEditDialog(PanelController &controller, Json product, QWidget *context)
-    : ProductFormDialog(controller, Mode::Edit, std::move(product), context)
-{
-}
-
-ProductEditDialog *ProductEditDialog::openFor(QWidget *context, Json product)
-{
-    return openWorkspaceDialog<ProductEditDialog>(context, std::move(product));
+    return controller().updateProduct(id, productUpdateBody(form()));
 }
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormModes.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
@@ -47,22 +48,19 @@ private:
 };
 
 // "Yeni Ürün / Stok Kartı".
-class ProductCreateDialog final : public ProductFormDialog
+class ProductCreateDialog final : public RecordCreateForm<ProductFormDialog, ProductCreateDialog>
 {
     Q_OBJECT
 public:
-    ProductCreateDialog(PanelController &controller, QWidget *context);
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static ProductCreateDialog *openFor(QWidget *context);
+    using RecordCreateForm::RecordCreateForm;
 };
 
-// "Ürünü Düzenle" for one row of the products list; the row is read, never changed.
-class ProductEditDialog final : public ProductFormDialog
+// "Ürünü Düzenle" for one row of the products list.
+class ProductEditDialog final : public RecordEditForm<ProductFormDialog, ProductEditDialog>
 {
     Q_OBJECT
 public:
-    ProductEditDialog(PanelController &controller, Json product, QWidget *context);
-    static ProductEditDialog *openFor(QWidget *context, Json product);
+    using RecordEditForm::RecordEditForm;
 };
 
 } // namespace korvane

@@ -4,11 +4,15 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelSwitch.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -65,37 +69,71 @@ void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &c
     combo->setCurrentIndex(index);
 }
 
+QHBoxLayout *productionStepRow(QFrame *frame, const QString &sequence, const QString &title, const QString &line,
+                               const char *name, const char *lineName)
+{
+    const QByteArray prefix(name);
+    frame->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(12);
+    row->addWidget(productionSequenceDot(sequence, (prefix + "Sequence").constData(), frame), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(productionText(title, 13, QFont::DemiBold, false, (prefix + "Name").constData(), frame));
+    texts->addWidget(productionText(line, 12, QFont::Normal, true, lineName, frame));
+    row->addLayout(texts, 1);
+    return row;
+}
+
+QLabel *productionFormLine(QWidget *row, const char *name, const QString &title, const char *titleName,
+                           std::initializer_list<std::pair<QWidget *, int>> fields)
+{
+    row->setObjectName(QString::fromLatin1(name));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    QLabel *label = productionText(title, 13, QFont::DemiBold, false, titleName, row);
+    label->setWordWrap(true);
+    line->addWidget(label, 1, Qt::AlignVCenter);
+    for (const auto &[field, width] : fields) {
+        field->setFixedWidth(width);
+        line->addWidget(field, 0, Qt::AlignBottom);
+    }
+    return label;
+}
+
+FormDialogOptions productionFormOptions(const ProductionFormSpec &spec)
+{
+    // The plain form with its filled save button; Escape too drops what was typed without asking.
+    FormDialogOptions options = plainFormOptions(
+        {spec.objectName, spec.title, spec.width, spec.saveText, spec.busyText, spec.saveName, spec.cancelName});
+    options.shape = formDialogShape(spec.width, spec.maxHeight);
+    options.contentMinWidth = spec.contentMinWidth;
+    options.fitHeight = spec.fitHeight;
+    options.escapeAsks = false;
+    options.keyboardShortcuts = spec.keyboardShortcuts;
+    return options;
+}
+
 FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
                                         const QString &saveText, const QString &busyText, const QString &saveName,
                                         const QString &cancelName)
 {
-    FormDialogOptions options;
-    options.objectName = objectName;
-    options.title = title;
-    options.shape = formDialogShape(width, 760);
-    options.contentMinWidth = 320;
-    options.formRightMargin = 8;
-    options.fitHeight = 560;
-    options.saveText = saveText;
-    options.busyText = busyText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = saveName;
-    options.cancelName = cancelName;
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    // Neither form asks before dropping what was typed.
-    options.cancelAsks = false;
-    options.escapeAsks = false;
-    return options;
+    return productionFormOptions({.objectName = objectName, .title = title, .width = width, .saveText = saveText,
+                                  .saveName = saveName, .cancelName = cancelName, .busyText = busyText});
 }
 
 // ---- Production posting ----
 
 ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context)
     : FormDialog(controller,
-                 productionFormOptions(QStringLiteral("productionPostingDialog"), QStringLiteral("Üretimi Stoklara İşle"),
-                                       620, QStringLiteral("Stoklara İşle"), QStringLiteral("İşleniyor..."),
-                                       QStringLiteral("productionPostingSave"), QStringLiteral("productionPostingCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("productionPostingDialog"),
+                                        .title = QStringLiteral("Üretimi Stoklara İşle"), .width = 620,
+                                        .saveText = QStringLiteral("Stoklara İşle"),
+                                        .saveName = QStringLiteral("productionPostingSave"),
+                                        .cancelName = QStringLiteral("productionPostingCancel"),
+                                        .busyText = QStringLiteral("İşleniyor...")}),
                  context),
       m_workOrderId(workOrderId(workOrder))
 {
@@ -109,35 +147,23 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
     intro->setWordWrap(true);
     form->addWidget(intro);
 
-    auto *amounts = new QHBoxLayout;
-    amounts->setSpacing(12);
     m_output = productionNumberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
     m_output->setText(start.outputQuantity);
     m_scrap = productionNumberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
     m_scrap->setText(start.scrapQuantity);
     m_unitCost = productionNumberField(QStringLiteral("Mamul Birim Maliyeti"), "productionPostingUnitCost", content);
-    for (PanelTextField *field : {m_output, m_scrap, m_unitCost})
-        amounts->addWidget(field, 1, Qt::AlignBottom);
-    form->addLayout(amounts);
+    addFieldRow(form, {m_output, m_scrap, m_unitCost});
 
     if (!start.materials.empty()) {
         form->addWidget(detailSectionTitle(QStringLiteral("Tüketilecek Malzemeler"), content));
         for (const PostingMaterialDraft &material : start.materials) {
             auto *row = new QWidget(content);
-            row->setObjectName(QStringLiteral("productionPostingMaterial"));
-            auto *line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(12);
             MaterialRow entry;
             entry.draft = material;
-            entry.name = moduleText(material.name, 13, QFont::DemiBold, false, row);
-            entry.name->setObjectName(QStringLiteral("productionPostingMaterialName"));
-            entry.name->setWordWrap(true);
-            line->addWidget(entry.name, 1, Qt::AlignVCenter);
             entry.quantity = productionNumberField(QStringLiteral("Tüketim"), "productionPostingMaterialQuantity", row);
-            entry.quantity->setFixedWidth(150);
             entry.quantity->setText(material.quantity);
-            line->addWidget(entry.quantity, 0, Qt::AlignBottom);
+            entry.name = productionFormLine(row, "productionPostingMaterial", material.name,
+                                            "productionPostingMaterialName", {{entry.quantity, 150}});
             form->addWidget(row);
             m_materials.push_back(entry);
         }
@@ -203,35 +229,24 @@ QCoro::Task<bool> ProductionPostingDialog::send()
 
 ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = productionFormOptions(
-                         QStringLiteral("productionShiftDialog"), QStringLiteral("Yeni Vardiya"), 500,
-                         QStringLiteral("Vardiya Oluştur"), QStringLiteral("Kaydediliyor..."),
-                         QStringLiteral("productionShiftSave"), QStringLiteral("productionShiftCancel"));
-                     // No keyboard shortcuts of its own: Escape closes it, Ctrl+S does nothing.
-                     options.keyboardShortcuts = false;
-                     return options;
-                 }(),
+                 productionFormOptions({.objectName = QStringLiteral("productionShiftDialog"),
+                                        .title = QStringLiteral("Yeni Vardiya"), .width = 500,
+                                        .saveText = QStringLiteral("Vardiya Oluştur"),
+                                        .saveName = QStringLiteral("productionShiftSave"),
+                                        .cancelName = QStringLiteral("productionShiftCancel"),
+                                        .keyboardShortcuts = false}),
                  context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    auto *names = new QHBoxLayout;
-    names->setSpacing(12);
     m_code = formTextField(QStringLiteral("Kod *"), QString(), "productionShiftCode", content);
     m_name = formTextField(QStringLiteral("Vardiya Adı *"), QString(), "productionShiftName", content);
-    names->addWidget(m_code, 1, Qt::AlignBottom);
-    names->addWidget(m_name, 1, Qt::AlignBottom);
-    form->addLayout(names);
-    auto *hours = new QHBoxLayout;
-    hours->setSpacing(12);
+    addFieldRow(form, {m_code, m_name});
     m_start = formTextField(QStringLiteral("Başlangıç (08:00)"), QString(), "productionShiftStart", content);
     m_start->setText(QStringLiteral("08:00"));
     m_end = formTextField(QStringLiteral("Bitiş (18:00)"), QString(), "productionShiftEnd", content);
     m_end->setText(QStringLiteral("18:00"));
-    hours->addWidget(m_start, 1, Qt::AlignBottom);
-    hours->addWidget(m_end, 1, Qt::AlignBottom);
-    form->addLayout(hours);
+    addFieldRow(form, {m_start, m_end});
     form->addWidget(switchRow(&m_midnight, "productionShiftMidnight", QStringLiteral("Gece yarısını aşan vardiya"),
                               QString(), content));
     form->addStretch(1);

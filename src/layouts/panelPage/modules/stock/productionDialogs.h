@@ -10,7 +10,9 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -26,8 +28,34 @@ QWidget *productionDropdown(const QString &label, const char *name, QComboBox **
 void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current);
 
+// A numbered step of a production detail in `frame`, named `name`: the sequence dot, then the step's
+// name over its line ("<name>Sequence", "<name>Name" and `lineName`); what acts on the step goes at
+// the row's end.
+QHBoxLayout *productionStepRow(QFrame *frame, const QString &sequence, const QString &title, const QString &line,
+                               const char *name, const char *lineName);
+
+// A line of a form's list laid out in `row`, named `name`: `title` (wrapped, named `titleName`) at
+// its left, then each field at the given width. Returns the title.
+QLabel *productionFormLine(QWidget *row, const char *name, const QString &title, const char *titleName,
+                           std::initializer_list<std::pair<QWidget *, int>> fields);
+
 // The production forms' frame: `width` wide, "Vazgeç" and Escape close without asking, a click
 // beside closes only while nothing is on its way.
+struct ProductionFormSpec
+{
+    QString objectName;
+    QString title;
+    int width = 520;
+    QString saveText;
+    QString saveName;
+    QString cancelName;
+    QString busyText = QStringLiteral("Kaydediliyor..."); // the save button's text while busy
+    bool keyboardShortcuts = true; // false: no Ctrl+S
+    int maxHeight = 760;           // the card's
+    int fitHeight = 560;           // the fields' area takes its content's height up to this
+    int contentMinWidth = 320;
+};
+FormDialogOptions productionFormOptions(const ProductionFormSpec &spec);
 FormDialogOptions productionFormOptions(const QString &objectName, const QString &title, int width,
                                         const QString &saveText, const QString &busyText, const QString &saveName,
                                         const QString &cancelName);

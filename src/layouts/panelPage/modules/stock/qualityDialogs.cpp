@@ -5,6 +5,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
@@ -72,16 +73,7 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
     QWidget *inner = body->parentWidget();
     for (const QualityCheckLine &check : m_texts.checks) {
         auto *row = new QFrame(inner);
-        row->setObjectName(QStringLiteral("qualityCheck"));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 4, 0, 4);
-        line->setSpacing(12);
-        line->addWidget(productionSequenceDot(check.sequence, "qualityCheckSequence", row), 0, Qt::AlignVCenter);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(productionText(check.name, 13, QFont::DemiBold, false, "qualityCheckName", row));
-        texts->addWidget(productionText(check.line, 12, QFont::Normal, true, "qualityCheckLine", row));
-        line->addLayout(texts, 1);
+        productionStepRow(row, check.sequence, check.name, check.line, "qualityCheck", "qualityCheckLine");
         body->addWidget(row);
     }
     if (!m_texts.conclusion.isEmpty()) {
@@ -107,9 +99,11 @@ void QualityDetailDialog::renderRecord(QVBoxLayout *column)
 
 QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json inspection, QWidget *context)
     : FormDialog(controller,
-                 productionFormOptions(QStringLiteral("qualityCompleteDialog"), QStringLiteral("Kalite Kontrol Sonucu"),
-                                       620, QStringLiteral("Sonucu Kaydet"), QStringLiteral("Kaydediliyor..."),
-                                       QStringLiteral("qualityCompleteSave"), QStringLiteral("qualityCompleteCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("qualityCompleteDialog"),
+                                        .title = QStringLiteral("Kalite Kontrol Sonucu"), .width = 620,
+                                        .saveText = QStringLiteral("Sonucu Kaydet"),
+                                        .saveName = QStringLiteral("qualityCompleteSave"),
+                                        .cancelName = QStringLiteral("qualityCompleteCancel")}),
                  context),
       m_inspection(std::move(inspection)), m_key(std::make_shared<RetrySafeActionKey>())
 {
@@ -120,37 +114,24 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
     form->addWidget(productionDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &m_outcome, content,
                                        qualityOutcomeChoices()));
     formSelectValue(m_outcome, start.outcome);
-    auto *amounts = new QHBoxLayout;
-    amounts->setSpacing(12);
     m_accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
     m_accepted->setText(start.accepted);
     m_rejected = productionNumberField(QStringLiteral("Red Miktarı"), "qualityCompleteRejected", content);
     m_rejected->setText(start.rejected);
-    amounts->addWidget(m_accepted, 1, Qt::AlignBottom);
-    amounts->addWidget(m_rejected, 1, Qt::AlignBottom);
-    form->addLayout(amounts);
+    addFieldRow(form, {m_accepted, m_rejected});
 
     form->addWidget(detailSectionTitle(QStringLiteral("Kontrol Maddeleri"), content));
     for (const QualityCheckDraft &check : start.checks) {
         auto *row = new QWidget(content);
-        row->setObjectName(QStringLiteral("qualityCompleteCheck"));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
         CheckRow entry;
         entry.draft = check;
-        QLabel *name = productionText(check.name, 13, QFont::DemiBold, false, "qualityCompleteCheckName", row);
-        name->setWordWrap(true);
-        line->addWidget(name, 1, Qt::AlignVCenter);
         entry.actual = formTextField(QStringLiteral("Gerçek Değer"), QString(), "qualityCompleteActual", row);
         entry.actual->setText(check.actualValue);
-        entry.actual->setFixedWidth(170);
-        line->addWidget(entry.actual, 0, Qt::AlignBottom);
         QWidget *result = productionDropdown(QStringLiteral("Sonuç"), "qualityCompleteResult", &entry.result, row,
                                              qualityCheckResultChoices());
-        result->setFixedWidth(150);
         formSelectValue(entry.result, check.result);
-        line->addWidget(result, 0, Qt::AlignBottom);
+        productionFormLine(row, "qualityCompleteCheck", check.name, "qualityCompleteCheckName",
+                           {{entry.actual, 170}, {result, 150}});
         form->addWidget(row);
         m_checks.push_back(entry);
     }

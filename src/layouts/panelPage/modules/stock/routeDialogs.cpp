@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
@@ -26,16 +27,6 @@ namespace {
 
 constexpr int kCreateWidth = 720;
 constexpr int kStopWidth = 620;
-
-// The route forms' frame: no discard question and no keyboard shortcuts.
-FormDialogOptions routeFormOptions(const QString &objectName, const QString &title, int width, const QString &saveText,
-                                   const QString &busyText, const QString &saveName, const QString &cancelName)
-{
-    FormDialogOptions options =
-        productionFormOptions(objectName, title, width, saveText, busyText, saveName, cancelName);
-    options.keyboardShortcuts = false;
-    return options;
-}
 
 // What both forms ask of a stop: its type and, twice as wide, the current account it visits,
 // then its title and its address.
@@ -90,15 +81,12 @@ RouteStopDraft stopDraftOf(const QComboBox *type, const std::optional<QString> &
 
 RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = routeFormOptions(
-                         QStringLiteral("routeCreateDialog"), QStringLiteral("Yeni Rota"), kCreateWidth,
-                         QStringLiteral("Rotayı Oluştur"), QStringLiteral("Kaydediliyor..."),
-                         QStringLiteral("routeCreateSave"), QStringLiteral("routeCreateCancel"));
-                     options.shape = formDialogShape(kCreateWidth, 820);
-                     options.fitHeight = 640;
-                     return options;
-                 }(),
+                 productionFormOptions({.objectName = QStringLiteral("routeCreateDialog"),
+                                        .title = QStringLiteral("Yeni Rota"), .width = kCreateWidth,
+                                        .saveText = QStringLiteral("Rotayı Oluştur"),
+                                        .saveName = QStringLiteral("routeCreateSave"),
+                                        .cancelName = QStringLiteral("routeCreateCancel"), .keyboardShortcuts = false,
+                                        .maxHeight = 820, .fitHeight = 640}),
                  context),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
@@ -110,23 +98,13 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    auto *names = new QHBoxLayout;
-    names->setSpacing(12);
     m_code = formTextField(QStringLiteral("Rota Kodu *"), QString(), "routeCode", content);
     m_name = formTextField(QStringLiteral("Rota Adı *"), QString(), "routeName", content);
-    names->addWidget(m_code, 1, Qt::AlignBottom);
-    names->addWidget(m_name, 2, Qt::AlignBottom);
-    form->addLayout(names);
+    addFieldRow(form, {m_code, {m_name, 2}});
 
-    auto *places = new QHBoxLayout;
-    places->setSpacing(12);
-    places->addWidget(namedFormDropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content), 1, Qt::AlignBottom);
-    places->addWidget(namedFormDropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content), 1,
-                      Qt::AlignBottom);
-    form->addLayout(places);
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Şube"), "routeBranch", &m_branch, content),
+                       namedFormDropdown(QStringLiteral("Çıkış Deposu"), "routeWarehouse", &m_warehouse, content)});
 
-    auto *trip = new QHBoxLayout;
-    trip->setSpacing(12);
     m_plate = formTextField(QStringLiteral("Araç Plakası"), QString(), "routeVehiclePlate", content);
     m_driver = formTextField(QStringLiteral("Sürücü Adı"), QString(), "routeDriverName", content);
     m_dateButton = new QPushButton(logisticsGlyph(LogisticsGlyph::Calendar, logisticsBlue()), QString(), content);
@@ -137,10 +115,7 @@ RouteCreateDialog::RouteCreateDialog(PanelController &controller, QWidget *conte
     m_dateButton->setToolTip(QStringLiteral("Rota Tarihi"));
     m_dateButton->setMinimumHeight(50);
     connect(m_dateButton, &QPushButton::clicked, this, [this] { pickRouteDate(); });
-    trip->addWidget(m_plate, 1, Qt::AlignBottom);
-    trip->addWidget(m_driver, 1, Qt::AlignBottom);
-    trip->addWidget(m_dateButton, 1, Qt::AlignBottom);
-    form->addLayout(trip);
+    addFieldRow(form, {m_plate, m_driver, m_dateButton});
     showRouteDate();
 
     QLabel *heading = detailSectionTitle(QStringLiteral("İlk Durak"), content);
@@ -235,9 +210,12 @@ QCoro::Task<bool> RouteCreateDialog::send()
 
 RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context)
     : FormDialog(controller,
-                 routeFormOptions(QStringLiteral("routeStopDialog"), routeStopDialogTitle(sequenceNo), kStopWidth,
-                                  QStringLiteral("Durağı Ekle"), QStringLiteral("Ekleniyor..."),
-                                  QStringLiteral("routeStopSave"), QStringLiteral("routeStopCancel")),
+                 productionFormOptions({.objectName = QStringLiteral("routeStopDialog"),
+                                        .title = routeStopDialogTitle(sequenceNo), .width = kStopWidth,
+                                        .saveText = QStringLiteral("Durağı Ekle"),
+                                        .saveName = QStringLiteral("routeStopSave"),
+                                        .cancelName = QStringLiteral("routeStopCancel"),
+                                        .busyText = QStringLiteral("Ekleniyor..."), .keyboardShortcuts = false}),
                  context),
       m_routeId(std::move(routeId)), m_sequenceNo(sequenceNo), m_key(std::make_shared<RetrySafeActionKey>())
 {

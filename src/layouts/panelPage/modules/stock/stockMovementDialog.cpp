@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -69,15 +70,11 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     m_type->setObjectName(QStringLiteral("stockMovementType"));
     formSelectValue(m_type, m_movementType);
 
-    auto *amounts = new QHBoxLayout;
-    amounts->setSpacing(10);
     m_quantity = numberField(QStringLiteral("Miktar"), QStringLiteral("1"), "stockMovementQuantity", content);
     m_quantity->setText(start.quantity);
     m_unitCost = numberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
                              "stockMovementUnitCost", content);
-    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
-    amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
-    form->addLayout(amounts);
+    addFieldRow(form, {m_quantity, m_unitCost}, 10);
 
     m_hint = moduleText(QString(), 12, QFont::Normal, true, content);
     m_hint->setObjectName(QStringLiteral("stockMovementHint"));

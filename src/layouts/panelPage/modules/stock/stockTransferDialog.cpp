@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
@@ -280,15 +281,11 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     previewColumn->addLayout(cards);
     form->addWidget(m_preview);
 
-    auto *amounts = new QHBoxLayout;
-    amounts->setSpacing(10);
     m_quantity = numberField(QStringLiteral("Transfer Miktarı"), QStringLiteral("1"), "stockTransferQuantity", content);
     m_quantity->setText(start.quantity);
     m_unitCost = numberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
                              "stockTransferUnitCost", content);
-    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
-    amounts->addWidget(m_unitCost, 1, Qt::AlignBottom);
-    form->addLayout(amounts);
+    addFieldRow(form, {m_quantity, m_unitCost}, 10);
 
     m_reference = formTextField(QStringLiteral("Harici Referans (Opsiyonel)"),
                                       QStringLiteral("Transfer fişi / referans numarası"), "stockTransferReference",

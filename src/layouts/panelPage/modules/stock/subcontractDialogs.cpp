@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/rememberedPick.h"
@@ -21,15 +22,6 @@ namespace {
 // Long names are cut rather than widening the form.
 constexpr int kCutAt = 14;
 
-QHBoxLayout *pair(QWidget *left, QWidget *right, int leftStretch = 1, int rightStretch = 1)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(left, leftStretch, Qt::AlignBottom);
-    row->addWidget(right, rightStretch, Qt::AlignBottom);
-    return row;
-}
-
 QLabel *heading(const QString &text, QWidget *parent)
 {
     QLabel *label = moduleText(text, 14, QFont::Bold, false, parent);
@@ -43,16 +35,12 @@ QLabel *heading(const QString &text, QWidget *parent)
 
 SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = productionFormOptions(
-                         QStringLiteral("subcontractCreateDialog"), QStringLiteral("Yeni Fason Operasyon"), 680,
-                         QStringLiteral("Taslağı Oluştur"), QStringLiteral("Kaydediliyor..."),
-                         QStringLiteral("subcontractCreateSave"), QStringLiteral("subcontractCreateCancel"));
-                     options.keyboardShortcuts = false;
-                     options.shape = formDialogShape(680, 860);
-                     options.fitHeight = 660;
-                     return options;
-                 }(),
+                 productionFormOptions({.objectName = QStringLiteral("subcontractCreateDialog"),
+                                        .title = QStringLiteral("Yeni Fason Operasyon"), .width = 680,
+                                        .saveText = QStringLiteral("Taslağı Oluştur"),
+                                        .saveName = QStringLiteral("subcontractCreateSave"),
+                                        .cancelName = QStringLiteral("subcontractCreateCancel"),
+                                        .keyboardShortcuts = false, .maxHeight = 860, .fitHeight = 660}),
                  context),
       m_key(std::make_shared<RetrySafeActionKey>())
 {
@@ -60,13 +48,13 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     QVBoxLayout *form = formLayout();
     m_code = formTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
     m_title = formTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
-    form->addLayout(pair(m_code, m_title, 1, 2));
+    addFieldRow(form, {m_code, {m_title, 2}});
     form->addWidget(namedFormDropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier,
                                       content, {}, kCutAt));
-    form->addLayout(pair(
-        namedFormDropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source, content, {},
-                          kCutAt),
-        namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target, content, {}, kCutAt)));
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source,
+                                         content, {}, kCutAt),
+                       namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target,
+                                         content, {}, kCutAt)});
     form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder,
                                       content, {}, kCutAt));
 
@@ -74,20 +62,20 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     m_materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
                                              content, 1, PanelKeyboardType::number);
     m_materialQuantity->setText(QStringLiteral("1"));
-    form->addLayout(
-        pair(namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content, {}, kCutAt),
-             m_materialQuantity, 2, 1));
+    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content,
+                                          {}, kCutAt),
+                        2},
+                       m_materialQuantity});
 
     form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
     m_expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
                                      PanelKeyboardType::number);
     m_expected->setText(QStringLiteral("1"));
-    form->addLayout(
-        pair(namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content, {}, kCutAt),
-             m_expected, 2, 1));
+    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content,
+                                          {}, kCutAt),
+                        2},
+                       m_expected});
 
-    auto *charges = new QHBoxLayout;
-    charges->setSpacing(12);
     m_amount = formTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
                                    PanelKeyboardType::number);
     m_amount->setText(QStringLiteral("0"));
@@ -96,10 +84,7 @@ SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QW
     m_vat->setText(QStringLiteral("20"));
     m_unit = formTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
     m_unit->setText(QStringLiteral("Adet"));
-    charges->addWidget(m_amount, 2, Qt::AlignBottom);
-    charges->addWidget(m_vat, 1, Qt::AlignBottom);
-    charges->addWidget(m_unit, 1, Qt::AlignBottom);
-    form->addLayout(charges);
+    addFieldRow(form, {{m_amount, 2}, m_vat, m_unit});
     form->addStretch(1);
 
     auto *picks = new RememberedPicks(this);
@@ -189,14 +174,12 @@ QCoro::Task<bool> SubcontractCreateDialog::send()
 
 SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, const Json &record, QWidget *context)
     : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = productionFormOptions(
-                         QStringLiteral("subcontractReceiveDialog"), QStringLiteral("Fason Ürün Kabulü"), 560,
-                         QStringLiteral("Depoya Kabul Et"), QStringLiteral("İşleniyor..."),
-                         QStringLiteral("subcontractReceiveSave"), QStringLiteral("subcontractReceiveCancel"));
-                     options.keyboardShortcuts = false;
-                     return options;
-                 }(),
+                 productionFormOptions({.objectName = QStringLiteral("subcontractReceiveDialog"),
+                                        .title = QStringLiteral("Fason Ürün Kabulü"), .width = 560,
+                                        .saveText = QStringLiteral("Depoya Kabul Et"),
+                                        .saveName = QStringLiteral("subcontractReceiveSave"),
+                                        .cancelName = QStringLiteral("subcontractReceiveCancel"),
+                                        .busyText = QStringLiteral("İşleniyor..."), .keyboardShortcuts = false}),
                  context),
       m_id(toQString(jsonText(jsonMember(record, "id")))), m_rows(subcontractReceiveRows(record)),
       m_key(std::make_shared<RetrySafeActionKey>())
@@ -214,7 +197,7 @@ SubcontractReceiveDialog::SubcontractReceiveDialog(PanelController &controller, 
         PanelTextField *cost = formTextField(QStringLiteral("Birim Maliyet"), QString(),
                                                    "subcontractReceiveUnitCost", content, 1, PanelKeyboardType::number);
         cost->setText(row.unitCost);
-        form->addLayout(pair(quantity, cost));
+        addFieldRow(form, {quantity, cost});
         m_quantities.push_back(quantity);
         m_costs.push_back(cost);
     }

@@ -2,8 +2,8 @@
 
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,11 +61,7 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
     m_code->setObjectName(QStringLiteral("warehouseCodeField"));
     m_city = formTextField(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "warehouseCityField", content);
     // Always one row: the column is narrower than the kit's breakpoint for side-by-side fields.
-    auto *codeAndCity = new QHBoxLayout;
-    codeAndCity->setSpacing(10);
-    codeAndCity->addWidget(m_code, 1, Qt::AlignBottom);
-    codeAndCity->addWidget(m_city, 1, Qt::AlignBottom);
-    form->addLayout(codeAndCity);
+    addFieldRow(form, {m_code, m_city}, 10);
     m_name = formTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField",
                                  content);
     form->addWidget(m_name);
@@ -159,36 +155,12 @@ std::optional<FormProblem> WarehouseFormDialog::formProblem() const
 
 QCoro::Task<bool> WarehouseFormDialog::sendCreate()
 {
-    PanelController &panel = controller();
-    Json body = warehouseCreateBody(form(), panel.currentCountryCode());
-    co_return co_await panel.createWarehouse(std::move(body));
+    return controller().createWarehouse(warehouseCreateBody(form(), controller().currentCountryCode()));
 }
 
 QCoro::Task<bool> WarehouseFormDialog::sendEdit(QString id)
 {
-    PanelController &panel = controller();
-    Json body = warehouseUpdateBody(form(), m_storedBranch, m_branchChosen);
-    co_return co_await panel.updateWarehouse(id, std::move(body));
-}
-
-WarehouseCreateDialog::WarehouseCreateDialog(PanelController &controller, QWidget *context)
-    : WarehouseFormDialog(controller, Mode::Create, Json::object(), context)
-{
-}
-
-WarehouseCreateDialog *WarehouseCreateDialog::openFor(QWidget *context)
-{
-    return openWorkspaceDialog<WarehouseCreateDialog>(context);
-}
-
-WarehouseEditDialog::WarehouseEditDialog(PanelController &controller, Json warehouse, QWidget *context)
-    : WarehouseFormDialog(controller, Mode::Edit, std::move(warehouse), context)
-{
-}
-
-WarehouseEditDialog *WarehouseEditDialog::openFor(QWidget *context, Json warehouse)
-{
-    return openWorkspaceDialog<WarehouseEditDialog>(context, std::move(warehouse));
+    return controller().updateWarehouse(id, warehouseUpdateBody(form(), m_storedBranch, m_branchChosen));
 }
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordFormDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormModes.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
@@ -58,23 +59,19 @@ private:
 };
 
 // "Yeni Depo"; a click beside the card does not close it.
-class WarehouseCreateDialog final : public WarehouseFormDialog
+class WarehouseCreateDialog final : public RecordCreateForm<WarehouseFormDialog, WarehouseCreateDialog>
 {
     Q_OBJECT
 public:
-    WarehouseCreateDialog(PanelController &controller, QWidget *context);
-    // Opens it over `context` for the registered workspace controller; none without one.
-    static WarehouseCreateDialog *openFor(QWidget *context);
+    using RecordCreateForm::RecordCreateForm;
 };
 
-// "Depoyu Düzenle" for one warehouse record; the record is read, never changed. A click beside
-// the card closes it.
-class WarehouseEditDialog final : public WarehouseFormDialog
+// "Depoyu Düzenle" for one warehouse record; a click beside the card closes it.
+class WarehouseEditDialog final : public RecordEditForm<WarehouseFormDialog, WarehouseEditDialog>
 {
     Q_OBJECT
 public:
-    WarehouseEditDialog(PanelController &controller, Json warehouse, QWidget *context);
-    static WarehouseEditDialog *openFor(QWidget *context, Json warehouse);
+    using RecordEditForm::RecordEditForm;
 };
 
 } // namespace korvane

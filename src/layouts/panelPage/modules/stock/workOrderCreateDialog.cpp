@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
@@ -26,28 +27,20 @@ constexpr int kContentWidth = 760;
 
 WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = productionFormOptions(
-                         QStringLiteral("workOrderCreateDialog"), QStringLiteral("Yeni İş Emri"), kContentWidth,
-                         QStringLiteral("İş Emrini Oluştur"), QStringLiteral("Kaydediliyor..."),
-                         QStringLiteral("workOrderCreateSave"), QStringLiteral("workOrderCreateCancel"));
-                     options.shape = formDialogShape(kContentWidth, 820);
-                     options.contentMinWidth = 520;
-                     options.fitHeight = 640;
-                     return options;
-                 }(),
+                 productionFormOptions({.objectName = QStringLiteral("workOrderCreateDialog"),
+                                        .title = QStringLiteral("Yeni İş Emri"), .width = kContentWidth,
+                                        .saveText = QStringLiteral("İş Emrini Oluştur"),
+                                        .saveName = QStringLiteral("workOrderCreateSave"),
+                                        .cancelName = QStringLiteral("workOrderCreateCancel"), .maxHeight = 820,
+                                        .fitHeight = 640, .contentMinWidth = 520}),
                  context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    auto *names = new QHBoxLayout;
-    names->setSpacing(12);
     m_code = formTextField(QStringLiteral("İş Emri Kodu *"), QString(), "workOrderCode", content);
     m_title = formTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
-    names->addWidget(m_code, 1, Qt::AlignBottom);
-    names->addWidget(m_title, 2, Qt::AlignBottom);
-    form->addLayout(names);
+    addFieldRow(form, {m_code, {m_title, 2}});
 
     form->addWidget(productionDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content));
     m_product->setPlaceholderText(QStringLiteral("Mamul seçin"));
@@ -61,19 +54,14 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     places->addWidget(productionDropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
     form->addLayout(places);
 
-    auto *amounts = new QHBoxLayout;
-    amounts->setSpacing(12);
     m_quantity = productionNumberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
     m_quantity->setText(QStringLiteral("1"));
     m_unit = formTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
     m_unit->setText(QStringLiteral("Adet"));
-    amounts->addWidget(m_quantity, 1, Qt::AlignBottom);
-    amounts->addWidget(m_unit, 1, Qt::AlignBottom);
-    amounts->addWidget(productionDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
-                                workOrderPriorityChoices()),
-                       1, Qt::AlignBottom);
+    addFieldRow(form, {m_quantity, m_unit,
+                       productionDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
+                                          workOrderPriorityChoices())});
     formSelectValue(m_priority, QStringLiteral("NORMAL"));
-    form->addLayout(amounts);
 
     m_description = formTextField(QStringLiteral("Açıklama"), QString(), "workOrderDescription", content, 2);
     form->addWidget(m_description);

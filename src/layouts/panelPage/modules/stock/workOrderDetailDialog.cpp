@@ -86,16 +86,8 @@ void WorkOrderDetailDialog::showBusy(bool busy)
 QWidget *WorkOrderDetailDialog::operationLine(const WorkOrderOperationLine &operation, int index, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("workOrderOperation"));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(12);
-    row->addWidget(productionSequenceDot(operation.sequence, "workOrderOperationSequence", frame), 0, Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(productionText(operation.name, 13, QFont::DemiBold, false, "workOrderOperationName", frame));
-    texts->addWidget(productionText(operation.statusText, 12, QFont::Normal, true, "workOrderOperationStatus", frame));
-    row->addLayout(texts, 1);
+    QHBoxLayout *row = productionStepRow(frame, operation.sequence, operation.name, operation.statusText,
+                                         "workOrderOperation", "workOrderOperationStatus");
     std::map<QString, QToolButton *> steps;
     const std::pair<QString, std::pair<QString, ProductionGlyph>> offered[] = {
         {QStringLiteral("start"), {QStringLiteral("Başlat"), ProductionGlyph::Play}},
