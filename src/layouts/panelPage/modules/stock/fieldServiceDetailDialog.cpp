@@ -104,18 +104,6 @@ FieldServicePartDialog *FieldServiceDetailDialog::openPartUse()
     return dialog;
 }
 
-QMenu *FieldServiceDetailDialog::taskMenu(int index) const
-{
-    const auto it = m_taskMenus.find(index);
-    return it == m_taskMenus.end() ? nullptr : it->second.second;
-}
-
-QToolButton *FieldServiceDetailDialog::taskMenuButton(int index) const
-{
-    const auto it = m_taskMenus.find(index);
-    return it == m_taskMenus.end() ? nullptr : it->second.first;
-}
-
 QPushButton *FieldServiceDetailDialog::reverseButton(int index) const
 {
     const auto it = m_reverse.find(index);
@@ -125,8 +113,7 @@ QPushButton *FieldServiceDetailDialog::reverseButton(int index) const
 void FieldServiceDetailDialog::showBusy(bool busy)
 {
     RecordDetailDialog::showBusy(busy);
-    for (const auto &[index, menu] : m_taskMenus)
-        menu.first->setEnabled(!busy);
+    m_taskMenus.setEnabled(!busy);
     for (const auto &[index, shown] : m_reverse)
         shown->setEnabled(!busy);
 }
@@ -143,24 +130,21 @@ QWidget *FieldServiceDetailDialog::taskRow(const FieldServiceTaskLine &task, int
                                   : QStringLiteral("QLabel { border: 2px solid #94A3B8; border-radius: 9px; }"));
     row->insertWidget(0, mark, 0, Qt::AlignVCenter);
     if (fieldServiceTaskMenuShown(m_texts.status, actionable(), task)) {
-        QMenu *menu = nullptr;
         const QPointer<FieldServiceDetailDialog> self(this);
-        QToolButton *button = moduleCardMenu(
-            QStringLiteral("Görev sonucu"), QStringLiteral("fieldServiceTaskMenu"), frame,
-            [self, id = task.id](QMenu *entries) {
-                entries->clear();
-                for (const FieldServiceTaskResult &result : fieldServiceTaskResults()) {
-                    QAction *action = entries->addAction(result.label);
-                    action->setObjectName(QStringLiteral("fieldServiceTaskResult_") + result.status);
-                    QObject::connect(action, &QAction::triggered, entries, [self, id, status = result.status] {
-                        if (self)
-                            self->taskResult(id, status);
-                    });
-                }
+        QToolButton *button = m_taskMenus.add(
+            index, frame, QStringLiteral("Görev sonucu"), QStringLiteral("fieldServiceTaskMenu"),
+            QStringLiteral("fieldServiceTaskResult_"),
+            [] {
+                std::vector<RowMenuEntry> entries;
+                for (const FieldServiceTaskResult &result : fieldServiceTaskResults())
+                    entries.push_back({result.label, result.status});
+                return entries;
             },
-            &menu);
+            [self, id = task.id](const QString &status) {
+                if (self)
+                    self->taskResult(id, status);
+            });
         row->addWidget(button, 0, Qt::AlignVCenter);
-        m_taskMenus[index] = {button, menu};
     }
     return frame;
 }

@@ -10,6 +10,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/rowMenus.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
@@ -50,8 +51,8 @@ public:
     // (button() and buttonTexts(), from the base: "schedule", "dispatch", "arrive", "start",
     // "pause", "complete", "resume", "cancel", "archive", "close", and "usePart" over the parts.)
     // The result menu of task `index`, null when the task offers none; "Geri Al" of part `index`.
-    QMenu *taskMenu(int index) const;
-    QToolButton *taskMenuButton(int index) const;
+    QMenu *taskMenu(int index) const { return m_taskMenus.menu(index); }
+    QToolButton *taskMenuButton(int index) const { return m_taskMenus.button(index); }
     QPushButton *reverseButton(int index) const;
 
 private:
@@ -64,7 +65,7 @@ private:
 
     FieldServiceDetailTexts m_texts;
     QLabel *m_title = nullptr;
-    std::map<int, std::pair<QToolButton *, QMenu *>> m_taskMenus;
+    RowMenus m_taskMenus;
     std::map<int, QPushButton *> m_reverse;
 };
 

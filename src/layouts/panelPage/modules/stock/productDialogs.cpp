@@ -44,43 +44,34 @@ ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Jso
     QWidget *content = formContent();
     QVBoxLayout *fields = formLayout();
 
-    PanelTextFieldOptions code;
-    code.label = QStringLiteral("Ürün Kodu");
-    code.hint = QStringLiteral("URN-0001");
-    code.required = true;
-    code.autofocus = true;
-    m_code = namedTextField(QStringLiteral("productCodeField"), code, content);
+    m_code = namedTextField(QStringLiteral("productCodeField"),
+                            {.label = QStringLiteral("Ürün Kodu"), .hint = QStringLiteral("URN-0001"),
+                             .required = true, .autofocus = true},
+                            content);
     QWidget *type = formDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &m_type, content);
     type->setObjectName(QStringLiteral("productTypeBox"));
     m_type->setObjectName(QStringLiteral("productTypeField"));
     formSelectValue(m_type, start.productType);
     fields->addWidget(new PanelResponsiveFields({m_code, type}, kPairBreakpoint, 10, content));
 
-    PanelTextFieldOptions name;
-    name.label = QStringLiteral("Ürün Adı");
-    name.hint = QStringLiteral("Ürün adı");
-    name.required = true;
-    m_name = namedTextField(QStringLiteral("productNameField"), name, content);
+    m_name = namedTextField(QStringLiteral("productNameField"),
+                            {.label = QStringLiteral("Ürün Adı"), .hint = QStringLiteral("Ürün adı"), .required = true},
+                            content);
     fields->addWidget(m_name);
-
-    PanelTextFieldOptions barcode;
-    barcode.label = QStringLiteral("Barkod");
-    barcode.hint = QStringLiteral("869...");
-    m_barcode = namedTextField(QStringLiteral("productBarcodeField"), barcode, content);
+    m_barcode = namedTextField(QStringLiteral("productBarcodeField"),
+                               {.label = QStringLiteral("Barkod"), .hint = QStringLiteral("869...")}, content);
     fields->addWidget(m_barcode);
 
-    PanelTextFieldOptions price;
-    price.label = QStringLiteral("Satış Fiyatı");
-    price.hint = QStringLiteral("0,00");
-    price.kind = PanelInputKind::money;
-    m_price = namedTextField(QStringLiteral("productPriceField"), price, content);
-    PanelTextFieldOptions vat;
-    vat.label = QStringLiteral("KDV Oranı");
-    vat.hint = QStringLiteral("20");
-    vat.kind = PanelInputKind::money;
-    vat.textInputAction = PanelTextAction::done;
-    vat.onSubmitted = [this](const QString &) { save(); };
-    m_vatRate = namedTextField(QStringLiteral("productVatRateField"), vat, content);
+    m_price = namedTextField(QStringLiteral("productPriceField"),
+                             {.label = QStringLiteral("Satış Fiyatı"), .hint = QStringLiteral("0,00"),
+                              .kind = PanelInputKind::money},
+                             content);
+    // Enter in the VAT rate saves.
+    m_vatRate = namedTextField(QStringLiteral("productVatRateField"),
+                               {.label = QStringLiteral("KDV Oranı"), .hint = QStringLiteral("20"),
+                                .textInputAction = PanelTextAction::done,
+                                .onSubmitted = [this](const QString &) { save(); }, .kind = PanelInputKind::money},
+                               content);
     fields->addWidget(new PanelResponsiveFields({m_price, m_vatRate}, kPairBreakpoint, 10, content));
     fields->addStretch(1);
 

@@ -98,23 +98,10 @@ RouteStopDialog *RouteDetailDialog::openAddStop()
     return dialog;
 }
 
-QToolButton *RouteDetailDialog::stopMenuButton(int index) const
-{
-    const auto it = m_stopMenus.find(index);
-    return it == m_stopMenus.end() ? nullptr : it->second.first;
-}
-
-QMenu *RouteDetailDialog::stopMenu(int index) const
-{
-    const auto it = m_stopMenus.find(index);
-    return it == m_stopMenus.end() ? nullptr : it->second.second;
-}
-
 void RouteDetailDialog::showBusy(bool busy)
 {
     RecordDetailDialog::showBusy(busy);
-    for (const auto &[index, menu] : m_stopMenus)
-        menu.first->setEnabled(!busy);
+    m_stopMenus.setEnabled(!busy);
 }
 
 QWidget *RouteDetailDialog::stopRow(const RouteStopLine &stop, int index, QWidget *parent)
@@ -138,24 +125,21 @@ QWidget *RouteDetailDialog::stopRow(const RouteStopLine &stop, int index, QWidge
     chip->setObjectName(QStringLiteral("routeStopStatus"));
     row->addWidget(chip, 0, Qt::AlignVCenter);
     if (routeStopMenuShown(m_texts.status, m_canManage, stop)) {
-        QMenu *menu = nullptr;
         const QPointer<RouteDetailDialog> self(this);
-        QToolButton *button = moduleCardMenu(
-            QStringLiteral("Durak işlemi"), QStringLiteral("routeStopMenu"), frame,
-            [self, id = stop.id, status = stop.status](QMenu *entries) {
-                entries->clear();
-                for (const RouteStopResult &result : routeStopResults(status)) {
-                    QAction *action = entries->addAction(result.label);
-                    action->setObjectName(QStringLiteral("routeStopResult_") + result.verb);
-                    QObject::connect(action, &QAction::triggered, entries, [self, id, verb = result.verb] {
-                        if (self)
-                            self->stopAction(id, verb);
-                    });
-                }
+        QToolButton *button = m_stopMenus.add(
+            index, frame, QStringLiteral("Durak işlemi"), QStringLiteral("routeStopMenu"),
+            QStringLiteral("routeStopResult_"),
+            [status = stop.status] {
+                std::vector<RowMenuEntry> entries;
+                for (const RouteStopResult &result : routeStopResults(status))
+                    entries.push_back({result.label, result.verb});
+                return entries;
             },
-            &menu);
+            [self, id = stop.id](const QString &verb) {
+                if (self)
+                    self->stopAction(id, verb);
+            });
         row->addWidget(button, 0, Qt::AlignVCenter);
-        m_stopMenus[index] = {button, menu};
     }
     return frame;
 }

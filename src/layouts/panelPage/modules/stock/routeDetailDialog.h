@@ -9,6 +9,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/recordDetailDialog.h"
+#include "layouts/panelPage/modules/kit/rowMenus.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
@@ -45,8 +46,8 @@ public:
     // (button() and buttonTexts(), from the base: "addStop", "plan", "start", "complete", "cancel",
     // "archive", "close".)
     // The result menu of stop `index`, null when the stop offers none.
-    QToolButton *stopMenuButton(int index) const;
-    QMenu *stopMenu(int index) const;
+    QToolButton *stopMenuButton(int index) const { return m_stopMenus.button(index); }
+    QMenu *stopMenu(int index) const { return m_stopMenus.menu(index); }
 
 private:
     QCoro::Task<std::optional<Json>> readRecord() override;
@@ -57,7 +58,7 @@ private:
 
     RouteDetailTexts m_texts;
     QLabel *m_title = nullptr;
-    std::map<int, std::pair<QToolButton *, QMenu *>> m_stopMenus;
+    RowMenus m_stopMenus;
 };
 
 } // namespace korvane
