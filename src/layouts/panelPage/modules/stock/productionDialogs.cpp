@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/productionRules.h"
@@ -53,20 +54,13 @@ PanelTextField *productionNumberField(const QString &label, const char *name, QW
 QWidget *productionDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
                             const std::vector<FormChoice> &choices)
 {
-    QWidget *box = formDropdown(label, choices, combo, parent);
-    (*combo)->setObjectName(QString::fromLatin1(name));
-    return box;
+    return namedFormDropdown(label, name, combo, parent, choices);
 }
 
 void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current)
 {
-    formFillChoices(combo, choices);
-    const QSignalBlocker blocker(combo);
-    const int index = current ? combo->findData(*current) : -1;
-    if (index < 0)
-        current.reset();
-    combo->setCurrentIndex(index);
+    formRefillUnchosen(combo, choices, current);
 }
 
 QHBoxLayout *productionStepRow(QFrame *frame, const QString &sequence, const QString &title, const QString &line,

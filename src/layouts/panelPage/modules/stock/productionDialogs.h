@@ -19,12 +19,13 @@ namespace korvane {
 
 class PanelSwitch;
 
-// The stock forms' number field (digits and separators) and captioned drop-down, named `name`.
+// The stock forms' number field (digits and separators) and captioned drop-down, named `name` (the
+// kit's named dropdown).
 PanelTextField *productionNumberField(const QString &label, const char *name, QWidget *parent);
 QWidget *productionDropdown(const QString &label, const char *name, QComboBox **combo, QWidget *parent,
                             const std::vector<FormChoice> &choices = {});
 // Refills a choice that has no "none" entry: the current value stays chosen while it is offered,
-// else nothing is (the placeholder shows) rather than the first entry.
+// else nothing is (the placeholder shows) rather than the first entry (the kit's formRefillUnchosen).
 void productionRefillRequired(QComboBox *combo, const std::vector<FormChoice> &choices,
                               std::optional<QString> &current);
 

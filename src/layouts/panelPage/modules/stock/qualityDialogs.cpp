@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -111,7 +112,7 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    form->addWidget(productionDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &m_outcome, content,
+    form->addWidget(namedFormDropdown(QStringLiteral("Genel Sonuç"), "qualityCompleteOutcome", &m_outcome, content,
                                        qualityOutcomeChoices()));
     formSelectValue(m_outcome, start.outcome);
     m_accepted = productionNumberField(QStringLiteral("Kabul Miktarı"), "qualityCompleteAccepted", content);
@@ -127,7 +128,7 @@ QualityCompleteDialog::QualityCompleteDialog(PanelController &controller, Json i
         entry.draft = check;
         entry.actual = formTextField(QStringLiteral("Gerçek Değer"), QString(), "qualityCompleteActual", row);
         entry.actual->setText(check.actualValue);
-        QWidget *result = productionDropdown(QStringLiteral("Sonuç"), "qualityCompleteResult", &entry.result, row,
+        QWidget *result = namedFormDropdown(QStringLiteral("Sonuç"), "qualityCompleteResult", &entry.result, row,
                                              qualityCheckResultChoices());
         formSelectValue(entry.result, check.result);
         productionFormLine(row, "qualityCompleteCheck", check.name, "qualityCompleteCheckName",

@@ -4,6 +4,7 @@
 #include "cli/registry/controllerRegistry.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
+#include "layouts/panelPage/modules/kit/entryFields.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
@@ -17,18 +18,6 @@ namespace korvane {
 namespace {
 
 const QString kSaveText = QStringLiteral("Hareketi Kaydet");
-
-// The numeric keyboard keeps digits, ",", "." and "-" only.
-PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
-{
-    return formTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
-}
-
-std::optional<QString> valueAt(const QComboBox *combo, int index)
-{
-    const QVariant value = combo->itemData(index);
-    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
 
 FormDialogOptions movementFormOptions(bool closesOnOutsideClick)
 {
@@ -70,10 +59,10 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     m_type->setObjectName(QStringLiteral("stockMovementType"));
     formSelectValue(m_type, m_movementType);
 
-    m_quantity = numberField(QStringLiteral("Miktar"), QStringLiteral("1"), "stockMovementQuantity", content);
+    m_quantity = formNumberField(QStringLiteral("Miktar"), QStringLiteral("1"), "stockMovementQuantity", content);
     m_quantity->setText(start.quantity);
-    m_unitCost = numberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
-                             "stockMovementUnitCost", content);
+    m_unitCost = formNumberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
+                                 "stockMovementUnitCost", content);
     addFieldRow(form, {m_quantity, m_unitCost}, 10);
 
     m_hint = moduleText(QString(), 12, QFont::Normal, true, content);
@@ -90,10 +79,11 @@ StockMovementDialog::StockMovementDialog(PanelController &controller, StockMovem
     fillWarehouses();
     refreshHint();
 
-    connect(m_product, &QComboBox::activated, this, [this](int index) { chooseProduct(valueAt(m_product, index)); });
+    connect(m_product, &QComboBox::activated, this,
+            [this](int index) { chooseProduct(formComboValueAt(m_product, index)); });
     connect(m_warehouse, &QComboBox::activated, this,
-            [this](int index) { chooseWarehouse(valueAt(m_warehouse, index)); });
-    connect(m_type, &QComboBox::activated, this, [this](int index) { chooseType(valueAt(m_type, index)); });
+            [this](int index) { chooseWarehouse(formComboValueAt(m_warehouse, index)); });
+    connect(m_type, &QComboBox::activated, this, [this](int index) { chooseType(formComboValueAt(m_type, index)); });
     // The module's reads may still be arriving while the dialog is open.
     connect(&controller.products, &ObservableBase::changed, this, &StockMovementDialog::fillProducts);
     connect(&controller.warehouses, &ObservableBase::changed, this, &StockMovementDialog::fillWarehouses);

@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/fieldRow.h"
+#include "layouts/panelPage/modules/kit/entryFields.h"
 #include "layouts/panelPage/modules/kit/entryFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
@@ -79,18 +80,6 @@ QString colorSheet(const QColor &color, int pixels, bool bold)
         .arg(color.name())
         .arg(pixels)
         .arg(bold ? QStringLiteral(" font-weight: 700;") : QString());
-}
-
-// The numeric keyboard keeps digits, ",", "." and "-" only.
-PanelTextField *numberField(const QString &label, const QString &hint, const char *objectName, QWidget *parent)
-{
-    return formTextField(label, hint, objectName, parent, 1, PanelKeyboardType::number);
-}
-
-std::optional<QString> valueAt(const QComboBox *combo, int index)
-{
-    const QVariant value = combo->itemData(index);
-    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
 void fillCombo(QComboBox *combo, const std::vector<FormChoice> &choices, const std::optional<QString> &chosen)
@@ -281,10 +270,11 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     previewColumn->addLayout(cards);
     form->addWidget(m_preview);
 
-    m_quantity = numberField(QStringLiteral("Transfer Miktarı"), QStringLiteral("1"), "stockTransferQuantity", content);
+    m_quantity =
+        formNumberField(QStringLiteral("Transfer Miktarı"), QStringLiteral("1"), "stockTransferQuantity", content);
     m_quantity->setText(start.quantity);
-    m_unitCost = numberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
-                             "stockTransferUnitCost", content);
+    m_unitCost = formNumberField(QStringLiteral("Birim Maliyet (Opsiyonel)"), QStringLiteral("0,00"),
+                                 "stockTransferUnitCost", content);
     addFieldRow(form, {m_quantity, m_unitCost}, 10);
 
     m_reference = formTextField(QStringLiteral("Harici Referans (Opsiyonel)"),
@@ -296,13 +286,15 @@ StockTransferDialog::StockTransferDialog(PanelController &controller, QWidget *c
     form->addWidget(m_note);
     form->addStretch(1);
 
-
     fillChoices();
     refreshPreview();
 
-    connect(m_product, &QComboBox::activated, this, [this](int index) { chooseProduct(valueAt(m_product, index)); });
-    connect(m_source, &QComboBox::activated, this, [this](int index) { chooseSource(valueAt(m_source, index)); });
-    connect(m_target, &QComboBox::activated, this, [this](int index) { chooseTarget(valueAt(m_target, index)); });
+    connect(m_product, &QComboBox::activated, this,
+            [this](int index) { chooseProduct(formComboValueAt(m_product, index)); });
+    connect(m_source, &QComboBox::activated, this,
+            [this](int index) { chooseSource(formComboValueAt(m_source, index)); });
+    connect(m_target, &QComboBox::activated, this,
+            [this](int index) { chooseTarget(formComboValueAt(m_target, index)); });
     // The estimates follow the typed quantity.
     connect(m_quantity, &PanelTextField::textChanged, this, &StockTransferDialog::refreshPreview);
     connect(m_refresh, &QPushButton::clicked, this, [this] { loadBalances(); });

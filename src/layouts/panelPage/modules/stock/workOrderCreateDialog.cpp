@@ -6,6 +6,7 @@
 #include "layouts/panelPage/modules/kit/fieldRow.h"
 #include "layouts/panelPage/modules/kit/lineEditor.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/namedDropdown.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
@@ -42,16 +43,16 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     m_title = formTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
     addFieldRow(form, {m_code, {m_title, 2}});
 
-    form->addWidget(productionDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content));
+    form->addWidget(
+        namedFormDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content, {}, 20));
     m_product->setPlaceholderText(QStringLiteral("Mamul seçin"));
-    m_product->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_product->setMinimumContentsLength(20);
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
-    places->addWidget(productionDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_warehouse, content), 1);
+    places->addWidget(
+        namedFormDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_warehouse, content), 1);
     m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    places->addWidget(productionDropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
+    places->addWidget(namedFormDropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
     form->addLayout(places);
 
     m_quantity = productionNumberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
@@ -59,7 +60,7 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     m_unit = formTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
     m_unit->setText(QStringLiteral("Adet"));
     addFieldRow(form, {m_quantity, m_unit,
-                       productionDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
+                       namedFormDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
                                           workOrderPriorityChoices())});
     formSelectValue(m_priority, QStringLiteral("NORMAL"));
 
@@ -104,13 +105,13 @@ void WorkOrderCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
     const std::vector<Json> &products = panel.products.get();
-    productionRefillRequired(m_product, workOrderProductChoices(products), m_productId);
-    productionRefillRequired(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
+    formRefillUnchosen(m_product, workOrderProductChoices(products), m_productId);
+    formRefillUnchosen(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
     formRefillChoices(m_shift, workOrderShiftChoices(panel.productionShifts.get()), m_shiftId);
     // The product being made is never offered as its own material.
     const std::vector<FormChoice> materials = workOrderMaterialChoices(products, m_productId);
     for (MaterialRow &row : m_materials)
-        productionRefillRequired(row.product, materials, row.productId);
+        formRefillUnchosen(row.product, materials, row.productId);
 }
 
 void WorkOrderCreateDialog::chooseProduct(const std::optional<QString> &id)
@@ -147,7 +148,7 @@ void WorkOrderCreateDialog::addMaterial()
     auto *line = new QHBoxLayout(row.box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(productionDropdown(QStringLiteral("Malzeme"), "workOrderMaterialProduct", &row.product, row.box), 3,
+    line->addWidget(namedFormDropdown(QStringLiteral("Malzeme"), "workOrderMaterialProduct", &row.product, row.box), 3,
                     Qt::AlignBottom);
     row.product->setPlaceholderText(QStringLiteral("Malzeme seçin"));
     row.quantity = productionNumberField(QStringLiteral("Miktar"), "workOrderMaterialQuantity", row.box);
