@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/cardMenu.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
@@ -125,16 +126,8 @@ MemberCard::MemberCard(const Json &member, const MemberCardTexts &texts, bool ca
 
 void MemberCard::fillMenu(QMenu *menu)
 {
-    menu->clear();
-    for (const MemberMenuEntry &entry : memberMenuEntries(m_texts.status)) {
-        if (entry.value.isEmpty()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(entry.label);
-        action->setObjectName(QStringLiteral("memberMenu_") + entry.value);
-        connect(action, &QAction::triggered, this, [this, value = entry.value] { Q_EMIT entryChosen(value); });
-    }
+    fillCardMenu(menu, memberMenuEntries(m_texts.status), QStringLiteral("memberMenu_"), this,
+                 [this](const QString &value) { Q_EMIT entryChosen(value); });
 }
 
 QStringList MemberCard::menuEntries() const { return moduleCardMenuEntries(m_menu); }
