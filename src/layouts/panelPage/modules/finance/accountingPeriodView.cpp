@@ -10,6 +10,8 @@
 #include "core/textPrompter.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/strokedIcon.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +29,7 @@ const QString kPeriodManage = QStringLiteral("accounting.period.manage");
 // A padlock on a 24-unit grid; open, its shackle lifts off on the right.
 QIcon lockIcon(bool open, const QColor &color)
 {
-    QIcon icon;
-    for (const int size : {16, 20, 24}) {
-        QPixmap pixmap(size * 2, size * 2);
-        pixmap.setDevicePixelRatio(2);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    return strokedIcon(color, {16, 20, 24}, [open](QPainter &painter) {
         QPainterPath path;
         path.addRoundedRect(5, 11, 14, 10, 2, 2);
         path.moveTo(8, 11);
@@ -46,10 +40,7 @@ QIcon lockIcon(bool open, const QColor &color)
         path.moveTo(12, 15);
         path.lineTo(12, 17);
         painter.drawPath(path);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }
 
 QPushButton *periodAction(const QString &label, bool open, const char *name, QWidget *parent)
@@ -103,33 +94,35 @@ AccountingPeriodCard::AccountingPeriodCard(PanelController &controller, TextProm
     }
 }
 
+namespace {
+
+// The note asked (it may stay empty), then the change. Kept apart from the card: a reload may
+// replace it while the user answers.
+template <class Change>
+QCoro::Task<void> askNoteThenChange(TextPrompter &prompter, PanelController &controller, QString id,
+                                    ReasonPrompt prompt, Change change)
+{
+    const std::optional<QString> note = co_await askReason(prompter, controller, std::move(prompt));
+    if (note)
+        co_await (controller.*change)(id, *note);
+}
+
+} // namespace
+
 QCoro::Task<void> AccountingPeriodCard::closePeriod()
 {
-    // Kept apart from the card: a reload may replace it while the user answers.
-    PanelController &controller = m_controller;
-    const QString id = m_id;
-    ReasonPrompt prompt;
-    prompt.title = QStringLiteral("Muhasebe Dönemini Kapat");
-    prompt.label = QStringLiteral("Kapanış notu (isteğe bağlı)");
-    prompt.minimumLength = 0;
-    const std::optional<QString> note = co_await askReason(m_prompter, controller, std::move(prompt));
-    if (!note)
-        co_return;
-    co_await controller.closeAccountingPeriod(id, *note);
+    return askNoteThenChange(
+        m_prompter, m_controller, m_id,
+        {QStringLiteral("Muhasebe Dönemini Kapat"), QStringLiteral("Kapanış notu (isteğe bağlı)"), 0},
+        &PanelController::closeAccountingPeriod);
 }
 
 QCoro::Task<void> AccountingPeriodCard::reopenPeriod()
 {
-    PanelController &controller = m_controller;
-    const QString id = m_id;
-    ReasonPrompt prompt;
-    prompt.title = QStringLiteral("Muhasebe Dönemini Yeniden Aç");
-    prompt.label = QStringLiteral("Yeniden açma nedeni (isteğe bağlı)");
-    prompt.minimumLength = 0;
-    const std::optional<QString> reason = co_await askReason(m_prompter, controller, std::move(prompt));
-    if (!reason)
-        co_return;
-    co_await controller.reopenAccountingPeriod(id, *reason);
+    return askNoteThenChange(
+        m_prompter, m_controller, m_id,
+        {QStringLiteral("Muhasebe Dönemini Yeniden Aç"), QStringLiteral("Yeniden açma nedeni (isteğe bağlı)"), 0},
+        &PanelController::reopenAccountingPeriod);
 }
 
 // ---- New period ----
@@ -238,10 +231,9 @@ AccountingPeriodView::AccountingPeriodView(PanelController &controller, TextProm
     showWhenAllowed(m_new, [this] { return mayManage(); });
     addTopBlock(head);
 
-    connect(&controller.accountingPeriods, &ObservableBase::changed, this, &AccountingPeriodView::rebuild);
     // A card offers closing and reopening by the same right.
-    connect(&controller.permissions, &ObservableBase::changed, this, &AccountingPeriodView::rebuild);
-    connect(&controller.access, &ObservableBase::changed, this, &AccountingPeriodView::rebuild);
+    onFieldsChanged(this, {&controller.accountingPeriods, &controller.permissions, &controller.access},
+                    [this] { rebuild(); });
     rebuild();
 }
 

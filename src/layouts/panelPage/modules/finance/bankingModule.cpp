@@ -12,8 +12,11 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
+#include "layouts/panelPage/modules/kit/filterFlow.h"
 #include "layouts/panelPage/modules/kit/formFields.h"
+#include "layouts/panelPage/modules/kit/listTable.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
 #include <QBoxLayout>
@@ -42,12 +45,10 @@ QIcon swapGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::Swa
 ModuleListOptions listOptions(const QString &objectName, const QIcon &icon, const QString &emptyTitle,
                               const QString &emptyText, const QString &loadingTitle, const QString &loadingText)
 {
-    ModuleListOptions options = moduleListOptions(objectName, icon, emptyTitle, emptyText);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    options.states.loadingTitle = loadingTitle;
-    options.states.loadingMessage = loadingText;
-    options.states.loadingName = objectName + QStringLiteral("Loading");
+    ModuleListOptions options =
+        recordListOptions({objectName, icon, emptyTitle, emptyText, objectName, loadingTitle, loadingText});
+    // A read keeps the rows already listed in sight.
+    options.policy.loadingHidesRows = false;
     return options;
 }
 
@@ -201,51 +202,28 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
 
 ModuleListScreen *BankingModule::buildTransactions()
 {
-    m_transactions = new ModuleListScreen(
-        controller(),
-        listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()), QStringLiteral("Banka hareketi bulunamadı"),
-                    QStringLiteral("Seçilen filtrelerde banka hareketi bulunmuyor."),
-                    QStringLiteral("Banka hareketleri yükleniyor"),
-                    QStringLiteral("Güncel banka hareketleri hazırlanıyor.")),
-        this);
-    m_transactions->addTopBlock(buildFilters());
-    SmartDataTableOptions table;
-    table.tableKey = QStringLiteral("bank_transactions");
-    table.columns = transactionColumns();
-    table.searchHint = QStringLiteral("Karşı taraf, açıklama, banka veya tutar...");
-    table.emptyTitle = QStringLiteral("Banka hareketi bulunamadı");
-    table.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
-    table.lockedColumnKey = QStringLiteral("amount");
-    table.maxHeight = 560;
-    const QPointer<BankingModule> self(this);
+    SmartDataTableOptions table =
+        listTableOptions(QStringLiteral("bank_transactions"), transactionColumns(),
+                         QStringLiteral("Karşı taraf, açıklama, banka veya tutar..."),
+                         QStringLiteral("Banka hareketi bulunamadı"), kListFilteredEmptyMessage, QStringLiteral("amount"));
     const auto offered = [this](const QString &action) {
         return [this, action](const Json &row) -> std::optional<bool> {
             return bankTransactionActions(row, canManage(), !controller().accounts.get().empty()).contains(action);
         };
     };
-    SmartTableAction match;
-    match.label = QStringLiteral("Cari ile Eşleştir");
-    match.icon = bankingLinkGlyph(accent());
-    match.onSelected = [self](Json row) -> QCoro::Task<void> {
-        if (self)
-            self->openMatch(row);
-        co_return;
-    };
-    match.visible = offered(kBankMatchAction);
-    table.actions.push_back(std::move(match));
-    SmartTableAction reverse;
-    reverse.label = QStringLiteral("Eşleştirmeyi Geri Al");
-    reverse.icon = moduleGlyph(ModuleGlyph::Undo, accent());
-    reverse.onSelected = [self](Json row) -> QCoro::Task<void> {
-        if (self)
-            self->openReverse(row);
-        co_return;
-    };
-    reverse.visible = offered(kBankReverseAction);
-    table.actions.push_back(std::move(reverse));
-    m_table = new SmartDataTable(std::move(table), m_transactions);
-    m_table->setObjectName(QStringLiteral("bankTransactionTable"));
-    m_transactions->setTable(m_table);
+    table.actions = {screenRowAction(QStringLiteral("Cari ile Eşleştir"), bankingLinkGlyph(accent()), this,
+                                     &BankingModule::openMatch, offered(kBankMatchAction)),
+                     screenRowAction(QStringLiteral("Eşleştirmeyi Geri Al"), moduleGlyph(ModuleGlyph::Undo, accent()),
+                                     this, &BankingModule::openReverse, offered(kBankReverseAction))};
+    const TableList made = tableList(
+        controller(),
+        listOptions(QStringLiteral("bankTransactionList"), swapGlyph(accent()), QStringLiteral("Banka hareketi bulunamadı"),
+                    QStringLiteral("Seçilen filtrelerde banka hareketi bulunmuyor."),
+                    QStringLiteral("Banka hareketleri yükleniyor"),
+                    QStringLiteral("Güncel banka hareketleri hazırlanıyor.")),
+        [this] { return buildFilters(); }, std::move(table), QStringLiteral("bankTransactionTable"), this);
+    m_transactions = made.list;
+    m_table = made.table;
     return m_transactions;
 }
 
@@ -255,9 +233,7 @@ QWidget *BankingModule::buildFilters()
 {
     m_filterCard = moduleFilterCard(QStringLiteral("bankFilterCard"), this);
     auto *host = new QWidget(m_filterCard);
-    cardColumn(m_filterCard)->addWidget(host);
-    auto *flow = new FlowLayout(host, 10);
-    flow->setContentsMargins(0, 0, 0, 0);
+    FlowLayout *flow = filterFlow(m_filterCard, host, 10);
 
     const auto dropdown = [&](const QString &label, const std::vector<FormChoice> &choices, QComboBox **combo,
                               const char *name) {
@@ -272,19 +248,9 @@ QWidget *BankingModule::buildFilters()
     dropdown(QStringLiteral("Yön"), bankDirectionFilterChoices(), &m_directionFilter, "bankDirectionFilter");
     // Choosing only records the choice: the list is read by "Filtrele", "Yenile" or a tab.
 
-    // The button sits on the drop-downs' input line, below their captions.
-    auto *buttonBox = new QWidget(host);
-    auto *buttonColumn = new QVBoxLayout(buttonBox);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addStretch(1);
-    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("bankFilterApply"),
-                                  buttonBox);
-    m_filter->setCursor(Qt::PointingHandCursor);
-    connect(m_filter, &QPushButton::clicked, this, &BankingModule::refresh);
-    buttonColumn->addWidget(m_filter);
-    buttonBox->setFixedHeight(m_filterBoxes.front()->sizeHint().height());
-    flow->addWidget(buttonBox);
-    m_filterBoxes.push_back(buttonBox);
+    m_filter = addFilterApply(host, flow, QStringLiteral("bankFilterApply"), m_filterBoxes.front()->sizeHint().height(),
+                              [this] { refresh(); }, 0);
+    m_filterBoxes.push_back(m_filter->parentWidget());
     arrangeFilters();
     return m_filterCard;
 }

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/finance/chequeBillDialogs.h"
 
 #include <QComboBox>
@@ -204,35 +205,30 @@ ModuleListOptions chequeBillListOptions()
 ChequeBillModule::ChequeBillModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, chequeBillListOptions(), parent)
 {
-    const ModuleHeaderActions headerActions = moduleHeaderActions(
-        QStringLiteral("chequeBillRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Çek / Senet"),
-        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"), [this] { openCreate(); });
-    m_refresh = headerActions.refresh;
-    // Named on this screen, not only read out: "Yenile" beside its icon.
-    m_refresh->setText(QStringLiteral("Yenile"));
-    m_refresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_refresh->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 700; }")
-                                 .arg(QColor::fromRgba(tone::blue500).name()));
-    connect(m_refresh, &QToolButton::clicked, this, &ChequeBillModule::refresh);
-    m_create = headerActions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-
     // The catalogue entry of the open module gives the icon and the note; the line under the title
     // is the count.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("ceksenet")}, QStringLiteral("Çek & Senet"), QString(),
-                                          WorkspaceGlyph::Receipt, QStringLiteral("chequeBillHeader")),
-                         headerActions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("chequeBillRefresh"), QStringLiteral("Yeni Çek / Senet"),
+         moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("chequeBillCreate"),
+         moduleHeaderSpec({QStringLiteral("ceksenet")}, QStringLiteral("Çek & Senet"), QString(),
+                          WorkspaceGlyph::Receipt, QStringLiteral("chequeBillHeader"))},
+        [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
+    // Named on this screen, not only read out: "Yenile" beside its icon.
+    m_top.refresh->setText(QStringLiteral("Yenile"));
+    m_top.refresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_top.refresh->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 700; }")
+                                     .arg(QColor::fromRgba(tone::blue500).name()));
     // The header's own description line carries the count, so it wraps and themes like others.
-    for (QLabel *label : m_header->findChildren<QLabel *>()) {
+    for (QLabel *label : m_top.header->findChildren<QLabel *>()) {
         if (label->property("panelRole").toString() == QLatin1String("headerDescription"))
             m_headerLine = label;
     }
     buildFilters();
 
-    connect(&controller.chequeBills, &ObservableBase::changed, this, &ChequeBillModule::rebuildBody);
-    connect(&controller.chequeBillsLoading, &ObservableBase::changed, this, &ChequeBillModule::rebuildBody);
     // A card offers its changes by the same right.
-    connect(&controller.permissions, &ObservableBase::changed, this, &ChequeBillModule::rebuildBody);
+    onFieldsChanged(this, {&controller.chequeBills, &controller.chequeBillsLoading, &controller.permissions},
+                    [this] { rebuildBody(); });
     rebuildBody();
 }
 

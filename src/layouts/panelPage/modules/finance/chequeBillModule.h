@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/chequeBillRules.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -101,10 +102,10 @@ public:
     QString dueFilter() const { return m_due; }
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
+    PanelModuleHeader *header() const { return m_top.header; }
     QLabel *headerLine() const { return m_headerLine; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; }
     PanelTextField *searchField() const { return m_search; }
     QComboBox *typeCombo() const { return m_typeCombo; }
     QComboBox *directionCombo() const { return m_directionCombo; }
@@ -129,10 +130,8 @@ private:
     QString m_due = QStringLiteral("ALL");
     bool m_wide = true;
     int m_arrangedWidth = -1;
-    PanelModuleHeader *m_header = nullptr;
+    RecordListHeader m_top;
     QLabel *m_headerLine = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
     PanelCard *m_filterCard = nullptr;
     QVBoxLayout *m_filterRows = nullptr;
     std::vector<QWidget *> m_filterControls;

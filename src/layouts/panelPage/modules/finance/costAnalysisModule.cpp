@@ -14,6 +14,8 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/strokedIcon.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,15 +45,7 @@ enum class CostGlyph { Calculator, Camera };
 // The two glyphs no shared set has, on the 24-unit grid of the others.
 QIcon costGlyph(CostGlyph glyph, const QColor &color)
 {
-    QIcon icon;
-    for (const int size : {16, 20, 24, 32}) {
-        QPixmap pixmap(size * 2, size * 2);
-        pixmap.setDevicePixelRatio(2);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    return strokedIcon(color, {16, 20, 24, 32}, [glyph](QPainter &painter) {
         QPainterPath path;
         if (glyph == CostGlyph::Calculator) {
             path.addRoundedRect(5, 2.5, 14, 19, 2, 2);
@@ -75,10 +69,7 @@ QIcon costGlyph(CostGlyph glyph, const QColor &color)
             path.addEllipse(QPointF(12, 13), 3.5, 3.5);
         }
         painter.drawPath(path);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }
 
 QFont pixelFont(const QWidget *context, int pixels, int weight)
@@ -416,9 +407,8 @@ CostAnalysisModule::CostAnalysisModule(PanelController &controller, QWidget *par
 
     // The date tile follows the input while the valuation carries no date of its own.
     connect(m_date, &PanelTextField::textChanged, this, &CostAnalysisModule::rebuildBody);
-    connect(&controller.inventoryValuation, &ObservableBase::changed, this, &CostAnalysisModule::rebuildBody);
-    connect(&controller.productCost, &ObservableBase::changed, this, &CostAnalysisModule::rebuildBody);
-    connect(&controller.costLoading, &ObservableBase::changed, this, &CostAnalysisModule::rebuildBody);
+    onFieldsChanged(this, {&controller.inventoryValuation, &controller.productCost, &controller.costLoading},
+                    [this] { rebuildBody(); });
     rebuildBody();
 }
 

@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/finance/accountFinanceDialog.h"
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/listTable.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QComboBox>
@@ -289,24 +290,13 @@ void AccountModule::buildTable()
         if (self)
             self->openRow(row);
     };
-    SmartTableAction finance;
-    finance.label = kAccountFinanceAction;
-    finance.icon = workspaceGlyph(WorkspaceGlyph::Wallet, ThemaColor::textSecondary(this));
-    finance.visible = [self](const Json &) -> std::optional<bool> { return self && self->ledger(); };
-    finance.onSelected = [self](Json row) -> QCoro::Task<void> {
-        if (self)
-            co_await self->openFinance(std::move(row));
-    };
-    SmartTableAction edit;
-    edit.label = kAccountEditAction;
-    edit.icon = accountGlyph(AccountGlyph::Edit, ThemaColor::textSecondary(this));
-    edit.visible = [self](const Json &) -> std::optional<bool> { return self && self->canUpdate(); };
-    edit.onSelected = [self](Json row) -> QCoro::Task<void> {
-        if (self)
-            self->openEdit(row);
-        co_return;
-    };
-    options.actions = {finance, edit};
+    options.actions = {
+        screenRowAction(kAccountFinanceAction, workspaceGlyph(WorkspaceGlyph::Wallet, ThemaColor::textSecondary(this)),
+                        this, &AccountModule::openFinance,
+                        [self](const Json &) -> std::optional<bool> { return self && self->ledger(); }),
+        screenRowAction(kAccountEditAction, accountGlyph(AccountGlyph::Edit, ThemaColor::textSecondary(this)), this,
+                        &AccountModule::openEdit,
+                        [self](const Json &) -> std::optional<bool> { return self && self->canUpdate(); })};
     m_table = new SmartDataTable(std::move(options), this);
     m_table->setObjectName(QStringLiteral("accountTable"));
 }

@@ -132,20 +132,16 @@ PurchaseAccountingModule::PurchaseAccountingModule(PanelController &controller, 
     : ModuleListScreen(controller, purchaseListOptions(), parent),
       m_prompts(std::make_unique<PurchaseReasonPrompter>(this))
 {
-    const ModuleHeaderActions headerActions = moduleHeaderActions(
-        QStringLiteral("purchaseRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Alış Belgesi"),
-        workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("purchaseCreate"), [this] { openCreate(); });
-    m_refresh = headerActions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &PurchaseAccountingModule::filter);
-    m_create = headerActions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-
     // The catalogue entry of the open module gives the icon and the note.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("alis")}, QStringLiteral("Alış Muhasebesi"),
-                                          QStringLiteral("Tedarikçi alışlarını taslak olarak kaydedin; stok, cari ve "
-                                                         "muhasebe etkilerini kontrollü şekilde işletme kayıtlarına alın."),
-                                          WorkspaceGlyph::Cart, QStringLiteral("purchaseModuleHeader")),
-                         headerActions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("purchaseRefresh"), QStringLiteral("Yeni Alış Belgesi"),
+         workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("purchaseCreate"),
+         moduleHeaderSpec({QStringLiteral("alis")}, QStringLiteral("Alış Muhasebesi"),
+                          QStringLiteral("Tedarikçi alışlarını taslak olarak kaydedin; stok, cari ve muhasebe "
+                                         "etkilerini kontrollü şekilde işletme kayıtlarına alın."),
+                          WorkspaceGlyph::Cart, QStringLiteral("purchaseModuleHeader"))},
+        [this] { filter(); }, [this] { openCreate(); }, [this] { return canManage(); });
     buildFilters();
 
     connect(&controller.accountingPurchases, &ObservableBase::changed, this, &PurchaseAccountingModule::rebuildBody);
@@ -235,7 +231,7 @@ void PurchaseAccountingModule::rebuildSuppliers()
 void PurchaseAccountingModule::rebuildBody()
 {
     const ModuleListRead read = readOf(controller().accountingPurchases, &controller().accountingPurchasesLoading);
-    m_refresh->setEnabled(!read.loading);
+    m_top.refresh->setEnabled(!read.loading);
     const PanelController &panel = controller();
     const std::vector<Json> documents =
         chosenLabelRows(panel.accountingPurchases.get(), [&panel](const Json &document) {

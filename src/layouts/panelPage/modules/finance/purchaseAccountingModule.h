@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QWidget>
@@ -86,9 +87,9 @@ public:
     std::optional<QString> supplierFilter() const { return m_supplier; }
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; } // hidden without the right
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; } // hidden without the right
     QComboBox *statusCombo() const { return m_statusCombo; }
     QComboBox *supplierCombo() const { return m_supplierCombo; }
     QPushButton *filterButton() const { return m_filter; }
@@ -104,9 +105,7 @@ private:
     SwitchablePrompter m_prompts;
     std::optional<QString> m_status;
     std::optional<QString> m_supplier;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
     QComboBox *m_statusCombo = nullptr;
     QComboBox *m_supplierCombo = nullptr;
     QPushButton *m_filter = nullptr;

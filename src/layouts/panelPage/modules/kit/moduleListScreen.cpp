@@ -8,6 +8,7 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/filterFlow.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 
@@ -259,37 +260,6 @@ QPushButton *moduleFilterButton(const QIcon &icon, const QString &objectName, QW
     button->setAutoDefault(false);
     return button;
 }
-
-namespace {
-
-// The flowing row of a filter card's fields, on `host` inside `card`.
-FlowLayout *filterFlow(PanelCard *card, QWidget *host)
-{
-    cardColumn(card)->addWidget(host);
-    auto *flow = new FlowLayout(host, 12);
-    flow->setContentsMargins(0, 0, 0, 0);
-    return flow;
-}
-
-// "Filtrele" on the fields' input line, below their captions, as the flow's last item.
-QPushButton *addFilterApply(QWidget *host, FlowLayout *flow, const QString &name, int fieldHeight,
-                            std::function<void()> onApply)
-{
-    auto *buttonBox = new QWidget(host);
-    auto *buttonColumn = new QVBoxLayout(buttonBox);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addStretch(1);
-    QPushButton *apply = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), name, buttonBox);
-    apply->setCursor(Qt::PointingHandCursor);
-    apply->setIconSize(QSize(15, 15));
-    QObject::connect(apply, &QPushButton::clicked, apply, [onApply = std::move(onApply)] { onApply(); });
-    buttonColumn->addWidget(apply);
-    buttonBox->setFixedHeight(fieldHeight);
-    flow->addWidget(buttonBox);
-    return apply;
-}
-
-} // namespace
 
 ModuleSearchFilter moduleSearchFilter(const ModuleSearchFilterSpec &spec, std::function<void()> onApply,
                                       QWidget *parent)

@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/strokedIcon.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -135,21 +136,7 @@ void drawGlyph(QPainter &p, ModuleGlyph glyph)
 
 QIcon drawnIcon(ModuleGlyph glyph, const QColor &color)
 {
-    QIcon icon;
-    for (const int size : {16, 20, 24, 32, 48}) {
-        QPixmap pixmap(size * 2, size * 2);
-        pixmap.setDevicePixelRatio(2);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        drawGlyph(painter, glyph);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return strokedIcon(color, {16, 20, 24, 32, 48}, [glyph](QPainter &painter) { drawGlyph(painter, glyph); });
 }
 
 QColor tint(QColor color, qreal alpha)

@@ -18,7 +18,7 @@ RecordListHeader setRecordListHeader(ModuleListScreen &screen, const RecordListH
                                      std::function<void()> onRefresh, std::function<void()> onCreate,
                                      std::function<bool()> canCreate)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(spec.refreshName, QStringLiteral("Yenile"), spec.createText,
+    const ModuleHeaderActions actions = moduleHeaderActions(spec.refreshName, spec.refreshTip, spec.createText,
                                                             spec.createIcon, spec.createName, std::move(onCreate));
     RecordListHeader top;
     top.refresh = actions.refresh;

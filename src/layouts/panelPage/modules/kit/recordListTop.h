@@ -29,6 +29,7 @@ struct RecordListHeaderSpec
     QIcon createIcon;
     QString createName;
     ModuleHeaderSpec header;
+    QString refreshTip = QStringLiteral("Yenile");
 };
 
 struct RecordListHeader

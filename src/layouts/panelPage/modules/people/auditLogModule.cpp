@@ -10,6 +10,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
+#include "layouts/panelPage/modules/kit/filterFlow.h"
+#include "layouts/panelPage/modules/kit/listTable.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QHBoxLayout>
@@ -67,15 +69,11 @@ AuditLogModule::AuditLogModule(PanelController &controller, QWidget *parent)
                          m_refresh);
     addTopBlock(buildFilters());
 
-    SmartDataTableOptions options;
-    options.tableKey = QStringLiteral("audit_events");
-    options.columns = auditLogColumns();
-    options.searchHint = QStringLiteral("İşlem, kayıt türü, kullanıcı veya metadata...");
-    options.emptyTitle = QStringLiteral("İşlem geçmişi bulunamadı");
-    options.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
-    options.lockedColumnKey = QStringLiteral("action");
-    options.maxHeight = 560;
-    m_table = new SmartDataTable(std::move(options), this);
+    m_table = new SmartDataTable(listTableOptions(QStringLiteral("audit_events"), auditLogColumns(),
+                                                  QStringLiteral("İşlem, kayıt türü, kullanıcı veya metadata..."),
+                                                  QStringLiteral("İşlem geçmişi bulunamadı"), kListFilteredEmptyMessage,
+                                                  QStringLiteral("action")),
+                                 this);
     m_table->setObjectName(QStringLiteral("auditTable"));
     setTable(m_table);
 
@@ -94,9 +92,7 @@ QWidget *AuditLogModule::buildFilters()
 {
     PanelCard *card = moduleFilterCard(QStringLiteral("auditFilterCard"), this);
     auto *host = new QWidget(card);
-    cardColumn(card)->addWidget(host);
-    auto *flow = new FlowLayout(host, 12);
-    flow->setContentsMargins(0, 0, 0, 0);
+    FlowLayout *flow = filterFlow(card, host);
     const QString technical = QStringLiteral("Opsiyonel teknik filtre");
     m_search = filterField("auditSearchField", QStringLiteral("Geçmişte Ara"), QStringLiteral("İşlem, kayıt veya metadata"),
                            [this](const QString &) { refresh(); }, host);
@@ -109,19 +105,8 @@ QWidget *AuditLogModule::buildFilters()
                            static_cast<QWidget *>(m_to)})
         flow->addWidget(field);
 
-    // The button sits on the fields' input line, below their captions.
-    auto *buttonBox = new QWidget(host);
-    auto *buttonColumn = new QVBoxLayout(buttonBox);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addStretch(1);
-    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("auditFilterApply"),
-                                  buttonBox);
-    m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setIconSize(QSize(15, 15));
-    connect(m_filter, &QPushButton::clicked, this, &AuditLogModule::refresh);
-    buttonColumn->addWidget(m_filter);
-    buttonBox->setFixedHeight(m_search->sizeHint().height());
-    flow->addWidget(buttonBox);
+    m_filter = addFilterApply(host, flow, QStringLiteral("auditFilterApply"), m_search->sizeHint().height(),
+                              [this] { refresh(); });
     return card;
 }
 

@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/people/branchDialogs.h"
 
 #include <QHBoxLayout>
@@ -224,22 +225,17 @@ ModuleListOptions branchListOptions()
 BranchManagementModule::BranchManagementModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, branchListOptions(), parent)
 {
-    const ModuleHeaderActions headerActions = moduleHeaderActions(
-        QStringLiteral("branchRefresh"), QStringLiteral("Şubeleri yenile"), QStringLiteral("Yeni Şube"),
-        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("branchCreate"), [this] { openCreate(); });
-    m_refresh = headerActions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &BranchManagementModule::refresh);
-    m_create = headerActions.primary;
-    showWhenAllowed(m_create, [this] { return branchCanCreate(canManage(), this->controller().hasAllBranchAccess()); });
+    RecordListHeaderSpec top{QStringLiteral("branchRefresh"), QStringLiteral("Yeni Şube"),
+                             moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("branchCreate"),
+                             moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Şube Yönetimi"), QString(),
+                                              WorkspaceGlyph::Module, QStringLiteral("branchHeader"), true),
+                             QStringLiteral("Şubeleri yenile")};
+    m_top = setRecordListHeader(*this, top, [this] { refresh(); }, [this] { openCreate(); }, [this] {
+        return branchCanCreate(canManage(), this->controller().hasAllBranchAccess());
+    });
 
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("sube")}, QStringLiteral("Şube Yönetimi"), QString(),
-                                          WorkspaceGlyph::Module, QStringLiteral("branchHeader"), true),
-                         headerActions.box);
-
-    connect(&controller.branches, &ObservableBase::changed, this, &BranchManagementModule::rebuild);
     // The cards' edit action and the empty wording follow the user's rights.
-    connect(&controller.permissions, &ObservableBase::changed, this, &BranchManagementModule::rebuild);
-    connect(&controller.access, &ObservableBase::changed, this, &BranchManagementModule::rebuild);
+    onFieldsChanged(this, {&controller.branches, &controller.permissions, &controller.access}, [this] { rebuild(); });
     rebuild();
 }
 

@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/branchRules.h"
 
@@ -79,18 +80,16 @@ public:
     BranchEditDialog *openEdit(const Json &record);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; }
     std::vector<BranchCard *> cards() const { return cardsOf<BranchCard>(); }
 
 private:
     void rebuild();
     bool canManage() const;
 
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
 };
 
 } // namespace korvane

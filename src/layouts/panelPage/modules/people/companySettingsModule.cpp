@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 
 #include <QComboBox>
@@ -420,10 +421,9 @@ CompanySettingsModule::CompanySettingsModule(PanelController &controller, QWidge
     column->addLayout(m_body);
     column->addStretch(1);
 
-    connect(&controller.companyDetail, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
-    connect(&controller.currentCompany, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
-    connect(&controller.access, &ObservableBase::changed, this, &CompanySettingsModule::rebuild);
+    onFieldsChanged(this,
+                    {&controller.companyDetail, &controller.currentCompany, &controller.permissions, &controller.access},
+                    [this] { rebuild(); });
     rebuild();
 }
 

@@ -10,22 +10,12 @@
 
 namespace korvane {
 
-class HrFinanceCreateDialog;
-class HrPerformanceDialog;
-
 class HrFinanceModule : public HrStepsScreen
 {
     Q_OBJECT
 public:
     enum Tab { Advances = 0, Expenses = 1 };
-
     explicit HrFinanceModule(PanelController &controller, QWidget *parent = nullptr);
-
-protected:
-    HrCardContent cardContent(int tab, const Json &record) const override;
-    QWidget *openCreateFor(int tab) override;
-    HrPaymentQuestion paymentQuestion(int tab) const override;
-    QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason) override;
 };
 
 class HrCommissionModule : public HrStepsScreen
@@ -33,14 +23,7 @@ class HrCommissionModule : public HrStepsScreen
     Q_OBJECT
 public:
     enum Tab { Commissions = 0, Performance = 1 };
-
     explicit HrCommissionModule(PanelController &controller, QWidget *parent = nullptr);
-
-protected:
-    HrCardContent cardContent(int tab, const Json &record) const override;
-    QWidget *openCreateFor(int tab) override;
-    HrPaymentQuestion paymentQuestion(int tab) const override;
-    QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason) override;
 };
 
 } // namespace korvane

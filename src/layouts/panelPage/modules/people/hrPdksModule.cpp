@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "components/panelComponent/flowLayout.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/listTable.h"
 #include "layouts/panelPage/modules/people/hrPdksDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
@@ -115,40 +116,26 @@ HrPdksModule::HrPdksModule(PanelController &controller, QWidget *parent)
 
 ModuleListScreen *HrPdksModule::buildEmployees()
 {
-    m_employees = new ModuleListScreen(
+    SmartDataTableOptions table = listTableOptions(
+        QStringLiteral("hr_employees"), hrEmployeeColumns(), QStringLiteral("Personel tablosunda hızlı ara..."),
+        QStringLiteral("Personel kartı bulunamadı"),
+        QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK süreçlerini kullanmaya başlayabilirsiniz."),
+        QStringLiteral("name"));
+    table.onOpen = [this](const Json &row) { openRow(row); };
+    // Only for whoever may edit, and never for a card without the id its path needs.
+    table.actions = {screenRowAction(QStringLiteral("Personeli Düzenle"), moduleGlyph(ModuleGlyph::Edit, accent()), this,
+                                     &HrPdksModule::openEdit, [this](const Json &row) -> std::optional<bool> {
+                                         return canManageEmployees() && !hrEmployeeId(row).isEmpty();
+                                     })};
+    const TableList made = tableList(
         controller(),
         hrListOptions(QStringLiteral("hrEmployeeList"), WorkspaceGlyph::People, QStringLiteral("Personel kartı bulunamadı"),
                       QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK finans süreçlerini kullanmaya "
                                      "başlayabilirsiniz."),
                       QStringLiteral("Personeller yükleniyor"), QStringLiteral("Firma çalışan kartları hazırlanıyor.")),
-        this);
-    m_employees->addTopBlock(buildFilters());
-    SmartDataTableOptions table;
-    table.tableKey = QStringLiteral("hr_employees");
-    table.columns = hrEmployeeColumns();
-    table.searchHint = QStringLiteral("Personel tablosunda hızlı ara...");
-    table.emptyTitle = QStringLiteral("Personel kartı bulunamadı");
-    table.emptyMessage = QStringLiteral("İlk çalışanınızı ekleyerek PDKS ve İK süreçlerini kullanmaya başlayabilirsiniz.");
-    table.lockedColumnKey = QStringLiteral("name");
-    table.maxHeight = 560;
-    table.onOpen = [this](const Json &row) { openRow(row); };
-    SmartTableAction edit;
-    edit.label = QStringLiteral("Personeli Düzenle");
-    edit.icon = moduleGlyph(ModuleGlyph::Edit, accent());
-    const QPointer<HrPdksModule> self(this);
-    edit.onSelected = [self](Json row) -> QCoro::Task<void> {
-        if (self)
-            self->openEdit(row);
-        co_return;
-    };
-    // Only for whoever may edit, and never for a card without the id its path needs.
-    edit.visible = [this](const Json &row) -> std::optional<bool> {
-        return canManageEmployees() && !hrEmployeeId(row).isEmpty();
-    };
-    table.actions.push_back(std::move(edit));
-    m_table = new SmartDataTable(std::move(table), m_employees);
-    m_table->setObjectName(QStringLiteral("hrEmployeeTable"));
-    m_employees->setTable(m_table);
+        [this] { return buildFilters(); }, std::move(table), QStringLiteral("hrEmployeeTable"), this);
+    m_employees = made.list;
+    m_table = made.table;
     return m_employees;
 }
 
@@ -164,40 +151,12 @@ HrPdksModule::~HrPdksModule() = default;
 
 QWidget *HrPdksModule::buildFilters()
 {
-    m_filterCard = moduleFilterCard(QStringLiteral("hrFilterCard"), this);
-    auto *host = new QWidget(m_filterCard);
-    cardColumn(m_filterCard)->addWidget(host);
-    auto *flow = new FlowLayout(host, 12);
-    flow->setContentsMargins(0, 0, 0, 0);
-
-    PanelTextFieldOptions search;
-    search.label = QStringLiteral("Personel Ara");
-    search.hint = QStringLiteral("Ad, soyad veya personel no");
-    search.textInputAction = PanelTextAction::done;
-    search.onSubmitted = [this](const QString &) { refresh(); };
-    m_search = namedTextField(QStringLiteral("hrSearchField"), search, host);
-    m_search->setFixedWidth(kFilterWidth);
-    flow->addWidget(m_search);
-
-    QWidget *status = formDropdown(QStringLiteral("Durum"), hrStatusFilterChoices(), &m_statusCombo, host);
-    m_statusCombo->setObjectName(QStringLiteral("hrStatusFilter"));
-    status->setFixedWidth(kFilterWidth);
-    flow->addWidget(status);
-
-    // The button sits on the fields' input line, below their captions.
-    auto *buttonBox = new QWidget(host);
-    auto *buttonColumn = new QVBoxLayout(buttonBox);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addStretch(1);
-    m_filter = moduleFilterButton(workspaceGlyph(WorkspaceGlyph::Filter, Qt::white), QStringLiteral("hrFilterApply"),
-                                  buttonBox);
-    m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setIconSize(QSize(15, 15));
-    connect(m_filter, &QPushButton::clicked, this, &HrPdksModule::refresh);
-    buttonColumn->addWidget(m_filter);
-    buttonBox->setFixedHeight(m_search->sizeHint().height());
-    flow->addWidget(buttonBox);
-    return m_filterCard;
+    m_filters = moduleSearchFilter({QStringLiteral("hrFilterCard"), QStringLiteral("Personel Ara"),
+                                    QStringLiteral("Ad, soyad veya personel no"), QStringLiteral("hrSearchField"),
+                                    QStringLiteral("Durum"), hrStatusFilterChoices(), QStringLiteral("hrStatusFilter"),
+                                    QStringLiteral("hrFilterApply"), kFilterWidth},
+                                   [this] { refresh(); }, this);
+    return m_filters.card;
 }
 
 bool HrPdksModule::canManageEmployees() const { return controller().hasPermission(kEmployeeManage); }
@@ -219,7 +178,7 @@ void HrPdksModule::refresh()
         controller().loadHrAttendance();
         return;
     }
-    controller().loadHrEmployees(formComboValue(m_statusCombo).value_or(QString()), m_search->text());
+    controller().loadHrEmployees(formComboValue(m_filters.choice).value_or(QString()), m_filters.search->text());
 }
 
 void HrPdksModule::showView() { showKey(m_view == View::Employees ? kEmployeesTab : kAttendanceTab); }

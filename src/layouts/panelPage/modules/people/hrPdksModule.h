@@ -76,10 +76,10 @@ public:
     // ---- What tests look at ----
     PanelPrimaryButton *createButton() const { return m_create; }
     PanelPrimaryButton *punchButton() const { return m_punch; }
-    PanelCard *filterCard() const { return m_filterCard; }
-    PanelTextField *searchField() const { return m_search; }
-    QComboBox *statusCombo() const { return m_statusCombo; }
-    QPushButton *filterButton() const { return m_filter; }
+    PanelCard *filterCard() const { return m_filters.card; }
+    PanelTextField *searchField() const { return m_filters.search; }
+    QComboBox *statusCombo() const { return m_filters.choice; }
+    QPushButton *filterButton() const { return m_filters.apply; }
     ModuleListScreen *employeeList() const { return m_employees; }
     SmartDataTable *table() const { return m_table; }
     HrAttendanceList *attendanceList() const { return m_attendance; }
@@ -96,10 +96,7 @@ private:
     View m_view = View::Employees;
     PanelPrimaryButton *m_create = nullptr;
     PanelPrimaryButton *m_punch = nullptr;
-    PanelCard *m_filterCard = nullptr;
-    PanelTextField *m_search = nullptr;
-    QComboBox *m_statusCombo = nullptr;
-    QPushButton *m_filter = nullptr;
+    ModuleSearchFilter m_filters;
     ModuleListScreen *m_employees = nullptr;
     SmartDataTable *m_table = nullptr;
     HrAttendanceList *m_attendance = nullptr;

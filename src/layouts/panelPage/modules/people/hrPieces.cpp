@@ -4,7 +4,9 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 
 #include <QLabel>
 
@@ -13,20 +15,8 @@ namespace korvane {
 FormDialogOptions hrFormOptions(const QString &objectName, const QString &title, int width, const QString &saveName,
                                 const QString &cancelName)
 {
-    FormDialogOptions options;
-    options.objectName = objectName;
-    options.title = title;
-    options.shape = formDialogShape(width, 760);
-    options.contentMinWidth = 280;
-    options.formRightMargin = 8;
-    options.fitHeight = 600;
-    options.saveText = QStringLiteral("Kaydet");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = saveName;
-    options.cancelName = cancelName;
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    options.cancelAsks = false;
+    FormDialogOptions options = plainFormOptions({objectName, title, width, QStringLiteral("Kaydet"),
+                                                  FormDialogOptions{}.busyText, saveName, cancelName});
     options.escapeAsks = false;
     return options;
 }
@@ -61,15 +51,8 @@ ModuleListOptions hrListOptions(const QString &objectName, WorkspaceGlyph glyph,
                                 const QString &emptyMessage, const QString &loadingTitle,
                                 const QString &loadingMessage)
 {
-    ModuleListOptions options = moduleListOptions(objectName, workspaceGlyph(glyph, QColor::fromRgba(panelTone::accent)),
-                                                  emptyTitle, emptyMessage);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    options.states.loadingTitle = loadingTitle;
-    options.states.loadingMessage = loadingMessage;
-    options.states.loadingName = objectName + QStringLiteral("Loading");
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions({objectName, workspaceGlyph(glyph, QColor::fromRgba(panelTone::accent)), emptyTitle,
+                              emptyMessage, objectName, loadingTitle, loadingMessage});
 }
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/people/hrFinanceDialogs.h"
 #include "layouts/panelPage/modules/people/hrPieces.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -68,17 +69,13 @@ HrStepsScreen::HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWi
         for (HrRecordList *list : m_lists)
             list->rebuild();
     });
-}
-
-HrStepsScreen::~HrStepsScreen() = default;
-
-void HrStepsScreen::start()
-{
     for (HrRecordList *list : m_lists)
         list->rebuild();
     showTab();
     showLoading();
 }
+
+HrStepsScreen::~HrStepsScreen() = default;
 
 bool HrStepsScreen::canManage() const { return controller().hasPermission(m_spec.manageRight); }
 
@@ -91,7 +88,40 @@ void HrStepsScreen::choose(int tab)
 
 void HrStepsScreen::refresh() { m_spec.tabs.at(m_tab).load(); }
 
-QWidget *HrStepsScreen::openCreate() { return openCreateFor(m_tab); }
+QWidget *HrStepsScreen::openCreate()
+{
+    const std::optional<HrFinanceKind> kind = m_spec.tabs.at(m_tab).kind;
+    FormDialog *dialog = kind ? static_cast<FormDialog *>(new HrFinanceCreateDialog(controller(), *kind, this))
+                              : new HrPerformanceDialog(controller(), this);
+    dialog->open();
+    return dialog;
+}
+
+HrCardContent HrStepsScreen::cardContent(int tab, const Json &record) const
+{
+    if (const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind) {
+        const HrFinanceCardTexts texts = hrFinanceCardTexts(*kind, record);
+        HrCardContent content{texts.heading, texts.badge, texts.amount, {texts.dateLine, texts.note}, {}};
+        if (canManage())
+            content.steps = hrFinanceSteps(*kind, record);
+        return content;
+    }
+    const HrPerformanceCardTexts texts = hrPerformanceCardTexts(record);
+    HrCardContent content{texts.heading, texts.badge, QString(), {texts.line, texts.note}, {}};
+    if (canManage())
+        content.steps = hrPerformanceSteps(record);
+    return content;
+}
+
+QCoro::Task<bool> HrStepsScreen::sendStep(int tab, QString id, QString step, QString method, QString reason)
+{
+    PanelController &panel = controller();
+    const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind;
+    if (!kind)
+        co_return co_await panel.hrPerformanceAction(std::move(id), std::move(step));
+    co_return co_await panel.hrFinanceAction(*kind, std::move(id), std::move(step), std::move(method),
+                                             std::move(reason));
+}
 
 void HrStepsScreen::showTab() { showKey(m_spec.tabs.at(m_tab).key); }
 
@@ -146,8 +176,10 @@ QCoro::Task<void> HrStepsScreen::runStep(int tab, Json record, QString step)
         prompt.minimumLength = kHrReasonMinimum;
         reason = co_await askReason(m_prompts, controller(), std::move(prompt));
         go = reason.has_value();
-    } else if (step == QLatin1String("pay")) {
-        method = co_await askHrPaymentMethod(this, paymentQuestion(tab));
+    } else if (const std::optional<HrFinanceKind> kind = m_spec.tabs.at(tab).kind;
+               kind && step == QLatin1String("pay")) {
+        // Only money is paid: a performance score has no payment step.
+        method = co_await askHrPaymentMethod(this, hrPaymentQuestion(*kind));
         go = method.has_value();
     }
     if (!self)

@@ -35,6 +35,9 @@ struct HrScreenTab
     QString emptyMessage;
     const ObservableList<Json> *list = nullptr;
     std::function<void()> load; // started, not awaited
+    // The kind of its records: their card, create form, payment question and steps; none for
+    // the performance scores, which have their own.
+    std::optional<HrFinanceKind> kind;
 };
 
 struct HrScreenSpec
@@ -78,18 +81,12 @@ protected:
     HrStepsScreen(PanelController &controller, HrScreenSpec spec, QWidget *parent);
 
     bool canManage() const;
-    // What the card of `record` on `tab` shows; its steps only for whoever may manage.
-    virtual HrCardContent cardContent(int tab, const Json &record) const = 0;
-    virtual QWidget *openCreateFor(int tab) = 0;
-    // The payment method question of the tab's kind.
-    virtual HrPaymentQuestion paymentQuestion(int tab) const = 0;
-    // The one controller operation of the step.
-    virtual QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason) = 0;
-
-    // The end of a subclass's constructor: the lists get their first cards.
-    void start();
 
 private:
+    // What the card of `record` on `tab` shows; its steps only for whoever may manage.
+    HrCardContent cardContent(int tab, const Json &record) const;
+    // The one controller operation of the step.
+    QCoro::Task<bool> sendStep(int tab, QString id, QString step, QString method, QString reason);
     HrRecordCard *makeCard(int tab, const Json &record, QWidget *parent);
     QString runningKey(int tab, const Json &record) const;
     void setRunning(int tab, const Json &record, bool running);

@@ -7,7 +7,10 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/cardMenu.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/people/memberDialogs.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -123,16 +126,8 @@ MemberCard::MemberCard(const Json &member, const MemberCardTexts &texts, bool ca
 
 void MemberCard::fillMenu(QMenu *menu)
 {
-    menu->clear();
-    for (const MemberMenuEntry &entry : memberMenuEntries(m_texts.status)) {
-        if (entry.value.isEmpty()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(entry.label);
-        action->setObjectName(QStringLiteral("memberMenu_") + entry.value);
-        connect(action, &QAction::triggered, this, [this, value = entry.value] { Q_EMIT entryChosen(value); });
-    }
+    fillCardMenu(menu, memberMenuEntries(m_texts.status), QStringLiteral("memberMenu_"), this,
+                 [this](const QString &value) { Q_EMIT entryChosen(value); });
 }
 
 QStringList MemberCard::menuEntries() const { return moduleCardMenuEntries(m_menu); }
@@ -142,26 +137,21 @@ QStringList MemberCard::menuEntries() const { return moduleCardMenuEntries(m_men
 MemberModule::MemberModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, memberListOptions(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("memberRefresh"), QStringLiteral("Yenile"), QStringLiteral("Kullanıcı Ekle"),
-        workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("memberCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadActiveModule(); });
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("personel")}, QStringLiteral("Firma Kullanıcıları & Yetkiler"),
-                                          QStringLiteral("Korvane hesabına erişebilen kullanıcıları, rolleri ve erişim "
-                                                         "durumlarını yönetin."),
-                                          WorkspaceGlyph::People, QStringLiteral("memberHeader")),
-                         actions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("memberRefresh"), QStringLiteral("Kullanıcı Ekle"),
+         workspaceGlyph(WorkspaceGlyph::PersonAdd, Qt::white), QStringLiteral("memberCreate"),
+         moduleHeaderSpec({QStringLiteral("personel")}, QStringLiteral("Firma Kullanıcıları & Yetkiler"),
+                          QStringLiteral("Korvane hesabına erişebilen kullanıcıları, rolleri ve erişim durumlarını "
+                                         "yönetin."),
+                          WorkspaceGlyph::People, QStringLiteral("memberHeader"))},
+        [this] { this->controller().loadActiveModule(); }, [this] { openCreate(); }, [this] { return canManage(); });
     m_info = memberInfoCard(this);
     addTopBlock(m_info);
 
     // The cards read the role labels and branch names as well as the users.
-    connect(&controller.members, &ObservableBase::changed, this, &MemberModule::rebuild);
-    connect(&controller.roles, &ObservableBase::changed, this, &MemberModule::rebuild);
-    connect(&controller.branches, &ObservableBase::changed, this, &MemberModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &MemberModule::rebuild);
+    onFieldsChanged(this, {&controller.members, &controller.roles, &controller.branches, &controller.permissions},
+                    [this] { rebuild(); });
     rebuild();
 }
 

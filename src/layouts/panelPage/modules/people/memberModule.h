@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/memberRules.h"
 
@@ -65,9 +66,9 @@ public:
     QCoro::Task<void> runEntry(Json member, QString value);
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; }
     PanelCard *infoCard() const { return m_info; }
     std::vector<MemberCard *> cards() const { return cardsOf<MemberCard>(); }
 
@@ -75,9 +76,7 @@ private:
     void rebuild();
     bool canManage() const;
 
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
     PanelCard *m_info = nullptr;
 };
 
