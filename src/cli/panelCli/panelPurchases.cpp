@@ -47,13 +47,11 @@ std::function<void()> reloadAfterPurchaseChange(PanelController &p)
 QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = purchasesPath(p);
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("Alış Belgesi Oluşturuldu");
-    change.successText = QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi.");
     // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
-    change.reload = [this] { loadAccountingPurchases(); };
+    PanelChange change =
+        noticedPanelChange(purchasesPath(p), std::move(body), QStringLiteral("Alış Belgesi Oluşturuldu"),
+                           QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."),
+                           [this] { loadAccountingPurchases(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
