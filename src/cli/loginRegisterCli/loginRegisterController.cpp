@@ -76,18 +76,9 @@ QCoro::Task<void> LoginRegisterController::login()
         co_return;
     }
 
-    // The page may go away while the answer is on its way; then there is nobody left to tell.
-    const QPointer<LoginRegisterController> self(this);
-    loading.set(true);
-    const ApiResult answer = co_await m_api.login(email, password);
-    if (!self)
-        co_return;
-    loading.set(false);
-
-    if (answer.success())
-        m_navigator.replaceAll(PageKind::Panel);
-    else
-        showApiError(answer);
+    // Named and moved: GCC 12 destroys a temporary handed to a coroutine twice.
+    std::function<QCoro::Task<ApiResult>()> request = [this, email, password] { return m_api.login(email, password); };
+    co_await signIn(std::move(request));
 }
 
 QCoro::Task<void> LoginRegisterController::registerAccount()
@@ -108,9 +99,18 @@ QCoro::Task<void> LoginRegisterController::registerAccount()
     const QString firstName = words.takeFirst();
     const QString lastName = words.join(u' ');
 
+    std::function<QCoro::Task<ApiResult>()> request = [this, email, firstName, lastName, password, phone] {
+        return m_api.registerUser(email, firstName, lastName, password, phone);
+    };
+    co_await signIn(std::move(request));
+}
+
+QCoro::Task<void> LoginRegisterController::signIn(std::function<QCoro::Task<ApiResult>()> request)
+{
+    // The page may go away while the answer is on its way; then there is nobody left to tell.
     const QPointer<LoginRegisterController> self(this);
     loading.set(true);
-    const ApiResult answer = co_await m_api.registerUser(email, firstName, lastName, password, phone);
+    const ApiResult answer = co_await request();
     if (!self)
         co_return;
     loading.set(false);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korvane {
@@ -82,6 +83,9 @@ Q_SIGNALS:
 
 private:
     void warn(const FormProblem &problem);
+    // Runs a sign-in request (login or registration) under the loading flag: the workspace on
+    // success, the error otherwise.
+    QCoro::Task<void> signIn(std::function<QCoro::Task<ApiResult>()> request);
 
     ApiController &m_api;
     Navigator &m_navigator;

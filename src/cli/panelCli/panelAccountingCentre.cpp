@@ -28,20 +28,11 @@ QString accountingPath(const PanelController &p, std::initializer_list<QString> 
 QCoro::Task<bool> PanelFinanceFamily::saveAccountingAccount(Json body, std::optional<QString> id)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.body = std::move(body);
-    if (id) {
-        // An edit: a blank id is sent nowhere, never turned into a new account.
-        change.method = PanelChange::Method::Patch;
-        change.recordId = *id;
-        change.path = accountingPath(p, {QStringLiteral("chart"), *id});
-        change.successTitle = QStringLiteral("Muhasebe Hesabı Güncellendi");
-        change.successText = QStringLiteral("Hesap bilgileri güncellendi.");
-    } else {
-        change.path = accountingPath(p, {QStringLiteral("chart")});
-        change.successTitle = QStringLiteral("Muhasebe Hesabı Oluşturuldu");
-        change.successText = QStringLiteral("Yeni hesap planınıza eklendi.");
-    }
+    PanelChange change = savedRecordChange(accountingPath(p, {QStringLiteral("chart")}), std::move(body), id);
+    change.successTitle =
+        id ? QStringLiteral("Muhasebe Hesabı Güncellendi") : QStringLiteral("Muhasebe Hesabı Oluşturuldu");
+    change.successText =
+        id ? QStringLiteral("Hesap bilgileri güncellendi.") : QStringLiteral("Yeni hesap planınıza eklendi.");
     // Unfiltered on purpose: the saved account must be in the list whatever the tab's filter.
     change.reload = [this] { loadAccountingChart(); };
     co_return co_await sendPanelChange(p, std::move(change));

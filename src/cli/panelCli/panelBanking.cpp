@@ -53,15 +53,7 @@ QString listedStatus(const std::vector<Json> &intents, const QString &intentId)
 QCoro::Task<bool> PanelPeopleFamily::saveBankAccount(Json body, std::optional<QString> id)
 {
     PanelController &p = panel();
-    PanelChange change;
-    if (id) {
-        change.method = PanelChange::Method::Patch;
-        change.recordId = *id;
-        change.path = bankingPath(p, {QStringLiteral("accounts"), *id});
-    } else {
-        change.path = bankingPath(p, {QStringLiteral("accounts")});
-    }
-    change.body = std::move(body);
+    PanelChange change = savedRecordChange(bankingPath(p, {QStringLiteral("accounts")}), std::move(body), id);
     change.successTitle = id ? QStringLiteral("Banka Hesabı Güncellendi") : QStringLiteral("Banka Hesabı Oluşturuldu");
     change.successText = QStringLiteral("Banka hesabı kaydedildi.");
     change.reload = [this] { loadBankAccounts(); };
@@ -87,27 +79,26 @@ QCoro::Task<bool> PanelPeopleFamily::createManualBankTransaction(Json body)
 QCoro::Task<bool> PanelPeopleFamily::matchBankTransaction(QString transactionId, Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
+    PanelChange change = noticedPanelChange(
+        bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("match")}), std::move(body),
+        QStringLiteral("Hareket Eşleştirildi"),
+        QStringLiteral("Banka hareketi cari hesap ve muhasebe kaydıyla eşleştirildi."),
+        [this] { loadBankTransactions(); });
     change.recordId = transactionId;
-    change.path = bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("match")});
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("Hareket Eşleştirildi");
-    change.successText = QStringLiteral("Banka hareketi cari hesap ve muhasebe kaydıyla eşleştirildi.");
-    change.reload = [this] { loadBankTransactions(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelPeopleFamily::reverseBankTransactionMatch(QString transactionId, QString reason)
 {
     PanelController &p = panel();
-    PanelChange change;
+    Json body = Json::object();
+    body["confirmReverse"] = true;
+    body["reason"] = reason.trimmed().toStdString();
+    PanelChange change = noticedPanelChange(
+        bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("reverse-match")}),
+        std::move(body), QStringLiteral("Eşleştirme Geri Alındı"),
+        QStringLiteral("Cari ve muhasebe etkisi ters kayıtla geri alındı."), [this] { loadBankTransactions(); });
     change.recordId = transactionId;
-    change.path = bankingPath(p, {QStringLiteral("transactions"), transactionId, QStringLiteral("reverse-match")});
-    change.body["confirmReverse"] = true;
-    change.body["reason"] = reason.trimmed().toStdString();
-    change.successTitle = QStringLiteral("Eşleştirme Geri Alındı");
-    change.successText = QStringLiteral("Cari ve muhasebe etkisi ters kayıtla geri alındı.");
-    change.reload = [this] { loadBankTransactions(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -139,13 +130,10 @@ QCoro::Task<bool> PanelPeopleFamily::syncMysBankTransactions(std::shared_ptr<Ret
 QCoro::Task<bool> PanelPeopleFamily::createVirtualPosAccount(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")});
-    change.body = std::move(body);
-    usePanelChangeKey(change, key);
-    change.successTitle = QStringLiteral("Sanal POS Hesabı Oluşturuldu");
-    change.successText = QStringLiteral("Online tahsilat hesabı kaydedildi.");
-    change.reload = [this] { loadVirtualPosAccounts(); };
+    PanelChange change = noticedPanelChange(
+        companyPath(p.currentCompanyId(), {QStringLiteral("virtual-pos"), QStringLiteral("accounts")}), std::move(body),
+        QStringLiteral("Sanal POS Hesabı Oluşturuldu"), QStringLiteral("Online tahsilat hesabı kaydedildi."),
+        [this] { loadVirtualPosAccounts(); }, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

@@ -4,6 +4,7 @@
 #include "cli/apiCli/sessionCodes.h"
 
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
 #include "services/offline/offlineSyncHelpers.h"
 
 #include <QPointer>
@@ -44,6 +45,27 @@ PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<Retr
     change.path = std::move(path);
     change.body = body.is_object() ? std::move(body) : Json::object();
     usePanelChangeKey(change, key);
+    return change;
+}
+
+PanelChange noticedPanelChange(QString path, Json body, QString successTitle, QString successText,
+                               std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    PanelChange change = keyedPanelChange(std::move(path), std::move(body), key);
+    change.successTitle = std::move(successTitle);
+    change.successText = std::move(successText);
+    change.reload = std::move(reload);
+    return change;
+}
+
+PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id)
+{
+    PanelChange change = keyedPanelChange(collection, std::move(body), nullptr);
+    if (id) {
+        change.method = PanelChange::Method::Patch;
+        change.recordId = *id;
+        change.path += u'/' + pathSegment(*id);
+    }
     return change;
 }
 

@@ -106,6 +106,13 @@ struct PanelChange
 // A change of `path` with `body` (an empty map when it is not one), under the keys of one user
 // action when `key` is given: its retries go under the same key, and each answer settles it.
 PanelChange keyedPanelChange(QString path, Json body, const std::shared_ptr<RetrySafeActionKey> &key);
+// The ordinary change: `path` with `body` under the keys of one user action when `key` is given,
+// its success notice, and what it reads again.
+PanelChange noticedPanelChange(QString path, Json body, QString successTitle, QString successText,
+                               std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key = {});
+// The save of one record of the list at `collection`: without `id` a POST of a new one, with it a
+// PATCH of "<collection>/<id>" (a blank id is sent nowhere, never turned into a new record).
+PanelChange savedRecordChange(const QString &collection, Json body, const std::optional<QString> &id);
 // Puts a change under the keys of one user action (nothing without `key`).
 void usePanelChangeKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key);
 

@@ -48,18 +48,8 @@ QCoro::Task<std::vector<Json>> PanelFinanceFamily::loadChequeBillHistory(QString
 QCoro::Task<bool> PanelFinanceFamily::saveChequeBill(Json body, std::optional<QString> id)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.body = std::move(body);
-    if (id) {
-        // An edit: a blank id is sent nowhere, never turned into a new record.
-        change.method = PanelChange::Method::Patch;
-        change.recordId = *id;
-        change.path = chequeBillPath(p, *id);
-        change.successTitle = QStringLiteral("Kayıt Güncellendi");
-    } else {
-        change.path = chequeBillPath(p, QString());
-        change.successTitle = QStringLiteral("Çek / Senet Kaydedildi");
-    }
+    PanelChange change = savedRecordChange(chequeBillPath(p, QString()), std::move(body), id);
+    change.successTitle = id ? QStringLiteral("Kayıt Güncellendi") : QStringLiteral("Çek / Senet Kaydedildi");
     change.successText = QStringLiteral("Çek / senet kaydı güvenle kaydedildi.");
     change.queuedTitle = change.successTitle;
     change.queuedText = QStringLiteral("İşlem çevrimdışı kuyruğa alındı; bağlantı gelince Korvane ile eşitlenecek.");

@@ -151,28 +151,23 @@ bool PanelController::pageHasMore(const Json &data, std::size_t shown)
 
 void PanelController::startCoreReads(std::vector<QCoro::Task<void>> &reads, std::initializer_list<CoreRead> which)
 {
+    // Each shared record list with the right that lets it be read and its loader.
+    struct CoreReadEntry {
+        CoreRead read;
+        const char *right;
+        QCoro::Task<void> (PanelController::*load)();
+    };
+    static const CoreReadEntry entries[] = {
+        {CoreRead::Accounts, "crm.account.read", &PanelController::loadAccounts},
+        {CoreRead::Products, "inventory.product.read", &PanelController::loadProducts},
+        {CoreRead::Warehouses, "inventory.stock.read", &PanelController::loadWarehouses},
+        {CoreRead::StockBalances, "inventory.stock.read", &PanelController::loadStockBalances},
+        {CoreRead::Branches, "branch.read", &PanelController::loadBranches},
+    };
     for (const CoreRead read : which) {
-        switch (read) {
-        case CoreRead::Accounts:
-            if (hasPermission(QStringLiteral("crm.account.read")))
-                reads.push_back(loadAccounts());
-            break;
-        case CoreRead::Products:
-            if (hasPermission(QStringLiteral("inventory.product.read")))
-                reads.push_back(loadProducts());
-            break;
-        case CoreRead::Warehouses:
-            if (hasPermission(QStringLiteral("inventory.stock.read")))
-                reads.push_back(loadWarehouses());
-            break;
-        case CoreRead::StockBalances:
-            if (hasPermission(QStringLiteral("inventory.stock.read")))
-                reads.push_back(loadStockBalances());
-            break;
-        case CoreRead::Branches:
-            if (hasPermission(QStringLiteral("branch.read")))
-                reads.push_back(loadBranches());
-            break;
+        for (const CoreReadEntry &entry : entries) {
+            if (entry.read == read && hasPermission(QString::fromLatin1(entry.right)))
+                reads.push_back((this->*entry.load)());
         }
     }
 }
@@ -316,18 +311,27 @@ QCoro::Task<PanelController::WarehouseStockRead> PanelController::getWarehouseSt
     co_return read;
 }
 
+namespace {
+
+// The shared lists an offline start keeps and a sync pass reads again, in this order: accounts,
+// products, the stock (warehouses, balances, movements) for a user who reads it, branches.
+void startOfflineCoreReads(PanelController &p, std::vector<QCoro::Task<void>> &reads)
+{
+    using CoreRead = PanelController::CoreRead;
+    p.startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products, CoreRead::Warehouses, CoreRead::StockBalances});
+    if (p.hasPermission(QStringLiteral("inventory.stock.read")))
+        reads.push_back(p.loadStockMovements());
+    p.startCoreReads(reads, {CoreRead::Branches});
+}
+
+} // namespace
+
 QCoro::Task<void> PanelController::primeOfflineCoreCache()
 {
     if (api.isOffline.get() || currentCompanyId().isEmpty())
         co_return;
     std::vector<QCoro::Task<void>> reads;
-    startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products});
-    if (hasPermission(QStringLiteral("inventory.stock.read"))) {
-        reads.push_back(loadWarehouses());
-        reads.push_back(loadStockBalances());
-        reads.push_back(loadStockMovements());
-    }
-    startCoreReads(reads, {CoreRead::Branches});
+    startOfflineCoreReads(*this, reads);
     if (hasPermission(QStringLiteral("edoc.invoice.read")))
         reads.push_back(loadInvoices());
     co_await awaitTogether(std::move(reads));
@@ -338,13 +342,7 @@ QCoro::Task<void> PanelController::refreshAfterOfflineSync()
     if (currentCompanyId().isEmpty() || api.isOffline.get())
         co_return;
     std::vector<QCoro::Task<void>> reads;
-    startCoreReads(reads, {CoreRead::Accounts, CoreRead::Products});
-    if (hasPermission(QStringLiteral("inventory.stock.read"))) {
-        reads.push_back(loadWarehouses());
-        reads.push_back(loadStockBalances());
-        reads.push_back(loadStockMovements());
-    }
-    startCoreReads(reads, {CoreRead::Branches});
+    startOfflineCoreReads(*this, reads);
     reads.push_back(loadDashboard());
     co_await awaitTogether(std::move(reads));
 }
@@ -354,15 +352,8 @@ void PanelController::_persistOfflineAccountsSnapshot(const QString &sortBy, con
     const QString companyId = currentCompanyId();
     if (companyId.isEmpty())
         return;
-    const auto rows = static_cast<long long>(accounts.size());
-    Json pagination = Json::object();
-    pagination["limit"] = rows;
-    pagination["offset"] = 0;
-    pagination["total"] = rows;
-    pagination["hasMore"] = false;
-    pagination["nextOffset"] = nullptr;
     Json data = listAnswer("items", accounts);
-    data["pagination"] = std::move(pagination);
+    data["pagination"] = wholeListPagination(static_cast<long long>(accounts.size()));
     QueryMap query = firstPageQuery(kHundred);
     query.emplace_back(QStringLiteral("sortBy"), sortBy);
     query.emplace_back(QStringLiteral("sortDir"), sortDir);

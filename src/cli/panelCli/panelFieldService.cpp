@@ -37,6 +37,17 @@ std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
     };
 }
 
+// A change of the job `jobId` (an action on it, a task result, a part) under the keys of one user
+// action, with its notice and what it reads again.
+PanelChange jobChange(const QString &jobId, QString path, Json body, QString successTitle, QString successText,
+                      std::function<void()> reload, const std::shared_ptr<RetrySafeActionKey> &key)
+{
+    PanelChange change = noticedPanelChange(std::move(path), std::move(body), std::move(successTitle),
+                                            std::move(successText), std::move(reload), key);
+    change.recordId = jobId;
+    return change;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jobId)
@@ -50,10 +61,9 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jo
 QCoro::Task<bool> PanelStockFamily::createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(jobsPath(p), std::move(body), key);
-    change.reload = reloadAfter(p, false);
-    change.successTitle = QStringLiteral("Servis Kaydı Oluşturuldu");
-    change.successText = QStringLiteral("Saha servis işi kaydedildi.");
+    PanelChange change =
+        noticedPanelChange(jobsPath(p), std::move(body), QStringLiteral("Servis Kaydı Oluşturuldu"),
+                           QStringLiteral("Saha servis işi kaydedildi."), reloadAfter(p, false), key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -61,11 +71,10 @@ QCoro::Task<bool> PanelStockFamily::fieldServiceAction(QString jobId, QString ac
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(jobsPath(p, {jobId, action}), std::move(body), key);
-    change.recordId = jobId;
-    change.reload = reloadAfter(p, false);
-    change.successTitle = QStringLiteral("Servis Güncellendi");
-    change.successText = QStringLiteral("Saha servis durumu başarıyla güncellendi.");
+    const QString path = jobsPath(p, {jobId, action});
+    PanelChange change = jobChange(jobId, path, std::move(body), QStringLiteral("Servis Güncellendi"),
+                                   QStringLiteral("Saha servis durumu başarıyla güncellendi."),
+                                   reloadAfter(p, false), key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -79,22 +88,19 @@ QCoro::Task<bool> PanelStockFamily::completeFieldServiceTask(QString jobId, QStr
     Json body = Json::object();
     body["status"] = toStd(status);
     body["note"] = nullptr;
-    PanelChange change =
-        keyedPanelChange(jobsPath(p, {jobId, QStringLiteral("tasks"), taskId, QStringLiteral("complete")}), std::move(body), key);
-    change.recordId = jobId;
-    change.successTitle = QStringLiteral("Görev Kaydedildi");
-    change.successText = QStringLiteral("Servis görev sonucu güncellendi.");
+    const QString path = jobsPath(p, {jobId, QStringLiteral("tasks"), taskId, QStringLiteral("complete")});
+    PanelChange change = jobChange(jobId, path, std::move(body), QStringLiteral("Görev Kaydedildi"),
+                                   QStringLiteral("Servis görev sonucu güncellendi."), {}, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelStockFamily::useFieldServicePart(QString jobId, Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(jobsPath(p, {jobId, QStringLiteral("parts")}), std::move(body), key);
-    change.recordId = jobId;
-    change.reload = reloadAfter(p, true);
-    change.successTitle = QStringLiteral("Parça Kullanımı Kaydedildi");
-    change.successText = QStringLiteral("Parça seçilen depodan gerçek stok çıkışı olarak işlendi.");
+    const QString path = jobsPath(p, {jobId, QStringLiteral("parts")});
+    PanelChange change = jobChange(jobId, path, std::move(body), QStringLiteral("Parça Kullanımı Kaydedildi"),
+                                   QStringLiteral("Parça seçilen depodan gerçek stok çıkışı olarak işlendi."),
+                                   reloadAfter(p, true), key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -106,12 +112,10 @@ QCoro::Task<bool> PanelStockFamily::reverseFieldServicePart(QString jobId, QStri
         co_return false;
     Json body = Json::object();
     body["reason"] = toStd(reason.trimmed());
-    PanelChange change = keyedPanelChange(jobsPath(p, {jobId, QStringLiteral("parts"), partId, QStringLiteral("reverse")}),
-                                   std::move(body), key);
-    change.recordId = jobId;
-    change.reload = reloadAfter(p, true);
-    change.successTitle = QStringLiteral("Parça Kullanımı Geri Alındı");
-    change.successText = QStringLiteral("Stok etkisi ters hareketle geri alındı.");
+    const QString path = jobsPath(p, {jobId, QStringLiteral("parts"), partId, QStringLiteral("reverse")});
+    PanelChange change = jobChange(jobId, path, std::move(body), QStringLiteral("Parça Kullanımı Geri Alındı"),
+                                   QStringLiteral("Stok etkisi ters hareketle geri alındı."), reloadAfter(p, true),
+                                   key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

@@ -223,13 +223,7 @@ QCoro::Task<void> PanelFinanceFamily::loadInventoryValuation(QString asOf)
     double total = 0;
     for (const Json &row : rows)
         total += inventoryValueOf(row);
-    const auto count = static_cast<long long>(rows.size());
-    Json pagination = Json::object();
-    pagination["limit"] = count;
-    pagination["offset"] = 0;
-    pagination["total"] = count;
-    pagination["hasMore"] = false;
-    pagination["nextOffset"] = nullptr;
+    Json pagination = wholeListPagination(static_cast<long long>(rows.size()));
     lastPage["items"] = std::move(rows);
     lastPage["totalInventoryValue"] = total;
     lastPage["pagination"] = std::move(pagination);

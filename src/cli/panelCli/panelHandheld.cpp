@@ -114,20 +114,12 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::resolveHandheldBarcode(QStrin
                     QStringLiteral("Yalnız noktalardan oluşan bir barkod sunucuda sorgulanamaz."));
         co_return std::nullopt;
     }
-    const QPointer<PanelController> self(&p);
     // Whatever else a reader types reaches the server as one segment.
     const QString path = handheldPath(p, QStringLiteral("barcodes")) + u'/' + uriComponentSegment(code);
     QueryMap query;
     if (!warehouseId.isEmpty())
         query.emplace_back(QStringLiteral("warehouseId"), warehouseId);
-    const ApiResult answer = co_await p.api.get(path, std::move(query));
-    if (!self)
-        co_return std::nullopt;
-    if (!answer.success()) {
-        p.showApiError(answer);
-        co_return std::nullopt;
-    }
-    co_return answer.data().is_object() ? answer.data() : Json::object();
+    co_return co_await readPanelMap(p, path, std::move(query));
 }
 
 QCoro::Task<bool> PanelStockFamily::completeHandheldSession(QString sessionId, QString operationType,

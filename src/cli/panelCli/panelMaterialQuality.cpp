@@ -49,14 +49,6 @@ std::function<void()> reloadInspections(PanelController &p)
 }
 
 // The action's key goes with the change; its answer decides whether the next press retries it.
-void useKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
-{
-    if (!key)
-        return;
-    change.idempotencyKey = key->idempotencyKey();
-    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-}
-
 // One action on one inspection ("start", "complete"), then the list read again.
 PanelChange inspectionAction(PanelController &p, const QString &id, const QString &verb,
                              const std::shared_ptr<RetrySafeActionKey> &key)
@@ -64,7 +56,7 @@ PanelChange inspectionAction(PanelController &p, const QString &id, const QStrin
     PanelChange change;
     change.recordId = id;
     change.path = companyPath(p.currentCompanyId(), {kInspections, id, verb});
-    useKey(change, key);
+    usePanelChangeKey(change, key);
     change.reload = reloadInspections(p);
     return change;
 }
@@ -85,7 +77,7 @@ QCoro::Task<bool> PanelStockFamily::createMaterialUsage(Json body, std::shared_p
             QStringLiteral("Kaydettiğiniz anda seçilen ürün miktarı ilgili depodaki kullanılabilir stoktan düşecektir."),
             {quantity}),
         scrap ? QStringLiteral("Fire Stoka İşlensin mi?") : QStringLiteral("Sarf Stoka İşlensin mi?")};
-    useKey(change, key);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Fire / Sarf Kaydedildi");
     change.successText = QStringLiteral("Gerçek stok hareketi oluşturuldu.");
     change.reload = reloadUsages(p);
@@ -101,7 +93,7 @@ QCoro::Task<bool> PanelStockFamily::reverseMaterialUsage(QString usageId, QStrin
     change.path = companyPath(p.currentCompanyId(), {kUsages, usageId, QStringLiteral("reverse")});
     change.body["confirmReverse"] = true;
     change.body["reason"] = toStd(reason.trimmed());
-    useKey(change, key);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Fire / Sarf Geri Alındı");
     change.successText = QStringLiteral("Stok etkisi ters hareketle geri alındı.");
     change.reload = reloadUsages(p);
@@ -114,7 +106,7 @@ QCoro::Task<bool> PanelStockFamily::createQualityInspection(Json body, std::shar
     PanelChange change;
     change.path = companyPath(p.currentCompanyId(), {kInspections});
     change.body = body.is_object() ? std::move(body) : Json::object();
-    useKey(change, key);
+    usePanelChangeKey(change, key);
     change.successTitle = QStringLiteral("Kalite Kontrol Oluşturuldu");
     change.successText = QStringLiteral("Kontrol planı taslak olarak kaydedildi.");
     change.reload = reloadInspections(p);

@@ -27,6 +27,17 @@ QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure)
            + PanelController::apiResultMessage(failure);
 }
 
+Json wholeListPagination(long long count)
+{
+    Json pagination = Json::object();
+    pagination["limit"] = count;
+    pagination["offset"] = 0;
+    pagination["total"] = count;
+    pagination["hasMore"] = false;
+    pagination["nextOffset"] = nullptr;
+    return pagination;
+}
+
 QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList list)
 {
     const QPointer<PanelController> self(&p);

@@ -64,4 +64,7 @@ QString panelPagedReadCutText(std::size_t shown, const ApiResult &failure);
 
 QCoro::Task<PanelPagedRead> readPagedList(PanelController &p, PanelPagedList list);
 
+// The pagination of a list whose `count` rows are all on one page (a list read whole, kept as one).
+Json wholeListPagination(long long count);
+
 } // namespace korvane

@@ -26,29 +26,23 @@ QString backupsPath(const PanelController &p, const QString &what)
 QCoro::Task<bool> PanelPeopleFamily::createMember(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = membersPath(p);
-    change.body = std::move(body);
-    usePanelChangeKey(change, key);
-    change.successTitle = QStringLiteral("Kullanıcı Eklendi");
-    change.successText = QStringLiteral("Firma kullanıcısı eklendi.");
+    PanelChange change =
+        noticedPanelChange(membersPath(p), std::move(body), QStringLiteral("Kullanıcı Eklendi"),
+                           QStringLiteral("Firma kullanıcısı eklendi."), [this] { loadMembers(); }, key);
     change.answerMessageFirst = true;
-    change.reload = [this] { loadMembers(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelPeopleFamily::updateMember(QString memberId, Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
+    PanelChange change =
+        noticedPanelChange(membersPath(p) + u'/' + pathSegment(memberId), std::move(body),
+                           QStringLiteral("Kullanıcı Güncellendi"), QStringLiteral("Firma kullanıcısı güncellendi."),
+                           [this] { loadMembers(); });
     change.method = PanelChange::Method::Patch;
     change.recordId = memberId;
-    change.path = membersPath(p) + u'/' + pathSegment(memberId);
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("Kullanıcı Güncellendi");
-    change.successText = QStringLiteral("Firma kullanıcısı güncellendi.");
     change.answerMessageFirst = true;
-    change.reload = [this] { loadMembers(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -62,27 +56,19 @@ QCoro::Task<bool> PanelPeopleFamily::changeMemberStatus(QString memberId, QStrin
 QCoro::Task<bool> PanelPeopleFamily::createBackupDestination(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = backupsPath(p, QStringLiteral("destinations"));
     // The body holds the S3 keys: it goes to the request and nowhere else.
-    change.body = std::move(body);
-    usePanelChangeKey(change, key);
-    change.successTitle = QStringLiteral("Yedek Hedefi Oluşturuldu");
-    change.successText = QStringLiteral("Şifreli yedeklerin yazılacağı hedef kaydedildi.");
-    change.reload = [this] { loadBackupDestinations(); };
+    PanelChange change = noticedPanelChange(
+        backupsPath(p, QStringLiteral("destinations")), std::move(body), QStringLiteral("Yedek Hedefi Oluşturuldu"),
+        QStringLiteral("Şifreli yedeklerin yazılacağı hedef kaydedildi."), [this] { loadBackupDestinations(); }, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelPeopleFamily::createBackupPolicy(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = backupsPath(p, QStringLiteral("policies"));
-    change.body = std::move(body);
-    usePanelChangeKey(change, key);
-    change.successTitle = QStringLiteral("Yedekleme Planı Oluşturuldu");
-    change.successText = QStringLiteral("Otomatik yedekleme planı kaydedildi.");
-    change.reload = [this] { loadBackupPolicies(); };
+    PanelChange change = noticedPanelChange(
+        backupsPath(p, QStringLiteral("policies")), std::move(body), QStringLiteral("Yedekleme Planı Oluşturuldu"),
+        QStringLiteral("Otomatik yedekleme planı kaydedildi."), [this] { loadBackupPolicies(); }, key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

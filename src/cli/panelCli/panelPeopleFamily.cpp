@@ -22,6 +22,16 @@ QString hrEmployeesPath(const PanelController &p)
     return companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("employees")});
 }
 
+// The first hundred rows of one HR list ("/companies/<c>/hr/<segment>") into `into`; a failure
+// keeps what it held and is shown.
+QCoro::Task<void> readHrList(PanelController &p, const char *segment, ObservableList<Json> *into,
+                             Observable<bool> *loading)
+{
+    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QString::fromLatin1(segment)});
+    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
+    co_await p.readListInto(path, std::move(query), into, "items", ListFailure::KeepAndShow, loading);
+}
+
 } // namespace
 
 PanelController &PanelPeopleFamily::panel() { return static_cast<PanelController &>(*this); }
@@ -152,75 +162,56 @@ QCoro::Task<void> PanelPeopleFamily::loadHrAttendance()
 QCoro::Task<bool> PanelPeopleFamily::createHrEmployee(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = hrEmployeesPath(p);
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("Personel Oluşturuldu");
-    change.successText = QStringLiteral("Çalışan kartı İK kayıtlarına eklendi.");
     // Unfiltered: the new card must be listed whatever the screen's filter holds; offline the
     // cache lays it over the list under its local id.
-    change.reload = [this] { loadHrEmployees(); };
+    PanelChange change = noticedPanelChange(hrEmployeesPath(p), std::move(body), QStringLiteral("Personel Oluşturuldu"),
+                                            QStringLiteral("Çalışan kartı İK kayıtlarına eklendi."),
+                                            [this] { loadHrEmployees(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelPeopleFamily::updateHrEmployee(QString id, Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
+    PanelChange change =
+        noticedPanelChange(hrEmployeesPath(p) + u'/' + pathSegment(id), std::move(body),
+                           QStringLiteral("Personel Güncellendi"), QStringLiteral("Çalışan bilgileri güncellendi."),
+                           [this] { loadHrEmployees(); });
     change.method = PanelChange::Method::Patch;
     change.recordId = id;
-    change.path = hrEmployeesPath(p) + u'/' + pathSegment(id);
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("Personel Güncellendi");
-    change.successText = QStringLiteral("Çalışan bilgileri güncellendi.");
-    change.reload = [this] { loadHrEmployees(); };
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<bool> PanelPeopleFamily::punchHrAttendance(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = companyPath(p.currentCompanyId(),
-                              {QStringLiteral("hr"), QStringLiteral("attendance"), QStringLiteral("punch")});
     const bool checkOut = jsonText(jsonMember(body, "eventType")) == "CHECK_OUT";
-    change.successTitle = checkOut ? QStringLiteral("Çıkış Kaydedildi") : QStringLiteral("Giriş Kaydedildi");
-    change.successText = QStringLiteral("PDKS hareketi başarıyla kayıt altına alındı.");
-    change.body = std::move(body);
-    change.reload = [this] { loadHrAttendance(); };
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("attendance"), QStringLiteral("punch")});
+    PanelChange change = noticedPanelChange(
+        path, std::move(body), checkOut ? QStringLiteral("Çıkış Kaydedildi") : QStringLiteral("Giriş Kaydedildi"),
+        QStringLiteral("PDKS hareketi başarıyla kayıt altına alındı."), [this] { loadHrAttendance(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadHrAdvances()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("advances")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    co_await p.readListInto(path, std::move(query), &hrAdvances, "items", ListFailure::KeepAndShow, &hrLoading);
+    co_await readHrList(panel(), "advances", &hrAdvances, &hrLoading);
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadHrExpenses()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("expenses")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    co_await p.readListInto(path, std::move(query), &hrExpenses, "items", ListFailure::KeepAndShow, &hrLoading);
+    co_await readHrList(panel(), "expenses", &hrExpenses, &hrLoading);
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadHrCommissions()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("commissions")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    co_await p.readListInto(path, std::move(query), &hrCommissions, "items", ListFailure::KeepAndShow, &hrLoading);
+    co_await readHrList(panel(), "commissions", &hrCommissions, &hrLoading);
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadHrPerformance()
 {
-    PanelController &p = panel();
-    const QString path = companyPath(p.currentCompanyId(), {QStringLiteral("hr"), QStringLiteral("performance")});
-    QueryMap query = PanelController::firstPageQuery(QStringLiteral("100"));
-    co_await p.readListInto(path, std::move(query), &hrPerformance, "items", ListFailure::KeepAndShow, &hrLoading);
+    co_await readHrList(panel(), "performance", &hrPerformance, &hrLoading);
 }
 
 QCoro::Task<void> PanelPeopleFamily::loadBankAccounts()

@@ -125,24 +125,22 @@ QCoro::Task<void> PanelController::runPilotConsistencyChecks(bool silent)
     const QString journalDifference = differenceText(check["journalDifference"].get<double>());
     const QString equationDifference = differenceText(check["equationDifference"].get<double>());
     std::vector<Json> rows;
-    rows.push_back(checkRow(
-        journalBalanced ? "PASS" : "ERROR", "Yevmiye Borç / Alacak Dengesi",
-        journalBalanced
-            ? QStringLiteral("Muhasebe kayıtlarında toplam borç ve toplam alacak eşit.")
-            : QStringLiteral("Toplam borç ile toplam alacak arasında ") + journalDifference +
-                  QStringLiteral(" fark var. Mali müşavir incelemesi gerekir.")));
-    rows.push_back(checkRow(
-        balanceSheetBalanced ? "PASS" : "ERROR", "Bilanço Denklemi",
-        balanceSheetBalanced
-            ? QStringLiteral("Varlıklar; yükümlülükler, özkaynak ve dönem sonucu ile dengede.")
-            : QStringLiteral("Bilanço denkleminde ") + equationDifference +
-                  QStringLiteral(" fark var. Mali müşavir incelemesi gerekir.")));
-    rows.push_back(checkRow(
-        summaryConsistent ? "PASS" : "WARN", "Finansal Özet Tutarlılığı",
-        summaryConsistent
-            ? QStringLiteral("Finansal özet ile bilanço ana toplamları birbiriyle tutarlı.")
-            : QStringLiteral("Finansal özet ile bilanço toplamları arasında fark bulundu. Rapor tarihlerini ve "
-                             "muhasebe kayıtlarını kontrol edin.")));
+    // One row a check: "PASS" with its text when it held, else its failure level and text.
+    const auto verdict = [&rows](bool held, const char *failLevel, const char *title, const QString &heldText,
+                                 const QString &failedText) {
+        rows.push_back(checkRow(held ? "PASS" : failLevel, title, held ? heldText : failedText));
+    };
+    const QString adviserNeeded = QStringLiteral(" fark var. Mali müşavir incelemesi gerekir.");
+    verdict(journalBalanced, "ERROR", "Yevmiye Borç / Alacak Dengesi",
+            QStringLiteral("Muhasebe kayıtlarında toplam borç ve toplam alacak eşit."),
+            QStringLiteral("Toplam borç ile toplam alacak arasında ") + journalDifference + adviserNeeded);
+    verdict(balanceSheetBalanced, "ERROR", "Bilanço Denklemi",
+            QStringLiteral("Varlıklar; yükümlülükler, özkaynak ve dönem sonucu ile dengede."),
+            QStringLiteral("Bilanço denkleminde ") + equationDifference + adviserNeeded);
+    verdict(summaryConsistent, "WARN", "Finansal Özet Tutarlılığı",
+            QStringLiteral("Finansal özet ile bilanço ana toplamları birbiriyle tutarlı."),
+            QStringLiteral("Finansal özet ile bilanço toplamları arasında fark bulundu. Rapor tarihlerini ve "
+                           "muhasebe kayıtlarını kontrol edin."));
     rows.push_back(checkRow("INFO", "Kontrolün Kapsamı",
                             QStringLiteral("Bu kontrol matematiksel veri tutarlılığını sınar; vergi mevzuatı, hesap "
                                            "seçimi ve mali müşavir mesleki değerlendirmesinin yerine geçmez.")));

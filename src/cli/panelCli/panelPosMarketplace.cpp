@@ -114,24 +114,20 @@ QCoro::Task<bool> PanelSalesFamily::createPosSale(Json body, std::shared_ptr<Ret
 QCoro::Task<bool> PanelSalesFamily::voidPosSale(QString saleId, QString reason)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = companyPath(p.currentCompanyId(),
-                              {QStringLiteral("pos"), QStringLiteral("sales"), saleId, QStringLiteral("void")});
-    change.recordId = saleId;
     Json body = Json::object();
     body["confirmVoid"] = true;
     body["reason"] = toStd(reason.trimmed());
-    change.body = std::move(body);
-    PanelChangeConfirmation question;
-    question.confirmLabel = QStringLiteral("Satışı Geri Al");
-    question.message = QStringLiteral("Satış silinmez. Stok ve muhasebe etkileri ters kayıtla geri alınır; işlem "
-                                      "geçmişi korunur.");
-    question.title = QStringLiteral("POS Satışı İptal Edilsin mi?");
-    change.confirmation = question;
-    change.successTitle = QStringLiteral("POS Satışı Geri Alındı");
-    change.successText = QStringLiteral("Satışın stok ve finans etkileri geri alındı.");
     PanelController *self = &p;
-    change.reload = [self] { reloadAfterSale(*self); };
+    const QString path =
+        companyPath(p.currentCompanyId(), {QStringLiteral("pos"), QStringLiteral("sales"), saleId, QStringLiteral("void")});
+    PanelChange change = noticedPanelChange(
+        path, std::move(body), QStringLiteral("POS Satışı Geri Alındı"),
+        QStringLiteral("Satışın stok ve finans etkileri geri alındı."), [self] { reloadAfterSale(*self); });
+    change.recordId = saleId;
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Satışı Geri Al"),
+        QStringLiteral("Satış silinmez. Stok ve muhasebe etkileri ters kayıtla geri alınır; işlem geçmişi korunur."),
+        QStringLiteral("POS Satışı İptal Edilsin mi?")};
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

@@ -53,8 +53,21 @@ int storedCount(const Json &value)
                                                    std::numeric_limits<int>::max()));
 }
 
-// A text that holds nothing worth decoding leaves the fields as they are.
-bool blank(const std::optional<QString> &text) { return !text || text->trimmed().isEmpty(); }
+// A stored preference as its loader takes it: a text that holds nothing worth decoding leaves the
+// fields as they are (`present` false); one that cannot be read (or storage that could not be)
+// has no `decoded` value, and the fields start over.
+struct StoredPreference
+{
+    bool present = false;
+    std::optional<Json> decoded;
+};
+
+StoredPreference storedPreference(const PreferenceRead &stored)
+{
+    if (!stored.failed && (!stored.value || stored.value->trimmed().isEmpty()))
+        return {};
+    return {true, stored.failed ? std::nullopt : parseJson(stored.value->toUtf8())};
+}
 
 } // namespace
 
@@ -78,12 +91,10 @@ QCoro::Task<void> PanelController::loadUiPreferences()
         co_return;
 
     const QString key = _uiPreferenceKey(kSidebar);
-    const PreferenceRead stored = co_await preferenceStore().read(key);
-    if (!self)
+    const StoredPreference stored = storedPreference(co_await preferenceStore().read(key));
+    if (!self || !stored.present)
         co_return;
-    if (!stored.failed && blank(stored.value))
-        co_return;
-    const std::optional<Json> decoded = stored.failed ? std::nullopt : parseJson(stored.value->toUtf8());
+    const std::optional<Json> &decoded = stored.decoded;
     if (!decoded) {
         sidebarOrder.clear();
         sidebarHidden.clear();
@@ -105,12 +116,10 @@ QCoro::Task<void> PanelController::loadProductivityPreferences()
 {
     const QPointer<PanelController> self(this);
     const QString key = _uiPreferenceKey(kProductivity);
-    const PreferenceRead stored = co_await preferenceStore().read(key);
-    if (!self)
+    const StoredPreference stored = storedPreference(co_await preferenceStore().read(key));
+    if (!self || !stored.present)
         co_return;
-    if (!stored.failed && blank(stored.value))
-        co_return;
-    const std::optional<Json> decoded = stored.failed ? std::nullopt : parseJson(stored.value->toUtf8());
+    const std::optional<Json> &decoded = stored.decoded;
     if (!decoded) {
         // Unreadable: start over from the defaults rather than from half a preference.
         recentModuleKeys.clear();

@@ -47,12 +47,9 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::getWorkOrder(QString workOrde
 QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = workOrdersPath(p);
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("İş Emri Oluşturuldu");
-    change.successText = QStringLiteral("Üretim planı taslak olarak kaydedildi.");
-    change.reload = reloadWorkOrders(p);
+    PanelChange change =
+        noticedPanelChange(workOrdersPath(p), std::move(body), QStringLiteral("İş Emri Oluşturuldu"),
+                           QStringLiteral("Üretim planı taslak olarak kaydedildi."), reloadWorkOrders(p));
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -60,11 +57,11 @@ QCoro::Task<bool> PanelStockFamily::transitionWorkOrder(QString workOrderId, QSt
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change = keyedPanelChange(workOrderPath(p, workOrderId, transition), Json::object(), key);
+    PanelChange change =
+        noticedPanelChange(workOrderPath(p, workOrderId, transition), Json::object(),
+                           QStringLiteral("İş Emri Güncellendi"), QStringLiteral("Üretim durumu başarıyla değiştirildi."),
+                           reloadWorkOrders(p), key);
     change.recordId = workOrderId;
-    change.successTitle = QStringLiteral("İş Emri Güncellendi");
-    change.successText = QStringLiteral("Üretim durumu başarıyla değiştirildi.");
-    change.reload = reloadWorkOrders(p);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

@@ -47,13 +47,11 @@ std::function<void()> reloadAfterPurchaseChange(PanelController &p)
 QCoro::Task<bool> PanelFinanceFamily::createAccountingPurchase(Json body)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = purchasesPath(p);
-    change.body = std::move(body);
-    change.successTitle = QStringLiteral("Alış Belgesi Oluşturuldu");
-    change.successText = QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi.");
     // Unfiltered: the new draft must be in the list whatever the screen's filter holds.
-    change.reload = [this] { loadAccountingPurchases(); };
+    PanelChange change =
+        noticedPanelChange(purchasesPath(p), std::move(body), QStringLiteral("Alış Belgesi Oluşturuldu"),
+                           QStringLiteral("Tedarikçi alış belgesi taslak olarak kaydedildi."),
+                           [this] { loadAccountingPurchases(); });
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -78,19 +76,18 @@ QCoro::Task<std::optional<Json>> PanelFinanceFamily::getAccountingPurchase(QStri
 QCoro::Task<bool> PanelFinanceFamily::postAccountingPurchase(QString purchaseId, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    usePanelChangeKey(change, key);
+    Json body = Json::object();
+    body["confirmAccountingPosting"] = true;
+    PanelChange change = noticedPanelChange(purchasePath(p, purchaseId, QStringLiteral("post")), std::move(body),
+                                            QStringLiteral("Alış Belgesi İşlendi"),
+                                            QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu."),
+                                            reloadAfterPurchaseChange(p), key);
     change.recordId = purchaseId;
-    change.path = purchasePath(p, purchaseId, QStringLiteral("post"));
-    change.body["confirmAccountingPosting"] = true;
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("İşletme Kayıtlarına İşle"),
         QStringLiteral("Bu işlem tedarikçi cari borcunu ve muhasebe kaydını oluşturur. Stoklu ürünler seçilen depoya "
                        "girer. İşlem gerçek mali ve stok kayıtlarını etkiler."),
         QStringLiteral("Alış Belgesi İşlensin mi?")};
-    change.successTitle = QStringLiteral("Alış Belgesi İşlendi");
-    change.successText = QStringLiteral("Cari, stok ve muhasebe kayıtları başarıyla oluşturuldu.");
-    change.reload = reloadAfterPurchaseChange(p);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -106,21 +103,20 @@ QCoro::Task<bool> PanelFinanceFamily::reverseAccountingPurchase(QString purchase
                       QStringLiteral("İşletme kaydını geri alma nedenini en az 3 karakter ile yazın."));
         co_return false;
     }
-    PanelChange change;
-    usePanelChangeKey(change, key);
+    Json body = Json::object();
+    body["confirmReverse"] = true;
+    body["reason"] = toStd(trimmed);
+    // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
+    PanelChange change = noticedPanelChange(
+        purchasePath(p, purchaseId, QStringLiteral("reverse")), std::move(body),
+        QStringLiteral("Alış İşletme Kaydı Geri Alındı"),
+        QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı."), reloadAfterPurchaseChange(p), key);
     change.recordId = purchaseId;
-    change.path = purchasePath(p, purchaseId, QStringLiteral("reverse"));
-    change.body["confirmReverse"] = true;
-    change.body["reason"] = toStd(trimmed);
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("İşletme Kaydını Geri Al"),
         QStringLiteral("Belge silinmez. Tedarikçi cari, stok ve muhasebe etkilerini ters yönde dengeleyen kayıtlar "
                        "oluşturulur. Depoda ilgili stok kalmadıysa backend işlemi güvenli şekilde engeller."),
         QStringLiteral("Alış İşletme Kaydı Geri Alınsın mı?")};
-    change.successTitle = QStringLiteral("Alış İşletme Kaydı Geri Alındı");
-    change.successText = QStringLiteral("Cari, stok ve muhasebe etkileri ters kayıtlarla geri alındı.");
-    // Stock no longer in the warehouse comes back as a refusal, with the server's own message.
-    change.reload = reloadAfterPurchaseChange(p);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

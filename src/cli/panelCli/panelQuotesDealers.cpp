@@ -65,24 +65,20 @@ QCoro::Task<bool> PanelSalesFamily::convertQuoteToInvoice(QString quoteId, QStri
                                                           std::optional<QString> warehouseId)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = companyPath(p.currentCompanyId(), {QStringLiteral("quotes"), quoteId,
-                                                     QStringLiteral("convert-to-invoice")});
+    // The source and the target list read again side by side.
+    PanelChange change = noticedPanelChange(
+        companyPath(p.currentCompanyId(), {QStringLiteral("quotes"), quoteId, QStringLiteral("convert-to-invoice")}),
+        conversionBody(documentType, warehouseId), QStringLiteral("Fatura Taslağı Oluşturuldu"),
+        QStringLiteral("Teklif/proforma satış faturası taslağına dönüştürüldü."), [this] {
+            loadQuotes();
+            loadInvoices();
+        });
     change.recordId = quoteId;
-    change.body = conversionBody(documentType, warehouseId);
-    PanelChangeConfirmation question;
-    question.confirmLabel = QStringLiteral("Fatura Taslağı Oluştur");
-    question.message = QStringLiteral("Teklifteki cari ve satırlar kullanılarak yeni bir satış faturası taslağı "
-                                      "oluşturulur. Teklif geçmişi korunur.");
-    question.title = QStringLiteral("Fatura Taslağı Oluşturulsun mu?");
-    change.confirmation = question;
-    change.successTitle = QStringLiteral("Fatura Taslağı Oluşturuldu");
-    change.successText = QStringLiteral("Teklif/proforma satış faturası taslağına dönüştürüldü.");
-    // The source and the target list, side by side.
-    change.reload = [this] {
-        loadQuotes();
-        loadInvoices();
-    };
+    change.confirmation = PanelChangeConfirmation{
+        QStringLiteral("Fatura Taslağı Oluştur"),
+        QStringLiteral("Teklifteki cari ve satırlar kullanılarak yeni bir satış faturası taslağı oluşturulur. Teklif "
+                       "geçmişi korunur."),
+        QStringLiteral("Fatura Taslağı Oluşturulsun mu?")};
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

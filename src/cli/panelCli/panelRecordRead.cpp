@@ -11,8 +11,15 @@ QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString pat
 {
     if (panelRecordIdMissing(recordId))
         co_return std::nullopt;
+    std::vector<std::pair<QString, QString>> noQuery;
+    co_return co_await readPanelMap(p, std::move(path), std::move(noQuery));
+}
+
+QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
+                                              std::vector<std::pair<QString, QString>> query)
+{
     const QPointer<PanelController> self(&p);
-    const ApiResult answer = co_await p.api.get(path);
+    const ApiResult answer = co_await p.api.get(path, std::move(query));
     if (!self)
         co_return std::nullopt;
     if (!answer.success()) {

@@ -40,14 +40,6 @@ std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
     };
 }
 
-void useKey(PanelChange &change, const std::shared_ptr<RetrySafeActionKey> &key)
-{
-    if (!key)
-        return;
-    change.idempotencyKey = key->idempotencyKey();
-    change.seeAnswer = [key](const ApiResult &answer) { key->settle(answer); };
-}
-
 // A posting's own key: the action's while it is retried, else a new one for this attempt (only a
 // replay of this attempt may carry it again).
 std::string postingKeyOf(const std::shared_ptr<RetrySafeActionKey> &key)
@@ -68,13 +60,9 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::getSubcontract(QString subcon
 QCoro::Task<bool> PanelStockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
-    change.path = subcontractsPath(p);
-    change.body = body.is_object() ? std::move(body) : Json::object();
-    useKey(change, key);
-    change.successTitle = QStringLiteral("Fason Operasyon Oluşturuldu");
-    change.successText = QStringLiteral("Fason üretim taslağı kaydedildi.");
-    change.reload = reloadAfter(p, false);
+    PanelChange change =
+        noticedPanelChange(subcontractsPath(p), std::move(body), QStringLiteral("Fason Operasyon Oluşturuldu"),
+                           QStringLiteral("Fason üretim taslağı kaydedildi."), reloadAfter(p, false), key);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -113,20 +101,19 @@ QCoro::Task<bool> PanelStockFamily::sendSubcontractMaterials(QString subcontract
         p.showError(QStringLiteral("Kullanılabilir Stok Yetersiz"), *shortage);
         co_return false;
     }
-    PanelChange change;
+    Json body = Json::object();
+    body["confirmStockPosting"] = true;
+    body["postingKey"] = postingKeyOf(key);
+    PanelChange change = noticedPanelChange(
+        subcontractsPath(p, {subcontractId, QStringLiteral("send-materials")}), std::move(body),
+        QStringLiteral("Fason Malzeme Gönderildi"), QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı."),
+        reloadAfter(p, true), key);
     change.recordId = subcontractId;
-    change.path = subcontractsPath(p, {subcontractId, QStringLiteral("send-materials")});
-    change.body["confirmStockPosting"] = true;
-    change.body["postingKey"] = postingKeyOf(key);
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Malzemeyi Gönder"),
         QStringLiteral("Güncel kullanılabilir stok kontrol edildi. Taslakta tanımlanan malzemeler kaynak depodan gerçek "
                        "stok çıkışı olarak düşülecektir."),
         QStringLiteral("Fason Malzemeleri Gönderilsin mi?")};
-    useKey(change, key);
-    change.successTitle = QStringLiteral("Fason Malzeme Gönderildi");
-    change.successText = QStringLiteral("Malzemeler kaynak depodan stok çıkışı yapıldı.");
-    change.reload = reloadAfter(p, true);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 
@@ -134,22 +121,21 @@ QCoro::Task<bool> PanelStockFamily::receiveSubcontract(QString subcontractId, Js
                                                        std::shared_ptr<RetrySafeActionKey> key)
 {
     PanelController &p = panel();
-    PanelChange change;
+    Json body = Json::object();
+    body["confirmStockPosting"] = true;
+    body["receiptKey"] = postingKeyOf(key);
+    body["items"] = items.is_array() ? std::move(items) : Json::array();
+    PanelChange change = noticedPanelChange(
+        subcontractsPath(p, {subcontractId, QStringLiteral("receive")}), std::move(body),
+        QStringLiteral("Fason Ürün Kabul Edildi"), QStringLiteral("Ürünler hedef depoya stok girişi yapıldı."),
+        reloadAfter(p, true), key);
     change.recordId = subcontractId;
-    change.path = subcontractsPath(p, {subcontractId, QStringLiteral("receive")});
-    change.body["confirmStockPosting"] = true;
-    change.body["receiptKey"] = postingKeyOf(key);
-    change.body["items"] = items.is_array() ? std::move(items) : Json::array();
     change.confirmation = PanelChangeConfirmation{
         QStringLiteral("Depoya Kabul Et"),
         panelQuestionWithFigures(
             QStringLiteral("Girilen ürün miktarları hedef depoya gerçek stok girişi olarak kaydedilecektir."),
             {panelFiguresLine(QStringLiteral("Kabul miktarı"), panelFiguresOf(change.body["items"], "quantity"))}),
         QStringLiteral("Fason Ürünler Depoya Alınsın mı?")};
-    useKey(change, key);
-    change.successTitle = QStringLiteral("Fason Ürün Kabul Edildi");
-    change.successText = QStringLiteral("Ürünler hedef depoya stok girişi yapıldı.");
-    change.reload = reloadAfter(p, true);
     co_return co_await sendPanelChange(p, std::move(change));
 }
 

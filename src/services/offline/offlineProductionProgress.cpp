@@ -26,24 +26,38 @@ QString flatOrNestedText(const Json &map, const char *flatKey, const char *neste
 // Quantities by key; a key whose lines sum to 0 still counts as present.
 using QuantityTable = QHash<QString, double>;
 
+// A copy of `node` in which `visit(copy, original, insideRoot)` has seen every map, outermost
+// first, and answered whether the maps below it lie inside the root record; `after(copy,
+// original)` sees each map once the maps below it are projected.
+template<typename Visit, typename After>
+Json projectMaps(const Json &node, bool insideRoot, const Visit &visit, const After &after)
+{
+    if (node.is_array()) {
+        Json out = Json::array();
+        for (const Json &element : node)
+            out.push_back(projectMaps(element, insideRoot, visit, after));
+        return out;
+    }
+    if (!node.is_object())
+        return node;
+
+    Json copy = node;
+    const bool inside = visit(copy, node, insideRoot);
+    for (auto it = copy.begin(); it != copy.end(); ++it)
+        if (it.value().is_object() || it.value().is_array())
+            it.value() = projectMaps(it.value(), inside, visit, after);
+    after(copy, node);
+    return copy;
+}
+
 struct ConsumptionWalk
 {
     QString workOrderId;
     QuantityTable consumed; // "warehouse|product"
     QString mutationId;
 
-    Json project(const Json &node, bool insideRoot) const
+    bool visit(Json &copy, const Json &node, bool insideRoot) const
     {
-        if (node.is_array()) {
-            Json out = Json::array();
-            for (const Json &element : node)
-                out.push_back(project(element, insideRoot));
-            return out;
-        }
-        if (!node.is_object())
-            return node;
-
-        Json copy = node;
         const bool inside = insideRoot || offlineRecordId(node) == workOrderId;
         const QString product = flatOrNestedText(node, "productId", "product");
         if (inside && !product.isEmpty() && node.contains("consumedQuantity")
@@ -60,10 +74,14 @@ struct ConsumptionWalk
                 noteOfflineEffectApplied(copy, OfflineEffect::Consumption, mutationId);
             }
         }
-        for (auto it = copy.begin(); it != copy.end(); ++it)
-            if (it.value().is_object() || it.value().is_array())
-                it.value() = project(it.value(), inside);
-        return copy;
+        return inside;
+    }
+
+    Json project(const Json &data) const
+    {
+        return projectMaps(
+            data, false, [this](Json &copy, const Json &node, bool inside) { return visit(copy, node, inside); },
+            [](Json &, const Json &) {});
     }
 };
 
@@ -73,20 +91,9 @@ struct ReceiptWalk
     QuantityTable received; // by product
     QString mutationId;
 
-    Json project(const Json &node, bool insideRoot) const
+    bool visit(Json &copy, const Json &node, bool insideRoot) const
     {
-        if (node.is_array()) {
-            Json out = Json::array();
-            for (const Json &element : node)
-                out.push_back(project(element, insideRoot));
-            return out;
-        }
-        if (!node.is_object())
-            return node;
-
-        Json copy = node;
-        const bool root = offlineRecordId(node) == subcontractId;
-        const bool inside = insideRoot || root;
+        const bool inside = insideRoot || offlineRecordId(node) == subcontractId;
         const Json &productId = jsonMember(node, "productId");
         if (inside && !productId.is_null() && (node.contains("quantityReceived") || node.contains("quantityExpected"))
             && !offlineEffectAlreadyApplied(node, OfflineEffect::Receipt, mutationId)) {
@@ -97,33 +104,52 @@ struct ReceiptWalk
                 noteOfflineEffectApplied(copy, OfflineEffect::Receipt, mutationId);
             }
         }
-        for (auto it = copy.begin(); it != copy.end(); ++it)
-            if (it.value().is_object() || it.value().is_array())
-                it.value() = project(it.value(), inside);
+        return inside;
+    }
 
+    // The operation itself, once its outputs are projected: complete when every output is in.
+    void settleStatus(Json &copy, const Json &node) const
+    {
         const Json &outputs = jsonMember(copy, "outputs");
-        if (root && outputs.is_array() && !outputs.empty()) {
-            bool shortfall = false;
-            for (const Json &output : outputs)
-                if (output.is_object()
-                    && offlineNumber(jsonMember(output, "quantityReceived")) + kReceiptTolerance
-                           < offlineNumber(jsonMember(output, "quantityExpected")))
-                    shortfall = true;
-            copy["status"] = shortfall ? "PARTIAL" : "COMPLETED";
-            copy["receiptPostingStatus"] = "POSTED";
-            markOfflineRecord(copy, mutationId);
-        }
-        return copy;
+        if (offlineRecordId(node) != subcontractId || !outputs.is_array() || outputs.empty())
+            return;
+        bool shortfall = false;
+        for (const Json &output : outputs)
+            if (output.is_object()
+                && offlineNumber(jsonMember(output, "quantityReceived")) + kReceiptTolerance
+                       < offlineNumber(jsonMember(output, "quantityExpected")))
+                shortfall = true;
+        copy["status"] = shortfall ? "PARTIAL" : "COMPLETED";
+        copy["receiptPostingStatus"] = "POSTED";
+        markOfflineRecord(copy, mutationId);
+    }
+
+    Json project(const Json &data) const
+    {
+        return projectMaps(
+            data, false, [this](Json &copy, const Json &node, bool inside) { return visit(copy, node, inside); },
+            [this](Json &copy, const Json &node) { settleStatus(copy, node); });
     }
 };
 
-// The record identifier of an action path, as sent; none when the path is no such action.
-std::optional<QString> actionTarget(const QString &path, const QRegularExpression &pattern)
+// The record an action path names (as sent) and the lines its body holds under `member`; none
+// when the path is no such action or the body holds no lines.
+struct ActionLines
 {
-    const QRegularExpressionMatch match = pattern.match(path);
-    if (!match.hasMatch())
+    QString target;
+    Json lines;
+};
+
+std::optional<ActionLines> actionLines(const OfflineMutationRecord &row, const QRegularExpression &pattern,
+                                       const char *member)
+{
+    const QRegularExpressionMatch match = pattern.match(row.path);
+    if (!match.hasMatch() || !row.body)
         return std::nullopt;
-    return match.captured(1);
+    const Json &lines = jsonMember(*row.body, member);
+    if (!lines.is_array() || lines.empty())
+        return std::nullopt;
+    return ActionLines{match.captured(1), lines};
 }
 
 } // namespace
@@ -132,16 +158,12 @@ Json projectWorkOrderMaterialConsumption(const Json &data, const OfflineMutation
 {
     static const QRegularExpression posting(QStringLiteral("/work-orders/([^/]+)/post-production$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const std::optional<QString> workOrderId = actionTarget(row.path, posting);
-    const Json body = row.body.value_or(Json::object());
-    const Json &materials = jsonMember(body, "materials");
-    if (!workOrderId || !materials.is_array() || materials.empty())
+    const std::optional<ActionLines> action = actionLines(row, posting, "materials");
+    if (!action)
         return data;
 
-    ConsumptionWalk walk;
-    walk.workOrderId = *workOrderId;
-    walk.mutationId = row.mutationId;
-    for (const Json &material : materials) {
+    ConsumptionWalk walk{action->target, {}, row.mutationId};
+    for (const Json &material : action->lines) {
         if (!material.is_object())
             continue;
         const QString product = offlineIdText(jsonMember(material, "productId"));
@@ -150,30 +172,24 @@ Json projectWorkOrderMaterialConsumption(const Json &data, const OfflineMutation
         const QString key = offlineIdText(jsonMember(material, "warehouseId")) + u'|' + product;
         walk.consumed[key] += offlineNumber(jsonMember(material, "quantity"));
     }
-    return walk.project(data, false);
+    return walk.project(data);
 }
 
 Json projectSubcontractReceiptProgress(const Json &data, const OfflineMutationRecord &row)
 {
     static const QRegularExpression receipt(QStringLiteral("/subcontracts/([^/]+)/receive$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const std::optional<QString> subcontractId = actionTarget(row.path, receipt);
-    const Json body = row.body.value_or(Json::object());
-    const Json &items = jsonMember(body, "items");
-    if (!subcontractId || !items.is_array() || items.empty())
+    const std::optional<ActionLines> action = actionLines(row, receipt, "items");
+    if (!action)
         return data;
 
-    ReceiptWalk walk;
-    walk.subcontractId = *subcontractId;
-    walk.mutationId = row.mutationId;
-    for (const Json &item : items) {
-        if (!item.is_object())
-            continue;
-        const QString product = offlineIdText(jsonMember(item, "productId"));
+    ReceiptWalk walk{action->target, {}, row.mutationId};
+    for (const Json &item : action->lines) {
+        const QString product = item.is_object() ? offlineIdText(jsonMember(item, "productId")) : QString();
         if (!product.isEmpty())
             walk.received[product] += offlineNumber(jsonMember(item, "quantity"));
     }
-    return walk.project(data, false);
+    return walk.project(data);
 }
 
 } // namespace korvane

@@ -112,25 +112,19 @@ QString offlineTimestamp(qint64 microsSinceEpoch)
         const qint64 second = rest / 1'000'000;
         const qint64 fraction = rest % 1'000'000;
 
+        // Each field in its digits, then the character that follows it: "yyyy-MM-ddTHH:mm:ss.ffffffZ".
+        const struct { qint64 value; int digits; char after; } fields[] = {
+            {year, 4, '-'}, {month, 2, '-'}, {day, 2, 'T'}, {hour, 2, ':'},
+            {minute, 2, ':'}, {second, 2, '.'}, {fraction, 6, 'Z'}};
         char text[27];
-        const auto put = [&text](int at, qint64 value, int digits) {
-            for (int i = digits - 1; i >= 0; --i, value /= 10)
+        int at = 0;
+        for (const auto &field : fields) {
+            qint64 value = field.value;
+            for (int i = field.digits - 1; i >= 0; --i, value /= 10)
                 text[at + i] = char('0' + value % 10);
-        };
-        put(0, year, 4);
-        text[4] = '-';
-        put(5, month, 2);
-        text[7] = '-';
-        put(8, day, 2);
-        text[10] = 'T';
-        put(11, hour, 2);
-        text[13] = ':';
-        put(14, minute, 2);
-        text[16] = ':';
-        put(17, second, 2);
-        text[19] = '.';
-        put(20, fraction, 6);
-        text[26] = 'Z';
+            at += field.digits;
+            text[at++] = field.after;
+        }
         return QString::fromLatin1(text, 27);
     }
     const qint64 millis = microsSinceEpoch / 1000;
