@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 namespace korvane {
@@ -89,10 +90,9 @@ std::vector<SmartTableColumn> workOrderColumns()
 
 std::vector<FormChoice> workOrderStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"})
-        choices.push_back({productionStatusText(Json(code)), QString::fromLatin1(code)});
-    return choices;
+    return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
+                             {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"},
+                             &productionStatusText);
 }
 
 Json workOrderWithChosenLabels(Json workOrder, const std::vector<Json> &warehouses, const std::vector<Json> &products)
