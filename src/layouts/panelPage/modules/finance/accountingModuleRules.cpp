@@ -3,6 +3,7 @@
 #include "components/panelComponent/accountingTexts.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,15 +224,10 @@ std::vector<FormChoice> manualJournalAccountChoices(const std::vector<Json> &cha
 
 std::vector<FormChoice> manualJournalBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Firma Geneli / Şube Seçmeden"), std::nullopt}};
-    for (const Json &branch : branches) {
-        const QString id = idText(branch);
-        if (id.isEmpty())
-            continue;
-        choices.push_back(
-            {panelMapValue(branch, {QStringLiteral("branchName"), QStringLiteral("name"), QStringLiteral("code")}), id});
-    }
-    return choices;
+    const auto label = [](const Json &branch) {
+        return panelMapValue(branch, {QStringLiteral("branchName"), QStringLiteral("name"), QStringLiteral("code")});
+    };
+    return choicesLedBy(QStringLiteral("Firma Geneli / Şube Seçmeden"), recordIdChoices(branches, label));
 }
 
 std::vector<FormChoice> manualJournalCashFlowChoices()

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 namespace korvane {
@@ -42,14 +43,9 @@ std::optional<double> positiveTypedAmount(const QString &typed)
 
 std::vector<FormChoice> companyWideBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
-    for (const Json &branch : branches) {
-        const QString id = idOf(branch);
-        if (id.isEmpty())
-            continue;
-        choices.push_back({panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")}), id});
-    }
-    return choices;
+    return choicesLedBy(QStringLiteral("Firma Geneli"), recordIdChoices(branches, [](const Json &branch) {
+        return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
+    }));
 }
 
 // ---- The screen ----
@@ -129,10 +125,7 @@ QStringList bankTransactionActions(const Json &row, bool canManage, bool account
 
 std::vector<FormChoice> bankAccountFilterChoices(const std::vector<Json> &accounts)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Hesaplar"), std::nullopt}};
-    for (FormChoice &choice : bankAccountChoices(accounts))
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Tüm Hesaplar"), bankAccountChoices(accounts));
 }
 
 std::vector<FormChoice> bankMatchFilterChoices()
@@ -145,10 +138,7 @@ std::vector<FormChoice> bankMatchFilterChoices()
 
 std::vector<FormChoice> bankDirectionFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
-    for (FormChoice &choice : bankDirectionChoices())
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Tümü"), bankDirectionChoices());
 }
 
 // ---- The forms ----

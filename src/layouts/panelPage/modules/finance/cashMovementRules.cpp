@@ -15,23 +15,18 @@ const QString kLira = QStringLiteral("TRY");
 
 CashMovementTexts cashMovementTexts(bool isCollection)
 {
-    CashMovementTexts texts;
-    if (isCollection) {
-        texts.title = QStringLiteral("Cari Tahsilat");
-        texts.noteHint = QStringLiteral("Tahsilat açıklaması");
-        texts.explanation = QStringLiteral("Tahsilat kaydedildiğinde cari alacağınız azalır ve seçilen ödeme yöntemine "
-                                           "göre muhasebe kaydı oluşturulur.");
-        texts.saveLabel = QStringLiteral("Tahsilatı Kaydet");
-        texts.dateHelp = QStringLiteral("Tahsilat Tarihi");
-    } else {
-        texts.title = QStringLiteral("Cari Ödeme");
-        texts.noteHint = QStringLiteral("Ödeme açıklaması");
-        texts.explanation = QStringLiteral("Ödeme kaydedildiğinde cari bakiye ve seçilen ödeme yöntemine göre muhasebe "
-                                           "kaydı güncellenir.");
-        texts.saveLabel = QStringLiteral("Ödemeyi Kaydet");
-        texts.dateHelp = QStringLiteral("Ödeme Tarihi");
-    }
-    return texts;
+    // A collection's texts, then a payment's.
+    static const CashMovementTexts kTexts[] = {
+        {QStringLiteral("Cari Tahsilat"), QStringLiteral("Tahsilat açıklaması"),
+         QStringLiteral("Tahsilat kaydedildiğinde cari alacağınız azalır ve seçilen ödeme yöntemine "
+                        "göre muhasebe kaydı oluşturulur."),
+         QStringLiteral("Tahsilatı Kaydet"), QStringLiteral("Tahsilat Tarihi")},
+        {QStringLiteral("Cari Ödeme"), QStringLiteral("Ödeme açıklaması"),
+         QStringLiteral("Ödeme kaydedildiğinde cari bakiye ve seçilen ödeme yöntemine göre muhasebe "
+                        "kaydı güncellenir."),
+         QStringLiteral("Ödemeyi Kaydet"), QStringLiteral("Ödeme Tarihi")},
+    };
+    return kTexts[isCollection ? 0 : 1];
 }
 
 QString cashMovementBanner(const Json &account)

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 
 #include <cmath>
 
@@ -16,14 +17,11 @@ QString firstText(const Json &row, const QStringList &keys)
     return panelMapValue(row, keys, QString());
 }
 
-void putOptional(Json &body, const char *key, const QString &value, bool nullWhenEmpty)
-{
-    const QString trimmed = value.trimmed();
-    if (!trimmed.isEmpty())
-        body[key] = toStd(trimmed);
-    else if (nullWhenEmpty)
-        body[key] = nullptr;
-}
+// The texts a form may leave blank, in the body's order.
+const DraftTextKeys<AccountForm> kOptionalTexts = {{"identifierNumber", &AccountForm::identifier},
+                                                   {"taxOfficeName", &AccountForm::taxOffice},
+                                                   {"telephone", &AccountForm::phone},
+                                                   {"email", &AccountForm::email}};
 
 Json requiredPart(const AccountForm &form)
 {
@@ -257,20 +255,14 @@ std::optional<AccountFormProblem> accountFormProblem(const AccountForm &form)
 Json accountCreateBody(const AccountForm &form)
 {
     Json body = requiredPart(form);
-    putOptional(body, "identifierNumber", form.identifier, false);
-    putOptional(body, "taxOfficeName", form.taxOffice, false);
-    putOptional(body, "telephone", form.phone, false);
-    putOptional(body, "email", form.email, false);
+    putFilledDraftTexts(body, form, kOptionalTexts);
     return body;
 }
 
 Json accountEditBody(const AccountForm &form)
 {
     Json body = requiredPart(form);
-    putOptional(body, "identifierNumber", form.identifier, true);
-    putOptional(body, "taxOfficeName", form.taxOffice, true);
-    putOptional(body, "telephone", form.phone, true);
-    putOptional(body, "email", form.email, true);
+    putDraftTexts(body, form, kOptionalTexts);
     return body;
 }
 

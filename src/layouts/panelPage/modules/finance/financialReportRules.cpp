@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
 #include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "services/offline/offlineEffects.h"
 
 #include <algorithm>
@@ -34,8 +35,6 @@ QString plain(const Json &map, const char *key) { return panelMapValue(map, {QSt
 
 // "code • name" of an account, "-" for each part that is missing.
 QString codeAndName(const Json &map) { return plain(map, "code") + QStringLiteral(" • ") + plain(map, "name"); }
-
-QString idText(const Json &record) { return toQString(jsonText(member(record, "id"))).trimmed(); }
 
 } // namespace
 
@@ -291,20 +290,7 @@ ReportRowSection cashFlowProjectionSection(const Json &report)
 
 std::vector<FormChoice> ledgerAccountChoices(const std::vector<Json> &chart)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Hesap seçin"), std::nullopt}};
-    for (const Json &account : chart) {
-        const QString id = idText(account);
-        if (id.isEmpty())
-            continue;
-        FormChoice choice{codeAndName(account), id};
-        const auto same = std::find_if(choices.begin(), choices.end(),
-                                       [&id](const FormChoice &entry) { return entry.value == id; });
-        if (same != choices.end())
-            *same = std::move(choice);
-        else
-            choices.push_back(std::move(choice));
-    }
-    return choices;
+    return choicesLedBy(QStringLiteral("Hesap seçin"), uniqueRecordIdChoices(chart, &codeAndName));
 }
 
 std::optional<QString> ledgerChosenAccount(const std::vector<FormChoice> &choices,

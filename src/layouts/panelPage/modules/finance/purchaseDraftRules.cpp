@@ -3,6 +3,7 @@
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 
 #include <cmath>
 
@@ -197,14 +198,9 @@ std::vector<FormChoice> purchaseWarehouseChoices(const std::vector<Json> &wareho
 
 std::vector<FormChoice> purchaseBranchChoices(const std::vector<Json> &branches)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Firma Geneli"), std::nullopt}};
-    for (const Json &branch : branches) {
-        const QString id = idText(branch);
-        if (id.isEmpty())
-            continue;
-        choices.push_back({panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")}), id});
-    }
-    return choices;
+    return choicesLedBy(QStringLiteral("Firma Geneli"), recordIdChoices(branches, [](const Json &branch) {
+        return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
+    }));
 }
 
 std::vector<FormChoice> purchaseSupplierChoices(const std::vector<Json> &accounts)
@@ -217,23 +213,11 @@ std::vector<FormChoice> purchaseSupplierChoices(const std::vector<Json> &account
 
 std::vector<FormChoice> purchaseProductChoices(const std::vector<Json> &products)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Elle ürün / hizmet gir"), std::nullopt}};
-    for (const Json &product : products) {
-        const QString id = idText(product);
-        if (id.isEmpty())
-            continue;
-        const QString label =
-            panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
-            + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
-        FormChoice choice{label, id};
-        const auto same = std::find_if(choices.begin(), choices.end(),
-                                       [&id](const FormChoice &entry) { return entry.value == id; });
-        if (same != choices.end())
-            *same = std::move(choice);
-        else
-            choices.push_back(std::move(choice));
-    }
-    return choices;
+    const auto label = [](const Json &product) {
+        return panelMapValue(product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString())
+               + QStringLiteral(" • ") + panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+    };
+    return choicesLedBy(QStringLiteral("Elle ürün / hizmet gir"), uniqueRecordIdChoices(products, label));
 }
 
 PurchaseLineInput purchaseLineWithProduct(PurchaseLineInput line, const std::optional<QString> &productId,

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
@@ -112,10 +113,7 @@ std::vector<FormChoice> virtualPosAccountChoices(const std::vector<Json> &accoun
 
 std::vector<FormChoice> paymentIntentAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Cari ile ilişkilendirme"), std::nullopt}};
-    for (FormChoice &choice : bankMatchAccountChoices(accounts))
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Cari ile ilişkilendirme"), bankMatchAccountChoices(accounts));
 }
 
 bool virtualPosAccountComplete(const VirtualPosAccountDraft &draft)

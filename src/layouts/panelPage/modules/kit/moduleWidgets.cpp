@@ -23,115 +23,98 @@
 
 #include <QCoro/QCoroSignal>
 
+#include <cctype>
+#include <vector>
+
 namespace korvane {
 
 namespace {
 
-// The glyphs no shared set has, drawn on a 24-unit grid with rounded 2-unit strokes.
-void drawGlyph(QPainter &p, ModuleGlyph glyph)
+// The glyphs no shared set has, drawn on a 24-unit grid with rounded 2-unit strokes, each as
+// path text: M move, L line, C cubic, Z close, R rounded rectangle (x y w h rx ry), B rectangle.
+struct DrawnGlyph
+{
+    ModuleGlyph glyph;
+    const char *path;
+};
+const DrawnGlyph kDrawnGlyphs[] = {
+    // a bank: roof, four pillars, floor
+    {ModuleGlyph::AccountBalance, "M3 9 L12 4 L21 9 Z M6 11 L6 17 M10 11 L10 17 M14 11 L14 17 M18 11 L18 17 M3 20 L21 20"},
+    // a root box with two children
+    {ModuleGlyph::AccountTree, "R3 3 7 6 1 1 R14 9 7 5 1 1 R14 16 7 5 1 1 M6.5 9 L6.5 18.5 L14 18.5 M6.5 11.5 L14 11.5"},
+    {ModuleGlyph::Book, "R5 3 14 18 1.5 1.5 M9 3 L9 21 M12 8 L16 8"},
+    // a calendar with three dots
+    {ModuleGlyph::DateRange, "R3 5 18 16 2 2 M3 10 L21 10 M8 3 L8 7 M16 3 L16 7 "
+                             "M7.5 14.5 L7.51 14.5 M12 14.5 L12.01 14.5 M16.5 14.5 L16.51 14.5"},
+    {ModuleGlyph::AddCard, "R2 5 16 12 2 2 M2 9 L18 9 M20 15 L20 21 M17 18 L23 18"},
+    // a floppy
+    {ModuleGlyph::Save, "M4 4 L17 4 L20 7 L20 20 L4 20 Z B8 4 7 5 R8 13 8 7 1 1"},
+    // a page with a plus
+    {ModuleGlyph::PostAdd, "M13 3 L5 3 L5 21 L19 21 L19 11 M8 13 L15 13 M8 17 L15 17 M19 2 L19 8 M16 5 L22 5"},
+    {ModuleGlyph::Undo, "M8 5 L4 9 L8 13 M4 9 L14 9 C18 9 20 12 20 14.5 C20 17 18 20 14 20 L9 20"},
+    // a pencil
+    {ModuleGlyph::Edit, "M4 20 L5 15.5 L16 4.5 L19.5 8 L8.5 19 Z M13.5 7 L17 10.5"},
+};
+
+std::size_t pathArity(char command)
+{
+    switch (command) {
+    case 'M':
+    case 'L':
+        return 2;
+    case 'B':
+        return 4;
+    case 'R':
+    case 'C':
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+// The path its text describes; a command's numbers follow its letter, separated by spaces.
+QPainterPath pathOfText(const char *text)
 {
     QPainterPath path;
-    switch (glyph) {
-    case ModuleGlyph::AccountBalance: // a bank: roof, four pillars, floor
-        path.moveTo(3, 9);
-        path.lineTo(12, 4);
-        path.lineTo(21, 9);
-        path.closeSubpath();
-        for (const qreal x : {6.0, 10.0, 14.0, 18.0}) {
-            path.moveTo(x, 11);
-            path.lineTo(x, 17);
+    char command = 0;
+    std::vector<qreal> n;
+    for (const QByteArray &token : QByteArray(text).split(' ')) {
+        QByteArray number = token;
+        if (!token.isEmpty() && std::isalpha(static_cast<unsigned char>(token.front()))) {
+            command = token.front();
+            number = token.mid(1);
+            if (command == 'Z') {
+                path.closeSubpath();
+                continue;
+            }
         }
-        path.moveTo(3, 20);
-        path.lineTo(21, 20);
-        break;
-    case ModuleGlyph::AccountTree: // a root box with two children
-        path.addRoundedRect(3, 3, 7, 6, 1, 1);
-        path.addRoundedRect(14, 9, 7, 5, 1, 1);
-        path.addRoundedRect(14, 16, 7, 5, 1, 1);
-        path.moveTo(6.5, 9);
-        path.lineTo(6.5, 18.5);
-        path.lineTo(14, 18.5);
-        path.moveTo(6.5, 11.5);
-        path.lineTo(14, 11.5);
-        break;
-    case ModuleGlyph::Book:
-        path.addRoundedRect(5, 3, 14, 18, 1.5, 1.5);
-        path.moveTo(9, 3);
-        path.lineTo(9, 21);
-        path.moveTo(12, 8);
-        path.lineTo(16, 8);
-        break;
-    case ModuleGlyph::DateRange:
-        path.addRoundedRect(3, 5, 18, 16, 2, 2);
-        path.moveTo(3, 10);
-        path.lineTo(21, 10);
-        path.moveTo(8, 3);
-        path.lineTo(8, 7);
-        path.moveTo(16, 3);
-        path.lineTo(16, 7);
-        for (const qreal x : {7.5, 12.0, 16.5}) {
-            path.moveTo(x, 14.5);
-            path.lineTo(x + 0.01, 14.5);
-        }
-        break;
-    case ModuleGlyph::AddCard:
-        path.addRoundedRect(2, 5, 16, 12, 2, 2);
-        path.moveTo(2, 9);
-        path.lineTo(18, 9);
-        path.moveTo(20, 15);
-        path.lineTo(20, 21);
-        path.moveTo(17, 18);
-        path.lineTo(23, 18);
-        break;
-    case ModuleGlyph::Save: // a floppy
-        path.moveTo(4, 4);
-        path.lineTo(17, 4);
-        path.lineTo(20, 7);
-        path.lineTo(20, 20);
-        path.lineTo(4, 20);
-        path.closeSubpath();
-        path.addRect(8, 4, 7, 5);
-        path.addRoundedRect(8, 13, 8, 7, 1, 1);
-        break;
-    case ModuleGlyph::PostAdd: // a page with a plus
-        path.moveTo(13, 3);
-        path.lineTo(5, 3);
-        path.lineTo(5, 21);
-        path.lineTo(19, 21);
-        path.lineTo(19, 11);
-        path.moveTo(8, 13);
-        path.lineTo(15, 13);
-        path.moveTo(8, 17);
-        path.lineTo(15, 17);
-        path.moveTo(19, 2);
-        path.lineTo(19, 8);
-        path.moveTo(16, 5);
-        path.lineTo(22, 5);
-        break;
-    case ModuleGlyph::Undo:
-        path.moveTo(8, 5);
-        path.lineTo(4, 9);
-        path.lineTo(8, 13);
-        path.moveTo(4, 9);
-        path.lineTo(14, 9);
-        path.cubicTo(18, 9, 20, 12, 20, 14.5);
-        path.cubicTo(20, 17, 18, 20, 14, 20);
-        path.lineTo(9, 20);
-        break;
-    case ModuleGlyph::Edit: // a pencil
-        path.moveTo(4, 20);
-        path.lineTo(5, 15.5);
-        path.lineTo(16, 4.5);
-        path.lineTo(19.5, 8);
-        path.lineTo(8.5, 19);
-        path.closeSubpath();
-        path.moveTo(13.5, 7);
-        path.lineTo(17, 10.5);
-        break;
-    default:
-        break;
+        n.push_back(number.toDouble());
+        if (n.size() < pathArity(command))
+            continue;
+        if (command == 'M')
+            path.moveTo(n[0], n[1]);
+        else if (command == 'L')
+            path.lineTo(n[0], n[1]);
+        else if (command == 'B')
+            path.addRect(n[0], n[1], n[2], n[3]);
+        else if (command == 'R')
+            path.addRoundedRect(n[0], n[1], n[2], n[3], n[4], n[5]);
+        else if (command == 'C')
+            path.cubicTo(n[0], n[1], n[2], n[3], n[4], n[5]);
+        n.clear();
     }
-    p.drawPath(path);
+    return path;
+}
+
+void drawGlyph(QPainter &p, ModuleGlyph glyph)
+{
+    for (const DrawnGlyph &drawn : kDrawnGlyphs) {
+        if (drawn.glyph == glyph) {
+            p.drawPath(pathOfText(drawn.path));
+            return;
+        }
+    }
+    p.drawPath(QPainterPath());
 }
 
 QIcon drawnIcon(ModuleGlyph glyph, const QColor &color)
@@ -521,8 +504,7 @@ QWidget *formDropdown(const QString &label, const std::vector<FormChoice> &choic
     choice->setAccessibleName(label);
     choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     choice->setMinimumContentsLength(8);
-    for (const FormChoice &entry : choices)
-        choice->addItem(entry.label, entry.value ? QVariant(*entry.value) : QVariant());
+    formFillChoices(choice, choices);
     caption->setBuddy(choice);
     column->addWidget(choice);
     if (combo)

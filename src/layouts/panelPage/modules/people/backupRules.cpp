@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/people/backupRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <cmath>
@@ -117,10 +118,7 @@ std::vector<FormChoice> backupDestinationChoices(const std::vector<Json> &destin
 
 std::vector<FormChoice> backupPolicyChoices(const std::vector<Json> &policies)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Plansız manuel yedek"), std::nullopt}};
-    for (FormChoice &choice : idChoices(policies))
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Plansız manuel yedek"), idChoices(policies));
 }
 
 std::vector<FormChoice> backupDestinationKinds()

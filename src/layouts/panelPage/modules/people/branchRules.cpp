@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 
 #include <QStringList>
 
@@ -25,6 +26,22 @@ QString joinShown(const QStringList &parts, const QString &separator)
     }
     return shown.join(separator);
 }
+
+QString recordText(const Json &value) { return toQString(jsonText(value)); }
+
+// The texts a draft keeps as typed and sends trimmed, null when blank, in the body's order.
+const DraftTextKeys<BranchDraft> kContactTexts = {{"phone", &BranchDraft::phone}, {"email", &BranchDraft::email}};
+const DraftTextKeys<BranchDraft> kAddressTexts = {
+    {"city", &BranchDraft::city},
+    {"citySubdivision", &BranchDraft::citySubdivision},
+    {"district", &BranchDraft::district},
+    {"postalCode", &BranchDraft::postalCode},
+    {"street", &BranchDraft::street},
+    {"buildingName", &BranchDraft::buildingName},
+    {"buildingNumber", &BranchDraft::buildingNumber},
+    {"doorNumber", &BranchDraft::doorNumber},
+    {"fullAddress", &BranchDraft::fullAddress},
+};
 
 } // namespace
 
@@ -88,22 +105,13 @@ BranchDraft branchDraftFrom(const std::optional<Json> &record)
     if (!record)
         return draft;
     const Json &r = *record;
-    const auto text = [&r](const char *key) { return toQString(jsonText(jsonMember(r, key))); };
+    const auto text = [&r](const char *key) { return recordText(jsonMember(r, key)); };
     draft.code = text("code");
     draft.name = text("name");
-    draft.phone = text("phone");
-    draft.email = text("email");
+    readDraftTexts(draft, r, kContactTexts, &recordText);
+    readDraftTexts(draft, r, kAddressTexts, &recordText);
     const QString country = text("countryCode");
     draft.country = country.isEmpty() ? QStringLiteral("TR") : country;
-    draft.city = text("city");
-    draft.citySubdivision = text("citySubdivision");
-    draft.district = text("district");
-    draft.postalCode = text("postalCode");
-    draft.street = text("street");
-    draft.buildingName = text("buildingName");
-    draft.buildingNumber = text("buildingNumber");
-    draft.doorNumber = text("doorNumber");
-    draft.fullAddress = text("fullAddress");
     draft.isHeadOffice = branchIsHeadOffice(r);
     const QString status = panelUpper(text("status"));
     draft.status = status.isEmpty() ? QStringLiteral("ACTIVE") : status;
@@ -117,11 +125,7 @@ std::vector<FormChoice> branchStatusChoices()
             {QStringLiteral("Arşivde"), QStringLiteral("ARCHIVED")}};
 }
 
-Json branchNullable(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
-}
+Json branchNullable(const QString &text) { return trimmedTextOrNull(text); }
 
 std::optional<BranchRefusal> branchDraftProblem(const BranchDraft &draft)
 {
@@ -139,19 +143,10 @@ Json branchRequestBody(const BranchDraft &draft, bool creating, bool allBranches
     body["name"] = toStd(draft.name.trimmed());
     if (creating || allBranches)
         body["isHeadOffice"] = draft.isHeadOffice;
-    body["phone"] = branchNullable(draft.phone);
-    body["email"] = branchNullable(draft.email);
+    putDraftTexts(body, draft, kContactTexts);
     const QString country = draft.country.trimmed();
     body["countryCode"] = country.isEmpty() ? Json(nullptr) : Json(toStd(panelUpper(country)));
-    body["city"] = branchNullable(draft.city);
-    body["citySubdivision"] = branchNullable(draft.citySubdivision);
-    body["district"] = branchNullable(draft.district);
-    body["postalCode"] = branchNullable(draft.postalCode);
-    body["street"] = branchNullable(draft.street);
-    body["buildingName"] = branchNullable(draft.buildingName);
-    body["buildingNumber"] = branchNullable(draft.buildingNumber);
-    body["doorNumber"] = branchNullable(draft.doorNumber);
-    body["fullAddress"] = branchNullable(draft.fullAddress);
+    putDraftTexts(body, draft, kAddressTexts);
     body["status"] = toStd(draft.status);
     return body;
 }

@@ -1,8 +1,10 @@
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
 #include "components/panelComponent/panelFormat.h"
-#include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 namespace korvane {
@@ -11,25 +13,13 @@ namespace {
 
 QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
-// A column shown from `shown`; sorted by that text, as the table does without a sort value.
-SmartTableColumn column(const QString &key, const QString &label, qreal width, bool filterable,
-                        std::function<QString(const Json &)> shown, SmartColumnKind kind = SmartColumnKind::Text)
-{
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.value = std::move(shown);
-    column.width = width;
-    column.filterable = filterable;
-    column.kind = kind;
-    return column;
-}
+QString shownText(const Json &value) { return panelValue(value, QString()); }
 
-Json nullable(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
-}
+// The texts a draft keeps as typed and sends trimmed, null when blank, in the body's order.
+const DraftTextKeys<HrEmployeeDraft> kOptionalTexts = {{"title", &HrEmployeeDraft::title},
+                                                        {"department", &HrEmployeeDraft::department},
+                                                        {"email", &HrEmployeeDraft::email},
+                                                        {"phone", &HrEmployeeDraft::phone}};
 
 Json dateOrNull(const QString &typed)
 {
@@ -41,19 +31,19 @@ Json dateOrNull(const QString &typed)
 std::vector<SmartTableColumn> hrEmployeeColumns()
 {
     return {
-        column(QStringLiteral("name"), QStringLiteral("Personel"), 230, false,
+        smartRuleColumn(QStringLiteral("name"), QStringLiteral("Personel"), 230, false,
                [](const Json &row) { return hrEmployeeName(row); }),
-        column(QStringLiteral("no"), QStringLiteral("Personel No"), 135, false,
+        smartRuleColumn(QStringLiteral("no"), QStringLiteral("Personel No"), 135, false,
                [](const Json &row) { return panelValue(jsonMember(row, "personnelNo")); }),
-        column(QStringLiteral("department"), QStringLiteral("Departman"), 170, true,
+        smartRuleColumn(QStringLiteral("department"), QStringLiteral("Departman"), 170, true,
                [](const Json &row) { return panelValue(jsonMember(row, "department")); }),
-        column(QStringLiteral("title"), QStringLiteral("Unvan"), 170, false,
+        smartRuleColumn(QStringLiteral("title"), QStringLiteral("Unvan"), 170, false,
                [](const Json &row) { return panelValue(jsonMember(row, "title")); }),
-        column(QStringLiteral("branch"), QStringLiteral("Şube"), 165, true,
+        smartRuleColumn(QStringLiteral("branch"), QStringLiteral("Şube"), 165, true,
                [](const Json &row) { return panelValue(jsonMember(row, "branchName")); }),
-        column(QStringLiteral("hireDate"), QStringLiteral("İşe Giriş"), 130, false,
+        smartRuleColumn(QStringLiteral("hireDate"), QStringLiteral("İşe Giriş"), 130, false,
                [](const Json &row) { return panelDateOnly(jsonMember(row, "hireDate")); }),
-        column(QStringLiteral("status"), QStringLiteral("Durum"), 125, true,
+        smartRuleColumn(QStringLiteral("status"), QStringLiteral("Durum"), 125, true,
                [](const Json &row) { return hrEmployeeStatusText(jsonMember(row, "status")); },
                SmartColumnKind::Status),
     };
@@ -87,10 +77,7 @@ std::optional<Json> hrEmployeeEntityRef(const Json &card)
 
 std::vector<FormChoice> hrStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (FormChoice &choice : hrEmployeeStatusChoices())
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Tüm Durumlar"), hrEmployeeStatusChoices());
 }
 
 HrEmployeeDraft hrEmployeeDraftFrom(const std::optional<Json> &card)
@@ -98,14 +85,11 @@ HrEmployeeDraft hrEmployeeDraftFrom(const std::optional<Json> &card)
     HrEmployeeDraft draft;
     if (!card)
         return draft;
-    const auto text = [&](const char *key) { return panelValue(jsonMember(*card, key), QString()); };
+    const auto text = [&](const char *key) { return shownText(jsonMember(*card, key)); };
     draft.personnelNo = text("personnelNo");
     draft.firstName = text("firstName");
     draft.lastName = text("lastName");
-    draft.title = text("title");
-    draft.department = text("department");
-    draft.email = text("email");
-    draft.phone = text("phone");
+    readDraftTexts(draft, *card, kOptionalTexts, &shownText);
     draft.hireDate = panelDateOnly(jsonMember(*card, "hireDate"), QString());
     draft.leaveDate = panelDateOnly(jsonMember(*card, "leaveDate"), QString());
     const QString branch = textOf(*card, "branchId");
@@ -138,10 +122,7 @@ Json hrEmployeeRequestBody(const HrEmployeeDraft &draft, bool creating)
         body["personnelNo"] = toStd(draft.personnelNo.trimmed());
     body["firstName"] = toStd(draft.firstName.trimmed());
     body["lastName"] = toStd(draft.lastName.trimmed());
-    body["title"] = nullable(draft.title);
-    body["department"] = nullable(draft.department);
-    body["email"] = nullable(draft.email);
-    body["phone"] = nullable(draft.phone);
+    putDraftTexts(body, draft, kOptionalTexts);
     body["hireDate"] = dateOrNull(draft.hireDate);
     body["leaveDate"] = dateOrNull(draft.leaveDate);
     body["status"] = toStd(draft.status);
@@ -172,7 +153,7 @@ Json hrPunchRequestBody(const QString &employeeId, const QString &eventType, con
     body["eventType"] = toStd(eventType);
     body["occurredAt"] = toStd(at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
     body["source"] = "WEB";
-    body["note"] = nullable(note);
+    body["note"] = trimmedTextOrNull(note);
     return body;
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
@@ -85,10 +86,9 @@ bool b2bConversionOffered(const Json &order, bool canManage)
 
 std::vector<FormChoice> b2bStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (const char *code : {"DRAFT", "SUBMITTED", "APPROVED", "REJECTED", "CONVERTED"})
-        choices.push_back({b2bStatusText(QString::fromLatin1(code)), QString::fromLatin1(code)});
-    return choices;
+    return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
+                             {"DRAFT", "SUBMITTED", "APPROVED", "REJECTED", "CONVERTED"},
+                             &b2bStatusText);
 }
 
 B2bSetupStart b2bSetupStart(qint64 epochMilliseconds)

@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/despatchRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include <QHash>
@@ -16,12 +17,6 @@ QString upperCode(const Json &value, const QString &fallback)
     return panelValue(value, fallback).toUpper();
 }
 
-std::optional<QString> idOrNone(const Json &value)
-{
-    const QString id = panelValue(value, QString());
-    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-}
-
 QString productLabel(const Json &product)
 {
     return panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
@@ -30,13 +25,6 @@ QString productLabel(const Json &product)
 QString warehouseLabel(const Json &warehouse)
 {
     return panelMapValue(warehouse, {QStringLiteral("warehouseName"), QStringLiteral("name"), QStringLiteral("code")});
-}
-
-// `none` first, standing for no value, then the records' choices.
-std::vector<FormChoice> ledBy(const QString &none, std::vector<FormChoice> choices)
-{
-    choices.insert(choices.begin(), FormChoice{none, std::nullopt});
-    return choices;
 }
 
 Json textOrNull(const QString &text) { return text.isEmpty() ? Json() : Json(toStd(text)); }
@@ -97,12 +85,8 @@ DespatchCardTexts despatchCardTexts(const Json &record)
 
 QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, bool canSend)
 {
-    EdocMenuState state;
-    state.id = card.id;
-    state.status = card.status;
-    state.posted = card.stockStatus == QLatin1String("POSTED");
-    state.hasProviderId = card.hasProviderId;
-    return edocDocumentMenuEntries(state, canManage, canSend);
+    return edocDocumentMenuEntries(edocMenuState(card.id, card.status, card.stockStatus, card.hasProviderId),
+                                   canManage, canSend);
 }
 
 QString despatchMenuLabel(const QString &key)
@@ -125,12 +109,12 @@ std::vector<FormChoice> despatchProfileChoices()
 
 std::vector<FormChoice> despatchProductChoices(const std::vector<Json> &products)
 {
-    return ledBy(QStringLiteral("Elle Ürün Gir"), edocChoicesOf(products, &productLabel));
+    return choicesLedBy(QStringLiteral("Elle Ürün Gir"), edocChoicesOf(products, &productLabel));
 }
 
 std::vector<FormChoice> despatchWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    return ledBy(QStringLiteral("Daha Sonra Seç"), edocChoicesOf(warehouses, &warehouseLabel));
+    return choicesLedBy(QStringLiteral("Daha Sonra Seç"), edocChoicesOf(warehouses, &warehouseLabel));
 }
 
 std::vector<FormChoice> despatchBranchChoices(const std::vector<Json> &branches)
@@ -151,7 +135,7 @@ InvoiceLineInput despatchNewLine()
 InvoiceLineInput despatchLineOf(const Json &map)
 {
     InvoiceLineInput line = despatchNewLine();
-    line.productId = idOrNone(jsonMember(map, "productId"));
+    line.productId = edocOptionalId(map, "productId");
     line.manual = !line.productId;
     line.code = panelValue(jsonMember(map, "productCode"), QString());
     line.name = panelValue(jsonMember(map, "productName"), QString());
@@ -164,37 +148,18 @@ InvoiceLineInput despatchLineOf(const Json &map)
 DespatchDraftInput despatchDraftOf(const Json &record)
 {
     DespatchDraftInput input;
-    input.accountId = idOrNone(jsonMember(record, "accountId"));
-    input.warehouseId = idOrNone(jsonMember(record, "warehouseId"));
-    input.branchId = idOrNone(jsonMember(record, "branchId"));
+    edocReadDraftHeader(input, record, &despatchLineOf, &despatchNewLine);
+    input.warehouseId = edocOptionalId(record, "warehouseId");
     input.despatchType = panelValue(jsonMember(record, "eDespatchType"), input.despatchType);
     input.profile = panelValue(jsonMember(record, "profile"), input.profile);
-    input.currency = panelValue(jsonMember(record, "currencyCode"), input.currency);
-    input.rate = panelTypedNumberText(jsonMember(record, "currencyRate"), input.rate);
-    input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
     input.actualDate = panelDateOnly(jsonMember(record, "actualReferralDate"), QString());
-    // Only the first note is edited here; the others go back as they came.
-    EdocNotes notes = edocNotesOf(record);
-    input.note = notes.first;
-    input.otherNotes = std::move(notes.others);
-    const Json &lines = jsonMember(record, "lines");
-    if (lines.is_array()) {
-        for (const Json &line : lines) {
-            if (line.is_object())
-                input.lines.push_back(despatchLineOf(line));
-        }
-    }
-    if (input.lines.empty())
-        input.lines.push_back(despatchNewLine());
     return input;
 }
 
 InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                          const std::vector<Json> &products)
 {
-    line.productId = productId;
-    line.manual = !productId;
-    if (const std::optional<Json> product = invoiceFindProduct(products, productId)) {
+    if (const std::optional<Json> product = invoiceTieProduct(line, productId, products, true)) {
         line.code = panelMapValue(*product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
         line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")}, QString());
         line.unit = panelMapValue(*product, {QStringLiteral("unitCode")}, QStringLiteral("C62"));
@@ -204,14 +169,7 @@ InvoiceLineInput despatchLineWithProduct(InvoiceLineInput line, const std::optio
 
 std::optional<DespatchDraftProblem> despatchDraftProblem(const DespatchDraftInput &input)
 {
-    if (std::optional<DespatchDraftProblem> problem = edocHeaderProblem(
-            input.accountId, input.currency, input.rate, QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz.")))
-        return problem;
-    for (int index = 0; index < int(input.lines.size()); ++index) {
-        if (std::optional<DespatchDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
-            return problem;
-    }
-    return std::nullopt;
+    return edocDraftProblem(input, QStringLiteral("E-İrsaliye için cari hesap seçmelisiniz."), &problemOfLine);
 }
 
 Json despatchDraftBody(const DespatchDraftInput &input)
@@ -228,20 +186,15 @@ Json despatchDraftBody(const DespatchDraftInput &input)
             map["unitPrice"] = edocFigureJson(panelReadTypedNumber(line.unitPrice).value_or(0));
         lines.push_back(std::move(map));
     }
-    Json body = Json::object();
-    body["accountId"] = toStd(input.accountId.value_or(QString()));
-    body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json();
-    body["warehouseId"] = input.warehouseId ? Json(toStd(*input.warehouseId)) : Json();
-    body["eDespatchType"] = toStd(input.despatchType);
-    body["profile"] = toStd(input.profile);
-    body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(edocTypedRate(input.currency, input.rate).value_or(1));
+    Json own = Json::object();
+    own["warehouseId"] = input.warehouseId ? Json(toStd(*input.warehouseId)) : Json();
+    own["eDespatchType"] = toStd(input.despatchType);
+    own["profile"] = toStd(input.profile);
+    Json body = edocDraftBodyHead(input, own);
     body["lines"] = std::move(lines);
     body["notes"] = edocNotesBody(input.note, input.otherNotes);
-    if (!input.issueDate.trimmed().isEmpty())
-        body["issueDate"] = toStd(panelEdocApiDate(input.issueDate));
-    if (!input.actualDate.trimmed().isEmpty())
-        body["actualReferralDate"] = toStd(panelEdocApiDate(input.actualDate));
+    edocPutTypedDate(body, "issueDate", input.issueDate);
+    edocPutTypedDate(body, "actualReferralDate", input.actualDate);
     return body;
 }
 

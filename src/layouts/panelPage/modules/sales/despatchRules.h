@@ -44,20 +44,13 @@ QString despatchMenuLabel(const QString &key);
 
 // ---- The draft editor ----
 
-struct DespatchDraftInput
+// The account, branch, dates, currency, notes and lines of EdocDraftHeader, and the note's own.
+struct DespatchDraftInput : EdocDraftHeader
 {
-    std::optional<QString> accountId;
     std::optional<QString> warehouseId;
-    std::optional<QString> branchId;
     QString despatchType = QStringLiteral("SEVK");
     QString profile = QStringLiteral("TEMELIRSALIYE");
-    QString currency = QStringLiteral("TRY");
-    QString rate = QStringLiteral("1");
-    QString issueDate;  // as shown: day.month.year, or as typed
-    QString actualDate; // the actual despatch date, likewise
-    QString note;       // the first of the record's notes, editable
-    Json otherNotes = Json::array(); // the record's later notes, sent back as they came
-    std::vector<InvoiceLineInput> lines;
+    QString actualDate; // the actual despatch date, as the issue date
 };
 
 std::vector<FormChoice> despatchTypeChoices();

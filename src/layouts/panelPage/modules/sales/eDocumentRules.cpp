@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/invoiceDraftRules.h"
 
 #include <QHash>
@@ -85,13 +86,7 @@ QString edocRecordId(const Json &record) { return panelValue(jsonMember(record, 
 
 std::vector<FormChoice> edocChoicesOf(const std::vector<Json> &records, QString (*label)(const Json &))
 {
-    std::vector<FormChoice> choices;
-    for (const Json &record : records) {
-        const QString id = edocRecordId(record);
-        if (!id.isEmpty())
-            choices.push_back({label(record), id});
-    }
-    return choices;
+    return recordIdChoices(records, label);
 }
 
 std::vector<FormChoice> edocAccountChoices(const std::vector<Json> &accounts)
@@ -199,6 +194,78 @@ Json edocNotesBody(const QString &first, const Json &others)
             notes.push_back(note);
     }
     return notes;
+}
+
+std::optional<QString> edocOptionalId(const Json &record, std::string_view key)
+{
+    const QString id = panelValue(jsonMember(record, key), QString());
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+void edocReadDraftHeader(EdocDraftHeader &header, const Json &record, InvoiceLineInput (*lineOf)(const Json &),
+                         InvoiceLineInput (*newLine)())
+{
+    header.accountId = edocOptionalId(record, "accountId");
+    header.branchId = edocOptionalId(record, "branchId");
+    header.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
+    header.currency = panelValue(jsonMember(record, "currencyCode"), header.currency);
+    header.rate = panelTypedNumberText(jsonMember(record, "currencyRate"), header.rate);
+    // Only the first note is edited; the others go back as they came.
+    EdocNotes notes = edocNotesOf(record);
+    header.note = notes.first;
+    header.otherNotes = std::move(notes.others);
+    const Json &lines = jsonMember(record, "lines");
+    if (lines.is_array()) {
+        for (const Json &line : lines) {
+            if (line.is_object())
+                header.lines.push_back(lineOf(line));
+        }
+    }
+    if (header.lines.empty())
+        header.lines.push_back(newLine());
+}
+
+std::optional<EdocDraftProblem> edocDraftProblem(const EdocDraftHeader &header, const QString &accountMessage,
+                                                 EdocLineCheck lineProblem)
+{
+    if (std::optional<EdocDraftProblem> problem =
+            edocHeaderProblem(header.accountId, header.currency, header.rate, accountMessage))
+        return problem;
+    for (int index = 0; index < int(header.lines.size()); ++index) {
+        if (std::optional<EdocDraftProblem> problem = lineProblem(header.lines[std::size_t(index)], index))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+Json edocDraftBodyHead(const EdocDraftHeader &header, const Json &own)
+{
+    Json body = Json::object();
+    body["accountId"] = toStd(header.accountId.value_or(QString()));
+    // Always present: null is "Firma Geneli / Otomatik".
+    body["branchId"] = header.branchId ? Json(toStd(*header.branchId)) : Json();
+    for (auto member = own.begin(); member != own.end(); ++member)
+        body[member.key()] = member.value();
+    body["currencyCode"] = toStd(header.currency.trimmed().toUpper());
+    body["currencyRate"] = edocFigureJson(edocTypedRate(header.currency, header.rate).value_or(1));
+    return body;
+}
+
+void edocPutTypedDate(Json &body, const char *key, const QString &typed)
+{
+    if (!typed.trimmed().isEmpty())
+        body[key] = toStd(panelEdocApiDate(typed));
+}
+
+EdocMenuState edocMenuState(const QString &id, const QString &status, const QString &postingStatus,
+                            bool hasProviderId)
+{
+    EdocMenuState state;
+    state.id = id;
+    state.status = status;
+    state.posted = postingStatus == QLatin1String("POSTED");
+    state.hasProviderId = hasProviderId;
+    return state;
 }
 
 QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace korvane {
@@ -93,6 +94,41 @@ EdocNotes edocNotesOf(const Json &record);
 // The notes a body sends: the edited first note (left out when blank), then the others untouched.
 Json edocNotesBody(const QString &first, const Json &others);
 
+// ---- The draft editors of despatch notes and self-employment receipts ----
+
+// What both editors hold of a document; each adds its own fields.
+struct EdocDraftHeader
+{
+    std::optional<QString> accountId;
+    std::optional<QString> branchId; // none: "Firma Geneli / Otomatik"
+    QString issueDate;               // as shown: day.month.year, or as typed
+    QString currency = QStringLiteral("TRY");
+    QString rate = QStringLiteral("1");
+    QString note;                    // the first of the record's notes, editable
+    Json otherNotes = Json::array(); // the record's later notes, sent back as they came
+    std::vector<InvoiceLineInput> lines;
+};
+
+// The id a record names under `key`; none when blank.
+std::optional<QString> edocOptionalId(const Json &record, std::string_view key);
+
+// The header as it opens on `record`, its `lines` maps in order read by `lineOf`, at least one
+// line (`newLine`).
+void edocReadDraftHeader(EdocDraftHeader &header, const Json &record, InvoiceLineInput (*lineOf)(const Json &),
+                         InvoiceLineInput (*newLine)());
+
+// Why one line (by its index) is refused; none when it may be sent.
+using EdocLineCheck = std::optional<EdocDraftProblem> (*)(const InvoiceLineInput &line, int index);
+// The first reason not to send: edocHeaderProblem, then the first line `lineProblem` refuses.
+std::optional<EdocDraftProblem> edocDraftProblem(const EdocDraftHeader &header, const QString &accountMessage,
+                                                 EdocLineCheck lineProblem);
+
+// The start of a draft's body: account, branch (null for none), the document's `own` members in
+// their order, then the currency upper-cased and its rate.
+Json edocDraftBodyHead(const EdocDraftHeader &header, const Json &own);
+// `key` set to a typed date in the API's form; left out when blank.
+void edocPutTypedDate(Json &body, const char *key, const QString &typed);
+
 // ---- The menu of a document card ----
 
 // What the menu of a despatch note's or a self-employment receipt's card depends on.
@@ -103,6 +139,9 @@ struct EdocMenuState
     bool posted = false;        // its stock or business-record posting is POSTED
     bool hasProviderId = false; // the provider knows the document
 };
+// The state of a card: posted when its posting status is "POSTED".
+EdocMenuState edocMenuState(const QString &id, const QString &status, const QString &postingStatus,
+                            bool hasProviderId);
 // The entries in order, by key: "edit", "post", "reverse", "divider", "send", "sync", "divider",
 // "archive", each under its status and right. A record without an id offers nothing.
 QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend);

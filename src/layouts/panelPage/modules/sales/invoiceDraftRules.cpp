@@ -113,12 +113,25 @@ std::optional<QString> invoiceFirstProductId(const std::vector<Json> &products)
     return edocRecordId(products.front());
 }
 
+std::optional<Json> invoiceTieProduct(InvoiceLineInput &line, const std::optional<QString> &productId,
+                                      const std::vector<Json> &products, bool manualWithoutProduct)
+{
+    line.productId = productId;
+    line.manual = manualWithoutProduct && !productId;
+    return invoiceFindProduct(products, productId);
+}
+
+void salesLineTakesProduct(InvoiceLineInput &line, const Json &product)
+{
+    line.name = panelMapValue(product, {QStringLiteral("productName"), QStringLiteral("name")});
+    line.unit = panelMapValue(product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QStringLiteral("C62"));
+    line.vatRate = salesProductVat(product);
+}
+
 InvoiceLineInput invoiceNewLine(const std::vector<Json> &products, const std::optional<QString> &productId)
 {
     InvoiceLineInput line;
-    line.productId = productId;
-    line.manual = !productId;
-    if (const std::optional<Json> product = invoiceFindProduct(products, productId))
+    if (const std::optional<Json> product = invoiceTieProduct(line, productId, products, true))
         fillFromProduct(line, *product);
     return line;
 }
@@ -126,9 +139,7 @@ InvoiceLineInput invoiceNewLine(const std::vector<Json> &products, const std::op
 InvoiceLineInput invoiceLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                         const std::vector<Json> &products)
 {
-    line.productId = productId;
-    line.manual = false;
-    if (const std::optional<Json> product = invoiceFindProduct(products, productId))
+    if (const std::optional<Json> product = invoiceTieProduct(line, productId, products, false))
         fillFromProduct(line, *product);
     return line;
 }

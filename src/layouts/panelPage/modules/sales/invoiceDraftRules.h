@@ -46,6 +46,14 @@ std::optional<Json> invoiceFindProduct(const std::vector<Json> &products, const 
 // The first product's id; none without products.
 std::optional<QString> invoiceFirstProductId(const std::vector<Json> &products);
 
+// Ties the line to `productId` (manual without one when `manualWithoutProduct`, else never) and
+// gives back that product when it is loaded.
+std::optional<Json> invoiceTieProduct(InvoiceLineInput &line, const std::optional<QString> &productId,
+                                      const std::vector<Json> &products, bool manualWithoutProduct);
+// What a quote's or a marketplace order's line takes from its product: the name, the unit
+// (unitCode or unit, else "C62") and the VAT rate.
+void salesLineTakesProduct(InvoiceLineInput &line, const Json &product);
+
 // A new line: tied to `productId` and filled from that product when one is given (manual
 // otherwise, with empty code, name and unit, price "0" and VAT "20"); quantity "1", discount "0".
 InvoiceLineInput invoiceNewLine(const std::vector<Json> &products, const std::optional<QString> &productId);

@@ -60,14 +60,7 @@ QString listAccountText(const Json &invoice)
 SmartTableColumn column(const QString &key, const QString &label, qreal width, QString (*value)(const Json &),
                         SmartColumnKind kind = SmartColumnKind::Text, bool filterable = false)
 {
-    SmartTableColumn c;
-    c.key = key;
-    c.label = label;
-    c.width = width;
-    c.value = value;
-    c.kind = kind;
-    c.filterable = filterable;
-    return c;
+    return smartRuleColumn(key, label, width, filterable, value, kind);
 }
 
 void appendCurrent(std::vector<FormChoice> &choices, const QString &current, const QString &prefix)

@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
@@ -160,20 +161,14 @@ std::vector<FormChoice> marketplaceAccountChoices(const std::vector<Json> &accou
 
 std::vector<FormChoice> marketplaceWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Depo Seçilmedi"), std::nullopt}};
-    for (FormChoice &choice : edocChoicesOf(warehouses, [](const Json &warehouse) {
+    return choicesLedBy(QStringLiteral("Depo Seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
              return text(jsonMember(warehouse, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(warehouse, "name"));
-         }))
-        choices.push_back(std::move(choice));
-    return choices;
+         }));
 }
 
 std::vector<FormChoice> marketplaceProductChoices(const std::vector<Json> &products)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Elle Ürün Gir"), std::nullopt}};
-    for (FormChoice &choice : edocChoicesOf(products, &salesProductLabel))
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Elle Ürün Gir"), edocChoicesOf(products, &salesProductLabel));
 }
 
 InvoiceLineInput marketplaceNewLine()
@@ -187,14 +182,8 @@ InvoiceLineInput marketplaceNewLine()
 InvoiceLineInput marketplaceLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                             const std::vector<Json> &products)
 {
-    line.productId = productId;
-    line.manual = false;
-    const std::optional<Json> product = invoiceFindProduct(products, productId);
-    if (!product)
-        return line;
-    line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")});
-    line.unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QStringLiteral("C62"));
-    line.vatRate = salesProductVat(*product);
+    if (const std::optional<Json> product = invoiceTieProduct(line, productId, products, false))
+        salesLineTakesProduct(line, *product);
     return line;
 }
 

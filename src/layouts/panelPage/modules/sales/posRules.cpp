@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
 
@@ -111,10 +112,7 @@ std::vector<FormChoice> posTerminalChoices(const std::vector<Json> &terminals)
 
 std::vector<FormChoice> posTerminalFilterChoices(const std::vector<Json> &terminals)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Terminaller"), std::nullopt}};
-    for (FormChoice &choice : posTerminalChoices(terminals))
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Tüm Terminaller"), posTerminalChoices(terminals));
 }
 
 std::vector<FormChoice> posWarehouseChoices(const std::vector<Json> &warehouses)
@@ -206,10 +204,8 @@ std::optional<double> posAvailableFor(const PosWarehouseStock &stock, const std:
 
 std::vector<FormChoice> posAccountChoices(const std::vector<Json> &accounts)
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Perakende / Cari Seçilmedi"), std::nullopt}};
-    for (FormChoice &choice : edocChoicesOf(accounts, &erpAccountDisplayName))
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Perakende / Cari Seçilmedi"),
+                        edocChoicesOf(accounts, &erpAccountDisplayName));
 }
 
 std::vector<FormChoice> posProductChoices(const std::vector<Json> &products, const PosWarehouseStock &stock)
@@ -237,9 +233,7 @@ InvoiceLineInput posNewLine()
 InvoiceLineInput posLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                     const std::vector<Json> &products)
 {
-    line.productId = productId;
-    line.manual = false;
-    if (const std::optional<Json> product = invoiceFindProduct(products, productId))
+    if (const std::optional<Json> product = invoiceTieProduct(line, productId, products, false))
         line.vatRate = salesProductVat(*product);
     return line;
 }

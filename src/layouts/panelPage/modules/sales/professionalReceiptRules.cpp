@@ -9,12 +9,6 @@ namespace korvane {
 
 namespace {
 
-std::optional<QString> idOrNone(const Json &value)
-{
-    const QString id = panelValue(value, QString());
-    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-}
-
 // A rate from 0 to 100, both ends included.
 bool isPercent(double value) { return value >= 0 && value <= 100; }
 
@@ -73,12 +67,8 @@ SmmCardTexts smmCardTexts(const Json &record)
 
 QStringList smmMenuEntries(const SmmCardTexts &card, bool canManage, bool canSend)
 {
-    EdocMenuState state;
-    state.id = card.id;
-    state.status = card.status;
-    state.posted = card.postingStatus == QLatin1String("POSTED");
-    state.hasProviderId = card.hasProviderId;
-    return edocDocumentMenuEntries(state, canManage, canSend);
+    return edocDocumentMenuEntries(edocMenuState(card.id, card.status, card.postingStatus, card.hasProviderId),
+                                   canManage, canSend);
 }
 
 QString smmMenuLabel(const QString &key)
@@ -110,24 +100,7 @@ InvoiceLineInput smmLineOf(const Json &map)
 SmmDraftInput smmDraftOf(const Json &record)
 {
     SmmDraftInput input;
-    input.accountId = idOrNone(jsonMember(record, "accountId"));
-    input.branchId = idOrNone(jsonMember(record, "branchId"));
-    input.issueDate = panelDateOnly(jsonMember(record, "issueDate"), QString());
-    input.currency = panelValue(jsonMember(record, "currencyCode"), input.currency);
-    input.rate = panelTypedNumberText(jsonMember(record, "currencyRate"), input.rate);
-    // Only the first note is edited; the others go back as they came.
-    EdocNotes notes = edocNotesOf(record);
-    input.note = notes.first;
-    input.otherNotes = std::move(notes.others);
-    const Json &lines = jsonMember(record, "lines");
-    if (lines.is_array()) {
-        for (const Json &line : lines) {
-            if (line.is_object())
-                input.lines.push_back(smmLineOf(line));
-        }
-    }
-    if (input.lines.empty())
-        input.lines.push_back(smmNewLine());
+    edocReadDraftHeader(input, record, &smmLineOf, &smmNewLine);
     return input;
 }
 
@@ -152,14 +125,7 @@ QString smmNetText(const std::vector<InvoiceLineInput> &lines, const QString &cu
 std::optional<SmmDraftProblem> smmDraftProblem(const SmmDraftInput &input)
 {
     // A rate that does not read ("1,5 TL") is refused, never sent as 1.
-    if (std::optional<SmmDraftProblem> problem =
-            edocHeaderProblem(input.accountId, input.currency, input.rate, QStringLiteral("E-SMM için cari hesap seçmelisiniz.")))
-        return problem;
-    for (int index = 0; index < int(input.lines.size()); ++index) {
-        if (std::optional<SmmDraftProblem> problem = problemOfLine(input.lines[std::size_t(index)], index))
-            return problem;
-    }
-    return std::nullopt;
+    return edocDraftProblem(input, QStringLiteral("E-SMM için cari hesap seçmelisiniz."), &problemOfLine);
 }
 
 Json smmDraftBody(const SmmDraftInput &input)
@@ -175,16 +141,10 @@ Json smmDraftBody(const SmmDraftInput &input)
         map["withholdingRate"] = edocFigureJson(figure(line.withholdingRate, 0));
         lines.push_back(std::move(map));
     }
-    Json body = Json::object();
-    body["accountId"] = toStd(input.accountId.value_or(QString()));
-    // Always present: null is "Firma Geneli / Otomatik".
-    body["branchId"] = input.branchId ? Json(toStd(*input.branchId)) : Json();
-    body["currencyCode"] = toStd(input.currency.trimmed().toUpper());
-    body["currencyRate"] = edocFigureJson(edocTypedRate(input.currency, input.rate).value_or(1));
+    Json body = edocDraftBodyHead(input, Json::object());
     body["notes"] = edocNotesBody(input.note, input.otherNotes);
     body["lines"] = std::move(lines);
-    if (!input.issueDate.trimmed().isEmpty())
-        body["issueDate"] = toStd(panelEdocApiDate(input.issueDate));
+    edocPutTypedDate(body, "issueDate", input.issueDate);
     return body;
 }
 

@@ -43,17 +43,8 @@ QString smmMenuLabel(const QString &key);
 
 // ---- The draft editor ----
 
-struct SmmDraftInput
-{
-    std::optional<QString> accountId;
-    std::optional<QString> branchId; // none: "Firma Geneli / Otomatik"
-    QString issueDate;               // as shown: day.month.year, or as typed
-    QString currency = QStringLiteral("TRY");
-    QString rate = QStringLiteral("1");
-    QString note;                    // the first of the record's notes, editable
-    Json otherNotes = Json::array(); // the record's later notes, sent back as they came
-    std::vector<InvoiceLineInput> lines; // description in `name`
-};
+// Each line's description in `name`.
+using SmmDraftInput = EdocDraftHeader;
 
 // An empty service line: quantity "1", no price, VAT "20", withholding "20".
 InvoiceLineInput smmNewLine();

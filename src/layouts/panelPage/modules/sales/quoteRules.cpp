@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 
 namespace korvane {
@@ -9,12 +10,6 @@ namespace korvane {
 namespace {
 
 QString text(const Json &record, std::string_view key) { return toQString(jsonText(jsonMember(record, key))); }
-
-std::vector<FormChoice> ledBy(const QString &none, std::vector<FormChoice> choices)
-{
-    choices.insert(choices.begin(), FormChoice{none, std::nullopt});
-    return choices;
-}
 
 // A figure of a line for the totals: what does not read counts as 0.
 double figure(const QString &typed) { return panelReadTypedNumber(typed).value_or(0); }
@@ -152,15 +147,14 @@ bool quoteConversionOffered(const Json &quote, bool canManage)
 
 std::vector<FormChoice> quoteStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (const char *code : {"DRAFT", "SENT", "ACCEPTED", "REJECTED", "CONVERTED", "ARCHIVED"})
-        choices.push_back({quoteStatusText(QString::fromLatin1(code)), QString::fromLatin1(code)});
-    return choices;
+    return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
+                             {"DRAFT", "SENT", "ACCEPTED", "REJECTED", "CONVERTED", "ARCHIVED"},
+                             &quoteStatusText);
 }
 
 std::vector<FormChoice> quoteTypeFilterChoices()
 {
-    return ledBy(QStringLiteral("Teklif + Proforma"), quoteDocumentTypeChoices());
+    return choicesLedBy(QStringLiteral("Teklif + Proforma"), quoteDocumentTypeChoices());
 }
 
 std::vector<FormChoice> quoteDocumentTypeChoices()
@@ -190,14 +184,14 @@ std::vector<FormChoice> quoteCustomerChoices(const std::vector<Json> &accounts)
 
 std::vector<FormChoice> quoteBranchChoices(const std::vector<Json> &branches)
 {
-    return ledBy(QStringLiteral("Firma Geneli"), edocChoicesOf(branches, [](const Json &branch) {
+    return choicesLedBy(QStringLiteral("Firma Geneli"), edocChoicesOf(branches, [](const Json &branch) {
                      return panelMapValue(branch, {QStringLiteral("name"), QStringLiteral("branchName")});
                  }));
 }
 
 std::vector<FormChoice> quoteProductChoices(const std::vector<Json> &products)
 {
-    return ledBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, &salesProductLabel));
+    return choicesLedBy(QStringLiteral("Elle Ürün / Hizmet Gir"), edocChoicesOf(products, &salesProductLabel));
 }
 
 InvoiceLineInput quoteNewLine()
@@ -211,13 +205,9 @@ InvoiceLineInput quoteNewLine()
 InvoiceLineInput quoteLineWithProduct(InvoiceLineInput line, const std::optional<QString> &productId,
                                       const std::vector<Json> &products)
 {
-    line.productId = productId;
-    line.manual = !productId;
-    if (const std::optional<Json> product = invoiceFindProduct(products, productId)) {
-        line.name = panelMapValue(*product, {QStringLiteral("productName"), QStringLiteral("name")});
+    if (const std::optional<Json> product = invoiceTieProduct(line, productId, products, true)) {
+        salesLineTakesProduct(line, *product);
         line.code = panelMapValue(*product, {QStringLiteral("productCode"), QStringLiteral("code")}, QString());
-        line.unit = panelMapValue(*product, {QStringLiteral("unitCode"), QStringLiteral("unit")}, QStringLiteral("C62"));
-        line.vatRate = salesProductVat(*product);
     }
     return line;
 }
@@ -297,7 +287,7 @@ std::vector<FormChoice> quoteInvoiceTypeChoices()
 
 std::vector<FormChoice> quoteWarehouseChoices(const std::vector<Json> &warehouses)
 {
-    return ledBy(QStringLiteral("Depo seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
+    return choicesLedBy(QStringLiteral("Depo seçilmedi"), edocChoicesOf(warehouses, [](const Json &warehouse) {
                      return (panelValue(jsonMember(warehouse, "code"), QString()) + u' '
                              + panelValue(jsonMember(warehouse, "name")))
                          .trimmed();

@@ -4,6 +4,7 @@
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
@@ -72,10 +73,7 @@ std::vector<FormChoice> fieldServicePriorityChoices()
 
 std::vector<FormChoice> fieldServicePriorityFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Öncelikler"), std::nullopt}};
-    for (FormChoice &choice : fieldServicePriorityChoices())
-        choices.push_back(std::move(choice));
-    return choices;
+    return choicesLedBy(QStringLiteral("Tüm Öncelikler"), fieldServicePriorityChoices());
 }
 
 FieldServiceCardTexts fieldServiceCardTexts(const Json &job)

@@ -3,6 +3,7 @@
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
 namespace korvane {
@@ -75,10 +76,9 @@ std::vector<FormChoice> recordChoices(const QString &none, const std::vector<Jso
 
 std::vector<FormChoice> routeStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "COMPLETED", "CANCELLED", "ARCHIVED"})
-        choices.push_back({logisticsRouteStatusText(Json(code)), QString::fromLatin1(code)});
-    return choices;
+    return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
+                             {"DRAFT", "PLANNED", "IN_PROGRESS", "COMPLETED", "CANCELLED", "ARCHIVED"},
+                             &logisticsRouteStatusText);
 }
 
 QString routeRecordId(const Json &record)

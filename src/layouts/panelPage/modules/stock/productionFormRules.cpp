@@ -2,22 +2,21 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 namespace korvane {
 
 namespace {
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
-QString orElse(const QString &text, const QString &fallback) { return text.trimmed().isEmpty() ? fallback : text; }
+using stockText::of;
+using stockText::orElse;
+using stockText::textOrNull;
 
 bool isActive(const Json &record)
 {
     const Json &status = jsonMember(record, "status");
     return status.is_null() || panelUpper(toQString(jsonText(status))) == QLatin1String("ACTIVE");
 }
-
-Json textOrNull(const std::optional<QString> &value) { return value ? Json(toStd(*value)) : Json(nullptr); }
 
 // A number read from its form text, unreadable as 0 (the forms' rule for what they send).
 double typedOrZero(const QString &typed) { return panelReadTypedNumber(typed).value_or(0.0); }
@@ -45,10 +44,10 @@ std::vector<FormChoice> workOrderProductChoices(const std::vector<Json> &product
     for (const Json &product : products) {
         if (!isActive(product))
             continue;
-        const QString label = (textOf(product, "productCode") + u' '
-                               + orElse(textOf(product, "productName"), QStringLiteral("Ürün")))
+        const QString label = (of(product, "productCode") + u' '
+                               + orElse(of(product, "productName"), QStringLiteral("Ürün")))
                                   .trimmed();
-        choices.push_back({label, textOf(product, "id")});
+        choices.push_back({label, of(product, "id")});
     }
     return choices;
 }
@@ -58,7 +57,7 @@ std::vector<FormChoice> workOrderWarehouseChoices(const std::vector<Json> &wareh
     std::vector<FormChoice> choices;
     for (const Json &warehouse : warehouses) {
         if (isActive(warehouse))
-            choices.push_back({orElse(textOf(warehouse, "name"), QStringLiteral("Depo")), textOf(warehouse, "id")});
+            choices.push_back({orElse(of(warehouse, "name"), QStringLiteral("Depo")), of(warehouse, "id")});
     }
     return choices;
 }
@@ -67,8 +66,8 @@ std::vector<FormChoice> workOrderShiftChoices(const std::vector<Json> &shifts)
 {
     std::vector<FormChoice> choices{{QStringLiteral("Vardiya Seçilmedi"), std::nullopt}};
     for (const Json &shift : shifts) {
-        if (textOf(shift, "status") == QLatin1String("ACTIVE"))
-            choices.push_back({orElse(textOf(shift, "name"), QStringLiteral("Vardiya")), textOf(shift, "id")});
+        if (of(shift, "status") == QLatin1String("ACTIVE"))
+            choices.push_back({orElse(of(shift, "name"), QStringLiteral("Vardiya")), of(shift, "id")});
     }
     return choices;
 }
@@ -78,10 +77,10 @@ std::vector<FormChoice> workOrderMaterialChoices(const std::vector<Json> &produc
 {
     std::vector<FormChoice> choices;
     for (const Json &product : products) {
-        const QString id = textOf(product, "id");
+        const QString id = of(product, "id");
         if (!isActive(product) || (outputProductId && id == *outputProductId))
             continue;
-        choices.push_back({orElse(textOf(product, "productName"), QStringLiteral("Ürün")), id});
+        choices.push_back({orElse(of(product, "productName"), QStringLiteral("Ürün")), id});
     }
     return choices;
 }
@@ -182,11 +181,11 @@ ProductionPostingDraft productionPostingDraftFrom(const Json &workOrder)
     for (const Json &entry : materials) {
         const Json material = entry.is_object() ? entry : Json::object();
         PostingMaterialDraft row;
-        row.productId = textOf(material, "productId");
-        const QString warehouse = textOf(material, "warehouseId");
+        row.productId = of(material, "productId");
+        const QString warehouse = of(material, "warehouseId");
         if (!jsonMember(material, "warehouseId").is_null())
             row.warehouseId = warehouse;
-        row.name = orElse(textOf(material, "productName"), QStringLiteral("Malzeme"));
+        row.name = orElse(of(material, "productName"), QStringLiteral("Malzeme"));
         const double left = number(jsonMember(material, "requiredQuantity")) - number(jsonMember(material, "consumedQuantity"));
         // A material fully used reads "0.0"; one used beyond its plan "0".
         row.quantity = left < 0 ? QStringLiteral("0") : productionDecimalText(left);

@@ -5,23 +5,23 @@
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 namespace korvane {
 
 namespace {
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
-// The text, or `fallback` when it is empty once trimmed.
-QString orElse(const QString &text, const QString &fallback) { return text.trimmed().isEmpty() ? fallback : text; }
+using stockText::of;
+using stockText::orElse;
 
 QString productText(const Json &workOrder)
 {
     const Json &product = jsonMember(workOrder, "outputProduct");
     if (!product.is_object())
         return QStringLiteral("-");
-    return (textOf(product, "code") + u' ' + orElse(textOf(product, "name"), QStringLiteral("Mamul"))).trimmed();
+    return (of(product, "code") + u' ' + orElse(of(product, "name"), QStringLiteral("Mamul"))).trimmed();
 }
 
 QString warehouseText(const Json &workOrder)
@@ -63,7 +63,7 @@ std::vector<SmartTableColumn> workOrderColumns()
     SmartTableColumn planned = smartRuleColumn(QStringLiteral("planned"), QStringLiteral("Planlanan"), 125, false,
                                       [](const Json &row) {
                                           return (panelNumber(jsonMember(row, "plannedQuantity")) + u' '
-                                                  + textOf(row, "unitCode"))
+                                                  + of(row, "unitCode"))
                                               .trimmed();
                                       });
     planned.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "plannedQuantity")); };
@@ -72,9 +72,9 @@ std::vector<SmartTableColumn> workOrderColumns()
     completed.sortValue = [](const Json &row) { return numberSort(jsonMember(row, "completedQuantity")); };
     return {
         smartRuleColumn(QStringLiteral("code"), QStringLiteral("İş Emri"), 155, false,
-               [](const Json &row) { return orElse(textOf(row, "code"), QStringLiteral("-")); }),
+               [](const Json &row) { return orElse(of(row, "code"), QStringLiteral("-")); }),
         smartRuleColumn(QStringLiteral("title"), QStringLiteral("Başlık"), 220, false,
-               [](const Json &row) { return orElse(textOf(row, "title"), QStringLiteral("İş Emri")); }),
+               [](const Json &row) { return orElse(of(row, "title"), QStringLiteral("İş Emri")); }),
         smartRuleColumn(QStringLiteral("product"), QStringLiteral("Mamul"), 220, false, productText),
         smartRuleColumn(QStringLiteral("warehouse"), QStringLiteral("Depo"), 165, true, warehouseText),
         planned,
@@ -89,10 +89,9 @@ std::vector<SmartTableColumn> workOrderColumns()
 
 std::vector<FormChoice> workOrderStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (const char *code : {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"})
-        choices.push_back({productionStatusText(Json(code)), QString::fromLatin1(code)});
-    return choices;
+    return codeFilterChoices(QStringLiteral("Tüm Durumlar"),
+                             {"DRAFT", "PLANNED", "IN_PROGRESS", "PAUSED", "COMPLETED", "CANCELLED", "ARCHIVED"},
+                             &productionStatusText);
 }
 
 Json workOrderWithChosenLabels(Json workOrder, const std::vector<Json> &warehouses, const std::vector<Json> &products)
@@ -111,7 +110,7 @@ Json workOrderWithChosenLabels(Json workOrder, const std::vector<Json> &warehous
     return workOrder;
 }
 
-QString workOrderId(const Json &workOrder) { return textOf(workOrder, "id"); }
+QString workOrderId(const Json &workOrder) { return of(workOrder, "id"); }
 
 Json workOrderEntityRef(const Json &workOrder)
 {
@@ -119,21 +118,21 @@ Json workOrderEntityRef(const Json &workOrder)
     ref["moduleKey"] = "isemri";
     ref["id"] = toStd(workOrderId(workOrder));
     ref["type"] = "İş Emri";
-    ref["title"] = toStd(orElse(textOf(workOrder, "code"), QStringLiteral("İş Emri")));
-    ref["subtitle"] = toStd(textOf(workOrder, "title"));
+    ref["title"] = toStd(orElse(of(workOrder, "code"), QStringLiteral("İş Emri")));
+    ref["subtitle"] = toStd(of(workOrder, "title"));
     return ref;
 }
 
 WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
 {
     WorkOrderDetailTexts texts;
-    const QString status = textOf(workOrder, "status");
-    texts.title = orElse(textOf(workOrder, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
-                  + orElse(textOf(workOrder, "title"), QStringLiteral("İş Emri"));
+    const QString status = of(workOrder, "status");
+    texts.title = orElse(of(workOrder, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
+                  + orElse(of(workOrder, "title"), QStringLiteral("İş Emri"));
     texts.status = status.isEmpty() ? QString() : productionStatusText(jsonMember(workOrder, "status"));
     texts.priority = fieldServicePriorityText(jsonMember(workOrder, "priority"));
     texts.planned = (QStringLiteral("Plan: ") + panelNumber(jsonMember(workOrder, "plannedQuantity")) + u' '
-                     + textOf(workOrder, "unitCode"))
+                     + of(workOrder, "unitCode"))
                         .trimmed();
     texts.completed = QStringLiteral("Tamamlanan: ") + panelNumber(jsonMember(workOrder, "completedQuantity"));
     texts.scrap = QStringLiteral("Fire: ") + panelNumber(jsonMember(workOrder, "scrapQuantity"));
@@ -143,10 +142,10 @@ WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
         for (const Json &entry : materials) {
             const Json material = entry.is_object() ? entry : Json::object();
             WorkOrderMaterialLine line;
-            line.name = orElse((textOf(material, "productCode") + u' ' + textOf(material, "productName")).trimmed(),
+            line.name = orElse((of(material, "productCode") + u' ' + of(material, "productName")).trimmed(),
                                QStringLiteral("Malzeme"));
             line.amount = QStringLiteral("Plan: ") + panelNumber(jsonMember(material, "requiredQuantity")) + u' '
-                          + textOf(material, "unitCode") + QStringLiteral(" • Tüketilen: ")
+                          + of(material, "unitCode") + QStringLiteral(" • Tüketilen: ")
                           + panelNumber(jsonMember(material, "consumedQuantity"));
             texts.materials.push_back(std::move(line));
         }
@@ -156,10 +155,10 @@ WorkOrderDetailTexts workOrderDetailTexts(const Json &workOrder, bool canManage)
         for (const Json &entry : operations) {
             const Json operation = entry.is_object() ? entry : Json::object();
             WorkOrderOperationLine line;
-            line.id = textOf(operation, "id");
-            line.sequence = orElse(textOf(operation, "sequenceNo"), QStringLiteral("-"));
-            line.name = orElse(textOf(operation, "name"), QStringLiteral("Operasyon"));
-            line.status = orElse(textOf(operation, "status"), QStringLiteral("PENDING"));
+            line.id = of(operation, "id");
+            line.sequence = orElse(of(operation, "sequenceNo"), QStringLiteral("-"));
+            line.name = orElse(of(operation, "name"), QStringLiteral("Operasyon"));
+            line.status = orElse(of(operation, "status"), QStringLiteral("PENDING"));
             line.statusText = panelStatusText(Json(toStd(line.status)));
             line.actions = workOrderOperationActions(status, line.status, canManage);
             texts.operations.push_back(std::move(line));
@@ -183,10 +182,10 @@ QStringList workOrderOperationActions(const QString &workOrderStatus, const QStr
 ShiftCardTexts shiftCardTexts(const Json &shift)
 {
     ShiftCardTexts texts;
-    texts.title = orElse(textOf(shift, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
-                  + orElse(textOf(shift, "name"), QStringLiteral("Vardiya"));
-    texts.hours = orElse(textOf(shift, "startTime"), QStringLiteral("-")) + QStringLiteral(" — ")
-                  + orElse(textOf(shift, "endTime"), QStringLiteral("-"));
+    texts.title = orElse(of(shift, "code"), QStringLiteral("-")) + QStringLiteral(" • ")
+                  + orElse(of(shift, "name"), QStringLiteral("Vardiya"));
+    texts.hours = orElse(of(shift, "startTime"), QStringLiteral("-")) + QStringLiteral(" — ")
+                  + orElse(of(shift, "endTime"), QStringLiteral("-"));
     if (jsonMember(shift, "crossesMidnight") == Json(true))
         texts.hours += QStringLiteral(" • Geceyi aşar");
     texts.status = panelStatusText(jsonMember(shift, "status"));

@@ -3,6 +3,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/stock/stockRecordText.h"
 
 #include <algorithm>
@@ -61,10 +62,9 @@ std::vector<FormChoice> qualityTypeFilterChoices()
 
 std::vector<FormChoice> qualityStatusFilterChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tümü"), std::nullopt}};
-    for (const char *status : {"DRAFT", "IN_PROGRESS", "APPROVED", "REJECTED", "CONDITIONAL", "ARCHIVED"})
-        choices.push_back({qualityStatusText(Json(status)), QString::fromLatin1(status)});
-    return choices;
+    return codeFilterChoices(QStringLiteral("Tümü"),
+                             {"DRAFT", "IN_PROGRESS", "APPROVED", "REJECTED", "CONDITIONAL", "ARCHIVED"},
+                             &qualityStatusText);
 }
 
 QualityCardTexts qualityCardTexts(const Json &inspection)

@@ -4,6 +4,7 @@
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <QStringList>
@@ -13,10 +14,6 @@
 namespace korvane {
 
 namespace {
-
-const Json kEmpty = Json::object();
-
-const Json &mapOrEmpty(const Json &value) { return value.is_object() ? value : kEmpty; }
 
 // The first of two keys that is present (the server writes either spelling).
 const Json &firstOf(const Json &record, const char *key, const char *other)
@@ -28,7 +25,8 @@ const Json &firstOf(const Json &record, const char *key, const char *other)
 // A stored quantity: a number or a numeric text; 0 when missing or unreadable.
 double quantityOf(const Json &value) { return panelReadNumber(value).value_or(0); }
 
-QString textOf(const Json &value) { return toQString(jsonText(value)); }
+// A member's text as stored ("" when missing); a member of what is not a map is missing too.
+QString fieldText(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 // A form's number: blank takes the fallback, an unreadable text is none.
 std::optional<double> typedOr(const QString &typed, double fallback)
@@ -46,22 +44,22 @@ bool chosen(const std::optional<QString> &id) { return id && !id->trimmed().isEm
 
 std::vector<FormChoice> subcontractStatusChoices()
 {
-    std::vector<FormChoice> choices{{QStringLiteral("Tüm Durumlar"), std::nullopt}};
-    for (const char *code : {"DRAFT", "MATERIAL_SENT", "IN_PROGRESS", "PARTIAL", "COMPLETED", "CANCELLED", "ARCHIVED"})
-        choices.push_back({subcontractStatusText(Json(code)), QString::fromLatin1(code)});
-    return choices;
+    return codeFilterChoices(
+        QStringLiteral("Tüm Durumlar"),
+        {"DRAFT", "MATERIAL_SENT", "IN_PROGRESS", "PARTIAL", "COMPLETED", "CANCELLED", "ARCHIVED"},
+        &subcontractStatusText);
 }
 
 SubcontractCardTexts subcontractCardTexts(const Json &record)
 {
     SubcontractCardTexts texts;
-    texts.id = textOf(jsonMember(record, "id"));
+    texts.id = fieldText(record, "id");
     if (texts.id.trimmed().isEmpty())
         texts.id.clear();
     texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ")
                   + panelValue(jsonMember(record, "title"), QStringLiteral("Fason Operasyon"));
     const auto nameIn = [&](const char *key, const QString &fallback) {
-        return panelValue(jsonMember(mapOrEmpty(jsonMember(record, key)), "name"), fallback);
+        return panelValue(jsonMember(jsonMember(record, key), "name"), fallback);
     };
     texts.route = nameIn("supplier", QStringLiteral("Tedarikçi")) + QStringLiteral(" • ")
                   + nameIn("sourceWarehouse", QStringLiteral("Kaynak Depo")) + QStringLiteral(" → ")
@@ -97,13 +95,12 @@ std::vector<SubcontractStockRow> subcontractStockRows(const Json &check)
 SubcontractDetailTexts subcontractDetailTexts(const Json &record)
 {
     SubcontractDetailTexts texts;
-    texts.status = textOf(jsonMember(record, "status"));
+    texts.status = fieldText(record, "status");
     texts.title = panelValue(jsonMember(record, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(record, "title"));
     texts.statusLabel = subcontractStatusText(Json(toStd(texts.status)));
     const Json &materials = jsonMember(record, "materials");
     if (materials.is_array())
-        for (const Json &entry : materials) {
-            const Json &m = mapOrEmpty(entry);
+        for (const Json &m : materials) {
             texts.materials.push_back({panelValue(jsonMember(m, "productName"), QStringLiteral("Malzeme")),
                                        QStringLiteral("Gönderilecek: ")
                                            + panelNumber(firstOf(m, "quantitySent", "quantity_sent"))
@@ -112,8 +109,7 @@ SubcontractDetailTexts subcontractDetailTexts(const Json &record)
         }
     const Json &outputs = jsonMember(record, "outputs");
     if (outputs.is_array())
-        for (const Json &entry : outputs) {
-            const Json &o = mapOrEmpty(entry);
+        for (const Json &o : outputs) {
             texts.outputs.push_back({panelValue(jsonMember(o, "productName"), QStringLiteral("Çıktı")),
                                      QStringLiteral("Beklenen: ")
                                          + panelNumber(firstOf(o, "quantityExpected", "quantity_expected"))
@@ -130,7 +126,7 @@ SubcontractDetailOffer subcontractDetailOffer(const Json &record, bool canManage
         return offer;
     // Exact codes: a "draft" in lower case is not a draft the server would send from.
     const std::string status = jsonText(jsonMember(record, "status"));
-    const bool posted = jsonText(jsonMember(mapOrEmpty(jsonMember(record, "materialPosting")), "status")) == "POSTED";
+    const bool posted = jsonText(jsonMember(jsonMember(record, "materialPosting"), "status")) == "POSTED";
     offer.stockSection = status == "DRAFT";
     offer.send = status == "DRAFT" && !posted;
     offer.receive = posted && status != "COMPLETED" && status != "CANCELLED" && status != "ARCHIVED";
@@ -150,12 +146,11 @@ std::vector<SubcontractReceiveRow> subcontractReceiveRows(const Json &record)
     const Json &outputs = jsonMember(record, "outputs");
     if (!outputs.is_array())
         return rows;
-    for (const Json &entry : outputs) {
-        const Json &o = mapOrEmpty(entry);
+    for (const Json &o : outputs) {
         const double left = quantityOf(firstOf(o, "quantityExpected", "quantity_expected"))
                             - quantityOf(firstOf(o, "quantityReceived", "quantity_received"));
         const Json &cost = firstOf(o, "unitCost", "unit_cost");
-        rows.push_back({textOf(jsonMember(o, "productId")), panelValue(jsonMember(o, "productName"), QStringLiteral("Çıktı")),
+        rows.push_back({fieldText(o, "productId"), panelValue(jsonMember(o, "productName"), QStringLiteral("Çıktı")),
                         productionRemainderText(left), panelTypedNumberText(cost)});
     }
     return rows;
@@ -196,9 +191,9 @@ std::vector<FormChoice> subcontractSupplierChoices(const std::vector<Json> &acco
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
-        QString type = textOf(jsonMember(account, "accountType")).trimmed();
+        QString type = fieldText(account, "accountType").trimmed();
         if (type.isEmpty())
-            type = textOf(jsonMember(account, "type")).trimmed();
+            type = fieldText(account, "type").trimmed();
         type = panelUpper(type);
         if (type != QLatin1String("SUPPLIER") && type != QLatin1String("BOTH"))
             continue;
