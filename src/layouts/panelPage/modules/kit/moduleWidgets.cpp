@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/reasonPrompt.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,7 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QCoro/QCoroSignal>
 
 namespace korvane {
 
@@ -405,15 +405,7 @@ QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString ti
         new ReasonDialog(context, title, label, minimumLength, tooShortText);
     dialog->setMessage(message);
     dialog->setConfirmText(confirmText);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    std::optional<QString> reason;
-    if (dialog) {
-        if (result == QDialog::Accepted)
-            reason = dialog->reason();
-        dialog->deleteLater(); // the input goes with it
-    }
-    co_return reason;
+    co_return co_await awaitReason(dialog);
 }
 
 QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)
