@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/finance/accountGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
 #include "layouts/panelPage/modules/kit/workspaceDialogOpen.h"
+#include "layouts/panelPage/modules/kit/plainScrollArea.h"
 #include "layouts/panelPage/panelActiveModule.h"
 
 #include <QEvent>
@@ -113,13 +114,8 @@ AccountFinanceDialog::AccountFinanceDialog(PanelController &controller, Json acc
     column->addWidget(strip);
     column->addWidget(divider(card()));
 
-    m_scroll = new QScrollArea(card());
+    m_scroll = plainScrollArea(card());
     m_scroll->setObjectName(QStringLiteral("accountFinanceScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setProperty("transparentScroll", true);
-    m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     rebuild();

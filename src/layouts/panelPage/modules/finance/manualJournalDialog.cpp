@@ -113,12 +113,15 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     m_description->setObjectName(QStringLiteral("manualJournalDescription"));
     form->addWidget(m_description);
 
-    LineListOptions lines;
-    lines.heading = QStringLiteral("Yevmiye Satırları");
-    lines.addName = QStringLiteral("manualJournalAddLine");
-    lines.minimum = 2; // an entry has a debit side and a credit side
-    lines.headSpacing = form->spacing();
-    m_lineList = new LineList(std::move(lines), content);
+    // An entry has a debit side and a credit side: two lines always stay.
+    m_lineList = m_lines.makeList({.heading = QStringLiteral("Yevmiye Satırları"),
+                                   .addName = QStringLiteral("manualJournalAddLine"),
+                                   .minimum = 2,
+                                   .headSpacing = form->spacing()},
+                                  content, this, [this] { addLine(); }, [this] {
+                                      refreshLines();
+                                      refreshTotals();
+                                  });
     m_addLine = m_lineList->addButton();
     form->addWidget(m_lineList);
 
@@ -137,12 +140,6 @@ ManualJournalDialog::ManualJournalDialog(PanelController &controller, QWidget *c
     addLine();
     addLine();
 
-    connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
-    connect(m_lineList, &LineList::removed, this, [this](int index) {
-        m_lines.erase(m_lines.begin() + index);
-        refreshLines();
-        refreshTotals();
-    });
     connect(&controller.accountingChart, &ObservableBase::changed, this, [this] {
         m_accounts = manualJournalAccountChoices(this->controller().accountingChart.get());
         for (Line &line : m_lines)
@@ -166,13 +163,8 @@ void ManualJournalDialog::fillAccounts(Line &line)
 void ManualJournalDialog::addLine()
 {
     Line line;
-    line.box = new QFrame(m_lineList);
-    line.box->setObjectName(QStringLiteral("manualJournalLine"));
-    line.box->setProperty("accountingBox", QStringLiteral("line"));
-    line.box->setAttribute(Qt::WA_StyledBackground);
-    auto *column = new QVBoxLayout(line.box);
-    column->setContentsMargins(12, 10, 12, 12);
-    column->setSpacing(8);
+    QVBoxLayout *column = nullptr;
+    line.box = lineBox(QStringLiteral("manualJournalLine"), {12, 10, 12, 12}, &column, m_lineList);
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     QWidget *accountBox = formDropdown(QString(), {}, &line.account, line.box);
@@ -192,19 +184,17 @@ void ManualJournalDialog::addLine()
 
     QFrame *box = line.box;
     connect(line.account, &QComboBox::activated, this, [this, box](int choice) {
-        const int index = m_lineList->indexOf(box);
+        const int index = m_lines.indexOf(box);
         if (index < 0)
             return;
-        Line &target = m_lines[std::size_t(index)];
+        Line &target = m_lines.at(index);
         const QVariant value = target.account->itemData(choice);
         target.accountId = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
     });
     for (PanelTextField *field : {line.debit, line.credit})
         connect(field, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
 
-    m_lines.push_back(line);
-    fillAccounts(m_lines.back());
-    m_lineList->append(line.box, line.remove);
+    fillAccounts(m_lines.append(line));
     refreshLines();
     refreshTotals();
 }
@@ -217,7 +207,7 @@ void ManualJournalDialog::removeLine(int index)
 
 void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
 {
-    Line &target = m_lines.at(std::size_t(index));
+    Line &target = m_lines.at(index);
     const int choice = target.account->findData(accountId);
     if (choice < 0)
         return;
@@ -227,8 +217,8 @@ void ManualJournalDialog::chooseAccount(int index, const QString &accountId)
 
 void ManualJournalDialog::refreshLines()
 {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        Line &line = m_lines[i];
+    for (int i = 0; i < m_lines.count(); ++i) {
+        Line &line = m_lines.at(i);
         const QString caption = QStringLiteral("Muhasebe Hesabı %1 *").arg(i + 1);
         line.account->setAccessibleName(caption);
         if (auto *label = qobject_cast<QLabel *>(line.account->parentWidget()->layout()->itemAt(0)->widget()))
@@ -288,8 +278,7 @@ std::optional<FormProblem> ManualJournalDialog::formProblem() const
     if (!problem)
         return std::nullopt;
     QWidget *field = nullptr;
-    const Line *line = problem->line >= 0 && problem->line < lineCount() ? &m_lines[std::size_t(problem->line)]
-                                                                          : nullptr;
+    const Line *line = m_lines.find(problem->line);
     switch (problem->field) {
     case ManualJournalField::None: break;
     case ManualJournalField::Description: field = m_description; break;

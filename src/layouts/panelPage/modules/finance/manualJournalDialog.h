@@ -2,16 +2,14 @@
 
 #include "layouts/panelPage/modules/finance/accountingModuleRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/lineRows.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <optional>
-#include <vector>
 
 class QWidget;
 
 namespace korvane {
-
-class LineList;
 
 // "Manuel Yevmiye Kaydı": date, cash-flow class, optional branch, description and two or more
 // lines of debit or credit on chart accounts, with live totals. Sends through the workspace
@@ -44,8 +42,8 @@ public:
 
     void addLine();
     void removeLine(int index); // only while more than two lines remain
-    int lineCount() const { return int(m_lines.size()); }
-    const Line &line(int index) const { return m_lines.at(std::size_t(index)); }
+    int lineCount() const { return m_lines.count(); }
+    const Line &line(int index) const { return m_lines.at(index); }
     // Chooses the account of a line as the user would.
     void chooseAccount(int index, const QString &accountId);
 
@@ -68,7 +66,7 @@ private:
     void refreshLines();
     void refreshTotals();
 
-    std::vector<Line> m_lines;
+    LineRows<Line> m_lines;
     std::vector<FormChoice> m_accounts;
     PanelTextField *m_date = nullptr;
     PanelTextField *m_description = nullptr;

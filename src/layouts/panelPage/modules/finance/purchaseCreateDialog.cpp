@@ -110,12 +110,14 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         grid->setColumnStretch(i, 1);
     form->addLayout(grid);
 
-    LineListOptions lines;
-    lines.heading = QStringLiteral("Alış Satırları");
-    lines.addName = QStringLiteral("purchaseAddLine");
-    lines.addStyle = QStringLiteral("outlined");
-    lines.headSpacing = form->spacing();
-    m_lineList = new LineList(std::move(lines), content);
+    m_lineList = m_lines.makeList({.heading = QStringLiteral("Alış Satırları"),
+                                   .addName = QStringLiteral("purchaseAddLine"),
+                                   .addStyle = QStringLiteral("outlined"),
+                                   .headSpacing = form->spacing()},
+                                  content, this, [this] { addLine(); }, [this] {
+                                      refreshLines();
+                                      refreshTotals();
+                                  });
     m_addLine = m_lineList->addButton();
     form->addWidget(m_lineList);
 
@@ -151,12 +153,6 @@ PurchaseCreateDialog::PurchaseCreateDialog(PanelController &controller, QWidget 
         chooseWarehouse(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
     connect(m_currency, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
-    connect(m_lineList, &LineList::addRequested, this, [this] { addLine(); });
-    connect(m_lineList, &LineList::removed, this, [this](int index) {
-        m_lines.erase(m_lines.begin() + index);
-        refreshLines();
-        refreshTotals();
-    });
     // The lists may arrive or change while the dialog is open (the module's reads run in parallel).
     connect(&controller.accounts, &ObservableBase::changed, this, &PurchaseCreateDialog::fillSuppliers);
     connect(&controller.branches, &ObservableBase::changed, this, &PurchaseCreateDialog::fillBranches);
@@ -267,13 +263,8 @@ void PurchaseCreateDialog::addLine()
     if (saving())
         return;
     Line line;
-    line.box = new QFrame(m_lineList);
-    line.box->setObjectName(QStringLiteral("purchaseLine"));
-    line.box->setProperty("accountingBox", QStringLiteral("line"));
-    line.box->setAttribute(Qt::WA_StyledBackground);
-    auto *column = new QVBoxLayout(line.box);
-    column->setContentsMargins(14, 10, 14, 12);
-    column->setSpacing(8);
+    QVBoxLayout *column = nullptr;
+    line.box = lineBox(QStringLiteral("purchaseLine"), {14, 10, 14, 12}, &column, m_lineList);
 
     auto *titleRow = new QHBoxLayout;
     line.title = moduleText(QString(), 14, QFont::ExtraBold, false, line.box);
@@ -318,18 +309,16 @@ void PurchaseCreateDialog::addLine()
 
     QFrame *box = line.box;
     connect(line.product, &QComboBox::activated, this, [this, box](int choice) {
-        const int index = m_lineList->indexOf(box);
+        const int index = m_lines.indexOf(box);
         if (index < 0)
             return;
-        const QVariant value = m_lines[std::size_t(index)].product->itemData(choice);
+        const QVariant value = m_lines.at(index).product->itemData(choice);
         chooseProduct(index, value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
     for (PanelTextField *field : {line.quantity, line.unitPrice, line.vatRate})
         connect(field, &PanelTextField::textChanged, this, [this] { refreshTotals(); });
 
-    m_lines.push_back(line);
-    fillProducts(m_lines.back());
-    m_lineList->append(line.box, line.remove);
+    fillProducts(m_lines.append(line));
     refreshLines();
     refreshTotals();
 }
@@ -344,7 +333,7 @@ void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString>
 {
     if (index < 0 || index >= lineCount())
         return;
-    Line &target = m_lines[std::size_t(index)];
+    Line &target = m_lines.at(index);
     PurchaseLineInput current;
     current.description = target.description->text();
     current.unitCode = target.unit->text();
@@ -360,17 +349,17 @@ void PurchaseCreateDialog::chooseProduct(int index, const std::optional<QString>
 
 void PurchaseCreateDialog::refreshLines()
 {
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i].title->setText(QStringLiteral("Satır %1").arg(i + 1));
+    for (int i = 0; i < m_lines.count(); ++i)
+        m_lines.at(i).title->setText(QStringLiteral("Satır %1").arg(i + 1));
 }
 
 void PurchaseCreateDialog::refreshTotals()
 {
     const PurchaseDraftInput current = input();
     const QString currency = purchaseDisplayCurrency(current.currencyCode);
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        m_lines[i].total->setText(QStringLiteral("Satır Toplamı: ")
-                                  + panelMoney(Json(purchaseLineTotal(current.lines[i])), currency));
+    for (int i = 0; i < m_lines.count(); ++i) {
+        m_lines.at(i).total->setText(QStringLiteral("Satır Toplamı: ")
+                                     + panelMoney(Json(purchaseLineTotal(current.lines[std::size_t(i)])), currency));
     }
     const PurchaseTotals totals = purchaseTotals(current.lines);
     m_subtotal->setText(QStringLiteral("Ara Toplam: ") + panelMoney(Json(totals.subtotal), currency));
@@ -423,8 +412,7 @@ std::optional<FormProblem> PurchaseCreateDialog::formProblem() const
     if (!problem)
         return std::nullopt;
     QWidget *field = nullptr;
-    const Line *line = problem->line >= 0 && problem->line < lineCount() ? &m_lines[std::size_t(problem->line)]
-                                                                          : nullptr;
+    const Line *line = m_lines.find(problem->line);
     switch (problem->field) {
     case PurchaseDraftField::None: break;
     case PurchaseDraftField::Supplier: field = m_supplier; break;

@@ -6,17 +6,15 @@
 
 #include "layouts/panelPage/modules/finance/purchaseDraftRules.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/lineRows.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QDate>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace korvane {
-
-class LineList;
 
 class PurchaseCreateDialog final : public FormDialog
 {
@@ -53,8 +51,8 @@ public:
 
     void addLine();
     void removeLine(int index); // only while more than one line remains
-    int lineCount() const { return int(m_lines.size()); }
-    const Line &line(int index) const { return m_lines.at(std::size_t(index)); }
+    int lineCount() const { return m_lines.count(); }
+    const Line &line(int index) const { return m_lines.at(index); }
 
     // The choices as the user makes them in the dropdowns.
     void chooseSupplier(const QString &id);
@@ -95,7 +93,7 @@ private:
 
     std::unique_ptr<DatePicker> m_dialogPicker;
     DatePicker *m_picker = nullptr;
-    std::vector<Line> m_lines;
+    LineRows<Line> m_lines;
     std::optional<QString> m_supplierId;
     std::optional<QString> m_branchId;
     std::optional<QString> m_warehouseId;

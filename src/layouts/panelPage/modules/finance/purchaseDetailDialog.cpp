@@ -6,8 +6,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
+#include "layouts/panelPage/modules/kit/reasonPrompt.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,15 +34,7 @@ QCoro::Task<std::optional<QString>> PurchaseReasonPrompter::ask(TextPromptReques
     dialog->input()->setPlaceholderText(QStringLiteral("İşletme kaydının neden geri alındığını yazın."));
     const int line = dialog->input()->fontMetrics().lineSpacing();
     dialog->input()->setFixedHeight(3 * line + 22);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    std::optional<QString> reason;
-    if (dialog) {
-        if (result == QDialog::Accepted)
-            reason = dialog->reason();
-        dialog->deleteLater(); // the input goes with it
-    }
-    co_return reason;
+    co_return co_await awaitReason(dialog);
 }
 
 PurchaseDetailDialog::PurchaseDetailDialog(PanelController &controller, TextPrompter &prompter, QString id,

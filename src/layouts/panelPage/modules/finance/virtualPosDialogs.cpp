@@ -31,12 +31,11 @@ std::optional<QString> chosen(const QComboBox *combo)
 // ---- Account ----
 
 VirtualPosAccountDialog::VirtualPosAccountDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 plainFormOptions({QStringLiteral("virtualPosAccountDialog"), QStringLiteral("Sanal POS Hesabı Ekle"),
-                                     560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
-                                     QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      plainFormOptions({QStringLiteral("virtualPosAccountDialog"), QStringLiteral("Sanal POS Hesabı Ekle"),
+                                          560, QStringLiteral("Kaydet"), QStringLiteral("Kaydediliyor..."),
+                                          QStringLiteral("virtualPosAccountSave"), QStringLiteral("virtualPosAccountCancel")}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -140,18 +139,17 @@ QCoro::Task<bool> VirtualPosAccountDialog::send()
 {
     PanelController &panel = controller();
     Json body = virtualPosAccountBody(draft());
-    co_return co_await panel.createVirtualPosAccount(std::move(body), m_key);
+    co_return co_await panel.createVirtualPosAccount(std::move(body), retryKey());
 }
 
 // ---- Collection ----
 
 PaymentIntentDialog::PaymentIntentDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 plainFormOptions({QStringLiteral("paymentIntentDialog"), QStringLiteral("Online Tahsilat Oluştur"),
-                                     560, QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
-                                     QStringLiteral("paymentIntentSave"), QStringLiteral("paymentIntentCancel")}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      plainFormOptions({QStringLiteral("paymentIntentDialog"), QStringLiteral("Online Tahsilat Oluştur"),
+                                          560, QStringLiteral("Tahsilat Kaydı Oluştur"), QStringLiteral("Oluşturuluyor..."),
+                                          QStringLiteral("paymentIntentSave"), QStringLiteral("paymentIntentCancel")}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -223,18 +221,18 @@ QCoro::Task<bool> PaymentIntentDialog::send()
     Json body = paymentIntentBody(draft());
     // The keys travel with the request and are settled by its answer, whether or not the form
     // is still open then.
-    co_return co_await panel.createPaymentIntent(std::move(body), m_key);
+    co_return co_await panel.createPaymentIntent(std::move(body), retryKey());
 }
 
 // ---- Refund ----
 
 PaymentRefundDialog::PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context)
-    : FormDialog(controller,
-                 plainFormOptions({QStringLiteral("paymentRefundDialog"), QStringLiteral("Sanal POS İadesi"), 520,
-                                     QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
-                                     QStringLiteral("paymentRefundSave"), QStringLiteral("paymentRefundCancel")}),
-                 context),
-      m_intentId(toQString(jsonText(jsonMember(intent, "id"))).trimmed()), m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      plainFormOptions({QStringLiteral("paymentRefundDialog"), QStringLiteral("Sanal POS İadesi"), 520,
+                                          QStringLiteral("İadeyi Onayla"), QStringLiteral("İade Ediliyor..."),
+                                          QStringLiteral("paymentRefundSave"), QStringLiteral("paymentRefundCancel")}),
+                      context),
+      m_intentId(toQString(jsonText(jsonMember(intent, "id"))).trimmed())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -272,7 +270,7 @@ QCoro::Task<bool> PaymentRefundDialog::send()
 {
     PanelController &panel = controller();
     const double amount = positiveTypedAmount(m_amount->text()).value_or(0);
-    co_return co_await panel.refundPaymentIntent(m_intentId, m_reason->text(), amount, m_key);
+    co_return co_await panel.refundPaymentIntent(m_intentId, m_reason->text(), amount, retryKey());
 }
 
 } // namespace korvane

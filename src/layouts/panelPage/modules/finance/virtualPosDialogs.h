@@ -9,7 +9,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <memory>
@@ -17,7 +17,7 @@
 
 namespace korvane {
 
-class VirtualPosAccountDialog : public FormDialog
+class VirtualPosAccountDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -46,8 +46,6 @@ private:
     void showProvider();
     void forgetSecrets();
 
-    // The save's keys, kept across its retries: a press after a lost answer adds one account.
-    std::shared_ptr<RetrySafeActionKey> m_key;
     NoticeBox *m_notice = nullptr;
     QComboBox *m_provider = nullptr;
     PanelTextField *m_name = nullptr;
@@ -58,7 +56,7 @@ private:
     QComboBox *m_branch = nullptr;
 };
 
-class PaymentIntentDialog : public FormDialog
+class PaymentIntentDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -66,7 +64,6 @@ public:
     ~PaymentIntentDialog() override;
 
     PaymentIntentDraft draft() const;
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
 
     // ---- What tests look at ----
     NoticeBox *notice() const { return m_notice; }
@@ -83,7 +80,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    std::shared_ptr<RetrySafeActionKey> m_key;
     NoticeBox *m_notice = nullptr;
     QComboBox *m_posAccount = nullptr;
     QComboBox *m_account = nullptr;
@@ -93,14 +89,13 @@ private:
     QComboBox *m_branch = nullptr;
 };
 
-class PaymentRefundDialog : public FormDialog
+class PaymentRefundDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
     PaymentRefundDialog(PanelController &controller, const Json &intent, QWidget *context);
     ~PaymentRefundDialog() override;
 
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
 
     // ---- What tests look at ----
     NoticeBox *notice() const { return m_notice; }
@@ -115,7 +110,6 @@ protected:
 
 private:
     QString m_intentId;
-    std::shared_ptr<RetrySafeActionKey> m_key;
     NoticeBox *m_notice = nullptr;
     PanelTextField *m_amount = nullptr;
     PanelTextField *m_reason = nullptr;

@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/reasonPrompt.h"
 #include "layouts/panelPage/modules/kit/strokedIcon.h"
 
 #include <QComboBox>
@@ -20,8 +21,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 #include <cctype>
 #include <vector>
@@ -375,15 +374,7 @@ QCoro::Task<std::optional<QString>> askReasonDialog(QWidget *context, QString ti
         new ReasonDialog(context, title, label, minimumLength, tooShortText);
     dialog->setMessage(message);
     dialog->setConfirmText(confirmText);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    std::optional<QString> reason;
-    if (dialog) {
-        if (result == QDialog::Accepted)
-            reason = dialog->reason();
-        dialog->deleteLater(); // the input goes with it
-    }
-    co_return reason;
+    co_return co_await awaitReason(dialog);
 }
 
 QCoro::Task<std::optional<QString>> DialogReasonPrompter::ask(TextPromptRequest request)

@@ -33,12 +33,11 @@ FormDialogOptions backupOptions(const QString &objectName, const QString &title,
 // ---- Destination ----
 
 BackupDestinationDialog::BackupDestinationDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 backupOptions(QStringLiteral("backupDestinationDialog"), QStringLiteral("Yedek Hedefi Ekle"),
-                               QStringLiteral("Kaydet"), QStringLiteral("backupDestinationSave"),
-                               QStringLiteral("backupDestinationCancel")),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      backupOptions(QStringLiteral("backupDestinationDialog"), QStringLiteral("Yedek Hedefi Ekle"),
+                                    QStringLiteral("Kaydet"), QStringLiteral("backupDestinationSave"),
+                                    QStringLiteral("backupDestinationCancel")),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -134,18 +133,17 @@ std::optional<FormProblem> BackupDestinationDialog::formProblem() const
 QCoro::Task<bool> BackupDestinationDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.createBackupDestination(backupDestinationBody(draft()), m_key);
+    co_return co_await panel.createBackupDestination(backupDestinationBody(draft()), retryKey());
 }
 
 // ---- Plan ----
 
 BackupPolicyDialog::BackupPolicyDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 backupOptions(QStringLiteral("backupPolicyDialog"), QStringLiteral("Otomatik Yedekleme Planı"),
-                               QStringLiteral("Planı Oluştur"), QStringLiteral("backupPolicySave"),
-                               QStringLiteral("backupPolicyCancel")),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      backupOptions(QStringLiteral("backupPolicyDialog"), QStringLiteral("Otomatik Yedekleme Planı"),
+                                    QStringLiteral("Planı Oluştur"), QStringLiteral("backupPolicySave"),
+                                    QStringLiteral("backupPolicyCancel")),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -223,18 +221,17 @@ std::optional<FormProblem> BackupPolicyDialog::formProblem() const
 QCoro::Task<bool> BackupPolicyDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.createBackupPolicy(backupPolicyBody(draft()), m_key);
+    co_return co_await panel.createBackupPolicy(backupPolicyBody(draft()), retryKey());
 }
 
 // ---- Run ----
 
 BackupRunDialog::BackupRunDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 backupOptions(QStringLiteral("backupRunDialog"), QStringLiteral("Yedekleme Çalıştır"),
-                               backupRunSaveText(QStringLiteral("REAL")), QStringLiteral("backupRunSave"),
-                               QStringLiteral("backupRunCancel"), QStringLiteral("Başlatılıyor...")),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      backupOptions(QStringLiteral("backupRunDialog"), QStringLiteral("Yedekleme Çalıştır"),
+                                    backupRunSaveText(QStringLiteral("REAL")), QStringLiteral("backupRunSave"),
+                                    QStringLiteral("backupRunCancel"), QStringLiteral("Başlatılıyor...")),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -284,18 +281,18 @@ QCoro::Task<bool> BackupRunDialog::send()
     // The keys travel with the request and are settled by its answer, whether or not the form
     // is still open then.
     co_return co_await panel.createBackupRun(destinationId().value_or(QString()), mode(),
-                                             policyId().value_or(QString()), m_key);
+                                             policyId().value_or(QString()), retryKey());
 }
 
 // ---- Restore test ----
 
 RestoreDrillDialog::RestoreDrillDialog(PanelController &controller, const Json &run, QWidget *context)
-    : FormDialog(controller,
-                 backupOptions(QStringLiteral("restoreDrillDialog"), QStringLiteral("Kurtarma Testi Sonucu"),
-                               QStringLiteral("Sonucu Kaydet"), QStringLiteral("restoreDrillSave"),
-                               QStringLiteral("restoreDrillCancel")),
-                 context),
-      m_runId(toQString(jsonText(jsonMember(run, "id")))), m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      backupOptions(QStringLiteral("restoreDrillDialog"), QStringLiteral("Kurtarma Testi Sonucu"),
+                                    QStringLiteral("Sonucu Kaydet"), QStringLiteral("restoreDrillSave"),
+                                    QStringLiteral("restoreDrillCancel")),
+                      context),
+      m_runId(toQString(jsonText(jsonMember(run, "id"))))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -321,7 +318,7 @@ QStringList RestoreDrillDialog::formState() const { return {result(), m_note->te
 QCoro::Task<bool> RestoreDrillDialog::send()
 {
     PanelController &panel = controller();
-    co_return co_await panel.recordBackupRestoreDrill(m_note->text(), m_runId, result(), m_key);
+    co_return co_await panel.recordBackupRestoreDrill(m_note->text(), m_runId, result(), retryKey());
 }
 
 } // namespace korvane

@@ -8,7 +8,7 @@
 // the creating request, and the fields are emptied when the form closes.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
@@ -17,7 +17,7 @@
 
 namespace korvane {
 
-class BackupDestinationDialog : public FormDialog
+class BackupDestinationDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -46,7 +46,6 @@ private:
     void showKind();
     void forgetSecrets();
 
-    std::shared_ptr<RetrySafeActionKey> m_key; // kept across the retries of the one save
     QComboBox *m_kindCombo = nullptr;
     PanelTextField *m_name = nullptr;
     QWidget *m_s3 = nullptr;
@@ -57,7 +56,7 @@ private:
     PanelTextField *m_secretKey = nullptr;
 };
 
-class BackupPolicyDialog : public FormDialog
+class BackupPolicyDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -83,7 +82,6 @@ protected:
 private:
     void showFrequency();
 
-    std::shared_ptr<RetrySafeActionKey> m_key; // kept across the retries of the one save
     QComboBox *m_destinationCombo = nullptr;
     PanelTextField *m_name = nullptr;
     QComboBox *m_frequencyCombo = nullptr;
@@ -96,7 +94,7 @@ private:
 // A run keeps the keys of its action while it is open: a press after an answer that was lost
 // or a server failure sends the same `runKey` and `Idempotency-Key`, so the server starts one
 // backup; a press after a success or a refusal is a new run.
-class BackupRunDialog : public FormDialog
+class BackupRunDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -106,7 +104,6 @@ public:
     QString mode() const;
     std::optional<QString> destinationId() const;
     std::optional<QString> policyId() const;
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
 
     // ---- What tests look at ----
     NoticeBox *notice() const { return m_notice; }
@@ -120,14 +117,13 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    std::shared_ptr<RetrySafeActionKey> m_key;
     NoticeBox *m_notice = nullptr;
     QComboBox *m_destinationCombo = nullptr;
     QComboBox *m_policyCombo = nullptr;
     QComboBox *m_modeCombo = nullptr;
 };
 
-class RestoreDrillDialog : public FormDialog
+class RestoreDrillDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -148,7 +144,6 @@ private:
     QString result() const;
 
     QString m_runId;
-    std::shared_ptr<RetrySafeActionKey> m_key; // kept across the retries of the one save
     NoticeBox *m_notice = nullptr;
     QComboBox *m_resultCombo = nullptr;
     PanelTextField *m_note = nullptr;

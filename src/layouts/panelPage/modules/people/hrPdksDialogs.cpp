@@ -17,14 +17,13 @@ namespace korvane {
 // ---- Employee ----
 
 HrEmployeeDialog::HrEmployeeDialog(PanelController &controller, std::optional<Json> card, QWidget *context)
-    : FormDialog(controller,
-                 hrFormOptions(QStringLiteral("hrEmployeeDialog"),
-                               card ? QStringLiteral("Personeli Düzenle") : QStringLiteral("Yeni Personel"), 640,
-                               QStringLiteral("hrEmployeeSave"), QStringLiteral("hrEmployeeCancel")),
-                 context),
-      m_card(std::move(card))
+    : RecordFormDialog(controller,
+                       hrFormOptions(QStringLiteral("hrEmployeeDialog"),
+                                     card ? QStringLiteral("Personeli Düzenle") : QStringLiteral("Yeni Personel"), 640,
+                                     QStringLiteral("hrEmployeeSave"), QStringLiteral("hrEmployeeCancel")),
+                       card ? Mode::Edit : Mode::Create, card.value_or(Json::object()), context)
 {
-    const HrEmployeeDraft start = hrEmployeeDraftFrom(m_card);
+    const HrEmployeeDraft start = hrEmployeeDraftFrom(card);
     m_branchId = start.branchId;
     m_status = start.status;
     QWidget *content = formContent();
@@ -100,7 +99,11 @@ QStringList HrEmployeeDialog::formState() const
 }
 
 // An edit goes to the card's id; a card without one is never sent (its path names the list).
-bool HrEmployeeDialog::canSend() const { return creating() || !hrEmployeeId(*m_card).isEmpty(); }
+std::optional<QString> HrEmployeeDialog::editId() const
+{
+    const QString id = hrEmployeeId(record());
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
 
 std::optional<FormProblem> HrEmployeeDialog::formProblem() const
 {
@@ -113,13 +116,16 @@ std::optional<FormProblem> HrEmployeeDialog::formProblem() const
     return FormProblem{QStringLiteral("Eksik Bilgi"), hrEmployeeMissingText(), field, true};
 }
 
-QCoro::Task<bool> HrEmployeeDialog::send()
+QCoro::Task<bool> HrEmployeeDialog::sendCreate()
 {
     PanelController &panel = controller();
-    Json body = hrEmployeeRequestBody(draft(), creating());
-    if (creating())
-        co_return co_await panel.createHrEmployee(std::move(body));
-    co_return co_await panel.updateHrEmployee(hrEmployeeId(*m_card), std::move(body));
+    co_return co_await panel.createHrEmployee(hrEmployeeRequestBody(draft(), true));
+}
+
+QCoro::Task<bool> HrEmployeeDialog::sendEdit(QString id)
+{
+    PanelController &panel = controller();
+    co_return co_await panel.updateHrEmployee(id, hrEmployeeRequestBody(draft(), false));
 }
 
 // ---- Punch ----

@@ -7,7 +7,7 @@
 // saving) and Ctrl+S saves.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/hrPdksRules.h"
 
@@ -18,7 +18,7 @@ namespace korvane {
 class HrEmployeePicker;
 class PanelResponsiveFields;
 
-class HrEmployeeDialog : public FormDialog
+class HrEmployeeDialog : public RecordFormDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +26,6 @@ public:
     HrEmployeeDialog(PanelController &controller, std::optional<Json> card, QWidget *context);
     ~HrEmployeeDialog() override;
 
-    bool creating() const { return !m_card; }
     HrEmployeeDraft draft() const;
 
     // ---- What tests look at ----
@@ -44,13 +43,14 @@ public:
     PanelResponsiveFields *firstRow() const { return m_firstRow; }
 
 protected:
+    // The card's id as it stands, untrimmed: changes go to the record the server named.
+    std::optional<QString> editId() const override;
     QStringList formState() const override;
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
+    QCoro::Task<bool> sendCreate() override;
+    QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
-    std::optional<Json> m_card;
     std::optional<QString> m_branchId; // the card's own until the picker is changed
     QString m_status;
     PanelTextField *m_personnelNo = nullptr;

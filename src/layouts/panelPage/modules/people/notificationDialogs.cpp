@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 
@@ -35,20 +36,12 @@ PanelTextField *notificationField(const char *objectName, const QString &label, 
 FormDialogOptions notificationFormOptions(const QString &objectName, const QString &title, int width,
                                           const QString &saveText, const QString &saveName, const QString &cancelName)
 {
-    FormDialogOptions options;
-    options.objectName = objectName;
-    options.title = title;
+    // The plain form with its filled save button, a little taller and wider than the default.
+    FormDialogOptions options = plainFormOptions(
+        {objectName, title, width, saveText, FormDialogOptions{}.busyText, saveName, cancelName});
     options.shape = formDialogShape(width, 820);
     options.contentMinWidth = 300;
-    options.formRightMargin = 8;
     options.fitHeight = 640;
-    options.saveText = saveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = saveName;
-    options.cancelName = cancelName;
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    options.cancelAsks = false;
     return options;
 }
 

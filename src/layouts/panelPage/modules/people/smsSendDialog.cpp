@@ -41,17 +41,16 @@ QComboBox *dropdown(const QString &label, const std::vector<FormChoice> &choices
 } // namespace
 
 SmsSendDialog::SmsSendDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 [] {
-                     FormDialogOptions options = notificationFormOptions(
-                         QStringLiteral("smsSendDialog"), QStringLiteral("SMS Gönder"), 680, QStringLiteral("Gönder"),
-                         QStringLiteral("smsSendSave"), QStringLiteral("smsSendCancel"));
-                     options.saveIcon = notificationGlyph(NotificationGlyph::Send, Qt::white);
-                     options.busyText = QStringLiteral("Gönderiliyor...");
-                     return options;
-                 }(),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      [] {
+                          FormDialogOptions options = notificationFormOptions(
+                              QStringLiteral("smsSendDialog"), QStringLiteral("SMS Gönder"), 680,
+                              QStringLiteral("Gönder"), QStringLiteral("smsSendSave"), QStringLiteral("smsSendCancel"));
+                          options.saveIcon = notificationGlyph(NotificationGlyph::Send, Qt::white);
+                          options.busyText = QStringLiteral("Gönderiliyor...");
+                          return options;
+                      }(),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -317,11 +316,11 @@ QCoro::Task<bool> SmsSendDialog::send()
     // Another recipient, template, variables or message is another SMS: new keys for it.
     const QString content = smsSendContent(body);
     if (!m_keyContent.isEmpty() && content != m_keyContent)
-        m_key->renew();
+        retryKey()->renew();
     m_keyContent = content;
-    body["idempotencyKey"] = toStd(m_key->actionKey());
+    body["idempotencyKey"] = toStd(retryKey()->actionKey());
     // Held here, not through the dialog: it may be gone when the answer comes.
-    std::shared_ptr<RetrySafeActionKey> key = m_key;
+    std::shared_ptr<RetrySafeActionKey> key = retryKey();
     PanelController &panel = controller();
     co_return co_await panel.sendSmsMessage(std::move(body), std::move(key));
 }

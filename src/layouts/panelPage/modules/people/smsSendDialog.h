@@ -11,7 +11,7 @@
 // new one.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
@@ -26,7 +26,7 @@ namespace korvane {
 
 class SmsPreviewBox;
 
-class SmsSendDialog : public FormDialog
+class SmsSendDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -34,7 +34,6 @@ public:
     ~SmsSendDialog() override;
 
     SmsSendDraft draft() const;
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
     bool accountLoading() const { return m_accountLoading; }
 
     // As the drop-downs do when the user chooses (none: the first entry).
@@ -73,7 +72,6 @@ private:
     void phoneEdited(const QString &text);
     void showTemplateState();
 
-    std::shared_ptr<RetrySafeActionKey> m_key;
     QString m_keyContent; // what the keys were last sent for
     std::optional<QString> m_templateId;
     std::optional<QString> m_branchId;

@@ -65,12 +65,11 @@ QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent)
 // ---- New ticket ----
 
 SupportTicketCreateDialog::SupportTicketCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"), 620,
-                                   QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
-                                   QStringLiteral("supportCreateSave"), QStringLiteral("supportCreateCancel")}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : KeyedFormDialog(controller,
+                      plainFormOptions({QStringLiteral("supportCreateDialog"), QStringLiteral("Destek Talebi Oluştur"), 620,
+                                        QStringLiteral("Talebi Gönder"), QStringLiteral("Gönderiliyor..."),
+                                        QStringLiteral("supportCreateSave"), QStringLiteral("supportCreateCancel")}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -134,7 +133,7 @@ QCoro::Task<bool> SupportTicketCreateDialog::send()
     PanelController &panel = controller();
     Json body = supportCreateBody(m_subject->text(), m_message->text(), comboCode(m_category, QStringLiteral("GENERAL")),
                                   comboCode(m_priority, QStringLiteral("NORMAL")), panel.currentCompanyId());
-    co_return co_await panel.createSupportTicket(std::move(body), m_key);
+    co_return co_await panel.createSupportTicket(std::move(body), retryKey());
 }
 
 // ---- One ticket ----

@@ -5,7 +5,7 @@
 // does not open a second ticket or send a reply twice.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/keyedFormDialog.h"
 #include "layouts/panelPage/modules/kit/recordActionDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
@@ -19,7 +19,7 @@ namespace korvane {
 // A pill in the accent colour, or amber when highlighted (HIGH and URGENT priorities).
 QLabel *supportBadge(const QString &text, bool highlighted, QWidget *parent);
 
-class SupportTicketCreateDialog : public FormDialog
+class SupportTicketCreateDialog : public KeyedFormDialog
 {
     Q_OBJECT
 public:
@@ -32,7 +32,6 @@ public:
     PanelTextField *messageField() const { return m_message; }
     QComboBox *categoryCombo() const { return m_category; }
     QComboBox *priorityCombo() const { return m_priority; }
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
 
 protected:
     QStringList formState() const override;
@@ -40,7 +39,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    std::shared_ptr<RetrySafeActionKey> m_key;
     QLabel *m_company = nullptr;
     PanelTextField *m_subject = nullptr;
     PanelTextField *m_message = nullptr;

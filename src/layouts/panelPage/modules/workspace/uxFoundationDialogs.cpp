@@ -11,6 +11,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/plainScrollArea.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 
 #include <QAction>
@@ -109,12 +110,7 @@ QuickCommandDialog::QuickCommandDialog(PanelController &panel, QWidget *context,
     help->setWordWrap(true);
     column->addWidget(help);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setProperty("transparentScroll", true);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = plainScrollArea(nullptr);
     column->addWidget(m_scroll, 1);
 
     QLabel *footer = textLabel(
