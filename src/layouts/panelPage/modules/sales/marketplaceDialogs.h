@@ -34,14 +34,12 @@ private:
     PanelTextField *m_merchant = nullptr;
 };
 
-class MarketplaceImportOrderDialog : public LineFormDialog
+class MarketplaceImportOrderDialog : public DraftLineFormDialog<MarketplaceImportInput>
 {
     Q_OBJECT
 public:
     MarketplaceImportOrderDialog(PanelController &controller, QWidget *context);
     ~MarketplaceImportOrderDialog() override;
-
-    MarketplaceImportInput input() const;
 
     // ---- What the user does ----
     void chooseConnection(const std::optional<QString> &id);
@@ -66,8 +64,6 @@ protected:
     void refreshTotals() override;
 
 private:
-
-    MarketplaceImportInput m_draft; // the choices; the texts live in the fields
     QComboBox *m_connection = nullptr;
     QComboBox *m_account = nullptr;
     QComboBox *m_paymentStatus = nullptr;

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
@@ -131,16 +132,11 @@ bool ReconciliationEditDialog::canSend() const { return !m_draft.editing || !m_r
 
 std::optional<FormProblem> ReconciliationEditDialog::formProblem() const
 {
-    const std::optional<ReconciliationDraftProblem> problem = reconciliationDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    // A stored draft without an account has no field to fix it: the focus stays.
-    shown.field = problem->field == ReconciliationDraftField::Recipient ? static_cast<QWidget *>(m_recipient)
-                                                                        : static_cast<QWidget *>(m_account);
-    return shown;
+    return formRuleProblem(reconciliationDraftProblem(input()), [this](const ReconciliationDraftProblem &problem) {
+        // A stored draft without an account has no field to fix it: the focus stays.
+        return problem.field == ReconciliationDraftField::Recipient ? static_cast<QWidget *>(m_recipient)
+                                                                    : static_cast<QWidget *>(m_account);
+    });
 }
 
 QCoro::Task<bool> ReconciliationEditDialog::send()
