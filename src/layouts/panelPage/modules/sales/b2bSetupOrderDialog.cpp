@@ -125,6 +125,7 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
     m_draft.catalogCode = start.catalogCode;
     m_draft.catalogName = QStringLiteral("Bayi Fiyat Listesi");
     m_draft.orderNo = start.orderNo;
+    keepInState(&B2bSetupInput::accountId);
     bindTexts({{m_catalogCode, &B2bSetupInput::catalogCode},
                {m_catalogName, &B2bSetupInput::catalogName},
                {m_externalRef, &B2bSetupInput::externalRef},
@@ -200,14 +201,6 @@ void B2bSetupOrderDialog::applyFormLocks()
         setReadOnly(editor->unitPriceField(), true);
         setReadOnly(editor->minimumField(), true);
     }
-}
-
-QStringList B2bSetupOrderDialog::formState() const
-{
-    const B2bSetupInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.catalogCode,
-                      now.catalogName, now.externalRef, now.creditLimit, now.orderNo, now.note};
-    return state + linesState();
 }
 
 std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const

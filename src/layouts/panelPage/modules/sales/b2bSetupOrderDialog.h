@@ -47,7 +47,6 @@ public:
     QLabel *createdNote() const { return m_created; } // hidden while nothing was created
 
 protected:
-    QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void applyFormLocks() override;

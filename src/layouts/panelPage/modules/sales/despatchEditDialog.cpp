@@ -98,6 +98,8 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     chooseOnPick(m_account, &DespatchDraftInput::accountId, true);
     chooseOnPick(m_warehouse, &DespatchDraftInput::warehouseId);
     chooseOnPick(m_branch, &DespatchDraftInput::branchId);
+    keepInState(&DespatchDraftInput::despatchType);
+    keepInState(&DespatchDraftInput::profile);
     connect(m_type, &QComboBox::activated, this,
             [this] { m_draft.despatchType = formComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
@@ -130,15 +132,6 @@ void DespatchEditDialog::fillChoices()
     showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
     showChoices(m_profile, despatchProfileChoices(), m_draft.profile);
     lineList()->setProducts(panel.products.get());
-}
-
-QStringList DespatchEditDialog::formState() const
-{
-    const DespatchDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.warehouseId.value_or(QString()),
-                      now.branchId.value_or(QString()), now.despatchType, now.profile, now.issueDate, now.actualDate,
-                      now.currency, now.rate, now.note};
-    return state + linesState();
 }
 
 bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }

@@ -44,7 +44,6 @@ public:
     PanelTextField *noteField() const { return m_note; }
 
 protected:
-    QStringList formState() const override;
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;

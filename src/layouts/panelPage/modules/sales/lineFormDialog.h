@@ -83,7 +83,8 @@ private:
 
 // A line form whose values make one draft: the choices are kept in it, each text field stands for
 // one of its texts (filled from it once, read back by input()) and the lines are its `lines`
-// member. A pick in a drop-down sets the choice it stands for and fills the choices again.
+// member. A pick in a drop-down sets the choice it stands for and fills the choices again. The
+// form's state is the choices it keeps, its texts and its lines.
 template <typename Draft>
 class DraftLineFormDialog : public LineFormDialog
 {
@@ -124,9 +125,13 @@ protected:
         m_draft.*member = std::move(value);
         fillChoices();
     }
+    // A choice of the draft that belongs to the form's state (in the order kept).
+    void keepInState(std::optional<QString> Draft::*member) { m_choices.push_back(member); }
+    void keepInState(QString Draft::*member) { m_keptTexts.push_back(member); }
     // A pick in `combo` chooses the draft's `member`; with `needsValue` a pick of nothing is passed over.
     void chooseOnPick(QComboBox *combo, std::optional<QString> Draft::*member, bool needsValue = false)
     {
+        keepInState(member);
         QObject::connect(combo, &QComboBox::activated, this, [this, combo, member, needsValue] {
             const std::optional<QString> value = formComboValue(combo);
             if (value || !needsValue)
@@ -134,9 +139,24 @@ protected:
         });
     }
 
+    QStringList formState() const override
+    {
+        const Draft now = input();
+        QStringList state;
+        for (const auto member : m_choices)
+            state << (now.*member).value_or(QString());
+        for (const auto member : m_keptTexts)
+            state << now.*member;
+        for (const Text &text : m_texts)
+            state << now.*text.second;
+        return state + linesState();
+    }
+
     Draft m_draft; // the choices and what the form keeps aside; the texts live in the fields
 
 private:
+    std::vector<std::optional<QString> Draft::*> m_choices;
+    std::vector<QString Draft::*> m_keptTexts;
     std::vector<Text> m_texts;
     Lines m_lines;
 };

@@ -174,6 +174,8 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     bindTexts({{m_externalId, &MarketplaceImportInput::externalOrderId}, {m_orderNo, &MarketplaceImportInput::orderNo}});
     chooseOnPick(m_connection, &MarketplaceImportInput::connectionId);
     chooseOnPick(m_account, &MarketplaceImportInput::accountId);
+    keepInState(&MarketplaceImportInput::warehouseId);
+    keepInState(&MarketplaceImportInput::paymentStatus);
     connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(m_paymentStatus, &QComboBox::activated, this,
             [this] { choosePaymentStatus(formComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
@@ -216,14 +218,6 @@ void MarketplaceImportOrderDialog::fillChoices()
 void MarketplaceImportOrderDialog::refreshTotals()
 {
     m_total->setText(panelMoney(Json(marketplaceOrderGrand(lineList()->lines()))));
-}
-
-QStringList MarketplaceImportOrderDialog::formState() const
-{
-    const MarketplaceImportInput now = input();
-    QStringList state{now.connectionId.value_or(QString()), now.accountId.value_or(QString()),
-                      now.warehouseId.value_or(QString()), now.paymentStatus, now.externalOrderId, now.orderNo};
-    return state + linesState();
 }
 
 std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const

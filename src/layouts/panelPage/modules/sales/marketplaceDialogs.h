@@ -57,7 +57,6 @@ public:
     QLabel *totalLabel() const { return m_total; }
 
 protected:
-    QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void fillChoices() override;

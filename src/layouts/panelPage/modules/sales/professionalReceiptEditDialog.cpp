@@ -115,14 +115,6 @@ void ProfessionalReceiptEditDialog::fillChoices()
     formSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
 }
 
-QStringList ProfessionalReceiptEditDialog::formState() const
-{
-    const SmmDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.issueDate,
-                      now.currency, now.rate, now.note};
-    return state + linesState();
-}
-
 bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
 
 std::optional<FormProblem> ProfessionalReceiptEditDialog::formProblem() const

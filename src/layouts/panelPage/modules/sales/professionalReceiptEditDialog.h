@@ -39,7 +39,6 @@ public:
     QLabel *netLabel() const;
 
 protected:
-    QStringList formState() const override;
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;

@@ -134,6 +134,7 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
                {m_note, &QuoteDraftInput::note}});
 
     chooseOnPick(m_customer, &QuoteDraftInput::accountId, true);
+    keepInState(&QuoteDraftInput::documentType);
     connect(m_type, &QComboBox::activated, this,
             [this] { chooseDocumentType(formComboValue(m_type).value_or(m_draft.documentType)); });
     chooseOnPick(m_branch, &QuoteDraftInput::branchId);
@@ -168,14 +169,6 @@ void QuoteCreateDialog::refreshTotals()
     m_subtotal->showAmount(totals.subtotal, now.currency);
     m_tax->showAmount(totals.tax, now.currency);
     m_grand->showAmount(totals.grand, now.currency);
-}
-
-QStringList QuoteCreateDialog::formState() const
-{
-    const QuoteDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.documentType,
-                      now.number, now.issueDate, now.validUntil, now.currency, now.rate, now.note};
-    return state + linesState();
 }
 
 std::optional<FormProblem> QuoteCreateDialog::formProblem() const

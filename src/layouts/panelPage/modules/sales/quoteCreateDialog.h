@@ -56,7 +56,6 @@ public:
     QuoteTotal *grandTotal() const { return m_grand; }
 
 protected:
-    QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void fillChoices() override;

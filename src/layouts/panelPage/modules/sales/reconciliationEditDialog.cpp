@@ -43,13 +43,14 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
 } // namespace
 
 ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : FormDialog(controller,
-                 edocEditorOptions(QStringLiteral("reconciliation"),
-                                   record.is_object() && !record.empty() ? QStringLiteral("Mutabakat Taslağını Düzenle")
-                                                                         : QStringLiteral("Yeni Cari Mutabakatı"),
-                                   620, 820, 640, 280),
-                 context),
-      m_recordId(edocRecordId(record)), m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
+    : RecordFormDialog(controller,
+                       edocEditorOptions(QStringLiteral("reconciliation"),
+                                         record.is_object() && !record.empty()
+                                             ? QStringLiteral("Mutabakat Taslağını Düzenle")
+                                             : QStringLiteral("Yeni Cari Mutabakatı"),
+                                         620, 820, 640, 280),
+                       record.is_object() && !record.empty() ? Mode::Edit : Mode::Create, record, context),
+      m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -128,8 +129,6 @@ QStringList ReconciliationEditDialog::formState() const
     return {now.accountId.value_or(QString()), now.balanceDate, now.currency, now.recipient, now.note};
 }
 
-bool ReconciliationEditDialog::canSend() const { return !m_draft.editing || !m_recordId.trimmed().isEmpty(); }
-
 std::optional<FormProblem> ReconciliationEditDialog::formProblem() const
 {
     return formRuleProblem(reconciliationDraftProblem(input()), [this](const ReconciliationDraftProblem &problem) {
@@ -139,14 +138,16 @@ std::optional<FormProblem> ReconciliationEditDialog::formProblem() const
     });
 }
 
-QCoro::Task<bool> ReconciliationEditDialog::send()
+QCoro::Task<bool> ReconciliationEditDialog::sendCreate()
 {
     PanelController &panel = controller();
-    Json body = reconciliationDraftBody(input());
-    std::optional<QString> id;
-    if (m_draft.editing)
-        id = m_recordId;
-    co_return co_await panel.saveReconciliation(std::move(body), std::move(id));
+    co_return co_await panel.saveReconciliation(reconciliationDraftBody(input()), std::nullopt);
+}
+
+QCoro::Task<bool> ReconciliationEditDialog::sendEdit(QString id)
+{
+    PanelController &panel = controller();
+    co_return co_await panel.saveReconciliation(reconciliationDraftBody(input()), std::move(id));
 }
 
 } // namespace korvane
