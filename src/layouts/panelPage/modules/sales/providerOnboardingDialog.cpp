@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/providerFormDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,24 +78,14 @@ QWidget *checkWithSubtitle(QCheckBox *box, const QString &subtitle, QWidget *par
 
 FormDialogOptions onboardingOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("providerOnboardingDialog");
-    options.title = QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu");
-    options.shape = formDialogShape(kBodyWidth, 860);
-    options.columnSpacing = 14;
-    options.formRightMargin = 8;
+    FormDialogOptions options = providerFormOptions(QStringLiteral("providerOnboardingDialog"),
+                                                    QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), kBodyWidth, 860,
+                                                    kScrollHeight);
     options.formSpacing = 14;
-    options.fitHeight = kScrollHeight;
     options.saveText = QStringLiteral("Onayla ve Bağla");
     options.busyText = options.saveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
     options.saveName = QStringLiteral("onboardConfirm");
     options.cancelName = QStringLiteral("onboardClose");
-    options.styleSheet = moduleStyleSheet;
-    // A click beside the card does nothing; "Kapat" and Escape close at once, never mid-request.
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
-    options.keyboardShortcuts = false;
     return options;
 }
 

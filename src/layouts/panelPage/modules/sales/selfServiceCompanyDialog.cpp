@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/providerFormDialog.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -148,23 +149,12 @@ namespace {
 
 FormDialogOptions selfServiceOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("selfServiceCompanyDialog");
-    options.title = QStringLiteral("Firmanı Oluştur");
-    options.shape = formDialogShape(672, 900);
-    options.columnSpacing = 14;
-    options.formRightMargin = 8;
-    options.fitHeight = kFormHeight;
+    FormDialogOptions options = providerFormOptions(QStringLiteral("selfServiceCompanyDialog"),
+                                                    QStringLiteral("Firmanı Oluştur"), 672, 900, kFormHeight);
     options.saveText = QStringLiteral("FİRMAMI OLUŞTUR");
     options.busyText = QStringLiteral("Hazırlanıyor...");
-    options.saveIcon = moduleGlyph(ModuleGlyph::CheckCircle, Qt::white);
     options.saveName = QStringLiteral("selfServiceSave");
     options.cancelName = QStringLiteral("selfServiceCancel");
-    options.styleSheet = moduleStyleSheet;
-    // A click beside the card does not close the form; Escape closes it as "Kapat" does, at once.
-    options.outsideClick = FormDialogOptions::OutsideClick::Ignored;
-    options.cancelAsks = false;
-    options.keyboardShortcuts = false;
     return options;
 }
 
