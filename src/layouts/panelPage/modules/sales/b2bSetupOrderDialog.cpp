@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
@@ -66,7 +67,7 @@ void setReadOnly(PanelTextField *field, bool readOnly)
 } // namespace
 
 B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *context)
-    : LineFormDialog(controller, setupOptions(), context)
+    : DraftLineFormDialog(controller, setupOptions(), B2bSetupInput(), context, &B2bSetupInput::rows)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -121,46 +122,35 @@ B2bSetupOrderDialog::B2bSetupOrderDialog(PanelController &controller, QWidget *c
 
     // One reading of the clock for both proposals.
     const B2bSetupStart start = b2bSetupStart(Clock::instance().now().toMSecsSinceEpoch());
-    m_catalogCode->setText(start.catalogCode);
-    m_catalogName->setText(QStringLiteral("Bayi Fiyat Listesi"));
-    m_orderNo->setText(start.orderNo);
+    m_draft.catalogCode = start.catalogCode;
+    m_draft.catalogName = QStringLiteral("Bayi Fiyat Listesi");
+    m_draft.orderNo = start.orderNo;
+    keepInState(&B2bSetupInput::accountId);
+    bindTexts({{m_catalogCode, &B2bSetupInput::catalogCode},
+               {m_catalogName, &B2bSetupInput::catalogName},
+               {m_externalRef, &B2bSetupInput::externalRef},
+               {m_creditLimit, &B2bSetupInput::creditLimit},
+               {m_orderNo, &B2bSetupInput::orderNo},
+               {m_note, &B2bSetupInput::note}});
 
     connect(m_dealer, &QComboBox::activated, this, [this] {
         if (const std::optional<QString> id = formComboValue(m_dealer))
             chooseDealer(id);
     });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
+    chooseOnPick(m_branch, &B2bSetupInput::branchId);
     startLines({&controller.accounts, &controller.branches, &controller.products});
 }
 
 B2bSetupOrderDialog::~B2bSetupOrderDialog() = default;
 
-B2bSetupInput B2bSetupOrderDialog::input() const
-{
-    B2bSetupInput input = m_draft;
-    input.catalogCode = m_catalogCode->text();
-    input.catalogName = m_catalogName->text();
-    input.externalRef = m_externalRef->text();
-    input.creditLimit = m_creditLimit->text();
-    input.orderNo = m_orderNo->text();
-    input.note = m_note->text();
-    input.rows = lineList()->lines();
-    return input;
-}
-
 void B2bSetupOrderDialog::chooseDealer(const std::optional<QString> &id)
 {
     if (m_run.customerId)
         return; // the dealer exists already
-    m_draft.accountId = id;
-    fillChoices();
+    choose(&B2bSetupInput::accountId, id);
 }
 
-void B2bSetupOrderDialog::chooseBranch(const std::optional<QString> &id)
-{
-    m_draft.branchId = id;
-    fillChoices();
-}
+void B2bSetupOrderDialog::chooseBranch(const std::optional<QString> &id) { choose(&B2bSetupInput::branchId, id); }
 
 // The catalogue holds its products once it exists.
 bool B2bSetupOrderDialog::linesOpen() const { return !m_run.catalogId; }
@@ -213,31 +203,19 @@ void B2bSetupOrderDialog::applyFormLocks()
     }
 }
 
-QStringList B2bSetupOrderDialog::formState() const
-{
-    const B2bSetupInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.catalogCode,
-                      now.catalogName, now.externalRef, now.creditLimit, now.orderNo, now.note};
-    return state + linesState();
-}
-
 std::optional<FormProblem> B2bSetupOrderDialog::formProblem() const
 {
-    const std::optional<B2bSetupProblem> problem = b2bSetupProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case B2bSetupField::Account: shown.field = m_dealer; break;
-    case B2bSetupField::CatalogCode: shown.field = m_catalogCode; break;
-    case B2bSetupField::CatalogName: shown.field = m_catalogName; break;
-    case B2bSetupField::CreditLimit: shown.field = m_creditLimit; break;
-    case B2bSetupField::AddRow: shown.field = addLineButton(); break;
-    case B2bSetupField::Row: shown.field = lineList()->fieldFor(problem->row, problem->rowField); break;
-    }
-    return shown;
+    return formRuleProblem(b2bSetupProblem(input()), [this](const B2bSetupProblem &problem) -> QWidget * {
+        switch (problem.field) {
+        case B2bSetupField::Account: return m_dealer;
+        case B2bSetupField::CatalogCode: return m_catalogCode;
+        case B2bSetupField::CatalogName: return m_catalogName;
+        case B2bSetupField::CreditLimit: return m_creditLimit;
+        case B2bSetupField::AddRow: return addLineButton();
+        case B2bSetupField::Row: return lineList()->fieldFor(problem.row, problem.rowField);
+        }
+        return nullptr;
+    });
 }
 
 QCoro::Task<bool> B2bSetupOrderDialog::send()

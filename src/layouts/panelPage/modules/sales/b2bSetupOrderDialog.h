@@ -17,15 +17,13 @@ namespace korvane {
 
 class QuoteTotal;
 
-class B2bSetupOrderDialog : public LineFormDialog
+class B2bSetupOrderDialog : public DraftLineFormDialog<B2bSetupInput>
 {
     Q_OBJECT
 public:
     B2bSetupOrderDialog(PanelController &controller, QWidget *context);
     ~B2bSetupOrderDialog() override;
 
-    // What the form holds now, as the checks, the estimate and the bodies read it.
-    B2bSetupInput input() const;
     const B2bSetupRun &run() const { return m_run; }
 
     // ---- What the user does ----
@@ -49,7 +47,6 @@ public:
     QLabel *createdNote() const { return m_created; } // hidden while nothing was created
 
 protected:
-    QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void applyFormLocks() override;
@@ -60,7 +57,6 @@ protected:
 private:
     void showCreated();
 
-    B2bSetupInput m_draft; // the choices; the texts live in the fields
     B2bSetupRun m_run;
     QComboBox *m_dealer = nullptr;
     QComboBox *m_branch = nullptr;

@@ -44,15 +44,14 @@ void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const
 } // namespace
 
 DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : LineFormDialog(controller,
+    : DraftLineFormDialog(controller,
                      edocEditorOptions(QStringLiteral("despatch"),
                                        record.is_object() && !record.empty()
                                            ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
                                            : QStringLiteral("Yeni E-İrsaliye"),
                                        880, 900, 720),
-                     context),
-      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)),
-      m_draft(despatchDraftOf(record))
+                          despatchDraftOf(record), context),
+      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -90,18 +89,17 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
     form->addWidget(m_note);
     form->addStretch(1);
 
-    m_issueDate->setText(m_draft.issueDate);
-    m_actualDate->setText(m_draft.actualDate);
-    m_currency->setText(m_draft.currency);
-    m_rate->setText(m_draft.rate);
-    m_note->setText(m_draft.note);
+    bindTexts({{m_issueDate, &DespatchDraftInput::issueDate},
+               {m_actualDate, &DespatchDraftInput::actualDate},
+               {m_currency, &DespatchDraftInput::currency},
+               {m_rate, &DespatchDraftInput::rate},
+               {m_note, &DespatchDraftInput::note}});
 
-    connect(m_account, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = formComboValue(m_account))
-            chooseAccount(id);
-    });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
+    chooseOnPick(m_account, &DespatchDraftInput::accountId, true);
+    chooseOnPick(m_warehouse, &DespatchDraftInput::warehouseId);
+    chooseOnPick(m_branch, &DespatchDraftInput::branchId);
+    keepInState(&DespatchDraftInput::despatchType);
+    keepInState(&DespatchDraftInput::profile);
     connect(m_type, &QComboBox::activated, this,
             [this] { m_draft.despatchType = formComboValue(m_type).value_or(m_draft.despatchType); });
     connect(m_profile, &QComboBox::activated, this,
@@ -112,35 +110,14 @@ DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &
 
 DespatchEditDialog::~DespatchEditDialog() = default;
 
-DespatchDraftInput DespatchEditDialog::input() const
-{
-    DespatchDraftInput input = m_draft;
-    input.issueDate = m_issueDate->text();
-    input.actualDate = m_actualDate->text();
-    input.currency = m_currency->text();
-    input.rate = m_rate->text();
-    input.note = m_note->text();
-    input.lines = lineList()->lines();
-    return input;
-}
-
-void DespatchEditDialog::chooseAccount(const std::optional<QString> &id)
-{
-    m_draft.accountId = id;
-    fillChoices();
-}
+void DespatchEditDialog::chooseAccount(const std::optional<QString> &id) { choose(&DespatchDraftInput::accountId, id); }
 
 void DespatchEditDialog::chooseWarehouse(const std::optional<QString> &id)
 {
-    m_draft.warehouseId = id;
-    fillChoices();
+    choose(&DespatchDraftInput::warehouseId, id);
 }
 
-void DespatchEditDialog::chooseBranch(const std::optional<QString> &id)
-{
-    m_draft.branchId = id;
-    fillChoices();
-}
+void DespatchEditDialog::chooseBranch(const std::optional<QString> &id) { choose(&DespatchDraftInput::branchId, id); }
 
 void DespatchEditDialog::fillChoices()
 {
@@ -155,15 +132,6 @@ void DespatchEditDialog::fillChoices()
     showChoices(m_type, despatchTypeChoices(), m_draft.despatchType);
     showChoices(m_profile, despatchProfileChoices(), m_draft.profile);
     lineList()->setProducts(panel.products.get());
-}
-
-QStringList DespatchEditDialog::formState() const
-{
-    const DespatchDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.warehouseId.value_or(QString()),
-                      now.branchId.value_or(QString()), now.despatchType, now.profile, now.issueDate, now.actualDate,
-                      now.currency, now.rate, now.note};
-    return state + linesState();
 }
 
 bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }

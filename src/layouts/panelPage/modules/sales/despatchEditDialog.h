@@ -16,7 +16,7 @@
 
 namespace korvane {
 
-class DespatchEditDialog : public LineFormDialog
+class DespatchEditDialog : public DraftLineFormDialog<DespatchDraftInput>
 {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ public:
     ~DespatchEditDialog() override;
 
     bool editing() const { return m_editing; }
-    // What the form holds now, as the checks and the body read it.
-    DespatchDraftInput input() const;
 
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
@@ -46,7 +44,6 @@ public:
     PanelTextField *noteField() const { return m_note; }
 
 protected:
-    QStringList formState() const override;
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
@@ -56,7 +53,6 @@ private:
 
     bool m_editing = false;
     QString m_recordId;
-    DespatchDraftInput m_draft; // the choices and the notes kept aside; the texts live in the fields
     QComboBox *m_account = nullptr;
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_branch = nullptr;

@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
@@ -245,17 +246,11 @@ QStringList InvoiceCreateDialog::formState() const
 
 std::optional<FormProblem> InvoiceCreateDialog::formProblem() const
 {
-    const std::optional<InvoiceDraftProblem> problem = invoiceDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    if (problem->line >= 0 && problem->line < lineCount())
-        shown.field = lineEditor(problem->line)->fieldFor(problem->field);
-    else if (!m_accountId)
-        shown.field = m_account;
-    return shown;
+    return formRuleProblem(invoiceDraftProblem(input()), [this](const InvoiceDraftProblem &problem) -> QWidget * {
+        if (problem.line >= 0 && problem.line < lineCount())
+            return lineEditor(problem.line)->fieldFor(problem.field);
+        return m_accountId ? nullptr : m_account;
+    });
 }
 
 QCoro::Task<bool> InvoiceCreateDialog::send()

@@ -6,13 +6,18 @@
 // every edit, added or removed line and product choice works the totals out again; the form fits
 // its height again when a line comes or goes.
 
+#include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+
+#include <QComboBox>
 
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -74,6 +79,86 @@ protected:
 private:
     InvoiceLineList *m_lines = nullptr;
     LineRules m_rules;
+};
+
+// A line form whose values make one draft: the choices are kept in it, each text field stands for
+// one of its texts (filled from it once, read back by input()) and the lines are its `lines`
+// member. A pick in a drop-down sets the choice it stands for and fills the choices again. The
+// form's state is the choices it keeps, its texts and its lines.
+template <typename Draft>
+class DraftLineFormDialog : public LineFormDialog
+{
+public:
+    using Lines = std::vector<InvoiceLineInput> Draft::*;
+
+    // What the form holds now, as the checks, the totals and the body read it.
+    Draft input() const
+    {
+        Draft now = m_draft;
+        for (const auto &[field, member] : m_texts)
+            now.*member = field->text();
+        now.*m_lines = lineList()->lines();
+        return now;
+    }
+
+protected:
+    DraftLineFormDialog(PanelController &controller, FormDialogOptions options, Draft draft, QWidget *context,
+                        Lines lines = &Draft::lines)
+        : LineFormDialog(controller, std::move(options), context), m_draft(std::move(draft)), m_lines(lines)
+    {
+    }
+
+    // A text field and the draft's text it stands for.
+    using Text = std::pair<PanelTextField *, QString Draft::*>;
+    // Each field shows its text of the draft now; input() reads the texts back from the fields.
+    void bindTexts(std::initializer_list<Text> texts)
+    {
+        for (const Text &text : texts) {
+            text.first->setText(m_draft.*text.second);
+            m_texts.push_back(text);
+        }
+    }
+    // Keeps `value` as the draft's `member` and shows the choices again.
+    template <typename Value>
+    void choose(Value Draft::*member, Value value)
+    {
+        m_draft.*member = std::move(value);
+        fillChoices();
+    }
+    // A choice of the draft that belongs to the form's state (in the order kept).
+    void keepInState(std::optional<QString> Draft::*member) { m_choices.push_back(member); }
+    void keepInState(QString Draft::*member) { m_keptTexts.push_back(member); }
+    // A pick in `combo` chooses the draft's `member`; with `needsValue` a pick of nothing is passed over.
+    void chooseOnPick(QComboBox *combo, std::optional<QString> Draft::*member, bool needsValue = false)
+    {
+        keepInState(member);
+        QObject::connect(combo, &QComboBox::activated, this, [this, combo, member, needsValue] {
+            const std::optional<QString> value = formComboValue(combo);
+            if (value || !needsValue)
+                choose(member, value);
+        });
+    }
+
+    QStringList formState() const override
+    {
+        const Draft now = input();
+        QStringList state;
+        for (const auto member : m_choices)
+            state << (now.*member).value_or(QString());
+        for (const auto member : m_keptTexts)
+            state << now.*member;
+        for (const Text &text : m_texts)
+            state << now.*text.second;
+        return state + linesState();
+    }
+
+    Draft m_draft; // the choices and what the form keeps aside; the texts live in the fields
+
+private:
+    std::vector<std::optional<QString> Draft::*> m_choices;
+    std::vector<QString Draft::*> m_keptTexts;
+    std::vector<Text> m_texts;
+    Lines m_lines;
 };
 
 } // namespace korvane

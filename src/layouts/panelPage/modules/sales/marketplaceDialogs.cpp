@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -127,7 +128,7 @@ QCoro::Task<bool> MarketplaceConnectionDialog::send()
 // ---- Order import ----
 
 MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &controller, QWidget *context)
-    : LineFormDialog(controller, importOptions(), context)
+    : DraftLineFormDialog(controller, importOptions(), MarketplaceImportInput(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -170,8 +171,11 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
     if (!connections.empty() && !edocRecordId(connections.front()).isEmpty())
         m_draft.connectionId = edocRecordId(connections.front());
 
-    connect(m_connection, &QComboBox::activated, this, [this] { chooseConnection(formComboValue(m_connection)); });
-    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_account)); });
+    bindTexts({{m_externalId, &MarketplaceImportInput::externalOrderId}, {m_orderNo, &MarketplaceImportInput::orderNo}});
+    chooseOnPick(m_connection, &MarketplaceImportInput::connectionId);
+    chooseOnPick(m_account, &MarketplaceImportInput::accountId);
+    keepInState(&MarketplaceImportInput::warehouseId);
+    keepInState(&MarketplaceImportInput::paymentStatus);
     connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
     connect(m_paymentStatus, &QComboBox::activated, this,
             [this] { choosePaymentStatus(formComboValue(m_paymentStatus).value_or(QStringLiteral("PAID"))); });
@@ -180,25 +184,14 @@ MarketplaceImportOrderDialog::MarketplaceImportOrderDialog(PanelController &cont
 
 MarketplaceImportOrderDialog::~MarketplaceImportOrderDialog() = default;
 
-MarketplaceImportInput MarketplaceImportOrderDialog::input() const
-{
-    MarketplaceImportInput input = m_draft;
-    input.externalOrderId = m_externalId->text();
-    input.orderNo = m_orderNo->text();
-    input.lines = lineList()->lines();
-    return input;
-}
-
 void MarketplaceImportOrderDialog::chooseConnection(const std::optional<QString> &id)
 {
-    m_draft.connectionId = id;
-    fillChoices();
+    choose(&MarketplaceImportInput::connectionId, id);
 }
 
 void MarketplaceImportOrderDialog::chooseAccount(const std::optional<QString> &id)
 {
-    m_draft.accountId = id;
-    fillChoices();
+    choose(&MarketplaceImportInput::accountId, id);
 }
 
 void MarketplaceImportOrderDialog::chooseWarehouse(const std::optional<QString> &id)
@@ -209,8 +202,7 @@ void MarketplaceImportOrderDialog::chooseWarehouse(const std::optional<QString> 
 
 void MarketplaceImportOrderDialog::choosePaymentStatus(const QString &status)
 {
-    m_draft.paymentStatus = status;
-    fillChoices();
+    choose(&MarketplaceImportInput::paymentStatus, status);
 }
 
 void MarketplaceImportOrderDialog::fillChoices()
@@ -228,29 +220,17 @@ void MarketplaceImportOrderDialog::refreshTotals()
     m_total->setText(panelMoney(Json(marketplaceOrderGrand(lineList()->lines()))));
 }
 
-QStringList MarketplaceImportOrderDialog::formState() const
-{
-    const MarketplaceImportInput now = input();
-    QStringList state{now.connectionId.value_or(QString()), now.accountId.value_or(QString()),
-                      now.warehouseId.value_or(QString()), now.paymentStatus, now.externalOrderId, now.orderNo};
-    return state + linesState();
-}
-
 std::optional<FormProblem> MarketplaceImportOrderDialog::formProblem() const
 {
-    const std::optional<MarketplaceImportProblem> problem = marketplaceImportProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case MarketplaceImportField::Connection: shown.field = m_connection; break;
-    case MarketplaceImportField::Account: shown.field = m_account; break;
-    case MarketplaceImportField::ExternalId: shown.field = m_externalId; break;
-    case MarketplaceImportField::Line: shown.field = lineList()->fieldFor(problem->line, problem->lineField); break;
-    }
-    return shown;
+    return formRuleProblem(marketplaceImportProblem(input()), [this](const MarketplaceImportProblem &problem) -> QWidget * {
+        switch (problem.field) {
+        case MarketplaceImportField::Connection: return m_connection;
+        case MarketplaceImportField::Account: return m_account;
+        case MarketplaceImportField::ExternalId: return m_externalId;
+        case MarketplaceImportField::Line: return lineList()->fieldFor(problem.line, problem.lineField);
+        }
+        return nullptr;
+    });
 }
 
 QCoro::Task<bool> MarketplaceImportOrderDialog::send()

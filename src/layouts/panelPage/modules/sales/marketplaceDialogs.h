@@ -34,14 +34,12 @@ private:
     PanelTextField *m_merchant = nullptr;
 };
 
-class MarketplaceImportOrderDialog : public LineFormDialog
+class MarketplaceImportOrderDialog : public DraftLineFormDialog<MarketplaceImportInput>
 {
     Q_OBJECT
 public:
     MarketplaceImportOrderDialog(PanelController &controller, QWidget *context);
     ~MarketplaceImportOrderDialog() override;
-
-    MarketplaceImportInput input() const;
 
     // ---- What the user does ----
     void chooseConnection(const std::optional<QString> &id);
@@ -59,15 +57,12 @@ public:
     QLabel *totalLabel() const { return m_total; }
 
 protected:
-    QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void fillChoices() override;
     void refreshTotals() override;
 
 private:
-
-    MarketplaceImportInput m_draft; // the choices; the texts live in the fields
     QComboBox *m_connection = nullptr;
     QComboBox *m_account = nullptr;
     QComboBox *m_paymentStatus = nullptr;

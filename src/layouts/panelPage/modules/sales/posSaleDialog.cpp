@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -340,21 +341,16 @@ QStringList PosSaleDialog::formState() const
 
 std::optional<FormProblem> PosSaleDialog::formProblem() const
 {
-    const std::optional<PosSaleProblem> problem = posSaleProblem(input(), *m_stock);
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case PosSaleField::Terminal: shown.field = m_terminal; break;
-    case PosSaleField::Line: shown.field = lineList()->fieldFor(problem->index, problem->lineField); break;
-    case PosSaleField::Payment:
-        if (problem->index >= 0 && problem->index < paymentCount())
-            shown.field = paymentRow(problem->index)->amountField();
-        break;
-    }
-    return shown;
+    return formRuleProblem(posSaleProblem(input(), *m_stock), [this](const PosSaleProblem &problem) -> QWidget * {
+        switch (problem.field) {
+        case PosSaleField::Terminal: return m_terminal;
+        case PosSaleField::Line: return lineList()->fieldFor(problem.index, problem.lineField);
+        case PosSaleField::Payment:
+            return problem.index >= 0 && problem.index < paymentCount() ? paymentRow(problem.index)->amountField()
+                                                                         : nullptr;
+        }
+        return nullptr;
+    });
 }
 
 QCoro::Task<bool> PosSaleDialog::send()

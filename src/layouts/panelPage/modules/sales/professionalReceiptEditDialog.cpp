@@ -33,14 +33,14 @@ InvoiceLineEditorShape serviceLineShape()
 
 ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &controller, const Json &record,
                                                              QWidget *context)
-    : LineFormDialog(controller,
+    : DraftLineFormDialog(controller,
                      edocEditorOptions(QStringLiteral("smm"),
                                        record.is_object() && !record.empty()
                                            ? QStringLiteral("E-SMM Taslağını Düzenle")
                                            : QStringLiteral("Yeni E-SMM"),
                                        820, 900, 720),
-                     context),
-      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record)), m_draft(smmDraftOf(record))
+                          smmDraftOf(record), context),
+      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -70,43 +70,27 @@ ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &co
     form->addWidget(m_note);
     form->addStretch(1);
 
-    m_issueDate->setText(m_draft.issueDate);
-    m_currency->setText(m_draft.currency);
-    m_rate->setText(m_draft.rate);
-    m_note->setText(m_draft.note);
+    bindTexts({{m_issueDate, &SmmDraftInput::issueDate},
+               {m_currency, &SmmDraftInput::currency},
+               {m_rate, &SmmDraftInput::rate},
+               {m_note, &SmmDraftInput::note}});
 
-    connect(m_account, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = formComboValue(m_account))
-            chooseAccount(id);
-    });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
+    chooseOnPick(m_account, &SmmDraftInput::accountId, true);
+    chooseOnPick(m_branch, &SmmDraftInput::branchId);
     connect(m_currency, &PanelTextField::textChanged, this, &ProfessionalReceiptEditDialog::refreshTotals);
     startLines({&controller.accounts, &controller.branches}, m_draft.lines);
 }
 
 ProfessionalReceiptEditDialog::~ProfessionalReceiptEditDialog() = default;
 
-SmmDraftInput ProfessionalReceiptEditDialog::input() const
-{
-    SmmDraftInput input = m_draft;
-    input.issueDate = m_issueDate->text();
-    input.currency = m_currency->text();
-    input.rate = m_rate->text();
-    input.note = m_note->text();
-    input.lines = lineList()->lines();
-    return input;
-}
-
 void ProfessionalReceiptEditDialog::chooseAccount(const std::optional<QString> &id)
 {
-    m_draft.accountId = id;
-    fillChoices();
+    choose(&SmmDraftInput::accountId, id);
 }
 
 void ProfessionalReceiptEditDialog::chooseBranch(const std::optional<QString> &id)
 {
-    m_draft.branchId = id;
-    fillChoices();
+    choose(&SmmDraftInput::branchId, id);
 }
 
 QLabel *ProfessionalReceiptEditDialog::netLabel() const { return lineList()->summaryLabel(); }
@@ -129,14 +113,6 @@ void ProfessionalReceiptEditDialog::fillChoices()
     formFillChoices(m_branch, branches);
     const QSignalBlocker quietBranch(m_branch);
     formSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
-}
-
-QStringList ProfessionalReceiptEditDialog::formState() const
-{
-    const SmmDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.issueDate,
-                      now.currency, now.rate, now.note};
-    return state + linesState();
 }
 
 bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }

@@ -15,7 +15,7 @@
 
 namespace korvane {
 
-class ProfessionalReceiptEditDialog : public LineFormDialog
+class ProfessionalReceiptEditDialog : public DraftLineFormDialog<SmmDraftInput>
 {
     Q_OBJECT
 public:
@@ -24,8 +24,6 @@ public:
     ~ProfessionalReceiptEditDialog() override;
 
     bool editing() const { return m_editing; }
-    // What the form holds now, as the checks and the body read it.
-    SmmDraftInput input() const;
 
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
@@ -41,7 +39,6 @@ public:
     QLabel *netLabel() const;
 
 protected:
-    QStringList formState() const override;
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
@@ -54,7 +51,6 @@ private:
 
     bool m_editing = false;
     QString m_recordId;
-    SmmDraftInput m_draft; // the choices and the notes kept aside; the texts live in the fields
     QComboBox *m_account = nullptr;
     QComboBox *m_branch = nullptr;
     PanelTextField *m_issueDate = nullptr;

@@ -12,6 +12,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/providerFormDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -76,27 +76,30 @@ QWidget *checkWithSubtitle(QCheckBox *box, const QString &subtitle, QWidget *par
     return holder;
 }
 
-QPushButton *actionButton(const QString &text, const char *look, const QIcon &icon, const QString &name, QWidget *parent)
+FormDialogOptions onboardingOptions()
 {
-    auto *button = new QPushButton(icon, text, parent);
-    button->setObjectName(name);
-    button->setProperty("panelButton", QString::fromLatin1(look));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(18, 18));
-    return button;
+    FormDialogOptions options = providerFormOptions(QStringLiteral("providerOnboardingDialog"),
+                                                    QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), kBodyWidth, 860,
+                                                    kScrollHeight);
+    options.formSpacing = 14;
+    options.saveText = QStringLiteral("Onayla ve Bağla");
+    options.busyText = options.saveText;
+    options.saveName = QStringLiteral("onboardConfirm");
+    options.cancelName = QStringLiteral("onboardClose");
+    return options;
 }
 
 } // namespace
 
 ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, QWidget *parent)
-    : PanelOverlayDialog(parent, formDialogShape(kBodyWidth, 860)), m_controller(controller)
+    : FormDialog(controller, onboardingOptions(), parent)
 {
-    QVBoxLayout *column = detailDialogColumn(*this, QStringLiteral("providerOnboardingDialog"),
-                                             QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), this);
-    column->setSpacing(14);
-    column->addWidget(wrapped(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), 18, QFont::ExtraBold, false, card()));
-
+    // The heading in the module's own type, and the ring that stands for the fields while they load.
+    m_scroll = card()->findChild<QScrollArea *>();
+    cardLayout()->removeWidget(titleLabel());
+    titleLabel()->hide();
+    cardLayout()->insertWidget(0, wrapped(QStringLiteral("MYS AltYapı Sağlayıcı Kurulumu"), 18, QFont::ExtraBold,
+                                          false, card()));
     m_progress = new QWidget(card());
     m_progress->setObjectName(QStringLiteral("onboardLoading"));
     auto *progressRow = new QHBoxLayout(m_progress);
@@ -104,29 +107,23 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     auto *ring = new PanelSpinner(32, m_progress);
     ring->setColor(accent());
     progressRow->addWidget(ring, 0, Qt::AlignCenter);
-    column->addWidget(m_progress);
+    cardLayout()->insertWidget(1, m_progress);
 
-    m_scroll = dialogScrollArea(card());
-    m_form = new QWidget;
-    auto *form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 8, 0);
-    form->setSpacing(14);
-    m_scroll->setWidget(m_form);
-    column->addWidget(m_scroll, 1);
-
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
     form->addWidget(wrapped(QStringLiteral("Firma kaydı gönderilmeden önce resmi bilgiler gerçek sağlayıcı "
                                            "referanslarıyla eşleştirilir. Serbest yazılmış ülke/şehir/vergi dairesi "
                                            "değerleri doğrudan sağlayıcıya aktarılmaz."),
-                            13, QFont::Normal, true, m_form));
+                            13, QFont::Normal, true, content));
     auto *references = new QVBoxLayout;
     references->setSpacing(6);
     for (int i = 0; i < 3; ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
-        m_referenceIcons[i] = new QLabel(m_form);
+        m_referenceIcons[i] = new QLabel(content);
         m_referenceIcons[i]->setFixedSize(18, 18);
         row->addWidget(m_referenceIcons[i]);
-        m_referenceLines[i] = wrapped(QString(), 13, QFont::DemiBold, false, m_form);
+        m_referenceLines[i] = wrapped(QString(), 13, QFont::DemiBold, false, content);
         m_referenceLines[i]->setObjectName(QStringLiteral("onboardReference_%1").arg(QLatin1String(kReferenceKeys[i])));
         row->addWidget(m_referenceLines[i], 1);
         references->addLayout(row);
@@ -134,46 +131,46 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     form->addLayout(references);
 
     m_registerNo = requiredField(QStringLiteral("onboardRegisterNo"), QStringLiteral("Ticaret Sicil No"),
-                                 QStringLiteral("Zorunlu"), m_form);
+                                 QStringLiteral("Zorunlu"), content);
     m_email = requiredField(QStringLiteral("onboardEmail"), QStringLiteral("Firma E-posta"),
-                            QStringLiteral("info@firma.com.tr"), m_form, PanelKeyboardType::email);
+                            QStringLiteral("info@firma.com.tr"), content, PanelKeyboardType::email);
     m_shortName = requiredField(QStringLiteral("onboardShortName"), QStringLiteral("Kısa Ad"),
-                                QStringLiteral("En fazla 50 karakter"), m_form);
-    form->addWidget(new PanelResponsiveFields({m_registerNo, m_email, m_shortName}, 620, 12, m_form));
+                                QStringLiteral("En fazla 50 karakter"), content);
+    form->addWidget(new PanelResponsiveFields({m_registerNo, m_email, m_shortName}, 620, 12, content));
     for (PanelTextField *field : {m_registerNo, m_email, m_shortName}) {
         // What the preview showed is what gets confirmed: any edit asks for a new preview.
         connect(field, &PanelTextField::textChanged, this, &ProviderOnboardingDialog::dropPreview);
     }
 
-    QWidget *taxOffice = formDropdown(QStringLiteral("Vergi Dairesi *"), {}, &m_taxOffice, m_form);
+    QWidget *taxOffice = formDropdown(QStringLiteral("Vergi Dairesi *"), {}, &m_taxOffice, content);
     m_taxOffice->setObjectName(QStringLiteral("onboardTaxOffice"));
     m_taxOffice->setMaxVisibleItems(8); // about 360 points of list
     form->addWidget(taxOffice);
     QLabel *taxHelp = wrapped(QStringLiteral("Liste MYS AltYapı Sağlayıcı referans servisinden gelir."), 12,
-                              QFont::Normal, true, m_form);
+                              QFont::Normal, true, content);
     taxHelp->setObjectName(QStringLiteral("onboardTaxOfficeHelp"));
     form->addWidget(taxHelp);
 
-    m_includeAddress = new QCheckBox(QStringLiteral("Firma adresini sağlayıcı kaydına ekle"), m_form);
+    m_includeAddress = new QCheckBox(QStringLiteral("Firma adresini sağlayıcı kaydına ekle"), content);
     m_includeAddress->setObjectName(QStringLiteral("onboardIncludeAddress"));
     m_includeAddress->setChecked(true);
     form->addWidget(checkWithSubtitle(m_includeAddress,
                                       QStringLiteral("Ülke, şehir ve ilçe tam ise gönderilir; eksik adres uydurulmaz."),
-                                      m_form));
-    m_addTariff = new QCheckBox(QStringLiteral("İş ortağı tarifelerini firmaya tanımla"), m_form);
+                                      content));
+    m_addTariff = new QCheckBox(QStringLiteral("İş ortağı tarifelerini firmaya tanımla"), content);
     m_addTariff->setObjectName(QStringLiteral("onboardAddTariff"));
     form->addWidget(checkWithSubtitle(
-        m_addTariff, QStringLiteral("Yalnız sağlayıcının bu hesap için izin verdiği tarifeler uygulanabilir."), m_form));
+        m_addTariff, QStringLiteral("Yalnız sağlayıcının bu hesap için izin verdiği tarifeler uygulanabilir."), content));
     connect(m_taxOffice, &QComboBox::currentIndexChanged, this, &ProviderOnboardingDialog::dropPreview);
     connect(m_includeAddress, &QCheckBox::toggled, this, &ProviderOnboardingDialog::dropPreview);
     connect(m_addTariff, &QCheckBox::toggled, this, &ProviderOnboardingDialog::dropPreview);
 
-    m_referenceError = wrapped(QString(), 13, QFont::DemiBold, false, m_form);
+    m_referenceError = wrapped(QString(), 13, QFont::DemiBold, false, content);
     m_referenceError->setObjectName(QStringLiteral("onboardReferenceError"));
     m_referenceError->setProperty("accountingRole", QStringLiteral("warning"));
     form->addWidget(m_referenceError);
 
-    m_previewCard = new QFrame(m_form);
+    m_previewCard = new QFrame(content);
     m_previewCard->setObjectName(QStringLiteral("onboardPreviewCard"));
     m_previewCard->setProperty("accountingBox", QStringLiteral("line"));
     m_previewLines = new QVBoxLayout(m_previewCard);
@@ -182,12 +179,14 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     form->addWidget(m_previewCard);
     form->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    m_close = actionButton(QStringLiteral("Kapat"), "text", QIcon(), QStringLiteral("onboardClose"), card());
-    m_preview = actionButton(QStringLiteral("Önizle"), "outlined", moduleGlyph(ModuleGlyph::Eye, accent()),
-                             QStringLiteral("onboardPreview"), card());
+    cancelButton()->setText(QStringLiteral("Kapat"));
+    saveButton()->setIconSize(QSize(18, 18));
+    m_preview = new QPushButton(moduleGlyph(ModuleGlyph::Eye, accent()), QStringLiteral("Önizle"), card());
+    m_preview->setObjectName(QStringLiteral("onboardPreview"));
+    m_preview->setProperty("panelButton", QStringLiteral("outlined"));
+    m_preview->setAutoDefault(false);
+    m_preview->setCursor(Qt::PointingHandCursor);
+    m_preview->setIconSize(QSize(18, 18));
     // While a request runs a small ring stands where the icon was.
     auto *previewPlace = new QHBoxLayout(m_preview);
     previewPlace->setContentsMargins(16, 0, 0, 0);
@@ -197,26 +196,17 @@ ProviderOnboardingDialog::ProviderOnboardingDialog(PanelController &controller, 
     m_previewSpinner->hide();
     // No stretch: a spacer would make the button take the row's whole width.
     previewPlace->addWidget(m_previewSpinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_confirm = actionButton(QStringLiteral("Onayla ve Bağla"), "filled",
-                             moduleGlyph(ModuleGlyph::CheckCircle, Qt::white), QStringLiteral("onboardConfirm"),
-                             card());
-    for (QPushButton *button : {m_close, m_preview, m_confirm})
-        buttons->addWidget(button);
-    column->addLayout(buttons);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    // "Önizle" stands between "Kapat" and "Onayla ve Bağla".
+    if (auto *row = qobject_cast<QBoxLayout *>(cardLayout()->itemAt(cardLayout()->count() - 1)->layout()))
+        row->insertWidget(row->indexOf(saveButton()), m_preview);
     connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
-    connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
-
-    // Escape closes as "Kapat" does, and like it not while a request runs.
-    PanelFormKeyboardScopeOptions keys;
-    keys.onCancel = [this] { reject(); };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
              &controller.providerOnboardingBusy, &controller.providerOnboardingPreview,
              &controller.providerReferenceReadiness, &controller.referenceTaxOffices, &controller.referenceDataError})
         connect(field, &ObservableBase::changed, this, &ProviderOnboardingDialog::redraw);
     redraw();
+    markClean();
     load();
 }
 
@@ -227,7 +217,7 @@ QLineEdit *ProviderOnboardingDialog::shortName() const { return m_shortName->lin
 QCoro::Task<void> ProviderOnboardingDialog::load()
 {
     const QPointer<ProviderOnboardingDialog> self(this);
-    PanelController &p = m_controller;
+    PanelController &p = controller();
     co_await p.loadCompanyDetail();
     if (!self)
         co_return;
@@ -251,7 +241,7 @@ QCoro::Task<void> ProviderOnboardingDialog::load()
 
 QString ProviderOnboardingDialog::taxNumber() const
 {
-    return providerTaxNumber(m_controller.providerInfo.get(), m_company);
+    return providerTaxNumber(controller().providerInfo.get(), m_company);
 }
 
 QStringList ProviderOnboardingDialog::referenceLines() const
@@ -262,7 +252,7 @@ QStringList ProviderOnboardingDialog::referenceLines() const
     return lines;
 }
 
-void ProviderOnboardingDialog::dropPreview() { m_controller.providerOnboardingPreview.set(Json::object()); }
+void ProviderOnboardingDialog::dropPreview() { controller().providerOnboardingPreview.set(Json::object()); }
 
 void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
 {
@@ -300,11 +290,12 @@ void ProviderOnboardingDialog::fillPreviewCard(const Json &previewMap)
 
 void ProviderOnboardingDialog::redraw()
 {
-    const bool busy = m_controller.providerOnboardingBusy.get();
-    m_keys->setBusy(busy);
+    const PanelController &panel = controller();
+    const bool busy = panel.providerOnboardingBusy.get() || saving();
+    keyboardScope()->setBusy(busy);
     m_progress->setVisible(m_loading);
     m_scroll->setVisible(!m_loading);
-    const Json &readiness = m_controller.providerReferenceReadiness.get();
+    const Json &readiness = panel.providerReferenceReadiness.get();
     for (int i = 0; i < 3; ++i) {
         const Json entry = providerReference(readiness, kReferenceKeys[i]);
         const bool matched = providerReferenceMatched(entry);
@@ -317,10 +308,10 @@ void ProviderOnboardingDialog::redraw()
 
     // The drop-down follows the catalogue; the chosen code survives a refill.
     const QString chosen = m_taxOffice->currentData().toString();
-    if (m_taxOffice->count() != int(m_controller.referenceTaxOffices.size())) {
+    if (m_taxOffice->count() != int(panel.referenceTaxOffices.size())) {
         const QSignalBlocker quiet(m_taxOffice);
         m_taxOffice->clear();
-        for (const Json &office : m_controller.referenceTaxOffices.get()) {
+        for (const Json &office : panel.referenceTaxOffices.get()) {
             const QString code = toQString(jsonText(jsonMember(office, "code")));
             QString name = toQString(jsonText(jsonMember(office, "name")));
             m_taxOffice->addItem((name.isEmpty() ? code : name) + QStringLiteral(" · ") + code, code);
@@ -328,43 +319,27 @@ void ProviderOnboardingDialog::redraw()
         m_taxOffice->setCurrentIndex(chosen.isEmpty() ? -1 : m_taxOffice->findData(chosen));
     }
 
-    const QString error = m_controller.referenceDataError.get();
+    const QString error = panel.referenceDataError.get();
     m_referenceError->setText(PanelController::userVisibleText(error));
     m_referenceError->setVisible(!error.isEmpty());
-    const Json &previewMap = m_controller.providerOnboardingPreview.get();
+    const Json &previewMap = panel.providerOnboardingPreview.get();
     const bool hasPreview = previewMap.is_object() && !previewMap.empty();
     m_previewCard->setVisible(hasPreview);
     if (hasPreview)
         fillPreviewCard(previewMap);
 
-    m_close->setEnabled(!busy);
+    cancelButton()->setEnabled(!busy);
     m_preview->setVisible(!m_loading);
     m_preview->setEnabled(!busy);
     m_preview->setIcon(busy ? QIcon() : moduleGlyph(ModuleGlyph::Eye, accent()));
     m_previewSpinner->setVisible(busy);
-    m_confirm->setVisible(!m_loading && hasPreview);
-    m_confirm->setEnabled(!busy);
+    saveButton()->setVisible(!m_loading && hasPreview);
+    saveButton()->setEnabled(!busy);
     for (QWidget *widget : std::initializer_list<QWidget *>{m_taxOffice, m_includeAddress, m_addTariff})
         widget->setEnabled(!busy);
     // The preview card and the error line come and go.
-    if (isVisible() && !m_loading)
-        fitFormScroll(m_scroll, m_form, kScrollHeight);
-}
-
-void ProviderOnboardingDialog::mousePressEvent(QMouseEvent *event)
-{
-    // A click beside the card does not close the dialog.
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
-}
-
-void ProviderOnboardingDialog::changeEvent(QEvent *event)
-{
-    PanelOverlayDialog::changeEvent(event);
-    keepModuleLook(card(), event);
+    if (!m_loading)
+        fitContent();
 }
 
 ProviderOnboardingInput ProviderOnboardingDialog::input() const
@@ -377,7 +352,7 @@ ProviderOnboardingInput ProviderOnboardingDialog::input() const
     in.addTariffToTenant = m_addTariff->isChecked();
     const QString code = m_taxOffice->currentData().toString();
     if (!code.isEmpty()) {
-        for (const Json &office : m_controller.referenceTaxOffices.get()) {
+        for (const Json &office : controller().referenceTaxOffices.get()) {
             if (toQString(jsonText(jsonMember(office, "code"))) == code) {
                 in.taxOfficeCode = code;
                 in.taxOfficeName = toQString(jsonText(jsonMember(office, "name")));
@@ -388,18 +363,37 @@ ProviderOnboardingInput ProviderOnboardingDialog::input() const
     return in;
 }
 
-bool ProviderOnboardingDialog::checkInputs()
+QStringList ProviderOnboardingDialog::formState() const
+{
+    const ProviderOnboardingInput now = input();
+    return {now.registerNo, now.email, now.shortName, now.taxOfficeCode.value_or(QString()),
+            now.includeAddress ? QStringLiteral("1") : QString(), now.addTariffToTenant ? QStringLiteral("1") : QString()};
+}
+
+// Only what a preview showed can be confirmed.
+bool ProviderOnboardingDialog::canSend() const
+{
+    return !m_loading && !controller().providerOnboardingPreview.get().empty();
+}
+
+std::optional<FormProblem> ProviderOnboardingDialog::formProblem() const
 {
     ProviderOnboardingCheckInput check;
     check.taxNumber = taxNumber();
     check.input = input();
-    check.readiness = m_controller.providerReferenceReadiness.get();
+    check.readiness = controller().providerReferenceReadiness.get();
     check.taxOfficeChosen = check.input.taxOfficeCode.has_value();
-    if (const auto problem = providerOnboardingCheck(check)) {
-        m_controller.showMessage(problem->title, problem->text);
-        return false;
-    }
-    return true;
+    if (const auto problem = providerOnboardingCheck(check))
+        return FormProblem{problem->title, problem->text};
+    return std::nullopt;
+}
+
+bool ProviderOnboardingDialog::checkInputs()
+{
+    const std::optional<FormProblem> problem = formProblem();
+    if (problem)
+        controller().showMessage(problem->title, problem->message);
+    return !problem;
 }
 
 QCoro::Task<void> ProviderOnboardingDialog::preview()
@@ -408,26 +402,26 @@ QCoro::Task<void> ProviderOnboardingDialog::preview()
         co_return;
     const QPointer<ProviderOnboardingDialog> self(this);
     const ProviderOnboardingInput sent = input();
-    co_await m_controller.previewProviderOnboarding(sent);
+    co_await controller().previewProviderOnboarding(sent);
     if (self)
         redraw();
 }
 
-QCoro::Task<void> ProviderOnboardingDialog::confirm()
+QCoro::Task<bool> ProviderOnboardingDialog::confirmSend()
 {
-    const Json previewMap = m_controller.providerOnboardingPreview.get();
-    if (!checkInputs() || previewMap.empty())
-        co_return;
-    const QPointer<ProviderOnboardingDialog> self(this);
-    const QString number = taxNumber();
-    const ProviderNotice question = providerOnboardingQuestion(toQString(jsonText(jsonMember(previewMap, "mode"))), number);
-    const bool accepted = co_await m_controller.confirmAction(QStringLiteral("Onayla"), question.text, question.title);
-    if (!accepted || !self)
-        co_return;
+    const Json previewMap = controller().providerOnboardingPreview.get();
+    const ProviderNotice question =
+        providerOnboardingQuestion(toQString(jsonText(jsonMember(previewMap, "mode"))), taxNumber());
+    co_return co_await controller().confirmAction(QStringLiteral("Onayla"), question.text, question.title);
+}
+
+QCoro::Task<bool> ProviderOnboardingDialog::send()
+{
+    PanelController &panel = controller();
     const ProviderOnboardingInput sent = input();
-    const bool done = co_await m_controller.onboardProvider(sent, number, m_key);
-    if (done && self)
-        accept();
+    const QString number = taxNumber();
+    const std::shared_ptr<RetrySafeActionKey> key = m_key;
+    co_return co_await panel.onboardProvider(sent, number, key);
 }
 
 } // namespace korvane

@@ -4,11 +4,12 @@
 // preview that writes nothing and a confirmed onboarding. It reads the company, the catalogues
 // and the readiness first; every input change empties the preview, so "Onayla ve Bağla" only
 // ever sends what the preview showed. A click beside the card does not close it, and neither
-// "Kapat" nor Escape does while a request runs.
+// "Kapat" nor Escape does while a request runs. It stands on the form base: "Onayla ve Bağla" is
+// its save (checks, the question, one request), "Kapat" its "Vazgeç", and "Önizle" stands beside them.
 
 #include "cli/apiCli/retrySafeKey.h"
-#include "components/panelComponent/panelOverlayDialog.h"
 #include "components/panelComponent/providerRules.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -17,16 +18,13 @@
 
 namespace korvane {
 
-class PanelFormKeyboardScope;
-
-class ProviderOnboardingDialog : public PanelOverlayDialog
+class ProviderOnboardingDialog : public FormDialog
 {
     Q_OBJECT
 public:
     explicit ProviderOnboardingDialog(PanelController &controller, QWidget *parent = nullptr);
 
     QCoro::Task<void> preview();
-    QCoro::Task<void> confirm();
 
     // ---- What tests look at ----
     bool loading() const { return m_loading; }
@@ -36,15 +34,19 @@ public:
     QComboBox *taxOffice() const { return m_taxOffice; }
     QCheckBox *includeAddress() const { return m_includeAddress; }
     QCheckBox *addTariff() const { return m_addTariff; }
-    QPushButton *closeButton() const { return m_close; }
+    QPushButton *closeButton() const { return cancelButton(); }
     QPushButton *previewButton() const { return m_preview; }
-    QPushButton *confirmButton() const { return m_confirm; }
+    QPushButton *confirmButton() const { return saveButton(); }
     QStringList referenceLines() const;
     QString taxNumber() const;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    QStringList formState() const override;
+    bool canSend() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> confirmSend() override;
+    QCoro::Task<bool> send() override;
+    void applyFormLocks() override { redraw(); }
 
 private:
     QCoro::Task<void> load();
@@ -54,15 +56,12 @@ private:
     ProviderOnboardingInput input() const;
     bool checkInputs();
 
-    PanelController &m_controller;
     // The onboarding's keys: a press after a lost answer is the same request to the server.
     std::shared_ptr<RetrySafeActionKey> m_key = std::make_shared<RetrySafeActionKey>();
     Json m_company;
     bool m_loading = true;
-    PanelFormKeyboardScope *m_keys = nullptr;
     QWidget *m_progress = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QWidget *m_form = nullptr;
     QLabel *m_referenceIcons[3] = {};
     QLabel *m_referenceLines[3] = {};
     PanelTextField *m_registerNo = nullptr;
@@ -74,10 +73,8 @@ private:
     QLabel *m_referenceError = nullptr;
     QFrame *m_previewCard = nullptr;
     QVBoxLayout *m_previewLines = nullptr;
-    QPushButton *m_close = nullptr;
     QPushButton *m_preview = nullptr;
     PanelSpinner *m_previewSpinner = nullptr;
-    QPushButton *m_confirm = nullptr;
 };
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -78,7 +79,7 @@ QString QuoteTotal::amountText() const { return m_amount->text(); }
 // ---- Dialog ----
 
 QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *context)
-    : LineFormDialog(controller, createOptions(), context)
+    : DraftLineFormDialog(controller, createOptions(), QuoteDraftInput(), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -122,55 +123,35 @@ QuoteCreateDialog::QuoteCreateDialog(PanelController &controller, QWidget *conte
 
     // One reading of the clock for the number and both dates.
     const QuoteStartValues start = quoteStartValues(Clock::instance().now());
-    m_number->setText(start.number);
-    m_issueDate->setText(start.issueDate);
-    m_validUntil->setText(start.validUntil);
-    m_currency->setText(m_draft.currency);
-    m_rate->setText(m_draft.rate);
+    m_draft.number = start.number;
+    m_draft.issueDate = start.issueDate;
+    m_draft.validUntil = start.validUntil;
+    bindTexts({{m_number, &QuoteDraftInput::number},
+               {m_issueDate, &QuoteDraftInput::issueDate},
+               {m_validUntil, &QuoteDraftInput::validUntil},
+               {m_currency, &QuoteDraftInput::currency},
+               {m_rate, &QuoteDraftInput::rate},
+               {m_note, &QuoteDraftInput::note}});
 
-    connect(m_customer, &QComboBox::activated, this, [this] {
-        if (const std::optional<QString> id = formComboValue(m_customer))
-            chooseCustomer(id);
-    });
+    chooseOnPick(m_customer, &QuoteDraftInput::accountId, true);
+    keepInState(&QuoteDraftInput::documentType);
     connect(m_type, &QComboBox::activated, this,
             [this] { chooseDocumentType(formComboValue(m_type).value_or(m_draft.documentType)); });
-    connect(m_branch, &QComboBox::activated, this, [this] { chooseBranch(formComboValue(m_branch)); });
+    chooseOnPick(m_branch, &QuoteDraftInput::branchId);
     connect(m_currency, &PanelTextField::textChanged, this, &QuoteCreateDialog::refreshTotals);
     startLines({&controller.accounts, &controller.branches, &controller.products});
 }
 
 QuoteCreateDialog::~QuoteCreateDialog() = default;
 
-QuoteDraftInput QuoteCreateDialog::input() const
-{
-    QuoteDraftInput input = m_draft;
-    input.number = m_number->text();
-    input.issueDate = m_issueDate->text();
-    input.validUntil = m_validUntil->text();
-    input.currency = m_currency->text();
-    input.rate = m_rate->text();
-    input.note = m_note->text();
-    input.lines = lineList()->lines();
-    return input;
-}
-
-void QuoteCreateDialog::chooseCustomer(const std::optional<QString> &id)
-{
-    m_draft.accountId = id;
-    fillChoices();
-}
+void QuoteCreateDialog::chooseCustomer(const std::optional<QString> &id) { choose(&QuoteDraftInput::accountId, id); }
 
 void QuoteCreateDialog::chooseDocumentType(const QString &documentType)
 {
-    m_draft.documentType = documentType;
-    fillChoices();
+    choose(&QuoteDraftInput::documentType, documentType);
 }
 
-void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id)
-{
-    m_draft.branchId = id;
-    fillChoices();
-}
+void QuoteCreateDialog::chooseBranch(const std::optional<QString> &id) { choose(&QuoteDraftInput::branchId, id); }
 
 void QuoteCreateDialog::fillChoices()
 {
@@ -190,29 +171,17 @@ void QuoteCreateDialog::refreshTotals()
     m_grand->showAmount(totals.grand, now.currency);
 }
 
-QStringList QuoteCreateDialog::formState() const
-{
-    const QuoteDraftInput now = input();
-    QStringList state{now.accountId.value_or(QString()), now.branchId.value_or(QString()), now.documentType,
-                      now.number, now.issueDate, now.validUntil, now.currency, now.rate, now.note};
-    return state + linesState();
-}
-
 std::optional<FormProblem> QuoteCreateDialog::formProblem() const
 {
-    const std::optional<QuoteDraftProblem> problem = quoteDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    switch (problem->field) {
-    case QuoteDraftField::Account: shown.field = m_customer; break;
-    case QuoteDraftField::Number: shown.field = m_number; break;
-    case QuoteDraftField::Rate: shown.field = m_rate; break;
-    case QuoteDraftField::Line: shown.field = lineList()->fieldFor(problem->line, problem->lineField); break;
-    }
-    return shown;
+    return formRuleProblem(quoteDraftProblem(input()), [this](const QuoteDraftProblem &problem) -> QWidget * {
+        switch (problem.field) {
+        case QuoteDraftField::Account: return m_customer;
+        case QuoteDraftField::Number: return m_number;
+        case QuoteDraftField::Rate: return m_rate;
+        case QuoteDraftField::Line: return lineList()->fieldFor(problem.line, problem.lineField);
+        }
+        return nullptr;
+    });
 }
 
 QCoro::Task<bool> QuoteCreateDialog::send()

@@ -29,15 +29,12 @@ private:
     QLabel *m_amount = nullptr;
 };
 
-class QuoteCreateDialog : public LineFormDialog
+class QuoteCreateDialog : public DraftLineFormDialog<QuoteDraftInput>
 {
     Q_OBJECT
 public:
     QuoteCreateDialog(PanelController &controller, QWidget *context);
     ~QuoteCreateDialog() override;
-
-    // What the form holds now, as the checks, the totals and the body read it.
-    QuoteDraftInput input() const;
 
     // ---- What the user does ----
     void chooseCustomer(const std::optional<QString> &id);
@@ -59,15 +56,12 @@ public:
     QuoteTotal *grandTotal() const { return m_grand; }
 
 protected:
-    QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void fillChoices() override;
     void refreshTotals() override;
 
 private:
-
-    QuoteDraftInput m_draft; // the choices; the texts live in the fields
     QComboBox *m_customer = nullptr;
     QComboBox *m_type = nullptr;
     QComboBox *m_branch = nullptr;

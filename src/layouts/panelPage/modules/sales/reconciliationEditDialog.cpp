@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
@@ -42,13 +43,14 @@ PanelCard *accountCard(const QString &name, QLabel **label, QWidget *parent)
 } // namespace
 
 ReconciliationEditDialog::ReconciliationEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : FormDialog(controller,
-                 edocEditorOptions(QStringLiteral("reconciliation"),
-                                   record.is_object() && !record.empty() ? QStringLiteral("Mutabakat Taslağını Düzenle")
-                                                                         : QStringLiteral("Yeni Cari Mutabakatı"),
-                                   620, 820, 640, 280),
-                 context),
-      m_recordId(edocRecordId(record)), m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
+    : RecordFormDialog(controller,
+                       edocEditorOptions(QStringLiteral("reconciliation"),
+                                         record.is_object() && !record.empty()
+                                             ? QStringLiteral("Mutabakat Taslağını Düzenle")
+                                             : QStringLiteral("Yeni Cari Mutabakatı"),
+                                         620, 820, 640, 280),
+                       record.is_object() && !record.empty() ? Mode::Edit : Mode::Create, record, context),
+      m_draft(reconciliationDraftOf(record, Clock::instance().now().date()))
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -127,30 +129,25 @@ QStringList ReconciliationEditDialog::formState() const
     return {now.accountId.value_or(QString()), now.balanceDate, now.currency, now.recipient, now.note};
 }
 
-bool ReconciliationEditDialog::canSend() const { return !m_draft.editing || !m_recordId.trimmed().isEmpty(); }
-
 std::optional<FormProblem> ReconciliationEditDialog::formProblem() const
 {
-    const std::optional<ReconciliationDraftProblem> problem = reconciliationDraftProblem(input());
-    if (!problem)
-        return std::nullopt;
-    FormProblem shown;
-    shown.title = problem->warning.title;
-    shown.message = problem->warning.message;
-    // A stored draft without an account has no field to fix it: the focus stays.
-    shown.field = problem->field == ReconciliationDraftField::Recipient ? static_cast<QWidget *>(m_recipient)
-                                                                        : static_cast<QWidget *>(m_account);
-    return shown;
+    return formRuleProblem(reconciliationDraftProblem(input()), [this](const ReconciliationDraftProblem &problem) {
+        // A stored draft without an account has no field to fix it: the focus stays.
+        return problem.field == ReconciliationDraftField::Recipient ? static_cast<QWidget *>(m_recipient)
+                                                                    : static_cast<QWidget *>(m_account);
+    });
 }
 
-QCoro::Task<bool> ReconciliationEditDialog::send()
+QCoro::Task<bool> ReconciliationEditDialog::sendCreate()
 {
     PanelController &panel = controller();
-    Json body = reconciliationDraftBody(input());
-    std::optional<QString> id;
-    if (m_draft.editing)
-        id = m_recordId;
-    co_return co_await panel.saveReconciliation(std::move(body), std::move(id));
+    co_return co_await panel.saveReconciliation(reconciliationDraftBody(input()), std::nullopt);
+}
+
+QCoro::Task<bool> ReconciliationEditDialog::sendEdit(QString id)
+{
+    PanelController &panel = controller();
+    co_return co_await panel.saveReconciliation(reconciliationDraftBody(input()), std::move(id));
 }
 
 } // namespace korvane

@@ -6,7 +6,7 @@
 // the date. Choosing an account fills a blank recipient from the account's e-mail.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/recordFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/reconciliationRules.h"
 
@@ -14,7 +14,7 @@
 
 namespace korvane {
 
-class ReconciliationEditDialog : public FormDialog
+class ReconciliationEditDialog : public RecordFormDialog
 {
     Q_OBJECT
 public:
@@ -39,14 +39,13 @@ public:
 
 protected:
     QStringList formState() const override;
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
+    QCoro::Task<bool> sendCreate() override;
+    QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
     void fillAccounts();
 
-    QString m_recordId;
     ReconciliationDraftInput m_draft; // the account and the mode; the texts live in the fields
     QComboBox *m_account = nullptr;
     QLabel *m_accountName = nullptr;

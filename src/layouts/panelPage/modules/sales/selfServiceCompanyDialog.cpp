@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/sales/providerFormDialog.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -18,10 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -146,17 +145,32 @@ void ReferencePickerDialog::changeEvent(QEvent *event)
     keepModuleLook(card(), event);
 }
 
-SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
-    : PanelOverlayDialog(parent, formDialogShape(672, 900)), m_controller(controller)
+namespace {
+
+FormDialogOptions selfServiceOptions()
 {
-    QVBoxLayout *column = detailDialogColumn(*this, QStringLiteral("selfServiceCompanyDialog"),
-                                             QStringLiteral("Firmanı Oluştur"), this);
-    column->setSpacing(14);
+    FormDialogOptions options = providerFormOptions(QStringLiteral("selfServiceCompanyDialog"),
+                                                    QStringLiteral("Firmanı Oluştur"), 672, 900, kFormHeight);
+    options.saveText = QStringLiteral("FİRMAMI OLUŞTUR");
+    options.busyText = QStringLiteral("Hazırlanıyor...");
+    options.saveName = QStringLiteral("selfServiceSave");
+    options.cancelName = QStringLiteral("selfServiceCancel");
+    return options;
+}
+
+} // namespace
+
+SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
+    : FormDialog(controller, selfServiceOptions(), parent)
+{
     m_lookupTimer = new QTimer(this);
     m_lookupTimer->setSingleShot(true);
     m_lookupTimer->setInterval(kLookupDelayMs);
     connect(m_lookupTimer, &QTimer::timeout, this, &SelfServiceCompanyDialog::lookupDue);
 
+    // The heading carries a mark, a subtitle and "Kapat" in place of the base's title.
+    cardLayout()->removeWidget(titleLabel());
+    titleLabel()->hide();
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     auto *mark = new PanelIconLabel(workspaceGlyph(WorkspaceGlyph::BoxAdd, accent()), 28,
@@ -173,17 +187,19 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     m_close->setAccessibleName(QStringLiteral("Kapat"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(m_close, 0, Qt::AlignTop);
-    column->addLayout(header);
+    cardLayout()->insertLayout(0, header);
 
-    m_scroll = dialogScrollArea(card());
-    m_content = new QWidget;
-    auto *form = new QVBoxLayout(m_content);
-    form->setContentsMargins(0, 0, 8, 0);
-    form->setSpacing(12);
-    m_scroll->setWidget(m_content);
-    column->addWidget(m_scroll, 1);
+    // The one button spans the card under the fields; "Kapat" stands for "Vazgeç".
+    cancelButton()->hide();
+    if (auto *row = qobject_cast<QBoxLayout *>(cardLayout()->itemAt(cardLayout()->count() - 1)->layout()))
+        row->removeWidget(saveButton());
+    saveButton()->setIconSize(QSize(18, 18));
+    saveButton()->setMinimumHeight(48);
+    cardLayout()->addWidget(saveButton());
 
-    auto addField = [this](QLayout *into, int index, const QString &label, const QString &hint = QString(),
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    auto addField = [content](QLayout *into, int index, const QString &label, const QString &hint = QString(),
                            const QString &help = QString(), PanelKeyboardType keyboard = PanelKeyboardType::text) {
         PanelTextFieldOptions options;
         options.label = label;
@@ -194,19 +210,19 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
             options.label.chop(2);
             options.required = true;
         }
-        auto *field = new PanelTextField(std::move(options), m_content);
+        auto *field = new PanelTextField(std::move(options), content);
         field->setObjectName(QStringLiteral("selfServiceField_") + QLatin1String(kFieldNames[index]));
         field->lineEdit()->setObjectName(QStringLiteral("selfService_") + QLatin1String(kFieldNames[index]));
         into->addWidget(field);
         return field;
     };
-    auto addHidden = [this](int index) {
+    auto addHidden = [content](int index) {
         // A picked record's text: its reference field shows it.
-        auto *edit = new QLineEdit(m_content);
+        auto *edit = new QLineEdit(content);
         edit->setObjectName(QStringLiteral("selfService_") + QLatin1String(kFieldNames[index]));
         edit->hide();
     };
-    form->addWidget(wrapped(QStringLiteral("Temel bilgiler"), 15, QFont::ExtraBold, false, m_content));
+    form->addWidget(wrapped(QStringLiteral("Temel bilgiler"), 15, QFont::ExtraBold, false, content));
     addField(form, 0, QStringLiteral("Firma Ünvanı *"), QStringLiteral("Örn. Korvane Teknoloji Ltd. Şti."));
     addField(form, 1, QStringLiteral("Kısa Ad *"), QStringLiteral("Örn. Korvane"));
     // A numeric keyboard, but no filter: a number with a blank or a letter is refused by the check.
@@ -219,7 +235,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     });
     addField(form, 6, QStringLiteral("Telefon"));
 
-    auto *choice = new QFrame(m_content);
+    auto *choice = new QFrame(content);
     choice->setObjectName(QStringLiteral("selfServiceChoice"));
     choice->setProperty("accountingBox", QStringLiteral("line"));
     auto *choiceColumn = new QVBoxLayout(choice);
@@ -241,7 +257,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     choiceColumn->addLayout(parts);
     form->addWidget(choice);
 
-    m_providerPart = new QWidget(m_content);
+    m_providerPart = new QWidget(content);
     auto *providerColumn = new QVBoxLayout(m_providerPart);
     providerColumn->setContentsMargins(0, 0, 0, 0);
     providerColumn->setSpacing(12);
@@ -262,26 +278,18 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     connect(m_cityButton, &QPushButton::clicked, this, [this] { pickCity(); });
     connect(m_taxOfficeButton, &QPushButton::clicked, this, [this] { pickTaxOffice(); });
 
-    m_error = wrapped(QString(), 13, QFont::DemiBold, false, m_content);
+    m_error = wrapped(QString(), 13, QFont::DemiBold, false, content);
     m_error->setObjectName(QStringLiteral("selfServiceError"));
+    // The red box comes with a refused check: the fields' height is fitted again.
+    m_error->installEventFilter(this);
     form->addWidget(m_error);
     form->addStretch(1);
-
-    m_save = panelButton(QStringLiteral("FİRMAMI OLUŞTUR"), "filled", QStringLiteral("selfServiceSave"), card());
-    m_save->setMinimumHeight(48);
-    m_saveSpinner = buttonSpinner(m_save, Qt::white);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    column->addWidget(m_save);
-
-    // Escape closes as "Kapat" does, and like it does nothing while the company is being created.
-    PanelFormKeyboardScopeOptions keys;
-    keys.onCancel = [this] { reject(); };
-    m_keys = new PanelFormKeyboardScope(this, std::move(keys));
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
              &controller.selfServiceCompanyCreating, &controller.referenceCatalogsLoading, &controller.taxpayerProfileLoading})
         connect(field, &ObservableBase::changed, this, &SelfServiceCompanyDialog::redraw);
     redraw();
+    markClean();
 }
 
 QPushButton *SelfServiceCompanyDialog::referenceField(const QString &label, const QString &help, const QString &name,
@@ -349,12 +357,21 @@ SelfServiceForm SelfServiceCompanyDialog::form() const
     return form;
 }
 
+QStringList SelfServiceCompanyDialog::formState() const
+{
+    QStringList state;
+    for (const char *name : kFieldNames)
+        state << field(name)->text();
+    return state << (m_eInvoice ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void SelfServiceCompanyDialog::redraw()
 {
-    const bool creating = m_controller.selfServiceCompanyCreating.get();
-    const bool busy = m_loading || m_controller.referenceCatalogsLoading.get() || m_controller.taxpayerProfileLoading.get();
-    m_keys->setBusy(creating);
-    m_close->setEnabled(!creating);
+    const PanelController &p = controller();
+    const bool creating = p.selfServiceCompanyCreating.get();
+    const bool busy = m_loading || p.referenceCatalogsLoading.get() || p.taxpayerProfileLoading.get();
+    keyboardScope()->setBusy(creating || saving());
+    m_close->setEnabled(!creating && !saving());
     m_close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
     // The two parts of the selector: the chosen one filled and ticked, the other outlined.
     for (QPushButton *part : {m_yes, m_no}) {
@@ -377,40 +394,26 @@ void SelfServiceCompanyDialog::redraw()
                                .arg(error.green())
                                .arg(error.blue()));
     m_error->setVisible(!m_error->text().isEmpty());
-    m_save->setText(creating ? QStringLiteral("Hazırlanıyor...") : QStringLiteral("FİRMAMI OLUŞTUR"));
-    m_save->setIcon(creating ? QIcon() : moduleGlyph(ModuleGlyph::CheckCircle, Qt::white));
-    m_saveSpinner->setVisible(creating);
-    m_save->setEnabled(!creating && !m_loading);
+    saveButton()->setEnabled(!creating && !m_loading && !saving());
     // The provider part and the red box come and go.
-    if (isVisible())
-        fitFormScroll(m_scroll, m_content, kFormHeight);
-}
-
-void SelfServiceCompanyDialog::showEvent(QShowEvent *event)
-{
-    PanelOverlayDialog::showEvent(event);
-    fitFormScroll(m_scroll, m_content, kFormHeight);
+    fitContent();
 }
 
 void SelfServiceCompanyDialog::changeEvent(QEvent *event)
 {
-    PanelOverlayDialog::changeEvent(event);
-    keepModuleLook(card(), event);
-    if (event->type() == QEvent::PaletteChange && m_keys && !m_restyling) {
+    FormDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_error && !m_restyling) {
         m_restyling = true; // the reference fields take the theme's colours
         redraw();
         m_restyling = false;
     }
 }
 
-void SelfServiceCompanyDialog::mousePressEvent(QMouseEvent *event)
+bool SelfServiceCompanyDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click beside the card does not close the form.
-    if (!cardGeometry().contains(event->position().toPoint())) {
-        event->accept();
-        return;
-    }
-    PanelOverlayDialog::mousePressEvent(event);
+    if (watched == m_error && event->type() == QEvent::Show)
+        fitContent();
+    return FormDialog::eventFilter(watched, event);
 }
 
 void SelfServiceCompanyDialog::setEInvoice(bool on)
@@ -448,7 +451,7 @@ QCoro::Task<void> SelfServiceCompanyDialog::loadProviderData()
     const QPointer<SelfServiceCompanyDialog> self(this);
     m_loading = true;
     redraw();
-    PanelController &p = m_controller;
+    PanelController &p = controller();
     co_await p.loadProviderReferenceCatalogs();
     if (!self)
         co_return;
@@ -481,7 +484,7 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
     if (!(found.is_boolean() && found.get<bool>()))
         return;
     const Json &office = jsonMember(profile, "taxOffice");
-    if (const auto match = findReference(m_controller.referenceTaxOffices.get(), recordText(office, "code"),
+    if (const auto match = findReference(controller().referenceTaxOffices.get(), recordText(office, "code"),
                                          recordText(office, "name"))) {
         m_taxOffice = *match;
         field("taxOffice")->setText(recordText(*match, "name"));
@@ -490,7 +493,7 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
         field("taxOffice")->setText(recordText(office, "name"));
     }
     const Json &address = jsonMember(profile, "suggestedAddress");
-    if (const auto city = findReference(m_controller.referenceCities.get(), recordText(address, "cityCode"),
+    if (const auto city = findReference(controller().referenceCities.get(), recordText(address, "cityCode"),
                                         recordText(address, "cityName"))) {
         m_city = *city;
         field("city")->setText(recordText(*city, "name"));
@@ -503,14 +506,14 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
 QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickCity()
 {
     // The picker shows the list as it is when it opens: an empty one is read first.
-    if (m_controller.referenceCities.empty()) {
+    if (controller().referenceCities.empty()) {
         const QPointer<SelfServiceCompanyDialog> self(this);
         co_await loadProviderData();
         if (!self || !isVisible())
             co_return nullptr;
     }
     auto *picker = new ReferencePickerDialog(QStringLiteral("Şehir seç"), QStringLiteral("Şehir ara..."),
-                                             m_controller.referenceCities.get(), this);
+                                             controller().referenceCities.get(), this);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (picker->chosen())
             cityPicked(*picker->chosen());
@@ -531,7 +534,7 @@ void SelfServiceCompanyDialog::cityPicked(const Json &record)
 
 QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
 {
-    if (m_controller.referenceTaxOffices.empty()) {
+    if (controller().referenceTaxOffices.empty()) {
         const QPointer<SelfServiceCompanyDialog> self(this);
         co_await loadProviderData();
         if (!self || !isVisible())
@@ -539,7 +542,7 @@ QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
     }
     auto *picker = new ReferencePickerDialog(QStringLiteral("Vergi dairesi seç"),
                                              QStringLiteral("Vergi dairesi adı veya kodu ara..."),
-                                             m_controller.referenceTaxOffices.get(), this);
+                                             controller().referenceTaxOffices.get(), this);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (!picker->chosen())
             return;
@@ -551,23 +554,30 @@ QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
     co_return picker;
 }
 
-QCoro::Task<void> SelfServiceCompanyDialog::save()
+std::optional<FormProblem> SelfServiceCompanyDialog::formProblem() const
 {
-    const SelfServiceForm current = form();
-    if (const auto problem = selfServiceCheck(current)) {
-        m_error->setText(*problem);
-        redraw();
-        co_return;
-    }
+    const std::optional<QString> problem = selfServiceCheck(form());
+    if (!problem)
+        return std::nullopt;
+    // The red box over the button, not a notice.
+    return FormProblem{.message = *problem, .fieldMessage = m_error};
+}
+
+QCoro::Task<bool> SelfServiceCompanyDialog::confirmSend()
+{
     m_error->clear();
     redraw();
-    const QPointer<SelfServiceCompanyDialog> self(this);
+    co_return true;
+}
+
+QCoro::Task<bool> SelfServiceCompanyDialog::send()
+{
     if (!m_createKey)
         m_createKey = std::make_shared<RetrySafeActionKey>();
-    const std::optional<Json> created =
-        co_await m_controller.createSelfServiceCompany(selfServicePayload(current), m_createKey);
-    if (self && created)
-        accept();
+    PanelController &p = controller();
+    const std::shared_ptr<RetrySafeActionKey> key = m_createKey;
+    const std::optional<Json> created = co_await p.createSelfServiceCompany(selfServicePayload(form()), key);
+    co_return created.has_value();
 }
 
 CreateCompanyCard::CreateCompanyCard(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "components/panelComponent/panelOverlayDialog.h"
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 
@@ -23,8 +24,6 @@ class QTimer;
 class QWidget;
 
 namespace korvane {
-
-class PanelFormKeyboardScope;
 
 // A searchable list of provider reference records; `chosen()` after it closes.
 class ReferencePickerDialog : public PanelOverlayDialog
@@ -52,14 +51,15 @@ private:
     QLabel *m_empty = nullptr;
 };
 
-class SelfServiceCompanyDialog : public PanelOverlayDialog
+// Stands on the form base for its frame, busy lock and single send; the heading with its mark and
+// "Kapat" replaces the base's title, the one save button spans the card and there is no "Vazgeç".
+class SelfServiceCompanyDialog : public FormDialog
 {
     Q_OBJECT
 public:
     explicit SelfServiceCompanyDialog(PanelController &controller, QWidget *parent = nullptr);
 
     void setEInvoice(bool on);
-    QCoro::Task<void> save();
     QCoro::Task<void> loadProviderData();
     // With an empty list the provider data is loaded first; the picker opened (none once the
     // dialog went away meanwhile).
@@ -72,13 +72,16 @@ public:
     QLineEdit *field(const char *name) const;
     QTimer *lookupTimer() const { return m_lookupTimer; }
     QLabel *errorBox() const { return m_error; }
-    QPushButton *saveButton() const { return m_save; }
     bool eInvoice() const { return m_eInvoice; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QStringList formState() const override;
+    std::optional<FormProblem> formProblem() const override;
+    QCoro::Task<bool> confirmSend() override;
+    QCoro::Task<bool> send() override;
+    void applyFormLocks() override { redraw(); }
     void changeEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // An outlined field that opens a picker: its label over it and its help line under it.
@@ -90,7 +93,6 @@ private:
     void applyProfile(const Json &profile);
     void cityPicked(const Json &record);
 
-    PanelController &m_controller;
     bool m_eInvoice = false;
     bool m_loading = false;
     std::optional<Json> m_city;
@@ -100,8 +102,6 @@ private:
     QTimer *m_lookupTimer = nullptr;
     bool m_restyling = false;
     QPushButton *m_close = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
     QWidget *m_providerPart = nullptr;
     QLabel *m_choiceLine = nullptr;
     QPushButton *m_yes = nullptr;
@@ -109,9 +109,6 @@ private:
     QPushButton *m_cityButton = nullptr;
     QPushButton *m_taxOfficeButton = nullptr;
     QLabel *m_error = nullptr;
-    QPushButton *m_save = nullptr;
-    PanelSpinner *m_saveSpinner = nullptr;
-    PanelFormKeyboardScope *m_keys = nullptr;
     // The creation's keys, kept across the presses of "Kurulumu Tamamla" until an answer settles
     // them: a press after a lost answer is the same creation.
     std::shared_ptr<RetrySafeActionKey> m_createKey;
