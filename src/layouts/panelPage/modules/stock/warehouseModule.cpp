@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/watchFields.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
@@ -150,10 +151,8 @@ WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Warehouse, QStringLiteral("warehouseModuleHeader"), true),
               actions);
 
-    connect(&controller.warehouses, &ObservableBase::changed, this, &WarehouseModule::rebuild);
-    connect(&controller.stockBalances, &ObservableBase::changed, this, &WarehouseModule::rebuild);
-    connect(&controller.products, &ObservableBase::changed, this, &WarehouseModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &WarehouseModule::rebuild);
+    watchFields(this, {&controller.warehouses, &controller.stockBalances, &controller.products, &controller.permissions},
+                [this] { rebuild(); });
     rebuild();
 }
 
