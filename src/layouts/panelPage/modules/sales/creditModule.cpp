@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/refreshHeader.h"
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
 
 #include <QEvent>
@@ -280,26 +281,15 @@ QStringList CreditOrderCard::reasonLines() const
 
 CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
-    setObjectName(QStringLiteral("creditModule"));
-    // The header's refresh action is drawn by the screen's sheet, as on the list screens.
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    m_refresh = moduleRefreshButton(QStringLiteral("creditRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    accent(), actions);
-    actionRow->addWidget(m_refresh);
-    connect(m_refresh, &QToolButton::clicked, this, &CreditModule::refresh);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
-                                             QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket "
-                                                            "talepleri."),
-                                             WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
-                            actions, this);
+    QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("creditModule"), 16);
+    const RefreshHeader top = refreshHeader(
+        controller,
+        moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
+                         QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
+                         WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
+        QStringLiteral("creditRefresh"), this, [this] { refresh(); });
+    m_header = top.header;
+    m_refresh = top.refresh;
     column->addWidget(m_header);
 
     m_counterSlot = new QWidget(this);
