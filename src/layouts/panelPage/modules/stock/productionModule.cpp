@@ -8,6 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/filteredTableOptions.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -131,14 +132,10 @@ ModuleListScreen *ProductionModule::buildOrders()
                               QStringLiteral("Üretim planı ve gerçekleşen miktarlar hazırlanıyor.")),
         this);
     m_orders->addTopBlock(buildFilters());
-    SmartDataTableOptions table;
-    table.tableKey = QStringLiteral("work_orders");
-    table.columns = workOrderColumns();
-    table.searchHint = QStringLiteral("İş emri kodu, başlık veya mamul...");
-    table.emptyTitle = QStringLiteral("İş emri bulunamadı");
-    table.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
-    table.lockedColumnKey = QStringLiteral("code");
-    table.maxHeight = 560;
+    SmartDataTableOptions table =
+        filteredTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
+                             QStringLiteral("İş emri kodu, başlık veya mamul..."), QStringLiteral("İş emri bulunamadı"),
+                             QStringLiteral("code"));
     const QPointer<ProductionModule> self(this);
     table.onOpen = [self](const Json &row) {
         if (self)
