@@ -64,14 +64,17 @@ QLabel *line(const QString &text, const char *name, int size, int weight, bool s
     return label;
 }
 
-// No loading or error state: a list that could not be read shows as empty, and only a complete
-// failure is told (by the controller).
-ModuleListOptions sectionOptions(const QString &objectName, const QString &title, const QString &text)
+// A titled list of the screen. No loading or error state: a list that could not be read shows as
+// empty, and only a complete failure is told (by the controller).
+ModuleListScreen *section(PanelController &controller, const QString &objectName, const QString &emptyTitle,
+                          const QString &emptyText, const QString &heading, const char *headingName, QWidget *parent)
 {
     ModuleListOptions options =
-        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), title, text);
+        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
     options.spacing = 10;
-    return options;
+    auto *list = new ModuleListScreen(controller, std::move(options), parent);
+    list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
+    return list;
 }
 
 } // namespace
@@ -297,23 +300,15 @@ CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidg
     slot->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_counterSlot);
 
-    m_tariffs = new ModuleListScreen(
-        controller,
-        sectionOptions(QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
-                       QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
-                                      "döndürmedi.")),
-        this);
-    m_tariffs->addTopBlock(line(QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", 17, QFont::ExtraBold, false,
-                                m_tariffs));
+    m_tariffs = section(controller, QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
+                        QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
+                                       "döndürmedi."),
+                        QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", this);
     column->addWidget(m_tariffs);
-    m_orders = new ModuleListScreen(
-        controller,
-        sectionOptions(QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
+    m_orders = section(controller, QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
                        QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
-                                      "görünecektir.")),
-        this);
-    m_orders->addTopBlock(line(QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", 17, QFont::ExtraBold,
-                               false, m_orders));
+                                      "görünecektir."),
+                       QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", this);
     column->addWidget(m_orders);
     column->addStretch(1);
 
