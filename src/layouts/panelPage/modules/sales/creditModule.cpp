@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/refreshHeader.h"
 #include "layouts/panelPage/modules/sales/creditDialogs.h"
 
 #include <QEvent>
@@ -63,14 +64,17 @@ QLabel *line(const QString &text, const char *name, int size, int weight, bool s
     return label;
 }
 
-// No loading or error state: a list that could not be read shows as empty, and only a complete
-// failure is told (by the controller).
-ModuleListOptions sectionOptions(const QString &objectName, const QString &title, const QString &text)
+// A titled list of the screen. No loading or error state: a list that could not be read shows as
+// empty, and only a complete failure is told (by the controller).
+ModuleListScreen *section(PanelController &controller, const QString &objectName, const QString &emptyTitle,
+                          const QString &emptyText, const QString &heading, const char *headingName, QWidget *parent)
 {
     ModuleListOptions options =
-        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), title, text);
+        moduleCardListOptions(objectName, workspaceGlyph(WorkspaceGlyph::Bolt, accent()), emptyTitle, emptyText);
     options.spacing = 10;
-    return options;
+    auto *list = new ModuleListScreen(controller, std::move(options), parent);
+    list->addTopBlock(line(heading, headingName, 17, QFont::ExtraBold, false, list));
+    return list;
 }
 
 } // namespace
@@ -280,26 +284,15 @@ QStringList CreditOrderCard::reasonLines() const
 
 CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
-    setObjectName(QStringLiteral("creditModule"));
-    // The header's refresh action is drawn by the screen's sheet, as on the list screens.
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    m_refresh = moduleRefreshButton(QStringLiteral("creditRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    accent(), actions);
-    actionRow->addWidget(m_refresh);
-    connect(m_refresh, &QToolButton::clicked, this, &CreditModule::refresh);
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
-                                             QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket "
-                                                            "talepleri."),
-                                             WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
-                            actions, this);
+    QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("creditModule"), 16);
+    const RefreshHeader top = refreshHeader(
+        controller,
+        moduleHeaderSpec({QStringLiteral("kontor")}, QStringLiteral("E-Belge Kontör & Paketler"),
+                         QStringLiteral("MYS AltYapı Sağlayıcı tarifeleri, kontör bilgisi ve paket talepleri."),
+                         WorkspaceGlyph::Bolt, QStringLiteral("creditModuleHeader"), true),
+        QStringLiteral("creditRefresh"), this, [this] { refresh(); });
+    m_header = top.header;
+    m_refresh = top.refresh;
     column->addWidget(m_header);
 
     m_counterSlot = new QWidget(this);
@@ -307,23 +300,15 @@ CreditModule::CreditModule(PanelController &controller, QWidget *parent) : QWidg
     slot->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_counterSlot);
 
-    m_tariffs = new ModuleListScreen(
-        controller,
-        sectionOptions(QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
-                       QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
-                                      "döndürmedi.")),
-        this);
-    m_tariffs->addTopBlock(line(QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", 17, QFont::ExtraBold, false,
-                                m_tariffs));
+    m_tariffs = section(controller, QStringLiteral("creditTariffList"), QStringLiteral("Tarife bulunamadı"),
+                        QStringLiteral("MYS AltYapı Sağlayıcı tarife servisi bu firma için kullanılabilir paket "
+                                       "döndürmedi."),
+                        QStringLiteral("Canlı Tarifeler"), "creditTariffsTitle", this);
     column->addWidget(m_tariffs);
-    m_orders = new ModuleListScreen(
-        controller,
-        sectionOptions(QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
+    m_orders = section(controller, QStringLiteral("creditOrderList"), QStringLiteral("Paket talebi bulunamadı"),
                        QStringLiteral("Tarifelerden bir kontör paketi seçtiğinizde talep ve ödeme süreci burada "
-                                      "görünecektir.")),
-        this);
-    m_orders->addTopBlock(line(QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", 17, QFont::ExtraBold,
-                               false, m_orders));
+                                      "görünecektir."),
+                       QStringLiteral("Paket Talepleri & Ödemeler"), "creditOrdersTitle", this);
     column->addWidget(m_orders);
     column->addStretch(1);
 

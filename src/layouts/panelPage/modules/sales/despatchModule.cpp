@@ -9,42 +9,28 @@ namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("edoc.despatch.manage");
-const QString kSend = QStringLiteral("edoc.despatch.send");
+const SentDocumentKind &despatchKind()
+{
+    static const SentDocumentKind kind = [] {
+        SentDocumentKind made{
+            QStringLiteral("despatch"), QStringLiteral("despatchModule"), WorkspaceGlyph::Truck,
+            QStringLiteral("E-İrsaliye"), QStringLiteral("irsaliye"),
+            QStringLiteral("Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin."),
+            QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz."), QStringLiteral("Posting"),
+            &despatchMenuLabel, &PanelSalesFamily::despatches, &PanelSalesFamily::getDespatch,
+            &PanelSalesFamily::sendDespatch, &PanelSalesFamily::syncDespatch, &PanelSalesFamily::archiveDespatch};
+        made.filter.search = true;
+        made.filter.searchHint = QStringLiteral("Belge no, cari veya irsaliye ara...");
+        made.filter.codes = despatchStatusCodes();
+        return made;
+    }();
+    return kind;
+}
 
 EdocCardLook despatchCardLook(const DespatchCardTexts &texts, bool canManage, bool canSend)
 {
-    EdocCardLook look;
-    look.name = QStringLiteral("despatch");
-    look.glyph = WorkspaceGlyph::Truck;
-    look.title = texts.title;
-    look.status = texts.status;
-    look.details = texts.details;
-    look.second = texts.postingLine;
-    look.secondName = QStringLiteral("Posting");
-    look.menuToolTip = QStringLiteral("E-İrsaliye İşlemleri");
-    look.entries = despatchMenuEntries(texts, canManage, canSend);
-    look.label = &despatchMenuLabel;
-    return look;
-}
-
-EdocScreenLook despatchScreenLook()
-{
-    EdocScreenLook look;
-    look.objectName = QStringLiteral("despatchModule");
-    look.name = QStringLiteral("despatch");
-    look.glyph = WorkspaceGlyph::Truck;
-    look.emptyTitle = QStringLiteral("E-İrsaliye bulunamadı");
-    look.emptyText = QStringLiteral("İlk sevk taslağınızı oluşturarak başlayabilirsiniz.");
-    look.headerKey = QStringLiteral("irsaliye");
-    look.title = QStringLiteral("E-İrsaliye");
-    look.subtitle = QStringLiteral("Sevk taslağı, stok çıkışı ve MYS AltYapı Sağlayıcı gönderim süreçlerini yönetin.");
-    look.createText = QStringLiteral("Yeni E-İrsaliye");
-    look.manageRight = kManage;
-    look.filter.search = true;
-    look.filter.searchHint = QStringLiteral("Belge no, cari veya irsaliye ara...");
-    look.filter.codes = despatchStatusCodes();
-    return look;
+    return sentDocumentCardLook(despatchKind(), texts, texts.postingLine,
+                                despatchMenuEntries(texts, canManage, canSend));
 }
 
 } // namespace
@@ -56,11 +42,8 @@ DespatchCard::DespatchCard(const Json &record, bool canManage, bool canSend, QWi
 }
 
 DespatchModule::DespatchModule(PanelController &controller, QWidget *parent)
-    : EdocListScreen(controller, despatchScreenLook(), parent)
+    : SentDocumentScreen(controller, despatchKind(), parent)
 {
-    connect(&controller.despatches, &ObservableBase::changed, this, &DespatchModule::rebuild);
-    // The menus follow the rights as they are now.
-    connect(&controller.permissions, &ObservableBase::changed, this, &DespatchModule::rebuild);
     rebuild();
 }
 
@@ -68,17 +51,16 @@ DespatchModule::~DespatchModule() = default;
 
 void DespatchModule::refresh() { controller().loadDespatches(filterBar()->searchText(), statusFilter()); }
 
-void DespatchModule::rebuild()
+EdocRecordCard *DespatchModule::makeCard(const Json &record, bool canManage, bool canSend)
 {
-    const bool canManage = controller().hasPermission(kManage);
-    const bool canSend = controller().hasPermission(kSend);
-    showRecords(controller().despatches,
-                [&](const Json &row) { return new DespatchCard(row, canManage, canSend, this); });
+    return new DespatchCard(record, canManage, canSend, this);
 }
 
-DespatchEditDialog *DespatchModule::openCreate()
+DespatchEditDialog *DespatchModule::openCreate() { return openDraft(Json::object()); }
+
+DespatchEditDialog *DespatchModule::openDraft(const Json &record)
 {
-    auto *dialog = new DespatchEditDialog(controller(), Json::object(), this);
+    auto *dialog = new DespatchEditDialog(controller(), record, this);
     dialog->open();
     return dialog;
 }
@@ -88,30 +70,12 @@ QCoro::Task<void> DespatchModule::runAction(QString key, Json record)
     const DespatchCardTexts card = despatchCardTexts(record);
     if (card.id.isEmpty())
         co_return;
-    PanelController &panel = controller();
-    if (key == QLatin1String("edit"))
-        co_await editDraft(card.id);
-    else if (key == QLatin1String("post"))
+    if (key == QLatin1String("post"))
         co_await postStock(card.id, card.warehouseId);
     else if (key == QLatin1String("reverse"))
         co_await reverseStock(card.id);
-    else if (key == QLatin1String("send"))
-        co_await panel.sendDespatch(card.id, stepKey(QStringLiteral("send"), card.id));
-    else if (key == QLatin1String("sync"))
-        co_await panel.syncDespatch(card.id, stepKey(QStringLiteral("sync"), card.id));
-    else if (key == QLatin1String("archive"))
-        co_await panel.archiveDespatch(card.id);
-}
-
-QCoro::Task<void> DespatchModule::editDraft(QString id)
-{
-    const QPointer<DespatchModule> self(this);
-    const std::optional<Json> record = co_await controller().getDespatch(id);
-    // A failed read has told why; a screen gone meanwhile opens nothing.
-    if (!self || !record)
-        co_return;
-    auto *dialog = new DespatchEditDialog(controller(), *record, this);
-    dialog->open();
+    else
+        co_await runSharedStep(key, card.id);
 }
 
 QCoro::Task<void> DespatchModule::postStock(QString id, QString warehouseId)

@@ -26,7 +26,7 @@ private:
     DespatchCardTexts m_texts;
 };
 
-class DespatchModule : public EdocListScreen
+class DespatchModule : public SentDocumentScreen
 {
     Q_OBJECT
 public:
@@ -43,11 +43,11 @@ public:
     std::vector<DespatchCard *> cards() const { return cardsOf<DespatchCard>(); }
 
 protected:
-    void startCreate() override { openCreate(); }
+    EdocRecordCard *makeCard(const Json &record, bool canManage, bool canSend) override;
+    void openEditor(const Json &record) override { openDraft(record); }
 
 private:
-    void rebuild();
-    QCoro::Task<void> editDraft(QString id);
+    DespatchEditDialog *openDraft(const Json &record);
     QCoro::Task<void> postStock(QString id, QString warehouseId);
     QCoro::Task<void> reverseStock(QString id);
 };

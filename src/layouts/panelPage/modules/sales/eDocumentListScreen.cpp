@@ -119,4 +119,85 @@ std::shared_ptr<RetrySafeActionKey> EdocListScreen::stepKey(const QString &step,
     return m_keyFor(step + QLatin1Char('/') + id);
 }
 
+// ---- Sent documents ----
+
+namespace {
+
+QString sentRight(const SentDocumentKind &kind, const char *what)
+{
+    return QStringLiteral("edoc.") + kind.name + QLatin1Char('.') + QLatin1String(what);
+}
+
+EdocScreenLook sentScreenLook(const SentDocumentKind &kind)
+{
+    EdocScreenLook look;
+    look.objectName = kind.objectName;
+    look.name = kind.name;
+    look.glyph = kind.glyph;
+    look.emptyTitle = kind.title + QStringLiteral(" bulunamadı");
+    look.emptyText = kind.emptyText;
+    look.spacing = kind.spacing;
+    look.headerKey = kind.headerKey;
+    look.title = kind.title;
+    look.subtitle = kind.subtitle;
+    look.createText = QStringLiteral("Yeni ") + kind.title;
+    look.manageRight = sentRight(kind, "manage");
+    look.filter = kind.filter;
+    return look;
+}
+
+} // namespace
+
+EdocCardLook sentDocumentCardLook(const SentDocumentKind &kind, const QString &title, const QString &status,
+                                  const QString &details, const QString &second, const QStringList &entries)
+{
+    EdocCardLook look;
+    look.name = kind.name;
+    look.glyph = kind.glyph;
+    look.title = title;
+    look.status = status;
+    look.details = details;
+    look.second = second;
+    look.secondName = kind.secondName;
+    look.menuToolTip = kind.title + QStringLiteral(" İşlemleri");
+    look.entries = entries;
+    look.label = kind.menuLabel;
+    return look;
+}
+
+SentDocumentScreen::SentDocumentScreen(PanelController &controller, SentDocumentKind kind, QWidget *parent)
+    : EdocListScreen(controller, sentScreenLook(kind), parent), m_kind(std::move(kind))
+{
+    connect(&(controller.*m_kind.records), &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
+    // The menus follow the rights as they are now.
+    connect(&controller.permissions, &ObservableBase::changed, this, &SentDocumentScreen::rebuild);
+}
+
+SentDocumentScreen::~SentDocumentScreen() = default;
+
+void SentDocumentScreen::rebuild()
+{
+    const bool canManage = controller().hasPermission(sentRight(m_kind, "manage"));
+    const bool canSend = controller().hasPermission(sentRight(m_kind, "send"));
+    showRecords(controller().*m_kind.records,
+                [&](const Json &row) { return makeCard(row, canManage, canSend); });
+}
+
+QCoro::Task<void> SentDocumentScreen::runSharedStep(QString key, QString id)
+{
+    PanelController &panel = controller();
+    if (key == QLatin1String("edit")) {
+        const QPointer<SentDocumentScreen> self(this);
+        const std::optional<Json> record = co_await (panel.*m_kind.read)(id);
+        // A failed read has told why; a screen gone meanwhile opens nothing.
+        if (self && record)
+            openEditor(*record);
+    } else if (key == QLatin1String("send") || key == QLatin1String("sync")) {
+        const auto step = key == QLatin1String("send") ? m_kind.send : m_kind.sync;
+        co_await (panel.*step)(id, stepKey(key, id));
+    } else if (key == QLatin1String("archive")) {
+        co_await (panel.*m_kind.archive)(id);
+    }
+}
+
 } // namespace korvane

@@ -22,6 +22,8 @@
 
 namespace korvane {
 
+class PanelSalesFamily;
+
 // What a document card shows: `name` names the card ("<name>Card"), its title
 // ("<name>CardTitle"), lines ("<name>CardDetails", "<name>Card" + `secondName`), menu button
 // ("<name>CardMenu"), menu ("<name>CardMenuList") and actions ("<name>Action_<key>").
@@ -133,6 +135,67 @@ private:
     QToolButton *m_refresh = nullptr;
     PanelPrimaryButton *m_create = nullptr;
     EdocFilterBar *m_filter = nullptr;
+};
+
+// A document the provider sends (despatch note, E-SMM), said once; its screen, its cards and the
+// menu steps such documents share follow from it. `name` gives the rights ("edoc.<name>.manage",
+// "edoc.<name>.send") and the object names; `title` gives the empty title ("<title> bulunamadı"),
+// the new-document button ("Yeni <title>") and the menu's tip ("<title> İşlemleri").
+struct SentDocumentKind
+{
+    QString name;
+    QString objectName;
+    WorkspaceGlyph glyph;
+    QString title;
+    QString headerKey;
+    QString subtitle;
+    QString emptyText;
+    QString secondName; // the card's second line, "<name>Card<secondName>"
+    QString (*menuLabel)(const QString &key) = nullptr;
+    ObservableList<Json> PanelSalesFamily::*records = nullptr;
+    QCoro::Task<std::optional<Json>> (PanelSalesFamily::*read)(QString) = nullptr;
+    QCoro::Task<bool> (PanelSalesFamily::*send)(QString, std::shared_ptr<RetrySafeActionKey>) = nullptr;
+    QCoro::Task<bool> (PanelSalesFamily::*sync)(QString, std::shared_ptr<RetrySafeActionKey>) = nullptr;
+    QCoro::Task<bool> (PanelSalesFamily::*archive)(QString) = nullptr;
+    int spacing = 14;
+    EdocFilterBar::Options filter;
+};
+
+// The card of a sent document of `kind` from its texts (title, status, details), its second line
+// and the menu's entries.
+EdocCardLook sentDocumentCardLook(const SentDocumentKind &kind, const QString &title, const QString &status,
+                                  const QString &details, const QString &second, const QStringList &entries);
+template <class CardTexts>
+EdocCardLook sentDocumentCardLook(const SentDocumentKind &kind, const CardTexts &texts, const QString &second,
+                                  const QStringList &entries)
+{
+    return sentDocumentCardLook(kind, texts.title, texts.status, texts.details, second, entries);
+}
+
+// The screen of a sent document: the records of its kind as cards, rebuilt when they or the
+// rights change, and the menu steps every such document shares.
+class SentDocumentScreen : public EdocListScreen
+{
+    Q_OBJECT
+public:
+    ~SentDocumentScreen() override;
+
+protected:
+    // The screen calls rebuild() once it can make its cards.
+    SentDocumentScreen(PanelController &controller, SentDocumentKind kind, QWidget *parent);
+
+    // A card of `record` offering what the rights allow now.
+    virtual EdocRecordCard *makeCard(const Json &record, bool canManage, bool canSend) = 0;
+    // The draft editor over `record` (an empty object: a new draft).
+    virtual void openEditor(const Json &record) = 0;
+    void startCreate() override { openEditor(Json::object()); }
+    void rebuild();
+    // "edit" (the record read, then its editor), "send" and "sync" (each with its step's key) and
+    // "archive"; any other key does nothing.
+    QCoro::Task<void> runSharedStep(QString key, QString id);
+
+private:
+    SentDocumentKind m_kind;
 };
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/refreshHeader.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
 
@@ -168,24 +169,15 @@ QPushButton *panelButton(const QString &text, const char *look, const QIcon &ico
 IntegrationModule::IntegrationModule(PanelController &controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
-    setObjectName(QStringLiteral("integrationModule"));
-    setStyleSheet(moduleStyleSheet(this));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    auto *actions = new QWidget;
-    auto *actionRow = new QHBoxLayout(actions);
-    actionRow->setContentsMargins(0, 0, 0, 0);
-    m_refresh = moduleRefreshButton(QStringLiteral("integrationRefresh"), "accountingAction", QStringLiteral("Yenile"),
-                                    accent(), actions);
-    actionRow->addWidget(m_refresh);
-    connect(m_refresh, &QToolButton::clicked, this, [this] { m_controller.loadProviderInfo(); });
-    m_header = moduleHeader(controller,
-                            moduleHeaderSpec({QStringLiteral("api")}, QStringLiteral("MYS AltYapı Sağlayıcı"),
-                                             QStringLiteral("E-belge sağlayıcı bağlantısı ve referans uyumu."),
-                                             WorkspaceGlyph::Open, QStringLiteral("integrationModuleHeader"), true),
-                            actions, this);
+    QVBoxLayout *column = moduleScreenColumn(this, QStringLiteral("integrationModule"), 16);
+    const RefreshHeader top = refreshHeader(
+        controller,
+        moduleHeaderSpec({QStringLiteral("api")}, QStringLiteral("MYS AltYapı Sağlayıcı"),
+                         QStringLiteral("E-belge sağlayıcı bağlantısı ve referans uyumu."), WorkspaceGlyph::Open,
+                         QStringLiteral("integrationModuleHeader"), true),
+        QStringLiteral("integrationRefresh"), this, [this] { m_controller.loadProviderInfo(); });
+    m_header = top.header;
+    m_refresh = top.refresh;
     column->addWidget(m_header);
 
     auto *service = new QWidget;

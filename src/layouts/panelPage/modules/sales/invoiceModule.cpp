@@ -42,20 +42,15 @@ ModuleListOptions invoiceListOptions()
 InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, invoiceListOptions(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("invoiceRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Fatura"),
-        workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white), QStringLiteral("invoiceCreate"),
-        [this] { startNewDraft(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, [this] { this->controller().loadInvoices(); });
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canCreate(); });
     // The catalogue entry's icon, title and description; the screen's own only where it lacks them.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("fatura")}, QStringLiteral("E-Fatura / E-Arşiv"),
-                                          QStringLiteral("GİB uyumlu e-fatura ve e-arşiv taslak, gönderim ve durum "
-                                                         "süreçleri."),
-                                          WorkspaceGlyph::Receipt, QStringLiteral("invoiceModuleHeader"), true),
-                         actions.box);
+    m_top = setRecordListHeader(
+        *this,
+        {QStringLiteral("invoiceRefresh"), QStringLiteral("Yeni Fatura"), workspaceGlyph(WorkspaceGlyph::Receipt, Qt::white),
+         QStringLiteral("invoiceCreate"),
+         moduleHeaderSpec({QStringLiteral("fatura")}, QStringLiteral("E-Fatura / E-Arşiv"),
+                          QStringLiteral("GİB uyumlu e-fatura ve e-arşiv taslak, gönderim ve durum süreçleri."),
+                          WorkspaceGlyph::Receipt, QStringLiteral("invoiceModuleHeader"), true)},
+        [this] { this->controller().loadInvoices(); }, [this] { startNewDraft(); }, [this] { return canCreate(); });
 
     SmartDataTableOptions options;
     options.tableKey = QStringLiteral("invoices");

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -28,18 +29,16 @@ public:
     QCoro::Task<void> startNewDraft();
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; } // hidden without both rights
+    PanelModuleHeader *header() const { return m_top.header; }
+    QToolButton *refreshButton() const { return m_top.refresh; }
+    PanelPrimaryButton *createButton() const { return m_top.create; } // hidden without both rights
     SmartDataTable *table() const { return m_table; }
 
 private:
     void rebuild();
     bool canCreate() const;
 
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
+    RecordListHeader m_top;
     SmartDataTable *m_table = nullptr;
 };
 

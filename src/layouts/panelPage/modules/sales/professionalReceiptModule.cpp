@@ -3,47 +3,30 @@
 #include "cli/panelCli/panelController.h"
 #include "layouts/panelPage/modules/sales/professionalReceiptEditDialog.h"
 
-#include <QPointer>
-
 namespace korvane {
 
 namespace {
 
-const QString kManage = QStringLiteral("edoc.smm.manage");
-const QString kSend = QStringLiteral("edoc.smm.send");
+const SentDocumentKind &receiptKind()
+{
+    static const SentDocumentKind kind = [] {
+        SentDocumentKind made{
+            QStringLiteral("smm"), QStringLiteral("professionalReceiptModule"), WorkspaceGlyph::Rosette,
+            QStringLiteral("E-SMM"), QStringLiteral("smm"),
+            QStringLiteral("Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin."),
+            QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz."), QStringLiteral("Amount"),
+            &smmMenuLabel, &PanelSalesFamily::professionalReceipts, &PanelSalesFamily::getProfessionalReceipt,
+            &PanelSalesFamily::sendProfessionalReceipt, &PanelSalesFamily::syncProfessionalReceipt,
+            &PanelSalesFamily::archiveProfessionalReceipt, 9};
+        made.filter.codes = smmStatusCodes();
+        return made;
+    }();
+    return kind;
+}
 
 EdocCardLook receiptCardLook(const SmmCardTexts &texts, bool canManage, bool canSend)
 {
-    EdocCardLook look;
-    look.name = QStringLiteral("smm");
-    look.glyph = WorkspaceGlyph::Rosette;
-    look.title = texts.title;
-    look.status = texts.status;
-    look.details = texts.details;
-    look.second = texts.amountLine;
-    look.secondName = QStringLiteral("Amount");
-    look.menuToolTip = QStringLiteral("E-SMM İşlemleri");
-    look.entries = smmMenuEntries(texts, canManage, canSend);
-    look.label = &smmMenuLabel;
-    return look;
-}
-
-EdocScreenLook receiptScreenLook()
-{
-    EdocScreenLook look;
-    look.objectName = QStringLiteral("professionalReceiptModule");
-    look.name = QStringLiteral("smm");
-    look.glyph = WorkspaceGlyph::Rosette;
-    look.emptyTitle = QStringLiteral("E-SMM bulunamadı");
-    look.emptyText = QStringLiteral("İlk serbest meslek makbuzu taslağınızı oluşturabilirsiniz.");
-    look.spacing = 9;
-    look.headerKey = QStringLiteral("smm");
-    look.title = QStringLiteral("E-SMM");
-    look.subtitle = QStringLiteral("Serbest meslek makbuzu taslak, işletme kaydı ve gönderim süreçlerini yönetin.");
-    look.createText = QStringLiteral("Yeni E-SMM");
-    look.manageRight = kManage;
-    look.filter.codes = smmStatusCodes();
-    return look;
+    return sentDocumentCardLook(receiptKind(), texts, texts.amountLine, smmMenuEntries(texts, canManage, canSend));
 }
 
 } // namespace
@@ -55,11 +38,8 @@ ProfessionalReceiptCard::ProfessionalReceiptCard(const Json &record, bool canMan
 }
 
 ProfessionalReceiptModule::ProfessionalReceiptModule(PanelController &controller, QWidget *parent)
-    : EdocListScreen(controller, receiptScreenLook(), parent)
+    : SentDocumentScreen(controller, receiptKind(), parent)
 {
-    connect(&controller.professionalReceipts, &ObservableBase::changed, this, &ProfessionalReceiptModule::rebuild);
-    // The menus follow the rights as they are now.
-    connect(&controller.permissions, &ObservableBase::changed, this, &ProfessionalReceiptModule::rebuild);
     rebuild();
 }
 
@@ -67,17 +47,16 @@ ProfessionalReceiptModule::~ProfessionalReceiptModule() = default;
 
 void ProfessionalReceiptModule::refresh() { controller().loadProfessionalReceipts(statusFilter()); }
 
-void ProfessionalReceiptModule::rebuild()
+EdocRecordCard *ProfessionalReceiptModule::makeCard(const Json &record, bool canManage, bool canSend)
 {
-    const bool canManage = controller().hasPermission(kManage);
-    const bool canSend = controller().hasPermission(kSend);
-    showRecords(controller().professionalReceipts,
-                [&](const Json &row) { return new ProfessionalReceiptCard(row, canManage, canSend, this); });
+    return new ProfessionalReceiptCard(record, canManage, canSend, this);
 }
 
-ProfessionalReceiptEditDialog *ProfessionalReceiptModule::openCreate()
+ProfessionalReceiptEditDialog *ProfessionalReceiptModule::openCreate() { return openDraft(Json::object()); }
+
+ProfessionalReceiptEditDialog *ProfessionalReceiptModule::openDraft(const Json &record)
 {
-    auto *dialog = new ProfessionalReceiptEditDialog(controller(), Json::object(), this);
+    auto *dialog = new ProfessionalReceiptEditDialog(controller(), record, this);
     dialog->open();
     return dialog;
 }
@@ -87,30 +66,12 @@ QCoro::Task<void> ProfessionalReceiptModule::runAction(QString key, Json record)
     const QString id = smmCardTexts(record).id;
     if (id.isEmpty())
         co_return;
-    PanelController &panel = controller();
-    if (key == QLatin1String("edit"))
-        co_await editDraft(id);
-    else if (key == QLatin1String("post"))
-        co_await panel.postProfessionalReceipt(id); // it asks its own question
+    if (key == QLatin1String("post"))
+        co_await controller().postProfessionalReceipt(id); // it asks its own question
     else if (key == QLatin1String("reverse"))
         co_await reversePosting(id);
-    else if (key == QLatin1String("send"))
-        co_await panel.sendProfessionalReceipt(id, stepKey(QStringLiteral("send"), id));
-    else if (key == QLatin1String("sync"))
-        co_await panel.syncProfessionalReceipt(id, stepKey(QStringLiteral("sync"), id));
-    else if (key == QLatin1String("archive"))
-        co_await panel.archiveProfessionalReceipt(id);
-}
-
-QCoro::Task<void> ProfessionalReceiptModule::editDraft(QString id)
-{
-    const QPointer<ProfessionalReceiptModule> self(this);
-    const std::optional<Json> record = co_await controller().getProfessionalReceipt(id);
-    // A failed read has told why; a screen gone meanwhile opens nothing.
-    if (!self || !record)
-        co_return;
-    auto *dialog = new ProfessionalReceiptEditDialog(controller(), *record, this);
-    dialog->open();
+    else
+        co_await runSharedStep(key, id);
 }
 
 QCoro::Task<void> ProfessionalReceiptModule::reversePosting(QString id)

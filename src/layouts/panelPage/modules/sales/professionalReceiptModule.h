@@ -26,7 +26,7 @@ private:
     SmmCardTexts m_texts;
 };
 
-class ProfessionalReceiptModule : public EdocListScreen
+class ProfessionalReceiptModule : public SentDocumentScreen
 {
     Q_OBJECT
 public:
@@ -44,11 +44,11 @@ public:
     std::vector<ProfessionalReceiptCard *> cards() const { return cardsOf<ProfessionalReceiptCard>(); }
 
 protected:
-    void startCreate() override { openCreate(); }
+    EdocRecordCard *makeCard(const Json &record, bool canManage, bool canSend) override;
+    void openEditor(const Json &record) override { openDraft(record); }
 
 private:
-    void rebuild();
-    QCoro::Task<void> editDraft(QString id);
+    ProfessionalReceiptEditDialog *openDraft(const Json &record);
     QCoro::Task<void> reversePosting(QString id);
 };
 

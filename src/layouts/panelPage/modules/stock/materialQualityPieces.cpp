@@ -2,10 +2,15 @@
 
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/panelPrimaryButton.h"
 #include "core/textPrompter.h"
+#include "cli/panelCli/panelController.h"
+#include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QComboBox>
+#include <QToolButton>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -95,21 +100,37 @@ QIcon materialQualityGlyph(MaterialQualityGlyph glyph, const QColor &color)
     return {};
 }
 
-ModuleChoiceFilter addRecordedChoiceFilter(ModuleListScreen *screen, const ModuleChoiceFilterSpec &spec,
-                                           std::optional<QString> *first, std::optional<QString> *second,
-                                           std::function<void()> onApply)
+TypeStatusListScreen::TypeStatusListScreen(PanelController &controller, ModuleListOptions options,
+                                           const TypeStatusListSpec &spec, QWidget *parent)
+    : ModuleListScreen(controller, std::move(options), parent), m_manageRight(spec.manageRight)
 {
-    const ModuleChoiceFilter filter = moduleChoiceFilter(spec, std::move(onApply), screen);
-    screen->addTopBlock(filter.card);
+    const ModuleHeaderActions actions = moduleHeaderActions(
+        spec.name + QStringLiteral("Refresh"), QStringLiteral("Yenile"), spec.createText,
+        moduleGlyph(ModuleGlyph::Add, Qt::white), spec.name + QStringLiteral("Create"), [this] { startCreate(); });
+    m_refresh = actions.refresh;
+    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
+    m_create = actions.primary;
+    showWhenAllowed(m_create, [this] { return canManage(); });
+    // The screen's own title and description, not the catalogue's shorter line.
+    m_header = setHeader(moduleHeaderSpec({spec.headerKey}, spec.title, spec.subtitle, WorkspaceGlyph::Factory,
+                                          spec.name + QStringLiteral("Header")),
+                         actions.box);
+
+    ModuleChoiceFilterSpec filter;
+    filter.cardName = spec.name + QStringLiteral("FilterCard");
+    filter.fields = {{spec.typeLabel, spec.types, spec.name + QStringLiteral("TypeFilter")},
+                     {QStringLiteral("Durum"), spec.statuses, spec.name + QStringLiteral("StatusFilter")}};
+    filter.applyName = spec.name + QStringLiteral("FilterApply");
+    m_filter = moduleChoiceFilter(filter, [this] { refresh(); }, this);
+    addTopBlock(m_filter.card);
     // The list is read again only on "Filtrele" or "Yenile".
-    QComboBox *firstCombo = filter.choices.at(0);
-    QComboBox *secondCombo = filter.choices.at(1);
-    QObject::connect(firstCombo, &QComboBox::activated, screen,
-                     [first, firstCombo] { *first = formComboValue(firstCombo); });
-    QObject::connect(secondCombo, &QComboBox::activated, screen,
-                     [second, secondCombo] { *second = formComboValue(secondCombo); });
-    return filter;
+    for (auto [combo, value] : {std::pair{m_filter.choices.at(0), &m_type}, std::pair{m_filter.choices.at(1), &m_status}})
+        connect(combo, &QComboBox::activated, this, [combo, value] { *value = formComboValue(combo); });
 }
+
+TypeStatusListScreen::~TypeStatusListScreen() = default;
+
+bool TypeStatusListScreen::canManage() const { return controller().hasPermission(m_manageRight); }
 
 TextPromptRequest materialUsageReversePrompt()
 {

@@ -8,6 +8,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/watchFields.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 
@@ -30,18 +32,11 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions usageListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("materialUsageModule"), materialQualityGlyph(MaterialQualityGlyph::Recycle, accent()),
-        QStringLiteral("Fire / sarf kaydı bulunamadı"),
-        QStringLiteral("Üretimde kullanılan veya fireye ayrılan malzemeler burada görünür."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("materialUsageEmpty");
-    options.states.loadingTitle = QStringLiteral("Fire ve sarf kayıtları yükleniyor");
-    options.states.loadingMessage = QStringLiteral("Stok hareketleri hazırlanıyor.");
-    options.states.loadingName = QStringLiteral("materialUsageLoading");
-    // The loading state stands in place of the list, also over records already listed.
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions({QStringLiteral("materialUsageModule"), materialQualityGlyph(MaterialQualityGlyph::Recycle, accent()),
+                              QStringLiteral("Fire / sarf kaydı bulunamadı"),
+                              QStringLiteral("Üretimde kullanılan veya fireye ayrılan malzemeler burada görünür."),
+                              QStringLiteral("materialUsage"), QStringLiteral("Fire ve sarf kayıtları yükleniyor"),
+                              QStringLiteral("Stok hareketleri hazırlanıyor.")});
 }
 
 QLabel *cardLine(const QString &text, const char *name, QWidget *parent)
@@ -215,54 +210,34 @@ QCoro::Task<bool> MaterialUsageCreateDialog::send()
 // ---- Screen ----
 
 MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, usageListOptions(), parent),
+    : TypeStatusListScreen(controller, usageListOptions(),
+                           {QStringLiteral("materialUsage"), kManage, QStringLiteral("Yeni Fire / Sarf"),
+                            QStringLiteral("fire"), QStringLiteral("Fire & Sarf Malzeme Takibi"),
+                            QStringLiteral("Üretim sırasında stoktan çıkan sarf ve fireleri ayrı kaydedin. Her kayıt "
+                                           "gerçek stok hareketi oluşturur ve gerektiğinde ters kayıtla geri "
+                                           "alınabilir."),
+                            QStringLiteral("Kayıt Türü"), materialUsageTypeFilterChoices(),
+                            materialUsageStatusFilterChoices()},
+                           parent),
       m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("materialUsageRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Fire / Sarf"),
-        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("materialUsageCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &MaterialUsageModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-    // The screen's own title and description, not the catalogue's shorter line.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("fire")}, QStringLiteral("Fire & Sarf Malzeme Takibi"),
-                                          QStringLiteral("Üretim sırasında stoktan çıkan sarf ve fireleri ayrı "
-                                                         "kaydedin. Her kayıt gerçek stok hareketi oluşturur ve "
-                                                         "gerektiğinde ters kayıtla geri alınabilir."),
-                                          WorkspaceGlyph::Factory, QStringLiteral("materialUsageHeader")),
-                         actions.box);
-
-    ModuleChoiceFilterSpec spec;
-    spec.cardName = QStringLiteral("materialUsageFilterCard");
-    spec.fields = {{QStringLiteral("Kayıt Türü"), materialUsageTypeFilterChoices(), QStringLiteral("materialUsageTypeFilter")},
-                   {QStringLiteral("Durum"), materialUsageStatusFilterChoices(), QStringLiteral("materialUsageStatusFilter")}};
-    spec.applyName = QStringLiteral("materialUsageFilterApply");
-    const ModuleChoiceFilter filter = addRecordedChoiceFilter(this, spec, &m_type, &m_status, [this] { refresh(); });
-    m_typeCombo = filter.choices.at(0);
-    m_statusCombo = filter.choices.at(1);
-    m_filter = filter.apply;
-
-    connect(&controller.materialUsages, &ObservableBase::changed, this, &MaterialUsageModule::rebuild);
-    connect(&controller.materialUsagesLoading, &ObservableBase::changed, this, &MaterialUsageModule::rebuild);
-    // A card offers its undo by the same right.
-    connect(&controller.permissions, &ObservableBase::changed, this, &MaterialUsageModule::rebuild);
+    // A card offers its undo by the manage right, as the create button does.
+    watchFields(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions},
+          [this] { rebuild(); });
     rebuild();
 }
 
 MaterialUsageModule::~MaterialUsageModule() = default;
 
-bool MaterialUsageModule::canManage() const { return controller().hasPermission(kManage); }
-
 void MaterialUsageModule::refresh()
 {
-    controller().loadMaterialUsages(m_type.value_or(QString()), m_status.value_or(QString()));
+    controller().loadMaterialUsages(typeFilter().value_or(QString()), statusFilter().value_or(QString()));
 }
 
 void MaterialUsageModule::rebuild()
 {
     PanelController &panel = controller();
-    m_refresh->setEnabled(!panel.materialUsagesLoading.get());
+    refreshButton()->setEnabled(!panel.materialUsagesLoading.get());
     const bool manage = canManage();
     const QPointer<MaterialUsageModule> self(this);
     showCards(readOf(panel.materialUsages, &panel.materialUsagesLoading), panel.materialUsages.get(),

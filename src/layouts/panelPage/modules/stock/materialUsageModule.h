@@ -11,8 +11,8 @@
 #include "core/json.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/formDialog.h"
-#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/materialUsageRules.h"
 
 #include <QCoro/QCoroTask>
@@ -92,15 +92,14 @@ private:
     PanelTextField *m_note = nullptr;
 };
 
-class MaterialUsageModule : public ModuleListScreen
+class MaterialUsageModule : public TypeStatusListScreen
 {
     Q_OBJECT
 public:
     explicit MaterialUsageModule(PanelController &controller, QWidget *parent = nullptr);
     ~MaterialUsageModule() override;
 
-    // "Yenile" and "Filtrele": the list with the filters as chosen now.
-    void refresh();
+    void refresh() override;
     MaterialUsageCreateDialog *openCreate();
     // A card's undo: the reason prompt, then the reversal when the reason has 3 characters; a
     // shorter one, or none, sends nothing and says nothing.
@@ -108,33 +107,18 @@ public:
     // Who answers the reason prompt; none: the screen's own dialog.
     void usePrompter(TextPrompter *prompter) { m_prompter.choose(prompter); }
 
-    std::optional<QString> typeFilter() const { return m_type; }
-    std::optional<QString> statusFilter() const { return m_status; }
-
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
-    QComboBox *typeCombo() const { return m_typeCombo; }
-    QComboBox *statusCombo() const { return m_statusCombo; }
-    QPushButton *filterButton() const { return m_filter; }
     std::vector<MaterialUsageCard *> cards() const { return cardsOf<MaterialUsageCard>(); }
+
+protected:
+    void startCreate() override { openCreate(); }
 
 private:
     void rebuild();
-    bool canManage() const;
 
-    std::optional<QString> m_type;
-    std::optional<QString> m_status;
     SwitchablePrompter m_prompter;
     // One reversal of one record is one action: its retries keep the key.
     std::map<QString, std::shared_ptr<RetrySafeActionKey>> m_reverseKeys;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
-    QComboBox *m_typeCombo = nullptr;
-    QComboBox *m_statusCombo = nullptr;
-    QPushButton *m_filter = nullptr;
 };
 
 } // namespace korvane

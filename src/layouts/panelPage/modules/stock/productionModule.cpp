@@ -8,6 +8,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
+#include "layouts/panelPage/modules/kit/filteredTableOptions.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/productionPieces.h"
@@ -35,15 +37,8 @@ ModuleListOptions productionListOptions(const QString &objectName, WorkspaceGlyp
                                         const QString &emptyMessage, const QString &loadingTitle,
                                         const QString &loadingMessage)
 {
-    ModuleListOptions options =
-        moduleListOptions(objectName, workspaceGlyph(glyph, productionBlue()), emptyTitle, emptyMessage);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
-    options.states.loadingTitle = loadingTitle;
-    options.states.loadingMessage = loadingMessage;
-    options.states.loadingName = objectName + QStringLiteral("Loading");
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions({objectName, workspaceGlyph(glyph, productionBlue()), emptyTitle, emptyMessage, objectName,
+                              loadingTitle, loadingMessage});
 }
 
 } // namespace
@@ -137,14 +132,10 @@ ModuleListScreen *ProductionModule::buildOrders()
                               QStringLiteral("Üretim planı ve gerçekleşen miktarlar hazırlanıyor.")),
         this);
     m_orders->addTopBlock(buildFilters());
-    SmartDataTableOptions table;
-    table.tableKey = QStringLiteral("work_orders");
-    table.columns = workOrderColumns();
-    table.searchHint = QStringLiteral("İş emri kodu, başlık veya mamul...");
-    table.emptyTitle = QStringLiteral("İş emri bulunamadı");
-    table.emptyMessage = QStringLiteral("Arama veya filtreleri değiştirerek tekrar deneyin.");
-    table.lockedColumnKey = QStringLiteral("code");
-    table.maxHeight = 560;
+    SmartDataTableOptions table =
+        filteredTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
+                             QStringLiteral("İş emri kodu, başlık veya mamul..."), QStringLiteral("İş emri bulunamadı"),
+                             QStringLiteral("code"));
     const QPointer<ProductionModule> self(this);
     table.onOpen = [self](const Json &row) {
         if (self)
@@ -178,16 +169,10 @@ ProductionModule::~ProductionModule() = default;
 QWidget *ProductionModule::buildFilters()
 {
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
-    ModuleSearchFilterSpec spec;
-    spec.cardName = QStringLiteral("workOrderFilterCard");
-    spec.searchLabel = QStringLiteral("İş emri ara");
-    spec.searchHint = QStringLiteral("Kod, başlık veya mamul");
-    spec.searchName = QStringLiteral("workOrderSearch");
-    spec.choiceLabel = QStringLiteral("Durum");
-    spec.choices = workOrderStatusFilterChoices();
-    spec.choiceName = QStringLiteral("workOrderStatusFilter");
-    spec.applyName = QStringLiteral("workOrderFilterApply");
-    const ModuleSearchFilter filter = moduleSearchFilter(spec, [this] { refresh(); }, this);
+    const ModuleSearchFilter filter =
+        productionSearchFilter(QStringLiteral("workOrder"), QStringLiteral("İş emri ara"),
+                               QStringLiteral("Kod, başlık veya mamul"), workOrderStatusFilterChoices(),
+                               [this] { refresh(); }, this);
     m_filterCard = filter.card;
     m_search = filter.search;
     m_statusCombo = filter.choice;

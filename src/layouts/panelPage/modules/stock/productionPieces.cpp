@@ -10,6 +10,22 @@
 
 namespace korvane {
 
+ModuleSearchFilter productionSearchFilter(const QString &name, const QString &searchLabel, const QString &searchHint,
+                                          std::vector<FormChoice> statuses, std::function<void()> onApply,
+                                          QWidget *parent)
+{
+    ModuleSearchFilterSpec spec;
+    spec.cardName = name + QStringLiteral("FilterCard");
+    spec.searchLabel = searchLabel;
+    spec.searchHint = searchHint;
+    spec.searchName = name + QStringLiteral("Search");
+    spec.choiceLabel = QStringLiteral("Durum");
+    spec.choices = std::move(statuses);
+    spec.choiceName = name + QStringLiteral("StatusFilter");
+    spec.applyName = name + QStringLiteral("FilterApply");
+    return moduleSearchFilter(spec, std::move(onApply), parent);
+}
+
 QColor productionBlue() { return QColor::fromRgba(0xFF3B82F6); }
 
 QLabel *productionText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent)

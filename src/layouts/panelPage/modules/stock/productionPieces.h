@@ -1,10 +1,15 @@
 #pragma once
 
-// What the production screen and its dialogs share: the small chip of a status or a figure, and
-// the glyphs of the work-order actions.
+// What the production screens and their dialogs share: the small chip of a status or a figure,
+// the glyphs of the work-order actions and the search and status filter of their lists.
+
+#include "layouts/panelPage/modules/kit/moduleListScreen.h"
 
 #include <QIcon>
 #include <QLabel>
+
+#include <functional>
+#include <vector>
 
 namespace korvane {
 
@@ -35,6 +40,13 @@ QColor productionBlue();
 QLabel *productionText(const QString &text, int size, int weight, bool secondary, const char *name, QWidget *parent);
 // A step's or an item's number in a small round badge of the accent blue.
 QLabel *productionSequenceDot(const QString &text, const char *name, QWidget *parent);
+
+// The filter card of a production list (`name`: "workOrder", "subcontract"): "<name>FilterCard"
+// with the search "<name>Search", the "Durum" choice "<name>StatusFilter" and "Filtrele"
+// ("<name>FilterApply"), which runs `onApply`; choosing a status only records it.
+ModuleSearchFilter productionSearchFilter(const QString &name, const QString &searchLabel, const QString &searchHint,
+                                          std::vector<FormChoice> statuses, std::function<void()> onApply,
+                                          QWidget *parent);
 
 enum class ProductionGlyph { Play, Pause, Check, StockBox, Factory };
 QIcon productionGlyph(ProductionGlyph glyph, const QColor &color);

@@ -8,6 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/watchFields.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
@@ -159,51 +160,29 @@ QCoro::Task<bool> QualityCreateDialog::send()
 // ---- Screen ----
 
 QualityModule::QualityModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, qualityListOptions(), parent)
+    : TypeStatusListScreen(controller, qualityListOptions(),
+                           {QStringLiteral("quality"), kManage, QStringLiteral("Yeni Kalite Kontrol"),
+                            QStringLiteral("kalite"), QStringLiteral("Kalite Kontrol & Onay"),
+                            QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt altına alın. "
+                                           "Numune, kontrol maddeleri ve kabul/red sonucunu izlenebilir tutun."),
+                            QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
+                           parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("qualityRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Kalite Kontrol"),
-        moduleGlyph(ModuleGlyph::Add, Qt::white), QStringLiteral("qualityCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &QualityModule::refresh);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return canManage(); });
-    // The screen's own title and description, not the catalogue's shorter line.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("kalite")}, QStringLiteral("Kalite Kontrol & Onay"),
-                                          QStringLiteral("Girdi, üretim içi, final ve sevk öncesi kontrolleri kayıt "
-                                                         "altına alın. Numune, kontrol maddeleri ve kabul/red sonucunu "
-                                                         "izlenebilir tutun."),
-                                          WorkspaceGlyph::Factory, QStringLiteral("qualityHeader")),
-                         actions.box);
-
-    ModuleChoiceFilterSpec spec;
-    spec.cardName = QStringLiteral("qualityFilterCard");
-    spec.fields = {{QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), QStringLiteral("qualityTypeFilter")},
-                   {QStringLiteral("Durum"), qualityStatusFilterChoices(), QStringLiteral("qualityStatusFilter")}};
-    spec.applyName = QStringLiteral("qualityFilterApply");
-    const ModuleChoiceFilter filter = addRecordedChoiceFilter(this, spec, &m_type, &m_status, [this] { refresh(); });
-    m_typeCombo = filter.choices.at(0);
-    m_statusCombo = filter.choices.at(1);
-    m_filter = filter.apply;
-
-    connect(&controller.qualityInspections, &ObservableBase::changed, this, &QualityModule::rebuild);
-    connect(&controller.qualityLoading, &ObservableBase::changed, this, &QualityModule::rebuild);
+    watchFields(this, {&controller.qualityInspections, &controller.qualityLoading}, [this] { rebuild(); });
     rebuild();
 }
 
 QualityModule::~QualityModule() = default;
 
-bool QualityModule::canManage() const { return controller().hasPermission(kManage); }
-
 void QualityModule::refresh()
 {
-    controller().loadQualityInspections(m_status.value_or(QString()), m_type.value_or(QString()));
+    controller().loadQualityInspections(statusFilter().value_or(QString()), typeFilter().value_or(QString()));
 }
 
 void QualityModule::rebuild()
 {
     PanelController &panel = controller();
-    m_refresh->setEnabled(!panel.qualityLoading.get());
+    refreshButton()->setEnabled(!panel.qualityLoading.get());
     showRecordCards(
         *this, readOf(panel.qualityInspections, &panel.qualityLoading), panel.qualityInspections.get(),
         [this](const Json &row) { return new QualityCard(row, this); }, [this](const QString &id) { openDetail(id); });

@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/qualityRules.h"
 
 #include <memory>
@@ -72,42 +73,25 @@ private:
     PanelTextField *m_expected = nullptr;
 };
 
-class QualityModule : public ModuleListScreen
+class QualityModule : public TypeStatusListScreen
 {
     Q_OBJECT
 public:
     explicit QualityModule(PanelController &controller, QWidget *parent = nullptr);
     ~QualityModule() override;
 
-    // "Yenile" and "Filtrele": the list with the filters as chosen now.
-    void refresh();
+    void refresh() override;
     QualityCreateDialog *openCreate();
     QualityDetailDialog *openDetail(const QString &inspectionId);
 
-    std::optional<QString> typeFilter() const { return m_type; }
-    std::optional<QString> statusFilter() const { return m_status; }
-
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
-    QComboBox *typeCombo() const { return m_typeCombo; }
-    QComboBox *statusCombo() const { return m_statusCombo; }
-    QPushButton *filterButton() const { return m_filter; }
     std::vector<QualityCard *> cards() const { return cardsOf<QualityCard>(); }
+
+protected:
+    void startCreate() override { openCreate(); }
 
 private:
     void rebuild();
-    bool canManage() const;
-
-    std::optional<QString> m_type;
-    std::optional<QString> m_status;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
-    QComboBox *m_typeCombo = nullptr;
-    QComboBox *m_statusCombo = nullptr;
-    QPushButton *m_filter = nullptr;
 };
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/stock/logisticsPieces.h"
+#include "layouts/panelPage/modules/stock/productionPieces.h"
 #include "layouts/panelPage/modules/stock/subcontractDetailDialog.h"
 #include "layouts/panelPage/modules/stock/subcontractDialogs.h"
 
@@ -74,16 +75,9 @@ SubcontractModule::SubcontractModule(PanelController &controller, QWidget *paren
         [this] { refresh(); }, [this] { openCreate(); }, [this] { return canManage(); });
 
     // Choosing a status only records it; "Filtrele", Enter or "Yenile" reads with it.
-    ModuleSearchFilterSpec spec;
-    spec.cardName = QStringLiteral("subcontractFilterCard");
-    spec.searchLabel = QStringLiteral("Ara");
-    spec.searchHint = QStringLiteral("Kod veya başlık");
-    spec.searchName = QStringLiteral("subcontractSearch");
-    spec.choiceLabel = QStringLiteral("Durum");
-    spec.choices = subcontractStatusChoices();
-    spec.choiceName = QStringLiteral("subcontractStatusFilter");
-    spec.applyName = QStringLiteral("subcontractFilterApply");
-    const ModuleSearchFilter filter = moduleSearchFilter(spec, [this] { refresh(); }, this);
+    const ModuleSearchFilter filter =
+        productionSearchFilter(QStringLiteral("subcontract"), QStringLiteral("Ara"), QStringLiteral("Kod veya başlık"),
+                               subcontractStatusChoices(), [this] { refresh(); }, this);
     m_search = filter.search;
     m_statusCombo = filter.choice;
     m_filter = filter.apply;

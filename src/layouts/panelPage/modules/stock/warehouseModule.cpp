@@ -4,7 +4,9 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/entryMenu.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/watchFields.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
@@ -93,31 +95,13 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
 
 void WarehouseCard::fillMenu()
 {
-    m_menu->clear();
-    const std::vector<WarehouseMenuEntry> entries =
-        warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_controller.hasPermission(kStockManage),
-                             m_controller.hasPermission(kSync));
-    for (const WarehouseMenuEntry &entry : entries) {
-        if (entry.value.isEmpty()) {
-            m_menu->addSeparator();
-            continue;
-        }
-        QAction *action = m_menu->addAction(entry.label);
-        action->setObjectName(QStringLiteral("warehouseMenu_") + entry.value);
-        connect(action, &QAction::triggered, this, [this, value = entry.value] { Q_EMIT entryChosen(value); });
-    }
+    fillEntryMenu(m_menu,
+                  warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_controller.hasPermission(kStockManage),
+                                       m_controller.hasPermission(kSync)),
+                  QStringLiteral("warehouseMenu_"), this, [this](const QString &value) { Q_EMIT entryChosen(value); });
 }
 
-QStringList WarehouseCard::menuEntries()
-{
-    QStringList labels;
-    if (!m_menu)
-        return labels;
-    fillMenu();
-    for (const QAction *action : m_menu->actions())
-        labels.append(action->isSeparator() ? QString() : action->text());
-    return labels;
-}
+QStringList WarehouseCard::menuEntries() { return moduleCardMenuEntries(m_menu); }
 
 // ---- Screen ----
 
@@ -150,10 +134,8 @@ WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Warehouse, QStringLiteral("warehouseModuleHeader"), true),
               actions);
 
-    connect(&controller.warehouses, &ObservableBase::changed, this, &WarehouseModule::rebuild);
-    connect(&controller.stockBalances, &ObservableBase::changed, this, &WarehouseModule::rebuild);
-    connect(&controller.products, &ObservableBase::changed, this, &WarehouseModule::rebuild);
-    connect(&controller.permissions, &ObservableBase::changed, this, &WarehouseModule::rebuild);
+    watchFields(this, {&controller.warehouses, &controller.stockBalances, &controller.products, &controller.permissions},
+                [this] { rebuild(); });
     rebuild();
 }
 
