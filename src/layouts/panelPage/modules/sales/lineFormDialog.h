@@ -118,9 +118,10 @@ protected:
             m_texts.push_back(text);
         }
     }
-    // Keeps `value` as the draft's `member` and shows the choices again.
-    template <typename Value>
-    void choose(Value Draft::*member, Value value)
+    // Keeps `value` as the draft's `member` and shows the choices again. The member may be one the
+    // draft has from a base (a header shared by several drafts).
+    template <typename Member, typename Value>
+    void choose(Member member, Value value)
     {
         m_draft.*member = std::move(value);
         fillChoices();
