@@ -190,11 +190,13 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     applied.reserve(rows.rows.size());
     const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
     const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
+    const ProjectionColumns columns = projectionColumns(rows);
+    const bool keep = rows.rows.size() <= kParsedRows;
     for (size_t i = 0; i < rows.rows.size(); ++i) {
         const QString status = rows.rows[i].value(statusColumn).toString();
         const QString syncedAt = rows.rows[i].value(syncedColumn).toString();
         if (offlineRowTakesPart(status, syncedAt, cacheUpdatedAt))
-            applied.push_back(projectionRecord(rows, i));
+            applied.push_back(projectionRecord(rows, columns, i, keep));
     }
 
     // A change made to a record created offline names it by its local identifier, also once the
