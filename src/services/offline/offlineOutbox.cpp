@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -348,7 +349,7 @@ struct RowTexts
 };
 
 // `timesRead`, when given, tells whether both times were readable (else "now" stood in).
-OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr)
+OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr, bool orNow = true)
 {
     OfflineMutationRecord record;
     // Most changes have no query: "{}" needs no parser.
@@ -368,10 +369,10 @@ OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = n
     record.idempotencyKey = texts.idempotencyKey;
     // An unreadable time counts as now: such a row stays inside every window.
     bool readable = true;
-    const auto timeOf = [&readable](const QString &text) {
+    const auto timeOf = [&readable, orNow](const QString &text) {
         std::optional<QDateTime> parsed = parseOfflineTime(text);
         readable = readable && parsed.has_value();
-        return parsed ? *parsed : Clock::instance().nowUtc();
+        return parsed ? *parsed : orNow ? Clock::instance().nowUtc() : QDateTime();
     };
     record.createdAt = timeOf(texts.createdAt);
     record.updatedAt = timeOf(texts.updatedAt);
@@ -412,14 +413,37 @@ OfflineStore::ProjectionColumns OfflineStore::projectionColumns(const SqlResult 
     return columns;
 }
 
+OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
+                                         bool *timesRead)
+{
+    const QVariantList &values = rows.rows.at(row);
+    const auto at = [&](size_t column) {
+        const qsizetype index = columns[column];
+        return index >= 0 && index < values.size() ? values.at(index) : QVariant();
+    };
+    const auto optionalText = [&at](size_t column) -> std::optional<QByteArray> {
+        const QVariant v = at(column);
+        return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QByteArray>(v.toString().toUtf8());
+    };
+    RowTexts rowTexts;
+    rowTexts.query = optionalText(0);
+    rowTexts.body = optionalText(1);
+    rowTexts.mutationId = at(2).toString();
+    rowTexts.method = at(3).toString();
+    rowTexts.path = at(4).toString();
+    rowTexts.idempotencyKey = at(5).toString();
+    rowTexts.createdAt = at(6).toString();
+    rowTexts.updatedAt = at(7).toString();
+    return recordFromTexts(rowTexts, timesRead, orNow);
+}
+
 OfflineMutationRecord OfflineStore::projectionRecord(const SqlResult &rows, const ProjectionColumns &columns, size_t row,
                                                      bool keep)
 {
     const QVariantList &values = rows.rows.at(row);
-    const auto at = [&](size_t column) -> const QVariant & {
-        static const QVariant none;
+    const auto at = [&](size_t column) {
         const qsizetype index = columns[column];
-        return index >= 0 && index < values.size() ? values.at(index) : none;
+        return index >= 0 && index < values.size() ? values.at(index) : QVariant();
     };
     const QString mutationId = at(2).toString();
     if (const auto kept = m_parsedRows.find(mutationId); kept != m_parsedRows.end()) {
@@ -429,22 +453,8 @@ OfflineMutationRecord OfflineStore::projectionRecord(const SqlResult &rows, cons
         if (same)
             return kept->second.record;
     }
-
-    const auto optionalText = [&at](size_t column) -> std::optional<QByteArray> {
-        const QVariant &v = at(column);
-        return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QByteArray>(v.toString().toUtf8());
-    };
-    RowTexts rowTexts;
-    rowTexts.query = optionalText(0);
-    rowTexts.body = optionalText(1);
-    rowTexts.mutationId = mutationId;
-    rowTexts.method = at(3).toString();
-    rowTexts.path = at(4).toString();
-    rowTexts.idempotencyKey = at(5).toString();
-    rowTexts.createdAt = at(6).toString();
-    rowTexts.updatedAt = at(7).toString();
     bool timesRead = false;
-    OfflineMutationRecord record = recordFromTexts(rowTexts, &timesRead);
+    OfflineMutationRecord record = offlineRecordOfRow(rows, columns, row, true, &timesRead);
     // A row whose time stood in as "now" is made again on every read, as before.
     if (keep && timesRead) {
         if (m_parsedRows.size() >= kParsedRows)
