@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "services/offline/offlineJsonText.h"
+#include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlineSql.h"
 #include "services/offline/offlineSyncHelpers.h"
@@ -348,10 +349,12 @@ struct RowTexts
 };
 
 // `timesRead`, when given, tells whether both times were readable (else "now" stood in).
-OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr)
+OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = nullptr, bool orNow = true)
 {
     OfflineMutationRecord record;
-    const std::optional<Json> query = parseJson(texts.query.value_or(QByteArrayLiteral("{}")));
+    // Most changes have no query: "{}" needs no parser.
+    const bool noQuery = !texts.query || *texts.query == QByteArrayLiteral("{}");
+    const std::optional<Json> query = noQuery ? std::nullopt : parseJson(*texts.query);
     if (query && query->is_object())
         for (auto it = query->begin(); it != query->end(); ++it)
             record.query.emplace_back(QString::fromStdString(it.key()), QString::fromStdString(jsonText(it.value())));
@@ -366,10 +369,10 @@ OfflineMutationRecord recordFromTexts(const RowTexts &texts, bool *timesRead = n
     record.idempotencyKey = texts.idempotencyKey;
     // An unreadable time counts as now: such a row stays inside every window.
     bool readable = true;
-    const auto timeOf = [&readable](const QString &text) {
+    const auto timeOf = [&readable, orNow](const QString &text) {
         std::optional<QDateTime> parsed = parseOfflineTime(text);
         readable = readable && parsed.has_value();
-        return parsed ? *parsed : Clock::instance().nowUtc();
+        return parsed ? *parsed : orNow ? Clock::instance().nowUtc() : QDateTime();
     };
     record.createdAt = timeOf(texts.createdAt);
     record.updatedAt = timeOf(texts.updatedAt);
@@ -399,39 +402,67 @@ OfflineMutationRecord OfflineStore::mutationFromRow(const Json &row)
     return recordFromTexts(texts);
 }
 
-OfflineMutationRecord OfflineStore::projectionRecord(const SqlResult &rows, size_t row)
+OfflineStore::ProjectionColumns OfflineStore::projectionColumns(const SqlResult &rows)
 {
     // The columns a record is made of; the others (status, attempts…) do not change it.
     static const char *const kColumns[] = {"query_json", "body_json",       "mutation_id", "method",
                                            "path",       "idempotency_key", "created_at",  "updated_at"};
-    const QVariantList &values = rows.rows.at(row);
-    QVariantList texts;
-    texts.reserve(std::size(kColumns));
-    for (const char *column : kColumns)
-        texts.append(values.value(rows.columns.indexOf(QLatin1String(column))));
-    const QString mutationId = texts.at(2).toString();
-    if (const auto kept = m_parsedRows.find(mutationId); kept != m_parsedRows.end() && kept->second.texts == texts)
-        return kept->second.record;
+    ProjectionColumns columns{};
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = rows.columns.indexOf(QLatin1String(kColumns[i]));
+    return columns;
+}
 
-    const auto optionalText = [&texts](int at) -> std::optional<QByteArray> {
-        const QVariant &v = texts.at(at);
+OfflineMutationRecord offlineRecordOfRow(const SqlResult &rows, const OfflineRowColumns &columns, size_t row, bool orNow,
+                                         bool *timesRead)
+{
+    const QVariantList &values = rows.rows.at(row);
+    const auto at = [&](size_t column) {
+        const qsizetype index = columns[column];
+        return index >= 0 && index < values.size() ? values.at(index) : QVariant();
+    };
+    const auto optionalText = [&at](size_t column) -> std::optional<QByteArray> {
+        const QVariant v = at(column);
         return !v.isValid() || v.isNull() ? std::nullopt : std::optional<QByteArray>(v.toString().toUtf8());
     };
     RowTexts rowTexts;
     rowTexts.query = optionalText(0);
     rowTexts.body = optionalText(1);
-    rowTexts.mutationId = mutationId;
-    rowTexts.method = texts.at(3).toString();
-    rowTexts.path = texts.at(4).toString();
-    rowTexts.idempotencyKey = texts.at(5).toString();
-    rowTexts.createdAt = texts.at(6).toString();
-    rowTexts.updatedAt = texts.at(7).toString();
+    rowTexts.mutationId = at(2).toString();
+    rowTexts.method = at(3).toString();
+    rowTexts.path = at(4).toString();
+    rowTexts.idempotencyKey = at(5).toString();
+    rowTexts.createdAt = at(6).toString();
+    rowTexts.updatedAt = at(7).toString();
+    return recordFromTexts(rowTexts, timesRead, orNow);
+}
+
+OfflineMutationRecord OfflineStore::projectionRecord(const SqlResult &rows, const ProjectionColumns &columns, size_t row,
+                                                     bool keep)
+{
+    const QVariantList &values = rows.rows.at(row);
+    const auto at = [&](size_t column) {
+        const qsizetype index = columns[column];
+        return index >= 0 && index < values.size() ? values.at(index) : QVariant();
+    };
+    const QString mutationId = at(2).toString();
+    if (const auto kept = m_parsedRows.find(mutationId); kept != m_parsedRows.end()) {
+        bool same = true;
+        for (size_t i = 0; same && i < columns.size(); ++i)
+            same = kept->second.texts.at(qsizetype(i)) == at(i);
+        if (same)
+            return kept->second.record;
+    }
     bool timesRead = false;
-    OfflineMutationRecord record = recordFromTexts(rowTexts, &timesRead);
+    OfflineMutationRecord record = offlineRecordOfRow(rows, columns, row, true, &timesRead);
     // A row whose time stood in as "now" is made again on every read, as before.
-    if (timesRead) {
+    if (keep && timesRead) {
         if (m_parsedRows.size() >= kParsedRows)
             m_parsedRows.clear();
+        QVariantList texts;
+        texts.reserve(qsizetype(columns.size()));
+        for (size_t i = 0; i < columns.size(); ++i)
+            texts.append(at(i));
         m_parsedRows.insert_or_assign(mutationId, ParsedRow{std::move(texts), record});
     }
     return record;

@@ -36,9 +36,11 @@ const std::vector<CreatedStatusRule> &createdStatusRules()
     return rules;
 }
 
-Json bodyOf(const OfflineMutationRecord &record)
+// The row's body in place (every read asks for each waiting row), or an empty object.
+const Json &bodyOf(const OfflineMutationRecord &record)
 {
-    return record.body && record.body->is_object() ? *record.body : Json::object();
+    static const Json empty = Json::object();
+    return record.body && record.body->is_object() ? *record.body : empty;
 }
 
 // The base answer of what this computer makes itself; `data` filled by the caller.
@@ -112,7 +114,7 @@ ApiResult offlineProjectMutation(const OfflineMutationRecord &record, const QStr
     };
     const QString method = record.method.toUpper();
     const bool post = method == QLatin1String("POST");
-    const Json body = bodyOf(record);
+    const Json &body = bodyOf(record);
     const QString &path = record.path;
     const QString mutationId = record.mutationId;
 
@@ -191,7 +193,7 @@ std::optional<ApiResult> offlineLocalDetailAnswer(const QString &requestedPath, 
         return std::nullopt;
     // The detail starts in the status its list shows for it: a session created offline is OPEN
     // in both, so its dialog offers what an open session offers.
-    const Json body = bodyOf(creatingRow);
+    const Json &body = bodyOf(creatingRow);
     Json created = createdRecord(creatingRow, body, *last);
     if (const std::optional<QString> status = offlineCreatedRecordStatus(creatingRow.path, body))
         created["status"] = status->toStdString();

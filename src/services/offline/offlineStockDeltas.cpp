@@ -306,9 +306,17 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
 
     const QString &path = row.path;
     const QString lower = path.toLower();
-    const bool isPost = row.method.toUpper() == QLatin1String("POST");
+    const bool isPost = row.method.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
     const QString prefix = companyPrefix(path);
-    const Json body = row.body.value_or(Json::object());
+    static const Json noBody = Json::object();
+    const Json &body = row.body ? *row.body : noBody;
+    // Every document action below ends in one of these: a sale or a movement (most of a day's
+    // changes) is told without trying each pattern.
+    static const char *const kActionEndings[] = {"/reverse",    "/post-production", "/post",           "/reverse-posting",
+                                                 "/post-stock", "/reverse-stock",   "/void",           "/send-materials",
+                                                 "/receive",    "/parts",           "/complete"};
+    const bool documentAction = std::any_of(std::begin(kActionEndings), std::end(kActionEndings),
+                                            [&lower](const char *ending) { return lower.endsWith(QLatin1String(ending)); });
 
     StockPosting posting;
     const auto document = [&](StockPostingKind kind, const char *segment, const QRegularExpressionMatch &match) {
@@ -324,15 +332,15 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
         posting.kind = StockPostingKind::MaterialUsage;
         return posting;
     }
-    if ((match = usageReverse.match(path)).hasMatch())
+    if (documentAction && (match = usageReverse.match(path)).hasMatch())
         return document(StockPostingKind::MaterialUsageReversal, "/material-usages", match);
-    if ((match = productionPost.match(path)).hasMatch())
+    if (documentAction && (match = productionPost.match(path)).hasMatch())
         return document(StockPostingKind::ProductionPosting, "/work-orders", match);
-    if ((match = purchase.match(path)).hasMatch())
+    if (documentAction && (match = purchase.match(path)).hasMatch())
         return document(StockPostingKind::Purchase, "/accounting/purchases", match);
-    if ((match = invoice.match(path)).hasMatch())
+    if (documentAction && (match = invoice.match(path)).hasMatch())
         return document(StockPostingKind::Invoice, "/invoices", match);
-    if ((match = despatch.match(path)).hasMatch())
+    if (documentAction && (match = despatch.match(path)).hasMatch())
         return document(StockPostingKind::Despatch, "/despatches", match);
     if (isPost && lower.endsWith(QLatin1String("/pos/sales"))) {
         // The sale's stock leaves the terminal's warehouse.
@@ -342,21 +350,21 @@ std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &r
             posting.listPath = prefix + QLatin1String("/pos/terminals");
         return posting;
     }
-    if ((match = saleVoid.match(path)).hasMatch())
+    if (documentAction && (match = saleVoid.match(path)).hasMatch())
         return document(StockPostingKind::PosSaleVoid, "/pos/sales", match);
-    if ((match = subcontract.match(path)).hasMatch())
+    if (documentAction && (match = subcontract.match(path)).hasMatch())
         return document(StockPostingKind::Subcontract, "/subcontracts", match);
-    if (isPost && partUse.match(path).hasMatch()) {
+    if (isPost && documentAction && partUse.match(path).hasMatch()) {
         posting.kind = StockPostingKind::FieldServicePart;
         return posting;
     }
-    if ((match = partReverse.match(path)).hasMatch()) {
+    if (documentAction && (match = partReverse.match(path)).hasMatch()) {
         document(StockPostingKind::FieldServicePartReversal, "/field-service/jobs", match);
         posting.action.clear();
         posting.partId = match.captured(2);
         return posting;
     }
-    if (isPost && (match = sessionComplete.match(path)).hasMatch())
+    if (isPost && documentAction && (match = sessionComplete.match(path)).hasMatch())
         return document(StockPostingKind::HandheldCount, "/handheld/sessions", match);
     // Everything they move is in their own body: no document is looked up.
     if (isPost && lower.endsWith(QLatin1String("/stock/movements"))) {
@@ -554,7 +562,8 @@ OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
         }
         entity["scans"] = std::move(scans.value);
     }
-    result.value = stockDeltasFromDocument(*posting, row.body.value_or(Json::object()), entity);
+    static const Json noBody = Json::object();
+    result.value = stockDeltasFromDocument(*posting, row.body ? *row.body : noBody, entity);
     co_return result;
 }
 

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -303,7 +304,12 @@ private:
         OfflineMutationRecord record;
     };
     static constexpr size_t kParsedRows = 2048; // all dropped when full; the next read fills it again
-    OfflineMutationRecord projectionRecord(const SqlResult &rows, size_t row);
+    // Where a record's columns stand in a result, found once per result, not once per row.
+    using ProjectionColumns = std::array<qsizetype, 8>;
+    static ProjectionColumns projectionColumns(const SqlResult &rows);
+    // `keep`: the record may be kept for the next read (a read of more rows than are kept would
+    // only push out the rows it kept itself).
+    OfflineMutationRecord projectionRecord(const SqlResult &rows, const ProjectionColumns &columns, size_t row, bool keep);
     std::map<QString, ParsedRow> m_parsedRows;
 
     // Answers read by path while pending changes are laid over an answer: one pass reads and

@@ -3,6 +3,7 @@
 // one change shows are in offlinePendingProjection.cpp.
 #include "services/offline/offlineStore.h"
 
+#include "services/offline/offlineOutboxRows.h"
 #include "services/offline/offlineOutboxScopes.h"
 #include "services/offline/offlinePendingProjection.h"
 #include "services/offline/offlineRecordMerge.h"
@@ -162,18 +163,54 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
         params << offlineRecordTime(cacheUpdatedAt->toUTC());
     }
     params << m_userKey;
+    const StoreStatus open = co_await initialize();
+    if (!open.ok()) {
+        result.error = open.error;
+        co_return result;
+    }
+    // Whether each row takes part, and its record when the worker made it: a read of more rows
+    // than are kept has them decoded on the worker beside the query, and this thread only lays
+    // them. A row whose time is unreadable is made here, where "now" is read.
+    struct Decoded
+    {
+        std::vector<char> takesPart;
+        std::vector<std::optional<OfflineMutationRecord>> records;
+    };
+    const auto decoded = std::make_shared<Decoded>();
+    const auto takesPart = [cacheUpdatedAt](const SqlResult &rows, size_t row, qsizetype status, qsizetype synced) {
+        return offlineRowTakesPart(rows.rows[row].value(status).toString(), rows.rows[row].value(synced).toString(),
+                                   cacheUpdatedAt);
+    };
     // Started before the copy below (tasks run until their first wait): the worker reads the
     // rows while this thread copies the cached answer. The filed rows' rowids come off the outbox's
     // identifier index alone, in ascending order, so the rows are read oldest first without a sort
     // of their bodies. Every one of them: a balance moved by a day of postings kept offline shows
     // all of them, not the oldest few hundred.
-    QCoro::Task<SqlResult> reading = exec(
+    const QString sql =
         QStringLiteral("SELECT %1 %2 WHERE m.rowid IN (SELECT f.rowid FROM offline_outbox_scope AS s "
                        "CROSS JOIN offline_outbox AS f ON f.mutation_id = s.mutation_id WHERE s.scope IN (%3)) "
                        "AND %4 AND %5 ORDER BY m.rowid ASC")
             .arg(offlinesql::kOutboxColumns, offlinesql::kOutboxFrom,
-                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy),
-        params);
+                 QStringLiteral("?,").repeated(int(scopes.size())).chopped(1), condition, offlinesql::kOwnedBy);
+    const SqliteWorker::Job read = [sql, params, decoded, takesPart](SqliteConnection &db) {
+        SqlResult rows = db.exec(sql, params);
+        if (!rows.ok() || rows.rows.size() <= kParsedRows)
+            return rows;
+        const qsizetype status = rows.columns.indexOf(QLatin1String("status"));
+        const qsizetype synced = rows.columns.indexOf(QLatin1String("synced_at"));
+        const ProjectionColumns columns = projectionColumns(rows);
+        decoded->takesPart.resize(rows.rows.size());
+        decoded->records.resize(rows.rows.size());
+        for (size_t i = 0; i < rows.rows.size(); ++i) {
+            decoded->takesPart[i] = takesPart(rows, i, status, synced);
+            bool timesRead = false;
+            if (decoded->takesPart[i])
+                if (OfflineMutationRecord record = offlineRecordOfRow(rows, columns, i, false, &timesRead); timesRead)
+                    decoded->records[i] = std::move(record);
+        }
+        return rows;
+    };
+    QCoro::Task<SqlResult> reading = m_worker->run(read);
     if (source)
         envelope = ApiResult(*source);
     const SqlResult rows = co_await std::move(reading);
@@ -190,11 +227,15 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::applyPendingProjection(QString
     applied.reserve(rows.rows.size());
     const qsizetype statusColumn = rows.columns.indexOf(QLatin1String("status"));
     const qsizetype syncedColumn = rows.columns.indexOf(QLatin1String("synced_at"));
+    const ProjectionColumns columns = projectionColumns(rows);
+    const bool onWorker = decoded->takesPart.size() == rows.rows.size();
     for (size_t i = 0; i < rows.rows.size(); ++i) {
-        const QString status = rows.rows[i].value(statusColumn).toString();
-        const QString syncedAt = rows.rows[i].value(syncedColumn).toString();
-        if (offlineRowTakesPart(status, syncedAt, cacheUpdatedAt))
-            applied.push_back(projectionRecord(rows, i));
+        if (!(onWorker ? bool(decoded->takesPart[i]) : takesPart(rows, i, statusColumn, syncedColumn)))
+            continue;
+        if (onWorker && decoded->records[i])
+            applied.push_back(std::move(*decoded->records[i]));
+        else
+            applied.push_back(projectionRecord(rows, columns, i, !onWorker));
     }
 
     // A change made to a record created offline names it by its local identifier, also once the

@@ -207,6 +207,32 @@ void TestOfflineEffectRules::stockPostingsAreRecognised_data()
                                           << 0 << "" << "" << "";
     QTest::newRow("a path continuing after the action")
         << "POST" << "/companies/c1/invoices/i1/post/x" << Json::object() << 0 << "" << "" << "";
+    // Each document action by the end of its path, in any case.
+    QTest::newRow("usage reversed") << "POST" << "/companies/c1/material-usages/U1/Reverse" << Json::object()
+                                    << int(StockPostingKind::MaterialUsageReversal) << "/companies/c1/material-usages"
+                                    << "U1" << "";
+    QTest::newRow("production posted") << "POST" << "/companies/c1/work-orders/w1/post-production" << Json::object()
+                                       << int(StockPostingKind::ProductionPosting) << "/companies/c1/work-orders" << "w1"
+                                       << "";
+    QTest::newRow("invoice posting reversed")
+        << "POST" << "/companies/c1/invoices/i1/reverse-posting" << Json::object() << int(StockPostingKind::Invoice)
+        << "/companies/c1/invoices" << "i1" << "reverse-posting";
+    QTest::newRow("despatch stock reversed")
+        << "POST" << "/companies/c1/despatches/d1/REVERSE-STOCK" << Json::object() << int(StockPostingKind::Despatch)
+        << "/companies/c1/despatches" << "d1" << "reverse-stock";
+    QTest::newRow("sale voided") << "POST" << "/companies/c1/pos/sales/s1/void" << Json::object()
+                                 << int(StockPostingKind::PosSaleVoid) << "/companies/c1/pos/sales" << "s1" << "";
+    QTest::newRow("subcontract materials sent")
+        << "POST" << "/companies/c1/subcontracts/k1/send-materials" << Json::object() << int(StockPostingKind::Subcontract)
+        << "/companies/c1/subcontracts" << "k1" << "send-materials";
+    QTest::newRow("subcontract received") << "POST" << "/companies/c1/subcontracts/k1/receive" << Json::object()
+                                          << int(StockPostingKind::Subcontract) << "/companies/c1/subcontracts" << "k1"
+                                          << "receive";
+    QTest::newRow("part used") << "POST" << "/companies/c1/field-service/jobs/j1/Parts" << Json::object()
+                               << int(StockPostingKind::FieldServicePart) << "" << "" << "";
+    QTest::newRow("count session completed")
+        << "POST" << "/companies/c1/handheld/sessions/h1/complete" << Json::object() << int(StockPostingKind::HandheldCount)
+        << "/companies/c1/handheld/sessions" << "h1" << "";
     QTest::newRow("stock movement") << "POST" << "/companies/c1/stock/movements" << Json::object()
                                     << int(StockPostingKind::StockMovement) << "" << "" << "";
     QTest::newRow("stock transfer") << "POST" << "/companies/c1/stock/transfers" << Json::object()

@@ -232,6 +232,7 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("expected");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("count");
 
     const int count = kDayOfChanges;
     QTest::newRow("stock movements into one product")
@@ -239,18 +240,25 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance_data()
         << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
         << QStringLiteral("/companies/c1/stock/movements")
         << QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})") << QStringLiteral("quantity")
-        << 10.0 + 2.0 * count << 1;
+        << 10.0 + 2.0 * count << 1 << count;
+    // More rows than the store keeps decoded between reads: each read makes them all again.
+    QTest::newRow("more stock movements than are kept decoded")
+        << QStringLiteral("/companies/c1/stock/balances")
+        << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
+        << QStringLiteral("/companies/c1/stock/movements")
+        << QStringLiteral(R"({"warehouseId":"w1","productId":"p1","quantityDelta":2})") << QStringLiteral("quantity")
+        << 10.0 + 2.0 * 2100 << 1 << 2100;
     // The first posting gives the pair a row of its own, the others move it.
     QTest::newRow("stock movements into a product the list lacks")
         << QStringLiteral("/companies/c1/stock/balances")
         << QStringLiteral("{'items':[{'id':'b1','warehouseId':'w1','productId':'p1','quantity':10,'reservedQuantity':0}]}")
         << QStringLiteral("/companies/c1/stock/movements")
         << QStringLiteral(R"({"warehouseId":"w1","productId":"p2","quantityDelta":3})") << QStringLiteral("quantity")
-        << 3.0 * count << 2;
+        << 3.0 * count << 2 << count;
     QTest::newRow("cash collections on one account")
         << kAccounts << QStringLiteral("{'items':[{'id':'a1','balance':1000}]}")
         << kAccounts + QStringLiteral("/a1/collections") << QStringLiteral(R"({"amount":1,"currencyCode":"TRY"})")
-        << QStringLiteral("balance") << 1000.0 - count << 1;
+        << QStringLiteral("balance") << 1000.0 - count << 1 << count;
 }
 
 // A day's postings kept offline, more than a read once laid over its answer: the balance shown is
@@ -264,7 +272,7 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
     QFETCH(QString, field);
     QFETCH(double, expected);
     QFETCH(int, rows);
-    const int count = kDayOfChanges;
+    QFETCH(int, count);
 
     StoreFixture f(kT0);
     QVERIFY(awaitTask(f.store->cacheResponse(read, read, answerWith(json(cached.toUtf8().constData())))).ok());
@@ -286,11 +294,14 @@ void TestOfflineOutboxScopes::everyWaitingPostingShowsInTheBalance()
     f.store = std::make_unique<OfflineStore>(appDataIn(f.appData.path()));
     QCOMPARE(awaitTask(f.store->pendingCount()).value, count);
 
-    const StoreResult<std::optional<ApiResult>> shown = awaitTask(f.store->readCachedResponse(read, read));
-    QVERIFY2(shown.ok() && shown.value, qPrintable(shown.error));
-    const Json &items = shown.value->data()["items"];
-    QCOMPARE(items.size(), size_t(rows));
-    QCOMPARE(offlineNumber(items[0][field.toStdString()]), expected);
+    // Read twice: the second read may take rows the first one kept decoded.
+    for (int read_ = 0; read_ < 2; ++read_) {
+        const StoreResult<std::optional<ApiResult>> shown = awaitTask(f.store->readCachedResponse(read, read));
+        QVERIFY2(shown.ok() && shown.value, qPrintable(shown.error));
+        const Json &items = shown.value->data()["items"];
+        QCOMPARE(items.size(), size_t(rows));
+        QCOMPARE(offlineNumber(items[0][field.toStdString()]), expected);
+    }
 }
 
 // A user's file from before: no waiting change is lost, each one still shows where it did, and
