@@ -11,6 +11,7 @@
 #include "services/offline/sqliteWorker.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace korvane {
 
@@ -54,7 +55,9 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         // The newest rows of the table are looked at first; only when they hold fewer waiting
         // rows than wanted is the walk taken down to the oldest waiting row, whose bound visits
         // every waiting row's index entry.
-        const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.body_json, m.created_at %1 "
+        // The bodies stay out of the walk: only a row on the change's own path can share its key,
+        // and only such a row's body is read.
+        const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.created_at %1 "
                                               "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
         SqlResult candidates = db.exec(
             select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
@@ -66,31 +69,42 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
                                  {change.owner, OfflineStore::kDedupeCandidates});
         if (!candidates.ok())
             return candidates;
-        // Newest first: every row seen before a candidate was written after it.
-        std::vector<OfflineRecordTarget> later;
-        for (const QVariantList &row : candidates.rows) {
+        // Newest first: the first row with the change's key inside the window is the one it may
+        // fold into, and every row before it was written after it.
+        std::optional<size_t> match;
+        for (size_t i = 0; i < candidates.rows.size() && !match; ++i) {
+            const QVariantList &row = candidates.rows[i];
             const QString method = row.value(1).toString();
-            const QString path = row.value(2).toString();
-            const OfflineRecordTarget target = offlineRecordTarget(method, path);
-            // The key holds the method and the path: only such rows are worth decoding the body.
-            const bool samePath = method.toUpper() == QLatin1String("POST") && path.toLower() == change.lowerPath;
-            if (samePath && offlineSemanticMutationKey(method, path, bodyOf(row.value(3))) == change.semanticKey) {
-                const QDateTime created = parseOfflineTime(row.value(4).toString()).value_or(change.now);
-                if (created.msecsTo(change.now) <= *change.windowSeconds * 1000) {
-                    // Folding behind a later change to the same record would replay the two in the
-                    // wrong order (close, reopen, close): then the change gets a row of its own.
-                    const bool overtaken = std::any_of(later.begin(), later.end(), [&](const OfflineRecordTarget &t) {
-                        return offlineTargetsOverlap(target, t);
-                    });
-                    if (!overtaken) {
-                        SqlResult folded;
-                        folded.rows.push_back({row.value(0)});
-                        return folded;
-                    }
-                    break;
-                }
+            if (method.toUpper() != QLatin1String("POST") || row.value(2).toString().toLower() != change.lowerPath)
+                continue;
+            SqlResult body =
+                db.exec(QStringLiteral("SELECT body_json FROM offline_outbox WHERE mutation_id = ?"), {row.value(0)});
+            if (!body.ok())
+                return body;
+            const QVariant bodyJson = body.rows.empty() ? QVariant() : body.rows.front().value(0);
+            if (offlineSemanticMutationKey(method, row.value(2).toString(), bodyOf(bodyJson)) != change.semanticKey)
+                continue;
+            const QDateTime created = parseOfflineTime(row.value(3).toString()).value_or(change.now);
+            if (created.msecsTo(change.now) <= *change.windowSeconds * 1000)
+                match = i;
+        }
+        if (match) {
+            // Folding behind a later change to the same record would replay the two in the wrong
+            // order (close, reopen, close): then the change gets a row of its own.
+            const QVariantList &folding = candidates.rows[*match];
+            const OfflineRecordTarget target =
+                offlineRecordTarget(folding.value(1).toString(), folding.value(2).toString());
+            const bool overtaken = std::any_of(candidates.rows.begin(), candidates.rows.begin() + long(*match),
+                                               [&](const QVariantList &later) {
+                                                   return offlineTargetsOverlap(
+                                                       target, offlineRecordTarget(later.value(1).toString(),
+                                                                                   later.value(2).toString()));
+                                               });
+            if (!overtaken) {
+                SqlResult folded;
+                folded.rows.push_back({folding.value(0)});
+                return folded;
             }
-            later.push_back(target);
         }
     }
 
