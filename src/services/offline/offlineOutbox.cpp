@@ -55,18 +55,37 @@ SqlResult writeChange(SqliteConnection &db, const NewChange &change)
         // The newest rows of the table are looked at first; only when they hold fewer waiting
         // rows than wanted is the walk taken down to the oldest waiting row, whose bound visits
         // every waiting row's index entry.
-        // The bodies stay out of the walk: only a row on the change's own path can share its key,
-        // and only such a row's body is read.
+        // Only a row on the change's own path can share its key: the walk first counts such rows
+        // in SQL, and the candidates are read only when there is one (the bodies of those alone).
+        // SQLite's lower() folds ASCII only: a path with other capitals is not folded, it waits on
+        // a row of its own.
+        const QString count = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(upper(method) = 'POST' AND lower(path) = ?), 0) "
+                                             "FROM (SELECT m.method, m.path %1 WHERE +m.status IN %2 AND %3 AND %4 "
+                                             "ORDER BY m.rowid DESC LIMIT ?)");
+        const QString newest = QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?");
+        bool fromOldest = false;
+        SqlResult counted =
+            db.exec(count.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy, newest),
+                    {change.lowerPath, change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
+        if (counted.ok() && counted.first().toLongLong() < OfflineStore::kDedupeCandidates) {
+            fromOldest = true;
+            counted = db.exec(count.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
+                                        offlinesql::kFromOldestWaiting),
+                              {change.lowerPath, change.owner, OfflineStore::kDedupeCandidates});
+        }
+        if (!counted.ok())
+            return counted;
+        const bool samePathWaits = !counted.rows.empty() && counted.rows.front().value(1).toLongLong() > 0;
         const QString select = QStringLiteral("SELECT m.mutation_id, m.method, m.path, m.created_at %1 "
                                               "WHERE +m.status IN %2 AND %3 AND %4 ORDER BY m.rowid DESC LIMIT ?");
-        SqlResult candidates = db.exec(
-            select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                       QStringLiteral("m.rowid > (SELECT MAX(rowid) FROM offline_outbox) - ?")),
-            {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
-        if (candidates.ok() && candidates.rows.size() < size_t(OfflineStore::kDedupeCandidates))
-            candidates = db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting, offlinesql::kOwnedBy,
-                                            offlinesql::kFromOldestWaiting),
-                                 {change.owner, OfflineStore::kDedupeCandidates});
+        SqlResult candidates;
+        if (samePathWaits)
+            candidates = fromOldest ? db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting,
+                                                         offlinesql::kOwnedBy, offlinesql::kFromOldestWaiting),
+                                              {change.owner, OfflineStore::kDedupeCandidates})
+                                    : db.exec(select.arg(offlinesql::kOutboxFrom, offlinesql::kWaiting,
+                                                         offlinesql::kOwnedBy, newest),
+                                              {change.owner, kNewestRowsFirst, OfflineStore::kDedupeCandidates});
         if (!candidates.ok())
             return candidates;
         // Newest first: the first row with the change's key inside the window is the one it may
