@@ -8,7 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/watchFields.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
@@ -222,7 +222,7 @@ MaterialUsageModule::MaterialUsageModule(PanelController &controller, QWidget *p
       m_prompter(std::make_unique<DialogReasonPrompter>(this))
 {
     // A card offers its undo by the manage right, as the create button does.
-    watchFields(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions},
+    onFieldsChanged(this, {&controller.materialUsages, &controller.materialUsagesLoading, &controller.permissions},
           [this] { rebuild(); });
     rebuild();
 }

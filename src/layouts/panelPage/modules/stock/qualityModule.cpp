@@ -8,7 +8,7 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
-#include "layouts/panelPage/modules/kit/watchFields.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/stock/materialQualityPieces.h"
 #include "layouts/panelPage/modules/stock/productionDialogs.h"
 #include "layouts/panelPage/modules/stock/qualityDialogs.h"
@@ -168,7 +168,7 @@ QualityModule::QualityModule(PanelController &controller, QWidget *parent)
                             QStringLiteral("Kontrol Türü"), qualityTypeFilterChoices(), qualityStatusFilterChoices()},
                            parent)
 {
-    watchFields(this, {&controller.qualityInspections, &controller.qualityLoading}, [this] { rebuild(); });
+    onFieldsChanged(this, {&controller.qualityInspections, &controller.qualityLoading}, [this] { rebuild(); });
     rebuild();
 }
 

@@ -4,9 +4,9 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
-#include "layouts/panelPage/modules/kit/entryMenu.h"
+#include "layouts/panelPage/modules/kit/cardMenu.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
-#include "layouts/panelPage/modules/kit/watchFields.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogs.h"
 #include "layouts/panelPage/modules/stock/warehouseStockDialog.h"
@@ -95,7 +95,7 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
 
 void WarehouseCard::fillMenu()
 {
-    fillEntryMenu(m_menu,
+    fillCardMenu(m_menu,
                   warehouseMenuEntries(warehouseCardStatus(m_warehouse), m_controller.hasPermission(kStockManage),
                                        m_controller.hasPermission(kSync)),
                   QStringLiteral("warehouseMenu_"), this, [this](const QString &value) { Q_EMIT entryChosen(value); });
@@ -134,7 +134,7 @@ WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Warehouse, QStringLiteral("warehouseModuleHeader"), true),
               actions);
 
-    watchFields(this, {&controller.warehouses, &controller.stockBalances, &controller.products, &controller.permissions},
+    onFieldsChanged(this, {&controller.warehouses, &controller.stockBalances, &controller.products, &controller.permissions},
                 [this] { rebuild(); });
     rebuild();
 }
