@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 
 #include <cmath>
 
@@ -29,13 +30,6 @@ std::optional<QString> optionalText(const Json &record, const char *key)
     if (value.is_null())
         return std::nullopt;
     return toQString(jsonText(value));
-}
-
-// Trimmed, or null when blank: the bodies never send empty texts.
-Json textOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
 }
 
 struct StatusEntry
@@ -404,7 +398,7 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
     body["direction"] = toStd(draft.direction);
     body["status"] = draft.direction == QLatin1String("RECEIVED") ? "RECEIVED" : "GIVEN";
     body["serialNo"] = toStd(draft.serial.trimmed());
-    body["documentNo"] = textOrNull(draft.document);
+    body["documentNo"] = trimmedTextOrNull(draft.document);
     body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
     body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
     body["amount"] = panelReadTypedNumber(draft.amount).value_or(0);
@@ -413,10 +407,10 @@ Json chequeBillCreateBody(const ChequeBillDraft &draft)
         body["currencyRate"] = panelReadTypedNumber(draft.rate).value_or(0);
     else
         body["currencyRate"] = 1;
-    body["drawer"] = textOrNull(draft.drawer);
-    body["bankName"] = textOrNull(draft.bank);
-    body["bankBranchName"] = textOrNull(draft.bankBranch);
-    body["description"] = textOrNull(draft.description);
+    body["drawer"] = trimmedTextOrNull(draft.drawer);
+    body["bankName"] = trimmedTextOrNull(draft.bank);
+    body["bankBranchName"] = trimmedTextOrNull(draft.bankBranch);
+    body["description"] = trimmedTextOrNull(draft.description);
     return body;
 }
 
@@ -424,13 +418,13 @@ Json chequeBillUpdateBody(const ChequeBillDraft &draft, const Json &record)
 {
     Json body = Json::object();
     body["serialNo"] = toStd(draft.serial.trimmed());
-    body["documentNo"] = textOrNull(draft.document);
+    body["documentNo"] = trimmedTextOrNull(draft.document);
     body["issueDate"] = toStd(chequeBillDateOnly(draft.issueDate));
     body["dueDate"] = toStd(chequeBillDateOnly(draft.dueDate));
-    body["drawer"] = textOrNull(draft.drawer);
-    body["bankName"] = textOrNull(draft.bank);
-    body["bankBranchName"] = textOrNull(draft.bankBranch);
-    body["description"] = textOrNull(draft.description);
+    body["drawer"] = trimmedTextOrNull(draft.drawer);
+    body["bankName"] = trimmedTextOrNull(draft.bank);
+    body["bankBranchName"] = trimmedTextOrNull(draft.bankBranch);
+    body["description"] = trimmedTextOrNull(draft.description);
     if (const std::optional<QString> expected = chequeBillExpectedUpdatedAt(record); expected)
         body["expectedUpdatedAt"] = toStd(*expected);
     return body;

@@ -3,6 +3,7 @@
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/purchaseAccountingRules.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 
 #include <cmath>
@@ -16,12 +17,6 @@ QString idText(const Json &record) { return toQString(jsonText(jsonMember(record
 double orZero(const QString &text) { return panelReadTypedNumber(text).value_or(0.0); }
 
 bool chosen(const std::optional<QString> &id) { return id && !id->isEmpty(); }
-
-Json textOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
-}
 
 const Json *findProduct(const std::vector<Json> &products, const QString &id)
 {
@@ -147,11 +142,11 @@ Json purchaseDraftBody(const PurchaseDraftInput &input)
         Json entry = Json::object();
         entry["productId"] = idOrNull(line.productId);
         entry["description"] = toStd(line.description.trimmed());
-        entry["unitCode"] = textOrNull(line.unitCode);
+        entry["unitCode"] = trimmedTextOrNull(line.unitCode);
         entry["quantity"] = orZero(line.quantity);
         entry["unitPrice"] = orZero(line.unitPrice);
         entry["vatRate"] = orZero(line.vatRate);
-        entry["expenseAccountCode"] = textOrNull(line.expenseAccountCode);
+        entry["expenseAccountCode"] = trimmedTextOrNull(line.expenseAccountCode);
         entry["metadata"] = Json::object();
         lines.push_back(std::move(entry));
     }
@@ -161,10 +156,10 @@ Json purchaseDraftBody(const PurchaseDraftInput &input)
     body["warehouseId"] = idOrNull(input.warehouseId);
     body["documentNo"] = toStd(input.documentNo.trimmed());
     body["issueDate"] = toStd(input.issueDate.trimmed());
-    body["dueDate"] = textOrNull(input.dueDate);
+    body["dueDate"] = trimmedTextOrNull(input.dueDate);
     body["currencyCode"] = toStd(panelUpper(input.currencyCode.trimmed()));
     body["currencyRate"] = orZero(input.currencyRate);
-    body["note"] = textOrNull(input.note);
+    body["note"] = trimmedTextOrNull(input.note);
     body["lines"] = std::move(lines);
     return body;
 }

@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelSalesFamily.h"
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
@@ -245,15 +246,11 @@ Json marketplaceImportBody(const MarketplaceImportInput &input)
     const auto optionalText = [](const std::optional<QString> &value) {
         return value && !value->isEmpty() ? Json(toStd(*value)) : Json();
     };
-    const auto trimmedOrNull = [](const QString &value) {
-        const QString trimmed = value.trimmed();
-        return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
-    };
     Json lines = Json::array();
     for (const InvoiceLineInput &line : input.lines) {
         Json item = Json::object();
         item["productId"] = optionalText(line.productId);
-        item["externalSku"] = trimmedOrNull(line.code);
+        item["externalSku"] = trimmedTextOrNull(line.code);
         item["productName"] = toStd(line.name.trimmed());
         item["quantity"] = edocFigureJson(figure(line.quantity));
         const QString unit = line.unit.trimmed();
@@ -269,7 +266,7 @@ Json marketplaceImportBody(const MarketplaceImportInput &input)
     body["accountId"] = optionalText(input.accountId);
     body["warehouseId"] = optionalText(input.warehouseId);
     body["externalOrderId"] = toStd(input.externalOrderId.trimmed());
-    body["orderNo"] = trimmedOrNull(input.orderNo);
+    body["orderNo"] = trimmedTextOrNull(input.orderNo);
     body["paymentStatus"] = toStd(input.paymentStatus);
     body["currencyCode"] = "TRY";
     body["customerSnapshot"] = Json::object();

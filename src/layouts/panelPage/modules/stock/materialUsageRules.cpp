@@ -125,8 +125,8 @@ Json materialUsageBody(const MaterialUsageDraft &draft)
     const std::optional<double> cost =
         draft.unitCost.trimmed().isEmpty() ? std::nullopt : panelReadTypedNumber(draft.unitCost);
     body["unitCost"] = cost ? Json(*cost) : Json(nullptr);
-    body["reasonCode"] = trimmedOrNull(draft.reasonCode);
-    body["note"] = trimmedOrNull(draft.note);
+    body["reasonCode"] = trimmedTextOrNull(draft.reasonCode);
+    body["note"] = trimmedTextOrNull(draft.note);
     body["confirmStockPosting"] = true;
     return body;
 }

@@ -139,7 +139,7 @@ Json qualityDraftBody(const QualityDraft &draft)
     Json check = Json::object();
     check["sequenceNo"] = 1;
     check["name"] = toStd(draft.checkName.trimmed());
-    check["expectedValue"] = trimmedOrNull(draft.expectedValue);
+    check["expectedValue"] = trimmedTextOrNull(draft.expectedValue);
     check["result"] = "PENDING";
     check["severity"] = "NORMAL";
     body["checks"] = Json::array({check});
@@ -207,7 +207,7 @@ Json qualityCheckBody(const QualityCheckDraft &draft)
     body["sequenceNo"] = draft.sequenceNo;
     body["name"] = toStd(draft.name);
     body["expectedValue"] = textOrNull(draft.expectedValue);
-    body["actualValue"] = trimmedOrNull(draft.actualValue);
+    body["actualValue"] = trimmedTextOrNull(draft.actualValue);
     body["result"] = toStd(draft.result);
     body["severity"] = toStd(draft.severity);
     body["note"] = textOrNull(draft.note);
@@ -281,7 +281,7 @@ Json qualityCompletionBody(const QualityCompletionDraft &draft)
     body["status"] = toStd(draft.outcome);
     body["acceptedQuantity"] = typedOrZero(draft.accepted);
     body["rejectedQuantity"] = typedOrZero(draft.rejected);
-    body["conclusion"] = trimmedOrNull(draft.conclusion);
+    body["conclusion"] = trimmedTextOrNull(draft.conclusion);
     Json checks = Json::array();
     for (const QualityCheckDraft &check : draft.checks)
         checks.push_back(qualityCheckBody(check));

@@ -4,6 +4,7 @@
 // usage and quality rules share.
 
 #include "core/json.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 
 #include <QString>
 
@@ -24,12 +25,6 @@ inline Json mapOf(const Json &record, const char *key)
 {
     const Json &value = jsonMember(record, key);
     return value.is_object() ? value : Json::object();
-}
-
-inline Json trimmedOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
 }
 
 inline Json textOrNull(const std::optional<QString> &value) { return value ? Json(toStd(*value)) : Json(nullptr); }

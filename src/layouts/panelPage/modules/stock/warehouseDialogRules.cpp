@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 
 namespace korvane {
 
@@ -9,13 +10,6 @@ namespace {
 QString stored(const Json &record, const char *key)
 {
     return panelMapValue(record, {QString::fromLatin1(key)}, QString());
-}
-
-// Trimmed, or null when blank.
-Json textOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json(nullptr) : Json(toStd(trimmed));
 }
 
 } // namespace
@@ -98,8 +92,8 @@ Json warehouseUpdateBody(const WarehouseForm &form, const QString &storedBranchI
     body["name"] = toStd(form.name.trimmed());
     body["isDefault"] = form.isDefault;
     body["branchId"] = warehouseBranchToSend(form, storedBranchId, branchChosen);
-    body["city"] = textOrNull(form.city);
-    body["fullAddress"] = textOrNull(form.address);
+    body["city"] = trimmedTextOrNull(form.city);
+    body["fullAddress"] = trimmedTextOrNull(form.address);
     return body;
 }
 
