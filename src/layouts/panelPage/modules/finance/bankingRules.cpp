@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
@@ -21,13 +22,6 @@ QString codeOr(const Json &record, const char *key, const QString &fallback)
 }
 
 QString currencyOf(const Json &record) { return codeOr(record, "currencyCode", QStringLiteral("TRY")); }
-
-void putTrimmed(Json &body, const char *key, const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty())
-        body[key] = trimmed.toStdString();
-}
 
 } // namespace
 
@@ -223,7 +217,7 @@ Json bankAccountBody(const BankAccountDraft &draft, bool isNew)
 
 bool manualBankComplete(const ManualBankDraft &draft)
 {
-    return draft.accountId && !draft.accountId->isEmpty() && positiveTypedAmount(draft.amount);
+    return idChosen(draft.accountId) && positiveTypedAmount(draft.amount);
 }
 
 Json manualBankBody(const ManualBankDraft &draft, const std::vector<Json> &accounts)
@@ -239,15 +233,15 @@ Json manualBankBody(const ManualBankDraft &draft, const std::vector<Json> &accou
     body["direction"] = (draft.direction.isEmpty() ? QStringLiteral("IN") : draft.direction).toStdString();
     body["amount"] = positiveTypedAmount(draft.amount).value_or(0);
     body["currencyCode"] = currency.toStdString();
-    putTrimmed(body, "counterpartyName", draft.counterparty);
-    putTrimmed(body, "description", draft.description);
-    putTrimmed(body, "externalReference", draft.reference);
+    putTrimmedText(body, "counterpartyName", draft.counterparty);
+    putTrimmedText(body, "description", draft.description);
+    putTrimmedText(body, "externalReference", draft.reference);
     return body;
 }
 
 bool bankMatchComplete(const BankMatchDraft &draft)
 {
-    return draft.accountId && !draft.accountId->isEmpty() && positiveTypedAmount(draft.rate);
+    return idChosen(draft.accountId) && positiveTypedAmount(draft.rate);
 }
 
 Json bankMatchBody(const BankMatchDraft &draft)
@@ -255,7 +249,7 @@ Json bankMatchBody(const BankMatchDraft &draft)
     Json body = Json::object();
     body["accountId"] = draft.accountId.value_or(QString()).toStdString();
     body["currencyRate"] = positiveTypedAmount(draft.rate).value_or(0);
-    putTrimmed(body, "note", draft.note);
+    putTrimmedText(body, "note", draft.note);
     return body;
 }
 

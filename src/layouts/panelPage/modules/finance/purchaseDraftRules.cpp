@@ -16,8 +16,6 @@ QString idText(const Json &record) { return toQString(jsonText(jsonMember(record
 
 double orZero(const QString &text) { return panelReadTypedNumber(text).value_or(0.0); }
 
-bool chosen(const std::optional<QString> &id) { return id && !id->isEmpty(); }
-
 const Json *findProduct(const std::vector<Json> &products, const QString &id)
 {
     for (const Json &product : products) {
@@ -92,7 +90,7 @@ QString purchaseDisplayCurrency(const QString &typed)
 std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInput &input,
                                                          const std::vector<Json> &products)
 {
-    if (!chosen(input.supplierAccountId)) {
+    if (!idChosen(input.supplierAccountId)) {
         return PurchaseDraftProblem{{QStringLiteral("Tedarikçi Seçin"),
                                      QStringLiteral("Alış belgesi için aktif bir tedarikçi cari seçmelisiniz.")},
                                     PurchaseDraftField::Supplier};
@@ -111,7 +109,7 @@ std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInpu
     }
     if (input.lines.empty())
         return PurchaseDraftProblem{{QStringLiteral("Satır Gerekli"), QStringLiteral("En az bir alış satırı ekleyin.")}};
-    const bool warehouseChosen = chosen(input.warehouseId);
+    const bool warehouseChosen = idChosen(input.warehouseId);
     for (std::size_t i = 0; i < input.lines.size(); ++i) {
         const PurchaseLineInput &line = input.lines[i];
         if (const PurchaseDraftField field = lineProblemField(line); field != PurchaseDraftField::None) {
@@ -136,11 +134,10 @@ std::optional<PurchaseDraftProblem> purchaseDraftProblem(const PurchaseDraftInpu
 
 Json purchaseDraftBody(const PurchaseDraftInput &input)
 {
-    const auto idOrNull = [](const std::optional<QString> &id) { return chosen(id) ? Json(toStd(*id)) : Json(nullptr); };
     Json lines = Json::array();
     for (const PurchaseLineInput &line : input.lines) {
         Json entry = Json::object();
-        entry["productId"] = idOrNull(line.productId);
+        entry["productId"] = chosenIdOrNull(line.productId);
         entry["description"] = toStd(line.description.trimmed());
         entry["unitCode"] = trimmedTextOrNull(line.unitCode);
         entry["quantity"] = orZero(line.quantity);
@@ -151,9 +148,9 @@ Json purchaseDraftBody(const PurchaseDraftInput &input)
         lines.push_back(std::move(entry));
     }
     Json body = Json::object();
-    body["branchId"] = idOrNull(input.branchId);
+    body["branchId"] = chosenIdOrNull(input.branchId);
     body["supplierAccountId"] = input.supplierAccountId ? Json(toStd(*input.supplierAccountId)) : Json(nullptr);
-    body["warehouseId"] = idOrNull(input.warehouseId);
+    body["warehouseId"] = chosenIdOrNull(input.warehouseId);
     body["documentNo"] = toStd(input.documentNo.trimmed());
     body["issueDate"] = toStd(input.issueDate.trimmed());
     body["dueDate"] = trimmedTextOrNull(input.dueDate);
@@ -171,7 +168,7 @@ std::vector<Json> purchaseActiveWarehouses(const std::vector<Json> &warehouses,
     for (const Json &warehouse : warehouses) {
         if (panelUpper(panelValue(jsonMember(warehouse, "status"), QStringLiteral("ACTIVE"))) != QLatin1String("ACTIVE"))
             continue;
-        if (chosen(branchId) && toQString(jsonText(jsonMember(warehouse, "branchId"))) != *branchId)
+        if (idChosen(branchId) && toQString(jsonText(jsonMember(warehouse, "branchId"))) != *branchId)
             continue;
         active.push_back(warehouse);
     }
@@ -218,7 +215,7 @@ std::vector<FormChoice> purchaseProductChoices(const std::vector<Json> &products
 PurchaseLineInput purchaseLineWithProduct(PurchaseLineInput line, const std::optional<QString> &productId,
                                           const std::vector<Json> &products)
 {
-    line.productId = chosen(productId) ? productId : std::nullopt;
+    line.productId = idChosen(productId) ? productId : std::nullopt;
     if (!line.productId)
         return line;
     const Json *product = findProduct(products, *line.productId);

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
@@ -18,18 +19,6 @@ QString currencyOf(const Json &record)
 {
     const QString code = textOf(record, "currencyCode").trimmed();
     return code.isEmpty() ? QStringLiteral("TRY") : code;
-}
-
-void putTrimmed(Json &body, const char *key, const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty())
-        body[key] = trimmed.toStdString();
-}
-
-Json idOrNull(const std::optional<QString> &id)
-{
-    return id && !id->isEmpty() ? Json(id->toStdString()) : Json(nullptr);
 }
 
 const std::vector<StatusActions> &intentActionTable()
@@ -126,16 +115,16 @@ bool virtualPosAccountComplete(const VirtualPosAccountDraft &draft)
 Json virtualPosAccountBody(const VirtualPosAccountDraft &draft)
 {
     Json body = Json::object();
-    body["branchId"] = idOrNull(draft.branchId);
+    body["branchId"] = chosenIdOrNull(draft.branchId);
     body["providerCode"] = draft.provider.toStdString();
     body["name"] = draft.name.trimmed().toStdString();
     body["metadata"] = Json::object();
-    putTrimmed(body, "merchantRef", draft.merchantRef);
+    putTrimmedText(body, "merchantRef", draft.merchantRef);
     // Keys typed while the outside provider was chosen stay behind when the test provider is sent.
     if (draft.provider == u"GENERIC_HTTP") {
         Json credentials = Json::object();
         credentials["apiToken"] = draft.apiToken.trimmed().toStdString();
-        putTrimmed(credentials, "callbackSecret", draft.callbackSecret);
+        putTrimmedText(credentials, "callbackSecret", draft.callbackSecret);
         body["credentials"] = std::move(credentials);
     }
     return body;
@@ -143,20 +132,20 @@ Json virtualPosAccountBody(const VirtualPosAccountDraft &draft)
 
 bool paymentIntentComplete(const PaymentIntentDraft &draft)
 {
-    return draft.posAccountId && !draft.posAccountId->isEmpty() && positiveTypedAmount(draft.amount);
+    return idChosen(draft.posAccountId) && positiveTypedAmount(draft.amount);
 }
 
 Json paymentIntentBody(const PaymentIntentDraft &draft)
 {
     Json body = Json::object();
     body["virtualPosAccountId"] = draft.posAccountId.value_or(QString()).toStdString();
-    body["accountId"] = idOrNull(draft.accountId);
-    body["branchId"] = idOrNull(draft.branchId);
+    body["accountId"] = chosenIdOrNull(draft.accountId);
+    body["branchId"] = chosenIdOrNull(draft.branchId);
     body["amount"] = positiveTypedAmount(draft.amount).value_or(0);
     body["currencyCode"] = "TRY";
     body["metadata"] = Json::object();
-    putTrimmed(body, "description", draft.description);
-    putTrimmed(body, "externalOrderRef", draft.orderRef);
+    putTrimmedText(body, "description", draft.description);
+    putTrimmedText(body, "externalOrderRef", draft.orderRef);
     return body;
 }
 

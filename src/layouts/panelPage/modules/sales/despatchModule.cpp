@@ -30,7 +30,7 @@ const SentDocumentKind &despatchKind()
 EdocCardLook despatchCardLook(const DespatchCardTexts &texts, bool canManage, bool canSend)
 {
     return sentDocumentCardLook(despatchKind(), texts, texts.postingLine,
-                                despatchMenuEntries(texts, canManage, canSend));
+                                edocDocumentMenuEntries(texts, canManage, canSend));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ DespatchCardTexts despatchCardTexts(const Json &record)
     card.id = edocRecordId(record);
     card.title = panelValue(jsonMember(record, "documentNo"), QStringLiteral("Taslak"));
     card.status = upperCode(jsonMember(record, "status"), QStringLiteral("DRAFT"));
-    card.stockStatus = upperCode(jsonMember(jsonMember(record, "stockPosting"), "status"), QStringLiteral("NOT_POSTED"));
+    card.postingStatus = upperCode(jsonMember(jsonMember(record, "stockPosting"), "status"), QStringLiteral("NOT_POSTED"));
     const Json &lines = jsonMember(record, "lines");
     const int lineCount = lines.is_array() ? int(lines.size()) : 0;
     card.details = edocSnapshotName(record) + QStringLiteral(" • ") + panelDateOnly(jsonMember(record, "issueDate"))
@@ -76,17 +76,11 @@ DespatchCardTexts despatchCardTexts(const Json &record)
     if (sending.isEmpty())
         sending = card.status == QLatin1String("SENT") ? QStringLiteral("Gönderildi")
                                                        : QStringLiteral("Henüz gönderilmedi");
-    card.postingLine = QStringLiteral("Stok: ") + panelEdocStatusText(card.stockStatus)
+    card.postingLine = QStringLiteral("Stok: ") + panelEdocStatusText(card.postingStatus)
                        + QStringLiteral(" • MYS AltYapı Sağlayıcı: ") + sending;
     card.warehouseId = panelValue(jsonMember(record, "warehouseId"), QString());
     card.hasProviderId = !panelValue(jsonMember(provider, "despatchId"), QString()).isEmpty();
     return card;
-}
-
-QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, bool canSend)
-{
-    return edocDocumentMenuEntries(edocMenuState(card.id, card.status, card.stockStatus, card.hasProviderId),
-                                   canManage, canSend);
 }
 
 QString despatchMenuLabel(const QString &key)

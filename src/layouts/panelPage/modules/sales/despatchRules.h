@@ -22,23 +22,17 @@ QStringList despatchStatusCodes();
 
 // ---- The card ----
 
-struct DespatchCardTexts
+// The title is documentNo, else "Taslak"; the posting is the stock posting; the details are
+// counterparty • issue date • "N kalem"; the provider knows the note by its `despatchId`. The
+// menu's entries are edocDocumentMenuEntries of the card.
+struct DespatchCardTexts : EdocDocumentCard
 {
-    QString id;          // "" without one
-    QString title;       // documentNo, else "Taslak"
-    QString status;      // upper-cased, DRAFT when missing
-    QString stockStatus; // the stock posting's, upper-cased, NOT_POSTED when missing
-    QString details;     // counterparty • issue date • "N kalem"
     QString postingLine; // "Stok: … • MYS AltYapı Sağlayıcı: …"
     QString warehouseId; // "" when the note names none
-    bool hasProviderId = false; // the provider knows the note (its `despatchId`)
     bool operator==(const DespatchCardTexts &) const = default;
 };
 DespatchCardTexts despatchCardTexts(const Json &record);
 
-// The menu's entries in order, by key: "edit", "post", "reverse", "divider", "send", "sync",
-// "divider", "archive", each under its status and right. A record without an id offers nothing.
-QStringList despatchMenuEntries(const DespatchCardTexts &card, bool canManage, bool canSend);
 // The label of a menu entry by its key; "" for the divider.
 QString despatchMenuLabel(const QString &key);
 

@@ -257,35 +257,25 @@ void edocPutTypedDate(Json &body, const char *key, const QString &typed)
         body[key] = toStd(panelEdocApiDate(typed));
 }
 
-EdocMenuState edocMenuState(const QString &id, const QString &status, const QString &postingStatus,
-                            bool hasProviderId)
+QStringList edocDocumentMenuEntries(const EdocDocumentCard &card, bool canManage, bool canSend)
 {
-    EdocMenuState state;
-    state.id = id;
-    state.status = status;
-    state.posted = postingStatus == QLatin1String("POSTED");
-    state.hasProviderId = hasProviderId;
-    return state;
-}
-
-QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend)
-{
-    if (state.id.isEmpty())
+    if (card.id.isEmpty())
         return {};
-    const QString &status = state.status;
+    const QString &status = card.status;
     const bool draft = status == QLatin1String("DRAFT");
+    const bool posted = card.postingStatus == QLatin1String("POSTED");
     QStringList entries;
     if (canManage && draft)
         entries << QStringLiteral("edit");
-    if (canManage && !state.posted && (draft || status == QLatin1String("POSTED")))
+    if (canManage && !posted && (draft || status == QLatin1String("POSTED")))
         entries << QStringLiteral("post");
-    if (canManage && state.posted)
+    if (canManage && posted)
         entries << QStringLiteral("reverse");
     if (canSend) {
         entries << QStringLiteral("divider");
         if (status == QLatin1String("POSTED") || status == QLatin1String("ERROR"))
             entries << QStringLiteral("send");
-        if (status == QLatin1String("SENT") || state.hasProviderId)
+        if (status == QLatin1String("SENT") || card.hasProviderId)
             entries << QStringLiteral("sync");
     }
     if (canManage && draft)

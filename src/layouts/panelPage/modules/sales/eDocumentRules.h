@@ -131,20 +131,22 @@ void edocPutTypedDate(Json &body, const char *key, const QString &typed);
 
 // ---- The menu of a document card ----
 
-// What the menu of a despatch note's or a self-employment receipt's card depends on.
-struct EdocMenuState
+// What the card of a despatch note or a self-employment receipt shows of the document, and what
+// its menu depends on.
+struct EdocDocumentCard
 {
-    QString id;                 // "" without one
-    QString status;             // upper-cased
-    bool posted = false;        // its stock or business-record posting is POSTED
+    QString id;            // "" without one
+    QString title;         // documentNo, else the document's draft title
+    QString status;        // upper-cased, DRAFT when missing
+    QString postingStatus; // its stock or business-record posting's, upper-cased, NOT_POSTED when missing
+    QString details;       // counterparty • issue date …
     bool hasProviderId = false; // the provider knows the document
+    bool operator==(const EdocDocumentCard &) const = default;
 };
-// The state of a card: posted when its posting status is "POSTED".
-EdocMenuState edocMenuState(const QString &id, const QString &status, const QString &postingStatus,
-                            bool hasProviderId);
 // The entries in order, by key: "edit", "post", "reverse", "divider", "send", "sync", "divider",
-// "archive", each under its status and right. A record without an id offers nothing.
-QStringList edocDocumentMenuEntries(const EdocMenuState &state, bool canManage, bool canSend);
+// "archive", each under its status and right; posted when the posting status is "POSTED". A record
+// without an id offers nothing.
+QStringList edocDocumentMenuEntries(const EdocDocumentCard &card, bool canManage, bool canSend);
 // The label of such an entry; the posting's two (`post`, `reverse`) are the document's own.
 QString edocDocumentMenuLabel(const QString &key, const QString &post, const QString &reverse);
 

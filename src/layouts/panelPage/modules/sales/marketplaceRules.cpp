@@ -243,13 +243,10 @@ std::optional<MarketplaceImportProblem> marketplaceImportProblem(const Marketpla
 
 Json marketplaceImportBody(const MarketplaceImportInput &input)
 {
-    const auto optionalText = [](const std::optional<QString> &value) {
-        return value && !value->isEmpty() ? Json(toStd(*value)) : Json();
-    };
     Json lines = Json::array();
     for (const InvoiceLineInput &line : input.lines) {
         Json item = Json::object();
-        item["productId"] = optionalText(line.productId);
+        item["productId"] = chosenIdOrNull(line.productId);
         item["externalSku"] = trimmedTextOrNull(line.code);
         item["productName"] = toStd(line.name.trimmed());
         item["quantity"] = edocFigureJson(figure(line.quantity));
@@ -261,10 +258,11 @@ Json marketplaceImportBody(const MarketplaceImportInput &input)
         lines.push_back(std::move(item));
     }
     Json body = Json::object();
-    body["connectionId"] = optionalText(input.connectionId);
-    body["branchId"] = optionalText(input.branchId);
-    body["accountId"] = optionalText(input.accountId);
-    body["warehouseId"] = optionalText(input.warehouseId);
+    putDraftIds(body, input,
+                {{"connectionId", &MarketplaceImportInput::connectionId},
+                 {"branchId", &MarketplaceImportInput::branchId},
+                 {"accountId", &MarketplaceImportInput::accountId},
+                 {"warehouseId", &MarketplaceImportInput::warehouseId}});
     body["externalOrderId"] = toStd(input.externalOrderId.trimmed());
     body["orderNo"] = trimmedTextOrNull(input.orderNo);
     body["paymentStatus"] = toStd(input.paymentStatus);

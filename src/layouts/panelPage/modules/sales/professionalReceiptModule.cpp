@@ -26,7 +26,7 @@ const SentDocumentKind &receiptKind()
 
 EdocCardLook receiptCardLook(const SmmCardTexts &texts, bool canManage, bool canSend)
 {
-    return sentDocumentCardLook(receiptKind(), texts, texts.amountLine, smmMenuEntries(texts, canManage, canSend));
+    return sentDocumentCardLook(receiptKind(), texts, texts.amountLine, edocDocumentMenuEntries(texts, canManage, canSend));
 }
 
 } // namespace

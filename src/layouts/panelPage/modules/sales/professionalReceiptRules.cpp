@@ -65,12 +65,6 @@ SmmCardTexts smmCardTexts(const Json &record)
     return card;
 }
 
-QStringList smmMenuEntries(const SmmCardTexts &card, bool canManage, bool canSend)
-{
-    return edocDocumentMenuEntries(edocMenuState(card.id, card.status, card.postingStatus, card.hasProviderId),
-                                   canManage, canSend);
-}
-
 QString smmMenuLabel(const QString &key)
 {
     return edocDocumentMenuLabel(key, QStringLiteral("İşletme Kayıtlarına İşle"), QStringLiteral("İşletme Kaydını Geri Al"));

@@ -22,22 +22,16 @@ QStringList smmStatusCodes();
 
 // ---- The card ----
 
-struct SmmCardTexts
+// The title is documentNo, else "Taslak E-SMM"; the posting is the business-record posting; the
+// details are counterparty • issue date; the provider knows the receipt by its `receiptId`. The
+// menu's entries are edocDocumentMenuEntries of the card.
+struct SmmCardTexts : EdocDocumentCard
 {
-    QString id;            // "" without one
-    QString title;         // documentNo, else "Taslak E-SMM"
-    QString status;        // upper-cased, DRAFT when missing
-    QString postingStatus; // the business-record posting's, upper-cased, NOT_POSTED when missing
-    QString details;       // counterparty • issue date
-    QString amountLine;    // "Net Ödenecek: … • İşletme Kaydı: …"
-    bool hasProviderId = false; // the provider knows the receipt (its `receiptId`)
+    QString amountLine; // "Net Ödenecek: … • İşletme Kaydı: …"
     bool operator==(const SmmCardTexts &) const = default;
 };
 SmmCardTexts smmCardTexts(const Json &record);
 
-// The menu's entries in order, by key (the e-despatch card's matrix with the business-record
-// posting in place of the stock posting). A record without an id offers nothing.
-QStringList smmMenuEntries(const SmmCardTexts &card, bool canManage, bool canSend);
 // The label of a menu entry by its key; "" for the divider.
 QString smmMenuLabel(const QString &key);
 

@@ -4,6 +4,7 @@
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
@@ -15,14 +16,6 @@ namespace korvane {
 namespace {
 
 QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
-Json textOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
-}
-
-Json idOrNull(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty() ? Json(toStd(*id)) : Json(); }
 
 const std::vector<StatusActions> &detailActionTable()
 {
@@ -183,15 +176,15 @@ std::optional<QString> fieldServiceDraftProblem(const FieldServiceDraft &draft)
 Json fieldServiceCreateBody(const FieldServiceDraft &draft)
 {
     Json body = Json::object();
-    body["branchId"] = idOrNull(draft.branchId);
-    body["accountId"] = idOrNull(draft.accountId);
-    body["defaultWarehouseId"] = idOrNull(draft.warehouseId);
+    body["branchId"] = chosenIdOrNull(draft.branchId);
+    body["accountId"] = chosenIdOrNull(draft.accountId);
+    body["defaultWarehouseId"] = chosenIdOrNull(draft.warehouseId);
     body["assignedUserId"] = nullptr;
     body["code"] = toStd(draft.code.trimmed());
     body["title"] = toStd(draft.title.trimmed());
     body["priority"] = toStd(draft.priority.isEmpty() ? QStringLiteral("NORMAL") : draft.priority);
-    body["addressText"] = textOrNull(draft.address);
-    body["description"] = textOrNull(draft.description);
+    body["addressText"] = trimmedTextOrNull(draft.address);
+    body["description"] = trimmedTextOrNull(draft.description);
     body["metadata"] = Json::object();
     Json tasks = Json::array();
     const QString task = draft.firstTask.trimmed();

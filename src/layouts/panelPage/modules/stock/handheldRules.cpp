@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 namespace korvane {
@@ -13,14 +14,6 @@ namespace {
 const QString kSeparator = QStringLiteral(" • ");
 
 QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
-Json textOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
-}
-
-Json idOrNull(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty() ? Json(toStd(*id)) : Json(); }
 
 const Json &mapOr(const Json &record, const char *key)
 {
@@ -189,17 +182,17 @@ Json handheldDeviceBody(const HandheldDeviceDraft &draft)
 {
     Json body = Json::object();
     body["branchId"] = nullptr;
-    body["defaultWarehouseId"] = idOrNull(draft.warehouseId);
+    body["defaultWarehouseId"] = chosenIdOrNull(draft.warehouseId);
     body["code"] = toStd(draft.code.trimmed());
     body["name"] = toStd(draft.name.trimmed());
-    body["deviceRef"] = textOrNull(draft.deviceRef);
+    body["deviceRef"] = trimmedTextOrNull(draft.deviceRef);
     body["metadata"] = Json::object();
     return body;
 }
 
 std::optional<QString> handheldSessionProblem(const HandheldSessionDraft &draft)
 {
-    if (draft.code.trimmed().isEmpty() || !draft.warehouseId || draft.warehouseId->trimmed().isEmpty())
+    if (draft.code.trimmed().isEmpty() || !idChosen(draft.warehouseId))
         return QStringLiteral("Oturum kodu ve depo zorunludur.");
     return std::nullopt;
 }
@@ -208,13 +201,13 @@ Json handheldSessionBody(const HandheldSessionDraft &draft)
 {
     Json body = Json::object();
     body["branchId"] = nullptr;
-    body["warehouseId"] = idOrNull(draft.warehouseId);
-    body["deviceId"] = idOrNull(draft.deviceId);
+    putDraftIds(body, draft,
+                {{"warehouseId", &HandheldSessionDraft::warehouseId}, {"deviceId", &HandheldSessionDraft::deviceId}});
     body["operationType"] = toStd(draft.operationType);
     body["code"] = toStd(draft.code.trimmed());
     body["referenceType"] = nullptr;
     body["referenceId"] = nullptr;
-    body["note"] = textOrNull(draft.note);
+    body["note"] = trimmedTextOrNull(draft.note);
     body["metadata"] = Json::object();
     return body;
 }

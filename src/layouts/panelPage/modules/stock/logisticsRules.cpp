@@ -3,6 +3,7 @@
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 
@@ -16,14 +17,6 @@ QString textOf(const Json &record, const char *key) { return toQString(jsonText(
 QString countText(const Json &value) { return QString::number(jsonWholeNumber(value).value_or(0)); }
 
 // Trimmed; null when nothing is left.
-Json textOrNull(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? Json() : Json(toStd(trimmed));
-}
-
-Json idOrNull(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty() ? Json(toStd(*id)) : Json(); }
-
 const std::vector<StatusActions> &detailActionTable()
 {
     static const std::vector<StatusActions> table = {
@@ -212,13 +205,13 @@ std::optional<QString> routeDraftProblem(const RouteDraft &draft)
 Json routeCreateBody(const RouteDraft &draft)
 {
     Json body = Json::object();
-    body["branchId"] = idOrNull(draft.branchId);
-    body["warehouseId"] = idOrNull(draft.warehouseId);
+    body["branchId"] = chosenIdOrNull(draft.branchId);
+    body["warehouseId"] = chosenIdOrNull(draft.warehouseId);
     body["code"] = toStd(draft.code.trimmed());
     body["name"] = toStd(draft.name.trimmed());
     body["routeDate"] = toStd(routeDateText(draft.routeDate, draft.routeDateMicros));
-    body["vehiclePlate"] = textOrNull(draft.vehiclePlate);
-    body["driverName"] = textOrNull(draft.driverName);
+    body["vehiclePlate"] = trimmedTextOrNull(draft.vehiclePlate);
+    body["driverName"] = trimmedTextOrNull(draft.driverName);
     body["metadata"] = Json::object();
     body["stops"] = Json::array({routeStopBody(draft.firstStop, 1)});
     return body;
@@ -236,9 +229,9 @@ Json routeStopBody(const RouteStopDraft &draft, int sequenceNo)
     Json stop = Json::object();
     stop["sequenceNo"] = sequenceNo;
     stop["stopType"] = toStd(draft.stopType.isEmpty() ? QStringLiteral("DELIVERY") : draft.stopType);
-    stop["accountId"] = idOrNull(draft.accountId);
+    stop["accountId"] = chosenIdOrNull(draft.accountId);
     stop["title"] = toStd(draft.title.trimmed());
-    stop["addressText"] = textOrNull(draft.address);
+    stop["addressText"] = trimmedTextOrNull(draft.address);
     stop["metadata"] = Json::object();
     return stop;
 }

@@ -4,6 +4,7 @@
 #include "components/panelComponent/logisticsHelpers.h"
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/productionHelpers.h"
+#include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
@@ -35,8 +36,6 @@ std::optional<double> typedOr(const QString &typed, double fallback)
         return fallback;
     return panelReadTypedNumber(typed);
 }
-
-bool chosen(const std::optional<QString> &id) { return id && !id->trimmed().isEmpty(); }
 
 } // namespace
 
@@ -243,17 +242,17 @@ std::optional<SubcontractDraftProblem> subcontractDraftProblem(const Subcontract
         missing = Field::Code;
     else if (draft.title.trimmed().isEmpty())
         missing = Field::Title;
-    else if (!chosen(draft.supplierId))
+    else if (!idChosen(draft.supplierId))
         missing = Field::Supplier;
-    else if (!chosen(draft.sourceWarehouseId))
+    else if (!idChosen(draft.sourceWarehouseId))
         missing = Field::Source;
-    else if (!chosen(draft.targetWarehouseId))
+    else if (!idChosen(draft.targetWarehouseId))
         missing = Field::Target;
-    else if (!chosen(draft.materialProductId))
+    else if (!idChosen(draft.materialProductId))
         missing = Field::Material;
     else if (!(material > 0))
         missing = Field::MaterialQuantity;
-    else if (!chosen(draft.outputProductId))
+    else if (!idChosen(draft.outputProductId))
         missing = Field::Output;
     else if (!(expected > 0))
         missing = Field::Expected;
@@ -275,24 +274,23 @@ std::optional<SubcontractDraftProblem> subcontractDraftProblem(const Subcontract
 Json subcontractCreateBody(const SubcontractDraft &draft, const QString &currencyCode)
 {
     const QString unit = draft.unit.trimmed().isEmpty() ? QStringLiteral("Adet") : draft.unit.trimmed();
-    const auto idOrNull = [](const std::optional<QString> &id) { return chosen(id) ? Json(toStd(*id)) : Json(nullptr); };
     Json body = Json::object();
-    body["supplierAccountId"] = idOrNull(draft.supplierId);
-    body["workOrderId"] = idOrNull(draft.workOrderId);
-    body["sourceWarehouseId"] = idOrNull(draft.sourceWarehouseId);
-    body["targetWarehouseId"] = idOrNull(draft.targetWarehouseId);
+    body["supplierAccountId"] = chosenIdOrNull(draft.supplierId);
+    body["workOrderId"] = chosenIdOrNull(draft.workOrderId);
+    body["sourceWarehouseId"] = chosenIdOrNull(draft.sourceWarehouseId);
+    body["targetWarehouseId"] = chosenIdOrNull(draft.targetWarehouseId);
     body["code"] = toStd(draft.code.trimmed());
     body["title"] = toStd(draft.title.trimmed());
     body["currencyCode"] = toStd(currencyCode);
     body["serviceAmount"] = typedOr(draft.serviceAmount, 0).value_or(0);
     body["vatRate"] = typedOr(draft.vatRate, 20).value_or(20);
     Json material = Json::object();
-    material["productId"] = idOrNull(draft.materialProductId);
+    material["productId"] = chosenIdOrNull(draft.materialProductId);
     material["quantitySent"] = panelReadTypedNumber(draft.materialQuantity).value_or(0);
     material["unitCode"] = toStd(unit);
     body["materials"] = Json::array({std::move(material)});
     Json output = Json::object();
-    output["productId"] = idOrNull(draft.outputProductId);
+    output["productId"] = chosenIdOrNull(draft.outputProductId);
     output["quantityExpected"] = panelReadTypedNumber(draft.expectedQuantity).value_or(0);
     output["unitCode"] = toStd(unit);
     body["outputs"] = Json::array({std::move(output)});

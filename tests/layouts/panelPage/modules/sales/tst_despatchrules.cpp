@@ -100,7 +100,7 @@ void TestDespatchRules::menu()
     QFETCH(bool, manage);
     QFETCH(bool, send);
     QFETCH(QString, entries);
-    QCOMPARE(despatchMenuEntries(despatchCardTexts(record), manage, send).join(u' '), entries);
+    QCOMPARE(edocDocumentMenuEntries(despatchCardTexts(record), manage, send).join(u' '), entries);
 }
 
 void TestDespatchRules::cardTexts_data()

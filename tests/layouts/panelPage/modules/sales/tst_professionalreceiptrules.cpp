@@ -105,7 +105,7 @@ void TestProfessionalReceiptRules::menu()
     QFETCH(bool, manage);
     QFETCH(bool, send);
     QFETCH(QString, entries);
-    QCOMPARE(smmMenuEntries(smmCardTexts(record), manage, send).join(u' '), entries);
+    QCOMPARE(edocDocumentMenuEntries(smmCardTexts(record), manage, send).join(u' '), entries);
 }
 
 void TestProfessionalReceiptRules::cardTexts_data()
