@@ -102,35 +102,46 @@ Json dashboardMap(const Json &map, const char *key)
 
 std::vector<DashboardFinanceCardData> dashboardFinanceCards(const Json &summary, const QString &currencyCode)
 {
-    const Json profitLoss = dashboardMap(summary, "profitLoss");
-    const Json cashFlow = dashboardMap(summary, "cashFlow");
-    const Json inventory = dashboardMap(summary, "inventory");
-    const auto plain = [&](const QString &label, const Json &map, const char *key) {
+    // Each card shows two figures of one map of the summary and their net.
+    struct CardSpec
+    {
+        const char *title;
+        const char *text;
+        DashboardFinanceIcon icon;
+        const char *map;
+        const char *labels[3]; // the two figures', then the net's
+        const char *keys[2];
+    };
+    static const CardSpec kCards[] = {
+        {"Gelir & Gider Özeti", "Muhasebe kayıtlarından hesaplanan toplam gelir, gider ve net sonucu gösterir.",
+         DashboardFinanceIcon::statistics, "profitLoss", {"Gelir", "Gider", "Net Sonuç"}, {"revenue", "expenses"}},
+        {"Nakit Akışı", "Muhasebeleştirilmiş nakit girişlerini, çıkışlarını ve kalan net hareketi gösterir.",
+         DashboardFinanceIcon::waterfall, "cashFlow", {"Nakit Girişi", "Nakit Çıkışı", "Net Nakit"}, {"inflow", "outflow"}},
+    };
+    const auto value = [&](const char *label, const Json &map, const char *key) {
         const double figure = offlineNumber(jsonMember(map, key));
-        return DashboardFinanceValue{label, panelMoney(Json(figure), currencyCode), figure, false, false};
+        return DashboardFinanceValue{QString::fromUtf8(label), panelMoney(Json(figure), currencyCode), figure, false,
+                                     false};
     };
-    // A net result's bar shows its size; the sign stays in the text and the colour.
-    const auto net = [&](const QString &label, const Json &map) {
-        const double figure = offlineNumber(jsonMember(map, "net"));
-        return DashboardFinanceValue{label, panelMoney(Json(figure), currencyCode), std::fabs(figure), true, figure < 0};
-    };
-
-    DashboardFinanceCardData income;
-    income.title = QStringLiteral("Gelir & Gider Özeti");
-    income.text = QStringLiteral("Muhasebe kayıtlarından hesaplanan toplam gelir, gider ve net sonucu gösterir.");
-    income.icon = DashboardFinanceIcon::statistics;
-    income.values = {plain(QStringLiteral("Gelir"), profitLoss, "revenue"),
-                     plain(QStringLiteral("Gider"), profitLoss, "expenses"), net(QStringLiteral("Net Sonuç"), profitLoss)};
-
-    DashboardFinanceCardData cash;
-    cash.title = QStringLiteral("Nakit Akışı");
-    cash.text = QStringLiteral("Muhasebeleştirilmiş nakit girişlerini, çıkışlarını ve kalan net hareketi gösterir.");
-    cash.icon = DashboardFinanceIcon::waterfall;
-    cash.values = {plain(QStringLiteral("Nakit Girişi"), cashFlow, "inflow"),
-                   plain(QStringLiteral("Nakit Çıkışı"), cashFlow, "outflow"), net(QStringLiteral("Net Nakit"), cashFlow)};
-    cash.footnote = QStringLiteral("Stok değeri: ")
-                    + panelMoney(Json(offlineNumber(jsonMember(inventory, "value"))), currencyCode);
-    return {income, cash};
+    std::vector<DashboardFinanceCardData> cards;
+    for (const CardSpec &spec : kCards) {
+        const Json map = dashboardMap(summary, spec.map);
+        DashboardFinanceCardData card;
+        card.title = QString::fromUtf8(spec.title);
+        card.text = QString::fromUtf8(spec.text);
+        card.icon = spec.icon;
+        // A net result's bar shows its size; the sign stays in the text and the colour.
+        DashboardFinanceValue net = value(spec.labels[2], map, "net");
+        net.emphasised = true;
+        net.negative = net.amount < 0;
+        net.amount = std::fabs(net.amount);
+        card.values = {value(spec.labels[0], map, spec.keys[0]), value(spec.labels[1], map, spec.keys[1]), net};
+        cards.push_back(std::move(card));
+    }
+    cards.back().footnote = QStringLiteral("Stok değeri: ")
+                            + panelMoney(Json(offlineNumber(jsonMember(dashboardMap(summary, "inventory"), "value"))),
+                                         currencyCode);
+    return cards;
 }
 
 double dashboardFinanceScale(const std::vector<DashboardFinanceValue> &values)

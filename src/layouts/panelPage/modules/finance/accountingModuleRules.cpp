@@ -4,6 +4,7 @@
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,8 @@ namespace {
 
 const QString kSeparator = QStringLiteral(" • ");
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
 // An identifier as it goes into a dropdown value or a path; empty when there is none.
-QString idText(const Json &record) { return textOf(record, "id").trimmed(); }
+QString idText(const Json &record) { return recordMemberText(record, "id").trimmed(); }
 
 // A code as the screens compare it: trimmed capitals, `fallback` when missing or blank.
 QString codeOf(const Json &record, const char *key, const QString &fallback)
@@ -67,7 +66,7 @@ AccountingAccountForm accountingAccountFormFrom(const Json &account)
     form.accountType = codeOf(account, "accountType", form.accountType);
     form.normalBalance = codeOf(account, "normalBalance", form.normalBalance);
     form.status = codeOf(account, "status", form.status);
-    const QString parent = textOf(account, "parentId").trimmed();
+    const QString parent = recordMemberText(account, "parentId").trimmed();
     if (!parent.isEmpty())
         form.parentId = parent;
     form.allowManualPosting = !isFalse(jsonMember(account, "allowManualPosting"));
@@ -108,7 +107,7 @@ std::vector<FormChoice> accountingParentChoices(const std::vector<Json> &chart, 
         const QString id = idText(row);
         if (id.isEmpty() || (!editedId.isEmpty() && id == editedId))
             continue;
-        rows.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
+        rows.push_back({recordMemberText(row, "code") + kSeparator + recordMemberText(row, "name"), id});
     }
     std::vector<FormChoice> choices{{QStringLiteral("Üst hesap yok"), std::nullopt}};
     const std::optional<QString> stored = accountingAccountFormFrom(edited).parentId;
@@ -217,7 +216,7 @@ std::vector<FormChoice> manualJournalAccountChoices(const std::vector<Json> &cha
         // Exactly "ACTIVE": a status in another spelling is not taken as active here.
         if (panelMapValue(row, {QStringLiteral("status")}, QStringLiteral("ACTIVE")) != QLatin1String("ACTIVE"))
             continue;
-        choices.push_back({textOf(row, "code") + kSeparator + textOf(row, "name"), id});
+        choices.push_back({recordMemberText(row, "code") + kSeparator + recordMemberText(row, "name"), id});
     }
     return choices;
 }
@@ -249,7 +248,7 @@ bool journalDetailOffered(const Json &entry) { return recordHasId(entry); }
 
 bool journalReversalOffered(const Json &entry, bool holdsManage)
 {
-    return holdsManage && recordHasId(entry) && panelUpper(textOf(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
+    return holdsManage && recordHasId(entry) && panelUpper(recordMemberText(entry, "sourceType").trimmed()) == QLatin1String("MANUAL_JOURNAL")
            && codeOf(entry, "status", QStringLiteral("POSTED")) == QLatin1String("POSTED");
 }
 
@@ -261,7 +260,7 @@ JournalCardTexts journalCardTexts(const Json &entry)
     texts.posted = status == QLatin1String("POSTED");
     texts.statusText = accountingJournalStatusText(Json(toStd(status)));
     texts.dateSource = panelDateOnly(jsonMember(entry, "entryDate")) + kSeparator
-                       + accountingSourceText(Json(toStd(panelUpper(textOf(entry, "sourceType")))));
+                       + accountingSourceText(Json(toStd(panelUpper(recordMemberText(entry, "sourceType")))));
     texts.description = panelValue(jsonMember(entry, "description"));
     texts.debitText = QStringLiteral("Borç: ") + panelMoney(jsonMember(entry, "debitTotal"));
     texts.creditText = QStringLiteral("Alacak: ") + panelMoney(jsonMember(entry, "creditTotal"));

@@ -4,24 +4,14 @@
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 namespace korvane {
 
 namespace {
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
-QString idOf(const Json &record) { return textOf(record, "id").trimmed(); }
-
-// The record's code, `fallback` when missing or blank.
-QString codeOr(const Json &record, const char *key, const QString &fallback)
-{
-    const QString code = textOf(record, key).trimmed();
-    return code.isEmpty() ? fallback : code;
-}
-
-QString currencyOf(const Json &record) { return codeOr(record, "currencyCode", QStringLiteral("TRY")); }
+QString currencyOf(const Json &record) { return recordCodeOr(record, "currencyCode", QStringLiteral("TRY")); }
 
 } // namespace
 
@@ -64,7 +54,7 @@ BankAccountTexts bankAccountTexts(const Json &account)
 {
     BankAccountTexts texts;
     texts.label = bankAccountLabel(account);
-    texts.badge = systemOpsStatusText(Json(codeOr(account, "status", QStringLiteral("ACTIVE")).toStdString()));
+    texts.badge = systemOpsStatusText(Json(recordCodeOr(account, "status", QStringLiteral("ACTIVE")).toStdString()));
     texts.iban = QStringLiteral("IBAN: ") + panelValue(jsonMember(account, "iban"));
     texts.balance = QStringLiteral("İçe aktarılan bakiye: ")
                     + panelMoney(jsonMember(account, "importedBalance"), currencyOf(account));
@@ -78,14 +68,14 @@ bool bankRowPending(const Json &row) { return jsonMember(row, "_offlinePending")
 QString bankMatchStatus(const Json &row)
 {
     if (bankRowPending(row)) {
-        const QString pending = textOf(row, "matchStatus");
+        const QString pending = recordMemberText(row, "matchStatus");
         if (!pending.isEmpty())
             return pending;
     }
     const Json &match = jsonMember(row, "match");
     if (!match.is_object())
         return QString();
-    return textOf(match, "status");
+    return recordMemberText(match, "status");
 }
 
 BankTransactionTexts bankTransactionTexts(const Json &row)
@@ -107,7 +97,7 @@ QStringList bankTransactionActions(const Json &row, bool canManage, bool account
 {
     // A row whose match or reversal waits in the outbox offers nothing: a second one would only
     // meet the first on the server.
-    if (!canManage || idOf(row).isEmpty() || bankRowPending(row))
+    if (!canManage || recordIdText(row).isEmpty() || bankRowPending(row))
         return {};
     const QString status = bankMatchStatus(row);
     if (status == u"UNMATCHED" && accountsLoaded)
@@ -141,7 +131,7 @@ std::vector<FormChoice> bankAccountChoices(const std::vector<Json> &accounts)
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
-        const QString id = idOf(account);
+        const QString id = recordIdText(account);
         if (!id.isEmpty())
             choices.push_back({bankAccountLabel(account), id});
     }
@@ -171,7 +161,7 @@ std::vector<FormChoice> bankMatchAccountChoices(const std::vector<Json> &account
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
-        const QString id = idOf(account);
+        const QString id = recordIdText(account);
         if (!id.isEmpty())
             choices.push_back({erpAccountDisplayName(account), id});
     }
@@ -183,12 +173,12 @@ BankAccountDraft bankAccountDraftOf(const std::optional<Json> &account)
     BankAccountDraft draft;
     if (!account)
         return draft;
-    draft.bankName = textOf(*account, "bankName");
-    draft.accountName = textOf(*account, "accountName");
-    draft.iban = textOf(*account, "iban");
+    draft.bankName = recordMemberText(*account, "bankName");
+    draft.accountName = recordMemberText(*account, "accountName");
+    draft.iban = recordMemberText(*account, "iban");
     draft.currency = currencyOf(*account);
-    draft.status = codeOr(*account, "status", QStringLiteral("ACTIVE"));
-    const QString branch = textOf(*account, "branchId").trimmed();
+    draft.status = recordCodeOr(*account, "status", QStringLiteral("ACTIVE"));
+    const QString branch = recordMemberText(*account, "branchId").trimmed();
     if (!branch.isEmpty())
         draft.branchId = branch;
     return draft;
@@ -225,7 +215,7 @@ Json manualBankBody(const ManualBankDraft &draft, const std::vector<Json> &accou
     const QString accountId = draft.accountId.value_or(QString());
     QString currency = QStringLiteral("TRY");
     for (const Json &account : accounts) {
-        if (idOf(account) == accountId)
+        if (recordIdText(account) == accountId)
             currency = currencyOf(account);
     }
     Json body = Json::object();

@@ -4,6 +4,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/finance/cashMovementRules.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 
 #include <cmath>
 
@@ -11,13 +12,11 @@ namespace korvane {
 
 namespace {
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
 // The first non-blank of the keys, trimmed; `fallback` when all are blank.
 QString firstOf(const Json &record, std::initializer_list<const char *> keys, const QString &fallback)
 {
     for (const char *key : keys) {
-        const QString value = textOf(record, key).trimmed();
+        const QString value = recordMemberText(record, key).trimmed();
         if (!value.isEmpty())
             return value;
     }
@@ -106,7 +105,7 @@ bool chequeBillIsTerminal(const QString &status)
 
 QStringList chequeBillNextStatuses(const Json &record)
 {
-    const QString status = textOf(record, "status");
+    const QString status = recordMemberText(record, "status");
     const Json &directionValue = jsonMember(record, "direction");
     const QString direction =
         directionValue.is_null() ? QStringLiteral("RECEIVED") : toQString(jsonText(directionValue));
@@ -202,7 +201,7 @@ QString chequeBillDateOnly(const QDateTime &dateTime)
 
 bool chequeBillIsOverdue(const Json &record, const QDate &today)
 {
-    if (chequeBillIsTerminal(textOf(record, "status")))
+    if (chequeBillIsTerminal(recordMemberText(record, "status")))
         return false;
     const Json &flag = jsonMember(record, "isOverdue");
     return (flag.is_boolean() && flag.get<bool>()) || chequeBillDateIsBeforeToday(jsonMember(record, "dueDate"), today);
@@ -224,9 +223,9 @@ ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, 
         const Json &value = jsonMember(record, key);
         return value.is_boolean() && value.get<bool>();
     };
-    const QString status = textOf(record, "status");
+    const QString status = recordMemberText(record, "status");
     ChequeBillCardTexts texts;
-    texts.id = textOf(record, "id");
+    texts.id = recordMemberText(record, "id");
     texts.kindLine = chequeBillTypeText(jsonMember(record, "instrumentType")) + QStringLiteral(" • ")
                      + chequeBillDirectionText(jsonMember(record, "direction"));
     // The card reads the status as text: a record without one shows an empty badge.
@@ -236,23 +235,23 @@ ChequeBillCardTexts chequeBillCardTexts(const Json &record, const QDate &today, 
     texts.pendingSync = isTrue("_offlinePending") || isTrue("offlineQueued");
     texts.account = firstOf(record, {"accountName"}, QStringLiteral("-"));
     texts.serial = firstOf(record, {"serialNo"}, QStringLiteral("-"));
-    const QString document = textOf(record, "documentNo").trimmed();
+    const QString document = recordMemberText(record, "documentNo").trimmed();
     if (!document.isEmpty())
         texts.serial += QStringLiteral(" / ") + document;
     texts.due = chequeBillDate(jsonMember(record, "dueDate"));
-    const QString currency = textOf(record, "currencyCode").trimmed();
+    const QString currency = recordMemberText(record, "currencyCode").trimmed();
     texts.amount = chequeBillMoney(jsonMember(record, "amount"), currency.isEmpty() ? QStringLiteral("TRY") : currency);
     texts.drawer = firstOf(record, {"drawer"}, QStringLiteral("-"));
     texts.bank = firstOf(record, {"bankName"}, QStringLiteral("-"));
-    const QString bankBranch = textOf(record, "bankBranchName").trimmed();
+    const QString bankBranch = recordMemberText(record, "bankBranchName").trimmed();
     if (!bankBranch.isEmpty())
         texts.bank += QStringLiteral(" / ") + bankBranch;
     const Json &provider = jsonMember(record, "provider");
-    const QString position = textOf(provider, "positionName").trimmed();
+    const QString position = recordMemberText(provider, "positionName").trimmed();
     if (!position.isEmpty())
         texts.providerLine = QStringLiteral("MYS durumu: ") + position + QStringLiteral(" • Son kontrol: ")
                              + chequeBillDate(jsonMember(provider, "syncedAt"));
-    texts.description = textOf(record, "description").trimmed();
+    texts.description = recordMemberText(record, "description").trimmed();
     // A record without an id cannot be addressed: it is listed, but offers no change.
     const bool actionable = canManage && recordHasId(record);
     texts.editable = actionable && !chequeBillIsTerminal(status);
@@ -267,7 +266,7 @@ bool chequeBillHistoryWaitsForSync(const QString &id)
 
 ChequeBillHistoryRow chequeBillHistoryRow(const Json &event)
 {
-    const QString type = textOf(event, "eventType");
+    const QString type = recordMemberText(event, "eventType");
     ChequeBillHistoryRow row;
     if (type == QLatin1String("STATUS_CHANGED"))
         row.title = chequeBillStatusText(jsonMember(event, "fromStatus")) + QStringLiteral(" → ")
@@ -279,7 +278,7 @@ ChequeBillHistoryRow chequeBillHistoryRow(const Json &event)
     else
         row.title = QStringLiteral("Kayıt güncellendi");
     row.subtitle = chequeBillDate(jsonMember(event, "createdAt"));
-    const QString note = textOf(event, "note").trimmed();
+    const QString note = recordMemberText(event, "note").trimmed();
     if (!note.isEmpty())
         row.subtitle += QStringLiteral(" • ") + note;
     return row;
@@ -327,19 +326,19 @@ ChequeBillDraft chequeBillDraftFrom(const std::optional<Json> &record, const QDa
 {
     const Json source = record.value_or(Json::object());
     const auto orDefault = [&source](const char *key, const QString &fallback) {
-        const QString value = textOf(source, key);
+        const QString value = recordMemberText(source, key);
         return value.isEmpty() ? fallback : value;
     };
     ChequeBillDraft draft;
-    draft.serial = textOf(source, "serialNo");
-    draft.document = textOf(source, "documentNo");
+    draft.serial = recordMemberText(source, "serialNo");
+    draft.document = recordMemberText(source, "documentNo");
     draft.amount = panelTypedNumberText(jsonMember(source, "amount"));
     draft.currency = orDefault("currencyCode", QStringLiteral("TRY"));
     draft.rate = panelTypedNumberText(jsonMember(source, "currencyRate"), QStringLiteral("1"));
-    draft.drawer = textOf(source, "drawer");
-    draft.bank = textOf(source, "bankName");
-    draft.bankBranch = textOf(source, "bankBranchName");
-    draft.description = textOf(source, "description");
+    draft.drawer = recordMemberText(source, "drawer");
+    draft.bank = recordMemberText(source, "bankName");
+    draft.bankBranch = recordMemberText(source, "bankBranchName");
+    draft.description = recordMemberText(source, "description");
     draft.instrumentType = orDefault("instrumentType", QStringLiteral("CHEQUE"));
     draft.direction = orDefault("direction", QStringLiteral("RECEIVED"));
     draft.accountId = optionalText(source, "accountId");
@@ -442,7 +441,7 @@ std::vector<FormChoice> chequeBillAccountChoices(const std::vector<Json> &accoun
     std::vector<FormChoice> choices;
     for (const Json &account : accounts)
         choices.push_back({firstOf(account, {"accountName", "shortName"}, QStringLiteral("Cari")),
-                           textOf(account, "id")});
+                           recordMemberText(account, "id")});
     return choices;
 }
 
@@ -450,7 +449,7 @@ std::vector<FormChoice> chequeBillBranchChoices(const std::vector<Json> &branche
 {
     std::vector<FormChoice> choices{{QStringLiteral("Firma geneli"), std::nullopt}};
     for (const Json &branch : branches)
-        choices.push_back({firstOf(branch, {"name", "code"}, QStringLiteral("Şube")), textOf(branch, "id")});
+        choices.push_back({firstOf(branch, {"name", "code"}, QStringLiteral("Şube")), recordMemberText(branch, "id")});
     return choices;
 }
 

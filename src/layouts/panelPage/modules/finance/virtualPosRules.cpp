@@ -5,21 +5,14 @@
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 namespace korvane {
 
 namespace {
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
-QString idOf(const Json &record) { return textOf(record, "id").trimmed(); }
-
-QString currencyOf(const Json &record)
-{
-    const QString code = textOf(record, "currencyCode").trimmed();
-    return code.isEmpty() ? QStringLiteral("TRY") : code;
-}
+QString currencyOf(const Json &record) { return recordCodeOr(record, "currencyCode", QStringLiteral("TRY")); }
 
 const std::vector<StatusActions> &intentActionTable()
 {
@@ -51,15 +44,15 @@ PaymentIntentTexts paymentIntentTexts(const Json &intent)
     texts.description = panelValue(jsonMember(intent, "description"), QStringLiteral("Açıklama belirtilmedi"));
     texts.origin = systemOpsStatusText(jsonMember(intent, "providerCode")) + QStringLiteral(" • ")
                    + panelDate(jsonMember(intent, "createdAt"));
-    texts.failure = textOf(intent, "failureMessage").trimmed();
+    texts.failure = recordMemberText(intent, "failureMessage").trimmed();
     return texts;
 }
 
 QStringList paymentIntentActions(const Json &intent, bool canManage)
 {
-    if (!canManage || idOf(intent).isEmpty())
+    if (!canManage || recordIdText(intent).isEmpty())
         return {};
-    return actionsForStatus(intentActionTable(), textOf(intent, "status"));
+    return actionsForStatus(intentActionTable(), recordMemberText(intent, "status"));
 }
 
 QString paymentChargeQuestion(const Json &intent)
@@ -93,7 +86,7 @@ std::vector<FormChoice> virtualPosAccountChoices(const std::vector<Json> &accoun
 {
     std::vector<FormChoice> choices;
     for (const Json &account : accounts) {
-        const QString id = idOf(account);
+        const QString id = recordIdText(account);
         if (!id.isEmpty())
             choices.push_back({panelValue(jsonMember(account, "name")), id});
     }
@@ -149,7 +142,7 @@ Json paymentIntentBody(const PaymentIntentDraft &draft)
     return body;
 }
 
-QString refundAmountText(const Json &intent) { return textOf(intent, "amount"); }
+QString refundAmountText(const Json &intent) { return recordMemberText(intent, "amount"); }
 
 bool refundComplete(const QString &amount, const QString &reason)
 {

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/kit/statusTexts.h"
 
 #include <cmath>
@@ -9,8 +10,6 @@
 namespace korvane {
 
 namespace {
-
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 QString nameOr(const Json &record, const char *key) { return panelValue(jsonMember(record, key)); }
 
@@ -25,7 +24,7 @@ std::vector<FormChoice> idChoices(const std::vector<Json> &records)
 {
     std::vector<FormChoice> choices;
     for (const Json &record : records)
-        choices.push_back({nameOr(record, "name"), textOf(record, "id")});
+        choices.push_back({nameOr(record, "name"), recordMemberText(record, "id")});
     return choices;
 }
 
@@ -70,7 +69,7 @@ BackupRunTexts backupRunTexts(const Json &run)
                   + panelDate(jsonMember(run, "finishedAt"));
     if (const Json &size = jsonMember(run, "sizeBytes"); !size.is_null())
         texts.size = QStringLiteral("Boyut: ") + backupSizeText(size);
-    texts.error = textOf(run, "errorMessage").trimmed();
+    texts.error = recordMemberText(run, "errorMessage").trimmed();
     return texts;
 }
 

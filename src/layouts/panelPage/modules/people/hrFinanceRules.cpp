@@ -3,6 +3,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/apiDates.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 #include <utility>
@@ -23,8 +24,6 @@ QString labelFrom(const LabelTable &table, const Json &status)
     }
     return text;
 }
-
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 // Blank optionals go as null.
 Json optionalText(const QString &text)
@@ -53,7 +52,7 @@ QString stepLabel(HrFinanceKind kind, const QString &step)
 }
 
 // A record without an id is offered nothing: its step's path would name no record.
-bool hasId(const Json &record) { return !textOf(record, "id").trimmed().isEmpty(); }
+bool hasId(const Json &record) { return !recordMemberText(record, "id").trimmed().isEmpty(); }
 
 bool positive(const QString &typed)
 {
@@ -88,7 +87,7 @@ QString hrPerformanceStatusText(const Json &status)
 
 QString hrRecordStatus(const Json &record)
 {
-    const QString status = textOf(record, "status");
+    const QString status = recordMemberText(record, "status");
     return status.trimmed().isEmpty() ? QStringLiteral("DRAFT") : status;
 }
 
@@ -154,11 +153,11 @@ HrFinanceCardTexts hrFinanceCardTexts(HrFinanceKind kind, const Json &record)
     texts.dateLine = panelDateOnly(jsonMember(record, "date"));
     switch (kind) {
     case HrFinanceKind::Advance:
-        texts.note = textOf(record, "reason").trimmed();
+        texts.note = recordMemberText(record, "reason").trimmed();
         break;
     case HrFinanceKind::Expense:
         texts.dateLine += QStringLiteral(" • ") + panelValue(jsonMember(record, "category"));
-        texts.note = textOf(record, "description").trimmed();
+        texts.note = recordMemberText(record, "description").trimmed();
         break;
     case HrFinanceKind::Commission:
         texts.dateLine += QStringLiteral(" • ") + panelValue(jsonMember(record, "description"), QStringLiteral("Açıklama yok"));
@@ -178,7 +177,7 @@ HrPerformanceCardTexts hrPerformanceCardTexts(const Json &record)
     texts.line = panelDateOnly(jsonMember(record, "periodStart")) + QStringLiteral(" — ")
                  + panelDateOnly(jsonMember(record, "periodEnd")) + QStringLiteral(" • Puan: ")
                  + panelNumber(jsonMember(record, "score"), QStringLiteral("-"), true) + QStringLiteral(" / 100");
-    texts.note = textOf(record, "note").trimmed();
+    texts.note = recordMemberText(record, "note").trimmed();
     return texts;
 }
 

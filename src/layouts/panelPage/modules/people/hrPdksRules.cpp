@@ -5,13 +5,12 @@
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/people/hrRules.h"
 
 namespace korvane {
 
 namespace {
-
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 QString shownText(const Json &value) { return panelValue(value, QString()); }
 
@@ -57,7 +56,7 @@ Json hrEmployeeWithChosenLabels(Json card, const std::vector<Json> &branches)
 
 QString hrEmployeeId(const Json &card)
 {
-    const QString id = textOf(card, "id");
+    const QString id = recordMemberText(card, "id");
     return id.trimmed().isEmpty() ? QString() : id;
 }
 
@@ -92,7 +91,7 @@ HrEmployeeDraft hrEmployeeDraftFrom(const std::optional<Json> &card)
     readDraftTexts(draft, *card, kOptionalTexts, &shownText);
     draft.hireDate = panelDateOnly(jsonMember(*card, "hireDate"), QString());
     draft.leaveDate = panelDateOnly(jsonMember(*card, "leaveDate"), QString());
-    const QString branch = textOf(*card, "branchId");
+    const QString branch = recordMemberText(*card, "branchId");
     if (!branch.trimmed().isEmpty())
         draft.branchId = branch;
     const Json &status = jsonMember(*card, "status");
@@ -135,7 +134,7 @@ std::vector<FormChoice> hrBranchChoices(const std::vector<Json> &branches)
     for (const Json &branch : branches) {
         if (panelUpper(panelValue(jsonMember(branch, "status"), QStringLiteral("ACTIVE"))) != QLatin1String("ACTIVE"))
             continue;
-        choices.push_back({panelValue(jsonMember(branch, "name")), textOf(branch, "id")});
+        choices.push_back({panelValue(jsonMember(branch, "name")), recordMemberText(branch, "id")});
     }
     return choices;
 }
@@ -164,7 +163,7 @@ HrAttendanceTexts hrAttendanceTexts(const Json &record)
     texts.badge = hrAttendanceStatusText(jsonMember(record, "status"));
     texts.times = QStringLiteral("Giriş: ") + panelDate(jsonMember(record, "firstIn")) + QStringLiteral(" • Çıkış: ")
                   + panelDate(jsonMember(record, "lastOut"));
-    if (textOf(record, "status") == QLatin1String("OPEN"))
+    if (recordMemberText(record, "status") == QLatin1String("OPEN"))
         texts.duration = QStringLiteral("Çalışma süresi çıkış kaydıyla kesinleşir.");
     else
         texts.duration = QStringLiteral("Çalışma: ") + hrMinutesText(jsonMember(record, "workedMinutes"))

@@ -2,6 +2,7 @@
 
 #include "components/panelComponent/erpBusinessRules.h"
 #include "components/panelComponent/panelFormat.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 
 #include <algorithm>
 
@@ -13,12 +14,10 @@ const QString kSmsTab = QStringLiteral("sms");
 const QString kTemplatesTab = QStringLiteral("templates");
 const QString kInAppTab = QStringLiteral("inapp");
 
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
-
 // A record listed for choosing carries its id; one without is never offered.
 void addChoice(std::vector<FormChoice> &choices, const Json &record, const QString &label)
 {
-    const QString id = textOf(record, "id");
+    const QString id = recordMemberText(record, "id");
     if (!id.trimmed().isEmpty())
         choices.push_back({label, id});
 }
@@ -28,7 +27,7 @@ const Json *findById(const std::vector<Json> &records, const std::optional<QStri
     if (!id)
         return nullptr;
     const auto it = std::find_if(records.begin(), records.end(),
-                                 [&](const Json &record) { return textOf(record, "id") == *id; });
+                                 [&](const Json &record) { return recordMemberText(record, "id") == *id; });
     return it == records.end() ? nullptr : &*it;
 }
 
@@ -102,10 +101,10 @@ SmsTemplateCardTexts smsTemplateCardTexts(const Json &smsTemplate)
 
 bool inAppNoticeRead(const Json &notice)
 {
-    if (!textOf(notice, "readAt").trimmed().isEmpty())
+    if (!recordMemberText(notice, "readAt").trimmed().isEmpty())
         return true;
     const Json &pending = jsonMember(notice, "_offlinePending");
-    return pending.is_boolean() && pending.get<bool>() && textOf(notice, "status").trimmed().toUpper() == u"READ";
+    return pending.is_boolean() && pending.get<bool>() && recordMemberText(notice, "status").trimmed().toUpper() == u"READ";
 }
 
 InAppNoticeTexts inAppNoticeTexts(const Json &notice)
@@ -218,7 +217,7 @@ std::vector<FormChoice> smsProviderChoices()
 QString smsTemplateMessage(const std::vector<Json> &templates, const std::optional<QString> &templateId)
 {
     const Json *found = findById(templates, templateId);
-    return found ? textOf(*found, "bodyTemplate") : QString();
+    return found ? recordMemberText(*found, "bodyTemplate") : QString();
 }
 
 QString smsBranchName(const std::vector<Json> &branches, const std::optional<QString> &branchId)
@@ -255,7 +254,7 @@ void smsApplyContextDefaults(SmsVariableValues &values, const SmsContextValues &
 void smsApplyAccountDefaults(SmsVariableValues &values, const Json &defaults)
 {
     for (auto &[name, value] : values) {
-        const QString given = textOf(defaults, name.toUtf8().constData());
+        const QString given = recordMemberText(defaults, name.toUtf8().constData());
         if (!given.trimmed().isEmpty())
             value = given;
     }

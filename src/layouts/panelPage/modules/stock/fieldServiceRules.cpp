@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 #include <cmath>
@@ -14,8 +15,6 @@
 namespace korvane {
 
 namespace {
-
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 const std::vector<StatusActions> &detailActionTable()
 {
@@ -89,7 +88,7 @@ FieldServiceCardTexts fieldServiceCardTexts(const Json &job)
 FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
 {
     FieldServiceDetailTexts texts;
-    texts.status = textOf(job, "status");
+    texts.status = recordMemberText(job, "status");
     texts.title = panelValue(jsonMember(job, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(job, "title"));
     texts.chip = fieldServiceStatusText(Json(toStd(texts.status)));
     texts.facts = {QStringLiteral("Cari: ") + panelValue(jsonMember(job, "accountName")),
@@ -108,7 +107,7 @@ FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
             FieldServiceTaskLine line;
             line.id = routeRecordId(task);
             line.title = panelValue(jsonMember(task, "title"), QStringLiteral("Görev"));
-            line.status = textOf(task, "status");
+            line.status = recordMemberText(task, "status");
             if (line.status.isEmpty())
                 line.status = QStringLiteral("PENDING");
             line.done = line.status == QLatin1String("DONE");
@@ -125,7 +124,7 @@ FieldServiceDetailTexts fieldServiceDetailTexts(const Json &job)
             FieldServicePartLine line;
             line.id = routeRecordId(part);
             line.title = panelValue(jsonMember(part, "productName"), QStringLiteral("Parça"));
-            line.reversed = textOf(part, "status") == QLatin1String("REVERSED");
+            line.reversed = recordMemberText(part, "status") == QLatin1String("REVERSED");
             line.subtitle = panelNumber(jsonMember(part, "quantity")) + QStringLiteral(" • ")
                             + (line.reversed ? QStringLiteral("Geri Alındı") : QStringLiteral("Stoktan Kullanıldı"));
             texts.parts.push_back(std::move(line));
@@ -224,9 +223,9 @@ std::vector<FormChoice> fieldServicePartProductChoices(const std::vector<Json> &
 {
     std::vector<FormChoice> choices;
     for (const Json &product : products) {
-        QString type = textOf(product, "productType");
+        QString type = recordMemberText(product, "productType");
         if (type.isEmpty())
-            type = textOf(product, "type");
+            type = recordMemberText(product, "type");
         if (!type.isEmpty() && panelUpper(type) != QLatin1String("STOCK"))
             continue;
         const QString id = routeRecordId(product);
@@ -259,11 +258,11 @@ QDateTime fieldServicePickedStart(const QDate &day, const QTime &time)
 double fieldServiceAvailable(const std::vector<Json> &rows, const QString &warehouseId, const QString &productId)
 {
     for (const Json &row : rows) {
-        const QString warehouse = textOf(row, "warehouseId");
+        const QString warehouse = recordMemberText(row, "warehouseId");
         // Offline, the cache may answer with another warehouse's rows.
         if (!warehouse.isEmpty() && warehouse != warehouseId)
             continue;
-        if (textOf(row, "productId") == productId)
+        if (recordMemberText(row, "productId") == productId)
             return logisticsAvailableStock(row);
     }
     return 0;

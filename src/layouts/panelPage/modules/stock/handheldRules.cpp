@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelStatusTexts.h"
 #include "components/panelComponent/productionHelpers.h"
 #include "layouts/panelPage/modules/kit/draftTexts.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
 namespace korvane {
@@ -12,8 +13,6 @@ namespace korvane {
 namespace {
 
 const QString kSeparator = QStringLiteral(" • ");
-
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 const Json &mapOr(const Json &record, const char *key)
 {
@@ -87,8 +86,8 @@ HandheldLookupTexts handheldLookupTexts(const Json &result)
 HandheldSessionTexts handheldSessionTexts(const Json &session)
 {
     HandheldSessionTexts texts;
-    texts.status = textOf(session, "status");
-    texts.operationType = textOf(session, "operationType");
+    texts.status = recordMemberText(session, "status");
+    texts.operationType = recordMemberText(session, "operationType");
     texts.title = panelValue(jsonMember(session, "code")) + kSeparator
                   + handheldOperationText(Json(toStd(texts.operationType)));
     texts.chip = texts.status.isEmpty() ? QString() : handheldSessionStatusText(Json(toStd(texts.status)));
@@ -106,7 +105,7 @@ HandheldSessionTexts handheldSessionTexts(const Json &session)
     for (const Json &posting : entriesOf(session, "postings")) {
         HandheldPostingLine line;
         line.id = routeRecordId(posting);
-        line.status = textOf(posting, "status");
+        line.status = recordMemberText(posting, "status");
         line.title = QStringLiteral("Sayım Kaydı • ") + panelValue(jsonMember(posting, "status"));
         const Json &posted = jsonMember(posting, "postedAt");
         line.date = panelDate(jsonText(posted).empty() ? jsonMember(posting, "createdAt") : posted);
@@ -238,7 +237,7 @@ std::vector<FormChoice> handheldDeviceChoices(const std::vector<Json> &devices)
     std::vector<FormChoice> choices{{QStringLiteral("Cihaz bağlama"), std::nullopt}};
     for (const Json &device : devices) {
         const QString id = routeRecordId(device);
-        if (!id.isEmpty() && textOf(device, "status") == QLatin1String("ACTIVE"))
+        if (!id.isEmpty() && recordMemberText(device, "status") == QLatin1String("ACTIVE"))
             choices.push_back({panelValue(jsonMember(device, "name"), QStringLiteral("Cihaz")), id});
     }
     return choices;

@@ -6,12 +6,11 @@
 #include "layouts/panelPage/modules/kit/draftTexts.h"
 #include "layouts/panelPage/modules/kit/formChoices.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
+#include "layouts/panelPage/modules/kit/recordText.h"
 
 namespace korvane {
 
 namespace {
-
-QString textOf(const Json &record, const char *key) { return toQString(jsonText(jsonMember(record, key))); }
 
 // A count as the card reads it: a whole number or its text; anything else (4.0 too) is 0.
 QString countText(const Json &value) { return QString::number(jsonWholeNumber(value).value_or(0)); }
@@ -76,7 +75,7 @@ std::vector<FormChoice> routeStatusFilterChoices()
 
 QString routeRecordId(const Json &record)
 {
-    const QString id = textOf(record, "id");
+    const QString id = recordMemberText(record, "id");
     return id.trimmed().isEmpty() ? QString() : id;
 }
 
@@ -102,7 +101,7 @@ RouteCardTexts routeCardTexts(const Json &route)
 RouteDetailTexts routeDetailTexts(const Json &route)
 {
     RouteDetailTexts texts;
-    texts.status = textOf(route, "status");
+    texts.status = recordMemberText(route, "status");
     texts.title = panelValue(jsonMember(route, "code")) + QStringLiteral(" • ") + panelValue(jsonMember(route, "name"));
     texts.chip = logisticsRouteStatusText(Json(toStd(texts.status)));
     texts.date = QStringLiteral("Tarih: ") + panelDateOnly(jsonMember(route, "routeDate"));
@@ -118,7 +117,7 @@ RouteDetailTexts routeDetailTexts(const Json &route)
             line.title = panelValue(jsonMember(stop, "title"), QStringLiteral("Durak"));
             line.detail = logisticsStopTypeText(jsonMember(stop, "stopType")) + QStringLiteral(" • ")
                           + panelValue(jsonMember(stop, "addressText"), QStringLiteral("Adres yok"));
-            line.status = textOf(stop, "status");
+            line.status = recordMemberText(stop, "status");
             if (line.status.isEmpty())
                 line.status = QStringLiteral("PENDING");
             line.statusText = logisticsStopStatusText(line.status);
