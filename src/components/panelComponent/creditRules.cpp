@@ -1,6 +1,7 @@
 #include "components/panelComponent/creditRules.h"
 
 #include "components/panelComponent/panelFormat.h"
+#include "services/offline/offlineEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +17,6 @@ const QString kPendingPayment = QStringLiteral("PENDING_PAYMENT");
 QString code(const QString &status) { return panelUpper(status.trimmed()); }
 
 QString textOf(const Json &value) { return toQString(jsonText(value)); }
-
-// "." is the only decimal point: the server writes numbers, and "3,5" is no number here.
-std::optional<double> pointDecimal(const Json &value)
-{
-    const QString text = textOf(value).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
 
 // A whole number written as one, blanks around it allowed; "10.0" and 10.5 are none.
 std::optional<long long> wholeNumber(const Json &value)
@@ -157,7 +145,7 @@ QString creditUsedText(const Json &counter)
     double used = 0;
     for (const Json &row : products) {
         if (row.is_object())
-            used += pointDecimal(jsonMember(row, "usedCreditQty")).value_or(0.0);
+            used += readOfflineNumber(jsonMember(row, "usedCreditQty")).value_or(0.0);
     }
     return panelNumber(Json(used));
 }
@@ -286,7 +274,7 @@ CreditNoticeOrder creditNoticeOrder(const Json &order)
 {
     CreditNoticeOrder read;
     read.id = panelMapValue(order, {QStringLiteral("id")});
-    read.amount = pointDecimal(jsonMember(order, "amount"));
+    read.amount = readOfflineNumber(jsonMember(order, "amount"));
     read.currency = orderCurrency(order);
     return read;
 }
