@@ -48,7 +48,19 @@ struct NewChange
 // change cannot both miss each other.
 SqlResult writeChange(SqliteConnection &db, const NewChange &change)
 {
+    // Most actions have no equal one waiting at all: one look in the path index says so, and the
+    // walk over the newest waiting rows below is taken only when some waiting row has its path.
+    bool samePathWaitsAnywhere = false;
     if (change.semanticKey && change.windowSeconds) {
+        const SqlResult anywhere = db.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM offline_outbox WHERE "
+                                                          "lower(path) = ? AND +status IN %1 AND upper(method) = 'POST')")
+                                               .arg(offlinesql::kWaiting),
+                                           {change.lowerPath});
+        if (!anywhere.ok())
+            return anywhere;
+        samePathWaitsAnywhere = anywhere.first().toLongLong() > 0;
+    }
+    if (samePathWaitsAnywhere) {
         // Only rows still waiting for delivery: a change folded into a conflict would be
         // answered as queued and never sent.
         // Walked back from the newest row: a long queue is not read and sorted for the newest few.

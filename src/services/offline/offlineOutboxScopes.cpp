@@ -117,6 +117,9 @@ SqlResult fileUnscopedOutboxRows(SqliteConnection &db)
         "CREATE INDEX IF NOT EXISTS ix_offline_outbox_scope_row ON offline_outbox_scope(mutation_id)",
         // The counts find the rows of other users without visiting every row.
         "CREATE INDEX IF NOT EXISTS ix_offline_outbox_owner_user ON offline_outbox_owner(user_key)",
+        // The folding check of a new action looks its path up first: with no waiting row on that
+        // path it need not walk the newest waiting rows.
+        "CREATE INDEX IF NOT EXISTS ix_offline_outbox_path ON offline_outbox(lower(path))",
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_insert AFTER INSERT ON offline_outbox BEGIN "
         "INSERT OR IGNORE INTO offline_outbox_scope (scope, mutation_id) VALUES ('*', NEW.mutation_id); END",
         "CREATE TRIGGER IF NOT EXISTS tr_offline_outbox_scope_update "

@@ -174,7 +174,7 @@ void TestOfflineStore::newFileGetsTheSchema()
                                  "table:offline_meta", "table:offline_outbox", "table:offline_outbox_owner",
                                  "table:offline_outbox_scope", "index:ix_offline_http_cache_path",
                                  "index:ix_offline_http_cache_time", "index:ix_offline_outbox_owner_user",
-                                 "index:ix_offline_outbox_scope_row", "index:ix_offline_outbox_status_date"}));
+                                 "index:ix_offline_outbox_path", "index:ix_offline_outbox_scope_row", "index:ix_offline_outbox_status_date"}));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_outbox_status_date'"),
              QStringLiteral("CREATE INDEX ix_offline_outbox_status_date ON offline_outbox(status, created_at)"));
     QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'ix_offline_http_cache_path'"),
@@ -669,6 +669,8 @@ void TestOfflineStore::foldingKeepsTheUsersIntent_data()
     QTest::newRow("close, reopen, close: three changes") << QStringList{close1, reopen1, close1} << QStringList{"m0", "m1", "m2"};
     QTest::newRow("close twice around another period: folded") << QStringList{close1, close2, close1} << QStringList{"m0", "m1", "m0"};
     QTest::newRow("close twice: folded") << QStringList{close1, close1} << QStringList{"m0", "m0"};
+    QTest::newRow("close twice, the first in capitals: folded")
+        << QStringList{QStringLiteral("/Companies/C1/Accounting/Periods/P1/Close"), close1} << QStringList{"m0", "m0"};
     QTest::newRow("operation start behind the order's completion")
         << QStringList{"/companies/c1/work-orders/w1/operations/o1/start", "/companies/c1/work-orders/w1/complete",
                        "/companies/c1/work-orders/w1/operations/o1/start"}
