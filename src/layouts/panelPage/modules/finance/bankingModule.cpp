@@ -9,6 +9,7 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
@@ -50,14 +51,6 @@ ModuleListOptions listOptions(const QString &objectName, const QIcon &icon, cons
     // A read keeps the rows already listed in sight.
     options.policy.loadingHidesRows = false;
     return options;
-}
-
-QLabel *line(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, true, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
 }
 
 // The table's columns, each sorted by the text it shows.
@@ -102,8 +95,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
     head->addWidget(m_badge);
     head->addStretch(1);
     texts->addLayout(head);
-    texts->addWidget(line(m_texts.iban, "bankAccountIbanLine", this));
-    texts->addWidget(line(m_texts.balance, "bankAccountBalance", this));
+    texts->addWidget(cardLine(m_texts.iban, "bankAccountIbanLine", true, this));
+    texts->addWidget(cardLine(m_texts.balance, "bankAccountBalance", true, this));
     row->addLayout(texts, 1);
     if (canManage && recordHasId(account)) {
         m_edit = moduleCardAction(moduleGlyph(ModuleGlyph::Edit, accent()),

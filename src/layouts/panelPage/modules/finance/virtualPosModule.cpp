@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
@@ -35,15 +36,6 @@ QIcon walletGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::W
 QIcon cardGlyph(const QColor &color) { return moduleGlyph(ModuleGlyph::AddCard, color); }
 
 // No loading state: while a list is read, an empty one shows its empty state.
-QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QPushButton *cardButton(const QIcon &icon, const QString &text, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(icon, text, parent);
@@ -74,10 +66,10 @@ PaymentIntentCard::PaymentIntentCard(const Json &intent, bool canManage, bool ch
     head->addWidget(m_badge);
     head->addStretch(1);
     column->addLayout(head);
-    column->addWidget(line(m_texts.description, "paymentIntentDescription", false, this));
-    column->addWidget(line(m_texts.origin, "paymentIntentOrigin", true, this));
+    column->addWidget(cardLine(m_texts.description, "paymentIntentDescription", false, this));
+    column->addWidget(cardLine(m_texts.origin, "paymentIntentOrigin", true, this));
     if (!m_texts.failure.isEmpty()) {
-        m_failure = line(m_texts.failure, "paymentIntentFailure", false, this);
+        m_failure = cardLine(m_texts.failure, "paymentIntentFailure", false, this);
         m_failure->setStyleSheet(
             QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
         column->addWidget(m_failure);
@@ -116,8 +108,8 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
     name->setObjectName(QStringLiteral("virtualPosAccountName"));
     name->setTextFormat(Qt::PlainText);
     texts->addWidget(name);
-    texts->addWidget(line(m_texts.provider, "virtualPosAccountProvider", false, this));
-    texts->addWidget(line(m_texts.credentials, "virtualPosAccountCredentials", true, this));
+    texts->addWidget(cardLine(m_texts.provider, "virtualPosAccountProvider", false, this));
+    texts->addWidget(cardLine(m_texts.credentials, "virtualPosAccountCredentials", true, this));
     row->addLayout(texts, 1);
     m_badge = new PanelStatusBadge(m_texts.badge, this);
     m_badge->setObjectName(QStringLiteral("virtualPosAccountStatus"));

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
@@ -31,14 +32,6 @@ const QString kDestinationsTab = QStringLiteral("destinations");
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
 QIcon cloudGlyph(const QColor &color) { return panelIcon(PanelIconKind::CloudUpload, color); }
-
-QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
 
 BackupTab tabOf(const QString &key)
 {
@@ -76,13 +69,13 @@ BackupRunCard::BackupRunCard(const Json &run, bool canManage, QWidget *parent)
     m_badge->setObjectName(QStringLiteral("backupRunStatus"));
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.times, "backupRunTimes", true, this));
+    layout.texts->addWidget(cardLine(m_texts.times, "backupRunTimes", true, this));
     if (!m_texts.size.isEmpty()) {
-        m_size = line(m_texts.size, "backupRunSize", true, this);
+        m_size = cardLine(m_texts.size, "backupRunSize", true, this);
         layout.texts->addWidget(m_size);
     }
     if (!m_texts.error.isEmpty()) {
-        QLabel *error = line(m_texts.error, "backupRunError", false, this);
+        QLabel *error = cardLine(m_texts.error, "backupRunError", false, this);
         error->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
         layout.texts->addWidget(error);
     }
@@ -111,8 +104,8 @@ BackupPolicyCard::BackupPolicyCard(const Json &policy, QWidget *parent)
     m_badge->setObjectName(QStringLiteral("backupPolicyStatus"));
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.summary, "backupPolicySummary", false, this));
-    layout.texts->addWidget(line(m_texts.times, "backupPolicyTimes", true, this));
+    layout.texts->addWidget(cardLine(m_texts.summary, "backupPolicySummary", false, this));
+    layout.texts->addWidget(cardLine(m_texts.times, "backupPolicyTimes", true, this));
 }
 
 BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *parent)
@@ -127,8 +120,8 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
     QLabel *name = moduleText(m_texts.name, 15, QFont::ExtraBold, false, this);
     name->setObjectName(QStringLiteral("backupDestinationName"));
     texts->addWidget(name);
-    texts->addWidget(line(m_texts.provider, "backupDestinationProvider", false, this));
-    texts->addWidget(line(m_texts.credentials, "backupDestinationCredentials", true, this));
+    texts->addWidget(cardLine(m_texts.provider, "backupDestinationProvider", false, this));
+    texts->addWidget(cardLine(m_texts.credentials, "backupDestinationCredentials", true, this));
     row->addLayout(texts, 1);
     auto *badge = new PanelStatusBadge(m_texts.badge, this);
     badge->setObjectName(QStringLiteral("backupDestinationStatus"));

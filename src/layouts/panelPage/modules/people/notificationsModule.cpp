@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
@@ -29,15 +30,6 @@ const QString kManage = QStringLiteral("notification.sms.manage");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 PanelStatusBadge *badge(const QString &text, const char *name, QWidget *parent)
 {
     auto *chip = new PanelStatusBadge(text, parent);
@@ -57,10 +49,10 @@ SmsMessageCard::SmsMessageCard(const Json &message, QWidget *parent)
                                                      accent(), m_texts.recipient, QStringLiteral("smsMessageRecipient"));
     layout.head->addStretch(1);
     layout.head->addWidget(badge(m_texts.badge, "smsMessageStatus", this));
-    layout.texts->addWidget(line(m_texts.body, "smsMessageBody", false, this));
-    layout.texts->addWidget(line(m_texts.meta, "smsMessageMeta", true, this));
+    layout.texts->addWidget(cardLine(m_texts.body, "smsMessageBody", false, this));
+    layout.texts->addWidget(cardLine(m_texts.meta, "smsMessageMeta", true, this));
     if (!m_texts.failure.isEmpty()) {
-        m_failure = line(m_texts.failure, "smsMessageFailure", false, this);
+        m_failure = cardLine(m_texts.failure, "smsMessageFailure", false, this);
         m_failure->setStyleSheet(
             QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
         layout.texts->addWidget(m_failure);
@@ -75,7 +67,7 @@ SmsTemplateCard::SmsTemplateCard(const Json &smsTemplate, QWidget *parent)
                                                      accent(), m_texts.heading, QStringLiteral("smsTemplateHeading"));
     layout.head->addStretch(1);
     layout.head->addWidget(badge(m_texts.badge, "smsTemplateStatus", this));
-    layout.texts->addWidget(line(m_texts.body, "smsTemplateBody", false, this));
+    layout.texts->addWidget(cardLine(m_texts.body, "smsTemplateBody", false, this));
 }
 
 InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
@@ -89,8 +81,8 @@ InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
         moduleCardLayout(this, bell, 22, accent(), m_texts.title, QStringLiteral("inAppNoticeTitle"));
     layout.head->addWidget(badge(m_texts.badge, "inAppNoticeSeverity", this));
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.body, "inAppNoticeBody", false, this));
-    layout.texts->addWidget(line(m_texts.date, "inAppNoticeDate", true, this));
+    layout.texts->addWidget(cardLine(m_texts.body, "inAppNoticeBody", false, this));
+    layout.texts->addWidget(cardLine(m_texts.date, "inAppNoticeDate", true, this));
     if (!m_texts.read) {
         m_read = new QPushButton(QStringLiteral("Okundu"), this);
         m_read->setObjectName(QStringLiteral("inAppNoticeRead"));
