@@ -110,7 +110,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 // ---- Screen ----
 
 BankingModule::BankingModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("bankingModule"), true, parent),
+    : EnumTabsScreen(controller, QStringLiteral("bankingModule"), true, parent,
+                     TabKeys{{BankingTab::Accounts, kAccountsTab}, {BankingTab::Transactions, kTransactionsTab}}),
       m_syncKey(std::make_shared<RetrySafeActionKey>())
 {
     const ModuleHeaderActions actions = startHeaderActions(
@@ -153,23 +154,19 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Bank, QStringLiteral("bankingHeader")));
 
     // The header's buttons follow the tab, the rights and the accounts together (showTab).
-    addTabs(kAccountsTab,
-            {{kAccountsTab, QStringLiteral("Banka Hesapları"),
-              [&] {
-                  return m_accounts = new ModuleListScreen(
-                             controller,
-                             listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()),
-                                         QStringLiteral("Banka hesabı bulunamadı"),
-                                         QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip "
-                                                        "etmeye başlayabilirsiniz."),
-                                         QStringLiteral("Banka hesapları yükleniyor"),
-                                         QStringLiteral("Firma banka hesapları hazırlanıyor.")),
-                             this);
-              }},
-             {kTransactionsTab, QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}},
-            [this](const QString &key) {
-                choose(key == kTransactionsTab ? BankingTab::Transactions : BankingTab::Accounts);
-            });
+    addEnumTabs({{kAccountsTab, QStringLiteral("Banka Hesapları"),
+                  [&] {
+                      return m_accounts = new ModuleListScreen(
+                                 controller,
+                                 listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()),
+                                             QStringLiteral("Banka hesabı bulunamadı"),
+                                             QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip "
+                                                            "etmeye başlayabilirsiniz."),
+                                             QStringLiteral("Banka hesapları yükleniyor"),
+                                             QStringLiteral("Firma banka hesapları hazırlanıyor.")),
+                                 this);
+                  }},
+                 {kTransactionsTab, QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
 
     watch({&controller.bankAccounts}, [this] {
         rebuildAccounts();
@@ -277,9 +274,8 @@ bool BankingModule::canManage() const { return controller().hasPermission(kManag
 
 std::vector<BankAccountCard *> BankingModule::accountCards() const { return m_accounts->cardsOf<BankAccountCard>(); }
 
-void BankingModule::choose(BankingTab tab)
+void BankingModule::tabChosen()
 {
-    m_tab = tab;
     showTab();
     refresh();
 }
@@ -287,7 +283,7 @@ void BankingModule::choose(BankingTab tab)
 void BankingModule::refresh()
 {
     // Started, not awaited: the lists and the loading flag tell the screen how it went.
-    if (m_tab == BankingTab::Accounts) {
+    if (tab() == BankingTab::Accounts) {
         controller().loadBankAccounts();
         return;
     }
@@ -339,11 +335,11 @@ void BankingModule::rebuildTransactions()
 
 void BankingModule::showTab()
 {
-    showKey(m_tab == BankingTab::Accounts ? kAccountsTab : kTransactionsTab);
+    showKeptTab();
     BankingHeaderState state;
     state.canManage = canManage();
     state.allBranches = controller().hasAllBranchAccess();
-    state.tab = m_tab;
+    state.tab = tab();
     state.hasAccounts = !controller().bankAccounts.get().empty();
     const BankingHeaderButtons buttons = bankingHeaderButtons(state);
     m_sync->setVisible(buttons.sync);

@@ -120,7 +120,8 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 // ---- Screen ----
 
 VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent)
+    : EnumTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent,
+                     TabKeys{{VirtualPosTab::Payments, kPaymentsTab}, {VirtualPosTab::Accounts, kAccountsTab}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -143,32 +144,28 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                       false, this);
     column()->addWidget(m_notice);
 
-    addTabs(kPaymentsTab,
-            {{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
-              [&] {
-                  return m_intents = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
-                                                  QStringLiteral("Online tahsilat bulunamadı"),
-                                                  QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
-                                                                 "oluşturulmamış.")),
-                             this);
-              },
-              m_intentButton, {kManage}},
-             {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
-              [&] {
-                  return m_accounts = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
-                                                  QStringLiteral("Sanal POS hesabı bulunamadı"),
-                                                  QStringLiteral("Online tahsilat oluşturabilmek için önce "
-                                                                 "sağlayıcı hesabı tanımlayın.")),
-                             this);
-              },
-              m_accountButton, {kManage}}},
-            [this](const QString &key) {
-                choose(key == kAccountsTab ? VirtualPosTab::Accounts : VirtualPosTab::Payments);
-            });
+    addEnumTabs({{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
+                  [&] {
+                      return m_intents = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
+                                                      QStringLiteral("Online tahsilat bulunamadı"),
+                                                      QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
+                                                                     "oluşturulmamış.")),
+                                 this);
+                  },
+                  m_intentButton, {kManage}},
+                 {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
+                  [&] {
+                      return m_accounts = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
+                                                      QStringLiteral("Sanal POS hesabı bulunamadı"),
+                                                      QStringLiteral("Online tahsilat oluşturabilmek için önce "
+                                                                     "sağlayıcı hesabı tanımlayın.")),
+                                 this);
+                  },
+                  m_accountButton, {kManage}}});
 
     watch({&controller.paymentIntents, &controller.virtualPosAccounts, &controller.virtualPosLoading,
            &controller.permissions},
@@ -180,11 +177,6 @@ VirtualPosModule::~VirtualPosModule() = default;
 
 bool VirtualPosModule::canManage() const { return controller().hasPermission(kManage); }
 
-ModuleListScreen *VirtualPosModule::list(VirtualPosTab tab) const
-{
-    return tab == VirtualPosTab::Accounts ? m_accounts : m_intents;
-}
-
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
 {
     return m_intents->cardsOf<PaymentIntentCard>();
@@ -195,9 +187,8 @@ std::vector<VirtualPosAccountCard *> VirtualPosModule::accountCards() const
     return m_accounts->cardsOf<VirtualPosAccountCard>();
 }
 
-void VirtualPosModule::choose(VirtualPosTab tab)
+void VirtualPosModule::tabChosen()
 {
-    m_tab = tab;
     showTab();
 }
 
@@ -236,7 +227,7 @@ void VirtualPosModule::rebuildIntents()
 
 void VirtualPosModule::showTab()
 {
-    showKey(m_tab == VirtualPosTab::Accounts ? kAccountsTab : kPaymentsTab);
+    showKeptTab();
     // A payment needs an account first: its button stays but does nothing without one.
     const bool accounts = !controller().virtualPosAccounts.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {

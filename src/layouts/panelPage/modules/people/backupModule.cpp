@@ -33,28 +33,6 @@ QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
 QIcon cloudGlyph(const QColor &color) { return panelIcon(PanelIconKind::CloudUpload, color); }
 
-BackupTab tabOf(const QString &key)
-{
-    if (key == kPoliciesTab)
-        return BackupTab::Policies;
-    if (key == kDestinationsTab)
-        return BackupTab::Destinations;
-    return BackupTab::Runs;
-}
-
-QString keyOf(BackupTab tab)
-{
-    switch (tab) {
-    case BackupTab::Policies:
-        return kPoliciesTab;
-    case BackupTab::Destinations:
-        return kDestinationsTab;
-    case BackupTab::Runs:
-        break;
-    }
-    return kRunsTab;
-}
-
 } // namespace
 
 // ---- Cards ----
@@ -132,7 +110,10 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
 // ---- Screen ----
 
 BackupModule::BackupModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("backupModule"), true, parent)
+    : EnumTabsScreen(controller, QStringLiteral("backupModule"), true, parent,
+                     TabKeys{{BackupTab::Runs, kRunsTab},
+                             {BackupTab::Policies, kPoliciesTab},
+                             {BackupTab::Destinations, kDestinationsTab}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -155,41 +136,39 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                                       false, this);
     column()->addWidget(m_notice);
 
-    addTabs(kRunsTab,
-            {{kRunsTab, QStringLiteral("Yedek Geçmişi"),
-              [&] {
-                  return m_runs = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
-                                                  QStringLiteral("Yedek geçmişi boş"),
-                                                  QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
-                                                                 "yok.")),
-                             this);
-              },
-              m_runButton, {kManage}},
-             {kPoliciesTab, QStringLiteral("Otomatik Planlar"),
-              [&] {
-                  return m_policies = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("backupPolicyList"),
-                                                  workspaceGlyph(WorkspaceGlyph::Clock, accent()),
-                                                  QStringLiteral("Otomatik yedekleme planı yok"),
-                                                  QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
-                                                                 "oluşturabilirsiniz.")),
-                             this);
-              },
-              m_policyButton, {kManage}},
-             {kDestinationsTab, QStringLiteral("Yedek Hedefleri"),
-              [&] {
-                  return m_destinations = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
-                                                  QStringLiteral("Yedek hedefi bulunamadı"),
-                                                  QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
-                             this);
-              },
-              m_destinationButton, {kManage}}},
-            [this](const QString &key) { choose(tabOf(key)); });
+    addEnumTabs({{kRunsTab, QStringLiteral("Yedek Geçmişi"),
+                  [&] {
+                      return m_runs = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
+                                                      QStringLiteral("Yedek geçmişi boş"),
+                                                      QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
+                                                                     "yok.")),
+                                 this);
+                  },
+                  m_runButton, {kManage}},
+                 {kPoliciesTab, QStringLiteral("Otomatik Planlar"),
+                  [&] {
+                      return m_policies = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("backupPolicyList"),
+                                                      workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+                                                      QStringLiteral("Otomatik yedekleme planı yok"),
+                                                      QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
+                                                                     "oluşturabilirsiniz.")),
+                                 this);
+                  },
+                  m_policyButton, {kManage}},
+                 {kDestinationsTab, QStringLiteral("Yedek Hedefleri"),
+                  [&] {
+                      return m_destinations = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
+                                                      QStringLiteral("Yedek hedefi bulunamadı"),
+                                                      QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
+                                 this);
+                  },
+                  m_destinationButton, {kManage}}});
 
     watch({&controller.backupRuns, &controller.backupPolicies, &controller.backupDestinations,
            &controller.backupLoading, &controller.permissions},
@@ -201,14 +180,8 @@ BackupModule::~BackupModule() = default;
 
 bool BackupModule::canManage() const { return controller().hasPermission(kManage); }
 
-ModuleListScreen *BackupModule::list(BackupTab tab) const
+void BackupModule::tabChosen()
 {
-    return static_cast<ModuleListScreen *>(viewOf(keyOf(tab)));
-}
-
-void BackupModule::choose(BackupTab tab)
-{
-    m_tab = tab;
     showTab();
 }
 
@@ -239,7 +212,7 @@ void BackupModule::rebuild()
 
 void BackupModule::showTab()
 {
-    showKey(keyOf(m_tab));
+    showKeptTab();
     // A run or a plan needs a destination first: its button stays but does nothing without one.
     const bool destinations = !controller().backupDestinations.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {

@@ -98,7 +98,10 @@ InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
 // ---- Screen ----
 
 NotificationsModule::NotificationsModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("notificationsModule"), true, parent)
+    : EnumTabsScreen(controller, QStringLiteral("notificationsModule"), true, parent,
+                     TabKeys{{NotificationsTab::Sms, notificationsTabKey(NotificationsTab::Sms)},
+                             {NotificationsTab::Templates, notificationsTabKey(NotificationsTab::Templates)},
+                             {NotificationsTab::InApp, notificationsTabKey(NotificationsTab::InApp)}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -124,42 +127,40 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
                 return text;
         return QString();
     };
-    addTabs(notificationsTabKey(m_tab),
-            {{notificationsTabKey(NotificationsTab::Sms), label(NotificationsTab::Sms),
-              [&] {
-                  ModuleListOptions messages = moduleCardListOptions(
-                      QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
-                      QStringLiteral("SMS kaydı bulunamadı"), QStringLiteral("Henüz SMS gönderimi yapılmamış."));
-                  messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
-                  messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
-                  messages.states.loadingName = QStringLiteral("smsMessageListLoading");
-                  return m_messages = new ModuleListScreen(controller, std::move(messages), this);
-              },
-              m_sendButton, {kManage}},
-             {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
-              [&] {
-                  return m_templates = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("smsTemplateList"),
-                                                  notificationGlyph(NotificationGlyph::Document, accent()),
-                                                  QStringLiteral("SMS şablonu bulunamadı"),
-                                                  QStringLiteral("Sık kullandığınız mesajlar için şablon "
-                                                                 "oluşturabilirsiniz.")),
-                             this);
-              },
-              m_templateButton, {kManage}},
-             {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
-              [&] {
-                  return m_notices = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("inAppNoticeList"),
-                                                  notificationGlyph(NotificationGlyph::Bell, accent()),
-                                                  QStringLiteral("Bildirim bulunamadı"),
-                                                  QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
-                             this);
-              },
-              m_noticeButton, {kManage}}},
-            [this](const QString &key) { choose(notificationsTabOf(key)); });
+    addEnumTabs({{notificationsTabKey(NotificationsTab::Sms), label(NotificationsTab::Sms),
+                  [&] {
+                      ModuleListOptions messages = moduleCardListOptions(
+                          QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
+                          QStringLiteral("SMS kaydı bulunamadı"), QStringLiteral("Henüz SMS gönderimi yapılmamış."));
+                      messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
+                      messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
+                      messages.states.loadingName = QStringLiteral("smsMessageListLoading");
+                      return m_messages = new ModuleListScreen(controller, std::move(messages), this);
+                  },
+                  m_sendButton, {kManage}},
+                 {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
+                  [&] {
+                      return m_templates = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("smsTemplateList"),
+                                                      notificationGlyph(NotificationGlyph::Document, accent()),
+                                                      QStringLiteral("SMS şablonu bulunamadı"),
+                                                      QStringLiteral("Sık kullandığınız mesajlar için şablon "
+                                                                     "oluşturabilirsiniz.")),
+                                 this);
+                  },
+                  m_templateButton, {kManage}},
+                 {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
+                  [&] {
+                      return m_notices = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("inAppNoticeList"),
+                                                      notificationGlyph(NotificationGlyph::Bell, accent()),
+                                                      QStringLiteral("Bildirim bulunamadı"),
+                                                      QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
+                                 this);
+                  },
+                  m_noticeButton, {kManage}}});
 
     watch({&controller.smsMessages, &controller.smsTemplates, &controller.inAppNotifications,
            &controller.notificationsLoading, &controller.permissions},
@@ -169,14 +170,8 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
 
 NotificationsModule::~NotificationsModule() = default;
 
-ModuleListScreen *NotificationsModule::list(NotificationsTab tab) const
+void NotificationsModule::tabChosen()
 {
-    return static_cast<ModuleListScreen *>(viewOf(notificationsTabKey(tab)));
-}
-
-void NotificationsModule::choose(NotificationsTab tab)
-{
-    m_tab = tab;
     showTab();
     refresh();
 }
@@ -186,7 +181,7 @@ QCoro::Task<void> NotificationsModule::refresh()
     // The controller outlives a screen that is closed while the read runs; nothing here is
     // touched after it.
     PanelController &panel = controller();
-    switch (m_tab) {
+    switch (tab()) {
     case NotificationsTab::Templates:
         co_await panel.loadNotificationTemplates();
         break;
@@ -221,7 +216,7 @@ void NotificationsModule::rebuild()
     showTab();
 }
 
-void NotificationsModule::showTab() { showKey(notificationsTabKey(m_tab)); }
+void NotificationsModule::showTab() { showKeptTab(); }
 
 SmsSendDialog *NotificationsModule::openSend()
 {
