@@ -1,32 +1,11 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 
 #include "components/panelComponent/panelIcons.h"
+#include "components/panelComponent/progressRingIcon.h"
 
-#include <QPainter>
 #include <QTimer>
 
 namespace korvane {
-
-namespace {
-
-QIcon spinnerIcon(int angle)
-{
-    const int size = 16;
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(3, 3, size * 2 - 6, size * 2 - 6), -angle * 16, 270 * 16);
-    }
-    pixmap.setDevicePixelRatio(2);
-    QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Disabled); // the button is disabled while busy; keep it white
-    return icon;
-}
-
-} // namespace
 
 PanelPrimaryButton::PanelPrimaryButton(const QString &label, std::function<void()> onPressed, const QIcon &icon,
                                        const QString &tooltip, QWidget *parent)
@@ -53,7 +32,7 @@ PanelPrimaryButton::PanelPrimaryButton(const QString &label, std::function<void(
     m_spin->setInterval(60);
     connect(m_spin, &QTimer::timeout, this, [this] {
         m_spinAngle = (m_spinAngle + 30) % 360;
-        setIcon(spinnerIcon(m_spinAngle));
+        setIcon(progressRingIcon(m_spinAngle, 16));
     });
 
     connect(this, &QPushButton::clicked, this, &PanelPrimaryButton::tap);
@@ -102,7 +81,7 @@ void PanelPrimaryButton::refresh()
     setEnabled(!m_busy && !m_locked && m_onPressed);
     if (m_busy) {
         setText(QStringLiteral("İşleniyor..."));
-        setIcon(spinnerIcon(m_spinAngle));
+        setIcon(progressRingIcon(m_spinAngle, 16));
         setIconSize(QSize(16, 16));
         m_spin->start();
     } else {

@@ -1,5 +1,6 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 
+#include "components/panelComponent/arcPath.h"
 #include "components/panelComponent/panelIcons.h"
 
 #include <QHash>
@@ -59,11 +60,7 @@ QPainterPath filledBox(qreal x, qreal y, qreal w, qreal h, qreal radius = 1)
 
 QPainterPath arc(qreal cx, qreal cy, qreal r, qreal startDeg, qreal spanDeg, qreal width = kLine)
 {
-    QPainterPath path;
-    const QRectF rect(cx - r, cy - r, 2 * r, 2 * r);
-    path.arcMoveTo(rect, startDeg);
-    path.arcTo(rect, startDeg, spanDeg);
-    return stroked(path, width);
+    return stroked(arcPath(cx, cy, r, startDeg, spanDeg), width);
 }
 
 QPainterPath people(qreal dx)

@@ -13,11 +13,9 @@ namespace {
 
 constexpr qreal kLine = 2.0;
 
-QPainterPath stroked(const QPainterPath &path) { return panelStroked(path, kLine); }
-
 QPainterPath line(std::initializer_list<QPointF> points)
 {
-    return stroked(panelPolyline(points));
+    return panelStroked(panelPolyline(points), kLine);
 }
 
 QPainterPath glyph(AccountGlyph kind)
@@ -29,7 +27,7 @@ QPainterPath glyph(AccountGlyph kind)
         QPainterPath outline = line({{5, 4}, {16, 4}, {20, 8}, {20, 20}, {4, 20}, {4, 4}, {5, 4}});
         QPainterPath disk;
         disk.addEllipse(QPointF(12, 14), 2.6, 2.6);
-        return outline.united(stroked(disk)).united(line({{8, 4}, {8, 8}, {15, 8}, {15, 4}}));
+        return outline.united(panelStroked(disk, kLine)).united(line({{8, 4}, {8, 8}, {15, 8}, {15, 4}}));
     }
     case AccountGlyph::ArrowIn:
         return line({{18, 6}, {6, 18}}).united(line({{6, 9}, {6, 18}, {15, 18}}));

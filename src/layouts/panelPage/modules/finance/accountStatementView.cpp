@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace korvane {
 
@@ -110,13 +111,20 @@ QString dialogAccountName(const Json &account)
     return panelMapValue(account, {QStringLiteral("accountName"), QStringLiteral("name")});
 }
 
-QWidget *preparationCard(AccountFinanceDialog &dialog, QWidget *parent)
+// What a statement card holds: a column with 10 px between its parts.
+std::pair<QWidget *, QVBoxLayout *> statementCardBody()
 {
-    const AccountFinanceState &state = dialog.state();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    return {content, column};
+}
+
+QWidget *preparationCard(AccountFinanceDialog &dialog, QWidget *parent)
+{
+    const AccountFinanceState &state = dialog.state();
+    auto [content, column] = statementCardBody();
     column->addWidget(roleLabel(QStringLiteral("Cari Ekstre Hazırla"), "sectionTitle", content));
     QLabel *intro = roleLabel(QStringLiteral("Tarih aralığını seçin. Korvane markalı PDF hazırlanır ve cihazın dosya "
                                              "paylaşım ekranına gönderilir. Buradan WhatsApp’ı seçerek PDF dosyasını "
@@ -159,10 +167,7 @@ QWidget *preparationCard(AccountFinanceDialog &dialog, QWidget *parent)
 QWidget *resultCard(AccountFinanceDialog &dialog, QWidget *parent)
 {
     const AccountFinanceState &state = dialog.state();
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto [content, column] = statementCardBody();
 
     auto *top = new QHBoxLayout;
     auto *titles = new QVBoxLayout;

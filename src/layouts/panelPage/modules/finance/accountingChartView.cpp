@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QCheckBox>
@@ -102,20 +103,14 @@ namespace {
 
 FormDialogOptions accountDialogOptions(bool editing)
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("accountingAccountDialog");
-    options.title = editing ? QStringLiteral("Muhasebe Hesabını Düzenle") : QStringLiteral("Yeni Muhasebe Hesabı");
+    FormDialogOptions options = moduleFormOptions(
+        QStringLiteral("accountingAccountDialog"),
+        editing ? QStringLiteral("Muhasebe Hesabını Düzenle") : QStringLiteral("Yeni Muhasebe Hesabı"),
+        editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur"), QStringLiteral("accountingAccount"));
     options.titleName = QStringLiteral("accountingAccountDialogTitle");
     options.shape = {698, 720, 14, 20, false};
     options.contentMinWidth = 600;
     options.buttonSpacing = 14;
-    options.saveText = editing ? QStringLiteral("Güncelle") : QStringLiteral("Hesabı Oluştur");
-    options.busyText = options.saveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("accountingAccountSave");
-    options.cancelName = QStringLiteral("accountingAccountCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.cancelAsks = false;
     options.lockTexts = false; // only the choices and the buttons wait for the answer
     return options;
 }

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "core/clock.h"
 #include "core/textPrompter.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/detailDialogHelpers.h"
 #include "layouts/panelPage/modules/kit/strokedIcon.h"
@@ -131,20 +132,13 @@ namespace {
 
 FormDialogOptions periodDialogOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("accountingPeriodDialog");
-    options.title = QStringLiteral("Yeni Muhasebe Dönemi");
+    FormDialogOptions options =
+        moduleFormOptions(QStringLiteral("accountingPeriodDialog"), QStringLiteral("Yeni Muhasebe Dönemi"),
+                          QStringLiteral("Dönemi Oluştur"), QStringLiteral("accountingPeriod"));
     options.shape = {600, 520, 14, 20, false};
     options.fitHeight = 400;
     options.formSpacing = 14;
     options.buttonSpacing = 14;
-    options.saveText = QStringLiteral("Dönemi Oluştur");
-    options.busyText = options.saveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = QStringLiteral("accountingPeriodSave");
-    options.cancelName = QStringLiteral("accountingPeriodCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.cancelAsks = false;
     options.lockTexts = false; // the inputs stay editable; only the two actions wait
     return options;
 }

@@ -9,6 +9,7 @@
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountPieces.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingDialogs.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
@@ -50,14 +51,6 @@ ModuleListOptions listOptions(const QString &objectName, const QIcon &icon, cons
     // A read keeps the rows already listed in sight.
     options.policy.loadingHidesRows = false;
     return options;
-}
-
-QLabel *line(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, true, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
 }
 
 // The table's columns, each sorted by the text it shows.
@@ -102,8 +95,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
     head->addWidget(m_badge);
     head->addStretch(1);
     texts->addLayout(head);
-    texts->addWidget(line(m_texts.iban, "bankAccountIbanLine", this));
-    texts->addWidget(line(m_texts.balance, "bankAccountBalance", this));
+    texts->addWidget(cardLine(m_texts.iban, "bankAccountIbanLine", true, this));
+    texts->addWidget(cardLine(m_texts.balance, "bankAccountBalance", true, this));
     row->addLayout(texts, 1);
     if (canManage && recordHasId(account)) {
         m_edit = moduleCardAction(moduleGlyph(ModuleGlyph::Edit, accent()),
@@ -117,7 +110,8 @@ BankAccountCard::BankAccountCard(const Json &account, bool canManage, QWidget *p
 // ---- Screen ----
 
 BankingModule::BankingModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("bankingModule"), true, parent),
+    : EnumTabsScreen(controller, QStringLiteral("bankingModule"), true, parent,
+                     TabKeys{{BankingTab::Accounts, kAccountsTab}, {BankingTab::Transactions, kTransactionsTab}}),
       m_syncKey(std::make_shared<RetrySafeActionKey>())
 {
     const ModuleHeaderActions actions = startHeaderActions(
@@ -160,23 +154,19 @@ BankingModule::BankingModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Bank, QStringLiteral("bankingHeader")));
 
     // The header's buttons follow the tab, the rights and the accounts together (showTab).
-    addTabs(kAccountsTab,
-            {{kAccountsTab, QStringLiteral("Banka Hesapları"),
-              [&] {
-                  return m_accounts = new ModuleListScreen(
-                             controller,
-                             listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()),
-                                         QStringLiteral("Banka hesabı bulunamadı"),
-                                         QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip "
-                                                        "etmeye başlayabilirsiniz."),
-                                         QStringLiteral("Banka hesapları yükleniyor"),
-                                         QStringLiteral("Firma banka hesapları hazırlanıyor.")),
-                             this);
-              }},
-             {kTransactionsTab, QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}},
-            [this](const QString &key) {
-                choose(key == kTransactionsTab ? BankingTab::Transactions : BankingTab::Accounts);
-            });
+    addEnumTabs({{kAccountsTab, QStringLiteral("Banka Hesapları"),
+                  [&] {
+                      return m_accounts = new ModuleListScreen(
+                                 controller,
+                                 listOptions(QStringLiteral("bankAccountList"), bankGlyph(accent()),
+                                             QStringLiteral("Banka hesabı bulunamadı"),
+                                             QStringLiteral("İlk banka hesabınızı ekleyerek banka hareketlerini takip "
+                                                            "etmeye başlayabilirsiniz."),
+                                             QStringLiteral("Banka hesapları yükleniyor"),
+                                             QStringLiteral("Firma banka hesapları hazırlanıyor.")),
+                                 this);
+                  }},
+                 {kTransactionsTab, QStringLiteral("Banka Hareketleri"), [this] { return buildTransactions(); }}});
 
     watch({&controller.bankAccounts}, [this] {
         rebuildAccounts();
@@ -284,9 +274,8 @@ bool BankingModule::canManage() const { return controller().hasPermission(kManag
 
 std::vector<BankAccountCard *> BankingModule::accountCards() const { return m_accounts->cardsOf<BankAccountCard>(); }
 
-void BankingModule::choose(BankingTab tab)
+void BankingModule::tabChosen()
 {
-    m_tab = tab;
     showTab();
     refresh();
 }
@@ -294,7 +283,7 @@ void BankingModule::choose(BankingTab tab)
 void BankingModule::refresh()
 {
     // Started, not awaited: the lists and the loading flag tell the screen how it went.
-    if (m_tab == BankingTab::Accounts) {
+    if (tab() == BankingTab::Accounts) {
         controller().loadBankAccounts();
         return;
     }
@@ -346,11 +335,11 @@ void BankingModule::rebuildTransactions()
 
 void BankingModule::showTab()
 {
-    showKey(m_tab == BankingTab::Accounts ? kAccountsTab : kTransactionsTab);
+    showKeptTab();
     BankingHeaderState state;
     state.canManage = canManage();
     state.allBranches = controller().hasAllBranchAccess();
-    state.tab = m_tab;
+    state.tab = tab();
     state.hasAccounts = !controller().bankAccounts.get().empty();
     const BankingHeaderButtons buttons = bankingHeaderButtons(state);
     m_sync->setVisible(buttons.sync);

@@ -9,7 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/bankingRules.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -50,16 +50,13 @@ private:
     QToolButton *m_edit = nullptr;
 };
 
-class BankingModule : public ModuleTabsScreen
+class BankingModule : public EnumTabsScreen<BankingTab>
 {
     Q_OBJECT
 public:
     explicit BankingModule(PanelController &controller, QWidget *parent = nullptr);
     ~BankingModule() override;
 
-    BankingTab tab() const { return m_tab; }
-    // Makes `tab` current (the current one too) and reads its list again.
-    void choose(BankingTab tab);
     // The accounts on their tab, else the movements with the filter bar's values.
     void refresh();
     // Asks before the provider's movements are pulled; only "Yenile" sends.
@@ -94,11 +91,12 @@ private:
     void rebuildAccounts();
     void rebuildTransactions();
     void showTab();
+    // The chosen tab (the current one too) shows and its list is read again.
+    void tabChosen() override;
     bool canManage() const;
 
     // The provider sync's keys, kept until an answer settles the sync.
     std::shared_ptr<RetrySafeActionKey> m_syncKey;
-    BankingTab m_tab = BankingTab::Accounts;
     QBoxLayout *m_actionRows = nullptr;
     QPushButton *m_sync = nullptr;
     PanelPrimaryButton *m_addAccount = nullptr;

@@ -9,6 +9,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/panelTextField.h"
+#include "components/panelComponent/progressRingIcon.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/finance/accountDialogs.h"
@@ -20,7 +21,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,24 +41,8 @@ const QString kCreate = QStringLiteral("crm.account.create");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-// The 15 px progress ring that stands in for the filter icon while a reload runs; drawn as the
-// icon so that it sits beside the text instead of over it.
-QIcon filterProgressIcon(int angle)
-{
-    const int size = 15;
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(3, 3, size * 2 - 6, size * 2 - 6), -angle * 16, 270 * 16);
-    }
-    pixmap.setDevicePixelRatio(2);
-    QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Disabled); // the button is disabled meanwhile; keep the ring white
-    return icon;
-}
+// The ring stands in for the filter icon while a reload runs, beside the text instead of over it.
+constexpr int kFilterRingSize = 15;
 
 ModuleListOptions accountListOptions()
 {
@@ -160,7 +144,7 @@ void AccountModule::buildFilters()
     m_filterSpin->setInterval(60);
     connect(m_filterSpin, &QTimer::timeout, this, [this] {
         m_filterAngle = (m_filterAngle + 30) % 360;
-        m_filter->setIcon(filterProgressIcon(m_filterAngle));
+        m_filter->setIcon(progressRingIcon(m_filterAngle, kFilterRingSize));
     });
     connect(m_filter, &QPushButton::clicked, this, [this] { applyFilters(); });
     m_clear = moduleClearButton(QStringLiteral("accountFilterClear"), m_buttons,
@@ -345,7 +329,7 @@ void AccountModule::setFiltering(bool filtering)
     for (AccountChoiceField *choice : {m_type, m_status, m_sort})
         choice->comboBox()->setEnabled(!filtering);
     m_filter->setText(filtering ? QStringLiteral("Filtreleniyor...") : QStringLiteral("Filtrele"));
-    m_filter->setIcon(filtering ? filterProgressIcon(m_filterAngle) : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
+    m_filter->setIcon(filtering ? progressRingIcon(m_filterAngle, kFilterRingSize) : workspaceGlyph(WorkspaceGlyph::Filter, Qt::white));
     if (filtering)
         m_filterSpin->start();
     else

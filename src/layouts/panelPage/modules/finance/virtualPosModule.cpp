@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/finance/bankingGlyphs.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
@@ -35,15 +36,6 @@ QIcon walletGlyph(const QColor &color) { return workspaceGlyph(WorkspaceGlyph::W
 QIcon cardGlyph(const QColor &color) { return moduleGlyph(ModuleGlyph::AddCard, color); }
 
 // No loading state: while a list is read, an empty one shows its empty state.
-QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QPushButton *cardButton(const QIcon &icon, const QString &text, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(icon, text, parent);
@@ -74,10 +66,10 @@ PaymentIntentCard::PaymentIntentCard(const Json &intent, bool canManage, bool ch
     head->addWidget(m_badge);
     head->addStretch(1);
     column->addLayout(head);
-    column->addWidget(line(m_texts.description, "paymentIntentDescription", false, this));
-    column->addWidget(line(m_texts.origin, "paymentIntentOrigin", true, this));
+    column->addWidget(cardLine(m_texts.description, "paymentIntentDescription", false, this));
+    column->addWidget(cardLine(m_texts.origin, "paymentIntentOrigin", true, this));
     if (!m_texts.failure.isEmpty()) {
-        m_failure = line(m_texts.failure, "paymentIntentFailure", false, this);
+        m_failure = cardLine(m_texts.failure, "paymentIntentFailure", false, this);
         m_failure->setStyleSheet(
             QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
         column->addWidget(m_failure);
@@ -116,8 +108,8 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
     name->setObjectName(QStringLiteral("virtualPosAccountName"));
     name->setTextFormat(Qt::PlainText);
     texts->addWidget(name);
-    texts->addWidget(line(m_texts.provider, "virtualPosAccountProvider", false, this));
-    texts->addWidget(line(m_texts.credentials, "virtualPosAccountCredentials", true, this));
+    texts->addWidget(cardLine(m_texts.provider, "virtualPosAccountProvider", false, this));
+    texts->addWidget(cardLine(m_texts.credentials, "virtualPosAccountCredentials", true, this));
     row->addLayout(texts, 1);
     m_badge = new PanelStatusBadge(m_texts.badge, this);
     m_badge->setObjectName(QStringLiteral("virtualPosAccountStatus"));
@@ -128,7 +120,8 @@ VirtualPosAccountCard::VirtualPosAccountCard(const Json &account, QWidget *paren
 // ---- Screen ----
 
 VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent)
+    : EnumTabsScreen(controller, QStringLiteral("virtualPosModule"), true, parent,
+                     TabKeys{{VirtualPosTab::Payments, kPaymentsTab}, {VirtualPosTab::Accounts, kAccountsTab}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -151,32 +144,28 @@ VirtualPosModule::VirtualPosModule(PanelController &controller, QWidget *parent)
                                       false, this);
     column()->addWidget(m_notice);
 
-    addTabs(kPaymentsTab,
-            {{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
-              [&] {
-                  return m_intents = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
-                                                  QStringLiteral("Online tahsilat bulunamadı"),
-                                                  QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
-                                                                 "oluşturulmamış.")),
-                             this);
-              },
-              m_intentButton, {kManage}},
-             {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
-              [&] {
-                  return m_accounts = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
-                                                  QStringLiteral("Sanal POS hesabı bulunamadı"),
-                                                  QStringLiteral("Online tahsilat oluşturabilmek için önce "
-                                                                 "sağlayıcı hesabı tanımlayın.")),
-                             this);
-              },
-              m_accountButton, {kManage}}},
-            [this](const QString &key) {
-                choose(key == kAccountsTab ? VirtualPosTab::Accounts : VirtualPosTab::Payments);
-            });
+    addEnumTabs({{kPaymentsTab, QStringLiteral("Online Tahsilatlar"),
+                  [&] {
+                      return m_intents = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("paymentIntentList"), walletGlyph(accent()),
+                                                      QStringLiteral("Online tahsilat bulunamadı"),
+                                                      QStringLiteral("Henüz sanal POS üzerinden tahsilat kaydı "
+                                                                     "oluşturulmamış.")),
+                                 this);
+                  },
+                  m_intentButton, {kManage}},
+                 {kAccountsTab, QStringLiteral("Sanal POS Hesapları"),
+                  [&] {
+                      return m_accounts = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("virtualPosAccountList"), cardGlyph(accent()),
+                                                      QStringLiteral("Sanal POS hesabı bulunamadı"),
+                                                      QStringLiteral("Online tahsilat oluşturabilmek için önce "
+                                                                     "sağlayıcı hesabı tanımlayın.")),
+                                 this);
+                  },
+                  m_accountButton, {kManage}}});
 
     watch({&controller.paymentIntents, &controller.virtualPosAccounts, &controller.virtualPosLoading,
            &controller.permissions},
@@ -188,11 +177,6 @@ VirtualPosModule::~VirtualPosModule() = default;
 
 bool VirtualPosModule::canManage() const { return controller().hasPermission(kManage); }
 
-ModuleListScreen *VirtualPosModule::list(VirtualPosTab tab) const
-{
-    return tab == VirtualPosTab::Accounts ? m_accounts : m_intents;
-}
-
 std::vector<PaymentIntentCard *> VirtualPosModule::intentCards() const
 {
     return m_intents->cardsOf<PaymentIntentCard>();
@@ -203,9 +187,8 @@ std::vector<VirtualPosAccountCard *> VirtualPosModule::accountCards() const
     return m_accounts->cardsOf<VirtualPosAccountCard>();
 }
 
-void VirtualPosModule::choose(VirtualPosTab tab)
+void VirtualPosModule::tabChosen()
 {
-    m_tab = tab;
     showTab();
 }
 
@@ -244,7 +227,7 @@ void VirtualPosModule::rebuildIntents()
 
 void VirtualPosModule::showTab()
 {
-    showKey(m_tab == VirtualPosTab::Accounts ? kAccountsTab : kPaymentsTab);
+    showKeptTab();
     // A payment needs an account first: its button stays but does nothing without one.
     const bool accounts = !controller().virtualPosAccounts.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, VirtualPosTab tab, std::function<void()> open) {

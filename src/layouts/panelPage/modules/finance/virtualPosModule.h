@@ -9,7 +9,7 @@
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
 #include "layouts/panelPage/modules/finance/virtualPosRules.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 
 #include <QCoro/QCoroTask>
@@ -66,16 +66,13 @@ private:
     PanelStatusBadge *m_badge = nullptr;
 };
 
-class VirtualPosModule : public ModuleTabsScreen
+class VirtualPosModule : public EnumTabsScreen<VirtualPosTab>
 {
     Q_OBJECT
 public:
     explicit VirtualPosModule(PanelController &controller, QWidget *parent = nullptr);
     ~VirtualPosModule() override;
 
-    VirtualPosTab tab() const { return m_tab; }
-    // Only switches what shows; nothing is read.
-    void choose(VirtualPosTab tab);
     // Both lists read again at once.
     void refresh();
     // Asks with the amount as money; only "Onayla ve Gönder" charges. The intent's button stays
@@ -91,7 +88,6 @@ public:
     // The filled button of the tab shown; null for a user without the manage right.
     PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
     NoticeBox *notice() const { return m_notice; }
-    ModuleListScreen *list(VirtualPosTab tab) const;
     std::vector<PaymentIntentCard *> intentCards() const;
     std::vector<VirtualPosAccountCard *> accountCards() const;
 
@@ -99,9 +95,10 @@ private:
     void rebuild();
     void rebuildIntents();
     void showTab();
+    // Only switches what shows; nothing is read.
+    void tabChosen() override;
     bool canManage() const;
 
-    VirtualPosTab m_tab = VirtualPosTab::Payments;
     QSet<QString> m_charging;
     PanelPrimaryButton *m_intentButton = nullptr;
     PanelPrimaryButton *m_accountButton = nullptr;

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
@@ -32,36 +33,6 @@ QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
 QIcon cloudGlyph(const QColor &color) { return panelIcon(PanelIconKind::CloudUpload, color); }
 
-QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
-BackupTab tabOf(const QString &key)
-{
-    if (key == kPoliciesTab)
-        return BackupTab::Policies;
-    if (key == kDestinationsTab)
-        return BackupTab::Destinations;
-    return BackupTab::Runs;
-}
-
-QString keyOf(BackupTab tab)
-{
-    switch (tab) {
-    case BackupTab::Policies:
-        return kPoliciesTab;
-    case BackupTab::Destinations:
-        return kDestinationsTab;
-    case BackupTab::Runs:
-        break;
-    }
-    return kRunsTab;
-}
-
 } // namespace
 
 // ---- Cards ----
@@ -76,13 +47,13 @@ BackupRunCard::BackupRunCard(const Json &run, bool canManage, QWidget *parent)
     m_badge->setObjectName(QStringLiteral("backupRunStatus"));
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.times, "backupRunTimes", true, this));
+    layout.texts->addWidget(cardLine(m_texts.times, "backupRunTimes", true, this));
     if (!m_texts.size.isEmpty()) {
-        m_size = line(m_texts.size, "backupRunSize", true, this);
+        m_size = cardLine(m_texts.size, "backupRunSize", true, this);
         layout.texts->addWidget(m_size);
     }
     if (!m_texts.error.isEmpty()) {
-        QLabel *error = line(m_texts.error, "backupRunError", false, this);
+        QLabel *error = cardLine(m_texts.error, "backupRunError", false, this);
         error->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
         layout.texts->addWidget(error);
     }
@@ -111,8 +82,8 @@ BackupPolicyCard::BackupPolicyCard(const Json &policy, QWidget *parent)
     m_badge->setObjectName(QStringLiteral("backupPolicyStatus"));
     layout.head->addWidget(m_badge);
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.summary, "backupPolicySummary", false, this));
-    layout.texts->addWidget(line(m_texts.times, "backupPolicyTimes", true, this));
+    layout.texts->addWidget(cardLine(m_texts.summary, "backupPolicySummary", false, this));
+    layout.texts->addWidget(cardLine(m_texts.times, "backupPolicyTimes", true, this));
 }
 
 BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *parent)
@@ -127,8 +98,8 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
     QLabel *name = moduleText(m_texts.name, 15, QFont::ExtraBold, false, this);
     name->setObjectName(QStringLiteral("backupDestinationName"));
     texts->addWidget(name);
-    texts->addWidget(line(m_texts.provider, "backupDestinationProvider", false, this));
-    texts->addWidget(line(m_texts.credentials, "backupDestinationCredentials", true, this));
+    texts->addWidget(cardLine(m_texts.provider, "backupDestinationProvider", false, this));
+    texts->addWidget(cardLine(m_texts.credentials, "backupDestinationCredentials", true, this));
     row->addLayout(texts, 1);
     auto *badge = new PanelStatusBadge(m_texts.badge, this);
     badge->setObjectName(QStringLiteral("backupDestinationStatus"));
@@ -139,7 +110,10 @@ BackupDestinationCard::BackupDestinationCard(const Json &destination, QWidget *p
 // ---- Screen ----
 
 BackupModule::BackupModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("backupModule"), true, parent)
+    : EnumTabsScreen(controller, QStringLiteral("backupModule"), true, parent,
+                     TabKeys{{BackupTab::Runs, kRunsTab},
+                             {BackupTab::Policies, kPoliciesTab},
+                             {BackupTab::Destinations, kDestinationsTab}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -162,41 +136,39 @@ BackupModule::BackupModule(PanelController &controller, QWidget *parent)
                                       false, this);
     column()->addWidget(m_notice);
 
-    addTabs(kRunsTab,
-            {{kRunsTab, QStringLiteral("Yedek Geçmişi"),
-              [&] {
-                  return m_runs = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
-                                                  QStringLiteral("Yedek geçmişi boş"),
-                                                  QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
-                                                                 "yok.")),
-                             this);
-              },
-              m_runButton, {kManage}},
-             {kPoliciesTab, QStringLiteral("Otomatik Planlar"),
-              [&] {
-                  return m_policies = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("backupPolicyList"),
-                                                  workspaceGlyph(WorkspaceGlyph::Clock, accent()),
-                                                  QStringLiteral("Otomatik yedekleme planı yok"),
-                                                  QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
-                                                                 "oluşturabilirsiniz.")),
-                             this);
-              },
-              m_policyButton, {kManage}},
-             {kDestinationsTab, QStringLiteral("Yedek Hedefleri"),
-              [&] {
-                  return m_destinations = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
-                                                  QStringLiteral("Yedek hedefi bulunamadı"),
-                                                  QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
-                             this);
-              },
-              m_destinationButton, {kManage}}},
-            [this](const QString &key) { choose(tabOf(key)); });
+    addEnumTabs({{kRunsTab, QStringLiteral("Yedek Geçmişi"),
+                  [&] {
+                      return m_runs = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("backupRunList"), cloudGlyph(accent()),
+                                                      QStringLiteral("Yedek geçmişi boş"),
+                                                      QStringLiteral("Henüz manuel veya otomatik yedekleme çalışması "
+                                                                     "yok.")),
+                                 this);
+                  },
+                  m_runButton, {kManage}},
+                 {kPoliciesTab, QStringLiteral("Otomatik Planlar"),
+                  [&] {
+                      return m_policies = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("backupPolicyList"),
+                                                      workspaceGlyph(WorkspaceGlyph::Clock, accent()),
+                                                      QStringLiteral("Otomatik yedekleme planı yok"),
+                                                      QStringLiteral("Saatlik, günlük veya haftalık bir yedekleme planı "
+                                                                     "oluşturabilirsiniz.")),
+                                 this);
+                  },
+                  m_policyButton, {kManage}},
+                 {kDestinationsTab, QStringLiteral("Yedek Hedefleri"),
+                  [&] {
+                      return m_destinations = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("backupDestinationList"), cloudGlyph(accent()),
+                                                      QStringLiteral("Yedek hedefi bulunamadı"),
+                                                      QStringLiteral("İlk yedek hedefinizi tanımlayın.")),
+                                 this);
+                  },
+                  m_destinationButton, {kManage}}});
 
     watch({&controller.backupRuns, &controller.backupPolicies, &controller.backupDestinations,
            &controller.backupLoading, &controller.permissions},
@@ -208,14 +180,8 @@ BackupModule::~BackupModule() = default;
 
 bool BackupModule::canManage() const { return controller().hasPermission(kManage); }
 
-ModuleListScreen *BackupModule::list(BackupTab tab) const
+void BackupModule::tabChosen()
 {
-    return static_cast<ModuleListScreen *>(viewOf(keyOf(tab)));
-}
-
-void BackupModule::choose(BackupTab tab)
-{
-    m_tab = tab;
     showTab();
 }
 
@@ -246,7 +212,7 @@ void BackupModule::rebuild()
 
 void BackupModule::showTab()
 {
-    showKey(keyOf(m_tab));
+    showKeptTab();
     // A run or a plan needs a destination first: its button stays but does nothing without one.
     const bool destinations = !controller().backupDestinations.get().empty();
     const auto arm = [&](PanelPrimaryButton *button, BackupTab tab, std::function<void()> open) {

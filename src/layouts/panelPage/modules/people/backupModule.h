@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/backupRules.h"
 
@@ -71,16 +71,13 @@ private:
     BackupDestinationTexts m_texts;
 };
 
-class BackupModule : public ModuleTabsScreen
+class BackupModule : public EnumTabsScreen<BackupTab>
 {
     Q_OBJECT
 public:
     explicit BackupModule(PanelController &controller, QWidget *parent = nullptr);
     ~BackupModule() override;
 
-    BackupTab tab() const { return m_tab; }
-    // Only switches what shows; nothing is read.
-    void choose(BackupTab tab);
     // The three lists read again at once.
     void refresh();
     BackupRunDialog *openRun();
@@ -92,7 +89,6 @@ public:
     // The filled button of the tab shown; null for a user without `backup.manage`.
     PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
     NoticeBox *notice() const { return m_notice; }
-    ModuleListScreen *list(BackupTab tab) const;
     std::vector<BackupRunCard *> runCards() const { return m_runs->cardsOf<BackupRunCard>(); }
     std::vector<BackupPolicyCard *> policyCards() const { return m_policies->cardsOf<BackupPolicyCard>(); }
     std::vector<BackupDestinationCard *> destinationCards() const
@@ -103,9 +99,10 @@ public:
 private:
     void rebuild();
     void showTab();
+    // Only switches what shows; nothing is read.
+    void tabChosen() override;
     bool canManage() const;
 
-    BackupTab m_tab = BackupTab::Runs;
     PanelPrimaryButton *m_runButton = nullptr;
     PanelPrimaryButton *m_policyButton = nullptr;
     PanelPrimaryButton *m_destinationButton = nullptr;

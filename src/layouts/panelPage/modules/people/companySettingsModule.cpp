@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelModuleHeader.h"
 #include "components/panelComponent/panelPrimaryButton.h"
@@ -18,7 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextLayout>
+#include <QFontMetrics>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,31 +37,6 @@ constexpr int kFieldBreakpoint = 600;
 constexpr int kGap = 12;
 
 QColor accent() { return QColor::fromRgba(tone::blue500); }
-
-// At most two lines at `width`: what the second cannot hold ends in an ellipsis.
-QString twoLines(const QString &text, const QFont &font, int width)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    int consumed = 0;
-    while (lines.size() < 2) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == 1) {
-            // The rest, however long, on the last line.
-            lines.append(QFontMetrics(font).elidedText(text.mid(consumed), Qt::ElideRight, width));
-            consumed = int(text.size());
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        consumed = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    return lines.join(u'\n');
-}
 
 QIcon metricIcon(int index, const QColor &color)
 {
@@ -171,7 +147,7 @@ void CompanyInfoMetric::elide()
 {
     if (m_value->width() <= 0)
         return;
-    const QString shown = twoLines(m_row.value, m_value->font(), m_value->width());
+    const QString shown = elidedLines(m_row.value, m_value->font(), m_value->width(), 2);
     if (m_value->text() != shown)
         m_value->setText(shown);
 }

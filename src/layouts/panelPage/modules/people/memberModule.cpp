@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/cardMenu.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
@@ -89,14 +90,6 @@ PanelCard *memberInfoCard(QWidget *parent)
     return card;
 }
 
-QLabel *line(const QString &text, const char *name, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, true, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 // ---- Card ----
@@ -111,8 +104,8 @@ MemberCard::MemberCard(const Json &member, const MemberCardTexts &texts, bool ca
     m_status = moduleCardChip(m_texts.statusText, toneColor(m_texts.tone, this), QStringLiteral("memberStatus"), this);
     layout.head->addWidget(m_status);
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.email, "memberEmail", this));
-    m_details = line(m_texts.details, "memberDetails", this);
+    layout.texts->addWidget(cardLine(m_texts.email, "memberEmail", true, this));
+    m_details = cardLine(m_texts.details, "memberDetails", true, this);
     layout.texts->addWidget(m_details);
 
     if (canManage && !memberId(member).isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/arcPath.h"
 #include "components/panelComponent/panelIcons.h"
 #include "components/panelComponent/smsTemplateRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
@@ -36,11 +37,7 @@ QPainterPath line(std::initializer_list<QPointF> points, qreal width = kLine)
 
 QPainterPath arc(qreal cx, qreal cy, qreal r, qreal startDeg, qreal spanDeg, qreal width = kLine)
 {
-    QPainterPath path;
-    const QRectF rect(cx - r, cy - r, 2 * r, 2 * r);
-    path.arcMoveTo(rect, startDeg);
-    path.arcTo(rect, startDeg, spanDeg);
-    return panelStroked(path, width);
+    return panelStroked(arcPath(cx, cy, r, startDeg, spanDeg), width);
 }
 
 QPainterPath dot(qreal cx, qreal cy, qreal r)

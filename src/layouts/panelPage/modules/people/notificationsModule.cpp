@@ -7,6 +7,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/cardLine.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/people/notificationDialogs.h"
 #include "layouts/panelPage/modules/people/notificationPieces.h"
@@ -29,15 +30,6 @@ const QString kManage = QStringLiteral("notification.sms.manage");
 
 QColor accent() { return QColor::fromRgba(panelTone::accent); }
 
-QLabel *line(const QString &text, const char *name, bool secondary, QWidget *parent)
-{
-    QLabel *label = moduleText(text, 13, QFont::Normal, secondary, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 PanelStatusBadge *badge(const QString &text, const char *name, QWidget *parent)
 {
     auto *chip = new PanelStatusBadge(text, parent);
@@ -57,10 +49,10 @@ SmsMessageCard::SmsMessageCard(const Json &message, QWidget *parent)
                                                      accent(), m_texts.recipient, QStringLiteral("smsMessageRecipient"));
     layout.head->addStretch(1);
     layout.head->addWidget(badge(m_texts.badge, "smsMessageStatus", this));
-    layout.texts->addWidget(line(m_texts.body, "smsMessageBody", false, this));
-    layout.texts->addWidget(line(m_texts.meta, "smsMessageMeta", true, this));
+    layout.texts->addWidget(cardLine(m_texts.body, "smsMessageBody", false, this));
+    layout.texts->addWidget(cardLine(m_texts.meta, "smsMessageMeta", true, this));
     if (!m_texts.failure.isEmpty()) {
-        m_failure = line(m_texts.failure, "smsMessageFailure", false, this);
+        m_failure = cardLine(m_texts.failure, "smsMessageFailure", false, this);
         m_failure->setStyleSheet(
             QStringLiteral("color: %1; background: transparent;").arg(ThemaColor::error(this).name()));
         layout.texts->addWidget(m_failure);
@@ -75,7 +67,7 @@ SmsTemplateCard::SmsTemplateCard(const Json &smsTemplate, QWidget *parent)
                                                      accent(), m_texts.heading, QStringLiteral("smsTemplateHeading"));
     layout.head->addStretch(1);
     layout.head->addWidget(badge(m_texts.badge, "smsTemplateStatus", this));
-    layout.texts->addWidget(line(m_texts.body, "smsTemplateBody", false, this));
+    layout.texts->addWidget(cardLine(m_texts.body, "smsTemplateBody", false, this));
 }
 
 InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
@@ -89,8 +81,8 @@ InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
         moduleCardLayout(this, bell, 22, accent(), m_texts.title, QStringLiteral("inAppNoticeTitle"));
     layout.head->addWidget(badge(m_texts.badge, "inAppNoticeSeverity", this));
     layout.head->addStretch(1);
-    layout.texts->addWidget(line(m_texts.body, "inAppNoticeBody", false, this));
-    layout.texts->addWidget(line(m_texts.date, "inAppNoticeDate", true, this));
+    layout.texts->addWidget(cardLine(m_texts.body, "inAppNoticeBody", false, this));
+    layout.texts->addWidget(cardLine(m_texts.date, "inAppNoticeDate", true, this));
     if (!m_texts.read) {
         m_read = new QPushButton(QStringLiteral("Okundu"), this);
         m_read->setObjectName(QStringLiteral("inAppNoticeRead"));
@@ -106,7 +98,10 @@ InAppNoticeCard::InAppNoticeCard(const Json &notice, QWidget *parent)
 // ---- Screen ----
 
 NotificationsModule::NotificationsModule(PanelController &controller, QWidget *parent)
-    : ModuleTabsScreen(controller, QStringLiteral("notificationsModule"), true, parent)
+    : EnumTabsScreen(controller, QStringLiteral("notificationsModule"), true, parent,
+                     TabKeys{{NotificationsTab::Sms, notificationsTabKey(NotificationsTab::Sms)},
+                             {NotificationsTab::Templates, notificationsTabKey(NotificationsTab::Templates)},
+                             {NotificationsTab::InApp, notificationsTabKey(NotificationsTab::InApp)}})
 {
     // One filled button a tab, the shown tab's alone visible.
     const ModuleHeaderActions actions = startHeaderActions(
@@ -132,42 +127,40 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
                 return text;
         return QString();
     };
-    addTabs(notificationsTabKey(m_tab),
-            {{notificationsTabKey(NotificationsTab::Sms), label(NotificationsTab::Sms),
-              [&] {
-                  ModuleListOptions messages = moduleCardListOptions(
-                      QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
-                      QStringLiteral("SMS kaydı bulunamadı"), QStringLiteral("Henüz SMS gönderimi yapılmamış."));
-                  messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
-                  messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
-                  messages.states.loadingName = QStringLiteral("smsMessageListLoading");
-                  return m_messages = new ModuleListScreen(controller, std::move(messages), this);
-              },
-              m_sendButton, {kManage}},
-             {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
-              [&] {
-                  return m_templates = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("smsTemplateList"),
-                                                  notificationGlyph(NotificationGlyph::Document, accent()),
-                                                  QStringLiteral("SMS şablonu bulunamadı"),
-                                                  QStringLiteral("Sık kullandığınız mesajlar için şablon "
-                                                                 "oluşturabilirsiniz.")),
-                             this);
-              },
-              m_templateButton, {kManage}},
-             {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
-              [&] {
-                  return m_notices = new ModuleListScreen(
-                             controller,
-                             moduleCardListOptions(QStringLiteral("inAppNoticeList"),
-                                                  notificationGlyph(NotificationGlyph::Bell, accent()),
-                                                  QStringLiteral("Bildirim bulunamadı"),
-                                                  QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
-                             this);
-              },
-              m_noticeButton, {kManage}}},
-            [this](const QString &key) { choose(notificationsTabOf(key)); });
+    addEnumTabs({{notificationsTabKey(NotificationsTab::Sms), label(NotificationsTab::Sms),
+                  [&] {
+                      ModuleListOptions messages = moduleCardListOptions(
+                          QStringLiteral("smsMessageList"), notificationGlyph(NotificationGlyph::Sms, accent()),
+                          QStringLiteral("SMS kaydı bulunamadı"), QStringLiteral("Henüz SMS gönderimi yapılmamış."));
+                      messages.states.loadingTitle = QStringLiteral("SMS kayıtları yükleniyor");
+                      messages.states.loadingMessage = QStringLiteral("Mesaj geçmişi hazırlanıyor.");
+                      messages.states.loadingName = QStringLiteral("smsMessageListLoading");
+                      return m_messages = new ModuleListScreen(controller, std::move(messages), this);
+                  },
+                  m_sendButton, {kManage}},
+                 {notificationsTabKey(NotificationsTab::Templates), label(NotificationsTab::Templates),
+                  [&] {
+                      return m_templates = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("smsTemplateList"),
+                                                      notificationGlyph(NotificationGlyph::Document, accent()),
+                                                      QStringLiteral("SMS şablonu bulunamadı"),
+                                                      QStringLiteral("Sık kullandığınız mesajlar için şablon "
+                                                                     "oluşturabilirsiniz.")),
+                                 this);
+                  },
+                  m_templateButton, {kManage}},
+                 {notificationsTabKey(NotificationsTab::InApp), label(NotificationsTab::InApp),
+                  [&] {
+                      return m_notices = new ModuleListScreen(
+                                 controller,
+                                 moduleCardListOptions(QStringLiteral("inAppNoticeList"),
+                                                      notificationGlyph(NotificationGlyph::Bell, accent()),
+                                                      QStringLiteral("Bildirim bulunamadı"),
+                                                      QStringLiteral("Korvane içi bildirim kaydı bulunmuyor.")),
+                                 this);
+                  },
+                  m_noticeButton, {kManage}}});
 
     watch({&controller.smsMessages, &controller.smsTemplates, &controller.inAppNotifications,
            &controller.notificationsLoading, &controller.permissions},
@@ -177,14 +170,8 @@ NotificationsModule::NotificationsModule(PanelController &controller, QWidget *p
 
 NotificationsModule::~NotificationsModule() = default;
 
-ModuleListScreen *NotificationsModule::list(NotificationsTab tab) const
+void NotificationsModule::tabChosen()
 {
-    return static_cast<ModuleListScreen *>(viewOf(notificationsTabKey(tab)));
-}
-
-void NotificationsModule::choose(NotificationsTab tab)
-{
-    m_tab = tab;
     showTab();
     refresh();
 }
@@ -194,7 +181,7 @@ QCoro::Task<void> NotificationsModule::refresh()
     // The controller outlives a screen that is closed while the read runs; nothing here is
     // touched after it.
     PanelController &panel = controller();
-    switch (m_tab) {
+    switch (tab()) {
     case NotificationsTab::Templates:
         co_await panel.loadNotificationTemplates();
         break;
@@ -229,7 +216,7 @@ void NotificationsModule::rebuild()
     showTab();
 }
 
-void NotificationsModule::showTab() { showKey(notificationsTabKey(m_tab)); }
+void NotificationsModule::showTab() { showKeptTab(); }
 
 SmsSendDialog *NotificationsModule::openSend()
 {

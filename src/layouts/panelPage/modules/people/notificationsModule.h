@@ -7,7 +7,7 @@
 
 #include "components/panelComponent/panelCard.h"
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
+#include "layouts/panelPage/modules/kit/enumTabsScreen.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/people/notificationsRules.h"
 
@@ -65,16 +65,13 @@ private:
     QPushButton *m_read = nullptr;
 };
 
-class NotificationsModule : public ModuleTabsScreen
+class NotificationsModule : public EnumTabsScreen<NotificationsTab>
 {
     Q_OBJECT
 public:
     explicit NotificationsModule(PanelController &controller, QWidget *parent = nullptr);
     ~NotificationsModule() override;
 
-    NotificationsTab tab() const { return m_tab; }
-    // Shows the tab and reads its list again, as a click on its chip does.
-    void choose(NotificationsTab tab);
     // The shown tab's list read again.
     QCoro::Task<void> refresh();
     SmsSendDialog *openSend();
@@ -84,7 +81,6 @@ public:
     // ---- What tests look at ----
     // The filled button of the tab shown; null for a user without `notification.sms.manage`.
     PanelPrimaryButton *primaryButton() const { return shownPrimary(); }
-    ModuleListScreen *list(NotificationsTab tab) const;
     std::vector<SmsMessageCard *> messageCards() const { return m_messages->cardsOf<SmsMessageCard>(); }
     std::vector<SmsTemplateCard *> templateCards() const { return m_templates->cardsOf<SmsTemplateCard>(); }
     std::vector<InAppNoticeCard *> noticeCards() const { return m_notices->cardsOf<InAppNoticeCard>(); }
@@ -92,8 +88,9 @@ public:
 private:
     void rebuild();
     void showTab();
+    // Shows the tab and reads its list again, as a click on its chip does.
+    void tabChosen() override;
 
-    NotificationsTab m_tab = NotificationsTab::Sms;
     PanelPrimaryButton *m_sendButton = nullptr;
     PanelPrimaryButton *m_templateButton = nullptr;
     PanelPrimaryButton *m_noticeButton = nullptr;
