@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
@@ -475,7 +476,7 @@ const std::map<QString, Drive> &forms()
              PosSaleDialog *dialog = posSale(f);
              type(dialog->lineEditor(0)->unitPriceField(), QStringLiteral("1.250"));
              type(dialog->lineEditor(0)->vatField(), QStringLiteral("20"));
-             dialog->addPaymentButton()->click();
+             namedPart<QPushButton>(dialog, QStringLiteral("posSaleAddPayment"))->click();
              type(dialog->paymentRow(1)->amountField(), QStringLiteral("500"));
              type(dialog->paymentRow(0)->amountField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->paymentRow(0)->amountField(),
