@@ -31,18 +31,6 @@ public:
     void chooseWarehouse(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
 
-    // ---- What tests look at ----
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    QComboBox *branchCombo() const { return m_branch; }
-    QComboBox *typeCombo() const { return m_type; }
-    QComboBox *profileCombo() const { return m_profile; }
-    PanelTextField *issueDateField() const { return m_issueDate; }
-    PanelTextField *actualDateField() const { return m_actualDate; }
-    PanelTextField *currencyField() const { return m_currency; }
-    PanelTextField *rateField() const { return m_rate; }
-    PanelTextField *noteField() const { return m_note; }
-
 protected:
     bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;

@@ -30,12 +30,6 @@ public:
     void chooseBranch(const std::optional<QString> &id);
 
     // ---- What tests look at ----
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *branchCombo() const { return m_branch; }
-    PanelTextField *issueDateField() const { return m_issueDate; }
-    PanelTextField *currencyField() const { return m_currency; }
-    PanelTextField *rateField() const { return m_rate; }
-    PanelTextField *noteField() const { return m_note; }
     QLabel *netLabel() const;
 
 protected:
