@@ -11,6 +11,7 @@
 #include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/timePickRequest.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -241,12 +242,8 @@ QCoro::Task<void> CreditPaymentNoticeDialog::selectPaidAt()
     const std::optional<QDate> day = co_await m_parts->datePicker->pick(dayRequest);
     if (!self || !day || !isVisible())
         co_return;
-    TimePickRequest timeRequest;
-    timeRequest.initial = QTime(m_parts->paidAt.time().hour(), m_parts->paidAt.time().minute());
-    timeRequest.helpText = QStringLiteral("Ödeme Saati");
-    timeRequest.cancelText = QStringLiteral("Vazgeç");
-    timeRequest.confirmText = QStringLiteral("Seç");
-    const std::optional<QTime> time = co_await m_parts->timePicker->pick(timeRequest);
+    const std::optional<QTime> time =
+        co_await m_parts->timePicker->pick(formTimePickRequest(m_parts->paidAt.time(), QStringLiteral("Ödeme Saati")));
     if (!self || !time || !isVisible())
         co_return;
     m_parts->paidAt = QDateTime(*day, QTime(time->hour(), time->minute()));

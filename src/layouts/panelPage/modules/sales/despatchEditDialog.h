@@ -16,7 +16,7 @@
 
 namespace korvane {
 
-class DespatchEditDialog : public DraftLineFormDialog<DespatchDraftInput>
+class DespatchEditDialog : public RecordDraftFormDialog<DespatchDraftInput>
 {
     Q_OBJECT
 public:
@@ -24,23 +24,17 @@ public:
     DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context);
     ~DespatchEditDialog() override;
 
-    bool editing() const { return m_editing; }
-
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
     void chooseWarehouse(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
 
 protected:
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void fillChoices() override;
 
 private:
-
-    bool m_editing = false;
-    QString m_recordId;
     QComboBox *m_account = nullptr;
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_branch = nullptr;

@@ -15,15 +15,13 @@
 
 namespace korvane {
 
-class ProfessionalReceiptEditDialog : public DraftLineFormDialog<SmmDraftInput>
+class ProfessionalReceiptEditDialog : public RecordDraftFormDialog<SmmDraftInput>
 {
     Q_OBJECT
 public:
     // `record`: the receipt in full, read for editing; an empty map for a new receipt.
     ProfessionalReceiptEditDialog(PanelController &controller, const Json &record, QWidget *context);
     ~ProfessionalReceiptEditDialog() override;
-
-    bool editing() const { return m_editing; }
 
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
@@ -33,7 +31,6 @@ public:
     QLabel *netLabel() const;
 
 protected:
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     std::vector<Json> lineProducts() const override;
@@ -42,9 +39,6 @@ protected:
     void refreshTotals() override;
 
 private:
-
-    bool m_editing = false;
-    QString m_recordId;
     QComboBox *m_account = nullptr;
     QComboBox *m_branch = nullptr;
     PanelTextField *m_issueDate = nullptr;
