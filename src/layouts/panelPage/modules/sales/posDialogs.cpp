@@ -20,6 +20,14 @@ struct PosTerminalDialog::Parts
     QComboBox *warehouse = nullptr;
     PanelTextField *code = nullptr;
     PanelTextField *name = nullptr;
+
+    // Offers the warehouses again, the chosen one still chosen.
+    void showWarehouses(const std::vector<Json> &warehouses)
+    {
+        formFillChoices(warehouse, posWarehouseChoices(warehouses));
+        const QSignalBlocker quiet(warehouse);
+        warehouse->setCurrentIndex(warehouseId ? warehouse->findData(*warehouseId) : -1);
+    }
 };
 
 PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *context)
@@ -42,10 +50,11 @@ PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *conte
     form->addWidget(m_parts->code);
     form->addWidget(m_parts->name);
     form->addStretch(1);
-    fillWarehouses();
+    m_parts->showWarehouses(controller.warehouses.get());
     connect(m_parts->warehouse, &QComboBox::activated, this,
             [this] { chooseWarehouse(formComboValue(m_parts->warehouse)); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &PosTerminalDialog::fillWarehouses);
+    connect(&controller.warehouses, &ObservableBase::changed, this,
+            [this] { m_parts->showWarehouses(this->controller().warehouses.get()); });
     markClean();
 }
 
@@ -65,15 +74,7 @@ void PosTerminalDialog::chooseWarehouse(const std::optional<QString> &warehouseI
 {
     m_parts->warehouseId = warehouseId;
     m_parts->branchId = posWarehouseBranch(controller().warehouses.get(), warehouseId);
-    fillWarehouses();
-}
-
-void PosTerminalDialog::fillWarehouses()
-{
-    formFillChoices(m_parts->warehouse, posWarehouseChoices(controller().warehouses.get()));
-    const QSignalBlocker quiet(m_parts->warehouse);
-    m_parts->warehouse->setCurrentIndex(m_parts->warehouseId ? m_parts->warehouse->findData(*m_parts->warehouseId)
-                                                             : -1);
+    m_parts->showWarehouses(controller().warehouses.get());
 }
 
 QStringList PosTerminalDialog::formState() const

@@ -29,8 +29,6 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    void fillWarehouses();
-
     // The chosen warehouse with its branch, and the fields (tests find them by name).
     struct Parts;
     std::unique_ptr<Parts> m_parts;
