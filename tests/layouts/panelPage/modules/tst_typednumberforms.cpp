@@ -7,6 +7,7 @@
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
@@ -147,7 +148,7 @@ PosSaleDialog *posSale(Fixture &f)
 QuoteCreateDialog *quote(Fixture &f)
 {
     auto *dialog = f.openDialog<QuoteCreateDialog>();
-    pick(dialog->customerCombo(), QStringLiteral("a1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("quoteCustomer")), QStringLiteral("a1"));
     InvoiceLineEditor *line = dialog->lineEditor(0);
     type(line->nameField(), QStringLiteral("Masa"));
     type(line->unitPriceField(), QStringLiteral("10"));
@@ -159,10 +160,10 @@ Drive quoteRate(const QString &currency)
 {
     return [currency](Fixture &f, const QString &typed) {
         QuoteCreateDialog *dialog = quote(f);
-        type(dialog->currencyField(), currency);
-        type(dialog->rateField(), typed);
-        return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/quotes"),
-                          "/currencyRate");
+        type(namedPart<PanelTextField>(dialog, QStringLiteral("quoteCurrency")), currency);
+        type(namedPart<PanelTextField>(dialog, QStringLiteral("quoteRate")), typed);
+        return saveAndSee(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, QStringLiteral("quoteRate")),
+                          QStringLiteral("/companies/c1/quotes"), "/currencyRate");
     };
 }
 
@@ -170,20 +171,20 @@ Drive despatchRate(const QString &currency)
 {
     return [currency](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
-        pick(dialog->accountCombo(), QStringLiteral("a1"));
+        pick(namedPart<QComboBox>(dialog, QStringLiteral("despatchAccount")), QStringLiteral("a1"));
         pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
-        type(dialog->currencyField(), currency);
-        type(dialog->rateField(), typed);
-        return saveAndSee(f, dialog->saveButton(), dialog->rateField(), QStringLiteral("/companies/c1/despatches"),
-                          "/currencyRate");
+        type(namedPart<PanelTextField>(dialog, QStringLiteral("despatchCurrency")), currency);
+        type(namedPart<PanelTextField>(dialog, QStringLiteral("despatchRate")), typed);
+        return saveAndSee(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, QStringLiteral("despatchRate")),
+                          QStringLiteral("/companies/c1/despatches"), "/currencyRate");
     };
 }
 
 MarketplaceImportOrderDialog *marketplaceImport(Fixture &f)
 {
     auto *dialog = f.openDialog<MarketplaceImportOrderDialog>();
-    pick(dialog->accountCombo(), QStringLiteral("a1"));
-    type(dialog->externalIdField(), QStringLiteral("MP-1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportAccount")), QStringLiteral("a1"));
+    type(namedPart<PanelTextField>(dialog, QStringLiteral("marketplaceImportExternalId")), QStringLiteral("MP-1"));
     type(dialog->lineEditor(0)->nameField(), QStringLiteral("Masa"));
     return dialog;
 }
@@ -278,10 +279,10 @@ const std::map<QString, Drive> &forms()
         {"dealer catalogue price",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<B2bSetupOrderDialog>();
-             pick(dialog->dealerCombo(), QStringLiteral("a1"));
-             pick(dialog->rowEditor(0)->productCombo(), QStringLiteral("p1"));
-             type(dialog->rowEditor(0)->unitPriceField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->rowEditor(0)->unitPriceField(),
+             pick(namedPart<QComboBox>(dialog, QStringLiteral("b2bSetupDealer")), QStringLiteral("a1"));
+             pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+             type(dialog->lineEditor(0)->unitPriceField(), typed);
+             return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->unitPriceField(),
                                QStringLiteral("/companies/c1/b2b/catalogs"), "/items/0/price");
          }},
         {"marketplace import price",
@@ -475,7 +476,7 @@ const std::map<QString, Drive> &forms()
              PosSaleDialog *dialog = posSale(f);
              type(dialog->lineEditor(0)->unitPriceField(), QStringLiteral("1.250"));
              type(dialog->lineEditor(0)->vatField(), QStringLiteral("20"));
-             dialog->addPaymentButton()->click();
+             namedPart<QPushButton>(dialog, QStringLiteral("posSaleAddPayment"))->click();
              type(dialog->paymentRow(1)->amountField(), QStringLiteral("500"));
              type(dialog->paymentRow(0)->amountField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->paymentRow(0)->amountField(),
@@ -490,7 +491,7 @@ const std::map<QString, Drive> &forms()
         {"despatch line quantity",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());
-             pick(dialog->accountCombo(), QStringLiteral("a1"));
+             pick(namedPart<QComboBox>(dialog, QStringLiteral("despatchAccount")), QStringLiteral("a1"));
              pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
              type(dialog->lineEditor(0)->quantityField(), typed);
              return saveAndSee(f, dialog->saveButton(), dialog->lineEditor(0)->quantityField(),

@@ -8,6 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -64,7 +65,7 @@ ProfessionalReceiptEditDialog *receipt(Fixture &f, const QString &currency = QSt
 {
     auto *dialog = f.openDialog<ProfessionalReceiptEditDialog>(Json::object());
     dialog->chooseAccount(QStringLiteral("a1"));
-    typedFormType(dialog->currencyField(), currency);
+    typedFormType(namedPart<PanelTextField>(dialog, QStringLiteral("smmCurrency")), currency);
     InvoiceLineEditor *line = dialog->lineEditor(0);
     typedFormType(line->nameField(), QStringLiteral("Hizmet"));
     typedFormType(line->quantityField(), QStringLiteral("1"));
@@ -88,8 +89,9 @@ Drive receiptRate(const QString &currency)
 {
     return [currency](Fixture &f, const QString &typed) {
         ProfessionalReceiptEditDialog *dialog = receipt(f, currency);
-        typedFormType(dialog->rateField(), typed);
-        return typedFormSave(f, dialog->saveButton(), dialog->rateField(), kReceipts, "/currencyRate");
+        typedFormType(namedPart<PanelTextField>(dialog, QStringLiteral("smmRate")), typed);
+        return typedFormSave(f, dialog->saveButton(), namedPart<PanelTextField>(dialog, QStringLiteral("smmRate")),
+                             kReceipts, "/currencyRate");
     };
 }
 
@@ -124,10 +126,10 @@ Drive dealer(std::function<PanelTextField *(B2bSetupOrderDialog *)> field, const
 {
     return [field, route, pointer](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<B2bSetupOrderDialog>();
-        typedFormPick(dialog->dealerCombo(), QStringLiteral("a1"));
-        typedFormPick(dialog->rowEditor(0)->productCombo(), QStringLiteral("p1"));
-        typedFormType(dialog->rowEditor(0)->unitPriceField(), QStringLiteral("10"));
-        typedFormType(dialog->rowEditor(0)->quantityField(), QStringLiteral("2000"));
+        typedFormPick(namedPart<QComboBox>(dialog, QStringLiteral("b2bSetupDealer")), QStringLiteral("a1"));
+        typedFormPick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
+        typedFormType(dialog->lineEditor(0)->unitPriceField(), QStringLiteral("10"));
+        typedFormType(dialog->lineEditor(0)->quantityField(), QStringLiteral("2000"));
         typedFormType(field(dialog), typed);
         return typedFormSave(f, dialog->saveButton(), field(dialog), route, pointer);
     };
@@ -173,11 +175,11 @@ const std::map<QString, Drive> &forms()
         {"recipe line quantity", recipe([](ProductBomDialog *d) { return d->lineField(0, 0); }, "/items/0/quantity")},
         {"recipe line waste", recipe([](ProductBomDialog *d) { return d->lineField(0, 1); }, "/items/0/wasteRate")},
         {"dealer credit limit",
-         dealer([](B2bSetupOrderDialog *d) { return d->creditLimitField(); },
-                QStringLiteral("/companies/c1/b2b/customers"), "/creditLimit")},
-        {"dealer catalogue minimum",
-         dealer([](B2bSetupOrderDialog *d) { return d->rowEditor(0)->minimumField(); },
-                QStringLiteral("/companies/c1/b2b/catalogs"), "/items/0/minQuantity")},
+         dealer(
+             [](B2bSetupOrderDialog *d) { return namedPart<PanelTextField>(d, QStringLiteral("b2bSetupCreditLimit")); },
+             QStringLiteral("/companies/c1/b2b/customers"), "/creditLimit")},
+        {"dealer catalogue minimum", dealer([](B2bSetupOrderDialog *d) { return d->lineEditor(0)->minimumField(); },
+                                            QStringLiteral("/companies/c1/b2b/catalogs"), "/items/0/minQuantity")},
         {"backup plan hour", backupPlan(&BackupPolicyDialog::hourField, "/hourUtc")},
         {"backup plan retention", backupPlan(&BackupPolicyDialog::retentionField, "/retentionDays")},
         {"quality sample",

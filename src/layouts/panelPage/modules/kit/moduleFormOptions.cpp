@@ -1,21 +1,40 @@
 #include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 
-#include "layouts/panelPage/modules/kit/moduleWidgets.h"
-
 namespace korvane {
+
+namespace {
+
+FormDialogOptions moduleFrame(const QString &prefix, const QString &title, const QString &saveText,
+                              const QString &busyText, ModuleGlyph saveGlyph)
+{
+    FormDialogOptions options;
+    options.title = title;
+    options.saveText = saveText;
+    options.busyText = busyText;
+    options.saveIcon = moduleGlyph(saveGlyph, Qt::white);
+    options.saveName = prefix + QStringLiteral("Save");
+    options.cancelName = prefix + QStringLiteral("Cancel");
+    options.styleSheet = moduleStyleSheet;
+    return options;
+}
+
+} // namespace
+
+FormDialogOptions moduleFormOptions(const ModuleFormSpec &spec)
+{
+    FormDialogOptions options = moduleFrame(spec.prefix, spec.title, spec.saveText, spec.busyText, spec.saveGlyph);
+    options.objectName = spec.prefix + QStringLiteral("Dialog");
+    options.titleName = spec.prefix + QStringLiteral("Title");
+    options.shape = formDialogShape(spec.width, spec.maxHeight);
+    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    return options;
+}
 
 FormDialogOptions moduleFormOptions(const QString &objectName, const QString &title, const QString &saveText,
                                     const QString &namePrefix)
 {
-    FormDialogOptions options;
+    FormDialogOptions options = moduleFrame(namePrefix, title, saveText, saveText, ModuleGlyph::Save);
     options.objectName = objectName;
-    options.title = title;
-    options.saveText = saveText;
-    options.busyText = saveText;
-    options.saveIcon = moduleGlyph(ModuleGlyph::Save, Qt::white);
-    options.saveName = namePrefix + QStringLiteral("Save");
-    options.cancelName = namePrefix + QStringLiteral("Cancel");
-    options.styleSheet = moduleStyleSheet;
     options.cancelAsks = false;
     return options;
 }

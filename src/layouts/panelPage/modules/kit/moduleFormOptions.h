@@ -1,15 +1,32 @@
 #pragma once
 
+// The frame of a module's small forms: the module's colours, a glyph on the filled save button,
+// the save and cancel buttons named after one prefix ("<prefix>Save", "<prefix>Cancel"). The
+// caller sets what else differs on the options it gets back.
+
 #include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QString>
 
 namespace korvane {
 
-// Where a module form's options start: named `objectName`, titled `title`, in the module's
-// colours, with the save glyph on a filled save button that keeps its text while it waits, the
-// buttons named `<namePrefix>Save` and `<namePrefix>Cancel`, and "Vazgeç" closing at once. The
-// caller sets the card's shape and whatever else is its own.
+// A form whose parts are all named after the prefix ("<prefix>Dialog", "<prefix>Title", ...), of
+// a fixed greatest size, which a click beside the card closes only while nothing is on its way.
+struct ModuleFormSpec
+{
+    QString prefix;
+    QString title;
+    int width = 0;     // the card's greatest width
+    int maxHeight = 0; // and height
+    QString saveText;
+    QString busyText;
+    ModuleGlyph saveGlyph = ModuleGlyph::Save;
+};
+FormDialogOptions moduleFormOptions(const ModuleFormSpec &spec);
+
+// A form named `objectName` whose save button keeps its text while it waits and whose "Vazgeç"
+// closes at once; the caller sets the card's shape and whatever else is its own.
 FormDialogOptions moduleFormOptions(const QString &objectName, const QString &title, const QString &saveText,
                                     const QString &namePrefix);
 

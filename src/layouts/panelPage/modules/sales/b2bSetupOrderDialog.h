@@ -30,22 +30,6 @@ public:
     void chooseDealer(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
 
-    // ---- What tests look at ----
-    // The lines are the catalogue's products and the order's quantities.
-    int rowCount() const { return lineCount(); }
-    InvoiceLineEditor *rowEditor(int index) const { return lineEditor(index); }
-    QPushButton *addRowButton() const { return addLineButton(); }
-    QComboBox *dealerCombo() const { return m_dealer; }
-    QComboBox *branchCombo() const { return m_branch; }
-    PanelTextField *catalogCodeField() const { return m_catalogCode; }
-    PanelTextField *catalogNameField() const { return m_catalogName; }
-    PanelTextField *externalRefField() const { return m_externalRef; }
-    PanelTextField *creditLimitField() const { return m_creditLimit; }
-    PanelTextField *orderNoField() const { return m_orderNo; }
-    PanelTextField *noteField() const { return m_note; }
-    QuoteTotal *estimate() const { return m_estimate; }
-    QLabel *createdNote() const { return m_created; } // hidden while nothing was created
-
 protected:
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;

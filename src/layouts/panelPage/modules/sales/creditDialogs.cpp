@@ -8,8 +8,10 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "core/clock.h"
+#include "layouts/panelPage/modules/kit/formFields.h"
 #include "layouts/panelPage/modules/kit/moduleKitRules.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/timePickRequest.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -90,17 +92,21 @@ std::vector<FormChoice> methodChoices()
 
 // ---- Package order ----
 
-CreditOrderConfirmDialog::CreditOrderConfirmDialog(PanelController &controller, QString tariffCode,
-                                                   QString tariffTitle, long long creditQty, QString priceText,
-                                                   QString currency, QWidget *context)
-    : FormDialog(controller, confirmOptions(), context),
-      m_tariffCode(std::move(tariffCode)),
-      m_creditQty(creditQty),
-      m_key(std::make_shared<RetrySafeActionKey>())
+struct CreditOrderConfirmDialog::Parts
 {
-    m_text = wrapped(creditOrderConfirmText(tariffTitle, creditQty, priceText, currency), "creditOrderConfirmText", 14,
-                     QFont::Normal, false, formContent());
-    formLayout()->addWidget(m_text);
+    QString tariffCode;
+    long long creditQty = 0;
+    std::shared_ptr<RetrySafeActionKey> key = std::make_shared<RetrySafeActionKey>();
+};
+
+CreditOrderConfirmDialog::CreditOrderConfirmDialog(PanelController &controller, QString tariffCode, QString tariffTitle,
+                                                   long long creditQty, QString priceText, QString currency,
+                                                   QWidget *context)
+    : FormDialog(controller, confirmOptions(), context),
+      m_parts(std::make_unique<Parts>(Parts{std::move(tariffCode), creditQty}))
+{
+    formLayout()->addWidget(wrapped(creditOrderConfirmText(tariffTitle, creditQty, priceText, currency),
+                                    "creditOrderConfirmText", 14, QFont::Normal, false, formContent()));
     formLayout()->addStretch(1);
     markClean();
 }
@@ -109,27 +115,44 @@ CreditOrderConfirmDialog::~CreditOrderConfirmDialog() = default;
 
 QCoro::Task<bool> CreditOrderConfirmDialog::send()
 {
-    co_return co_await controller().createCreditOrder(m_creditQty, m_tariffCode, m_key);
+    co_return co_await controller().createCreditOrder(m_parts->creditQty, m_parts->tariffCode, m_parts->key);
 }
 
 // ---- Payment notice ----
 
-CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller, Json order, QWidget *context)
-    : FormDialog(controller,
-                 noticeOptions(creditNoticeStart(order, Clock::instance().now()).title), context),
-      m_order(std::move(order)),
-      m_key(std::make_shared<RetrySafeActionKey>()),
-      m_ownDatePicker(std::make_unique<DialogDatePicker>(this)),
-      m_ownTimePicker(std::make_unique<DialogTimePicker>(this))
+struct CreditPaymentNoticeDialog::Parts
 {
-    m_datePicker = m_ownDatePicker.get();
-    m_timePicker = m_ownTimePicker.get();
+    Json order;
+    QString method;
+    QDateTime paidAt;
+    int paidAtMicros = 0;
+    std::shared_ptr<RetrySafeActionKey> key = std::make_shared<RetrySafeActionKey>();
+    std::unique_ptr<DatePicker> ownDatePicker;
+    std::unique_ptr<TimePicker> ownTimePicker;
+    DatePicker *datePicker = nullptr;
+    TimePicker *timePicker = nullptr;
+    QComboBox *methodCombo = nullptr;
+    PanelTextField *reference = nullptr;
+    QLabel *referenceMessage = nullptr;
+    QPushButton *paidAtButton = nullptr;
+    PanelTextField *note = nullptr;
+};
+
+CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller, Json order, QWidget *context)
+    : FormDialog(controller, noticeOptions(creditNoticeStart(order, Clock::instance().now()).title), context),
+      m_parts(std::make_unique<Parts>())
+{
+    m_parts->order = std::move(order);
+    m_parts->ownDatePicker = std::make_unique<DialogDatePicker>(this);
+    m_parts->ownTimePicker = std::make_unique<DialogTimePicker>(this);
+    m_parts->datePicker = m_parts->ownDatePicker.get();
+    m_parts->timePicker = m_parts->ownTimePicker.get();
     const Clock &clock = Clock::instance();
     const CreditNoticeStart start =
-        creditNoticeStart(m_order, clock.now(), static_cast<int>(clock.microsSinceEpoch() % 1000));
-    m_method = start.method;
-    m_paidAt = start.paidAt;
-    m_paidAtMicros = start.paidAtMicros;
+        creditNoticeStart(m_parts->order, clock.now(), static_cast<int>(clock.microsSinceEpoch() % 1000));
+    m_parts->method = start.method;
+    m_parts->paidAt = start.paidAt;
+    m_parts->paidAtMicros = start.paidAtMicros;
 
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -142,64 +165,54 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
                                              "border: 1px solid rgba(59,130,246,0.25); border-radius: 12px; }"));
     auto *summaryColumn = new QVBoxLayout(summaryBox);
     summaryColumn->setContentsMargins(14, 12, 14, 12);
-    m_summary = wrapped(start.summary, "creditNoticeSummary", 13, QFont::DemiBold, false, summaryBox);
-    m_summary->setStyleSheet(QStringLiteral("background: transparent;"));
-    summaryColumn->addWidget(m_summary);
+    QLabel *summary = wrapped(start.summary, "creditNoticeSummary", 13, QFont::DemiBold, false, summaryBox);
+    summary->setStyleSheet(QStringLiteral("background: transparent;"));
+    summaryColumn->addWidget(summary);
     form->addWidget(summaryBox);
 
     if (start.rejection) {
-        m_rejection = wrapped(PanelController::userVisibleText(*start.rejection), "creditNoticeRejection", 13,
-                              QFont::DemiBold, false, content);
-        paintRed(m_rejection);
-        form->addWidget(m_rejection);
+        QLabel *rejection = wrapped(PanelController::userVisibleText(*start.rejection), "creditNoticeRejection", 13,
+                                    QFont::DemiBold, false, content);
+        paintRed(rejection);
+        form->addWidget(rejection);
     }
 
-    form->addWidget(formDropdown(QStringLiteral("Ödeme Yöntemi"), methodChoices(), &m_methodCombo, content));
-    m_methodCombo->setObjectName(QStringLiteral("creditNoticeMethod"));
-    formSelectValue(m_methodCombo, m_method);
-    connect(m_methodCombo, &QComboBox::activated, this,
-            [this] { m_method = formComboValue(m_methodCombo).value_or(m_method); });
+    form->addWidget(formDropdown(QStringLiteral("Ödeme Yöntemi"), methodChoices(), &m_parts->methodCombo, content));
+    m_parts->methodCombo->setObjectName(QStringLiteral("creditNoticeMethod"));
+    formSelectValue(m_parts->methodCombo, m_parts->method);
+    connect(m_parts->methodCombo, &QComboBox::activated, this,
+            [this] { m_parts->method = formComboValue(m_parts->methodCombo).value_or(m_parts->method); });
 
-    m_reference = formTextField(QStringLiteral("Banka / Dekont Referansı"), QStringLiteral("Örn. EFT-2026-000123"),
-                                      "creditNoticeReference", content);
-    m_reference->setText(start.reference);
-    form->addWidget(m_reference);
-    m_referenceMessage = wrapped(QString(), "creditNoticeReferenceMessage", 12, QFont::Normal, false, content);
-    paintRed(m_referenceMessage);
-    m_referenceMessage->hide();
-    form->addWidget(m_referenceMessage);
-    connect(m_reference, &PanelTextField::textChanged, this, [this] { m_referenceMessage->hide(); });
+    m_parts->reference = formTextField(QStringLiteral("Banka / Dekont Referansı"),
+                                       QStringLiteral("Örn. EFT-2026-000123"), "creditNoticeReference", content);
+    m_parts->reference->setText(start.reference);
+    form->addWidget(m_parts->reference);
+    m_parts->referenceMessage = wrapped(QString(), "creditNoticeReferenceMessage", 12, QFont::Normal, false, content);
+    paintRed(m_parts->referenceMessage);
+    m_parts->referenceMessage->hide();
+    form->addWidget(m_parts->referenceMessage);
+    connect(m_parts->reference, &PanelTextField::textChanged, this, [this] { m_parts->referenceMessage->hide(); });
 
     form->addWidget(moduleText(QStringLiteral("Ödeme Tarihi / Saati"), 13, QFont::DemiBold, true, content));
-    m_paidAtButton = new QPushButton(workspaceGlyph(WorkspaceGlyph::Clock, ThemaColor::textSecondary(this)), QString(),
-                                     content);
-    m_paidAtButton->setObjectName(QStringLiteral("creditNoticePaidAt"));
-    m_paidAtButton->setProperty("panelButton", QStringLiteral("outlined"));
-    m_paidAtButton->setAutoDefault(false);
-    m_paidAtButton->setCursor(Qt::PointingHandCursor);
-    m_paidAtButton->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
-    connect(m_paidAtButton, &QPushButton::clicked, this, [this] { selectPaidAt(); });
-    form->addWidget(m_paidAtButton);
+    m_parts->paidAtButton =
+        new QPushButton(workspaceGlyph(WorkspaceGlyph::Clock, ThemaColor::textSecondary(this)), QString(), content);
+    m_parts->paidAtButton->setObjectName(QStringLiteral("creditNoticePaidAt"));
+    m_parts->paidAtButton->setProperty("panelButton", QStringLiteral("outlined"));
+    m_parts->paidAtButton->setAutoDefault(false);
+    m_parts->paidAtButton->setCursor(Qt::PointingHandCursor);
+    m_parts->paidAtButton->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
+    connect(m_parts->paidAtButton, &QPushButton::clicked, this, [this] { selectPaidAt(); });
+    form->addWidget(m_parts->paidAtButton);
     showPaidAt();
 
-    PanelTextFieldOptions note;
-    note.label = QStringLiteral("Not (opsiyonel)");
-    note.hint = QStringLiteral("Ödeme ile ilgili kısa açıklama");
-    note.maxLines = 3;
-    note.inputFormatters = PanelInputFilters{panelLengthLimit(kNoteLimit)};
-    m_note = new PanelTextField(note, content);
-    m_note->setObjectName(QStringLiteral("creditNoticeNote"));
-    m_note->setText(start.note);
-    form->addWidget(m_note);
-    m_noteCounter = moduleText(QString(), 11, QFont::Normal, true, content);
-    m_noteCounter->setObjectName(QStringLiteral("creditNoticeNoteCounter"));
-    m_noteCounter->setAlignment(Qt::AlignRight);
-    form->addWidget(m_noteCounter);
-    const auto count = [this] {
-        m_noteCounter->setText(QStringLiteral("%1/%2").arg(m_note->text().size()).arg(kNoteLimit));
-    };
-    connect(m_note, &PanelTextField::textChanged, this, count);
-    count();
+    FormFieldSpec note{"creditNoticeNote", QStringLiteral("Not (opsiyonel)"),
+                       QStringLiteral("Ödeme ile ilgili kısa açıklama")};
+    note.lines = 3;
+    note.maxLength = kNoteLimit;
+    m_parts->note = formTextField(note, content);
+    m_parts->note->setText(start.note);
+    form->addWidget(m_parts->note);
+    form->addWidget(formLengthCounter(m_parts->note, kNoteLimit, content));
 
     form->addWidget(wrapped(QStringLiteral("Bu işlem MYS AltYapı Sağlayıcıya kontör yüklemez. Ödeme bildirimi platform "
                                            "yöneticisinin doğrulamasına gönderilir."),
@@ -210,45 +223,50 @@ CreditPaymentNoticeDialog::CreditPaymentNoticeDialog(PanelController &controller
 
 CreditPaymentNoticeDialog::~CreditPaymentNoticeDialog() = default;
 
-void CreditPaymentNoticeDialog::showPaidAt() { m_paidAtButton->setText(creditPaidAtShown(m_paidAt)); }
+void CreditPaymentNoticeDialog::setDatePicker(DatePicker *picker) { m_parts->datePicker = picker; }
+
+void CreditPaymentNoticeDialog::setTimePicker(TimePicker *picker) { m_parts->timePicker = picker; }
+
+QString CreditPaymentNoticeDialog::paymentMethod() const { return m_parts->method; }
+
+QDateTime CreditPaymentNoticeDialog::paidAt() const { return m_parts->paidAt; }
+
+void CreditPaymentNoticeDialog::showPaidAt() { m_parts->paidAtButton->setText(creditPaidAtShown(m_parts->paidAt)); }
 
 QCoro::Task<void> CreditPaymentNoticeDialog::selectPaidAt()
 {
     if (saving())
         co_return;
     const QPointer<CreditPaymentNoticeDialog> self(this);
-    const DatePickRequest dayRequest = creditPaidAtDayRequest(Clock::instance().now(), m_paidAt);
-    const std::optional<QDate> day = co_await m_datePicker->pick(dayRequest);
+    const DatePickRequest dayRequest = creditPaidAtDayRequest(Clock::instance().now(), m_parts->paidAt);
+    const std::optional<QDate> day = co_await m_parts->datePicker->pick(dayRequest);
     if (!self || !day || !isVisible())
         co_return;
-    TimePickRequest timeRequest;
-    timeRequest.initial = QTime(m_paidAt.time().hour(), m_paidAt.time().minute());
-    timeRequest.helpText = QStringLiteral("Ödeme Saati");
-    timeRequest.cancelText = QStringLiteral("Vazgeç");
-    timeRequest.confirmText = QStringLiteral("Seç");
-    const std::optional<QTime> time = co_await m_timePicker->pick(timeRequest);
+    const std::optional<QTime> time =
+        co_await m_parts->timePicker->pick(formTimePickRequest(m_parts->paidAt.time(), QStringLiteral("Ödeme Saati")));
     if (!self || !time || !isVisible())
         co_return;
-    m_paidAt = QDateTime(*day, QTime(time->hour(), time->minute()));
-    m_paidAtMicros = 0;
+    m_parts->paidAt = QDateTime(*day, QTime(time->hour(), time->minute()));
+    m_parts->paidAtMicros = 0;
     showPaidAt();
 }
 
 QStringList CreditPaymentNoticeDialog::formState() const
 {
-    return {m_method, m_reference->text(), creditPaidAtText(m_paidAt, m_paidAtMicros), m_note->text()};
+    return {m_parts->method, m_parts->reference->text(), creditPaidAtText(m_parts->paidAt, m_parts->paidAtMicros),
+            m_parts->note->text()};
 }
 
 std::optional<FormProblem> CreditPaymentNoticeDialog::formProblem() const
 {
-    if (const std::optional<QString> problem = creditReferenceProblem(m_reference->text())) {
+    if (const std::optional<QString> problem = creditReferenceProblem(m_parts->reference->text())) {
         FormProblem shown;
         shown.message = *problem;
-        shown.field = m_reference;
-        shown.fieldMessage = m_referenceMessage;
+        shown.field = m_parts->reference;
+        shown.fieldMessage = m_parts->referenceMessage;
         return shown;
     }
-    if (!creditNoticeOrderValid(creditNoticeOrder(m_order))) {
+    if (!creditNoticeOrderValid(creditNoticeOrder(m_parts->order))) {
         FormProblem shown;
         shown.title = QStringLiteral("Ödeme Bildirimi");
         shown.message = QStringLiteral("Sipariş tutarı veya sipariş kimliği geçerli değil.");
@@ -259,17 +277,17 @@ std::optional<FormProblem> CreditPaymentNoticeDialog::formProblem() const
 
 QCoro::Task<bool> CreditPaymentNoticeDialog::send()
 {
-    const CreditNoticeOrder order = creditNoticeOrder(m_order);
+    const CreditNoticeOrder order = creditNoticeOrder(m_parts->order);
     CreditPaymentNotice notice;
     notice.amount = order.amount.value_or(0);
     notice.currencyCode = order.currency;
-    notice.externalReference = m_reference->text();
-    notice.note = m_note->text();
+    notice.externalReference = m_parts->reference->text();
+    notice.note = m_parts->note->text();
     notice.orderId = order.id;
-    notice.paidAt = m_paidAt;
-    notice.paidAtMicros = m_paidAtMicros;
-    notice.paymentMethod = m_method;
-    co_return co_await controller().submitCreditPaymentNotice(notice, m_key);
+    notice.paidAt = m_parts->paidAt;
+    notice.paidAtMicros = m_parts->paidAtMicros;
+    notice.paymentMethod = m_parts->method;
+    co_return co_await controller().submitCreditPaymentNotice(notice, m_parts->key);
 }
 
 } // namespace korvane

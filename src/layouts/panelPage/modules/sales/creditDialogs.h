@@ -27,19 +27,15 @@ public:
                              QString priceText, QString currency, QWidget *context);
     ~CreditOrderConfirmDialog() override;
 
-    QLabel *textLabel() const { return m_text; }
-    const RetrySafeActionKey &actionKey() const { return *m_key; }
-
 protected:
     QStringList formState() const override { return {}; }
     std::optional<FormProblem> formProblem() const override { return std::nullopt; }
     QCoro::Task<bool> send() override;
 
 private:
-    QString m_tariffCode;
-    long long m_creditQty = 0;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-    QLabel *m_text = nullptr;
+    // The package asked for and the order's key.
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 class CreditPaymentNoticeDialog : public FormDialog
@@ -50,23 +46,14 @@ public:
     ~CreditPaymentNoticeDialog() override;
 
     // Tests answer the pickers; the dialogs over this one otherwise.
-    void setDatePicker(DatePicker *picker) { m_datePicker = picker; }
-    void setTimePicker(TimePicker *picker) { m_timePicker = picker; }
+    void setDatePicker(DatePicker *picker);
+    void setTimePicker(TimePicker *picker);
 
     // The day, then the time; either cancelled leaves the moment as it was.
     QCoro::Task<void> selectPaidAt();
 
-    QString paymentMethod() const { return m_method; }
-    QDateTime paidAt() const { return m_paidAt; }
-
-    QLabel *summaryLabel() const { return m_summary; }
-    QLabel *rejectionLabel() const { return m_rejection; } // null unless the last notice was rejected
-    QComboBox *methodCombo() const { return m_methodCombo; }
-    PanelTextField *referenceField() const { return m_reference; }
-    QLabel *referenceMessage() const { return m_referenceMessage; }
-    QPushButton *paidAtButton() const { return m_paidAtButton; }
-    PanelTextField *noteField() const { return m_note; }
-    QLabel *noteCounter() const { return m_noteCounter; }
+    QString paymentMethod() const;
+    QDateTime paidAt() const;
 
 protected:
     QStringList formState() const override;
@@ -76,23 +63,10 @@ protected:
 private:
     void showPaidAt();
 
-    Json m_order;
-    QString m_method;
-    QDateTime m_paidAt;
-    int m_paidAtMicros = 0;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-    std::unique_ptr<DatePicker> m_ownDatePicker;
-    std::unique_ptr<TimePicker> m_ownTimePicker;
-    DatePicker *m_datePicker = nullptr;
-    TimePicker *m_timePicker = nullptr;
-    QLabel *m_summary = nullptr;
-    QLabel *m_rejection = nullptr;
-    QComboBox *m_methodCombo = nullptr;
-    PanelTextField *m_reference = nullptr;
-    QLabel *m_referenceMessage = nullptr;
-    QPushButton *m_paidAtButton = nullptr;
-    PanelTextField *m_note = nullptr;
-    QLabel *m_noteCounter = nullptr;
+    // The order, what the notice says so far, its key, the pickers and the fields; tests find the
+    // fields by name.
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 } // namespace korvane

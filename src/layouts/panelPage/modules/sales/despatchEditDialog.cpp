@@ -44,14 +44,12 @@ void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const
 } // namespace
 
 DespatchEditDialog::DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context)
-    : DraftLineFormDialog(controller,
-                     edocEditorOptions(QStringLiteral("despatch"),
-                                       record.is_object() && !record.empty()
-                                           ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
-                                           : QStringLiteral("Yeni E-İrsaliye"),
-                                       880, 900, 720),
-                          despatchDraftOf(record), context),
-      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record))
+    : RecordDraftFormDialog(controller,
+                            edocEditorOptions(QStringLiteral("despatch"),
+                                              isRecord(record) ? QStringLiteral("E-İrsaliye Taslağını Düzenle")
+                                                               : QStringLiteral("Yeni E-İrsaliye"),
+                                              880, 900, 720),
+                            record, despatchDraftOf(record), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -134,8 +132,6 @@ void DespatchEditDialog::fillChoices()
     lineList()->setProducts(panel.products.get());
 }
 
-bool DespatchEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
-
 std::optional<FormProblem> DespatchEditDialog::formProblem() const
 {
     if (const std::optional<DespatchDraftProblem> problem = despatchDraftProblem(input()))
@@ -147,10 +143,7 @@ QCoro::Task<bool> DespatchEditDialog::send()
 {
     PanelController &panel = controller();
     Json body = despatchDraftBody(input());
-    std::optional<QString> id;
-    if (m_editing)
-        id = m_recordId;
-    co_return co_await panel.saveDespatch(std::move(body), std::move(id));
+    co_return co_await panel.saveDespatch(std::move(body), savedId());
 }
 
 } // namespace korvane

@@ -16,7 +16,7 @@
 
 namespace korvane {
 
-class DespatchEditDialog : public DraftLineFormDialog<DespatchDraftInput>
+class DespatchEditDialog : public RecordDraftFormDialog<DespatchDraftInput>
 {
     Q_OBJECT
 public:
@@ -24,35 +24,17 @@ public:
     DespatchEditDialog(PanelController &controller, const Json &record, QWidget *context);
     ~DespatchEditDialog() override;
 
-    bool editing() const { return m_editing; }
-
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
     void chooseWarehouse(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
 
-    // ---- What tests look at ----
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    QComboBox *branchCombo() const { return m_branch; }
-    QComboBox *typeCombo() const { return m_type; }
-    QComboBox *profileCombo() const { return m_profile; }
-    PanelTextField *issueDateField() const { return m_issueDate; }
-    PanelTextField *actualDateField() const { return m_actualDate; }
-    PanelTextField *currencyField() const { return m_currency; }
-    PanelTextField *rateField() const { return m_rate; }
-    PanelTextField *noteField() const { return m_note; }
-
 protected:
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     void fillChoices() override;
 
 private:
-
-    bool m_editing = false;
-    QString m_recordId;
     QComboBox *m_account = nullptr;
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_branch = nullptr;

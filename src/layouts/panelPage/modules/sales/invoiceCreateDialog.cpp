@@ -3,6 +3,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
@@ -37,19 +38,14 @@ void showChoices(QComboBox *combo, const std::vector<FormChoice> &choices, const
 
 FormDialogOptions createOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("invoiceCreateDialog");
-    options.title = QStringLiteral("Yeni Fatura Taslağı");
-    options.shape = formDialogShape(720, 860);
+    FormDialogOptions options = moduleFormOptions(
+        {QStringLiteral("invoiceCreate"), QStringLiteral("Yeni Fatura Taslağı"), 720, 860,
+         QStringLiteral("Taslağı Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::PostAdd});
+    options.titleName.clear();
+    options.outsideClick = FormDialogOptions{}.outsideClick;
     options.contentMinWidth = 600;
     options.formRightMargin = 8;
     options.fitHeight = 660; // the lines grow the dialog until it scrolls
-    options.saveText = QStringLiteral("Taslağı Oluştur");
-    options.busyText = QStringLiteral("Oluşturuluyor...");
-    options.saveIcon = moduleGlyph(ModuleGlyph::PostAdd, Qt::white);
-    options.saveName = QStringLiteral("invoiceCreateSave");
-    options.cancelName = QStringLiteral("invoiceCreateCancel");
-    options.styleSheet = moduleStyleSheet;
     // A draft is quick to type again: neither "Vazgeç" nor Escape asks before dropping it.
     options.cancelAsks = false;
     options.escapeAsks = false;

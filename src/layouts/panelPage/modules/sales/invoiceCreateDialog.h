@@ -30,9 +30,6 @@ public:
 
     void showHeader(const InvoiceHeader &header);
 
-    QComboBox *documentTypeCombo() const { return m_documentType; }
-    QComboBox *profileCombo() const { return m_profile; }
-    QComboBox *invoiceTypeCombo() const { return m_invoiceType; }
     PanelTextField *prefixField() const { return m_prefix; }
 
 Q_SIGNALS:
@@ -74,9 +71,6 @@ public:
     // ---- What tests look at ----
     int lineCount() const;
     InvoiceLineEditor *lineEditor(int index) const;
-    QComboBox *accountCombo() const { return m_account; }
-    InvoiceHeaderFields *headerFields() const { return m_headerFields; }
-    PanelTextField *noteField() const { return m_note; }
     QPushButton *addLineButton() const;
 
 protected:

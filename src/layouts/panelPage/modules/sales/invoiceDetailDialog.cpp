@@ -35,7 +35,7 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
     card()->setStyleSheet(moduleStyleSheet(context));
 
     const DialogCardLayout shape = dialogCardLayout(card(), m_texts.title, 14, 600, 8, 12);
-    m_title = named(shape.heading, "invoiceDetailTitle");
+    named(shape.heading, "invoiceDetailTitle");
     QWidget *content = shape.content;
     QVBoxLayout *form = shape.form;
     // The content is 560 high whatever it holds (the scroll area's viewport holds it).
@@ -55,9 +55,10 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
     auto *cloud = new QLabel(providerCard);
     cloud->setPixmap(panelIcon(PanelIconKind::CloudUpload, QColor::fromRgba(kProviderBlue)).pixmap(22, 22));
     providerRow->addWidget(cloud, 0, Qt::AlignTop);
-    m_provider = named(moduleText(m_texts.provider, 13, QFont::DemiBold, true, providerCard), "invoiceProviderLine");
-    m_provider->setWordWrap(true);
-    providerRow->addWidget(m_provider, 1);
+    QLabel *provider =
+        named(moduleText(m_texts.provider, 13, QFont::DemiBold, true, providerCard), "invoiceProviderLine");
+    provider->setWordWrap(true);
+    providerRow->addWidget(provider, 1);
     cardColumn(providerCard)->addLayout(providerRow);
     form->addWidget(providerCard);
 
@@ -84,22 +85,23 @@ InvoiceDetailDialog::InvoiceDetailDialog(Json invoice, QWidget *context)
         label->setAlignment(Qt::AlignRight);
         form->addWidget(label);
     }
-    m_grandTotal = named(moduleText(m_texts.grandTotal, 15, QFont::ExtraBold, false, content), "invoiceGrandTotal");
-    m_grandTotal->setAlignment(Qt::AlignRight);
-    m_grandTotal->setStyleSheet(
+    QLabel *grandTotal =
+        named(moduleText(m_texts.grandTotal, 15, QFont::ExtraBold, false, content), "invoiceGrandTotal");
+    grandTotal->setAlignment(Qt::AlignRight);
+    grandTotal->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(QColor::fromRgba(tone::emerald500).name()));
-    form->addWidget(m_grandTotal);
+    form->addWidget(grandTotal);
     form->addStretch(1);
 
-    m_close = new QPushButton(QStringLiteral("Kapat"), card());
-    m_close->setObjectName(QStringLiteral("invoiceDetailClose"));
-    m_close->setProperty("panelButton", QStringLiteral("filled"));
-    m_close->setAutoDefault(false);
-    m_close->setCursor(Qt::PointingHandCursor);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *close = new QPushButton(QStringLiteral("Kapat"), card());
+    close->setObjectName(QStringLiteral("invoiceDetailClose"));
+    close->setProperty("panelButton", QStringLiteral("filled"));
+    close->setAutoDefault(false);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    actions->addWidget(m_close);
+    actions->addWidget(close);
     shape.column->addLayout(actions);
 }
 

@@ -17,17 +17,9 @@ public:
     InvoiceDetailDialog(Json invoice, QWidget *context);
 
     const InvoiceDetailTexts &texts() const { return m_texts; }
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *providerLabel() const { return m_provider; }
-    QLabel *grandTotalLabel() const { return m_grandTotal; }
-    QPushButton *closeButton() const { return m_close; }
 
 private:
     InvoiceDetailTexts m_texts;
-    QLabel *m_title = nullptr;
-    QLabel *m_provider = nullptr;
-    QLabel *m_grandTotal = nullptr;
-    QPushButton *m_close = nullptr;
 };
 
 } // namespace korvane

@@ -10,6 +10,7 @@
 #include "layouts/panelPage/modules/kit/formDialog.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
+#include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 
 #include <QComboBox>
@@ -160,6 +161,33 @@ private:
     std::vector<QString Draft::*> m_keptTexts;
     std::vector<Text> m_texts;
     Lines m_lines;
+};
+
+// A draft that is new or a record read for editing and saved again whole; a loaded one without an
+// id cannot be saved.
+template <typename Draft> class RecordDraftFormDialog : public DraftLineFormDialog<Draft>
+{
+public:
+    bool editing() const { return m_editing; }
+
+    // Whether `record` is a record read for editing rather than the empty map of a new draft.
+    static bool isRecord(const Json &record) { return record.is_object() && !record.empty(); }
+
+protected:
+    RecordDraftFormDialog(PanelController &controller, FormDialogOptions options, const Json &record, Draft draft,
+                          QWidget *context)
+        : DraftLineFormDialog<Draft>(controller, std::move(options), std::move(draft), context),
+          m_editing(isRecord(record)),
+          m_recordId(edocRecordId(record))
+    {}
+
+    bool canSend() const override { return !m_editing || !m_recordId.trimmed().isEmpty(); }
+    // Where a save goes: the loaded record, or none for a new draft.
+    std::optional<QString> savedId() const { return m_editing ? std::optional<QString>(m_recordId) : std::nullopt; }
+
+private:
+    bool m_editing = false;
+    QString m_recordId;
 };
 
 } // namespace korvane

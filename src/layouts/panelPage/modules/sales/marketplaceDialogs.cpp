@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelFormat.h"
 #include "components/panelComponent/panelResponsiveFields.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/formRuleProblem.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
@@ -21,18 +22,9 @@ namespace {
 
 FormDialogOptions connectionOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("marketplaceConnectionDialog");
-    options.title = QStringLiteral("Pazaryeri Bağlantısı Ekle");
-    options.titleName = QStringLiteral("marketplaceConnectionTitle");
-    options.shape = formDialogShape(480, 520);
-    options.saveText = QStringLiteral("Bağlantıyı Oluştur");
-    options.busyText = QStringLiteral("Oluşturuluyor...");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Add, Qt::white);
-    options.saveName = QStringLiteral("marketplaceConnectionSave");
-    options.cancelName = QStringLiteral("marketplaceConnectionCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
+    FormDialogOptions options = moduleFormOptions(
+        {QStringLiteral("marketplaceConnection"), QStringLiteral("Pazaryeri Bağlantısı Ekle"), 480, 520,
+         QStringLiteral("Bağlantıyı Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::Add});
     options.lockTexts = false;
     return options;
 }

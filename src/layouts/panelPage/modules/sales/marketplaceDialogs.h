@@ -19,10 +19,6 @@ public:
 
     MarketplaceConnectionInput input() const;
 
-    QComboBox *providerCombo() const { return m_provider; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *merchantField() const { return m_merchant; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
@@ -46,15 +42,6 @@ public:
     void chooseAccount(const std::optional<QString> &id);
     void chooseWarehouse(const std::optional<QString> &id);
     void choosePaymentStatus(const QString &status);
-
-    // ---- What tests look at ----
-    QComboBox *connectionCombo() const { return m_connection; }
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *paymentStatusCombo() const { return m_paymentStatus; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    PanelTextField *externalIdField() const { return m_externalId; }
-    PanelTextField *orderNoField() const { return m_orderNo; }
-    QLabel *totalLabel() const { return m_total; }
 
 protected:
     std::optional<FormProblem> formProblem() const override;

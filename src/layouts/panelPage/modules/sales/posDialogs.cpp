@@ -2,6 +2,7 @@
 
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/panelTextField.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 
@@ -10,49 +11,50 @@
 
 namespace korvane {
 
-namespace {
-
-FormDialogOptions smallForm(const QString &name, const QString &title, int width, const QString &saveText,
-                            const QString &busyText, ModuleGlyph glyph)
-{
-    FormDialogOptions options;
-    options.objectName = name + QStringLiteral("Dialog");
-    options.title = title;
-    options.titleName = name + QStringLiteral("Title");
-    options.shape = formDialogShape(width, 460);
-    options.saveText = saveText;
-    options.busyText = busyText;
-    options.saveIcon = moduleGlyph(glyph, Qt::white);
-    options.saveName = name + QStringLiteral("Save");
-    options.cancelName = name + QStringLiteral("Cancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
-    return options;
-}
-
-} // namespace
-
 // ---- New terminal ----
 
+struct PosTerminalDialog::Parts
+{
+    std::optional<QString> warehouseId;
+    std::optional<QString> branchId;
+    QComboBox *warehouse = nullptr;
+    PanelTextField *code = nullptr;
+    PanelTextField *name = nullptr;
+
+    // Offers the warehouses again, the chosen one still chosen.
+    void showWarehouses(const std::vector<Json> &warehouses)
+    {
+        formFillChoices(warehouse, posWarehouseChoices(warehouses));
+        const QSignalBlocker quiet(warehouse);
+        warehouse->setCurrentIndex(warehouseId ? warehouse->findData(*warehouseId) : -1);
+    }
+};
+
 PosTerminalDialog::PosTerminalDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 smallForm(QStringLiteral("posTerminal"), QStringLiteral("Yeni POS Terminali"), 500,
-                           QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::Add),
-                 context)
+    : FormDialog(
+        controller,
+        moduleFormOptions({QStringLiteral("posTerminal"), QStringLiteral("Yeni POS Terminali"), 500, 460,
+                           QStringLiteral("Terminali Oluştur"), QStringLiteral("Oluşturuluyor..."), ModuleGlyph::Add}),
+        context),
+      m_parts(std::make_unique<Parts>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    form->addWidget(edocFormDropdown(QStringLiteral("Satış Deposu *"), "posTerminalWarehouse", &m_warehouse, content));
-    m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    m_code = formTextField(QStringLiteral("Terminal Kodu *"), QStringLiteral("KASA-01"), "posTerminalCode", content);
-    m_name = formTextField(QStringLiteral("Terminal Adı *"), QStringLiteral("Merkez Mağaza Kasa 1"),
-                                 "posTerminalName", content);
-    form->addWidget(m_code);
-    form->addWidget(m_name);
+    form->addWidget(
+        edocFormDropdown(QStringLiteral("Satış Deposu *"), "posTerminalWarehouse", &m_parts->warehouse, content));
+    m_parts->warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
+    m_parts->code =
+        formTextField(QStringLiteral("Terminal Kodu *"), QStringLiteral("KASA-01"), "posTerminalCode", content);
+    m_parts->name = formTextField(QStringLiteral("Terminal Adı *"), QStringLiteral("Merkez Mağaza Kasa 1"),
+                                  "posTerminalName", content);
+    form->addWidget(m_parts->code);
+    form->addWidget(m_parts->name);
     form->addStretch(1);
-    fillWarehouses();
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
-    connect(&controller.warehouses, &ObservableBase::changed, this, &PosTerminalDialog::fillWarehouses);
+    m_parts->showWarehouses(controller.warehouses.get());
+    connect(m_parts->warehouse, &QComboBox::activated, this,
+            [this] { chooseWarehouse(formComboValue(m_parts->warehouse)); });
+    connect(&controller.warehouses, &ObservableBase::changed, this,
+            [this] { m_parts->showWarehouses(this->controller().warehouses.get()); });
     markClean();
 }
 
@@ -61,30 +63,23 @@ PosTerminalDialog::~PosTerminalDialog() = default;
 PosTerminalInput PosTerminalDialog::input() const
 {
     PosTerminalInput input;
-    input.warehouseId = m_warehouseId;
-    input.branchId = m_branchId;
-    input.code = m_code->text();
-    input.name = m_name->text();
+    input.warehouseId = m_parts->warehouseId;
+    input.branchId = m_parts->branchId;
+    input.code = m_parts->code->text();
+    input.name = m_parts->name->text();
     return input;
 }
 
 void PosTerminalDialog::chooseWarehouse(const std::optional<QString> &warehouseId)
 {
-    m_warehouseId = warehouseId;
-    m_branchId = posWarehouseBranch(controller().warehouses.get(), warehouseId);
-    fillWarehouses();
-}
-
-void PosTerminalDialog::fillWarehouses()
-{
-    formFillChoices(m_warehouse, posWarehouseChoices(controller().warehouses.get()));
-    const QSignalBlocker quiet(m_warehouse);
-    m_warehouse->setCurrentIndex(m_warehouseId ? m_warehouse->findData(*m_warehouseId) : -1);
+    m_parts->warehouseId = warehouseId;
+    m_parts->branchId = posWarehouseBranch(controller().warehouses.get(), warehouseId);
+    m_parts->showWarehouses(controller().warehouses.get());
 }
 
 QStringList PosTerminalDialog::formState() const
 {
-    return {m_warehouseId.value_or(QString()), m_code->text(), m_name->text()};
+    return {m_parts->warehouseId.value_or(QString()), m_parts->code->text(), m_parts->name->text()};
 }
 
 std::optional<FormProblem> PosTerminalDialog::formProblem() const
@@ -93,11 +88,11 @@ std::optional<FormProblem> PosTerminalDialog::formProblem() const
     const std::optional<FormWarning> problem = posTerminalProblem(now);
     if (!problem)
         return std::nullopt;
-    QWidget *field = m_name;
+    QWidget *field = m_parts->name;
     if (!now.warehouseId)
-        field = m_warehouse;
+        field = m_parts->warehouse;
     else if (now.code.trimmed().isEmpty())
-        field = m_code;
+        field = m_parts->code;
     return FormProblem{problem->title, problem->message, field};
 }
 
@@ -110,10 +105,11 @@ QCoro::Task<bool> PosTerminalDialog::send()
 // ---- Void ----
 
 PosVoidDialog::PosVoidDialog(PanelController &controller, QString saleId, QWidget *context)
-    : FormDialog(controller,
-                 smallForm(QStringLiteral("posVoid"), QStringLiteral("POS Satışını Geri Al"), 400,
-                           QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."), ModuleGlyph::Undo),
-                 context),
+    : FormDialog(
+        controller,
+        moduleFormOptions({QStringLiteral("posVoid"), QStringLiteral("POS Satışını Geri Al"), 400, 460,
+                           QStringLiteral("Satışı Geri Al"), QStringLiteral("Geri Alınıyor..."), ModuleGlyph::Undo}),
+        context),
       m_saleId(std::move(saleId))
 {
     m_reason = formTextField(QStringLiteral("Geri Alma Nedeni *"), QStringLiteral("En az 3 karakter..."),

@@ -8,6 +8,8 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/sales/posRules.h"
 
+#include <memory>
+
 namespace korvane {
 
 class PosTerminalDialog : public FormDialog
@@ -21,23 +23,15 @@ public:
     // "Satış Deposu *": the warehouse and its branch.
     void chooseWarehouse(const std::optional<QString> &warehouseId);
 
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *nameField() const { return m_name; }
-
 protected:
     QStringList formState() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
 
 private:
-    void fillWarehouses();
-
-    std::optional<QString> m_warehouseId;
-    std::optional<QString> m_branchId;
-    QComboBox *m_warehouse = nullptr;
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_name = nullptr;
+    // The chosen warehouse with its branch, and the fields (tests find them by name).
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 class PosVoidDialog : public FormDialog
@@ -48,7 +42,6 @@ public:
     ~PosVoidDialog() override;
 
     const QString &saleId() const { return m_saleId; }
-    PanelTextField *reasonField() const { return m_reason; }
 
 protected:
     QStringList formState() const override;

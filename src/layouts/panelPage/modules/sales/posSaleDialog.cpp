@@ -143,94 +143,124 @@ void PosPaymentRow::setRemovable(bool removable) { m_remove->setVisible(removabl
 
 // ---- Dialog ----
 
+struct PosSaleDialog::Parts
+{
+    std::optional<QString> terminalId;
+    std::optional<QString> accountId;
+    std::shared_ptr<PosWarehouseStock> stock = std::make_shared<PosWarehouseStock>();
+    quint64 stockTurn = 0;
+    bool readingStock = false;
+    std::shared_ptr<RetrySafeActionKey> key = std::make_shared<RetrySafeActionKey>();
+    QComboBox *terminal = nullptr;
+    QComboBox *account = nullptr;
+    PanelTextField *saleNo = nullptr;
+    QWidget *paymentBox = nullptr;
+    std::vector<PosPaymentRow *> payments;
+    PosTotal *saleTotal = nullptr;
+    PosTotal *paymentTotal = nullptr;
+    PosTotal *balance = nullptr;
+};
+
 PosSaleDialog::PosSaleDialog(PanelController &controller, QWidget *context)
-    : LineFormDialog(controller, saleOptions(), context), m_stock(std::make_shared<PosWarehouseStock>()),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : LineFormDialog(controller, saleOptions(), context),
+      m_parts(std::make_unique<Parts>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    QWidget *terminal = edocFormDropdown(QStringLiteral("POS Terminali *"), "posSaleTerminal", &m_terminal, content);
-    m_terminal->setPlaceholderText(QStringLiteral("Terminal seçin"));
-    QWidget *account = edocFormDropdown(QStringLiteral("Cari (opsiyonel)"), "posSaleAccount", &m_account, content);
-    m_saleNo = formTextField(QStringLiteral("Satış No *"), QStringLiteral("POS-001"), "posSaleNo", content);
-    form->addWidget(new PanelResponsiveFields({terminal, account, m_saleNo}, 700, 12, content));
+    QWidget *terminal =
+        edocFormDropdown(QStringLiteral("POS Terminali *"), "posSaleTerminal", &m_parts->terminal, content);
+    m_parts->terminal->setPlaceholderText(QStringLiteral("Terminal seçin"));
+    QWidget *account =
+        edocFormDropdown(QStringLiteral("Cari (opsiyonel)"), "posSaleAccount", &m_parts->account, content);
+    m_parts->saleNo = formTextField(QStringLiteral("Satış No *"), QStringLiteral("POS-001"), "posSaleNo", content);
+    form->addWidget(new PanelResponsiveFields({terminal, account, m_parts->saleNo}, 700, 12, content));
 
     InvoiceLineList::Options lines;
     lines.heading = QStringLiteral("Satış Ürünleri");
     lines.headingName = QStringLiteral("posSaleLinesHeading");
     lines.addName = QStringLiteral("posSaleAddLine");
     lines.addText = QStringLiteral("Ürün Ekle");
-    lines.shape = saleLineShape(m_stock);
+    lines.shape = saleLineShape(m_parts->stock);
     addLineList(std::move(lines), {&posNewLine, &posLineWithProduct});
 
     auto *paymentHead = new QHBoxLayout;
     paymentHead->addWidget(heading(QStringLiteral("Ödemeler"), "posPaymentsHeading", content), 1);
-    m_addPayment = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
-                                   QStringLiteral("Ödeme Satırı Ekle"), content);
-    m_addPayment->setObjectName(QStringLiteral("posSaleAddPayment"));
-    m_addPayment->setProperty("panelButton", QStringLiteral("text"));
-    m_addPayment->setAutoDefault(false);
-    m_addPayment->setCursor(Qt::PointingHandCursor);
-    paymentHead->addWidget(m_addPayment);
+    auto *addPayment = new QPushButton(moduleGlyph(ModuleGlyph::Add, QColor::fromRgba(tone::blue500)),
+                                       QStringLiteral("Ödeme Satırı Ekle"), content);
+    addPayment->setObjectName(QStringLiteral("posSaleAddPayment"));
+    addPayment->setProperty("panelButton", QStringLiteral("text"));
+    addPayment->setAutoDefault(false);
+    addPayment->setCursor(Qt::PointingHandCursor);
+    paymentHead->addWidget(addPayment);
     form->addLayout(paymentHead);
-    m_paymentBox = new QWidget(content);
-    auto *payments = new QVBoxLayout(m_paymentBox);
+    m_parts->paymentBox = new QWidget(content);
+    auto *payments = new QVBoxLayout(m_parts->paymentBox);
     payments->setContentsMargins(0, 0, 0, 0);
     payments->setSpacing(10);
-    form->addWidget(m_paymentBox);
+    form->addWidget(m_parts->paymentBox);
 
     auto *totals = new PanelCard(nullptr, {16, 14, 16, 14}, 14, content);
     totals->setObjectName(QStringLiteral("posSaleTotals"));
-    m_saleTotal = new PosTotal(totals);
-    m_paymentTotal = new PosTotal(totals);
-    m_balance = new PosTotal(totals);
-    m_saleTotal->setObjectName(QStringLiteral("posSaleGrand"));
-    m_paymentTotal->setObjectName(QStringLiteral("posSalePaid"));
-    m_balance->setObjectName(QStringLiteral("posSaleBalance"));
-    cardColumn(totals)->addWidget(new PanelResponsiveFields({m_saleTotal, m_paymentTotal, m_balance}, 420, 12, totals));
+    m_parts->saleTotal = new PosTotal(totals);
+    m_parts->paymentTotal = new PosTotal(totals);
+    m_parts->balance = new PosTotal(totals);
+    m_parts->saleTotal->setObjectName(QStringLiteral("posSaleGrand"));
+    m_parts->paymentTotal->setObjectName(QStringLiteral("posSalePaid"));
+    m_parts->balance->setObjectName(QStringLiteral("posSaleBalance"));
+    cardColumn(totals)->addWidget(
+        new PanelResponsiveFields({m_parts->saleTotal, m_parts->paymentTotal, m_parts->balance}, 420, 12, totals));
     form->addWidget(totals);
     form->addStretch(1);
 
-    m_saleNo->setText(posSaleNumber(Clock::instance().now().toMSecsSinceEpoch()));
+    m_parts->saleNo->setText(posSaleNumber(Clock::instance().now().toMSecsSinceEpoch()));
     const std::vector<Json> &terminals = controller.posTerminals.get();
     if (!terminals.empty() && !edocRecordId(terminals.front()).isEmpty())
-        m_terminalId = edocRecordId(terminals.front());
+        m_parts->terminalId = edocRecordId(terminals.front());
     appendPayment(PosPaymentInput());
 
-    connect(m_terminal, &QComboBox::activated, this, [this] { chooseTerminal(formComboValue(m_terminal)); });
-    connect(m_account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_account)); });
-    connect(m_addPayment, &QPushButton::clicked, this, &PosSaleDialog::addPayment);
+    connect(m_parts->terminal, &QComboBox::activated, this,
+            [this] { chooseTerminal(formComboValue(m_parts->terminal)); });
+    connect(m_parts->account, &QComboBox::activated, this, [this] { chooseAccount(formComboValue(m_parts->account)); });
+    connect(addPayment, &QPushButton::clicked, this, &PosSaleDialog::addPayment);
     startLines({&controller.posTerminals, &controller.accounts, &controller.products});
     readStock();
 }
 
 PosSaleDialog::~PosSaleDialog() = default;
 
+const PosWarehouseStock &PosSaleDialog::stock() const { return *m_parts->stock; }
+
+bool PosSaleDialog::readingStock() const { return m_parts->readingStock; }
+
+int PosSaleDialog::paymentCount() const { return int(m_parts->payments.size()); }
+
+PosPaymentRow *PosSaleDialog::paymentRow(int index) const { return m_parts->payments.at(std::size_t(index)); }
+
 PosSaleInput PosSaleDialog::input() const
 {
     PosSaleInput input;
-    input.terminalId = m_terminalId;
-    input.accountId = m_accountId;
-    input.saleNo = m_saleNo->text();
+    input.terminalId = m_parts->terminalId;
+    input.accountId = m_parts->accountId;
+    input.saleNo = m_parts->saleNo->text();
     input.lines = lineList()->lines();
-    for (const PosPaymentRow *row : m_payments)
+    for (const PosPaymentRow *row : m_parts->payments)
         input.payments.push_back(row->payment());
     return input;
 }
 
 void PosSaleDialog::chooseTerminal(const std::optional<QString> &terminalId)
 {
-    if (terminalId == m_terminalId)
+    if (terminalId == m_parts->terminalId)
         return;
-    m_terminalId = terminalId;
+    m_parts->terminalId = terminalId;
     fillChoices();
     readStock();
 }
 
 void PosSaleDialog::chooseAccount(const std::optional<QString> &accountId)
 {
-    m_accountId = accountId;
+    m_parts->accountId = accountId;
     fillChoices();
 }
 
@@ -245,8 +275,8 @@ void PosSaleDialog::removePayment(int index)
 {
     if (index < 0 || index >= paymentCount() || paymentCount() <= 1)
         return;
-    PosPaymentRow *row = m_payments[std::size_t(index)];
-    m_payments.erase(m_payments.begin() + index);
+    PosPaymentRow *row = m_parts->payments[std::size_t(index)];
+    m_parts->payments.erase(m_parts->payments.begin() + index);
     row->hide();
     // Its remove button may have sent the signal that led here.
     row->deleteLater();
@@ -257,47 +287,47 @@ void PosSaleDialog::removePayment(int index)
 
 void PosSaleDialog::appendPayment(const PosPaymentInput &payment)
 {
-    auto *row = new PosPaymentRow(payment, m_paymentBox);
-    m_paymentBox->layout()->addWidget(row);
+    auto *row = new PosPaymentRow(payment, m_parts->paymentBox);
+    m_parts->paymentBox->layout()->addWidget(row);
     row->show();
-    m_payments.push_back(row);
+    m_parts->payments.push_back(row);
     connect(row, &PosPaymentRow::amountEdited, this, &PosSaleDialog::refreshTotals);
     connect(row, &PosPaymentRow::removeRequested, this, [this, row] {
-        const auto found = std::find(m_payments.cbegin(), m_payments.cend(), row);
-        if (found != m_payments.cend())
-            removePayment(int(found - m_payments.cbegin()));
+        const auto found = std::find(m_parts->payments.cbegin(), m_parts->payments.cend(), row);
+        if (found != m_parts->payments.cend())
+            removePayment(int(found - m_parts->payments.cbegin()));
     });
     refreshRemovablePayments();
 }
 
 void PosSaleDialog::refreshRemovablePayments()
 {
-    for (PosPaymentRow *row : m_payments)
-        row->setRemovable(m_payments.size() > 1);
+    for (PosPaymentRow *row : m_parts->payments)
+        row->setRemovable(m_parts->payments.size() > 1);
 }
 
 QCoro::Task<void> PosSaleDialog::readStock()
 {
     // A newer terminal choice owns the stock: an older read's answer is dropped.
-    const quint64 turn = ++m_stockTurn;
-    *m_stock = PosWarehouseStock();
-    const std::optional<Json> terminal = posFindTerminal(controller().posTerminals.get(), m_terminalId);
+    const quint64 turn = ++m_parts->stockTurn;
+    *m_parts->stock = PosWarehouseStock();
+    const std::optional<Json> terminal = posFindTerminal(controller().posTerminals.get(), m_parts->terminalId);
     const std::optional<QString> warehouseId = terminal ? posTerminalWarehouseId(*terminal) : std::nullopt;
-    m_stock->warehouseId = warehouseId.value_or(QString());
-    m_readingStock = warehouseId && controller().hasPermission(kStockRead);
+    m_parts->stock->warehouseId = warehouseId.value_or(QString());
+    m_parts->readingStock = warehouseId && controller().hasPermission(kStockRead);
     fillChoices();
     refreshTotals();
     // Without the right to read stock it stays unknown: the server decides.
-    if (!m_readingStock)
+    if (!m_parts->readingStock)
         co_return;
     const QPointer<PosSaleDialog> self(this);
     PanelController::WarehouseStockRead read = co_await controller().getWarehouseStockBalances(*warehouseId);
-    if (!self || turn != m_stockTurn)
+    if (!self || turn != m_parts->stockTurn)
         co_return;
-    m_readingStock = false;
-    m_stock->known = true;
-    m_stock->complete = read.complete;
-    m_stock->rows = std::move(read.rows);
+    m_parts->readingStock = false;
+    m_parts->stock->known = true;
+    m_parts->stock->complete = read.complete;
+    m_parts->stock->rows = std::move(read.rows);
     fillChoices();
     refreshTotals();
 }
@@ -305,12 +335,12 @@ QCoro::Task<void> PosSaleDialog::readStock()
 void PosSaleDialog::fillChoices()
 {
     const PanelController &panel = controller();
-    const std::optional<QString> terminalBefore = m_terminalId;
-    formRefillChoices(m_terminal, posTerminalChoices(panel.posTerminals.get()), m_terminalId);
-    formRefillChoices(m_account, posAccountChoices(panel.accounts.get()), m_accountId);
+    const std::optional<QString> terminalBefore = m_parts->terminalId;
+    formRefillChoices(m_parts->terminal, posTerminalChoices(panel.posTerminals.get()), m_parts->terminalId);
+    formRefillChoices(m_parts->account, posAccountChoices(panel.accounts.get()), m_parts->accountId);
     lineList()->setProducts(panel.products.get());
     // The terminal list changed under the choice: the stock is that of another warehouse now.
-    if (m_terminalId != terminalBefore)
+    if (m_parts->terminalId != terminalBefore)
         readStock();
 }
 
@@ -319,14 +349,14 @@ void PosSaleDialog::refreshTotals()
     const PosSaleInput now = input();
     PosTotals totals = posTotals(now.lines, now.payments);
     // One payment row always holds the whole sale; a split is typed into rows of its own.
-    if (m_payments.size() == 1) {
-        m_payments.front()->showAmount(posSinglePaymentAmount(totals.grand));
+    if (m_parts->payments.size() == 1) {
+        m_parts->payments.front()->showAmount(posSinglePaymentAmount(totals.grand));
         totals.paid = totals.grand;
     }
-    m_saleTotal->setFigure(QStringLiteral("Satış Toplamı"), panelMoney(Json(totals.grand)));
-    m_paymentTotal->setFigure(QStringLiteral("Ödeme Toplamı"), panelMoney(Json(totals.paid)));
+    m_parts->saleTotal->setFigure(QStringLiteral("Satış Toplamı"), panelMoney(Json(totals.grand)));
+    m_parts->paymentTotal->setFigure(QStringLiteral("Ödeme Toplamı"), panelMoney(Json(totals.paid)));
     const PosBalanceText balance = posBalanceText(totals);
-    m_balance->setFigure(balance.label, balance.text);
+    m_parts->balance->setFigure(balance.label, balance.text);
 }
 
 QStringList PosSaleDialog::formState() const
@@ -341,16 +371,19 @@ QStringList PosSaleDialog::formState() const
 
 std::optional<FormProblem> PosSaleDialog::formProblem() const
 {
-    return formRuleProblem(posSaleProblem(input(), *m_stock), [this](const PosSaleProblem &problem) -> QWidget * {
-        switch (problem.field) {
-        case PosSaleField::Terminal: return m_terminal;
-        case PosSaleField::Line: return lineList()->fieldFor(problem.index, problem.lineField);
-        case PosSaleField::Payment:
-            return problem.index >= 0 && problem.index < paymentCount() ? paymentRow(problem.index)->amountField()
-                                                                         : nullptr;
-        }
-        return nullptr;
-    });
+    return formRuleProblem(
+        posSaleProblem(input(), *m_parts->stock), [this](const PosSaleProblem &problem) -> QWidget * {
+            switch (problem.field) {
+            case PosSaleField::Terminal:
+                return m_parts->terminal;
+            case PosSaleField::Line:
+                return lineList()->fieldFor(problem.index, problem.lineField);
+            case PosSaleField::Payment:
+                return problem.index >= 0 && problem.index < paymentCount() ? paymentRow(problem.index)->amountField()
+                                                                            : nullptr;
+            }
+            return nullptr;
+        });
 }
 
 QCoro::Task<bool> PosSaleDialog::send()
@@ -358,7 +391,7 @@ QCoro::Task<bool> PosSaleDialog::send()
     PanelController &panel = controller();
     // The keys travel with the request and are settled by its answer, whether or not the dialog
     // is still open then.
-    std::shared_ptr<RetrySafeActionKey> key = m_key;
+    std::shared_ptr<RetrySafeActionKey> key = m_parts->key;
     Json body = posSaleBody(input(), key->actionKey());
     co_return co_await panel.createPosSale(std::move(body), std::move(key));
 }

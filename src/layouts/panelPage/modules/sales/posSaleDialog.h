@@ -48,10 +48,7 @@ public:
     void showAmount(const QString &amount);
     void setRemovable(bool removable);
 
-    QComboBox *typeCombo() const { return m_type; }
     PanelTextField *amountField() const { return m_amount; }
-    PanelTextField *referenceField() const { return m_reference; }
-    QToolButton *removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void amountEdited();
@@ -74,9 +71,9 @@ public:
     // What the form holds now, as the checks, the totals and the body read it.
     PosSaleInput input() const;
     // What is known of the chosen terminal's warehouse.
-    const PosWarehouseStock &stock() const { return *m_stock; }
+    const PosWarehouseStock &stock() const;
     // Whether the stock of the chosen terminal's warehouse is being read.
-    bool readingStock() const { return m_readingStock; }
+    bool readingStock() const;
 
     // ---- What the user does ----
     void chooseTerminal(const std::optional<QString> &terminalId);
@@ -84,16 +81,9 @@ public:
     void addPayment();
     void removePayment(int index);
 
-    // ---- What tests look at ----
-    QComboBox *terminalCombo() const { return m_terminal; }
-    QComboBox *accountCombo() const { return m_account; }
-    PanelTextField *saleNoField() const { return m_saleNo; }
-    int paymentCount() const { return int(m_payments.size()); }
-    PosPaymentRow *paymentRow(int index) const { return m_payments.at(std::size_t(index)); }
-    QPushButton *addPaymentButton() const { return m_addPayment; }
-    PosTotal *saleTotal() const { return m_saleTotal; }
-    PosTotal *paymentTotal() const { return m_paymentTotal; }
-    PosTotal *balance() const { return m_balance; }
+    // The payment rows, in order.
+    int paymentCount() const;
+    PosPaymentRow *paymentRow(int index) const;
 
 protected:
     QStringList formState() const override;
@@ -107,21 +97,9 @@ private:
     void appendPayment(const PosPaymentInput &payment);
     void refreshRemovablePayments();
 
-    std::optional<QString> m_terminalId;
-    std::optional<QString> m_accountId;
-    std::shared_ptr<PosWarehouseStock> m_stock;
-    quint64 m_stockTurn = 0;
-    bool m_readingStock = false;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-    QComboBox *m_terminal = nullptr;
-    QComboBox *m_account = nullptr;
-    PanelTextField *m_saleNo = nullptr;
-    QWidget *m_paymentBox = nullptr;
-    std::vector<PosPaymentRow *> m_payments;
-    QPushButton *m_addPayment = nullptr;
-    PosTotal *m_saleTotal = nullptr;
-    PosTotal *m_paymentTotal = nullptr;
-    PosTotal *m_balance = nullptr;
+    // The choices, the stock read, the sale's key and the widgets; tests find the widgets by name.
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 } // namespace korvane

@@ -33,14 +33,12 @@ InvoiceLineEditorShape serviceLineShape()
 
 ProfessionalReceiptEditDialog::ProfessionalReceiptEditDialog(PanelController &controller, const Json &record,
                                                              QWidget *context)
-    : DraftLineFormDialog(controller,
-                     edocEditorOptions(QStringLiteral("smm"),
-                                       record.is_object() && !record.empty()
-                                           ? QStringLiteral("E-SMM Taslağını Düzenle")
-                                           : QStringLiteral("Yeni E-SMM"),
-                                       820, 900, 720),
-                          smmDraftOf(record), context),
-      m_editing(record.is_object() && !record.empty()), m_recordId(edocRecordId(record))
+    : RecordDraftFormDialog(
+        controller,
+        edocEditorOptions(QStringLiteral("smm"),
+                          isRecord(record) ? QStringLiteral("E-SMM Taslağını Düzenle") : QStringLiteral("Yeni E-SMM"),
+                          820, 900, 720),
+        record, smmDraftOf(record), context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
@@ -115,8 +113,6 @@ void ProfessionalReceiptEditDialog::fillChoices()
     formSelectValue(m_branch, edocShownChoice(branches, m_draft.branchId));
 }
 
-bool ProfessionalReceiptEditDialog::canSend() const { return !m_editing || !m_recordId.trimmed().isEmpty(); }
-
 std::optional<FormProblem> ProfessionalReceiptEditDialog::formProblem() const
 {
     if (const std::optional<SmmDraftProblem> problem = smmDraftProblem(input()))
@@ -128,10 +124,7 @@ QCoro::Task<bool> ProfessionalReceiptEditDialog::send()
 {
     PanelController &panel = controller();
     Json body = smmDraftBody(input());
-    std::optional<QString> id;
-    if (m_editing)
-        id = m_recordId;
-    co_return co_await panel.saveProfessionalReceipt(std::move(body), std::move(id));
+    co_return co_await panel.saveProfessionalReceipt(std::move(body), savedId());
 }
 
 } // namespace korvane

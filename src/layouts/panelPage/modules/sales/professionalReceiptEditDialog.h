@@ -15,7 +15,7 @@
 
 namespace korvane {
 
-class ProfessionalReceiptEditDialog : public DraftLineFormDialog<SmmDraftInput>
+class ProfessionalReceiptEditDialog : public RecordDraftFormDialog<SmmDraftInput>
 {
     Q_OBJECT
 public:
@@ -23,23 +23,14 @@ public:
     ProfessionalReceiptEditDialog(PanelController &controller, const Json &record, QWidget *context);
     ~ProfessionalReceiptEditDialog() override;
 
-    bool editing() const { return m_editing; }
-
     // ---- What the user does ----
     void chooseAccount(const std::optional<QString> &id);
     void chooseBranch(const std::optional<QString> &id);
 
     // ---- What tests look at ----
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *branchCombo() const { return m_branch; }
-    PanelTextField *issueDateField() const { return m_issueDate; }
-    PanelTextField *currencyField() const { return m_currency; }
-    PanelTextField *rateField() const { return m_rate; }
-    PanelTextField *noteField() const { return m_note; }
     QLabel *netLabel() const;
 
 protected:
-    bool canSend() const override;
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;
     std::vector<Json> lineProducts() const override;
@@ -48,9 +39,6 @@ protected:
     void refreshTotals() override;
 
 private:
-
-    bool m_editing = false;
-    QString m_recordId;
     QComboBox *m_account = nullptr;
     QComboBox *m_branch = nullptr;
     PanelTextField *m_issueDate = nullptr;

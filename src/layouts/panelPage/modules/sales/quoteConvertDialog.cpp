@@ -1,6 +1,7 @@
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
 
 #include "cli/panelCli/panelController.h"
+#include "layouts/panelPage/modules/kit/moduleFormOptions.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteRules.h"
@@ -14,18 +15,10 @@ namespace {
 
 FormDialogOptions convertOptions()
 {
-    FormDialogOptions options;
-    options.objectName = QStringLiteral("quoteConvertDialog");
-    options.title = QStringLiteral("Fatura Taslağına Dönüştür");
-    options.titleName = QStringLiteral("quoteConvertTitle");
-    options.shape = formDialogShape(440, 420);
-    options.saveText = QStringLiteral("Devam Et");
-    options.busyText = QStringLiteral("Dönüştürülüyor...");
-    options.saveIcon = moduleGlyph(ModuleGlyph::Receipt, Qt::white);
+    FormDialogOptions options =
+        moduleFormOptions({QStringLiteral("quoteConvert"), QStringLiteral("Fatura Taslağına Dönüştür"), 440, 420,
+                           QStringLiteral("Devam Et"), QStringLiteral("Dönüştürülüyor..."), ModuleGlyph::Receipt});
     options.saveName = QStringLiteral("quoteConvertContinue");
-    options.cancelName = QStringLiteral("quoteConvertCancel");
-    options.styleSheet = moduleStyleSheet;
-    options.outsideClick = FormDialogOptions::OutsideClick::ClosesWhenIdle;
     // Two choices and nothing typed: closing loses nothing worth a question.
     options.cancelAsks = false;
     options.escapeAsks = false;

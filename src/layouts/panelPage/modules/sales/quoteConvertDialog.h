@@ -27,9 +27,6 @@ public:
     void chooseDocumentType(const QString &documentType);
     void chooseWarehouse(const std::optional<QString> &warehouseId);
 
-    QComboBox *documentTypeCombo() const { return m_type; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-
 protected:
     QStringList formState() const override;
     bool canSend() const override;

@@ -41,20 +41,6 @@ public:
     void chooseDocumentType(const QString &documentType);
     void chooseBranch(const std::optional<QString> &id);
 
-    // ---- What tests look at ----
-    QComboBox *customerCombo() const { return m_customer; }
-    QComboBox *documentTypeCombo() const { return m_type; }
-    QComboBox *branchCombo() const { return m_branch; }
-    PanelTextField *numberField() const { return m_number; }
-    PanelTextField *issueDateField() const { return m_issueDate; }
-    PanelTextField *validUntilField() const { return m_validUntil; }
-    PanelTextField *currencyField() const { return m_currency; }
-    PanelTextField *rateField() const { return m_rate; }
-    PanelTextField *noteField() const { return m_note; }
-    QuoteTotal *subtotal() const { return m_subtotal; }
-    QuoteTotal *tax() const { return m_tax; }
-    QuoteTotal *grandTotal() const { return m_grand; }
-
 protected:
     std::optional<FormProblem> formProblem() const override;
     QCoro::Task<bool> send() override;

@@ -160,13 +160,37 @@ FormDialogOptions selfServiceOptions()
 
 } // namespace
 
-SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
-    : FormDialog(controller, selfServiceOptions(), parent)
+struct SelfServiceCompanyDialog::Parts
 {
-    m_lookupTimer = new QTimer(this);
-    m_lookupTimer->setSingleShot(true);
-    m_lookupTimer->setInterval(kLookupDelayMs);
-    connect(m_lookupTimer, &QTimer::timeout, this, &SelfServiceCompanyDialog::lookupDue);
+    bool eInvoice = false;
+    bool loading = false;
+    std::optional<Json> city;
+    std::optional<Json> taxOffice;
+    QString pendingNumber;
+    QString lastLookedUp;
+    QTimer *lookupTimer = nullptr;
+    bool restyling = false;
+    QPushButton *close = nullptr;
+    QWidget *providerPart = nullptr;
+    QLabel *choiceLine = nullptr;
+    QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
+    QPushButton *cityButton = nullptr;
+    QPushButton *taxOfficeButton = nullptr;
+    QLabel *error = nullptr;
+    // The creation's keys, kept across the presses of "Kurulumu Tamamla" until an answer settles
+    // them: a press after a lost answer is the same creation.
+    std::shared_ptr<RetrySafeActionKey> createKey;
+};
+
+SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, QWidget *parent)
+    : FormDialog(controller, selfServiceOptions(), parent),
+      m_parts(std::make_unique<Parts>())
+{
+    m_parts->lookupTimer = new QTimer(this);
+    m_parts->lookupTimer->setSingleShot(true);
+    m_parts->lookupTimer->setInterval(kLookupDelayMs);
+    connect(m_parts->lookupTimer, &QTimer::timeout, this, &SelfServiceCompanyDialog::lookupDue);
 
     // The heading carries a mark, a subtitle and "Kapat" in place of the base's title.
     cardLayout()->removeWidget(titleLabel());
@@ -182,11 +206,11 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     titles->addWidget(wrapped(QStringLiteral("Gerekli bilgileri yaz. Gerisini Korvane hazırlasın."), 13, QFont::Normal,
                               true, card()));
     header->addLayout(titles, 1);
-    m_close = panelButton(QString(), "text", QStringLiteral("selfServiceClose"), card());
-    m_close->setToolTip(QStringLiteral("Kapat"));
-    m_close->setAccessibleName(QStringLiteral("Kapat"));
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(m_close, 0, Qt::AlignTop);
+    m_parts->close = panelButton(QString(), "text", QStringLiteral("selfServiceClose"), card());
+    m_parts->close->setToolTip(QStringLiteral("Kapat"));
+    m_parts->close->setAccessibleName(QStringLiteral("Kapat"));
+    connect(m_parts->close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(m_parts->close, 0, Qt::AlignTop);
     cardLayout()->insertLayout(0, header);
 
     // The one button spans the card under the fields; "Kapat" stands for "Vazgeç".
@@ -230,7 +254,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     tax->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(tax, &PanelTextField::textChanged, this, &SelfServiceCompanyDialog::scheduleTaxpayerLookup);
     connect(tax, &PanelTextField::submitted, this, [this] {
-        if (m_eInvoice)
+        if (m_parts->eInvoice)
             loadProviderData();
     });
     addField(form, 6, QStringLiteral("Telefon"));
@@ -242,47 +266,49 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
     choiceColumn->setContentsMargins(16, 14, 16, 14);
     choiceColumn->setSpacing(8);
     choiceColumn->addWidget(wrapped(QStringLiteral("E-Fatura kesecek misin?"), 14, QFont::Bold, false, choice));
-    m_choiceLine = wrapped(QString(), 13, QFont::Normal, true, choice);
-    choiceColumn->addWidget(m_choiceLine);
+    m_parts->choiceLine = wrapped(QString(), 13, QFont::Normal, true, choice);
+    choiceColumn->addWidget(m_parts->choiceLine);
     auto *parts = new QHBoxLayout;
     parts->setSpacing(8);
-    m_yes = panelButton(QStringLiteral("E-Fatura Keseceğim"), "outlined", QStringLiteral("selfServiceWillUse"), choice);
-    m_no = panelButton(QStringLiteral("Kesmeyeceğim"), "outlined", QStringLiteral("selfServiceWillNotUse"), choice);
-    for (QPushButton *part : {m_yes, m_no}) {
+    m_parts->yes =
+        panelButton(QStringLiteral("E-Fatura Keseceğim"), "outlined", QStringLiteral("selfServiceWillUse"), choice);
+    m_parts->no =
+        panelButton(QStringLiteral("Kesmeyeceğim"), "outlined", QStringLiteral("selfServiceWillNotUse"), choice);
+    for (QPushButton *part : {m_parts->yes, m_parts->no}) {
         part->setCheckable(true);
         parts->addWidget(part, 1);
     }
-    connect(m_yes, &QPushButton::clicked, this, [this] { setEInvoice(true); });
-    connect(m_no, &QPushButton::clicked, this, [this] { setEInvoice(false); });
+    connect(m_parts->yes, &QPushButton::clicked, this, [this] { setEInvoice(true); });
+    connect(m_parts->no, &QPushButton::clicked, this, [this] { setEInvoice(false); });
     choiceColumn->addLayout(parts);
     form->addWidget(choice);
 
-    m_providerPart = new QWidget(content);
-    auto *providerColumn = new QVBoxLayout(m_providerPart);
+    m_parts->providerPart = new QWidget(content);
+    auto *providerColumn = new QVBoxLayout(m_parts->providerPart);
     providerColumn->setContentsMargins(0, 0, 0, 0);
     providerColumn->setSpacing(12);
-    providerColumn->addWidget(wrapped(QStringLiteral("E-Fatura için gerekli bilgiler"), 15, QFont::ExtraBold, false,
-                                      m_providerPart));
+    providerColumn->addWidget(
+        wrapped(QStringLiteral("E-Fatura için gerekli bilgiler"), 15, QFont::ExtraBold, false, m_parts->providerPart));
     addField(providerColumn, 5, QStringLiteral("Firma E-postası *"), QString(), QString(), PanelKeyboardType::email);
     addField(providerColumn, 4, QStringLiteral("Ticaret Sicil No *"));
-    m_cityButton = referenceField(QStringLiteral("Şehir *"), QStringLiteral("Ara ve MYS listesinden seç"),
-                                  QStringLiteral("selfServiceCityPick"), providerColumn);
+    m_parts->cityButton = referenceField(QStringLiteral("Şehir *"), QStringLiteral("Ara ve MYS listesinden seç"),
+                                         QStringLiteral("selfServiceCityPick"), providerColumn);
     addHidden(7);
     addField(providerColumn, 8, QStringLiteral("İlçe *"), QStringLiteral("Örn. İnegöl"),
              QStringLiteral("İlçeyi yaz. Mükellef kaydında bulunursa otomatik doldurulur."));
-    m_taxOfficeButton = referenceField(QStringLiteral("Vergi Dairesi *"),
-                                       QStringLiteral("Ad veya kod ile ara ve MYS listesinden seç"),
-                                       QStringLiteral("selfServiceTaxOfficePick"), providerColumn);
+    m_parts->taxOfficeButton =
+        referenceField(QStringLiteral("Vergi Dairesi *"), QStringLiteral("Ad veya kod ile ara ve MYS listesinden seç"),
+                       QStringLiteral("selfServiceTaxOfficePick"), providerColumn);
     addHidden(3);
-    form->addWidget(m_providerPart);
-    connect(m_cityButton, &QPushButton::clicked, this, [this] { pickCity(); });
-    connect(m_taxOfficeButton, &QPushButton::clicked, this, [this] { pickTaxOffice(); });
+    form->addWidget(m_parts->providerPart);
+    connect(m_parts->cityButton, &QPushButton::clicked, this, [this] { pickCity(); });
+    connect(m_parts->taxOfficeButton, &QPushButton::clicked, this, [this] { pickTaxOffice(); });
 
-    m_error = wrapped(QString(), 13, QFont::DemiBold, false, content);
-    m_error->setObjectName(QStringLiteral("selfServiceError"));
+    m_parts->error = wrapped(QString(), 13, QFont::DemiBold, false, content);
+    m_parts->error->setObjectName(QStringLiteral("selfServiceError"));
     // The red box comes with a refused check: the fields' height is fitted again.
-    m_error->installEventFilter(this);
-    form->addWidget(m_error);
+    m_parts->error->installEventFilter(this);
+    form->addWidget(m_parts->error);
     form->addStretch(1);
 
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
@@ -295,7 +321,7 @@ SelfServiceCompanyDialog::SelfServiceCompanyDialog(PanelController &controller, 
 QPushButton *SelfServiceCompanyDialog::referenceField(const QString &label, const QString &help, const QString &name,
                                                       QVBoxLayout *into)
 {
-    auto *box = new QWidget(m_providerPart);
+    auto *box = new QWidget(m_parts->providerPart);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
@@ -332,6 +358,12 @@ void SelfServiceCompanyDialog::styleReferenceField(QPushButton *button, const QS
                                    chosen ? QStringLiteral("700") : QStringLiteral("400"), accent().name()));
 }
 
+SelfServiceCompanyDialog::~SelfServiceCompanyDialog() = default;
+
+QTimer *SelfServiceCompanyDialog::lookupTimer() const { return m_parts->lookupTimer; }
+
+bool SelfServiceCompanyDialog::eInvoice() const { return m_parts->eInvoice; }
+
 QLineEdit *SelfServiceCompanyDialog::field(const char *name) const
 {
     return findChild<QLineEdit *>(QStringLiteral("selfService_") + QLatin1String(name));
@@ -349,11 +381,11 @@ SelfServiceForm SelfServiceCompanyDialog::form() const
     form.phone = field("phone")->text();
     form.city = field("city")->text();
     form.district = field("district")->text();
-    form.eInvoice = m_eInvoice;
-    form.cityChosen = m_city.has_value();
-    form.taxOfficeChosen = m_taxOffice.has_value();
-    if (m_taxOffice)
-        form.taxOfficeCode = recordText(*m_taxOffice, "code");
+    form.eInvoice = m_parts->eInvoice;
+    form.cityChosen = m_parts->city.has_value();
+    form.taxOfficeChosen = m_parts->taxOffice.has_value();
+    if (m_parts->taxOffice)
+        form.taxOfficeCode = recordText(*m_parts->taxOffice, "code");
     return form;
 }
 
@@ -362,39 +394,40 @@ QStringList SelfServiceCompanyDialog::formState() const
     QStringList state;
     for (const char *name : kFieldNames)
         state << field(name)->text();
-    return state << (m_eInvoice ? QStringLiteral("1") : QStringLiteral("0"));
+    return state << (m_parts->eInvoice ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void SelfServiceCompanyDialog::redraw()
 {
     const PanelController &p = controller();
     const bool creating = p.selfServiceCompanyCreating.get();
-    const bool busy = m_loading || p.referenceCatalogsLoading.get() || p.taxpayerProfileLoading.get();
+    const bool busy = m_parts->loading || p.referenceCatalogsLoading.get() || p.taxpayerProfileLoading.get();
     keyboardScope()->setBusy(creating || saving());
-    m_close->setEnabled(!creating && !saving());
-    m_close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
+    m_parts->close->setEnabled(!creating && !saving());
+    m_parts->close->setIcon(panelIcon(PanelIconKind::Close, ThemaColor::textSecondary(this)));
     // The two parts of the selector: the chosen one filled and ticked, the other outlined.
-    for (QPushButton *part : {m_yes, m_no}) {
-        const bool selected = (part == m_yes) == m_eInvoice;
+    for (QPushButton *part : {m_parts->yes, m_parts->no}) {
+        const bool selected = (part == m_parts->yes) == m_parts->eInvoice;
         part->setChecked(selected);
         setLook(part, selected ? "filled" : "outlined");
         part->setIcon(selected ? moduleGlyph(ModuleGlyph::CheckCircle, Qt::white) : QIcon());
     }
-    m_choiceLine->setText(m_eInvoice ? QStringLiteral("Evet. Gerekli resmi bilgileri MYS AltYapı Sağlayıcıdan getirip sana "
-                                                      "seçtireceğiz.")
-                                     : QStringLiteral("Hayır. Firma yalnız Korvane altyapısında oluşturulacak."));
-    m_providerPart->setVisible(m_eInvoice);
-    styleReferenceField(m_cityButton, field("city")->text().trimmed(), busy);
-    styleReferenceField(m_taxOfficeButton, field("taxOffice")->text().trimmed(), busy);
+    m_parts->choiceLine->setText(
+        m_parts->eInvoice ? QStringLiteral("Evet. Gerekli resmi bilgileri MYS AltYapı Sağlayıcıdan getirip sana "
+                                           "seçtireceğiz.")
+                          : QStringLiteral("Hayır. Firma yalnız Korvane altyapısında oluşturulacak."));
+    m_parts->providerPart->setVisible(m_parts->eInvoice);
+    styleReferenceField(m_parts->cityButton, field("city")->text().trimmed(), busy);
+    styleReferenceField(m_parts->taxOfficeButton, field("taxOffice")->text().trimmed(), busy);
     const QColor error = ThemaColor::error(this);
-    m_error->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 0.12); border: 1px solid %1; "
-                                          "border-radius: 10px; padding: 10px;")
-                               .arg(error.name())
-                               .arg(error.red())
-                               .arg(error.green())
-                               .arg(error.blue()));
-    m_error->setVisible(!m_error->text().isEmpty());
-    saveButton()->setEnabled(!creating && !m_loading && !saving());
+    m_parts->error->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, 0.12); border: 1px solid %1; "
+                                                 "border-radius: 10px; padding: 10px;")
+                                      .arg(error.name())
+                                      .arg(error.red())
+                                      .arg(error.green())
+                                      .arg(error.blue()));
+    m_parts->error->setVisible(!m_parts->error->text().isEmpty());
+    saveButton()->setEnabled(!creating && !m_parts->loading && !saving());
     // The provider part and the red box come and go.
     fitContent();
 }
@@ -402,25 +435,25 @@ void SelfServiceCompanyDialog::redraw()
 void SelfServiceCompanyDialog::changeEvent(QEvent *event)
 {
     FormDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_error && !m_restyling) {
-        m_restyling = true; // the reference fields take the theme's colours
+    if (event->type() == QEvent::PaletteChange && m_parts->error && !m_parts->restyling) {
+        m_parts->restyling = true; // the reference fields take the theme's colours
         redraw();
-        m_restyling = false;
+        m_parts->restyling = false;
     }
 }
 
 bool SelfServiceCompanyDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_error && event->type() == QEvent::Show)
+    if (watched == m_parts->error && event->type() == QEvent::Show)
         fitContent();
     return FormDialog::eventFilter(watched, event);
 }
 
 void SelfServiceCompanyDialog::setEInvoice(bool on)
 {
-    m_lookupTimer->stop();
-    m_lastLookedUp.clear();
-    m_eInvoice = on;
+    m_parts->lookupTimer->stop();
+    m_parts->lastLookedUp.clear();
+    m_parts->eInvoice = on;
     redraw();
     if (on)
         loadProviderData();
@@ -428,28 +461,28 @@ void SelfServiceCompanyDialog::setEInvoice(bool on)
 
 void SelfServiceCompanyDialog::scheduleTaxpayerLookup(const QString &text)
 {
-    m_lookupTimer->stop();
-    if (!m_eInvoice || !isTaxpayerNumber(text))
+    m_parts->lookupTimer->stop();
+    if (!m_parts->eInvoice || !isTaxpayerNumber(text))
         return;
-    m_pendingNumber = text.trimmed();
-    m_lookupTimer->start();
+    m_parts->pendingNumber = text.trimmed();
+    m_parts->lookupTimer->start();
 }
 
 void SelfServiceCompanyDialog::lookupDue()
 {
     // Only a number that stood still for the whole delay and was not looked up last.
-    if (!m_eInvoice || m_pendingNumber == m_lastLookedUp)
+    if (!m_parts->eInvoice || m_parts->pendingNumber == m_parts->lastLookedUp)
         return;
-    m_lastLookedUp = m_pendingNumber;
+    m_parts->lastLookedUp = m_parts->pendingNumber;
     loadProviderData();
 }
 
 QCoro::Task<void> SelfServiceCompanyDialog::loadProviderData()
 {
-    if (!m_eInvoice || m_loading)
+    if (!m_parts->eInvoice || m_parts->loading)
         co_return;
     const QPointer<SelfServiceCompanyDialog> self(this);
-    m_loading = true;
+    m_parts->loading = true;
     redraw();
     PanelController &p = controller();
     co_await p.loadProviderReferenceCatalogs();
@@ -474,7 +507,7 @@ QCoro::Task<void> SelfServiceCompanyDialog::loadProviderData()
         co_return;
     if (profile)
         applyProfile(*profile);
-    m_loading = false;
+    m_parts->loading = false;
     redraw();
 }
 
@@ -486,16 +519,16 @@ void SelfServiceCompanyDialog::applyProfile(const Json &profile)
     const Json &office = jsonMember(profile, "taxOffice");
     if (const auto match = findReference(controller().referenceTaxOffices.get(), recordText(office, "code"),
                                          recordText(office, "name"))) {
-        m_taxOffice = *match;
+        m_parts->taxOffice = *match;
         field("taxOffice")->setText(recordText(*match, "name"));
     } else if (!recordText(office, "name").isEmpty()) {
-        m_taxOffice = office;
+        m_parts->taxOffice = office;
         field("taxOffice")->setText(recordText(office, "name"));
     }
     const Json &address = jsonMember(profile, "suggestedAddress");
     if (const auto city = findReference(controller().referenceCities.get(), recordText(address, "cityCode"),
                                         recordText(address, "cityName"))) {
-        m_city = *city;
+        m_parts->city = *city;
         field("city")->setText(recordText(*city, "name"));
     }
     const QString district = recordText(address, "districtName");
@@ -525,7 +558,7 @@ QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickCity()
 void SelfServiceCompanyDialog::cityPicked(const Json &record)
 {
     const QString before = field("city")->text();
-    m_city = record;
+    m_parts->city = record;
     field("city")->setText(recordText(record, "name"));
     if (selfServiceCityChangeEmptiesDistrict(before, field("city")->text()))
         field("district")->clear();
@@ -546,8 +579,8 @@ QCoro::Task<ReferencePickerDialog *> SelfServiceCompanyDialog::pickTaxOffice()
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (!picker->chosen())
             return;
-        m_taxOffice = *picker->chosen();
-        field("taxOffice")->setText(recordText(*m_taxOffice, "name"));
+        m_parts->taxOffice = *picker->chosen();
+        field("taxOffice")->setText(recordText(*m_parts->taxOffice, "name"));
         redraw();
     });
     picker->open();
@@ -560,22 +593,22 @@ std::optional<FormProblem> SelfServiceCompanyDialog::formProblem() const
     if (!problem)
         return std::nullopt;
     // The red box over the button, not a notice.
-    return FormProblem{.message = *problem, .fieldMessage = m_error};
+    return FormProblem{.message = *problem, .fieldMessage = m_parts->error};
 }
 
 QCoro::Task<bool> SelfServiceCompanyDialog::confirmSend()
 {
-    m_error->clear();
+    m_parts->error->clear();
     redraw();
     co_return true;
 }
 
 QCoro::Task<bool> SelfServiceCompanyDialog::send()
 {
-    if (!m_createKey)
-        m_createKey = std::make_shared<RetrySafeActionKey>();
+    if (!m_parts->createKey)
+        m_parts->createKey = std::make_shared<RetrySafeActionKey>();
     PanelController &p = controller();
-    const std::shared_ptr<RetrySafeActionKey> key = m_createKey;
+    const std::shared_ptr<RetrySafeActionKey> key = m_parts->createKey;
     const std::optional<Json> created = co_await p.createSelfServiceCompany(selfServicePayload(form()), key);
     co_return created.has_value();
 }

@@ -58,6 +58,7 @@ class SelfServiceCompanyDialog : public FormDialog
     Q_OBJECT
 public:
     explicit SelfServiceCompanyDialog(PanelController &controller, QWidget *parent = nullptr);
+    ~SelfServiceCompanyDialog() override;
 
     void setEInvoice(bool on);
     QCoro::Task<void> loadProviderData();
@@ -70,9 +71,8 @@ public:
 
     // ---- What tests look at ----
     QLineEdit *field(const char *name) const;
-    QTimer *lookupTimer() const { return m_lookupTimer; }
-    QLabel *errorBox() const { return m_error; }
-    bool eInvoice() const { return m_eInvoice; }
+    QTimer *lookupTimer() const;
+    bool eInvoice() const;
 
 protected:
     QStringList formState() const override;
@@ -93,25 +93,9 @@ private:
     void applyProfile(const Json &profile);
     void cityPicked(const Json &record);
 
-    bool m_eInvoice = false;
-    bool m_loading = false;
-    std::optional<Json> m_city;
-    std::optional<Json> m_taxOffice;
-    QString m_pendingNumber;
-    QString m_lastLookedUp;
-    QTimer *m_lookupTimer = nullptr;
-    bool m_restyling = false;
-    QPushButton *m_close = nullptr;
-    QWidget *m_providerPart = nullptr;
-    QLabel *m_choiceLine = nullptr;
-    QPushButton *m_yes = nullptr;
-    QPushButton *m_no = nullptr;
-    QPushButton *m_cityButton = nullptr;
-    QPushButton *m_taxOfficeButton = nullptr;
-    QLabel *m_error = nullptr;
-    // The creation's keys, kept across the presses of "Kurulumu Tamamla" until an answer settles
-    // them: a press after a lost answer is the same creation.
-    std::shared_ptr<RetrySafeActionKey> m_createKey;
+    // The form's state and widgets; tests find the widgets by name.
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 // "Firmanı burada oluştur": opens the creation form; busy while a creation runs.

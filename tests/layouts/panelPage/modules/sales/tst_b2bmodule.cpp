@@ -17,6 +17,7 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
@@ -103,10 +104,10 @@ void setRow(InvoiceLineEditor *row, const char *product, const char *price, cons
 B2bSetupOrderDialog *filledWizard(Fixture &f)
 {
     auto *dialog = f.openDialog<B2bSetupOrderDialog>();
-    pick(dialog->dealerCombo(), QStringLiteral("a1"));
-    setRow(dialog->rowEditor(0), "p1", "10", "1", "3");
-    dialog->addRowButton()->click();
-    setRow(dialog->rowEditor(1), "p2", "2.5", "1", "2");
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("b2bSetupDealer")), QStringLiteral("a1"));
+    setRow(dialog->lineEditor(0), "p1", "10", "1", "3");
+    dialog->addLineButton()->click();
+    setRow(dialog->lineEditor(1), "p2", "2.5", "1", "2");
     return dialog;
 }
 
@@ -200,12 +201,17 @@ void TestB2bModule::wizardEstimateAndMinimum()
 {
     Fixture f;
     B2bSetupOrderDialog *dialog = filledWizard(f);
-    QVERIFY(dialog->catalogCodeField()->text().startsWith(QStringLiteral("B2B-")));
-    QCOMPARE(dialog->catalogNameField()->text(), QStringLiteral("Bayi Fiyat Listesi"));
-    QCOMPARE(dialog->orderNoField()->text(), QStringLiteral("B2B-SIP-") + dialog->catalogCodeField()->text().mid(4));
-    QCOMPARE(dialog->estimate()->amountText(), QStringLiteral("₺35,00"));
+    QVERIFY(namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCatalogCode"))
+                ->text()
+                .startsWith(QStringLiteral("B2B-")));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCatalogName"))->text(),
+             QStringLiteral("Bayi Fiyat Listesi"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupOrderNo"))->text(),
+             QStringLiteral("B2B-SIP-")
+                 + namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCatalogCode"))->text().mid(4));
+    QCOMPARE(namedPart<QuoteTotal>(dialog, QStringLiteral("b2bSetupEstimate"))->amountText(), QStringLiteral("₺35,00"));
 
-    setRow(dialog->rowEditor(0), "p1", "10", "5", "4.99");
+    setRow(dialog->lineEditor(0), "p1", "10", "5", "4.99");
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front(),
@@ -222,7 +228,7 @@ void TestB2bModule::wizardRunChainsIds()
     f.server.on("POST", apiRoute(kOrders), envelopeOk(Json{{"id", "ord-1"}}));
     B2bSetupOrderDialog *dialog = filledWizard(f);
     // Within the tolerance of the minimum.
-    setRow(dialog->rowEditor(0), "p1", "10", "5", "4.99995");
+    setRow(dialog->lineEditor(0), "p1", "10", "5", "4.99995");
     const QPointer<B2bSetupOrderDialog> alive(dialog);
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !alive || !alive->isVisible(); }));
@@ -250,14 +256,17 @@ void TestB2bModule::wizardResumesAfterFailedDealer()
     QVERIFY(waitUntil([&] { return f.postsTo(kCustomers).size() == 1 && dialog->saveButton()->isEnabled(); }));
     QVERIFY(dialog->isVisible());
     // The catalogue exists: said so, and its fields no longer change.
-    QVERIFY(dialog->createdNote()->isVisible());
-    QVERIFY(dialog->createdNote()->text().startsWith(QStringLiteral("Katalog (") + dialog->catalogCodeField()->text()));
-    QVERIFY(readOnly(dialog->catalogCodeField()));
-    QVERIFY(readOnly(dialog->rowEditor(0)->unitPriceField()));
-    QVERIFY(!dialog->rowEditor(0)->productCombo()->isEnabled());
-    QVERIFY(!dialog->addRowButton()->isEnabled());
-    QVERIFY(!readOnly(dialog->rowEditor(0)->quantityField()));
-    QVERIFY(dialog->dealerCombo()->isEnabled());
+    QVERIFY(namedPart<QLabel>(dialog, QStringLiteral("b2bSetupCreatedNote"))->isVisible());
+    QVERIFY(namedPart<QLabel>(dialog, QStringLiteral("b2bSetupCreatedNote"))
+                ->text()
+                .startsWith(QStringLiteral("Katalog (")
+                            + namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCatalogCode"))->text()));
+    QVERIFY(readOnly(namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCatalogCode"))));
+    QVERIFY(readOnly(dialog->lineEditor(0)->unitPriceField()));
+    QVERIFY(!dialog->lineEditor(0)->productCombo()->isEnabled());
+    QVERIFY(!dialog->addLineButton()->isEnabled());
+    QVERIFY(!readOnly(dialog->lineEditor(0)->quantityField()));
+    QVERIFY(namedPart<QComboBox>(dialog, QStringLiteral("b2bSetupDealer"))->isEnabled());
 
     const QPointer<B2bSetupOrderDialog> alive(dialog);
     dialog->saveButton()->click();
@@ -312,12 +321,15 @@ void TestB2bModule::wizardRefusesUnreadableCreditLimit()
 {
     Fixture f;
     B2bSetupOrderDialog *dialog = filledWizard(f);
-    dialog->creditLimitField()->setText(QStringLiteral("10,000.00"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCreditLimit"))->setText(QStringLiteral("10,000.00"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Kredi Limiti Okunamadı"));
     QCOMPARE(f.notifier.notices.front().message, panelTypedNumberRefusal());
-    QVERIFY(waitUntil([&] { return QApplication::focusWidget() == dialog->creditLimitField()->input(); }));
+    QVERIFY(waitUntil([&] {
+        return QApplication::focusWidget()
+               == namedPart<PanelTextField>(dialog, QStringLiteral("b2bSetupCreditLimit"))->input();
+    }));
     QVERIFY(f.changes().isEmpty());
 }
 

@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleListScreen.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
@@ -286,10 +287,11 @@ void TestCreditModule::orderingThroughConfirmation()
     QPointer<CreditOrderConfirmDialog> dialog = ModuleTestFixture::awaitDialog<CreditOrderConfirmDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Kontör Paketi Talebi"));
-    QCOMPARE(dialog->textLabel()->text(),
-             QStringLiteral("Standart Paket\n500 kontör • ₺1.000,00 TRY\n\nBu işlem mevcut kontörünüzü anında "
-                            "değiştirmez. Önce ödeme bekleyen bir paket talebi oluşturulur; ödeme bildirimi ve platform "
-                            "onayından sonra kontör hesabınıza tanımlanır."));
+    QCOMPARE(
+        namedPart<QLabel>(dialog, QStringLiteral("creditOrderConfirmText"))->text(),
+        QStringLiteral("Standart Paket\n500 kontör • ₺1.000,00 TRY\n\nBu işlem mevcut kontörünüzü anında "
+                       "değiştirmez. Önce ödeme bekleyen bir paket talebi oluşturulur; ödeme bildirimi ve platform "
+                       "onayından sonra kontör hesabınıza tanımlanır."));
     const int readsBefore = f.creditReads();
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
@@ -335,13 +337,18 @@ void TestCreditModule::noticeStartsFromEarlierNotice()
     Fixture f;
     NoticeRoom rejected(f, kOrderRows[1]);
     QCOMPARE(rejected.dialog->titleLabel()->text(), QStringLiteral("Ödemeyi Yeniden Bildir"));
-    QCOMPARE(rejected.dialog->rejectionLabel()->text(), QStringLiteral("Önceki red nedeni: Dekont okunamadı"));
-    QCOMPARE(rejected.dialog->summaryLabel()->text(),
+    QCOMPARE(namedPart<QLabel>(rejected.dialog, QStringLiteral("creditNoticeRejection"))->text(),
+             QStringLiteral("Önceki red nedeni: Dekont okunamadı"));
+    QCOMPARE(namedPart<QLabel>(rejected.dialog, QStringLiteral("creditNoticeSummary"))->text(),
              QStringLiteral("500 kontör • ₺1.000,00\nTutar ve para birimi siparişten gelir ve değiştirilemez."));
-    QCOMPARE(rejected.dialog->methodCombo()->currentText(), QStringLiteral("Kart"));
-    QCOMPARE(rejected.dialog->referenceField()->text(), QStringLiteral("EFT-77"));
-    QCOMPARE(rejected.dialog->noteField()->text(), QStringLiteral("İlk deneme"));
-    QCOMPARE(rejected.dialog->paidAtButton()->text(), QStringLiteral("10.02.2026 10:45"));
+    QCOMPARE(namedPart<QComboBox>(rejected.dialog, QStringLiteral("creditNoticeMethod"))->currentText(),
+             QStringLiteral("Kart"));
+    QCOMPARE(namedPart<PanelTextField>(rejected.dialog, QStringLiteral("creditNoticeReference"))->text(),
+             QStringLiteral("EFT-77"));
+    QCOMPARE(namedPart<PanelTextField>(rejected.dialog, QStringLiteral("creditNoticeNote"))->text(),
+             QStringLiteral("İlk deneme"));
+    QCOMPARE(namedPart<QPushButton>(rejected.dialog, QStringLiteral("creditNoticePaidAt"))->text(),
+             QStringLiteral("10.02.2026 10:45"));
     rejected.dialog->close();
 
     // A method outside the four and a moment that does not read: the defaults (now, 13:00 here).
@@ -349,10 +356,12 @@ void TestCreditModule::noticeStartsFromEarlierNotice()
     odd["payment"] = Json{{"status", "SUBMITTED"}, {"paymentMethod", "CHEQUE"}, {"paidAt", "dün öğlen"}};
     NoticeRoom submitted(f, odd);
     QCOMPARE(submitted.dialog->titleLabel()->text(), QStringLiteral("Ödeme Bildirimini Güncelle"));
-    QVERIFY(!submitted.dialog->rejectionLabel());
+    QVERIFY(!submitted.dialog->findChild<QLabel *>(QStringLiteral("creditNoticeRejection")));
     QCOMPARE(submitted.dialog->paymentMethod(), QStringLiteral("BANK_TRANSFER"));
-    QCOMPARE(submitted.dialog->methodCombo()->currentText(), QStringLiteral("Havale / EFT"));
-    QCOMPARE(submitted.dialog->paidAtButton()->text(), QStringLiteral("04.03.2026 13:00"));
+    QCOMPARE(namedPart<QComboBox>(submitted.dialog, QStringLiteral("creditNoticeMethod"))->currentText(),
+             QStringLiteral("Havale / EFT"));
+    QCOMPARE(namedPart<QPushButton>(submitted.dialog, QStringLiteral("creditNoticePaidAt"))->text(),
+             QStringLiteral("04.03.2026 13:00"));
     submitted.dialog->close();
 
     NoticeRoom first(f, kOrderRows[0]);
@@ -367,9 +376,11 @@ void TestCreditModule::noticeSendsPickedMoment()
     room.days.answer = QDate(2026, 1, 5);
     room.times.answer = QTime(9, 30);
     awaitTask(room.dialog->selectPaidAt());
-    QCOMPARE(room.dialog->paidAtButton()->text(), QStringLiteral("05.01.2026 09:30"));
-    room.dialog->referenceField()->setText(QStringLiteral("  EFT-2026-000123 "));
-    room.dialog->noteField()->setText(QStringLiteral("   "));
+    QCOMPARE(namedPart<QPushButton>(room.dialog, QStringLiteral("creditNoticePaidAt"))->text(),
+             QStringLiteral("05.01.2026 09:30"));
+    namedPart<PanelTextField>(room.dialog, QStringLiteral("creditNoticeReference"))
+        ->setText(QStringLiteral("  EFT-2026-000123 "));
+    namedPart<PanelTextField>(room.dialog, QStringLiteral("creditNoticeNote"))->setText(QStringLiteral("   "));
     room.dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return closed(room.dialog); }));
     const QList<RecordedRequest> posts = f.postsTo(kOrders + "/o1/payment-notice");
@@ -407,14 +418,15 @@ void TestCreditModule::noticeRefusals()
     else
         order["amount"] = amount;
     NoticeRoom room(f, order);
-    room.dialog->referenceField()->setText(reference);
+    namedPart<PanelTextField>(room.dialog, QStringLiteral("creditNoticeReference"))->setText(reference);
     room.dialog->saveButton()->click();
     QVERIFY(waitForClientIdle(*f.api));
     QVERIFY(room.dialog->isVisible());
     QVERIFY(f.changes().isEmpty());
-    QCOMPARE(room.dialog->referenceMessage()->isVisible(), !underField.isEmpty());
+    QCOMPARE(namedPart<QLabel>(room.dialog, QStringLiteral("creditNoticeReferenceMessage"))->isVisible(),
+             !underField.isEmpty());
     if (!underField.isEmpty())
-        QCOMPARE(room.dialog->referenceMessage()->text(), underField);
+        QCOMPARE(namedPart<QLabel>(room.dialog, QStringLiteral("creditNoticeReferenceMessage"))->text(), underField);
     if (orderWarning) {
         QCOMPARE(f.notifier.notices,
                  (QList<Notice>{{NoticeType::Warning, QStringLiteral("Ödeme Bildirimi"),
@@ -422,8 +434,9 @@ void TestCreditModule::noticeRefusals()
     } else {
         QVERIFY(f.notifier.notices.isEmpty());
         // Mended: the message goes with the change.
-        room.dialog->referenceField()->setText(QStringLiteral("EFT-2"));
-        QVERIFY(!room.dialog->referenceMessage()->isVisible());
+        namedPart<PanelTextField>(room.dialog, QStringLiteral("creditNoticeReference"))
+            ->setText(QStringLiteral("EFT-2"));
+        QVERIFY(!namedPart<QLabel>(room.dialog, QStringLiteral("creditNoticeReferenceMessage"))->isVisible());
     }
 }
 
@@ -439,13 +452,13 @@ void TestCreditModule::noticeReloadsBeforeClosing()
     CreditModule *screen = f.open();
     QPointer<CreditPaymentNoticeDialog> dialog = screen->openNotice(kOrderRows[0]);
     QVERIFY(dialog);
-    dialog->referenceField()->setText(QStringLiteral("EFT-1"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("creditNoticeReference"))->setText(QStringLiteral("EFT-1"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("orders")) == 1; }));
     // The notice was accepted; the dialog waits for the orders.
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Gönderiliyor..."));
-    QVERIFY(!dialog->paidAtButton()->isEnabled());
+    QVERIFY(!namedPart<QPushButton>(dialog, QStringLiteral("creditNoticePaidAt"))->isEnabled());
     f.server.releaseAll();
     QVERIFY(waitUntil([&] { return closed(dialog); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Ödeme Bildirimi Gönderildi"));
@@ -457,7 +470,8 @@ void TestCreditModule::pickerSpanAndOlderMoment()
     Json old = kOrderRows[0];
     old["payment"] = Json{{"status", "SUBMITTED"}, {"paidAt", "2024-06-01T09:00:00Z"}};
     NoticeRoom room(f, old);
-    QCOMPARE(room.dialog->paidAtButton()->text(), QStringLiteral("01.06.2024 12:00"));
+    QCOMPARE(namedPart<QPushButton>(room.dialog, QStringLiteral("creditNoticePaidAt"))->text(),
+             QStringLiteral("01.06.2024 12:00"));
     room.days.answer = std::nullopt; // cancelled
     awaitTask(room.dialog->selectPaidAt());
     QCOMPARE(room.days.asked.size(), 1);
@@ -466,12 +480,14 @@ void TestCreditModule::pickerSpanAndOlderMoment()
     QCOMPARE(asked.last, QDate(2026, 3, 5));
     QCOMPARE(asked.initial, QDate(2025, 3, 4));
     QVERIFY(room.times.asked.isEmpty());
-    QCOMPARE(room.dialog->paidAtButton()->text(), QStringLiteral("01.06.2024 12:00"));
+    QCOMPARE(namedPart<QPushButton>(room.dialog, QStringLiteral("creditNoticePaidAt"))->text(),
+             QStringLiteral("01.06.2024 12:00"));
     // A day, then the time cancelled: still unchanged; the time picker started at 12:00.
     room.days.answer = QDate(2026, 1, 5);
     awaitTask(room.dialog->selectPaidAt());
     QCOMPARE(room.times.asked.front().initial, QTime(12, 0));
-    QCOMPARE(room.dialog->paidAtButton()->text(), QStringLiteral("01.06.2024 12:00"));
+    QCOMPARE(namedPart<QPushButton>(room.dialog, QStringLiteral("creditNoticePaidAt"))->text(),
+             QStringLiteral("01.06.2024 12:00"));
 
     // The real picker opens on its first day for such a moment.
     PanelDatePickerDialog picker(&f.host, asked);
@@ -526,7 +542,7 @@ void TestCreditModule::offlineRefusedOverCachedLists()
         dialog = screen->openOrder(screen->tariffCards()[0]->texts(), screen->tariffCards()[0]->texts().options[0]);
     } else if (action == u"notice") {
         auto *notice = screen->openNotice(kOrderRows[0]);
-        notice->referenceField()->setText(QStringLiteral("EFT-1"));
+        namedPart<PanelTextField>(notice, QStringLiteral("creditNoticeReference"))->setText(QStringLiteral("EFT-1"));
         dialog = notice;
     } else {
         cardOf(screen, QStringLiteral("o1"))->cancelButton()->click();
@@ -570,7 +586,7 @@ void TestCreditModule::screenshots()
                               [&]() -> QWidget * { return screen->openNotice(kOrderRows[0]); }));
     QVERIFY(shootInBothThemes(QStringLiteral("credit-notice-rejected"), [&]() -> QWidget * {
         auto *dialog = screen->openNotice(kOrderRows[1]);
-        dialog->referenceField()->setText(QString(181, u'R'));
+        namedPart<PanelTextField>(dialog, QStringLiteral("creditNoticeReference"))->setText(QString(181, u'R'));
         dialog->saveButton()->click();
         waitForClientIdle(*f.api);
         return dialog;

@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
 
@@ -414,19 +415,23 @@ void TestDespatchModule::newDraftPosted()
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Yeni E-İrsaliye"));
     QCOMPARE(dialog->lineCount(), 1);
     QVERIFY(dialog->lineEditor(0)->removeButton()->isHidden());
-    QCOMPARE(comboTexts(dialog->accountCombo()), QStringList{QString::fromUtf8("120.01 • Ada Ltd")});
-    QCOMPARE(comboTexts(dialog->warehouseCombo()), (QStringList{"Daha Sonra Seç", "Ana Depo", QString::fromUtf8("Şube Depo")}));
-    QCOMPARE(dialog->typeCombo()->currentData().toString(), QStringLiteral("SEVK"));
-    QCOMPARE(dialog->profileCombo()->currentData().toString(), QStringLiteral("TEMELIRSALIYE"));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("despatchAccount"))),
+             QStringList{QString::fromUtf8("120.01 • Ada Ltd")});
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("despatchWarehouse"))),
+             (QStringList{"Daha Sonra Seç", "Ana Depo", QString::fromUtf8("Şube Depo")}));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("despatchType"))->currentData().toString(),
+             QStringLiteral("SEVK"));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("despatchProfile"))->currentData().toString(),
+             QStringLiteral("TEMELIRSALIYE"));
 
-    pick(dialog->accountCombo(), QStringLiteral("a1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("despatchAccount")), QStringLiteral("a1"));
     pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
     dialog->lineEditor(0)->quantityField()->setText(QStringLiteral("2,5"));
     dialog->addLine();
     QCOMPARE(dialog->lineCount(), 2);
     QVERIFY(!dialog->lineEditor(0)->removeButton()->isHidden());
     dialog->lineEditor(1)->nameField()->setText(QStringLiteral("Montaj"));
-    dialog->issueDateField()->setText(QStringLiteral("05.03.2024"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("despatchIssueDate"))->setText(QStringLiteral("05.03.2024"));
     dialog->saveButton()->click();
 
     QVERIFY(waitUntil([&] { return !dialog; }));
@@ -459,13 +464,18 @@ void TestDespatchModule::editKeepsLaterNotes()
     // Three line maps and one that is not a map: three lines.
     QCOMPARE(dialog->lineCount(), 3);
     QCOMPARE(dialog->lineEditor(1)->nameField()->text(), QStringLiteral("Kablo"));
-    QCOMPARE(dialog->issueDateField()->text(), QStringLiteral("05.03.2024"));
-    QCOMPARE(dialog->noteField()->text(), QStringLiteral("Kapıya teslim"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("despatchIssueDate"))->text(),
+             QStringLiteral("05.03.2024"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("despatchNote"))->text(),
+             QStringLiteral("Kapıya teslim"));
     // A branch that is not loaded shows as company-wide and stays chosen.
-    QCOMPARE(dialog->branchCombo()->currentText(), QStringLiteral("Firma Geneli / Otomatik"));
-    QCOMPARE(dialog->profileCombo()->currentData().toString(), QStringLiteral("IDISIRSALIYE"));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("despatchBranch"))->currentText(),
+             QStringLiteral("Firma Geneli / Otomatik"));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("despatchProfile"))->currentData().toString(),
+             QStringLiteral("IDISIRSALIYE"));
 
-    dialog->noteField()->setText(QStringLiteral("Kapıya teslim, zile basın"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("despatchNote"))
+        ->setText(QStringLiteral("Kapıya teslim, zile basın"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(kDespatches + QStringLiteral("/d1")));
@@ -520,7 +530,7 @@ void TestDespatchModule::editorRefusals()
     Fixture f;
     auto *dialog = f.openDialog<DespatchEditDialog>(kFull);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    PanelTextField *input = field == u"rate"    ? dialog->rateField()
+    PanelTextField *input = field == u"rate"    ? namedPart<PanelTextField>(dialog, QStringLiteral("despatchRate"))
                             : field == u"price" ? dialog->lineEditor(0)->unitPriceField()
                                                 : dialog->lineEditor(0)->nameField();
     input->setText(typed);

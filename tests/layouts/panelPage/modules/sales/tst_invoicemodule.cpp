@@ -14,6 +14,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
 
@@ -115,7 +116,7 @@ void pick(QComboBox *combo, const QString &value)
 // The manual e-archive line of the issue: "Montaj", "ADET", 2,5 × 100.
 void fillArchiveDraft(InvoiceCreateDialog *dialog)
 {
-    pick(dialog->headerFields()->documentTypeCombo(), QStringLiteral("EARSIVFATURA"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("invoiceDocumentType")), QStringLiteral("EARSIVFATURA"));
     InvoiceLineEditor *line = dialog->lineEditor(0);
     line->manualChip()->click();
     line->codeField()->setText(QString());
@@ -222,7 +223,8 @@ void TestInvoiceModule::openRow()
     f.server.release(QStringLiteral("detail"));
     InvoiceDetailDialog *dialog = ModuleTestFixture::awaitDialog<InvoiceDetailDialog>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->titleLabel()->text(), QString::fromUtf8("E-Arşiv Detayı"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("invoiceDetailTitle"))->text(),
+             QString::fromUtf8("E-Arşiv Detayı"));
 }
 
 void TestInvoiceModule::readRefusedOpensNothing_data()
@@ -324,8 +326,9 @@ void TestInvoiceModule::dialogLines()
     Fixture f;
     QPointer<InvoiceCreateDialog> dialog = f.openDialog<InvoiceCreateDialog>();
     // Active accounts only, each by its name; the first is chosen.
-    QCOMPARE(comboTexts(dialog->accountCombo()), (QStringList{"Ada Ltd", QString::fromUtf8("Deniz Tic.")}));
-    QCOMPARE(dialog->accountCombo()->currentText(), QStringLiteral("Ada Ltd"));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("invoiceAccount"))),
+             (QStringList{"Ada Ltd", QString::fromUtf8("Deniz Tic.")}));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("invoiceAccount"))->currentText(), QStringLiteral("Ada Ltd"));
     QCOMPARE(dialog->lineCount(), 1);
     InvoiceLineEditor *first = dialog->lineEditor(0);
     // The first active product, with its sales VAT; the passive product is not offered.
@@ -395,19 +398,24 @@ void TestInvoiceModule::dialogHeader()
 {
     Fixture f;
     QPointer<InvoiceCreateDialog> dialog = f.openDialog<InvoiceCreateDialog>();
-    InvoiceHeaderFields *header = dialog->headerFields();
-    QCOMPARE(comboTexts(header->profileCombo()), (QStringList{"Temel Fatura", "Ticari Fatura"}));
-    pick(header->profileCombo(), QStringLiteral("TICARIFATURA"));
-    pick(header->invoiceTypeCombo(), QStringLiteral("IADE"));
-    QCOMPARE(header->profileCombo()->currentData().toString(), QStringLiteral("TEMELFATURA"));
-    pick(header->documentTypeCombo(), QStringLiteral("EARSIVFATURA"));
-    QCOMPARE(comboTexts(header->profileCombo()), QStringList{QString::fromUtf8("E-Arşiv Fatura")});
-    pick(header->invoiceTypeCombo(), QStringLiteral("IADE"));
+    InvoiceHeaderFields *header = namedPart<InvoiceHeaderFields>(dialog, QStringLiteral("invoiceHeaderFields"));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile"))),
+             (QStringList{"Temel Fatura", "Ticari Fatura"}));
+    pick(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile")), QStringLiteral("TICARIFATURA"));
+    pick(namedPart<QComboBox>(header, QStringLiteral("invoiceType")), QStringLiteral("IADE"));
+    QCOMPARE(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile"))->currentData().toString(),
+             QStringLiteral("TEMELFATURA"));
+    pick(namedPart<QComboBox>(header, QStringLiteral("invoiceDocumentType")), QStringLiteral("EARSIVFATURA"));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile"))),
+             QStringList{QString::fromUtf8("E-Arşiv Fatura")});
+    pick(namedPart<QComboBox>(header, QStringLiteral("invoiceType")), QStringLiteral("IADE"));
     QCOMPARE(dialog->header(), (InvoiceHeader{QStringLiteral("EARSIVFATURA"), QStringLiteral("EARSIVFATURA"),
                                               QStringLiteral("IADE")}));
-    pick(header->documentTypeCombo(), QStringLiteral("EFATURA"));
-    QCOMPARE(header->profileCombo()->currentText(), QStringLiteral("Temel Fatura"));
-    QCOMPARE(header->prefixField()->options().hint, QString::fromUtf8("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"));
+    pick(namedPart<QComboBox>(header, QStringLiteral("invoiceDocumentType")), QStringLiteral("EFATURA"));
+    QCOMPARE(namedPart<QComboBox>(header, QStringLiteral("invoiceProfile"))->currentText(),
+             QStringLiteral("Temel Fatura"));
+    QCOMPARE(namedPart<PanelTextField>(header, QStringLiteral("invoicePrefix"))->options().hint,
+             QString::fromUtf8("Boş bırakırsanız MYS AltYapı Sağlayıcı varsayılanı"));
 }
 
 // In a 1200 × 760 window (the simple home's "FATURA KESECEĞİM" opens the same dialog) the fields
@@ -422,7 +430,8 @@ void TestInvoiceModule::dialogFitsASmallWindow()
     QVERIFY(dialog->height() <= 760);
     const auto bottomIn = [&](const QWidget *widget) { return widget->mapTo(dialog, QPoint(0, widget->height())).y(); };
     const QScrollArea *scroll = nullptr;
-    for (QWidget *up = dialog->noteField()->parentWidget(); up && !scroll; up = up->parentWidget())
+    for (QWidget *up = namedPart<PanelTextField>(dialog, QStringLiteral("invoiceNote"))->parentWidget(); up && !scroll;
+         up = up->parentWidget())
         scroll = qobject_cast<QScrollArea *>(up);
     QVERIFY(scroll);
     // The visible part of the fields ends above the buttons, and so does the card's content.
@@ -481,9 +490,10 @@ void TestInvoiceModule::createRefusals()
                             : field == u"vat"    ? line->vatField()
                                                  : line->discountField();
     input->setText(typed);
-    dialog->noteField()->input()->setFocus();
+    namedPart<PanelTextField>(dialog, QStringLiteral("invoiceNote"))->input()->setFocus();
 
-    QTest::keyClick(dialog->noteField()->input(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(namedPart<PanelTextField>(dialog, QStringLiteral("invoiceNote"))->input(), Qt::Key_S,
+                    Qt::ControlModifier);
 
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Warning, QString::fromUtf8("Satır Hatası"), message}));
@@ -502,9 +512,9 @@ void TestInvoiceModule::keysWithoutDiscardQuestion()
     // Escape on a changed draft closes it without asking.
     QPointer<InvoiceCreateDialog> first = f.openDialog<InvoiceCreateDialog>();
     QVERIFY(QTest::qWaitForWindowExposed(first));
-    first->noteField()->setText(QStringLiteral("Bir not"));
+    namedPart<PanelTextField>(first, QStringLiteral("invoiceNote"))->setText(QStringLiteral("Bir not"));
     QVERIFY(first->isDirty());
-    QTest::keyClick(first->noteField()->input(), Qt::Key_Escape);
+    QTest::keyClick(namedPart<PanelTextField>(first, QStringLiteral("invoiceNote"))->input(), Qt::Key_Escape);
     QVERIFY(waitUntil([&] { return !first || !first->isVisible(); }));
     QVERIFY(f.confirmer.asked.isEmpty());
 
@@ -575,15 +585,18 @@ void TestInvoiceModule::detailDialog()
     Fixture f;
     auto *dialog = new InvoiceDetailDialog(kDetail, &f.host);
     dialog->open();
-    QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("E-Fatura Detayı"));
-    QCOMPARE(dialog->providerLabel()->text(), QString::fromUtf8("MYS AltYapı Sağlayıcı durumu: Teslim Edildi"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("invoiceDetailTitle"))->text(),
+             QStringLiteral("E-Fatura Detayı"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("invoiceProviderLine"))->text(),
+             QString::fromUtf8("MYS AltYapı Sağlayıcı durumu: Teslim Edildi"));
     // Payable before grand, in dollars; a line's amount from its extension, else its gross.
-    QCOMPARE(dialog->grandTotalLabel()->text(), QStringLiteral("Genel Toplam: $1.300,00"));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("invoiceGrandTotal"))->text(),
+             QStringLiteral("Genel Toplam: $1.300,00"));
     QCOMPARE(labelTexts(dialog, QStringLiteral("invoiceDetailLineAmount")),
              (QStringList{"$1.000,00", "$120,00"}));
     QVERIFY(labelTexts(dialog, QString()).contains(QStringLiteral("Fatura Satırları")));
     QPointer<InvoiceDetailDialog> alive(dialog);
-    dialog->closeButton()->click();
+    namedPart<QPushButton>(dialog, QStringLiteral("invoiceDetailClose"))->click();
     QVERIFY(waitUntil([&] { return !alive; }));
 }
 

@@ -15,6 +15,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "support/testEntry.h"
@@ -94,8 +95,8 @@ QStringList comboTexts(const QComboBox *combo)
 MarketplaceImportOrderDialog *filledImport(Fixture &f)
 {
     auto *dialog = f.openDialog<MarketplaceImportOrderDialog>();
-    pick(dialog->accountCombo(), QStringLiteral("a1"));
-    dialog->externalIdField()->setText(QStringLiteral(" MP-1 "));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportAccount")), QStringLiteral("a1"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("marketplaceImportExternalId"))->setText(QStringLiteral(" MP-1 "));
     InvoiceLineEditor *line = dialog->lineEditor(0);
     line->nameField()->setText(QStringLiteral("Masa"));
     line->quantityField()->setText(QStringLiteral("3"));
@@ -170,17 +171,20 @@ void TestMarketplaceModule::connectionForm()
     f.server.on("POST", apiRoute(kConnections), envelopeOk(Json{{"id", "c9"}}));
     MarketplaceModule *screen = f.open();
     MarketplaceConnectionDialog *dialog = screen->openConnection();
-    QCOMPARE(comboTexts(dialog->providerCombo()), (QStringList{"Trendyol", "Hepsiburada", "N11", "Amazon Türkiye", "Etsy",
-                                                               "WooCommerce", "Shopify", "Diğer"}));
-    QCOMPARE(dialog->providerCombo()->currentText(), QStringLiteral("Trendyol"));
-    dialog->nameField()->setText(QStringLiteral(" H "));
+    QCOMPARE(
+        comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceProvider"))),
+        (QStringList{"Trendyol", "Hepsiburada", "N11", "Amazon Türkiye", "Etsy", "WooCommerce", "Shopify", "Diğer"}));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceProvider"))->currentText(),
+             QStringLiteral("Trendyol"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("marketplaceConnectionName"))->setText(QStringLiteral(" H "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Bağlantı Adı Gerekli"));
     QVERIFY(f.changes().isEmpty());
-    pick(dialog->providerCombo(), QStringLiteral("HEPSIBURADA"));
-    dialog->nameField()->setText(QStringLiteral(" HB Mağaza "));
-    dialog->merchantField()->setText(QStringLiteral("   "));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceProvider")), QStringLiteral("HEPSIBURADA"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("marketplaceConnectionName"))
+        ->setText(QStringLiteral(" HB Mağaza "));
+    namedPart<PanelTextField>(dialog, QStringLiteral("marketplaceMerchantCode"))->setText(QStringLiteral("   "));
     QVERIFY(savedAndClosed(dialog));
     QCOMPARE(f.bodiesTo(kConnections),
              (QStringList{R"({"provider":"HEPSIBURADA","name":"HB Mağaza","merchantCode":null,"settings":{}})"}));
@@ -219,9 +223,11 @@ void TestMarketplaceModule::importRefusedInOrder()
     QVERIFY(f.changes().isEmpty());
     QVERIFY(dialog->isVisible());
     // The field in question has the focus.
-    QWidget *expected = fault == u"account" ? static_cast<QWidget *>(dialog->accountCombo())
-                        : fault == u"vat"   ? dialog->lineEditor(1)->vatField()
-                                            : dialog->lineEditor(1)->quantityField();
+    QWidget *expected =
+        fault == u"account"
+            ? static_cast<QWidget *>(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportAccount")))
+        : fault == u"vat" ? dialog->lineEditor(1)->vatField()
+                          : dialog->lineEditor(1)->quantityField();
     QVERIFY(waitUntil([&] {
         QWidget *focus = QApplication::focusWidget();
         return focus && (focus == expected || expected->isAncestorOf(focus));
@@ -236,12 +242,14 @@ void TestMarketplaceModule::importSentAndListed()
     MarketplaceModule *screen = f.open();
     f.panel->importedMarketplaceOrders.assign({order("o0")});
     MarketplaceImportOrderDialog *dialog = filledImport(f);
-    QCOMPARE(dialog->connectionCombo()->currentText(), QStringLiteral("Trendyol • Ana Mağaza"));
-    QCOMPARE(comboTexts(dialog->warehouseCombo()), (QStringList{"Depo Seçilmedi", "ANA • Ana Depo", "SUBE • Şube"}));
-    QCOMPARE(dialog->totalLabel()->text(), QStringLiteral("₺36,02"));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportConnection"))->currentText(),
+             QStringLiteral("Trendyol • Ana Mağaza"));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportWarehouse"))),
+             (QStringList{"Depo Seçilmedi", "ANA • Ana Depo", "SUBE • Şube"}));
+    QCOMPARE(namedPart<QLabel>(dialog, QStringLiteral("marketplaceImportTotal"))->text(), QStringLiteral("₺36,02"));
     // A warehouse with a branch, then none: the branch goes with it.
-    pick(dialog->warehouseCombo(), QStringLiteral("W1"));
-    pick(dialog->warehouseCombo(), std::nullopt);
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportWarehouse")), QStringLiteral("W1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("marketplaceImportWarehouse")), std::nullopt);
     pick(dialog->lineEditor(0)->productCombo(), QStringLiteral("p1"));
     QCOMPARE(dialog->lineEditor(0)->vatField()->text(), QStringLiteral("10"));
     QCOMPARE(dialog->lineEditor(0)->unitPriceField()->text(), QStringLiteral("10,005"));
@@ -328,7 +336,8 @@ void TestMarketplaceModule::offlineQueued()
     f.goOffline();
 
     MarketplaceConnectionDialog *connection = screen->openConnection();
-    connection->nameField()->setText(QStringLiteral("N11 Mağaza"));
+    namedPart<PanelTextField>(connection, QStringLiteral("marketplaceConnectionName"))
+        ->setText(QStringLiteral("N11 Mağaza"));
     QVERIFY(savedAndClosed(connection));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
 

@@ -21,6 +21,7 @@
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>
@@ -134,8 +135,9 @@ void sell(PosSaleDialog *dialog, const QString &quantity)
 
 QStringList figuresOf(const PosSaleDialog *dialog)
 {
-    return {dialog->saleTotal()->value(), dialog->paymentTotal()->value(), dialog->balance()->caption(),
-            dialog->balance()->value()};
+    const auto *balance = namedPart<PosTotal>(dialog, QStringLiteral("posSaleBalance"));
+    return {namedPart<PosTotal>(dialog, QStringLiteral("posSaleGrand"))->value(),
+            namedPart<PosTotal>(dialog, QStringLiteral("posSalePaid"))->value(), balance->caption(), balance->value()};
 }
 
 bool savedAndClosed(FormDialog *dialog)
@@ -234,17 +236,19 @@ void TestPosModule::terminalForm()
     f.server.on("POST", apiRoute(kTerminals), envelopeOk(Json{{"id", "t9"}}));
     PosModule *screen = f.open();
     PosTerminalDialog *dialog = screen->openTerminal();
-    QCOMPARE(comboTexts(dialog->warehouseCombo()), (QStringList{"ANA • Ana Depo", "SUBE • Şube Depo"}));
-    pick(dialog->warehouseCombo(), QStringLiteral("W1"));
-    dialog->codeField()->setText(QStringLiteral("K"));
-    dialog->nameField()->setText(QStringLiteral(" M "));
+    auto *warehouse = namedPart<QComboBox>(dialog, QStringLiteral("posTerminalWarehouse"));
+    auto *name = namedPart<PanelTextField>(dialog, QStringLiteral("posTerminalName"));
+    QCOMPARE(comboTexts(warehouse), (QStringList{"ANA • Ana Depo", "SUBE • Şube Depo"}));
+    pick(warehouse, QStringLiteral("W1"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("posTerminalCode"))->setText(QStringLiteral("K"));
+    name->setText(QStringLiteral(" M "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Eksik Bilgi"));
     QVERIFY(f.changes().isEmpty());
     // A warehouse without a branch after one with: no branch at all.
-    pick(dialog->warehouseCombo(), QStringLiteral("W2"));
-    dialog->nameField()->setText(QStringLiteral(" Kasa 2 "));
+    pick(warehouse, QStringLiteral("W2"));
+    name->setText(QStringLiteral(" Kasa 2 "));
     QVERIFY(savedAndClosed(dialog));
     QCOMPARE(f.bodiesTo(kTerminals),
              (QStringList{R"({"branchId":null,"warehouseId":"W2","code":"K","name":"Kasa 2"})"}));
@@ -285,11 +289,11 @@ void TestPosModule::splitPaymentsMustAddUp()
     Fixture f;
     PosSaleDialog *dialog = f.openSale();
     sell(dialog, QStringLiteral("1"));
-    dialog->addPaymentButton()->click();
+    namedPart<QPushButton>(dialog, QStringLiteral("posSaleAddPayment"))->click();
     QCOMPARE(dialog->paymentCount(), 2);
     QCOMPARE(dialog->paymentRow(0)->amountField()->text(), QStringLiteral("118.00"));
     QCOMPARE(dialog->paymentRow(1)->amountField()->text(), QString());
-    pick(dialog->paymentRow(1)->typeCombo(), QStringLiteral("CARD"));
+    pick(namedPart<QComboBox>(dialog->paymentRow(1), QStringLiteral("posPaymentType")), QStringLiteral("CARD"));
     dialog->paymentRow(0)->amountField()->setText(QStringLiteral("50"));
     dialog->paymentRow(1)->amountField()->setText(QStringLiteral("60"));
     QCOMPARE(figuresOf(dialog), (QStringList{"₺118,00", "₺110,00", "Kalan / Fazla", "₺8,00"}));
@@ -299,7 +303,7 @@ void TestPosModule::splitPaymentsMustAddUp()
     QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Satış toplamı ₺118,00; ödeme toplamı ₺118,00 olmalıdır."));
     QVERIFY(f.changes().isEmpty());
     // Back to one row: it holds the total again.
-    dialog->paymentRow(1)->removeButton()->click();
+    namedPart<QToolButton>(dialog->paymentRow(1), QStringLiteral("posPaymentRemove"))->click();
     QVERIFY(waitUntil([&] { return dialog->paymentCount() == 1; }));
     QCOMPARE(dialog->paymentRow(0)->amountField()->text(), QStringLiteral("118.00"));
 }
@@ -412,7 +416,7 @@ void TestPosModule::terminalChangeReadsItsOwnWarehouse()
     f.panel->posTerminals.assign(listOf(kTerminalRows));
     auto *dialog = f.openDialog<PosSaleDialog>();
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("w1")) == 1; }));
-    pick(dialog->terminalCombo(), QStringLiteral("t2"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("posSaleTerminal")), QStringLiteral("t2"));
     QVERIFY(waitUntil([&] { return !dialog->readingStock(); }));
     QVERIFY(f.queryOf(kBalances, 1).contains(QStringLiteral("warehouseId=W2")));
     // The first terminal's answer, late, is not the stock of the one chosen now.
@@ -435,12 +439,13 @@ void TestPosModule::voidFlow()
     auto *dialog = ModuleTestFixture::awaitDialog<PosVoidDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->saleId(), QStringLiteral("s1"));
-    dialog->reasonField()->setText(QStringLiteral(" ab "));
+    auto *reason = namedPart<PanelTextField>(dialog, QStringLiteral("posVoidReason"));
+    reason->setText(QStringLiteral(" ab "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Neden Gerekli"));
     QVERIFY(f.confirmer.asked.isEmpty());
-    dialog->reasonField()->setText(QStringLiteral("  Hatalı ürün  "));
+    reason->setText(QStringLiteral("  Hatalı ürün  "));
     f.confirmer.answers = {true};
     QVERIFY(savedAndClosed(dialog));
     QCOMPARE(f.confirmer.asked.front().title, QStringLiteral("POS Satışı İptal Edilsin mi?"));
@@ -484,7 +489,7 @@ void TestPosModule::offlineQueuedShownAndReplayed()
 
     // A void kept offline shows the sale as voided.
     PosVoidDialog *voiding = screen->openVoid(QStringLiteral("s1"));
-    voiding->reasonField()->setText(QStringLiteral("Müşteri vazgeçti"));
+    namedPart<PanelTextField>(voiding, QStringLiteral("posVoidReason"))->setText(QStringLiteral("Müşteri vazgeçti"));
     QVERIFY(savedAndClosed(voiding));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
     QVERIFY(waitUntil([&] {
@@ -493,9 +498,9 @@ void TestPosModule::offlineQueuedShownAndReplayed()
     }));
 
     PosTerminalDialog *terminal = screen->openTerminal();
-    pick(terminal->warehouseCombo(), QStringLiteral("W1"));
-    terminal->codeField()->setText(QStringLiteral("KASA-03"));
-    terminal->nameField()->setText(QStringLiteral("Depo Kasası"));
+    pick(namedPart<QComboBox>(terminal, QStringLiteral("posTerminalWarehouse")), QStringLiteral("W1"));
+    namedPart<PanelTextField>(terminal, QStringLiteral("posTerminalCode"))->setText(QStringLiteral("KASA-03"));
+    namedPart<PanelTextField>(terminal, QStringLiteral("posTerminalName"))->setText(QStringLiteral("Depo Kasası"));
     QVERIFY(savedAndClosed(terminal));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
 
@@ -545,14 +550,15 @@ void TestPosModule::screenshots()
         PosSaleDialog *dialog = f.openSale();
         sell(dialog, QStringLiteral("1"));
         dialog->addLineButton()->click();
-        dialog->addPaymentButton()->click();
+        namedPart<QPushButton>(dialog, QStringLiteral("posSaleAddPayment"))->click();
         dialog->paymentRow(0)->amountField()->setText(QStringLiteral("50"));
         dialog->paymentRow(1)->amountField()->setText(QStringLiteral("60"));
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("pos-void"), [&]() -> QWidget * {
         PosVoidDialog *dialog = screen->openVoid(QStringLiteral("s1"));
-        dialog->reasonField()->setText(QStringLiteral("Hatalı ürün okutuldu"));
+        namedPart<PanelTextField>(dialog, QStringLiteral("posVoidReason"))
+            ->setText(QStringLiteral("Hatalı ürün okutuldu"));
         return dialog;
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("pos-terminal"), [&]() -> QWidget * { return screen->openTerminal(); }));

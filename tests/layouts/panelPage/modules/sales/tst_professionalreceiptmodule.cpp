@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
 
@@ -267,15 +268,16 @@ void TestProfessionalReceiptModule::newDraftPosted()
     QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Yeni E-SMM"));
     QCOMPARE(dialog->lineCount(), 1);
     QVERIFY(dialog->lineEditor(0)->removeButton()->isHidden());
-    QCOMPARE(dialog->branchCombo()->currentText(), QStringLiteral("Firma Geneli / Otomatik"));
-    QCOMPARE(dialog->rateField()->text(), QStringLiteral("1"));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("smmBranch"))->currentText(),
+             QStringLiteral("Firma Geneli / Otomatik"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("smmRate"))->text(), QStringLiteral("1"));
 
-    pick(dialog->accountCombo(), QStringLiteral("a1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("smmAccount")), QStringLiteral("a1"));
     fillLine(dialog->lineEditor(0), QString::fromUtf8("Danışmanlık"), "2", "1000", "20", "20");
     dialog->addLine();
     QVERIFY(!dialog->lineEditor(0)->removeButton()->isHidden());
     fillLine(dialog->lineEditor(1), QString::fromUtf8("Eğitim"), "12,5", "0", "0", "100");
-    dialog->issueDateField()->setText(QStringLiteral("5.3.2025"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("smmIssueDate"))->setText(QStringLiteral("5.3.2025"));
     dialog->saveButton()->click();
 
     QVERIFY(waitUntil([&] { return !dialog; }));
@@ -312,7 +314,7 @@ void TestProfessionalReceiptModule::netFollowsTheLines()
     dialog->removeLine(1);
     QVERIFY(waitUntil([&] { return dialog->lineCount() == 1; }));
     QCOMPARE(dialog->netLabel()->text(), QString::fromUtf8("Net: ₺2.400,00"));
-    dialog->currencyField()->setText(QStringLiteral("eur"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("smmCurrency"))->setText(QStringLiteral("eur"));
     QCOMPARE(dialog->netLabel()->text(), QString::fromUtf8("Net: €2.400,00"));
 }
 
@@ -328,13 +330,14 @@ void TestProfessionalReceiptModule::editKeepsLaterNotes()
     QVERIFY(dialog);
     QCOMPARE(dialog->titleLabel()->text(), QString::fromUtf8("E-SMM Taslağını Düzenle"));
     QCOMPARE(dialog->lineCount(), 2);
-    QCOMPARE(dialog->issueDateField()->text(), QStringLiteral("05.03.2025"));
-    QCOMPARE(dialog->noteField()->text(), QStringLiteral("Mart hizmeti"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("smmIssueDate"))->text(), QStringLiteral("05.03.2025"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("smmNote"))->text(), QStringLiteral("Mart hizmeti"));
     // A branch that is not loaded shows as company-wide and stays chosen.
-    QCOMPARE(dialog->branchCombo()->currentText(), QStringLiteral("Firma Geneli / Otomatik"));
+    QCOMPARE(namedPart<QComboBox>(dialog, QStringLiteral("smmBranch"))->currentText(),
+             QStringLiteral("Firma Geneli / Otomatik"));
     QCOMPARE(dialog->netLabel()->text(), QString::fromUtf8("Net: ₺2.600,00"));
 
-    dialog->noteField()->setText(QStringLiteral("Mart hizmeti, 2 gün"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("smmNote"))->setText(QStringLiteral("Mart hizmeti, 2 gün"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     const QList<RecordedRequest> patches = f.server.requestsTo("PATCH", apiRoute(kReceipts + QStringLiteral("/r1")));
@@ -376,7 +379,7 @@ void TestProfessionalReceiptModule::editorRefusals()
     PanelTextField *input = field == u"vat"     ? line->vatField()
                             : field == u"price" ? line->unitPriceField()
                             : field == u"name"  ? line->nameField()
-                                                : dialog->rateField();
+                                                : namedPart<PanelTextField>(dialog, QStringLiteral("smmRate"));
     input->setText(typed);
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -396,7 +399,7 @@ void TestProfessionalReceiptModule::offlineKeptAndReplayed()
 
     // A new draft: the queued notice, never the done text; listed under its local id.
     QPointer<ProfessionalReceiptEditDialog> dialog = screen->openCreate();
-    pick(dialog->accountCombo(), QStringLiteral("a1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("smmAccount")), QStringLiteral("a1"));
     fillLine(dialog->lineEditor(0), QStringLiteral("Hizmet"), "1", "100", "20", "20");
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
@@ -408,7 +411,7 @@ void TestProfessionalReceiptModule::offlineKeptAndReplayed()
     // An edit, a posting and its reversal are kept as well, each shown as pending.
     auto *edit = f.openDialog<ProfessionalReceiptEditDialog>(kFull);
     QPointer<ProfessionalReceiptEditDialog> editing(edit);
-    edit->noteField()->setText(QStringLiteral("Çevrimdışı düzeltme"));
+    namedPart<PanelTextField>(edit, QStringLiteral("smmNote"))->setText(QStringLiteral("Çevrimdışı düzeltme"));
     edit->saveButton()->click();
     QVERIFY(waitUntil([&] { return !editing; }));
     f.confirmer.answers = {true};

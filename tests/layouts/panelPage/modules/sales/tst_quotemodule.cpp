@@ -15,6 +15,7 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedPart.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
@@ -107,7 +108,7 @@ QuoteCard *cardOf(QuoteModule *screen, const QString &id)
 QuoteCreateDialog *filledDialog(Fixture &f)
 {
     auto *dialog = f.openDialog<QuoteCreateDialog>();
-    pick(dialog->customerCombo(), QStringLiteral("a1"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("quoteCustomer")), QStringLiteral("a1"));
     InvoiceLineEditor *line = dialog->lineEditor(0);
     line->nameField()->setText(QStringLiteral("Masa"));
     line->quantityField()->setText(QStringLiteral("3"));
@@ -119,7 +120,9 @@ QuoteCreateDialog *filledDialog(Fixture &f)
 
 QStringList totalsOf(const QuoteCreateDialog *dialog)
 {
-    return {dialog->subtotal()->amountText(), dialog->tax()->amountText(), dialog->grandTotal()->amountText()};
+    return {namedPart<QuoteTotal>(dialog, QStringLiteral("quoteSubtotal"))->amountText(),
+            namedPart<QuoteTotal>(dialog, QStringLiteral("quoteTax"))->amountText(),
+            namedPart<QuoteTotal>(dialog, QStringLiteral("quoteGrandTotal"))->amountText()};
 }
 
 } // namespace
@@ -223,14 +226,19 @@ void TestQuoteModule::createDialogStart()
     Fixture f;
     auto *dialog = f.openDialog<QuoteCreateDialog>();
     // 4 March 2026 in every zone the tests run in.
-    QVERIFY(QRegularExpression(QStringLiteral("^TEK-\\d{8}$")).match(dialog->numberField()->text()).hasMatch());
-    QCOMPARE(dialog->issueDateField()->text(), QStringLiteral("2026-03-04"));
-    QCOMPARE(dialog->validUntilField()->text(), QStringLiteral("2026-03-19"));
-    QCOMPARE(dialog->currencyField()->text(), QStringLiteral("TRY"));
-    QCOMPARE(dialog->rateField()->text(), QStringLiteral("1"));
+    QVERIFY(QRegularExpression(QStringLiteral("^TEK-\\d{8}$"))
+                .match(namedPart<PanelTextField>(dialog, QStringLiteral("quoteNumber"))->text())
+                .hasMatch());
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("quoteIssueDate"))->text(), QStringLiteral("2026-03-04"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("quoteValidUntil"))->text(),
+             QStringLiteral("2026-03-19"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("quoteCurrency"))->text(), QStringLiteral("TRY"));
+    QCOMPARE(namedPart<PanelTextField>(dialog, QStringLiteral("quoteRate"))->text(), QStringLiteral("1"));
     // Active customers of type CUSTOMER or BOTH only.
-    QCOMPARE(comboTexts(dialog->customerCombo()), (QStringList{"Ada Ltd", "Cem"}));
-    QCOMPARE(comboTexts(dialog->branchCombo()), (QStringList{"Firma Geneli", "Merkez"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("quoteCustomer"))),
+             (QStringList{"Ada Ltd", "Cem"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("quoteBranch"))),
+             (QStringList{"Firma Geneli", "Merkez"}));
     QCOMPARE(dialog->lineCount(), 1);
     QVERIFY(!dialog->lineEditor(0)->removeButton()->isVisibleTo(dialog));
     dialog->addLineButton()->click();
@@ -263,7 +271,7 @@ void TestQuoteModule::liveTotals()
     Fixture f;
     QuoteCreateDialog *dialog = filledDialog(f);
     QCOMPARE(totalsOf(dialog), (QStringList{"₺27,90", "₺2,23", "₺30,13"}));
-    dialog->currencyField()->setText(QStringLiteral(" usd "));
+    namedPart<PanelTextField>(dialog, QStringLiteral("quoteCurrency"))->setText(QStringLiteral(" usd "));
     QCOMPARE(totalsOf(dialog), (QStringList{"$27,90", "$2,23", "$30,13"}));
 }
 
@@ -284,7 +292,7 @@ void TestQuoteModule::refusalsInOrder()
     Fixture f;
     QuoteCreateDialog *dialog = step == u"no customer" ? f.openDialog<QuoteCreateDialog>() : filledDialog(f);
     if (step == u"no customer" || step == u"no number")
-        dialog->numberField()->setText(QString());
+        namedPart<PanelTextField>(dialog, QStringLiteral("quoteNumber"))->setText(QString());
     if (step == u"second line")
         dialog->addLineButton()->click();
     if (step == u"second line")
@@ -304,9 +312,9 @@ void TestQuoteModule::bodyAndProformaNotice()
     Fixture f;
     f.server.on("POST", apiRoute(kQuotes), envelopeOk(Json{{"id", "q9"}}));
     QuoteCreateDialog *dialog = filledDialog(f);
-    pick(dialog->documentTypeCombo(), QStringLiteral("PROFORMA"));
-    dialog->validUntilField()->setText(QString());
-    dialog->rateField()->setText(QString());
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("quoteDocumentType")), QStringLiteral("PROFORMA"));
+    namedPart<PanelTextField>(dialog, QStringLiteral("quoteValidUntil"))->setText(QString());
+    namedPart<PanelTextField>(dialog, QStringLiteral("quoteRate"))->setText(QString());
     const QPointer<QuoteCreateDialog> alive(dialog);
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !alive || !alive->isVisible(); }));
@@ -331,14 +339,17 @@ void TestQuoteModule::conversionAsksWhileBusy()
     cardOf(screen, QStringLiteral("q1"))->convertButton()->click();
     auto *dialog = ModuleTestFixture::awaitDialog<QuoteConvertDialog>();
     QVERIFY(dialog);
-    QCOMPARE(comboTexts(dialog->documentTypeCombo()), (QStringList{"E-Arşiv Fatura", "E-Fatura"}));
-    QCOMPARE(comboTexts(dialog->warehouseCombo()), (QStringList{"Depo seçilmedi", "ANA Ana Depo"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("quoteConvertType"))),
+             (QStringList{"E-Arşiv Fatura", "E-Fatura"}));
+    QCOMPARE(comboTexts(namedPart<QComboBox>(dialog, QStringLiteral("quoteConvertWarehouse"))),
+             (QStringList{"Depo seçilmedi", "ANA Ana Depo"}));
     // The question comes while the button reads "Dönüştürülüyor...", the choices off.
     QString shownWhileAsked;
     bool choicesOffWhileAsked = false;
     f.confirmer.onAsk = [&] {
         shownWhileAsked = dialog->saveButton()->text();
-        choicesOffWhileAsked = !dialog->documentTypeCombo()->isEnabled() && !dialog->cancelButton()->isEnabled();
+        choicesOffWhileAsked = !namedPart<QComboBox>(dialog, QStringLiteral("quoteConvertType"))->isEnabled()
+                               && !dialog->cancelButton()->isEnabled();
     };
     f.confirmer.answers = {false};
     dialog->saveButton()->click();
@@ -348,7 +359,7 @@ void TestQuoteModule::conversionAsksWhileBusy()
     // Declined: nothing sent, the dialog open and usable again.
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Devam Et"));
-    QVERIFY(dialog->documentTypeCombo()->isEnabled());
+    QVERIFY(namedPart<QComboBox>(dialog, QStringLiteral("quoteConvertType"))->isEnabled());
     QVERIFY(f.changes().isEmpty());
     QVERIFY(f.notifier.notices.isEmpty());
 }
@@ -359,7 +370,7 @@ void TestQuoteModule::conversionSent()
     f.server.on("POST", apiRoute(kQuotes + "/q3/convert-to-invoice"), envelopeOk(Json{{"id", "inv-1"}}));
     QuoteModule *screen = f.open();
     QuoteConvertDialog *dialog = screen->openConvert(QStringLiteral("q3"));
-    pick(dialog->documentTypeCombo(), QStringLiteral("EFATURA"));
+    pick(namedPart<QComboBox>(dialog, QStringLiteral("quoteConvertType")), QStringLiteral("EFATURA"));
     f.confirmer.answers = {true};
     const QPointer<QuoteConvertDialog> alive(dialog);
     dialog->saveButton()->click();

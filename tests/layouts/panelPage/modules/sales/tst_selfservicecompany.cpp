@@ -23,6 +23,9 @@ namespace {
 
 const QString kProfile = QStringLiteral("/reference-data/taxpayer-profile");
 
+// The red box of a refused check.
+QLabel *errorBox(const QWidget *dialog) { return dialog->findChild<QLabel *>(QStringLiteral("selfServiceError")); }
+
 struct Fixture : ModuleTestFixture
 {
     // `firstReadFails`: the first read of the cities and of the tax offices is refused.
@@ -97,8 +100,8 @@ void TestSelfServiceCompany::redBoxInBothChoices()
         dialog->findChild<QPushButton *>(QStringLiteral("selfServiceWillUse"))->click();
     QVERIFY(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
     dialog->saveButton()->click();
-    QVERIFY(waitUntil([&] { return dialog->errorBox()->isVisible(); }));
-    QCOMPARE(dialog->errorBox()->text(), error);
+    QVERIFY(waitUntil([&] { return errorBox(dialog)->isVisible(); }));
+    QCOMPARE(errorBox(dialog)->text(), error);
     QVERIFY(f.server.requestsTo("POST", apiRoute(QStringLiteral("/companies"))).isEmpty());
 }
 
@@ -300,7 +303,7 @@ void TestSelfServiceCompany::screenshots()
         QVERIFY(shootInBothThemes(QStringLiteral("selfservice-plain-error") + at, [&]() -> QWidget * {
             SelfServiceCompanyDialog *plain = f.openDialog();
             plain->saveButton()->click();
-            return waitUntil([&] { return plain->errorBox()->isVisible(); }) ? plain : nullptr;
+            return waitUntil([&] { return errorBox(plain)->isVisible(); }) ? plain : nullptr;
         }));
         QVERIFY(shootInBothThemes(QStringLiteral("selfservice-einvoice-error") + at, [&]() -> QWidget * {
             SelfServiceCompanyDialog *dialog = f.openDialog();
@@ -309,7 +312,7 @@ void TestSelfServiceCompany::screenshots()
             if (!waitUntil([&] { return dialog->saveButton()->isEnabled() && dialog->field("city")->text().size() > 0; }))
                 return nullptr;
             dialog->saveButton()->click();
-            return waitUntil([&] { return dialog->errorBox()->isVisible(); }) ? dialog : nullptr;
+            return waitUntil([&] { return errorBox(dialog)->isVisible(); }) ? dialog : nullptr;
         }));
         QPointer<SelfServiceCompanyDialog> owner;
         QVERIFY(shootInBothThemes(QStringLiteral("selfservice-taxoffice-picker") + at, [&]() -> QWidget * {
