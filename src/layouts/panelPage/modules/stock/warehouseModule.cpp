@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/cardMenu.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
@@ -28,16 +29,6 @@ constexpr QRgb kBlue = 0xFF3B82F6;
 const QString kStockRead = QStringLiteral("inventory.stock.read");
 const QString kStockManage = QStringLiteral("inventory.stock.manage");
 const QString kSync = QStringLiteral("inventory.warehouse.sync");
-
-ModuleListOptions warehouseListOptions()
-{
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("warehouseModule"), workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
-        QStringLiteral("Depo bulunamadı"), QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("warehouseEmpty");
-    return options;
-}
 
 } // namespace
 
@@ -106,7 +97,13 @@ QStringList WarehouseCard::menuEntries() { return moduleCardMenuEntries(m_menu);
 // ---- Screen ----
 
 WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, warehouseListOptions(), parent)
+    : ModuleListScreen(controller,
+                       moduleCardListOptions(QStringLiteral("warehouseModule"),
+                                             workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
+                                             QStringLiteral("Depo bulunamadı"),
+                                             QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."),
+                                             QStringLiteral("warehouseEmpty")),
+                       parent)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);
