@@ -111,8 +111,9 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
         QStringLiteral("productionRefresh"), QStringLiteral("Yeni İş Emri"),
         workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"),
         [this] { openCreate(); }, [this] { refresh(); });
-    PanelPrimaryButton *newShift = addPrimary(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
-                            workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("productionShiftCreate"));
+    PanelPrimaryButton *newShift =
+        addPrimary(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
+                   workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("productionShiftCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("isemri")}, QStringLiteral("İş Emri & Vardiya Takibi"),
                                QStringLiteral("Üretilecek mamulü, kullanılacak malzemeleri ve "
                                               "operasyonları planlayın; üretim tamamlandıkça stok "

@@ -44,15 +44,14 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
                                                22, QColor::fromRgba(kBlue), warehouseCardName(warehouse),
                                                QStringLiteral("warehouseCardName"));
     const QColor chip = look.color ? QColor::fromRgba(look.color) : ThemaColor::textSecondary(this);
-    m_status = moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this);
-    layout.head->addWidget(m_status);
+    layout.head->addWidget(moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this));
     layout.head->addStretch(1);
     const bool stockRead = controller.hasPermission(kStockRead);
-    m_detail = moduleText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
-                              QFont::Normal, true, this);
-    m_detail->setObjectName(QStringLiteral("warehouseCardDetail"));
-    m_detail->setWordWrap(true);
-    layout.texts->addWidget(m_detail);
+    QLabel *detail = moduleText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
+                                QFont::Normal, true, this);
+    detail->setObjectName(QStringLiteral("warehouseCardDetail"));
+    detail->setWordWrap(true);
+    layout.texts->addWidget(detail);
 
     if (stockRead) {
         m_stock = new QPushButton(workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)),
