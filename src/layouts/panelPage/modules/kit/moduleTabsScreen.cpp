@@ -17,11 +17,11 @@
 namespace korvane {
 
 ModuleListOptions moduleCardListOptions(const QString &objectName, const QIcon &icon, const QString &title,
-                                       const QString &text)
+                                       const QString &text, const QString &emptyName)
 {
     ModuleListOptions options = moduleListOptions(objectName, icon, title, text);
     options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = objectName + QStringLiteral("Empty");
+    options.states.emptyName = emptyName.isEmpty() ? objectName + QStringLiteral("Empty") : emptyName;
     return options;
 }
 
@@ -124,6 +124,11 @@ QWidget *ModuleTabsScreen::viewOf(const QString &key) const
         if (m_pages[i].key == key)
             return m_views[i];
     return nullptr;
+}
+
+ModuleListScreen *ModuleTabsScreen::listOf(const QString &key) const
+{
+    return qobject_cast<ModuleListScreen *>(viewOf(key));
 }
 
 void ModuleTabsScreen::changeEvent(QEvent *event)

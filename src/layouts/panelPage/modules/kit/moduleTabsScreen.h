@@ -33,10 +33,10 @@ struct ModuleTabPage
     QStringList rights;
 };
 
-// A list with its empty state in the module look and no loading state: while it is read, an
-// empty one shows its empty state.
+// A list with its empty state (named `emptyName`, else `objectName` + "Empty") in the module look
+// and no loading state: while it is read, an empty one shows its empty state.
 ModuleListOptions moduleCardListOptions(const QString &objectName, const QIcon &icon, const QString &title,
-                                       const QString &text);
+                                       const QString &text, const QString &emptyName = {});
 
 class ModuleTabsScreen : public QWidget
 {
@@ -51,6 +51,8 @@ public:
     PanelPrimaryButton *shownPrimary() const;
     // The view of the tab `key`; null for an unknown key.
     QWidget *viewOf(const QString &key) const;
+    // The list of the tab `key`; null for an unknown key or a view of its own.
+    ModuleListScreen *listOf(const QString &key) const;
 
 protected:
     // `themed`: the screen carries the module sheet and keeps it across theme changes.

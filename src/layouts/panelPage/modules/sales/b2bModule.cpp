@@ -7,6 +7,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
@@ -26,17 +28,12 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions b2bListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("b2bModule"), workspaceGlyph(WorkspaceGlyph::Cart, accent()),
-        QStringLiteral("B2B siparişi bulunamadı"),
-        QStringLiteral("Bayi için fiyat kataloğu ve ilk siparişi tek kurulum akışından oluşturabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("b2bEmpty");
-    options.states.loadingTitle = QStringLiteral("B2B siparişleri hazırlanıyor");
-    options.states.loadingMessage = QStringLiteral("Bayi sipariş kayıtları okunuyor.");
-    options.states.loadingName = QStringLiteral("b2bLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions(
+        {QStringLiteral("b2bModule"), workspaceGlyph(WorkspaceGlyph::Cart, accent()),
+         QStringLiteral("B2B siparişi bulunamadı"),
+         QStringLiteral("Bayi için fiyat kataloğu ve ilk siparişi tek kurulum akışından oluşturabilirsiniz."),
+         QStringLiteral("b2b"), QStringLiteral("B2B siparişleri hazırlanıyor"),
+         QStringLiteral("Bayi sipariş kayıtları okunuyor.")});
 }
 
 EdocFilterBar::Options filterOptions()
@@ -86,28 +83,25 @@ B2bOrderCard::B2bOrderCard(const Json &order, bool canManage, bool converting, Q
 B2bModule::B2bModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, b2bListOptions(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("b2bRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Bayi Siparişi Kur"),
-        workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("b2bCreate"), [this] { openSetup(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &B2bModule::applyFilter);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
     // The screen's own description, not the catalogue's shorter one.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("b2b")}, QStringLiteral("B2B Bayi Siparişleri"),
+    setRecordListHeader(*this,
+                        {QStringLiteral("b2bRefresh"), QStringLiteral("Yeni Bayi Siparişi Kur"),
+                         workspaceGlyph(WorkspaceGlyph::Cart, Qt::white), QStringLiteral("b2bCreate"),
+                         moduleHeaderSpec({QStringLiteral("b2b")}, QStringLiteral("B2B Bayi Siparişleri"),
                                           QStringLiteral("Bayi veya kurumsal müşteriniz için özel fiyat kataloğu "
                                                          "oluşturun, sipariş alın ve onaylı siparişi satış teklifine "
                                                          "dönüştürün."),
-                                          WorkspaceGlyph::Cart, QStringLiteral("b2bModuleHeader")),
-                         actions.box);
+                                          WorkspaceGlyph::Cart, QStringLiteral("b2bModuleHeader"))},
+                        [this] { applyFilter(); }, [this] { openSetup(); },
+                        [this] { return this->controller().hasPermission(kManage); });
 
     auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, this);
     info->setObjectName(QStringLiteral("b2bInfoCard"));
-    m_info = edocCardLine(QStringLiteral("B2B akışında katalog fiyatı, minimum sipariş miktarı ve bayi carisi birlikte "
-                                         "çalışır. Kurulum sihirbazı katalog, bayi bağlantısı ve ilk siparişi tek akışta "
-                                         "oluşturur. Daha önce onaylanmış siparişler satış teklifine dönüştürülebilir."),
-                          "b2bInfoText", true, info);
-    cardColumn(info)->addWidget(m_info);
+    cardColumn(info)->addWidget(
+        edocCardLine(QStringLiteral("B2B akışında katalog fiyatı, minimum sipariş miktarı ve bayi carisi birlikte "
+                                    "çalışır. Kurulum sihirbazı katalog, bayi bağlantısı ve ilk siparişi tek akışta "
+                                    "oluşturur. Daha önce onaylanmış siparişler satış teklifine dönüştürülebilir."),
+                     "b2bInfoText", true, info));
     addTopBlock(info);
 
     m_filter = new EdocFilterBar(filterOptions(), this);

@@ -62,11 +62,8 @@ public:
     bool converting(const QString &orderId) const { return m_converting.contains(orderId); }
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    // The header ("b2bModuleHeader") with "b2bRefresh" and "b2bCreate"; the note "b2bInfoText".
     EdocFilterBar *filterBar() const { return m_filter; }
-    QLabel *infoLabel() const { return m_info; }
     std::vector<B2bOrderCard *> cards() const { return cardsOf<B2bOrderCard>(); }
 
 private:
@@ -74,11 +71,7 @@ private:
 
     QString m_status;
     QSet<QString> m_converting;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
     EdocFilterBar *m_filter = nullptr;
-    QLabel *m_info = nullptr;
 };
 
 } // namespace korvane

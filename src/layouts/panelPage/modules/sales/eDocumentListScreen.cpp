@@ -4,6 +4,7 @@
 #include "colors/themaColor.h"
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 
 #include <QLabel>
@@ -19,11 +20,10 @@ QColor accent() { return QColor::fromRgba(tone::blue500); }
 
 ModuleListOptions listOptions(const EdocScreenLook &look)
 {
-    ModuleListOptions options = moduleListOptions(look.objectName, workspaceGlyph(look.glyph, accent()),
-                                                  look.emptyTitle, look.emptyText);
-    options.styleSheet = moduleStyleSheet;
+    ModuleListOptions options =
+        moduleCardListOptions(look.objectName, workspaceGlyph(look.glyph, accent()), look.emptyTitle, look.emptyText,
+                              look.name + QStringLiteral("Empty"));
     options.spacing = look.spacing;
-    options.states.emptyName = look.name + QStringLiteral("Empty");
     return options;
 }
 

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
 #include "layouts/panelPage/modules/kit/refreshHeader.h"
+#include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/sales/integrationRules.h"
 #include "layouts/panelPage/modules/sales/providerOnboardingDialog.h"
 
@@ -95,15 +96,23 @@ QWidget *cellGrid(const std::vector<InfoCell> &cells, const QString &name, QWidg
     return grid;
 }
 
+// A frame named `name` with a border in `colour` and a faint tint of it behind.
+QFrame *tintedFrame(const QString &name, const QColor &colour, int radius, int alpha, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: %3px; background: %4; }")
+                           .arg(name, colour.name())
+                           .arg(radius)
+                           .arg(tint(colour, alpha)));
+    return box;
+}
+
 QWidget *readinessCard(const Json &readiness, QWidget *parent)
 {
     const bool ready = readinessReady(readiness);
     const QColor colour = ready ? green() : amber();
-    auto *box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("integrationReadinessCard"));
-    box->setStyleSheet(QStringLiteral("QFrame#integrationReadinessCard { border: 1px solid %1; border-radius: 12px; "
-                                      "background: %2; }")
-                           .arg(colour.name(), tint(colour, 24)));
+    QFrame *box = tintedFrame(QStringLiteral("integrationReadinessCard"), colour, 12, 24, parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(12);
@@ -125,12 +134,8 @@ QWidget *readinessCard(const Json &readiness, QWidget *parent)
 
 QWidget *errorBox(const QString &message, QWidget *parent)
 {
-    auto *box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("integrationErrorFrame"));
     const QColor error = ThemaColor::error(parent);
-    box->setStyleSheet(QStringLiteral("QFrame#integrationErrorFrame { border: 1px solid %1; border-radius: 10px; "
-                                      "background: %2; }")
-                           .arg(error.name(), tint(error, 20)));
+    QFrame *box = tintedFrame(QStringLiteral("integrationErrorFrame"), error, 10, 20, parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -176,9 +181,7 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
                          QStringLiteral("E-belge sağlayıcı bağlantısı ve referans uyumu."), WorkspaceGlyph::Open,
                          QStringLiteral("integrationModuleHeader"), true),
         QStringLiteral("integrationRefresh"), this, [this] { m_controller.loadProviderInfo(); });
-    m_header = top.header;
-    m_refresh = top.refresh;
-    column->addWidget(m_header);
+    column->addWidget(top.header);
 
     auto *service = new QWidget;
     auto *serviceColumn = new QVBoxLayout(service);
@@ -200,10 +203,10 @@ IntegrationModule::IntegrationModule(PanelController &controller, QWidget *paren
     column->addWidget(statusHolder);
     column->addStretch();
 
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.providerInfo, &controller.providerReferenceReadiness, &controller.providerReadinessLoading,
-             &controller.providerOnboardingBusy})
-        connect(field, &ObservableBase::changed, this, &IntegrationModule::rebuildStatus);
+    onFieldsChanged(this,
+                    {&controller.providerInfo, &controller.providerReferenceReadiness,
+                     &controller.providerReadinessLoading, &controller.providerOnboardingBusy},
+                    [this] { rebuildStatus(); });
     rebuildStatus();
 }
 

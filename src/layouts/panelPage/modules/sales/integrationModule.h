@@ -24,8 +24,6 @@ public:
     ProviderOnboardingDialog *openOnboarding();
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
     QWidget *statusCard() const { return m_status; }
 
 protected:
@@ -35,8 +33,6 @@ private:
     void rebuildStatus();
 
     PanelController &m_controller;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
     QVBoxLayout *m_statusColumn = nullptr;
     QWidget *m_status = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/chosenLabels.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/sales/eDocumentRules.h"
 #include "layouts/panelPage/modules/sales/invoiceCreateDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceDetailDialog.h"
@@ -27,20 +28,14 @@ const QString kEmptyMessage =
 
 QColor accent() { return QColor::fromRgba(tone::blue500); }
 
-ModuleListOptions invoiceListOptions()
-{
-    ModuleListOptions options = moduleListOptions(QStringLiteral("invoiceModule"),
-                                                  workspaceGlyph(WorkspaceGlyph::Receipt, accent()), kEmptyTitle,
-                                                  kEmptyMessage);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("invoiceEmpty");
-    return options;
-}
-
 } // namespace
 
 InvoiceModule::InvoiceModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, invoiceListOptions(), parent)
+    : ModuleListScreen(controller,
+                       moduleCardListOptions(QStringLiteral("invoiceModule"),
+                                             workspaceGlyph(WorkspaceGlyph::Receipt, accent()), kEmptyTitle,
+                                             kEmptyMessage, QStringLiteral("invoiceEmpty")),
+                       parent)
 {
     // The catalogue entry's icon, title and description; the screen's own only where it lacks them.
     m_top = setRecordListHeader(

@@ -31,10 +31,7 @@ QColor accent() { return QColor(0xFF3B82F6); }
 ModuleListOptions listOptions(const QString &name, WorkspaceGlyph glyph, const QString &emptyTitle,
                               const QString &emptyMessage)
 {
-    ModuleListOptions options = moduleListOptions(name, workspaceGlyph(glyph, accent()), emptyTitle, emptyMessage);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = name + QStringLiteral("Empty");
-    return options;
+    return moduleCardListOptions(name, workspaceGlyph(glyph, accent()), emptyTitle, emptyMessage);
 }
 
 } // namespace
@@ -108,7 +105,7 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
             {{kOrdersTab, QStringLiteral("Siparişler"), [this] { return buildOrders(); }},
              {kConnectionsTab, QStringLiteral("Bağlantılar"),
               [&] {
-                  return m_connections = new ModuleListScreen(
+                  return new ModuleListScreen(
                              controller,
                              listOptions(QStringLiteral("marketplaceConnectionList"), WorkspaceGlyph::Globe,
                                          QStringLiteral("Pazaryeri bağlantısı bulunamadı"),
@@ -117,7 +114,7 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
                                                         "tanımlayın.")),
                              this);
               }}},
-            [this](const QString &key) { choose(key == kConnectionsTab ? Tab::Connections : Tab::Orders); });
+            [this](const QString &key) { showKey(key); });
     tabs()->setObjectName(QStringLiteral("marketplaceTabs"));
 
     watch({&controller.importedMarketplaceOrders, &controller.marketplaceConversionsRunning},
@@ -133,39 +130,38 @@ MarketplaceModule::MarketplaceModule(PanelController &controller, QWidget *paren
     rebuildOrders();
     rebuildConnections();
     showHeaderActions();
-    showTab();
+    showKey(kOrdersTab);
 }
 
 ModuleListScreen *MarketplaceModule::buildOrders()
 {
-    m_orders = new ModuleListScreen(controller(),
+    auto *orders = new ModuleListScreen(controller(),
                                     listOptions(QStringLiteral("marketplaceOrderList"), WorkspaceGlyph::Cart,
                                                 QStringLiteral("Pazaryeri siparişi bulunamadı"),
                                                 QStringLiteral("Entegrasyondan gelen veya manuel içe aktarılan "
                                                                "siparişler burada görünür.")),
                                     this);
-    auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, m_orders);
+    auto *info = new PanelCard(nullptr, {16, 14, 16, 14}, 16, orders);
     info->setObjectName(QStringLiteral("marketplaceInfoCard"));
-    m_info = edocCardLine(QStringLiteral("Bu sürümde pazaryeri siparişleri içe aktarıldıkları oturumda gösterilir. "
+    QLabel *text = edocCardLine(QStringLiteral("Bu sürümde pazaryeri siparişleri içe aktarıldıkları oturumda gösterilir. "
                                          "İçe aktardığınız siparişi aynı ekrandan satış faturası taslağına "
                                          "dönüştürebilirsiniz."),
                           "marketplaceInfoText", true, info);
-    cardColumn(info)->addWidget(m_info);
-    m_orders->addTopBlock(info);
-    return m_orders;
+    cardColumn(info)->addWidget(text);
+    orders->addTopBlock(info);
+    return orders;
 }
 
 MarketplaceModule::~MarketplaceModule() = default;
 
 bool MarketplaceModule::canManage() const { return controller().hasPermission(kManage); }
 
-void MarketplaceModule::choose(Tab tab)
-{
-    m_tab = tab;
-    showTab();
-}
+ModuleListScreen *MarketplaceModule::orderList() const { return listOf(kOrdersTab); }
 
-void MarketplaceModule::showTab() { showKey(m_tab == Tab::Orders ? kOrdersTab : kConnectionsTab); }
+std::vector<MarketplaceConnectionCard *> MarketplaceModule::connectionCards() const
+{
+    return listOf(kConnectionsTab)->cardsOf<MarketplaceConnectionCard>();
+}
 
 void MarketplaceModule::showHeaderActions()
 {
@@ -181,24 +177,26 @@ void MarketplaceModule::rebuildOrders()
     const std::vector<QString> &running = controller().marketplaceConversionsRunning.get();
     const QPointer<MarketplaceModule> self(this);
     // Only this session's imports are listed: there is no read to wait for or to fail.
-    m_orders->showCards(ModuleListRead(), controller().importedMarketplaceOrders.get(),
-                        [&](const Json &row) -> QWidget * {
-                            const bool converting =
-                                std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
-                            auto *card = new MarketplaceOrderCard(row, manage, converting, m_orders);
-                            connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
-                                if (self)
-                                    self->convertOrder(id);
-                            });
-                            return card;
-                        });
+    ModuleListScreen *orders = orderList();
+    orders->showCards(ModuleListRead(), controller().importedMarketplaceOrders.get(),
+                      [&](const Json &row) -> QWidget * {
+                          const bool converting =
+                              std::find(running.cbegin(), running.cend(), edocRecordId(row)) != running.cend();
+                          auto *card = new MarketplaceOrderCard(row, manage, converting, orders);
+                          connect(card, &MarketplaceOrderCard::convertRequested, this, [self](const QString &id) {
+                              if (self)
+                                  self->convertOrder(id);
+                          });
+                          return card;
+                      });
 }
 
 void MarketplaceModule::rebuildConnections()
 {
-    m_connections->showCards(m_connections->readOf(controller().marketplaceConnections),
-                             controller().marketplaceConnections.get(),
-                             [this](const Json &row) { return new MarketplaceConnectionCard(row, m_connections); });
+    ModuleListScreen *connections = listOf(kConnectionsTab);
+    connections->showCards(connections->readOf(controller().marketplaceConnections),
+                           controller().marketplaceConnections.get(),
+                           [connections](const Json &row) { return new MarketplaceConnectionCard(row, connections); });
 }
 
 MarketplaceConnectionDialog *MarketplaceModule::openConnection()

@@ -67,45 +67,31 @@ class MarketplaceModule : public ModuleTabsScreen
 {
     Q_OBJECT
 public:
-    enum class Tab { Orders, Connections };
-
     explicit MarketplaceModule(PanelController &controller, QWidget *parent = nullptr);
     ~MarketplaceModule() override;
 
-    Tab tab() const { return m_tab; }
-    // A chip: the tab shows; nothing is read.
-    void choose(Tab tab);
     MarketplaceConnectionDialog *openConnection();
     MarketplaceImportOrderDialog *openImport();
     // A card's "Fatura Taslağına Dönüştür".
     void convertOrder(const QString &orderId);
 
     // ---- What tests look at ----
+    // The tabs are "orders" and "connections"; a chip only shows its tab, nothing is read.
     QPushButton *connectionButton() const { return m_newConnection; }
     PanelPrimaryButton *importButton() const { return m_import; }
-    QLabel *infoLabel() const { return m_info; }
-    ModuleListScreen *orderList() const { return m_orders; }
-    ModuleListScreen *connectionList() const { return m_connections; }
-    std::vector<MarketplaceOrderCard *> orderCards() const { return m_orders->cardsOf<MarketplaceOrderCard>(); }
-    std::vector<MarketplaceConnectionCard *> connectionCards() const
-    {
-        return m_connections->cardsOf<MarketplaceConnectionCard>();
-    }
+    ModuleListScreen *orderList() const;
+    std::vector<MarketplaceOrderCard *> orderCards() const { return orderList()->cardsOf<MarketplaceOrderCard>(); }
+    std::vector<MarketplaceConnectionCard *> connectionCards() const;
 
 private:
     ModuleListScreen *buildOrders();
-    void showTab();
     void showHeaderActions();
     void rebuildOrders();
     void rebuildConnections();
     bool canManage() const;
 
-    Tab m_tab = Tab::Orders;
     QPushButton *m_newConnection = nullptr;
     PanelPrimaryButton *m_import = nullptr;
-    QLabel *m_info = nullptr;
-    ModuleListScreen *m_orders = nullptr;
-    ModuleListScreen *m_connections = nullptr;
 };
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "components/panelComponent/panelStatusBadge.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/posDialogs.h"
@@ -32,28 +33,20 @@ QColor accent() { return QColor(0xFF3B82F6); }
 
 ModuleListOptions salesListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("posSaleList"), workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
-        QStringLiteral("POS satışı bulunamadı"),
-        QStringLiteral("Aktif terminal oluşturduktan sonra ilk perakende satışınızı kaydedebilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("posSaleEmpty");
-    options.states.loadingTitle = QStringLiteral("POS satışları hazırlanıyor");
-    options.states.loadingMessage = QStringLiteral("Perakende satış kayıtları okunuyor.");
-    options.states.loadingName = QStringLiteral("posSaleLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions(
+        {QStringLiteral("posSaleList"), workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
+         QStringLiteral("POS satışı bulunamadı"),
+         QStringLiteral("Aktif terminal oluşturduktan sonra ilk perakende satışınızı kaydedebilirsiniz."),
+         QStringLiteral("posSale"), QStringLiteral("POS satışları hazırlanıyor"),
+         QStringLiteral("Perakende satış kayıtları okunuyor.")});
 }
 
 ModuleListOptions terminalListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
+    return moduleCardListOptions(
         QStringLiteral("posTerminalList"), workspaceGlyph(WorkspaceGlyph::Payments, accent()),
         QStringLiteral("POS terminali bulunamadı"),
         QStringLiteral("Her terminal bir depo ile eşleşir. Satış yapmadan önce satış noktanızı oluşturun."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("posTerminalEmpty");
-    return options;
 }
 
 EdocFilterBar::Options filterOptions()

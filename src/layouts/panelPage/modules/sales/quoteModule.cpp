@@ -7,6 +7,8 @@
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/moduleHeader.h"
+#include "layouts/panelPage/modules/kit/recordCard.h"
+#include "layouts/panelPage/modules/kit/recordListTop.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/quoteConvertDialog.h"
 #include "layouts/panelPage/modules/sales/quoteCreateDialog.h"
@@ -27,17 +29,12 @@ QColor accent() { return QColor(0xFF3B82F6); }
 
 ModuleListOptions quoteListOptions()
 {
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("quoteModule"), workspaceGlyph(WorkspaceGlyph::Quote, accent()),
-        QStringLiteral("Teklif / proforma bulunamadı"),
-        QStringLiteral("İlk teklifinizi oluşturarak satış sürecini Korvane üzerinden takip etmeye başlayabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("quoteEmpty");
-    options.states.loadingTitle = QStringLiteral("Teklifler hazırlanıyor");
-    options.states.loadingMessage = QStringLiteral("Güncel teklif ve proforma kayıtları okunuyor.");
-    options.states.loadingName = QStringLiteral("quoteLoading");
-    options.policy.loadingHidesRows = true;
-    return options;
+    return recordListOptions(
+        {QStringLiteral("quoteModule"), workspaceGlyph(WorkspaceGlyph::Quote, accent()),
+         QStringLiteral("Teklif / proforma bulunamadı"),
+         QStringLiteral("İlk teklifinizi oluşturarak satış sürecini Korvane üzerinden takip etmeye başlayabilirsiniz."),
+         QStringLiteral("quote"), QStringLiteral("Teklifler hazırlanıyor"),
+         QStringLiteral("Güncel teklif ve proforma kayıtları okunuyor.")});
 }
 
 EdocFilterBar::Options filterOptions()
@@ -90,19 +87,17 @@ QuoteCard::QuoteCard(const Json &quote, bool canManage, QWidget *parent)
 QuoteModule::QuoteModule(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller, quoteListOptions(), parent)
 {
-    const ModuleHeaderActions actions = moduleHeaderActions(
-        QStringLiteral("quoteRefresh"), QStringLiteral("Yenile"), QStringLiteral("Yeni Teklif / Proforma"),
-        workspaceGlyph(WorkspaceGlyph::Quote, Qt::white), QStringLiteral("quoteCreate"), [this] { openCreate(); });
-    m_refresh = actions.refresh;
-    connect(m_refresh, &QToolButton::clicked, this, &QuoteModule::applyFilters);
-    m_create = actions.primary;
-    showWhenAllowed(m_create, [this] { return this->controller().hasPermission(kManage); });
     // The screen's own description, not the catalogue's shorter one.
-    m_header = setHeader(moduleHeaderSpec({QStringLiteral("teklif")}, QStringLiteral("Teklif & Proforma"),
-                                          QStringLiteral("Müşteriye teklif veya proforma hazırlayın; kabul edilen belgeyi "
-                                                         "tekrar veri girmeden satış faturası taslağına dönüştürün."),
-                                          WorkspaceGlyph::Quote, QStringLiteral("quoteModuleHeader")),
-                         actions.box);
+    setRecordListHeader(*this,
+                        {QStringLiteral("quoteRefresh"), QStringLiteral("Yeni Teklif / Proforma"),
+                         workspaceGlyph(WorkspaceGlyph::Quote, Qt::white), QStringLiteral("quoteCreate"),
+                         moduleHeaderSpec({QStringLiteral("teklif")}, QStringLiteral("Teklif & Proforma"),
+                                          QStringLiteral("Müşteriye teklif veya proforma hazırlayın; kabul edilen "
+                                                         "belgeyi tekrar veri girmeden satış faturası taslağına "
+                                                         "dönüştürün."),
+                                          WorkspaceGlyph::Quote, QStringLiteral("quoteModuleHeader"))},
+                        [this] { applyFilters(); }, [this] { openCreate(); },
+                        [this] { return this->controller().hasPermission(kManage); });
 
     m_filter = new EdocFilterBar(filterOptions(), this);
     addTopBlock(m_filter);

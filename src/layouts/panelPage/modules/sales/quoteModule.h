@@ -59,9 +59,7 @@ public:
     QString typeFilter() const { return m_type; }
 
     // ---- What tests look at ----
-    PanelModuleHeader *header() const { return m_header; }
-    QToolButton *refreshButton() const { return m_refresh; }
-    PanelPrimaryButton *createButton() const { return m_create; }
+    // The header ("quoteModuleHeader") with "quoteRefresh" and "quoteCreate".
     EdocFilterBar *filterBar() const { return m_filter; }
     std::vector<QuoteCard *> cards() const { return cardsOf<QuoteCard>(); }
 
@@ -70,9 +68,6 @@ private:
 
     QString m_status;
     QString m_type;
-    PanelModuleHeader *m_header = nullptr;
-    QToolButton *m_refresh = nullptr;
-    PanelPrimaryButton *m_create = nullptr;
     EdocFilterBar *m_filter = nullptr;
 };
 

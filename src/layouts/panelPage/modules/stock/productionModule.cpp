@@ -41,27 +41,42 @@ ModuleListOptions productionListOptions(const QString &objectName, WorkspaceGlyp
                               loadingTitle, loadingMessage});
 }
 
-} // namespace
-
 // ---- Shifts ----
 
-ProductionShiftCard::ProductionShiftCard(const Json &shift, QWidget *parent)
-    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent), m_texts(shiftCardTexts(shift))
+// One shift: a clock, the code and name with the hours under them, and the status badge.
+class ProductionShiftCard : public PanelCard
 {
+public:
+    ProductionShiftCard(const Json &shift, QWidget *parent);
+};
+
+ProductionShiftCard::ProductionShiftCard(const Json &shift, QWidget *parent)
+    : PanelCard(nullptr, {16, 14, 16, 14}, 20, parent)
+{
+    const ShiftCardTexts texts = shiftCardTexts(shift);
     setObjectName(QStringLiteral("productionShiftCard"));
     const ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Clock, productionBlue()), 22,
-                                                     productionBlue(), m_texts.title,
+                                                     productionBlue(), texts.title,
                                                      QStringLiteral("productionShiftTitle"));
     layout.title->setTextFormat(Qt::PlainText);
     layout.head->addStretch(1);
-    QLabel *hours = moduleText(m_texts.hours, 12, QFont::Normal, true, this);
+    QLabel *hours = moduleText(texts.hours, 12, QFont::Normal, true, this);
     hours->setObjectName(QStringLiteral("productionShiftHours"));
     hours->setTextFormat(Qt::PlainText);
     layout.texts->addWidget(hours);
-    m_badge = new ProductionBadge(m_texts.status, false, this);
-    m_badge->setObjectName(QStringLiteral("productionShiftStatus"));
-    layout.row->addWidget(m_badge, 0, Qt::AlignVCenter);
+    auto *badge = new ProductionBadge(texts.status, false, this);
+    badge->setObjectName(QStringLiteral("productionShiftStatus"));
+    layout.row->addWidget(badge, 0, Qt::AlignVCenter);
 }
+
+class ProductionShiftList : public ModuleListScreen
+{
+public:
+    ProductionShiftList(PanelController &controller, QWidget *parent);
+
+private:
+    void rebuild();
+};
 
 ProductionShiftList::ProductionShiftList(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller,
@@ -85,6 +100,8 @@ void ProductionShiftList::rebuild()
               [this](const Json &row) { return new ProductionShiftCard(row, this); });
 }
 
+} // namespace
+
 // ---- Screen ----
 
 ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
@@ -94,9 +111,9 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
         QStringLiteral("productionRefresh"), QStringLiteral("Yeni İş Emri"),
         workspaceGlyph(WorkspaceGlyph::Factory, Qt::white), QStringLiteral("workOrderCreate"),
         [this] { openCreate(); }, [this] { refresh(); });
-    m_create = actions.primary;
-    m_newShift = addPrimary(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
-                            workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("productionShiftCreate"));
+    PanelPrimaryButton *newShift =
+        addPrimary(QStringLiteral("Yeni Vardiya"), [this] { openShift(); },
+                   workspaceGlyph(WorkspaceGlyph::Clock, Qt::white), QStringLiteral("productionShiftCreate"));
     addHeader(moduleHeaderSpec({QStringLiteral("isemri")}, QStringLiteral("İş Emri & Vardiya Takibi"),
                                QStringLiteral("Üretilecek mamulü, kullanılacak malzemeleri ve "
                                               "operasyonları planlayın; üretim tamamlandıkça stok "
@@ -104,10 +121,10 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
                                WorkspaceGlyph::Factory, QStringLiteral("productionHeader")));
 
     addTabs(kOrdersTab,
-            {{kOrdersTab, QStringLiteral("İş Emirleri"), [this] { return buildOrders(); }, m_create, {kManage}},
-             {kShiftsTab, QStringLiteral("Vardiyalar"),
-              [&] { return m_shifts = new ProductionShiftList(controller, this); }, m_newShift, {kManage}}},
-            [this](const QString &key) { choose(key == kShiftsTab ? View::Shifts : View::Orders); });
+            {{kOrdersTab, QStringLiteral("İş Emirleri"), [this] { return buildOrders(); }, actions.primary, {kManage}},
+             {kShiftsTab, QStringLiteral("Vardiyalar"), [&] { return new ProductionShiftList(controller, this); },
+              newShift, {kManage}}},
+            [this](const QString &key) { choose(key); });
 
     // A new order names its warehouse and products by id; their labels come from these lists.
     watch({&controller.workOrders, &controller.warehouses, &controller.products}, [this] {
@@ -115,15 +132,15 @@ ProductionModule::ProductionModule(PanelController &controller, QWidget *parent)
         rebuildOrders();
     });
     watch({&controller.productionLoading}, [this] { rebuildOrders(); });
-    watch({&controller.permissions}, [this] { showView(); });
+    watch({&controller.permissions}, [this] { showKey(shownKey()); });
     showOrderRows();
     rebuildOrders();
-    showView();
+    showKey(kOrdersTab);
 }
 
 ModuleListScreen *ProductionModule::buildOrders()
 {
-    m_orders = new ModuleListScreen(
+    auto *orders = new ModuleListScreen(
         controller(),
         productionListOptions(QStringLiteral("workOrderList"), WorkspaceGlyph::Factory,
                               QStringLiteral("İş emri bulunamadı"),
@@ -131,7 +148,7 @@ ModuleListScreen *ProductionModule::buildOrders()
                               QStringLiteral("İş emirleri yükleniyor"),
                               QStringLiteral("Üretim planı ve gerçekleşen miktarlar hazırlanıyor.")),
         this);
-    m_orders->addTopBlock(buildFilters());
+    orders->addTopBlock(buildFilters());
     SmartDataTableOptions table =
         filteredTableOptions(QStringLiteral("work_orders"), workOrderColumns(),
                              QStringLiteral("İş emri kodu, başlık veya mamul..."), QStringLiteral("İş emri bulunamadı"),
@@ -150,10 +167,10 @@ ModuleListScreen *ProductionModule::buildOrders()
         co_return;
     };
     table.actions.push_back(std::move(detail));
-    m_table = new SmartDataTable(std::move(table), m_orders);
+    m_table = new SmartDataTable(std::move(table), orders);
     m_table->setObjectName(QStringLiteral("workOrderTable"));
-    m_orders->setTable(m_table);
-    return m_orders;
+    orders->setTable(m_table);
+    return orders;
 }
 
 void ProductionModule::showOrderRows()
@@ -173,21 +190,18 @@ QWidget *ProductionModule::buildFilters()
         productionSearchFilter(QStringLiteral("workOrder"), QStringLiteral("İş emri ara"),
                                QStringLiteral("Kod, başlık veya mamul"), workOrderStatusFilterChoices(),
                                [this] { refresh(); }, this);
-    m_filterCard = filter.card;
     m_search = filter.search;
     m_statusCombo = filter.choice;
-    m_filter = filter.apply;
-    return m_filterCard;
+    return filter.card;
 }
 
 bool ProductionModule::canManage() const { return controller().hasPermission(kManage); }
 
-void ProductionModule::choose(View view)
+void ProductionModule::choose(const QString &key)
 {
-    m_view = view;
-    showView();
+    showKey(key);
     // Started, not awaited: the lists and the loading flag tell the views how it went.
-    if (view == View::Orders)
+    if (key == kOrdersTab)
         controller().loadWorkOrders();
     else
         controller().loadProductionShifts();
@@ -195,20 +209,19 @@ void ProductionModule::choose(View view)
 
 void ProductionModule::refresh()
 {
-    if (m_view == View::Shifts) {
+    if (shownKey() == kShiftsTab) {
         controller().loadProductionShifts();
         return;
     }
     controller().loadWorkOrders(m_search->text(), formComboValue(m_statusCombo).value_or(QString()));
 }
 
-void ProductionModule::showView() { showKey(m_view == View::Orders ? kOrdersTab : kShiftsTab); }
-
 void ProductionModule::rebuildOrders()
 {
-    const ModuleListRead read = m_orders->readOf(controller().workOrders, &controller().productionLoading);
+    ModuleListScreen *orders = listOf(kOrdersTab);
+    const ModuleListRead read = orders->readOf(controller().workOrders, &controller().productionLoading);
     refreshButton()->setEnabled(!read.loading);
-    m_orders->showTable(read, controller().workOrders.get().size());
+    orders->showTable(read, controller().workOrders.get().size());
 }
 
 WorkOrderDetailDialog *ProductionModule::openRow(const Json &row)

@@ -8,6 +8,7 @@
 #include "components/panelComponent/primaryActionKey.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/stock/productBomDialog.h"
 #include "layouts/panelPage/modules/stock/productBomList.h"
@@ -68,14 +69,6 @@ QWidget *actionBar(QWidget *button, QWidget *parent)
     return bar;
 }
 
-ModuleListOptions listOptions(const QString &name, const QIcon &icon, const QString &title, const QString &message)
-{
-    ModuleListOptions options = moduleListOptions(name, icon, title, message);
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = name + QStringLiteral("Empty");
-    return options;
-}
-
 } // namespace
 
 StockMovementDialog *openStockMovementIfReady(PanelController &controller, QWidget *context, bool closesOnOutsideClick)
@@ -119,9 +112,10 @@ void StockTabButton::setSelected(bool selected)
 
 ProductList::ProductList(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller,
-                       listOptions(QStringLiteral("productList"), workspaceGlyph(WorkspaceGlyph::Box, Qt::black),
-                                   QStringLiteral("Ürün bulunamadı"),
-                                   QStringLiteral("İlk stok veya hizmet kartınızı oluşturabilirsiniz.")),
+                       moduleCardListOptions(QStringLiteral("productList"),
+                                             workspaceGlyph(WorkspaceGlyph::Box, Qt::black),
+                                             QStringLiteral("Ürün bulunamadı"),
+                                             QStringLiteral("İlk stok veya hizmet kartınızı oluşturabilirsiniz.")),
                        parent)
 {
     m_create = new PanelPrimaryButton(
@@ -206,45 +200,71 @@ ProductBomDialog *ProductList::openRecipe(const Json &row)
 
 // ---- Balances ----
 
-StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, QWidget *parent)
-    : PanelCard(nullptr, {16, 12, 12, 12}, 18, parent), m_row(row), m_texts(stockBalanceCardTexts(row))
+namespace {
+
+// A balance row: product, warehouse and available quantity, the on-hand quantity at the right,
+// and the entry/exit menu with the stock right; a choice ("in" or "out") goes to `onMovement`.
+class StockBalanceCard : public PanelCard
 {
+public:
+    StockBalanceCard(const Json &row, bool canManage, std::function<void(const QString &)> onMovement,
+                     QWidget *parent);
+};
+
+StockBalanceCard::StockBalanceCard(const Json &row, bool canManage, std::function<void(const QString &)> onMovement,
+                                   QWidget *parent)
+    : PanelCard(nullptr, {16, 12, 12, 12}, 18, parent)
+{
+    const StockBalanceCardTexts texts = stockBalanceCardTexts(row);
     setObjectName(QStringLiteral("stockBalanceCard"));
     ModuleCardLayout layout = moduleCardLayout(this, workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)), 22,
-                                               QColor::fromRgba(kBlue), m_texts.title,
+                                               QColor::fromRgba(kBlue), texts.title,
                                                QStringLiteral("stockBalanceTitle"));
     layout.head->addStretch(1);
-    QLabel *detail = moduleText(m_texts.detail, 12, QFont::Normal, true, this);
+    QLabel *detail = moduleText(texts.detail, 12, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("stockBalanceDetail"));
     layout.texts->addWidget(detail);
-    QLabel *onHand = inColor(m_texts.onHand, 15, QFont::Bold, kGreen, this);
+    QLabel *onHand = inColor(texts.onHand, 15, QFont::Bold, kGreen, this);
     onHand->setObjectName(QStringLiteral("stockBalanceOnHand"));
     layout.row->addWidget(onHand, 0, Qt::AlignVCenter);
     if (!canManage)
         return;
-    m_menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
+    QToolButton *menuButton = moduleCardAction(workspaceGlyph(WorkspaceGlyph::More, ThemaColor::textSecondary(this)),
                                     QStringLiteral("Stok İşlemleri"), QStringLiteral("stockBalanceMenu"), this);
-    m_menu = new QMenu(m_menuButton);
+    auto *menu = new QMenu(menuButton);
     const std::pair<QString, QString> entries[] = {{QStringLiteral("Stoğa Giriş Yap"), QStringLiteral("in")},
                                                    {QStringLiteral("Stoktan Çıkış Yap"), QStringLiteral("out")}};
     for (const auto &[label, value] : entries) {
-        QAction *action = m_menu->addAction(label);
+        QAction *action = menu->addAction(label);
         action->setObjectName(QStringLiteral("stockBalance_") + value);
-        connect(action, &QAction::triggered, this, [this, value] { Q_EMIT movementRequested(value); });
+        connect(action, &QAction::triggered, this, [onMovement, value] { onMovement(value); });
     }
-    m_menuButton->setMenu(m_menu);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setMenu(menu);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
     // The three dots say there is a menu; no arrow beside them.
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    layout.row->addWidget(m_menuButton, 0, Qt::AlignVCenter);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    layout.row->addWidget(menuButton, 0, Qt::AlignVCenter);
 }
+
+class BalanceList : public ModuleListScreen
+{
+public:
+    BalanceList(PanelController &controller, QWidget *parent);
+
+private:
+    void rebuild();
+    // The card menu's choice for `row`: the movement dialog preset to it; none for a row missing
+    // its product or warehouse.
+    void openMovement(const Json &row, const QString &choice);
+};
 
 BalanceList::BalanceList(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller,
-                       listOptions(QStringLiteral("balanceList"), workspaceGlyph(WorkspaceGlyph::Chart, Qt::black),
-                                   QStringLiteral("Stok bakiyesi bulunamadı"),
-                                   QStringLiteral("Depo ve ürün kartları oluşturulduktan sonra stok hareketi girerek "
-                                                  "bakiye oluşturabilirsiniz.")),
+                       moduleCardListOptions(QStringLiteral("balanceList"),
+                                             workspaceGlyph(WorkspaceGlyph::Chart, Qt::black),
+                                             QStringLiteral("Stok bakiyesi bulunamadı"),
+                                             QStringLiteral("Depo ve ürün kartları oluşturulduktan sonra stok "
+                                                            "hareketi girerek bakiye oluşturabilirsiniz.")),
                        parent)
 {
     connect(&controller.stockBalances, &ObservableBase::changed, this, &BalanceList::rebuild);
@@ -256,55 +276,71 @@ void BalanceList::rebuild()
 {
     const bool manage = rightsOf(controller()).stockManage;
     showCards(readOf(controller().stockBalances), controller().stockBalances.get(), [&](const Json &row) {
-        auto *card = new StockBalanceCard(row, manage, this);
-        connect(card, &StockBalanceCard::movementRequested, this,
-                [this, card](const QString &choice) { openMovement(card->row(), choice); });
-        return card;
+        return new StockBalanceCard(
+            row, manage, [this, row](const QString &choice) { openMovement(row, choice); }, this);
     });
 }
 
-StockMovementDialog *BalanceList::openMovement(const Json &row, const QString &choice)
+void BalanceList::openMovement(const Json &row, const QString &choice)
 {
     const std::optional<StockMovementPresets> presets = stockBalancePresets(row, choice);
     if (!presets)
-        return nullptr;
+        return;
     auto *dialog = new StockMovementDialog(controller(), *presets, this, true);
     dialog->open();
-    return dialog;
 }
 
 // ---- Movements ----
 
-StockMovementCard::StockMovementCard(const Json &row, QWidget *parent)
-    : PanelCard(nullptr, {16, 12, 16, 12}, 18, parent), m_texts(stockMovementCardTexts(row))
+// A movement: its arrow and quantity green for what came in, amber for what went out.
+class StockMovementCard : public PanelCard
 {
+public:
+    StockMovementCard(const Json &row, QWidget *parent);
+};
+
+StockMovementCard::StockMovementCard(const Json &row, QWidget *parent)
+    : PanelCard(nullptr, {16, 12, 16, 12}, 18, parent)
+{
+    const StockMovementCardTexts texts = stockMovementCardTexts(row);
     setObjectName(QStringLiteral("stockMovementCard"));
-    setProperty("entry", m_texts.entry);
-    const QRgb tone = m_texts.entry ? kGreen : kAmber;
-    ModuleCardLayout layout = moduleCardLayout(this, movementArrow(m_texts.entry, QColor::fromRgba(tone)), 22,
-                                               QColor::fromRgba(tone), m_texts.title,
+    setProperty("entry", texts.entry);
+    const QRgb tone = texts.entry ? kGreen : kAmber;
+    ModuleCardLayout layout = moduleCardLayout(this, movementArrow(texts.entry, QColor::fromRgba(tone)), 22,
+                                               QColor::fromRgba(tone), texts.title,
                                                QStringLiteral("stockMovementTitle"));
     layout.head->addStretch(1);
-    QLabel *detail = moduleText(m_texts.detail, 12, QFont::Normal, true, this);
+    QLabel *detail = moduleText(texts.detail, 12, QFont::Normal, true, this);
     detail->setObjectName(QStringLiteral("stockMovementDetail"));
     layout.texts->addWidget(detail);
-    if (!m_texts.note.isEmpty()) {
-        QLabel *note = moduleText(m_texts.note, 12, QFont::Normal, true, this);
+    if (!texts.note.isEmpty()) {
+        QLabel *note = moduleText(texts.note, 12, QFont::Normal, true, this);
         note->setObjectName(QStringLiteral("stockMovementNote"));
         note->setWordWrap(true);
         layout.texts->addWidget(note);
     }
-    m_quantity = inColor(m_texts.quantity, 15, QFont::Bold, tone, this);
-    m_quantity->setObjectName(QStringLiteral("stockMovementQuantity"));
-    layout.row->addWidget(m_quantity, 0, Qt::AlignVCenter);
+    QLabel *quantity = inColor(texts.quantity, 15, QFont::Bold, tone, this);
+    quantity->setObjectName(QStringLiteral("stockMovementQuantity"));
+    layout.row->addWidget(quantity, 0, Qt::AlignVCenter);
 }
+
+// The movements, with "Stok Hareketi" over them for whoever holds the stock right.
+class MovementList : public ModuleListScreen
+{
+public:
+    MovementList(PanelController &controller, QWidget *parent);
+
+private:
+    void rebuild();
+};
 
 MovementList::MovementList(PanelController &controller, QWidget *parent)
     : ModuleListScreen(controller,
-                       listOptions(QStringLiteral("movementList"),
-                                   workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black),
-                                   QStringLiteral("Stok hareketi bulunamadı"),
-                                   QStringLiteral("Açılış, alış, satış veya düzeltme hareketi girebilirsiniz.")),
+                       moduleCardListOptions(QStringLiteral("movementList"),
+                                             workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::black),
+                                             QStringLiteral("Stok hareketi bulunamadı"),
+                                             QStringLiteral("Açılış, alış, satış veya düzeltme hareketi "
+                                                            "girebilirsiniz.")),
                        parent)
 {
     auto *movement = new PanelPrimaryButton(
@@ -312,8 +348,7 @@ MovementList::MovementList(PanelController &controller, QWidget *parent)
         workspaceGlyph(WorkspaceGlyph::SwapVertical, Qt::white));
     movement->setObjectName(QStringLiteral("movementListCreate"));
     namePrimaryAction(movement);
-    m_movement = movement;
-    QWidget *bar = actionBar(m_movement, this);
+    QWidget *bar = actionBar(movement, this);
     addTopBlock(bar);
     showWhenAllowed(bar, [this] { return rightsOf(this->controller()).stockManage; });
     connect(&controller.stockMovements, &ObservableBase::changed, this, &MovementList::rebuild);
@@ -326,10 +361,13 @@ void MovementList::rebuild()
               [this](const Json &row) { return new StockMovementCard(row, this); });
 }
 
+} // namespace
+
 // ---- Screen ----
 
 StockModule::StockModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, listOptions(QStringLiteral("stockModule"), QIcon(), QString(), QString()), parent)
+    : ModuleListScreen(controller, moduleCardListOptions(QStringLiteral("stockModule"), QIcon(), QString(), QString()),
+                       parent)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);

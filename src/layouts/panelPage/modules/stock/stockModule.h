@@ -60,74 +60,6 @@ private:
     PanelPrimaryButton *m_create = nullptr;
 };
 
-// A balance row: product, warehouse and available quantity, the on-hand quantity at the right,
-// and the entry/exit menu with the stock right.
-class StockBalanceCard : public PanelCard
-{
-    Q_OBJECT
-public:
-    StockBalanceCard(const Json &row, bool canManage, QWidget *parent = nullptr);
-
-    const Json &row() const { return m_row; }
-    const StockBalanceCardTexts &texts() const { return m_texts; }
-    QToolButton *menuButton() const { return m_menuButton; } // null without the stock right
-    QMenu *menu() const { return m_menu; }
-
-Q_SIGNALS:
-    // "in" or "out".
-    void movementRequested(const QString &choice);
-
-private:
-    Json m_row;
-    StockBalanceCardTexts m_texts;
-    QToolButton *m_menuButton = nullptr;
-    QMenu *m_menu = nullptr;
-};
-
-class BalanceList : public ModuleListScreen
-{
-    Q_OBJECT
-public:
-    explicit BalanceList(PanelController &controller, QWidget *parent = nullptr);
-
-    // The card menu's choice for `row`: the movement dialog preset to it; none for a row missing
-    // its product or warehouse.
-    StockMovementDialog *openMovement(const Json &row, const QString &choice);
-    std::vector<StockBalanceCard *> cards() const { return cardsOf<StockBalanceCard>(); }
-
-private:
-    void rebuild();
-};
-
-class StockMovementCard : public PanelCard
-{
-    Q_OBJECT
-public:
-    StockMovementCard(const Json &row, QWidget *parent = nullptr);
-
-    const StockMovementCardTexts &texts() const { return m_texts; }
-    QLabel *quantityLabel() const { return m_quantity; }
-
-private:
-    StockMovementCardTexts m_texts;
-    QLabel *m_quantity = nullptr;
-};
-
-class MovementList : public ModuleListScreen
-{
-    Q_OBJECT
-public:
-    explicit MovementList(PanelController &controller, QWidget *parent = nullptr);
-
-    QPushButton *movementButton() const { return m_movement; }
-    std::vector<StockMovementCard *> cards() const { return cardsOf<StockMovementCard>(); }
-
-private:
-    void rebuild();
-
-    QPushButton *m_movement = nullptr;
-};
-
 class StockModule : public ModuleListScreen
 {
     Q_OBJECT
@@ -151,8 +83,9 @@ public:
     QWidget *shownBody() const;
     ProductList *productList() const { return m_products; }
     ProductBomList *recipeList() const { return m_recipes; }
-    BalanceList *balanceList() const { return m_balances; }
-    MovementList *movementList() const { return m_movements; }
+    // The balances and movements as cards ("stockBalanceCard", "stockMovementCard").
+    ModuleListScreen *balanceList() const { return m_balances; }
+    ModuleListScreen *movementList() const { return m_movements; }
 
 private:
     void refreshTabs();
@@ -165,8 +98,8 @@ private:
     std::map<QString, QWidget *> m_bodies;
     ProductList *m_products = nullptr;
     ProductBomList *m_recipes = nullptr;
-    BalanceList *m_balances = nullptr;
-    MovementList *m_movements = nullptr;
+    ModuleListScreen *m_balances = nullptr;
+    ModuleListScreen *m_movements = nullptr;
 };
 
 // Opens the stock movement dialog without presets when a product and a warehouse are held,

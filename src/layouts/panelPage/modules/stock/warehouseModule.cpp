@@ -5,6 +5,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/workspaceGlyphs.h"
 #include "layouts/panelPage/modules/kit/cardMenu.h"
+#include "layouts/panelPage/modules/kit/moduleTabsScreen.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/kit/watchedFields.h"
 #include "layouts/panelPage/modules/stock/stockTransferDialog.h"
@@ -29,16 +30,6 @@ const QString kStockRead = QStringLiteral("inventory.stock.read");
 const QString kStockManage = QStringLiteral("inventory.stock.manage");
 const QString kSync = QStringLiteral("inventory.warehouse.sync");
 
-ModuleListOptions warehouseListOptions()
-{
-    ModuleListOptions options = moduleListOptions(
-        QStringLiteral("warehouseModule"), workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
-        QStringLiteral("Depo bulunamadı"), QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."));
-    options.styleSheet = moduleStyleSheet;
-    options.states.emptyName = QStringLiteral("warehouseEmpty");
-    return options;
-}
-
 } // namespace
 
 // ---- Card ----
@@ -53,15 +44,14 @@ WarehouseCard::WarehouseCard(PanelController &controller, const Json &warehouse,
                                                22, QColor::fromRgba(kBlue), warehouseCardName(warehouse),
                                                QStringLiteral("warehouseCardName"));
     const QColor chip = look.color ? QColor::fromRgba(look.color) : ThemaColor::textSecondary(this);
-    m_status = moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this);
-    layout.head->addWidget(m_status);
+    layout.head->addWidget(moduleCardChip(look.label, chip, QStringLiteral("warehouseCardStatus"), this));
     layout.head->addStretch(1);
     const bool stockRead = controller.hasPermission(kStockRead);
-    m_detail = moduleText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
-                              QFont::Normal, true, this);
-    m_detail->setObjectName(QStringLiteral("warehouseCardDetail"));
-    m_detail->setWordWrap(true);
-    layout.texts->addWidget(m_detail);
+    QLabel *detail = moduleText(warehouseCardDetail(warehouse, controller.stockBalances.get(), stockRead), 12,
+                                QFont::Normal, true, this);
+    detail->setObjectName(QStringLiteral("warehouseCardDetail"));
+    detail->setWordWrap(true);
+    layout.texts->addWidget(detail);
 
     if (stockRead) {
         m_stock = new QPushButton(workspaceGlyph(WorkspaceGlyph::Box, QColor::fromRgba(kBlue)),
@@ -106,7 +96,13 @@ QStringList WarehouseCard::menuEntries() { return moduleCardMenuEntries(m_menu);
 // ---- Screen ----
 
 WarehouseModule::WarehouseModule(PanelController &controller, QWidget *parent)
-    : ModuleListScreen(controller, warehouseListOptions(), parent)
+    : ModuleListScreen(controller,
+                       moduleCardListOptions(QStringLiteral("warehouseModule"),
+                                             workspaceGlyph(WorkspaceGlyph::Warehouse, Qt::black),
+                                             QStringLiteral("Depo bulunamadı"),
+                                             QStringLiteral("Stok takibi için ilk depo kartınızı oluşturabilirsiniz."),
+                                             QStringLiteral("warehouseEmpty")),
+                       parent)
 {
     auto *actions = new QWidget(this);
     auto *row = new QHBoxLayout(actions);

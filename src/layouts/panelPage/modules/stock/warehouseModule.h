@@ -23,8 +23,6 @@ public:
     WarehouseCard(PanelController &controller, const Json &warehouse, QWidget *parent = nullptr);
 
     const Json &warehouse() const { return m_warehouse; }
-    QLabel *statusChip() const { return m_status; }
-    QLabel *detailLine() const { return m_detail; }
     bool faded() const { return m_faded; }
     QPushButton *stockButton() const { return m_stock; }  // null without the stock read right
     QToolButton *menuButton() const { return m_menuButton; } // null without manage or sync
@@ -42,8 +40,6 @@ private:
     PanelController &m_controller;
     Json m_warehouse;
     bool m_faded = false;
-    QLabel *m_status = nullptr;
-    QLabel *m_detail = nullptr;
     QPushButton *m_stock = nullptr;
     QToolButton *m_menuButton = nullptr;
     QMenu *m_menu = nullptr;

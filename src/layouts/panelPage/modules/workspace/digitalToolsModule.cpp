@@ -73,19 +73,21 @@ KorvaneEmbeddedWebTool::KorvaneEmbeddedWebTool(const QString &title, const QStri
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
     column->addStretch(1);
-    m_icon = new QLabel(this);
-    m_icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_icon);
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("embeddedToolIcon"));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
     column->addSpacing(12);
-    m_text = styledLabel(digitalToolUnsupportedText(title), QString(), this);
-    m_text->setObjectName(QStringLiteral("embeddedToolText"));
-    m_text->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_text);
+    QLabel *text = styledLabel(digitalToolUnsupportedText(title), QString(), this);
+    text->setObjectName(QStringLiteral("embeddedToolText"));
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
     column->addSpacing(6);
-    m_note = styledLabel(QStringLiteral("Korvane ERP Web istemcisinde araç doğrudan panel içinde açılır."), QString(),
-                         this);
-    m_note->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_note);
+    QLabel *note = styledLabel(QStringLiteral("Korvane ERP Web istemcisinde araç doğrudan panel içinde açılır."),
+                               QString(), this);
+    note->setObjectName(QStringLiteral("embeddedToolNote"));
+    note->setAlignment(Qt::AlignCenter);
+    column->addWidget(note);
     column->addStretch(1);
     applyLook();
 }
@@ -93,23 +95,27 @@ KorvaneEmbeddedWebTool::KorvaneEmbeddedWebTool(const QString &title, const QStri
 // The colours are the theme's at the time they are set: a theme switch sets them again.
 void KorvaneEmbeddedWebTool::applyLook()
 {
-    m_icon->setPixmap(dashboardGlyph(DashboardGlyph::WebOff, ThemaColor::textSecondary(this)).pixmap(34, 34));
-    m_text->setStyleSheet(QStringLiteral("background:transparent;font-size:14px;font-weight:700;color:%1;")
-                              .arg(ThemaColor::textPrimary(this).name()));
-    m_note->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;color:%1;")
-                              .arg(ThemaColor::textSecondary(this).name()));
+    findChild<QLabel *>(QStringLiteral("embeddedToolIcon"))
+        ->setPixmap(dashboardGlyph(DashboardGlyph::WebOff, ThemaColor::textSecondary(this)).pixmap(34, 34));
+    findChild<QLabel *>(QStringLiteral("embeddedToolText"))
+        ->setStyleSheet(QStringLiteral("background:transparent;font-size:14px;font-weight:700;color:%1;")
+                            .arg(ThemaColor::textPrimary(this).name()));
+    findChild<QLabel *>(QStringLiteral("embeddedToolNote"))
+        ->setStyleSheet(QStringLiteral("background:transparent;font-size:13px;color:%1;")
+                            .arg(ThemaColor::textSecondary(this).name()));
 }
 
 void KorvaneEmbeddedWebTool::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_icon)
+    // Not before the labels are made.
+    if (event->type() == QEvent::PaletteChange && findChild<QLabel *>(QStringLiteral("embeddedToolIcon")))
         applyLook();
 }
 
 void KorvaneEmbeddedWebTool::setTool(const QString &title, const QString &url, int reloadCount)
 {
-    m_text->setText(digitalToolUnsupportedText(title));
+    findChild<QLabel *>(QStringLiteral("embeddedToolText"))->setText(digitalToolUnsupportedText(title));
     if (url == m_url && reloadCount == m_reloadCount)
         return;
     m_url = url;

@@ -32,9 +32,6 @@ protected:
 private:
     void applyLook();
 
-    QLabel *m_icon = nullptr;
-    QLabel *m_text = nullptr;
-    QLabel *m_note = nullptr;
     QString m_url;
     int m_reloadCount = 0;
     bool m_reportDue = true;

@@ -86,7 +86,22 @@ QWidget *checkRow(const Json &result, QWidget *parent)
     return row;
 }
 
-} // namespace
+// One article as a card whose steps and note unfold under its title.
+class HelpArticleCard : public QWidget
+{
+public:
+    HelpArticleCard(const HelpArticle &article, QWidget *parent);
+
+    bool isExpanded() const { return !m_body->isHidden(); }
+    void setExpanded(bool expanded);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPushButton *m_toggle = nullptr;
+    QWidget *m_body = nullptr;
+};
 
 HelpArticleCard::HelpArticleCard(const HelpArticle &article, QWidget *parent)
     : QWidget(parent)
@@ -156,8 +171,6 @@ HelpArticleCard::HelpArticleCard(const HelpArticle &article, QWidget *parent)
     outer->addWidget(new PanelCard(content, {16, 14, 16, 14}, 18, this));
 }
 
-bool HelpArticleCard::isExpanded() const { return !m_body->isHidden(); }
-
 void HelpArticleCard::setExpanded(bool expanded)
 {
     m_body->setVisible(expanded);
@@ -171,11 +184,25 @@ bool HelpArticleCard::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+} // namespace
+
+struct HelpCenterModule::Parts
+{
+    QString categoryValue = helpAllCategories();
+    QLineEdit *search = nullptr;
+    QComboBox *category = nullptr;
+    QWidget *checks = nullptr;
+    QWidget *searchRow = nullptr;
+    QWidget *articles = nullptr;
+    bool oneRow = true;
+};
+
 HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
-    , m_categoryValue(helpAllCategories())
+    , m_parts(std::make_unique<Parts>())
 {
+    Parts &p = *m_parts;
     setObjectName(QStringLiteral("helpCenterModule"));
     // The frame's column scrolls the whole page: a scroll area of its own here would show the
     // articles in a short band inside it.
@@ -183,53 +210,51 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    m_check = new QPushButton(QStringLiteral("Sistem Tutarlılığını Kontrol Et"));
-    m_check->setObjectName(QStringLiteral("helpCenterCheck"));
-    m_check->setIcon(workspaceGlyph(WorkspaceGlyph::List, kAccent));
-    m_check->setIconSize(QSize(17, 17));
+    auto *check = new QPushButton(QStringLiteral("Sistem Tutarlılığını Kontrol Et"));
+    check->setObjectName(QStringLiteral("helpCenterCheck"));
+    check->setIcon(workspaceGlyph(WorkspaceGlyph::List, kAccent));
+    check->setIconSize(QSize(17, 17));
     // Always enabled: a second press starts a second run.
-    connect(m_check, &QPushButton::clicked, this, [this] { m_controller.runPilotConsistencyChecks(false); });
+    connect(check, &QPushButton::clicked, this, [this] { m_controller.runPilotConsistencyChecks(false); });
     column->addWidget(new PanelModuleHeader(
         workspaceGlyph(WorkspaceGlyph::School, kAccent), QStringLiteral("Yardım & Öğrenme Merkezi"),
         QStringLiteral("Muhasebe bilginiz olmasa bile Korvane’de yaptığınız işlemin ne anlama geldiğini anlayın. "
                        "Terimleri, örnekleri ve önerilen kullanım sırasını burada bulabilirsiniz."),
-        QString(), m_check, this));
+        QString(), check, this));
 
-    m_checks = new QWidget(this);
-    m_checks->setObjectName(QStringLiteral("pilotChecks"));
-    m_checksLayout = new QVBoxLayout(m_checks);
-    m_checksLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_checks);
+    p.checks = new QWidget(this);
+    p.checks->setObjectName(QStringLiteral("pilotChecks"));
+    (new QVBoxLayout(p.checks))->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(p.checks);
 
-    m_searchRow = new QWidget;
-    m_search = new QLineEdit(m_searchRow);
-    m_search->setObjectName(QStringLiteral("helpCenterSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Örn. Büyük Defter, cari, stok, tahsilat..."));
-    m_search->setAccessibleName(QStringLiteral("Yardım Konusu Ara"));
-    m_search->setToolTip(QStringLiteral("Yardım Konusu Ara"));
-    m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
+    p.searchRow = new QWidget;
+    p.search = new QLineEdit(p.searchRow);
+    p.search->setObjectName(QStringLiteral("helpCenterSearch"));
+    p.search->setPlaceholderText(QStringLiteral("Örn. Büyük Defter, cari, stok, tahsilat..."));
+    p.search->setAccessibleName(QStringLiteral("Yardım Konusu Ara"));
+    p.search->setToolTip(QStringLiteral("Yardım Konusu Ara"));
+    p.search->addAction(workspaceGlyph(WorkspaceGlyph::Search, ThemaColor::textSecondary(this)),
                         QLineEdit::LeadingPosition);
-    m_category = new QComboBox(m_searchRow);
-    m_category->setObjectName(QStringLiteral("helpCenterCategory"));
-    m_category->setAccessibleName(QStringLiteral("Konu Grubu"));
-    m_category->setToolTip(QStringLiteral("Konu Grubu"));
-    m_category->addItems(helpCategories());
-    new QGridLayout(m_searchRow);
-    m_searchCard = new PanelCard(m_searchRow, {16, 16, 16, 16}, 18, this);
-    column->addWidget(m_searchCard);
+    p.category = new QComboBox(p.searchRow);
+    p.category->setObjectName(QStringLiteral("helpCenterCategory"));
+    p.category->setAccessibleName(QStringLiteral("Konu Grubu"));
+    p.category->setToolTip(QStringLiteral("Konu Grubu"));
+    p.category->addItems(helpCategories());
+    new QGridLayout(p.searchRow);
+    column->addWidget(new PanelCard(p.searchRow, {16, 16, 16, 16}, 18, this));
     placeSearch();
-    m_searchRow->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, [this] { rebuildArticles(); });
-    connect(m_category, &QComboBox::currentTextChanged, this, [this](const QString &choice) {
-        m_categoryValue = choice.isEmpty() ? helpAllCategories() : choice;
+    p.searchRow->installEventFilter(this);
+    connect(p.search, &QLineEdit::textChanged, this, [this] { rebuildArticles(); });
+    connect(p.category, &QComboBox::currentTextChanged, this, [this](const QString &choice) {
+        m_parts->categoryValue = choice.isEmpty() ? helpAllCategories() : choice;
         rebuildArticles();
     });
 
-    m_articles = new QWidget(this);
-    m_articlesLayout = new QVBoxLayout(m_articles);
-    m_articlesLayout->setContentsMargins(0, 0, 0, 0);
-    m_articlesLayout->setSpacing(10);
-    column->addWidget(m_articles);
+    p.articles = new QWidget(this);
+    auto *articles = new QVBoxLayout(p.articles);
+    articles->setContentsMargins(0, 0, 0, 0);
+    articles->setSpacing(10);
+    column->addWidget(p.articles);
     column->addStretch(1);
 
     connect(&m_controller.pilotChecksRunning, &ObservableBase::changed, this, [this] { rebuildChecks(); });
@@ -238,55 +263,64 @@ HelpCenterModule::HelpCenterModule(PanelController &controller, QWidget *parent)
     rebuildArticles();
 }
 
-QList<HelpArticleCard *> HelpCenterModule::cards() const
+HelpCenterModule::~HelpCenterModule() = default;
+
+QString HelpCenterModule::category() const { return m_parts->categoryValue; }
+
+bool HelpCenterModule::searchInOneRow() const { return m_parts->oneRow; }
+
+QList<QWidget *> HelpCenterModule::cards() const
 {
-    return m_articles->findChildren<HelpArticleCard *>(Qt::FindDirectChildrenOnly);
+    return m_parts->articles->findChildren<QWidget *>(QStringLiteral("helpArticleCard"), Qt::FindDirectChildrenOnly);
 }
 
 bool HelpCenterModule::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchRow && event->type() == QEvent::Resize)
+    if (watched == m_parts->searchRow && event->type() == QEvent::Resize)
         placeSearch();
     return QWidget::eventFilter(watched, event);
 }
 
 void HelpCenterModule::placeSearch()
 {
+    Parts &p = *m_parts;
     // The card's available width is the width of its content.
-    const bool oneRow = m_searchRow->width() >= kWideSearch;
-    auto *grid = static_cast<QGridLayout *>(m_searchRow->layout());
-    if (oneRow == m_oneRow && grid->count() > 0)
+    const bool oneRow = p.searchRow->width() >= kWideSearch;
+    auto *grid = static_cast<QGridLayout *>(p.searchRow->layout());
+    if (oneRow == p.oneRow && grid->count() > 0)
         return;
-    m_oneRow = oneRow;
-    grid->removeWidget(m_search);
-    grid->removeWidget(m_category);
+    p.oneRow = oneRow;
+    grid->removeWidget(p.search);
+    grid->removeWidget(p.category);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
     grid->setColumnStretch(0, 0);
     grid->setColumnStretch(1, 0);
     if (oneRow) {
-        grid->addWidget(m_search, 0, 0);
-        grid->addWidget(m_category, 0, 1);
+        grid->addWidget(p.search, 0, 0);
+        grid->addWidget(p.category, 0, 1);
         grid->setColumnStretch(0, 2);
         grid->setColumnStretch(1, 1);
     } else {
-        grid->addWidget(m_search, 0, 0);
-        grid->addWidget(m_category, 1, 0);
+        grid->addWidget(p.search, 0, 0);
+        grid->addWidget(p.category, 1, 0);
     }
 }
 
 void HelpCenterModule::rebuildChecks()
 {
-    while (QLayoutItem *item = m_checksLayout->takeAt(0)) {
+    Parts &p = *m_parts;
+    QLayout *checks = p.checks->layout();
+    while (QLayoutItem *item = checks->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const std::vector<Json> results = m_controller.pilotCheckResults.get();
     if (m_controller.pilotChecksRunning.get()) {
-        m_checksLayout->addWidget(new PanelLoadingState(
+        checks->addWidget(new PanelLoadingState(
             QStringLiteral("Tutarlılık kontrol ediliyor"),
-            QStringLiteral("Mizan, bilanço ve finansal özet birbirleriyle karşılaştırılıyor."), m_checks));
+            QStringLiteral("Mizan, bilanço ve finansal özet birbirleriyle karşılaştırılıyor."), p.checks));
         return;
     }
     auto *content = new QWidget;
@@ -313,26 +347,28 @@ void HelpCenterModule::rebuildChecks()
                                   13, 400, true, content),
                         1);
     }
-    m_checksLayout->addWidget(new PanelCard(content, {18, 16, 18, 16}, 18, m_checks));
+    checks->addWidget(new PanelCard(content, {18, 16, 18, 16}, 18, p.checks));
 }
 
 void HelpCenterModule::rebuildArticles()
 {
-    while (QLayoutItem *item = m_articlesLayout->takeAt(0)) {
+    Parts &p = *m_parts;
+    QLayout *articles = p.articles->layout();
+    while (QLayoutItem *item = articles->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const std::vector<int> found = filterHelpArticles(m_search->text(), m_categoryValue);
+    const std::vector<int> found = filterHelpArticles(p.search->text(), p.categoryValue);
     if (found.empty()) {
         auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::SearchOff, kAccent),
                                      QStringLiteral("Yardım konusu bulunamadı"),
-                                     QStringLiteral("Arama kelimenizi değiştirerek tekrar deneyin."), {}, {}, m_articles);
+                                     QStringLiteral("Arama kelimenizi değiştirerek tekrar deneyin."), {}, {}, p.articles);
         empty->setObjectName(QStringLiteral("helpCenterEmpty"));
-        m_articlesLayout->addWidget(empty);
+        articles->addWidget(empty);
         return;
     }
     for (int index : found)
-        m_articlesLayout->addWidget(new HelpArticleCard(helpArticles()[size_t(index)], m_articles));
+        articles->addWidget(new HelpArticleCard(helpArticles()[size_t(index)], p.articles));
 }
 
 } // namespace korvane

@@ -168,7 +168,7 @@ void TestB2bModule::cardsAndConversion()
     QVERIFY(cardOf(screen, QStringLiteral("o1"))->convertButton());
     f.grant({QStringLiteral("b2b.read")});
     QVERIFY(waitUntil([&] { return !cardOf(screen, QStringLiteral("o1"))->convertButton(); }));
-    QVERIFY(!screen->createButton()->isVisible());
+    QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("b2bCreate"))->isVisible());
 }
 
 void TestB2bModule::conversionLockedWhileItRuns()
@@ -374,7 +374,7 @@ void TestB2bModule::shellReachesTheModule()
         inQuickCommand = inQuickCommand || textAt(entry, "moduleKey") == QLatin1String("b2b");
     QVERIFY(inQuickCommand);
     B2bModule *screen = f.open();
-    QVERIFY(labelTexts(screen->header(), QString()).contains(QStringLiteral(
+    QVERIFY(labelTexts(screen->findChild<QWidget *>(QStringLiteral("b2bModuleHeader")), QString()).contains(QStringLiteral(
         "Bayi veya kurumsal müşteriniz için özel fiyat kataloğu oluşturun, sipariş alın ve onaylı siparişi satış "
         "teklifine dönüştürün.")));
 }

@@ -154,7 +154,7 @@ void TestMarketplaceModule::headerByRightAndTabs()
     QVERIFY(screen->orderList()->emptyState());
 
     screen->tabs()->chips().at(1)->click();
-    QCOMPARE(screen->tab(), MarketplaceModule::Tab::Connections);
+    QCOMPARE(screen->shownKey(), QStringLiteral("connections"));
     QCOMPARE(screen->connectionCards().size(), std::size_t(2));
     QCOMPARE(screen->connectionCards().back()->texts().title, QStringLiteral("Amazon Türkiye • Amazon"));
     QCOMPARE(screen->connectionCards().back()->merchantLabel()->text(), QStringLiteral("Mağaza / Satıcı Kodu: -"));
@@ -377,7 +377,7 @@ void TestMarketplaceModule::screenshots()
     invoiced["invoiceId"] = "inv-7";
     f.panel->importedMarketplaceOrders.assign({order("o1"), invoiced});
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("marketplace-orders"), QSize(620, 900)));
-    screen->choose(MarketplaceModule::Tab::Connections);
+    screen->tabs()->chips().at(1)->click();
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("marketplace-connections"), QSize(620, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("marketplace-import"), [&]() -> QWidget * {
         MarketplaceImportOrderDialog *dialog = filledImport(f);

@@ -218,7 +218,7 @@ void TestQuoteModule::cardsAndConversionByStatus()
     // Without the right to manage: no conversion and no new quote.
     f.grant({QStringLiteral("sales.quote.read")});
     QVERIFY(waitUntil([&] { return !cardOf(screen, QStringLiteral("q1"))->convertButton(); }));
-    QVERIFY(!screen->createButton()->isVisible());
+    QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("quoteCreate"))->isVisible());
 }
 
 void TestQuoteModule::createDialogStart()
@@ -431,7 +431,7 @@ void TestQuoteModule::shellReachesTheModule()
     QVERIFY(inQuickCommand);
     // The screen's own description stands over the catalogue's.
     QuoteModule *screen = f.open();
-    QVERIFY(labelTexts(screen->header(), QString()).contains(QStringLiteral(
+    QVERIFY(labelTexts(screen->findChild<QWidget *>(QStringLiteral("quoteModuleHeader")), QString()).contains(QStringLiteral(
         "Müşteriye teklif veya proforma hazırlayın; kabul edilen belgeyi tekrar veri girmeden satış faturası "
         "taslağına dönüştürün.")));
 }

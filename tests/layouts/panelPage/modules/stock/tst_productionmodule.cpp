@@ -266,10 +266,11 @@ void TestProductionModule::screenFiltersAndViews()
     Fixture f;
     f.serveList(kWorkOrders, kList);
     ProductionModule *screen = f.screen();
+    const auto button = [screen](const char *name) { return screen->findChild<QPushButton *>(QLatin1String(name)); };
     awaitTask(f.panel->loadWorkOrders());
     QCOMPARE(screen->table()->model()->rowCount(), 3);
-    QVERIFY(screen->createButton()->isVisibleTo(screen));
-    QVERIFY(!screen->shiftButton()->isVisibleTo(screen));
+    QVERIFY(button("workOrderCreate")->isVisibleTo(screen));
+    QVERIFY(!button("productionShiftCreate")->isVisibleTo(screen));
 
     // Choosing a status only records it; "Filtrele" reads with it and the trimmed search.
     const int before = f.readsOf(kWorkOrders);
@@ -277,15 +278,15 @@ void TestProductionModule::screenFiltersAndViews()
     screen->searchField()->setText(QStringLiteral("  dolap "));
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.readsOf(kWorkOrders), before);
-    screen->filterButton()->click();
+    button("workOrderFilterApply")->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kWorkOrders) == before + 1; }));
     QCOMPARE(f.queryOf(kWorkOrders, before), (QStringList{"limit=100", "offset=0", "status=DRAFT", "q=dolap"}));
 
     // The shifts view, then back: all work orders although the search still holds its text.
     screen->tabs()->chips().back()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kShifts) == 1; }));
-    QVERIFY(screen->shiftButton()->isVisibleTo(screen));
-    QVERIFY(!screen->createButton()->isVisibleTo(screen));
+    QVERIFY(button("productionShiftCreate")->isVisibleTo(screen));
+    QVERIFY(!button("workOrderCreate")->isVisibleTo(screen));
     screen->tabs()->chips().front()->click();
     QVERIFY(waitUntil([&] { return f.readsOf(kWorkOrders) == before + 2; }));
     QCOMPARE(f.queryOf(kWorkOrders, before + 1), (QStringList{"limit=100", "offset=0"}));
@@ -302,7 +303,7 @@ void TestProductionModule::screenFiltersAndViews()
 
     // A reader sees neither form button.
     f.grant(kReader);
-    QVERIFY(!screen->createButton()->isVisibleTo(screen));
+    QVERIFY(!button("workOrderCreate")->isVisibleTo(screen));
 }
 
 void TestProductionModule::createSendsItsBodyAndStaysOnRefusal()

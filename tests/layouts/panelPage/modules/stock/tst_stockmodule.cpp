@@ -77,6 +77,9 @@ struct StockFixture : ModuleTestFixture
         return labels;
     }
 
+    std::vector<PanelCard *> balanceCards() const { return screen->balanceList()->cardsOf<PanelCard>(); }
+    std::vector<PanelCard *> movementCards() const { return screen->movementList()->cardsOf<PanelCard>(); }
+
     int bomReads() const { return readsOf(QStringLiteral("/companies/c1/products/*/boms")); }
 
     StockModule *screen = nullptr;
@@ -161,7 +164,8 @@ void TestStockModule::usersSeeTheirTabsAndActions()
     if (!rowMenu.isEmpty())
         QCOMPARE(f.screen->productList()->table()->rowMenuEntries(kProducts[0]), rowMenu);
     if (rights.contains("inventory.stock.read"))
-        QCOMPARE(f.screen->balanceList()->cards().front()->menuButton() != nullptr, balanceMenu);
+        QCOMPARE(f.balanceCards().front()->findChild<QToolButton *>(QStringLiteral("stockBalanceMenu")) != nullptr,
+                 balanceMenu);
 }
 
 void TestStockModule::tabSurvivesACompanySwitch()
@@ -239,9 +243,10 @@ void TestStockModule::balanceCardPresetsTheMovement()
     StockFixture f;
     f.panel->stockTab.set(QStringLiteral("balances"));
     f.open();
-    StockBalanceCard *shown = f.screen->balanceList()->cards().at(std::size_t(card));
-    QCOMPARE(shown->menuButton()->toolTip(), QStringLiteral("Stok İşlemleri"));
-    shown->menu()->findChild<QAction *>(QStringLiteral("stockBalance_") + choice)->trigger();
+    PanelCard *shown = f.balanceCards().at(std::size_t(card));
+    QCOMPARE(shown->findChild<QToolButton *>(QStringLiteral("stockBalanceMenu"))->toolTip(),
+             QStringLiteral("Stok İşlemleri"));
+    shown->findChild<QAction *>(QStringLiteral("stockBalance_") + choice)->trigger();
     auto *dialog = ModuleTestFixture::awaitDialog<StockMovementDialog>(type.isEmpty() ? 300 : 3000);
     QCOMPARE(dialog != nullptr, !type.isEmpty());
     if (!dialog)
@@ -287,14 +292,16 @@ void TestStockModule::movementDirectionFollowsTheQuantity()
     StockFixture f;
     f.panel->stockTab.set(QStringLiteral("movements"));
     f.open();
-    const std::vector<StockMovementCard *> cards = f.screen->movementList()->cards();
+    const std::vector<PanelCard *> cards = f.movementCards();
     QCOMPARE(cards.size(), std::size_t(2));
     QVERIFY(cards[0]->property("entry").toBool());
-    QCOMPARE(cards[0]->texts().detail, QStringLiteral("Merkez Depo  •  01.03.2026 12:00  •  Birim Maliyet: 4,25"));
+    QCOMPARE(labelTexts(cards[0], QStringLiteral("stockMovementDetail")).value(0),
+             QStringLiteral("Merkez Depo  •  01.03.2026 12:00  •  Birim Maliyet: 4,25"));
     // Only a negative quantity given: an exit in amber, never a green entry.
     QVERIFY(!cards[1]->property("entry").toBool());
-    QCOMPARE(cards[1]->quantityLabel()->text(), QStringLiteral("-3"));
-    QVERIFY(cards[1]->quantityLabel()->styleSheet().contains(QStringLiteral("#f59e0b")));
+    auto *quantity = cards[1]->findChild<QLabel *>(QStringLiteral("stockMovementQuantity"));
+    QCOMPARE(quantity->text(), QStringLiteral("-3"));
+    QVERIFY(quantity->styleSheet().contains(QStringLiteral("#f59e0b")));
 }
 
 void TestStockModule::movementKeptOfflineShowsFirst()
@@ -303,19 +310,21 @@ void TestStockModule::movementKeptOfflineShowsFirst()
     f.panel->stockTab.set(QStringLiteral("movements"));
     f.open();
     f.goOffline();
-    StockMovementDialog *dialog = f.screen->balanceList()->openMovement(kBalances[0], QStringLiteral("in"));
+    // The balance card's entry, as its menu gives it.
+    f.balanceCards().front()->findChild<QAction *>(QStringLiteral("stockBalance_in"))->trigger();
+    auto *dialog = ModuleTestFixture::awaitDialog<StockMovementDialog>();
     QVERIFY(dialog);
     dialog->quantityField()->lineEdit()->clear();
     dialog->quantityField()->lineEdit()->insert(QStringLiteral("5"));
     awaitTask(dialog->save());
-    QVERIFY(waitUntil([&] { return f.screen->movementList()->cards().size() == 3; }));
+    QVERIFY(waitUntil([&] { return f.movementCards().size() == 3; }));
     const Json &first = f.panel->stockMovements.get().front();
     QVERIFY(QString::fromStdString(jsonText(jsonMember(first, "id"))).startsWith(QStringLiteral("offline:")));
-    QCOMPARE(f.screen->movementList()->cards().front()->texts().title,
+    QCOMPARE(labelTexts(f.movementCards().front(), QStringLiteral("stockMovementTitle")).value(0),
              QStringLiteral("Tükenmez Kalem • Alış / Stok Girişi"));
     QCOMPARE(jsonMember(f.panel->stockBalances.get().front(), "quantity").get<double>(), 125.0);
     f.screen->chooseTab(QStringLiteral("balances"));
-    QCOMPARE(f.screen->balanceList()->cards().front()->texts().onHand, QStringLiteral("125 Adet"));
+    QCOMPARE(labelTexts(f.balanceCards().front(), QStringLiteral("stockBalanceOnHand")).value(0), QStringLiteral("125 Adet"));
 }
 
 void TestStockModule::headerMovementNeedsCards()

@@ -105,8 +105,9 @@ void TestWarehouseModule::rightsShapeTheScreen()
     QCOMPARE(f.card(0)->menuButton() != nullptr, !activeMenu.isEmpty());
     QCOMPARE(f.card(0)->menuEntries(), activeMenu);
     QCOMPARE(f.card(2)->menuEntries(), archivedMenu);
-    QCOMPARE(f.card(0)->detailLine()->text(), QStringLiteral("D-01  •  İstanbul  •  Varsayılan Depo  •  2 stok kalemi"));
-    QCOMPARE(f.card(1)->statusChip()->text(), QStringLiteral("Pasif"));
+    QCOMPARE(labelTexts(f.card(0), QStringLiteral("warehouseCardDetail")).value(0),
+             QStringLiteral("D-01  •  İstanbul  •  Varsayılan Depo  •  2 stok kalemi"));
+    QCOMPARE(labelTexts(f.card(1), QStringLiteral("warehouseCardStatus")).value(0), QStringLiteral("Pasif"));
     QVERIFY(f.card(2)->faded());
     QVERIFY(!f.card(0)->faded());
 }
@@ -170,7 +171,9 @@ void TestWarehouseModule::statusKeptOfflineShowsAtOnce()
     f.confirmer.answers = {true};
     awaitTask(f.screen->runEntry(f.card(0)->warehouse(), QStringLiteral("passive")));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Depo Yerelde Güncellendi"));
-    QVERIFY(waitUntil([&] { return f.card(0)->statusChip()->text() == QStringLiteral("Pasif"); }));
+    QVERIFY(waitUntil([&] {
+        return labelTexts(f.card(0), QStringLiteral("warehouseCardStatus")).value(0) == QStringLiteral("Pasif");
+    }));
     QCOMPARE(f.card(0)->menuEntries().mid(3), (QStringList{"Aktifleştir", "Arşivle"}));
     QCOMPARE(QString::fromStdString(f.firstOutboxBody().dump()),
              QStringLiteral(R"({"status":"PASSIVE","expectedUpdatedAt":"2026-03-01T09:00:00.000Z"})"));

@@ -227,17 +227,19 @@ void TestHelpDialogs::helpCentreSearch()
     HelpCenterModule screen(*f.panel);
     screen.resize(1000, 800);
     screen.show();
+    auto *search = screen.findChild<QLineEdit *>(QStringLiteral("helpCenterSearch"));
+    auto *category = screen.findChild<QComboBox *>(QStringLiteral("helpCenterCategory"));
     QCOMPARE(screen.cards().size(), 34);
-    screen.categoryBox()->setCurrentText(QStringLiteral("Muhasebe"));
+    category->setCurrentText(QStringLiteral("Muhasebe"));
     QCOMPARE(screen.cards().size(), 4);
-    screen.searchField()->setText(QStringLiteral("zzzz"));
+    search->setText(QStringLiteral("zzzz"));
     QVERIFY(screen.cards().isEmpty());
     QVERIFY(screen.findChild<PanelEmpty *>(QStringLiteral("helpCenterEmpty")));
-    screen.searchField()->clear(); // the chosen group stays
+    search->clear(); // the chosen group stays
     QCOMPARE(screen.cards().size(), 4);
     QCOMPARE(screen.category(), QStringLiteral("Muhasebe"));
-    screen.categoryBox()->setCurrentText(QStringLiteral("Tümü"));
-    screen.searchField()->setText(QStringLiteral("defter"));
+    category->setCurrentText(QStringLiteral("Tümü"));
+    search->setText(QStringLiteral("defter"));
     QCOMPARE(labelTexts(screen.cards().value(0), QStringLiteral("helpArticleTitle")),
              QStringList{"Büyük Defter nedir?"});
 
@@ -252,15 +254,17 @@ void TestHelpDialogs::helpCentreCards()
     ModuleTestFixture f;
     HelpCenterModule screen(*f.panel);
     screen.show();
-    screen.searchField()->setText(QStringLiteral("Cari hesap nedir"));
+    screen.findChild<QLineEdit *>(QStringLiteral("helpCenterSearch"))->setText(QStringLiteral("Cari hesap nedir"));
     QCOMPARE(screen.cards().size(), 1);
-    HelpArticleCard *card = screen.cards().first();
-    QVERIFY(!card->isExpanded());
-    card->toggle()->click();
-    QVERIFY(card->isExpanded());
+    QWidget *card = screen.cards().first();
+    auto *toggle = card->findChild<QPushButton *>(QStringLiteral("helpArticleToggle"));
+    const auto expanded = [card] { return !card->findChild<QWidget *>(QStringLiteral("helpArticleBody"))->isHidden(); };
+    QVERIFY(!expanded());
+    toggle->click();
+    QVERIFY(expanded());
     QCOMPARE(labelTexts(card, QStringLiteral("helpArticleNote")).size(), 1);
-    card->toggle()->click();
-    QVERIFY(!card->isExpanded());
+    toggle->click();
+    QVERIFY(!expanded());
 }
 
 void TestHelpDialogs::helpCentreChecks()
@@ -268,18 +272,19 @@ void TestHelpDialogs::helpCentreChecks()
     ModuleTestFixture f;
     HelpCenterModule screen(*f.panel);
     screen.show();
-    QVERIFY(screen.pilotChecks()->findChildren<QWidget *>(QStringLiteral("pilotCheckRow")).isEmpty());
+    auto *checks = screen.findChild<QWidget *>(QStringLiteral("pilotChecks"));
+    QVERIFY(checks->findChildren<QWidget *>(QStringLiteral("pilotCheckRow")).isEmpty());
     f.panel->pilotChecksRunning.set(true);
-    QVERIFY(screen.pilotChecks()->findChild<PanelLoadingState *>());
+    QVERIFY(checks->findChild<PanelLoadingState *>());
     f.panel->pilotChecksRunning.set(false);
     f.panel->pilotCheckResults.assign({Json{{"level", "PASS"}, {"title", "Bilanço Denklemi"}, {"text", "ok"}},
                                        Json{{"level", "ERROR"}, {"title", "Kontrol Tamamlanamadı"}},
                                        Json{{"title", "Kontrolün Kapsamı"}}});
     QStringList levels;
-    for (QLabel *sign : screen.pilotChecks()->findChildren<QLabel *>(QStringLiteral("pilotCheckSign")))
+    for (QLabel *sign : checks->findChildren<QLabel *>(QStringLiteral("pilotCheckSign")))
         levels.append(sign->property("level").toString());
     QCOMPARE(levels, (QStringList{"PASS", "ERROR", "INFO"}));
-    QVERIFY(screen.checkButton()->isEnabled());
+    QVERIFY(screen.findChild<QPushButton *>(QStringLiteral("helpCenterCheck"))->isEnabled());
 }
 
 void TestHelpDialogs::shellShowsTheHelpCentre()
@@ -291,7 +296,7 @@ void TestHelpDialogs::shellShowsTheHelpCentre()
     auto *screen = f.openModule<HelpCenterModule>(QStringLiteral("yardim"));
     QVERIFY(screen);
     QCOMPARE(screen->cards().size(), 34);
-    HelpArticleCard *last = screen->cards().last();
+    QWidget *last = screen->cards().last();
     QTRY_VERIFY(last->isVisible());
     const QRect lastInScreen(last->mapTo(screen, QPoint(0, 0)), last->size());
     QVERIFY2(screen->rect().contains(lastInScreen),
