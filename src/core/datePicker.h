@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "core/valuePicker.h"
+
 #include <QDate>
 #include <QString>
-
-#include <optional>
 
 namespace korvane {
 
@@ -19,13 +18,9 @@ struct DatePickRequest
     QString confirmText;  // answers the chosen day
 };
 
-// Asks the user for a day; the screens show a calendar dialog, tests answer directly. None when
-// the user cancelled.
-class DatePicker
+// Asks the user for a day; the screens show a calendar dialog.
+class DatePicker : public ValuePicker<DatePickRequest, QDate>
 {
-public:
-    virtual ~DatePicker() = default;
-    virtual QCoro::Task<std::optional<QDate>> pick(DatePickRequest request) = 0;
 };
 
 } // namespace korvane

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "core/valuePicker.h"
+
 #include <QString>
 #include <QTime>
-
-#include <optional>
 
 namespace korvane {
 
@@ -17,13 +16,9 @@ struct TimePickRequest
     QString confirmText; // answers the chosen time
 };
 
-// Asks the user for a time of day; the screens show a small dialog, tests answer directly. None
-// when the user cancelled.
-class TimePicker
+// Asks the user for a time of day; the screens show a small dialog.
+class TimePicker : public ValuePicker<TimePickRequest, QTime>
 {
-public:
-    virtual ~TimePicker() = default;
-    virtual QCoro::Task<std::optional<QTime>> pick(TimePickRequest request) = 0;
 };
 
 } // namespace korvane

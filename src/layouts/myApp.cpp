@@ -46,8 +46,8 @@ QCoro::Task<void> startApplication(QStringList arguments, SecureStorage *storage
     // The theme is applied before the first frame and follows every switch.
     auto *binder = new ThemeBinder(*qApp, theme.isDark, qApp);
     Q_UNUSED(binder);
-    WheelGuard::install(*qApp);
-    EnterActivatesButton::install(*qApp);
+    installWheelGuard(*qApp);
+    installEnterActivatesButton(*qApp);
     KeyboardFocusRing::install(*qApp);
     co_await theme.loadTheme();
 

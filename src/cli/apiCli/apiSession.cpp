@@ -87,8 +87,15 @@ QCoro::Task<void> ApiController::saveAuthentication(Json data)
         co_await m_storage.write(kRefreshTokenKey, QString::fromStdString(*refresh));
 }
 
+// `unknownResets` is said by the answers of a sign-in (login, registration), which begin a new
+// session; a refresh keeps the one held.
 void ApiController::adoptSignedInUser(const Json &data, bool unknownResets)
 {
+    if (unknownResets) {
+        // Before the token is held: no call of this session runs under the previous owner.
+        ++m_signIns;
+        ++m_sessionChanges;
+    }
     // The same identity the workspace files preferences under, read from the answer's user.
     const bool named = jsonMember(data, "user").is_object();
     if (named || unknownResets)
@@ -131,9 +138,6 @@ QCoro::Task<ApiResult> ApiController::login(QString email, QString password)
     body["password"] = password.toStdString();
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/login"), std::move(body));
     if (answer.success()) {
-        // Before the token is held: no call of this session runs under the previous owner.
-        ++m_signIns;
-        ++m_sessionChanges;
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
     }
@@ -152,8 +156,6 @@ QCoro::Task<ApiResult> ApiController::registerUser(QString email, QString firstN
         body["phone"] = trimmed(phone);
     ApiResult answer = co_await sessionCall(QStringLiteral("/auth/register"), std::move(body));
     if (answer.success()) {
-        ++m_signIns;
-        ++m_sessionChanges;
         adoptSignedInUser(answer.data(), true);
         co_await saveAuthentication(answer.data());
     }

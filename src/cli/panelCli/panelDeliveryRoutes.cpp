@@ -23,10 +23,7 @@ QString routesPath(const PanelController &p)
 // The routes read again with every status; started, not awaited.
 std::function<void()> reloadRoutes(PanelController &p)
 {
-    return [self = QPointer<PanelController>(&p)] {
-        if (self)
-            self->loadLogisticsRoutes();
-    };
+    return panelReloadAfter(p, [](PanelController &c) { c.loadLogisticsRoutes(); });
 }
 
 // One change of the route family, keyed by the user's action when one is given.
@@ -44,9 +41,7 @@ QCoro::Task<std::optional<Json>> PanelStockFamily::getLogisticsRoute(QString rou
     PanelController &p = panel();
     // A route made offline reads as a draft, and its detail offers the draft's steps (which the
     // outbox replays under the server's id later).
-    const QString path =
-        companyPath(p.currentCompanyId(), {QStringLiteral("logistics"), QStringLiteral("routes"), routeId});
-    co_return co_await readDraftableRecord(p, path, routeId);
+    co_return co_await readDraftableRecord(p, routesPath(p), routeId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createLogisticsRoute(Json body, std::shared_ptr<RetrySafeActionKey> key)

@@ -18,23 +18,14 @@ namespace {
 // "/companies/<c>/field-service/jobs" followed by `below`, each one path segment.
 QString jobsPath(const PanelController &p, std::initializer_list<QString> below = {})
 {
-    QString path = companyPath(p.currentCompanyId(), {QStringLiteral("field-service"), QStringLiteral("jobs")});
-    for (const QString &segment : below)
-        path += u'/' + pathSegment(segment);
-    return path;
+    return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("field-service"), QStringLiteral("jobs")}),
+                     below);
 }
 
-// What a change reads again, started and not awaited: the jobs without filters and, after stock
-// moved, the balances for a user who reads them.
+// What a change reads again: the jobs without filters and, after stock moved, the balances.
 std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
 {
-    return [self = QPointer<PanelController>(&p), stockMoved] {
-        if (!self)
-            return;
-        if (stockMoved && self->hasPermission(QStringLiteral("inventory.stock.read")))
-            self->loadStockBalances();
-        self->loadFieldServiceJobs();
-    };
+    return panelReloadAfter(p, [](PanelController &c) { c.loadFieldServiceJobs(); }, stockMoved);
 }
 
 // A change of the job `jobId` (an action on it, a task result, a part) under the keys of one user
@@ -53,9 +44,8 @@ PanelChange jobChange(const QString &jobId, QString path, Json body, QString suc
 QCoro::Task<std::optional<Json>> PanelStockFamily::getFieldServiceJob(QString jobId)
 {
     PanelController &p = panel();
-    // Made before the await: GCC 12 cannot keep a braced list alive across one.
-    const QString path = jobsPath(p, {jobId});
-    co_return co_await readDraftableRecord(p, path, jobId);
+    const QString jobs = jobsPath(p);
+    co_return co_await readDraftableRecord(p, jobs, jobId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createFieldServiceJob(Json body, std::shared_ptr<RetrySafeActionKey> key)

@@ -17,15 +17,10 @@ namespace korvane {
 
 namespace {
 
-const QString kStockRead = QStringLiteral("inventory.stock.read");
-
 // "/companies/<c>/handheld/<collection>" followed by `below`, each one path segment.
 QString handheldPath(const PanelController &p, const QString &collection, std::initializer_list<QString> below = {})
 {
-    QString path = companyPath(p.currentCompanyId(), {QStringLiteral("handheld"), collection});
-    for (const QString &segment : below)
-        path += u'/' + pathSegment(segment);
-    return path;
+    return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("handheld"), collection}), below);
 }
 
 QString sessionsPath(const PanelController &p, std::initializer_list<QString> below = {})
@@ -33,20 +28,16 @@ QString sessionsPath(const PanelController &p, std::initializer_list<QString> be
     return handheldPath(p, QStringLiteral("sessions"), below);
 }
 
-// What a change reads again, started and not awaited: the sessions (or the devices) and, after
-// stock moved, the balances for a user who reads them.
+// What a change reads again: the sessions (or the devices) and, after stock moved, the balances.
 std::function<void()> reloadAfter(PanelController &p, bool devices, bool stockMoved)
 {
-    return [self = QPointer<PanelController>(&p), devices, stockMoved] {
-        if (!self)
-            return;
-        if (stockMoved && self->hasPermission(kStockRead))
-            self->loadStockBalances();
+    const auto list = [devices](PanelController &c) {
         if (devices)
-            self->loadHandheldDevices();
+            c.loadHandheldDevices();
         else
-            self->loadHandheldSessions();
+            c.loadHandheldSessions();
     };
+    return panelReloadAfter(p, list, stockMoved);
 }
 
 Json reasonBody(const QString &reason)
@@ -81,8 +72,8 @@ QCoro::Task<bool> PanelStockFamily::createHandheldSession(Json body, std::shared
 QCoro::Task<std::optional<Json>> PanelStockFamily::getHandheldSession(QString sessionId)
 {
     PanelController &p = panel();
-    const QString path = sessionsPath(p, {sessionId});
-    co_return co_await readPanelRecord(p, path, sessionId);
+    const QString sessions = sessionsPath(p);
+    co_return co_await readPanelRecord(p, sessions, sessionId);
 }
 
 QCoro::Task<bool> PanelStockFamily::scanHandheld(QString sessionId, QString barcode, double quantity,

@@ -17,35 +17,19 @@ namespace korvane {
 
 namespace {
 
-const QString kStockRead = QStringLiteral("inventory.stock.read");
-
 const QString kUsages = QStringLiteral("material-usages");
 const QString kInspections = QStringLiteral("quality-inspections");
-
-QString inspectionPath(const PanelController &p, const QString &id)
-{
-    return companyPath(p.currentCompanyId(), {kInspections, id});
-}
 
 // The usages, and the balances for a user who reads stock, read again without the screen's
 // filters; started, not awaited.
 std::function<void()> reloadUsages(PanelController &p)
 {
-    return [self = QPointer<PanelController>(&p)] {
-        if (!self)
-            return;
-        self->loadMaterialUsages();
-        if (self->hasPermission(kStockRead))
-            self->loadStockBalances();
-    };
+    return panelReloadAfter(p, [](PanelController &c) { c.loadMaterialUsages(); }, true);
 }
 
 std::function<void()> reloadInspections(PanelController &p)
 {
-    return [self = QPointer<PanelController>(&p)] {
-        if (self)
-            self->loadQualityInspections();
-    };
+    return panelReloadAfter(p, [](PanelController &c) { c.loadQualityInspections(); });
 }
 
 // The action's key goes with the change; its answer decides whether the next press retries it.
@@ -116,8 +100,8 @@ QCoro::Task<bool> PanelStockFamily::createQualityInspection(Json body, std::shar
 QCoro::Task<std::optional<Json>> PanelStockFamily::getQualityInspection(QString inspectionId)
 {
     PanelController &p = panel();
-    const QString path = inspectionPath(p, inspectionId);
-    co_return co_await readPanelRecord(p, path, inspectionId);
+    const QString inspections = companyPath(p.currentCompanyId(), {kInspections});
+    co_return co_await readPanelRecord(p, inspections, inspectionId);
 }
 
 QCoro::Task<bool> PanelStockFamily::startQualityInspection(QString inspectionId, std::shared_ptr<RetrySafeActionKey> key)

@@ -34,12 +34,16 @@ QString apiPath(std::initializer_list<QString> segments)
     return path;
 }
 
-QString companyPath(const QString &companyId, std::initializer_list<QString> segments)
+QString pathBelow(QString path, std::initializer_list<QString> segments)
 {
-    QString path = QStringLiteral("/companies/") + pathSegment(companyId);
     for (const QString &segment : segments)
         path += u'/' + pathSegment(segment);
     return path;
+}
+
+QString companyPath(const QString &companyId, std::initializer_list<QString> segments)
+{
+    return pathBelow(QStringLiteral("/companies/") + pathSegment(companyId), segments);
 }
 
 } // namespace korvane

@@ -25,6 +25,9 @@ bool pathSegmentIsDots(const QString &value);
 // "/" followed by the segments, each encoded as one segment: apiPath({"auth", "me"}).
 QString apiPath(std::initializer_list<QString> segments);
 
+// `path` followed by the segments, each encoded as one segment: pathBelow(jobs, {jobId, "parts"}).
+QString pathBelow(QString path, std::initializer_list<QString> segments);
+
 // "/companies/<company>" followed by the segments, each encoded as one segment:
 // companyPath(id, {"accounts", accountId, "statement"}).
 QString companyPath(const QString &companyId, std::initializer_list<QString> segments = {});

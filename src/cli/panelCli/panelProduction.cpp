@@ -19,20 +19,15 @@ namespace {
 
 QString workOrdersPath(const PanelController &p) { return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders")}); }
 
-QString workOrderPath(const PanelController &p, const QString &id, const QString &action = {})
+QString workOrderPath(const PanelController &p, const QString &id, const QString &action)
 {
-    if (action.isEmpty())
-        return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), id});
     return companyPath(p.currentCompanyId(), {QStringLiteral("work-orders"), id, action});
 }
 
 // The work orders read again without the screen's filters; started, not awaited.
 std::function<void()> reloadWorkOrders(PanelController &p)
 {
-    return [self = QPointer<PanelController>(&p)] {
-        if (self)
-            self->loadWorkOrders();
-    };
+    return panelReloadAfter(p, [](PanelController &c) { c.loadWorkOrders(); });
 }
 
 } // namespace
@@ -40,8 +35,7 @@ std::function<void()> reloadWorkOrders(PanelController &p)
 QCoro::Task<std::optional<Json>> PanelStockFamily::getWorkOrder(QString workOrderId)
 {
     PanelController &p = panel();
-    const QString path = workOrderPath(p, workOrderId);
-    co_return co_await readPanelRecord(p, path, workOrderId);
+    co_return co_await readPanelRecord(p, workOrdersPath(p), workOrderId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createWorkOrder(Json body)

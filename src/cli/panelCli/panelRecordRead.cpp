@@ -2,17 +2,18 @@
 
 #include "cli/panelCli/panelChangePath.h"
 #include "cli/panelCli/panelController.h"
+#include "cli/panelCli/panelPaths.h"
 
 #include <QPointer>
 
 namespace korvane {
 
-QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString path, QString recordId)
+QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString listPath, QString recordId)
 {
     if (panelRecordIdMissing(recordId))
         co_return std::nullopt;
     std::vector<std::pair<QString, QString>> noQuery;
-    co_return co_await readPanelMap(p, std::move(path), std::move(noQuery));
+    co_return co_await readPanelMap(p, listPath + u'/' + pathSegment(recordId), std::move(noQuery));
 }
 
 QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
@@ -29,9 +30,9 @@ QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
     co_return answer.data().is_object() ? answer.data() : Json::object();
 }
 
-QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString path, QString recordId)
+QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString listPath, QString recordId)
 {
-    std::optional<Json> read = co_await readPanelRecord(p, std::move(path), std::move(recordId));
+    std::optional<Json> read = co_await readPanelRecord(p, std::move(listPath), std::move(recordId));
     if (!read)
         co_return std::nullopt;
     Json record = std::move(*read);
@@ -39,6 +40,18 @@ QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString
         && QString::fromStdString(jsonText(jsonMember(record, "id"))).startsWith(QLatin1String("offline:")))
         record["status"] = "DRAFT";
     co_return record;
+}
+
+std::function<void()> panelReloadAfter(PanelController &p, std::function<void(PanelController &)> list,
+                                       bool stockMoved)
+{
+    return [self = QPointer<PanelController>(&p), list = std::move(list), stockMoved] {
+        if (!self)
+            return;
+        list(*self);
+        if (stockMoved && self->hasPermission(QStringLiteral("inventory.stock.read")))
+            self->loadStockBalances();
+    };
 }
 
 } // namespace korvane

@@ -1,12 +1,14 @@
 #pragma once
 
-// The one-record read of the detail dialogs.
+// The reads the operation families share: one record (the detail dialogs' read), one map, and
+// what a change reads again.
 
 #include "core/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,10 +17,10 @@ namespace korvane {
 
 class PanelController;
 
-// GET `path` (the record's own path) for the record `recordId`: none without a request for a
-// blank id (the path would name the whole list), none after the error notice when the read
-// failed, an empty map when the answer holds no record.
-QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString path, QString recordId);
+// GET "<listPath>/<recordId>", the record `recordId` of the list at `listPath`: none without a
+// request for a blank id (the path would name the whole list), none after the error notice when
+// the read failed, an empty map when the answer holds no record.
+QCoro::Task<std::optional<Json>> readPanelRecord(PanelController &p, QString listPath, QString recordId);
 
 // GET `path` with `query` (its pairs as in the REST client's query map): none after the error
 // notice when the read failed or once the controller is gone, an empty map when the answer holds
@@ -29,6 +31,11 @@ QCoro::Task<std::optional<Json>> readPanelMap(PanelController &p, QString path,
 // readPanelRecord for records that start as drafts (routes, field-service jobs, subcontract
 // operations): one still only on this computer comes back as it was sent, without a status;
 // every new one is a draft, so it reads "DRAFT".
-QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString path, QString recordId);
+QCoro::Task<std::optional<Json>> readDraftableRecord(PanelController &p, QString listPath, QString recordId);
+
+// What a change reads again, started and not awaited: `list` and, once stock moved, the stock
+// balances for a user who reads them; nothing once the controller is gone.
+std::function<void()> panelReloadAfter(PanelController &p, std::function<void(PanelController &)> list,
+                                       bool stockMoved = false);
 
 } // namespace korvane

@@ -21,23 +21,13 @@ namespace {
 
 QString subcontractsPath(const PanelController &p, std::initializer_list<QString> below = {})
 {
-    QString path = companyPath(p.currentCompanyId(), {QStringLiteral("subcontracts")});
-    for (const QString &segment : below)
-        path += u'/' + pathSegment(segment);
-    return path;
+    return pathBelow(companyPath(p.currentCompanyId(), {QStringLiteral("subcontracts")}), below);
 }
 
-// The operations without the screen's filters and, after stock moved, the balances for a user
-// who reads them; started together, not awaited.
+// The operations without the screen's filters and, after stock moved, the balances.
 std::function<void()> reloadAfter(PanelController &p, bool stockMoved)
 {
-    return [self = QPointer<PanelController>(&p), stockMoved] {
-        if (!self)
-            return;
-        self->loadSubcontracts();
-        if (stockMoved && self->hasPermission(QStringLiteral("inventory.stock.read")))
-            self->loadStockBalances();
-    };
+    return panelReloadAfter(p, [](PanelController &c) { c.loadSubcontracts(); }, stockMoved);
 }
 
 // A posting's own key: the action's while it is retried, else a new one for this attempt (only a
@@ -52,9 +42,8 @@ std::string postingKeyOf(const std::shared_ptr<RetrySafeActionKey> &key)
 QCoro::Task<std::optional<Json>> PanelStockFamily::getSubcontract(QString subcontractId)
 {
     PanelController &p = panel();
-    // Made before the await: GCC 12 cannot keep a braced list alive across one.
-    const QString path = subcontractsPath(p, {subcontractId});
-    co_return co_await readDraftableRecord(p, path, subcontractId);
+    const QString subcontracts = subcontractsPath(p);
+    co_return co_await readDraftableRecord(p, subcontracts, subcontractId);
 }
 
 QCoro::Task<bool> PanelStockFamily::createSubcontract(Json body, std::shared_ptr<RetrySafeActionKey> key)

@@ -1,19 +1,16 @@
 #include "components/panelComponent/enterActivatesButton.h"
 
+#include "components/panelComponent/applicationEventFilter.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace korvane {
 
-EnterActivatesButton *EnterActivatesButton::install(QObject &app)
-{
-    auto *filter = new EnterActivatesButton(&app);
-    app.installEventFilter(filter);
-    return filter;
-}
+namespace {
 
-bool EnterActivatesButton::eventFilter(QObject *watched, QEvent *event)
+bool enterPressesFocusedButton(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -31,6 +28,13 @@ bool EnterActivatesButton::eventFilter(QObject *watched, QEvent *event)
         return false;
     button->click();
     return true;
+}
+
+} // namespace
+
+void installEnterActivatesButton(QObject &app)
+{
+    installApplicationEventFilter(app, enterPressesFocusedButton);
 }
 
 } // namespace korvane

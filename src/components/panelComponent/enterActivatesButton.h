@@ -4,23 +4,11 @@
 // button, so a keyboard user who tabbed to "Yeni Cari", a card's action or a quick-command result
 // had to know to press Space instead.
 
-#include <QObject>
+class QObject;
 
 namespace korvane {
 
-class EnterActivatesButton : public QObject
-{
-    Q_OBJECT
-
-public:
-    // Watches every widget of the application; owned by `app`.
-    static EnterActivatesButton *install(QObject &app);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    using QObject::QObject;
-};
+// Watches every widget of the application; the filter is owned by `app`.
+void installEnterActivatesButton(QObject &app);
 
 } // namespace korvane

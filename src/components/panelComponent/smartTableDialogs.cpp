@@ -334,8 +334,8 @@ SmartColumnLayoutDialog::SmartColumnLayoutDialog(const SmartTableModel &model, T
     std::tie(m_reset, m_save) =
         footButtons(column, QStringLiteral("Varsayılana Dön"), WorkspaceGlyph::Reset, QStringLiteral("Kaydet"));
 
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { reset(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { storeLayout(false); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { storeLayout(true); });
 }
 
 QStringList SmartColumnLayoutDialog::workingOrder() const
@@ -364,31 +364,17 @@ void SmartColumnLayoutDialog::setBusy(bool busy)
     m_reset->setEnabled(!busy);
 }
 
-QCoro::Task<void> SmartColumnLayoutDialog::save()
+QCoro::Task<void> SmartColumnLayoutDialog::storeLayout(bool toDefault)
 {
     if (m_busy)
         co_return;
     setBusy(true);
     const QPointer<SmartColumnLayoutDialog> self(this);
     const QPointer<TablePreferenceStore> store = m_store;
-    if (store)
-        co_await store->saveTablePreference(m_tableKey, workingHidden(), workingOrder());
-    if (!self)
-        co_return;
-    if (m_onStored)
-        m_onStored();
-    accept();
-}
-
-QCoro::Task<void> SmartColumnLayoutDialog::reset()
-{
-    if (m_busy)
-        co_return;
-    setBusy(true);
-    const QPointer<SmartColumnLayoutDialog> self(this);
-    const QPointer<TablePreferenceStore> store = m_store;
-    if (store)
+    if (store && toDefault)
         co_await store->resetTablePreference(m_tableKey);
+    else if (store)
+        co_await store->saveTablePreference(m_tableKey, workingHidden(), workingOrder());
     if (!self)
         co_return;
     if (m_onStored)

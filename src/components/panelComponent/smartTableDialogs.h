@@ -90,8 +90,8 @@ public:
     QStringList workingHidden() const;
 
 private:
-    QCoro::Task<void> save();
-    QCoro::Task<void> reset();
+    // Saves the working layout (or, `toDefault`, the table's own) and closes; one at a time.
+    QCoro::Task<void> storeLayout(bool toDefault);
     void setBusy(bool busy);
 
     SmartColumnList *m_list = nullptr;

@@ -85,12 +85,7 @@ const SmartSortValue &sortKeyOf(const std::vector<SmartSortValue> &keys, int row
 // What every kind of column sets first: its key, header, width and kind.
 SmartTableColumn columnHead(const QString &key, const QString &label, qreal width, SmartColumnKind kind)
 {
-    SmartTableColumn column;
-    column.key = key;
-    column.label = label;
-    column.width = width;
-    column.kind = kind;
-    return column;
+    return SmartTableColumn{.key = key, .label = label, .width = width, .kind = kind};
 }
 
 } // namespace

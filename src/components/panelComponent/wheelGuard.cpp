@@ -1,5 +1,7 @@
 #include "components/panelComponent/wheelGuard.h"
 
+#include "components/panelComponent/applicationEventFilter.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -8,14 +10,9 @@
 
 namespace korvane {
 
-WheelGuard *WheelGuard::install(QObject &app)
-{
-    auto *guard = new WheelGuard(&app);
-    app.installEventFilter(guard);
-    return guard;
-}
+namespace {
 
-bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
+bool wheelScrollsPageOverUnfocusedField(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Wheel && event->type() != QEvent::Polish)
         return false;
@@ -44,6 +41,13 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return true;
+}
+
+} // namespace
+
+void installWheelGuard(QObject &app)
+{
+    installApplicationEventFilter(app, wheelScrollsPageOverUnfocusedField);
 }
 
 } // namespace korvane

@@ -4,23 +4,11 @@
 // as the pointer passes over one scrolls the page around it instead, so scrolling a form never
 // changes a payment method, a branch, a currency or an amount by accident.
 
-#include <QObject>
+class QObject;
 
 namespace korvane {
 
-class WheelGuard : public QObject
-{
-    Q_OBJECT
-
-public:
-    // Watches every widget of the application; owned by `app`.
-    static WheelGuard *install(QObject &app);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    using QObject::QObject;
-};
+// Watches every widget of the application; the filter is owned by `app`.
+void installWheelGuard(QObject &app);
 
 } // namespace korvane

@@ -272,13 +272,7 @@ std::optional<AccountBalanceDelta> balanceDeltaFromDocument(const BalancePosting
     const QString accountId = account.is_null() ? QString() : offlineIdText(account);
     if (accountId.isEmpty() || delta == 0)
         return std::nullopt;
-    AccountBalanceDelta out;
-    out.accountId = accountId;
-    out.balanceDelta = delta;
-    out.debitDelta = debit;
-    out.creditDelta = credit;
-    out.cashMovement = posting.kind == BalancePostingKind::CashMovement;
-    return out;
+    return AccountBalanceDelta{accountId, delta, debit, credit, posting.kind == BalancePostingKind::CashMovement};
 }
 
 Json applyAccountBalanceDeltasToBalance(Json data, const std::vector<AccountBalanceDelta> &deltas,
@@ -330,22 +324,16 @@ Json applyAccountBalanceDeltasToData(Json data, const std::vector<AccountBalance
 QCoro::Task<StoreResult<std::vector<AccountBalanceDelta>>>
 OfflineStore::accountBalanceDeltasForMutation(const OfflineMutationRecord &row)
 {
-    StoreResult<std::vector<AccountBalanceDelta>> result;
     const std::optional<BalancePosting> posting = recogniseBalancePosting(row);
     if (!posting)
-        co_return result;
-    Json entity;
-    if (!posting->listPath.isEmpty()) {
-        const StoreResult<std::optional<Json>> found = co_await cachedEntity(posting->listPath, posting->documentId);
-        if (!found.ok()) {
-            result.error = found.error;
-            co_return result;
-        }
-        entity = found.value.value_or(Json());
-    }
-    if (std::optional<AccountBalanceDelta> delta =
-            balanceDeltaFromDocument(*posting, row.body.value_or(Json::object()), entity))
-        result.value.push_back(std::move(*delta));
+        co_return StoreResult<std::vector<AccountBalanceDelta>>{};
+    const StoreResult<std::optional<Json>> document = co_await cachedEntity(posting->listPath, posting->documentId);
+    StoreResult<std::vector<AccountBalanceDelta>> result;
+    result.error = document.error;
+    const std::optional<AccountBalanceDelta> delta =
+        balanceDeltaFromDocument(*posting, row.body.value_or(Json::object()), document.value.value_or(Json()));
+    if (document.ok() && delta)
+        result.value.push_back(*delta);
     co_return result;
 }
 

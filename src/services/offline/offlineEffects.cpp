@@ -327,6 +327,8 @@ QCoro::Task<StoreResult<ApiResult>> OfflineStore::layStockDeltaRows(QString requ
 QCoro::Task<StoreResult<std::optional<Json>>> OfflineStore::cachedEntity(QString listPath, QString id)
 {
     StoreResult<std::optional<Json>> result;
+    if (listPath.isEmpty())
+        co_return result;
 
     if (isOfflineLocalEntityId(id)) {
         // Made offline: the creating change's body is the document, when it was sent to this list.
@@ -413,9 +415,7 @@ QCoro::Task<StoreResult<std::shared_ptr<const Json>>> OfflineStore::rawCachedRes
     }
     if (!row.rows.empty()) {
         // Decoded once for all reads while the row stays the same (see decodedAnswer).
-        const QString key = row.rows.front().value(0).toString();
-        const qint64 rowid = row.rows.front().value(1).toLongLong();
-        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(key, rowid, row.rows.front().value(2).toString());
+        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(row.rows.front());
         if (!stored.ok()) {
             result.error = stored.error;
             co_return result;

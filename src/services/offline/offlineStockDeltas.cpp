@@ -272,23 +272,14 @@ std::optional<StockDelta> stockDelta(const QString &warehouseId, const QString &
 {
     if (warehouseId.isEmpty() || productId.isEmpty() || quantity == 0)
         return std::nullopt;
-    StockDelta delta;
-    delta.warehouseId = warehouseId;
-    delta.productId = productId;
-    delta.quantityDelta = quantity;
-    return delta;
+    return StockDelta{warehouseId, productId, quantity};
 }
 
 std::optional<StockDelta> stockCount(const QString &warehouseId, const QString &productId, double counted)
 {
     if (warehouseId.isEmpty() || productId.isEmpty())
         return std::nullopt;
-    StockDelta count;
-    count.warehouseId = warehouseId;
-    count.productId = productId;
-    count.quantityDelta = counted;
-    count.counted = true;
-    return count;
+    return StockDelta{warehouseId, productId, counted, true};
 }
 
 std::optional<StockPosting> recogniseStockPosting(const OfflineMutationRecord &row)
@@ -531,16 +522,12 @@ OfflineStore::stockDeltasForMutation(const OfflineMutationRecord &row)
     const std::optional<StockPosting> posting = recogniseStockPosting(row);
     if (!posting)
         co_return result;
-    Json entity;
-    if (!posting->listPath.isEmpty()) {
-        const StoreResult<std::optional<Json>> found = co_await cachedEntity(posting->listPath, posting->documentId);
-        if (!found.ok()) {
-            result.error = found.error;
-            co_return result;
-        }
-        if (found.value)
-            entity = *found.value;
+    const StoreResult<std::optional<Json>> found = co_await cachedEntity(posting->listPath, posting->documentId);
+    if (!found.ok()) {
+        result.error = found.error;
+        co_return result;
     }
+    Json entity = found.value.value_or(Json());
     if (posting->kind == StockPostingKind::FieldServicePartReversal && isOfflineLocalEntityId(posting->partId)) {
         // A part used offline is not in any job the server sent: its own creating change tells
         // what went out of stock.

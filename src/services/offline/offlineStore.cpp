@@ -457,8 +457,7 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     std::optional<QString> cacheTime;
     if (!row.rows.empty()) {
         const QString key = row.rows.front().value(0).toString();
-        const qint64 rowid = row.rows.front().value(1).toLongLong();
-        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(key, rowid, row.rows.front().value(2).toString());
+        StoreResult<DecodedAnswer> stored = co_await cachedAnswerAt(row.rows.front());
         if (!stored.ok()) {
             result.error = stored.error;
             co_return result;
@@ -500,9 +499,11 @@ QCoro::Task<StoreResult<std::optional<ApiResult>>> OfflineStore::readCachedRespo
     co_return result;
 }
 
-QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswerAt(QString cacheKey, qint64 rowid,
-                                                                                  QString updatedAt)
+QCoro::Task<StoreResult<OfflineStore::DecodedAnswer>> OfflineStore::cachedAnswerAt(QVariantList cacheRow)
 {
+    const QString cacheKey = cacheRow.value(0).toString();
+    const qint64 rowid = cacheRow.value(1).toLongLong();
+    const QString updatedAt = cacheRow.value(2).toString();
     StoreResult<DecodedAnswer> result;
     result.value.rowid = rowid;
     result.value.updatedAt = updatedAt;

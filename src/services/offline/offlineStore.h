@@ -250,7 +250,8 @@ private:
     QCoro::Task<StoreResult<ApiResult>> layStockDeltaRows(QString requestedPath, ApiResult answer,
                                                           std::vector<StockDeltaRow> rows, StockRowScope stockRows);
     // The document a change refers to: from the body of the change that created it offline, else
-    // from the cached detail answer, else from the cached list answer (never projected).
+    // from the cached detail answer, else from the cached list answer (never projected). None for
+    // a blank list path (a change whose document lives in no list).
     QCoro::Task<StoreResult<std::optional<Json>>> cachedEntity(QString listPath, QString id);
     // For a creation: the maps the new record's flat references stand for ({"warehouse": {id,
     // code, name}, …}), from the cached lists; empty for any other change.
@@ -281,10 +282,10 @@ private:
     static constexpr qsizetype kDecodedAnswerBytes = 4 * 1024 * 1024; // larger answers are not kept
     std::shared_ptr<const Json> decodedAnswer(const QString &cacheKey, qint64 rowid, const QString &updatedAt);
     void keepDecodedAnswer(const QString &cacheKey, DecodedAnswer answer, qsizetype textBytes);
-    // The answer of one cache row (key, rowid, time as read), decoded or taken from the kept ones;
-    // the row (time, rowid) is read again with the text, in case it was written in between. Null
-    // map: the key is gone or does not hold an object.
-    QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QString cacheKey, qint64 rowid, QString updatedAt);
+    // The answer of one cache row as read (cache_key, rowid, updated_at), decoded or taken from the
+    // kept ones; the row (time, rowid) is read again with the text, in case it was written in
+    // between. Null map: the key is gone or does not hold an object.
+    QCoro::Task<StoreResult<DecodedAnswer>> cachedAnswerAt(QVariantList cacheRow);
     std::map<QString, DecodedAnswer> m_decoded;
     int m_deliveriesUnderWay = 0;
     quint64 m_deliveryEdges = 0;

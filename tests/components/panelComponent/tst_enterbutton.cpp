@@ -27,7 +27,7 @@ class TestEnterButton : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        EnterActivatesButton::install(*qApp);
+        installEnterActivatesButton(*qApp);
         m_ring = KeyboardFocusRing::install(*qApp);
     }
     void enterOnTheFocusedWidget_data();

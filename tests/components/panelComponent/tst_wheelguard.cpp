@@ -58,7 +58,7 @@ class TestWheelGuard : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WheelGuard::install(*qApp); }
+    void initTestCase() { installWheelGuard(*qApp); }
     void unfocusedFieldsScrollThePage();
     void focusedFieldsTakeTheWheel();
 };
