@@ -283,7 +283,7 @@ void TestProfileDialogs::profileRefusalSendsNothing()
     QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(dialog->isVisible());
-    QVERIFY(!dialog->saving());
+    QVERIFY(!dialog->busy());
 }
 
 void TestProfileDialogs::profileSaveSendsTheChangesAndCloses()
@@ -464,7 +464,7 @@ void TestProfileDialogs::passwordChangeSendsAndKeepsThisDeviceSignedIn()
     QCOMPARE(save->text(), QStringLiteral("Değiştiriliyor..."));
     QVERIFY(!save->isEnabled());
     QVERIFY(!DialogFixture::button(dialog, QStringLiteral("passwordCancel"))->isEnabled());
-    dialog->changePassword(); // a second go while busy sends nothing
+    dialog->save(); // a second go while busy sends nothing
     f.services.server.release(QStringLiteral("pw"));
 
     QTRY_VERIFY(dialog.isNull());
