@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/professional/professionalPieces.h"
 
 #include <QColor>
 #include <QToolButton>
@@ -20,7 +21,7 @@ namespace professional {
 
 // One module entry of the menu: icon, title, a star for a favourite, a clock while the module is
 // not live. Its text is the title for readers and tests; the drawn content is its labels.
-class PanelSidebarButton : public QToolButton
+class PanelSidebarButton : public FrameOnlyToolButton
 {
     Q_OBJECT
 public:
@@ -32,7 +33,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "layouts/panelPage/professional/professionalPieces.h"
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 #include "layouts/panelPage/shellIcons.h"
@@ -36,14 +37,6 @@ QToolButton *iconButton(const QString &tip, const char *name, QWidget *parent)
     button->setIconSize(QSize(22, 22));
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("proRole", QString::fromLatin1(role));
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
