@@ -603,9 +603,9 @@ void TestLoginPage::forgotDialogOpensWithTheTrimmedEmail()
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isModal());
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("Ali@X.com"));
-    QCOMPARE(dialog->emailEdit()->width(), ForgotPasswordDialog::kContentWidth);
-    QTRY_COMPARE(QApplication::focusWidget(), dialog->emailEdit());
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->text(), QStringLiteral("Ali@X.com"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->width(), ForgotPasswordDialog::kContentWidth);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")));
     QVERIFY(saveTestPicture(dialog, QStringLiteral("forgot-dark")));
 
     // A second request while it is open brings no second dialog.
@@ -624,7 +624,7 @@ void TestLoginPage::forgotDialogWithoutEmail()
     f.page->show();
     f.find<QPushButton>(QStringLiteral("forgotPasswordLink"))->click();
     ForgotPasswordDialog *dialog = f.page->forgotDialog();
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("   "));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("   "));
     dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"))->click();
 
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
@@ -659,7 +659,7 @@ void TestLoginPage::forgotDialogSuccess()
     f.type(QStringLiteral("loginEmail"), QStringLiteral(" Ali@X.com"));
     f.find<QPushButton>(QStringLiteral("forgotPasswordLink"))->click();
     QPointer<ForgotPasswordDialog> dialog = f.page->forgotDialog();
-    QTest::keyClick(dialog->emailEdit(), Qt::Key_Return); // Enter sends too
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), Qt::Key_Return); // Enter sends too
 
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Success, QStringLiteral("Talep Alındı"), text}}));
@@ -677,7 +677,7 @@ void TestLoginPage::forgotDialogFailureKeepsItOpen()
     f.page->show();
     f.controller().openForgotPassword();
     ForgotPasswordDialog *dialog = f.page->forgotDialog();
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("ali@x.com"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("ali@x.com"));
     auto *send = dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"));
     send->click();
 
@@ -685,7 +685,7 @@ void TestLoginPage::forgotDialogFailureKeepsItOpen()
     QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Hesap Geçici Olarak Kilitli"));
     QVERIFY(f.page->forgotDialog() && dialog->isVisible());
-    QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("ali@x.com"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->text(), QStringLiteral("ali@x.com"));
     QVERIFY(send->isEnabled());
     QCOMPARE(send->text(), QStringLiteral("Bağlantı Gönder"));
 }
@@ -697,13 +697,13 @@ void TestLoginPage::forgotDialogSendsOnceWhileSending()
     f.page->show();
     f.controller().openForgotPassword();
     ForgotPasswordDialog *dialog = f.page->forgotDialog();
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("ali@x.com"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("ali@x.com"));
     auto *send = dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"));
     send->click();
     QTRY_COMPARE(f.services.server.heldCount(QStringLiteral("forgot")), 1);
     QCOMPARE(send->text(), QStringLiteral("Gönderiliyor..."));
     QVERIFY(!send->isEnabled());
-    QTest::keyClick(dialog->emailEdit(), Qt::Key_Return);
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), Qt::Key_Return);
     QTest::qWait(100); // shows that no second request leaves meanwhile
     QCOMPARE(f.sent(), 1);
     f.services.server.release(QStringLiteral("forgot"));
