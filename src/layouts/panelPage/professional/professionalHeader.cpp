@@ -218,9 +218,9 @@ void PanelHeader::applyWindowWidth(int width)
 void PanelHeader::runAccountEntry(const QString &value)
 {
     if (value == QLatin1String("profile"))
-        ProfileDialog::openFor(this);
+        ProfileFormDialog::openFor<ProfileDialog>(this);
     else if (value == QLatin1String("password"))
-        ChangePasswordDialog::openFor(this);
+        ProfileFormDialog::openFor<ChangePasswordDialog>(this);
     else if (value == QLatin1String("logout_all"))
         m_controller.logoutAllDevices();
     else if (value == QLatin1String("logout"))

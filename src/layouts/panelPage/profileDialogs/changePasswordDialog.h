@@ -15,9 +15,6 @@ class ChangePasswordDialog : public ProfileFormDialog
 public:
     explicit ChangePasswordDialog(PanelController &controller, QWidget *parent = nullptr);
 
-    // Opens the dialog for the registered workspace controller (the account menus' "password").
-    static ChangePasswordDialog *openFor(QWidget *parent) { return openDialog<ChangePasswordDialog>(parent); }
-
 private:
     std::optional<FormProblem> problem() const override;
     QCoro::Task<bool> send() override;

@@ -17,10 +17,6 @@ class ProfileDialog : public ProfileFormDialog
 public:
     explicit ProfileDialog(PanelController &controller, QWidget *parent = nullptr);
 
-    // Opens the dialog for the registered workspace controller (the account menus' "profile");
-    // none when no workspace is signed in.
-    static ProfileDialog *openFor(QWidget *parent) { return openDialog<ProfileDialog>(parent); }
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

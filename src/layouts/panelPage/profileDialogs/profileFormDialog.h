@@ -27,8 +27,9 @@ public:
     // A second go while one runs sends nothing.
     QCoro::Task<void> save();
 
-    // Opens a `Dialog` for the registered workspace controller; none when no workspace is signed in.
-    template <typename Dialog> static Dialog *openDialog(QWidget *parent)
+    // Opens a `Dialog` for the registered workspace controller (the account menus' "profile" and
+    // "password"); none when no workspace is signed in.
+    template <typename Dialog> static Dialog *openFor(QWidget *parent)
     {
         PanelController *controller = workspaceController();
         if (!controller)

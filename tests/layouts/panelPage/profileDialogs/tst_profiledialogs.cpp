@@ -396,13 +396,13 @@ void TestProfileDialogs::nameFieldsShareARowWhenWide()
 void TestProfileDialogs::openForFindsTheRegisteredController()
 {
     DialogFixture f;
-    QVERIFY(!ProfileDialog::openFor(&f.host));
-    QVERIFY(!ChangePasswordDialog::openFor(&f.host));
+    QVERIFY(!ProfileFormDialog::openFor<ProfileDialog>(&f.host));
+    QVERIFY(!ProfileFormDialog::openFor<ChangePasswordDialog>(&f.host));
     ControllerRegistry::instance().putUnowned(*f.panel);
-    ProfileDialog *profile = ProfileDialog::openFor(&f.host);
+    ProfileDialog *profile = ProfileFormDialog::openFor<ProfileDialog>(&f.host);
     QVERIFY(profile && profile->isVisible());
     profile->close();
-    ChangePasswordDialog *password = ChangePasswordDialog::openFor(&f.host);
+    ChangePasswordDialog *password = ProfileFormDialog::openFor<ChangePasswordDialog>(&f.host);
     QVERIFY(password && password->isVisible());
     password->close();
     ControllerRegistry::instance().clear();
