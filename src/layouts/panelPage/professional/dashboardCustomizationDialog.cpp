@@ -57,16 +57,10 @@ DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &cont
     m_density = new QVBoxLayout;
     column->addLayout(m_density);
 
-    auto *scroll = new QScrollArea(card());
-    scroll->setObjectName(QStringLiteral("dashboardSectionList"));
-    scroll->setProperty("shellScroll", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(kListMaxHeight);
     m_rows = new ReorderableRows;
     connect(m_rows, &ReorderableRows::rowDropped, this, &DashboardCustomizationDialog::dropSection);
-    scroll->setWidget(m_rows);
+    QScrollArea *scroll = scrolledRows(m_rows, QStringLiteral("dashboardSectionList"), card());
+    scroll->setMaximumHeight(kListMaxHeight);
     column->addWidget(scroll);
 
     auto *foot = new QHBoxLayout;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -47,6 +48,9 @@ private:
     QVBoxLayout *m_layout = nullptr;
     int m_indicator = -1; // drop position shown while dragging
 };
+
+// `rows` in a scroll area of the shell's look named `name`: no frame, no sideways scrolling.
+QScrollArea *scrolledRows(ReorderableRows *rows, const QString &name, QWidget *parent);
 
 // The grip of one row: a press and a move beyond the drag distance take the row along.
 class ReorderHandle : public QLabel

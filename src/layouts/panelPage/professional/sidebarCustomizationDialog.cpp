@@ -81,16 +81,9 @@ SidebarCustomizationDialog::SidebarCustomizationDialog(PanelController &controll
     head->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(head);
 
-    auto *scroll = new QScrollArea(card());
-    scroll->setObjectName(QStringLiteral("sidebarCustomizationList"));
-    scroll->setProperty("shellScroll", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new ReorderableRows;
     connect(m_rows, &ReorderableRows::rowDropped, this, &SidebarCustomizationDialog::dropRow);
-    scroll->setWidget(m_rows);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolledRows(m_rows, QStringLiteral("sidebarCustomizationList"), card()), 1);
 
     auto *foot = new QHBoxLayout;
     foot->setSpacing(8);
