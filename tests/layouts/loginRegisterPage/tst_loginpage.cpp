@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QHash>
 #include <QLayout>
 #include <QLineEdit>
@@ -218,15 +219,15 @@ void TestLoginPage::breakpointsOnThePage()
     QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
     QCOMPARE(f.page->width(), windowWidth);
 
-    MainHeader *header = f.page->header();
+    MainHeader *header = f.page->findChild<MainHeader *>();
     QCOMPARE(header->menu()->isVisible(), menu);
     QCOMPARE(header->links()->isVisible(), links);
     QCOMPARE(header->layout()->contentsMargins().left(), padding);
     QCOMPARE(header->layout()->contentsMargins().right(), padding);
     QVERIFY(header->themeButton()->isVisible());
 
-    QCOMPARE(f.page->card()->card()->size(), card);
-    QCOMPARE(f.page->card()->promo()->isVisible(), promo);
+    QCOMPARE(f.page->findChild<QFrame *>(QStringLiteral("loginCard"))->size(), card);
+    QCOMPARE(f.page->findChild<QWidget *>(QStringLiteral("PanelRightContainer"))->isVisible(), promo);
 
     // The face spans the panel between its 40 px paddings, or is 357 wide (less only where the
     // half card is narrower than that).
@@ -715,7 +716,7 @@ void TestLoginPage::themeButtonSwitchesAndStoresTheTheme()
     PageFixture f;
     f.page->show();
     QVERIFY(f.services.theme->isDark.get());
-    QAbstractButton *button = f.page->header()->themeButton();
+    QAbstractButton *button = f.page->findChild<MainHeader *>()->themeButton();
     const QImage darkIcon = button->grab().toImage();
     button->click();
     QVERIFY(!f.services.theme->isDark.get());
@@ -761,7 +762,7 @@ void TestLoginPage::screenshots()
     QVERIFY(saveTestPicture(shot, QStringLiteral("signin-") + QString::fromLatin1(QTest::currentDataTag())));
 
     // The card and the page carry the theme's own colours.
-    QWidget *card = f.page->card()->card();
+    QWidget *card = f.page->findChild<QFrame *>(QStringLiteral("loginCard"));
     const QPoint inCard = card->mapTo(f.page.get(), QPoint(8, card->height() / 2));
     QVERIFY(colorsClose(shot.pixelColor(inCard), ThemaColor::card(f.page.get())));
     QVERIFY(colorsClose(shot.pixelColor(QPoint(4, shot.height() - 4)), ThemaColor::background(f.page.get())));
