@@ -34,6 +34,18 @@ void ReorderableRows::addRow(QWidget *row)
     m_layout->addWidget(row);
 }
 
+void ReorderableRows::clearRows()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->setProperty("reorderRow", false);
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
 QList<QWidget *> ReorderableRows::rows() const
 {
     QList<QWidget *> found;

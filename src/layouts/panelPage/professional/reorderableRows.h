@@ -22,6 +22,9 @@ public:
     QVBoxLayout *rowLayout() const { return m_layout; }
     // Adds `row` as the next row.
     void addRow(QWidget *row);
+    // Removes every row; they are deleted later, so one whose button is being handled is not
+    // deleted under it.
+    void clearRows();
     // The rows in their order (those waiting for deletion left out).
     QList<QWidget *> rows() const;
 

@@ -187,15 +187,7 @@ void SidebarCustomizationDialog::toggleFavorite(const QString &key)
 
 void SidebarCustomizationDialog::rebuildRows()
 {
-    QVBoxLayout *layout = m_rows->rowLayout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setProperty("reorderRow", false);
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    m_rows->clearRows();
     std::map<QString, Json> modules;
     for (const Json &module : m_controller.visibleModules())
         modules[textOf(module, "key")] = module;
