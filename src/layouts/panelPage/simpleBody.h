@@ -25,8 +25,6 @@ class PanelBody : public PanelBodyPages
 public:
     explicit PanelBody(PanelController &controller, QWidget *parent = nullptr);
 
-    QScrollArea *homePage() const { return m_homePage; }
-    QPushButton *backButton() const { return m_back; }
     PanelOperationResultBanner *banner() const { return m_banner; }
 
 private:
@@ -52,7 +50,6 @@ class PanelContent : public QWidget
 public:
     explicit PanelContent(PanelController &controller, QWidget *parent = nullptr);
 
-    PanelBody *body() const { return m_body; }
     int padding() const;
 
 private:
