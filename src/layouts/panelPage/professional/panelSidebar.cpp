@@ -209,17 +209,17 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
     column->setSpacing(0);
     m_card = new QVBoxLayout;
     column->addLayout(m_card);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("professionalSidebarSearch"));
-    m_search->setProperty("proField", QStringLiteral("sidebarSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Modül veya çözüm ara..."));
-    setShellSmallIconSize(m_search, 18);
-    m_searchIcon = m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
+    auto *search = new QLineEdit(this);
+    search->setObjectName(QStringLiteral("professionalSidebarSearch"));
+    search->setProperty("proField", QStringLiteral("sidebarSearch"));
+    search->setPlaceholderText(QStringLiteral("Modül veya çözüm ara..."));
+    setShellSmallIconSize(search, 18);
+    m_searchIcon = search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
                                        QLineEdit::LeadingPosition);
-    m_search->setText(controller.sidebarSearchQuery.get());
+    search->setText(controller.sidebarSearchQuery.get());
     // Untrimmed and at once: the controller does the trimming where it matters.
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.sidebarSearchQuery.set(text); });
-    column->addWidget(m_search);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.sidebarSearchQuery.set(text); });
+    column->addWidget(search);
     column->addSpacing(7);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(7);

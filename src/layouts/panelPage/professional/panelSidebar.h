@@ -81,7 +81,6 @@ private:
     PanelController &m_controller;
     QVBoxLayout *m_card = nullptr;
     QVBoxLayout *m_menu = nullptr;
-    QLineEdit *m_search = nullptr;
     QAction *m_searchIcon = nullptr;
     QWidget *m_quickButton = nullptr;
     QColor m_ink; // the secondary text colour the menu was last drawn in
