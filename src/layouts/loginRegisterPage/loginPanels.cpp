@@ -109,9 +109,9 @@ void chainFields(QWidget *owner, std::initializer_list<CustomTextField *> fields
 PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoginPanel"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(40, 24, 40, 24);
-    m_column->setSpacing(0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(40, 24, 40, 24);
+    column->setSpacing(0);
     m_form = formBlock(QStringLiteral("loginForm"), this);
 
     auto *title = new BigText(QStringLiteral("Tekrar Hoş Geldiniz!"), 24, QFont::Bold, TextTone::Primary, m_form);
@@ -162,9 +162,9 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     form->addSpacing(6);
     form->addWidget(keyboardHint(QStringLiteral("Tab ile alanlar arasında geçin • Enter ile giriş yapın"), m_form));
 
-    m_column->addStretch(1);
-    m_column->addWidget(m_form, 0, Qt::AlignHCenter);
-    m_column->addStretch(1);
+    column->addStretch(1);
+    column->addWidget(m_form, 0, Qt::AlignHCenter);
+    column->addStretch(1);
 
     const auto submit = [&controller] {
         // The button is disabled meanwhile; Enter in the password field must be inert as well.
@@ -190,7 +190,7 @@ void PanelLeftLogin::setButtonFill(bool fill)
         m_button->setButtonWidth(DarkButton::kDefaultWidth);
     // A filling button needs the whole panel; the form column then spans it too.
     m_form->setMaximumWidth(fill ? QWIDGETSIZE_MAX : kFormWidth);
-    m_column->setAlignment(m_form, fill ? Qt::Alignment() : Qt::AlignHCenter);
+    layout()->setAlignment(m_form, fill ? Qt::Alignment() : Qt::AlignHCenter);
     static_cast<QVBoxLayout *>(m_form->layout())->setAlignment(m_button, fill ? Qt::Alignment() : Qt::AlignLeft);
 }
 

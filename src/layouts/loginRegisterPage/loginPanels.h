@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
@@ -24,7 +23,6 @@ public:
     QWidget *firstField() const { return m_first; }
 
 private:
-    QVBoxLayout *m_column = nullptr;
     QWidget *m_form = nullptr;
     QWidget *m_first = nullptr;
     DarkButton *m_button = nullptr;
