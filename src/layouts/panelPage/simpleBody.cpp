@@ -72,8 +72,7 @@ void stopAnimations(QWidget *slot)
 PanelBody::PanelBody(PanelController &controller, QWidget *parent)
     : PanelBodyPages(controller, QStringLiteral("simplePanelBody"), parent)
 {
-    m_home = new DashboardModule(controller);
-    m_homePage = scrollPage(m_home, m_pages);
+    m_homePage = scrollPage(new DashboardModule(controller), m_pages);
     m_homePage->setObjectName(QStringLiteral("simpleHomeOnly"));
 
     auto *column = new QWidget;

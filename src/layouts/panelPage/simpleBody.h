@@ -13,8 +13,6 @@ class PanelOperationResultBanner;
 
 namespace simple {
 
-class DashboardModule;
-
 // The simple frame's body: the home alone while no company is selected, the loading state while
 // a module's data loads, otherwise one scrolling column with the way back home, the last
 // operation's banner and the module switch. The switch stays alive behind the loading state, so
@@ -34,7 +32,6 @@ private:
     void hideBanner();
 
     QScrollArea *m_homePage = nullptr;
-    DashboardModule *m_home = nullptr;
     QPushButton *m_back = nullptr;
     QWidget *m_backGap = nullptr;
     QWidget *m_bannerSlot = nullptr;
