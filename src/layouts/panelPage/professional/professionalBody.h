@@ -29,7 +29,6 @@ class PanelContextHelpBanner : public QFrame
 public:
     explicit PanelContextHelpBanner(PanelController &controller, QWidget *parent = nullptr);
 
-    QToolButton *explainButton() const { return m_explain; }
     // Whether "Açıkla" stands beside the text (from 620 wide) or under it.
     bool sideBySide() const { return m_sideBySide == 1; }
 
