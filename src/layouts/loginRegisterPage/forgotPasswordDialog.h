@@ -19,8 +19,6 @@ public:
 
     explicit ForgotPasswordDialog(LoginRegisterController &controller, QWidget *parent = nullptr);
 
-    QLineEdit *emailEdit() const { return m_email; }
-
 private:
     void send();
 

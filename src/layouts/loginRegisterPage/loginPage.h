@@ -22,7 +22,6 @@ public:
     explicit LoginPage(AppContext context, QWidget *parent = nullptr);
 
     LoginRegisterController &controller() const { return *m_controller; }
-    MainHeader *header() const { return m_header; }
     LoginRegisterWid *card() const { return m_card; }
     ForgotPasswordDialog *forgotDialog() const { return m_forgotDialog; }
 

@@ -12,6 +12,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace korvane {
 
 namespace {
@@ -89,35 +92,46 @@ void bindButton(DarkButton *button, Observable<bool> &loading, QString (*textFor
     QObject::connect(&loading, &ObservableBase::changed, button, apply);
 }
 
+// Enter in a field moves to the next one and submits in the last; Tab walks them in the same order.
+void chainFields(QWidget *owner, std::initializer_list<CustomTextField *> fields, std::function<void()> submit)
+{
+    const std::vector<CustomTextField *> chain(fields);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        QLineEdit *next = chain[i + 1]->lineEdit();
+        QWidget::setTabOrder(chain[i]->lineEdit(), next);
+        QObject::connect(chain[i], &CustomTextField::submitted, owner, [next] { next->setFocus(Qt::TabFocusReason); });
+    }
+    QObject::connect(chain.back(), &CustomTextField::submitted, owner, submit);
+}
+
 } // namespace
 
-PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoginPanel"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(40, 24, 40, 24);
-    m_column->setSpacing(0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(40, 24, 40, 24);
+    column->setSpacing(0);
     m_form = formBlock(QStringLiteral("loginForm"), this);
 
     auto *title = new BigText(QStringLiteral("Tekrar Hoş Geldiniz!"), 24, QFont::Bold, TextTone::Primary, m_form);
     title->setObjectName(QStringLiteral("loginTitle"));
     auto *subtitle = new SmallText(QStringLiteral("Korvane Hesabınıza giriş yapın."), TextTone::Secondary, m_form);
 
-    m_email = new CustomTextField({.name = QStringLiteral("loginEmail"),
+    auto *email = new CustomTextField({.name = QStringLiteral("loginEmail"),
                                    .label = QStringLiteral("E-posta"),
                                    .hint = kEmailHint,
                                    .keyboard = CustomTextField::Keyboard::Email,
                                    .autofillHints = {QStringLiteral("username"), QStringLiteral("email")}},
                                   m_form);
-    m_email->bind(controller.loginEmail);
-    m_password = new CustomTextField({.name = QStringLiteral("loginPassword"),
+    email->bind(controller.loginEmail);
+    auto *password = new CustomTextField({.name = QStringLiteral("loginPassword"),
                                       .label = QStringLiteral("Şifre"),
                                       .hint = QStringLiteral("••••••••"),
                                       .obscureText = true,
                                       .autofillHints = {QStringLiteral("password")}},
                                      m_form);
-    m_password->bind(controller.loginPassword);
+    password->bind(controller.loginPassword);
 
     auto *forgot = linkButton(QStringLiteral("Şifrenizi mi unuttunuz?"), QStringLiteral("forgotPasswordLink"), m_form);
     forgot->setMinimumHeight(34);
@@ -133,9 +147,9 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     addInset(form, title);
     addInset(form, subtitle);
     form->addSpacing(18);
-    form->addWidget(m_email, 0, Qt::AlignHCenter);
+    form->addWidget(email, 0, Qt::AlignHCenter);
     form->addSpacing(12);
-    form->addWidget(m_password, 0, Qt::AlignHCenter);
+    form->addWidget(password, 0, Qt::AlignHCenter);
     auto *linkRow = new QHBoxLayout;
     linkRow->setContentsMargins(kInset, 0, 0, 0);
     linkRow->addWidget(forgot);
@@ -148,21 +162,25 @@ PanelLeftLogin::PanelLeftLogin(LoginRegisterController &controller, QWidget *par
     form->addSpacing(6);
     form->addWidget(keyboardHint(QStringLiteral("Tab ile alanlar arasında geçin • Enter ile giriş yapın"), m_form));
 
-    m_column->addStretch(1);
-    m_column->addWidget(m_form, 0, Qt::AlignHCenter);
-    m_column->addStretch(1);
+    column->addStretch(1);
+    column->addWidget(m_form, 0, Qt::AlignHCenter);
+    column->addStretch(1);
 
+    const auto submit = [&controller] {
+        // The button is disabled meanwhile; Enter in the password field must be inert as well.
+        if (!controller.loading.get())
+            controller.login();
+    };
     // Explicit keyboard order: e-mail, password, the link, the button.
-    setTabOrder(m_email->lineEdit(), m_password->lineEdit());
-    setTabOrder(m_password->lineEdit(), forgot);
+    chainFields(this, {email, password}, submit);
+    setTabOrder(password->lineEdit(), forgot);
     setTabOrder(forgot, m_button);
     setTabOrder(m_button, toRegister);
+    m_first = email->lineEdit();
 
-    connect(m_email, &CustomTextField::submitted, this, [this] { m_password->lineEdit()->setFocus(Qt::TabFocusReason); });
-    connect(m_password, &CustomTextField::submitted, this, &PanelLeftLogin::submit);
-    connect(m_button, &QAbstractButton::clicked, this, &PanelLeftLogin::submit);
-    connect(forgot, &QPushButton::clicked, this, [this] { m_controller.openForgotPassword(); });
-    connect(toRegister, &QPushButton::clicked, this, [this] { m_controller.toggleLoginRegister(); });
+    connect(m_button, &QAbstractButton::clicked, this, submit);
+    connect(forgot, &QPushButton::clicked, this, [&controller] { controller.openForgotPassword(); });
+    connect(toRegister, &QPushButton::clicked, this, [&controller] { controller.toggleLoginRegister(); });
 }
 
 void PanelLeftLogin::setButtonFill(bool fill)
@@ -172,22 +190,11 @@ void PanelLeftLogin::setButtonFill(bool fill)
         m_button->setButtonWidth(DarkButton::kDefaultWidth);
     // A filling button needs the whole panel; the form column then spans it too.
     m_form->setMaximumWidth(fill ? QWIDGETSIZE_MAX : kFormWidth);
-    m_column->setAlignment(m_form, fill ? Qt::Alignment() : Qt::AlignHCenter);
+    layout()->setAlignment(m_form, fill ? Qt::Alignment() : Qt::AlignHCenter);
     static_cast<QVBoxLayout *>(m_form->layout())->setAlignment(m_button, fill ? Qt::Alignment() : Qt::AlignLeft);
 }
 
-QWidget *PanelLeftLogin::firstField() const { return m_email->lineEdit(); }
-
-void PanelLeftLogin::submit()
-{
-    // The button is disabled meanwhile; Enter in the password field must be inert as well.
-    if (m_controller.loading.get())
-        return;
-    m_controller.login();
-}
-
-PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("RegisterPanel"));
     auto *outer = new QVBoxLayout(this);
@@ -210,39 +217,39 @@ PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidge
 
     auto *title = new BigText(QStringLiteral("Ücretsiz Hesap Oluştur"), 24, QFont::Bold, TextTone::Primary, block);
     title->setObjectName(QStringLiteral("registerTitle"));
-    m_name = new CustomTextField({.name = QStringLiteral("registerName"),
+    auto *name = new CustomTextField({.name = QStringLiteral("registerName"),
                                   .label = QStringLiteral("Firma / Ad Soyad"),
                                   .hint = QStringLiteral("Örnek Ticaret A.Ş. / Ali Yılmaz"),
                                   .autofillHints = {QStringLiteral("name")}},
                                  block);
-    m_name->bind(controller.registerName);
+    name->bind(controller.registerName);
     // Counted in digits: "5XX XXX XX XX" as in the hint fits, blanks and all.
-    m_phone = new CustomTextField({.name = QStringLiteral("registerPhone"),
+    auto *phone = new CustomTextField({.name = QStringLiteral("registerPhone"),
                                    .label = QStringLiteral("Telefon Numarası"),
                                    .hint = QStringLiteral("5XX XXX XX XX"),
                                    .maxDigits = 10,
                                    .keyboard = CustomTextField::Keyboard::Phone,
                                    .autofillHints = {QStringLiteral("telephoneNumber")}},
                                   block);
-    m_phone->bind(controller.registerPhone);
-    m_email = new CustomTextField({.name = QStringLiteral("registerEmail"),
+    phone->bind(controller.registerPhone);
+    auto *email = new CustomTextField({.name = QStringLiteral("registerEmail"),
                                    .label = QStringLiteral("E-posta"),
                                    .hint = kEmailHint,
                                    .keyboard = CustomTextField::Keyboard::Email,
                                    .autofillHints = {QStringLiteral("email")}},
                                   block);
-    m_email->bind(controller.registerEmail);
-    m_password = new CustomTextField({.name = QStringLiteral("registerPassword"),
+    email->bind(controller.registerEmail);
+    auto *password = new CustomTextField({.name = QStringLiteral("registerPassword"),
                                       .label = QStringLiteral("Şifre"),
                                       .hint = QStringLiteral("En az 12 karakter"),
                                       .obscureText = true,
                                       .autofillHints = {QStringLiteral("newPassword")}},
                                      block);
-    m_password->bind(controller.registerPassword);
+    password->bind(controller.registerPassword);
 
-    m_button = new DarkButton(registerButtonText(false), block);
-    m_button->setObjectName(QStringLiteral("registerSubmit"));
-    bindButton(m_button, controller.loading, &registerButtonText);
+    auto *button = new DarkButton(registerButtonText(false), block);
+    button->setObjectName(QStringLiteral("registerSubmit"));
+    bindButton(button, controller.loading, &registerButtonText);
 
     auto *toLogin = linkButton(QStringLiteral("Giriş Yapın"), QStringLiteral("showLoginLink"), block);
     QWidget *row = switchRow(QStringLiteral("Zaten üye misiniz?"), toLogin, block);
@@ -250,15 +257,15 @@ PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidge
     auto *form = static_cast<QVBoxLayout *>(block->layout());
     addInset(form, title);
     form->addSpacing(18);
-    form->addWidget(m_name, 0, Qt::AlignHCenter);
+    form->addWidget(name, 0, Qt::AlignHCenter);
     form->addSpacing(12);
-    form->addWidget(m_phone, 0, Qt::AlignHCenter);
+    form->addWidget(phone, 0, Qt::AlignHCenter);
     form->addSpacing(12);
-    form->addWidget(m_email, 0, Qt::AlignHCenter);
+    form->addWidget(email, 0, Qt::AlignHCenter);
     form->addSpacing(12);
-    form->addWidget(m_password, 0, Qt::AlignHCenter);
+    form->addWidget(password, 0, Qt::AlignHCenter);
     form->addSpacing(24 - DarkButton::kShadowTop);
-    form->addWidget(m_button, 0, Qt::AlignLeft);
+    form->addWidget(button, 0, Qt::AlignLeft);
     form->addSpacing(12 - DarkButton::kShadowBottom);
     form->addWidget(row);
     form->addSpacing(6);
@@ -269,28 +276,17 @@ PanelLeftRegister::PanelLeftRegister(LoginRegisterController &controller, QWidge
     column->addStretch(1);
     scroll->setWidget(content);
 
-    setTabOrder(m_name->lineEdit(), m_phone->lineEdit());
-    setTabOrder(m_phone->lineEdit(), m_email->lineEdit());
-    setTabOrder(m_email->lineEdit(), m_password->lineEdit());
-    setTabOrder(m_password->lineEdit(), m_button);
-    setTabOrder(m_button, toLogin);
+    const auto submit = [&controller] {
+        if (!controller.loading.get())
+            controller.registerAccount();
+    };
+    chainFields(this, {name, phone, email, password}, submit);
+    setTabOrder(password->lineEdit(), button);
+    setTabOrder(button, toLogin);
+    m_first = name->lineEdit();
 
-    connect(m_name, &CustomTextField::submitted, this, [this] { m_phone->lineEdit()->setFocus(Qt::TabFocusReason); });
-    connect(m_phone, &CustomTextField::submitted, this, [this] { m_email->lineEdit()->setFocus(Qt::TabFocusReason); });
-    connect(m_email, &CustomTextField::submitted, this,
-            [this] { m_password->lineEdit()->setFocus(Qt::TabFocusReason); });
-    connect(m_password, &CustomTextField::submitted, this, &PanelLeftRegister::submit);
-    connect(m_button, &QAbstractButton::clicked, this, &PanelLeftRegister::submit);
-    connect(toLogin, &QPushButton::clicked, this, [this] { m_controller.toggleLoginRegister(); });
-}
-
-QWidget *PanelLeftRegister::firstField() const { return m_name->lineEdit(); }
-
-void PanelLeftRegister::submit()
-{
-    if (m_controller.loading.get())
-        return;
-    m_controller.registerAccount();
+    connect(button, &QAbstractButton::clicked, this, submit);
+    connect(toLogin, &QPushButton::clicked, this, [&controller] { controller.toggleLoginRegister(); });
 }
 
 } // namespace korvane

@@ -3,11 +3,9 @@
 #include <QWidget>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
-class CustomTextField;
 class DarkButton;
 class LoginRegisterController;
 
@@ -22,16 +20,11 @@ public:
     // The button spans the panel on narrow windows.
     void setButtonFill(bool fill);
     // The field that takes the focus when the panel is shown.
-    QWidget *firstField() const;
+    QWidget *firstField() const { return m_first; }
 
 private:
-    void submit();
-
-    LoginRegisterController &m_controller;
-    QVBoxLayout *m_column = nullptr;
     QWidget *m_form = nullptr;
-    CustomTextField *m_email = nullptr;
-    CustomTextField *m_password = nullptr;
+    QWidget *m_first = nullptr;
     DarkButton *m_button = nullptr;
 };
 
@@ -43,17 +36,10 @@ class PanelLeftRegister : public QWidget
 public:
     explicit PanelLeftRegister(LoginRegisterController &controller, QWidget *parent = nullptr);
 
-    QWidget *firstField() const;
+    QWidget *firstField() const { return m_first; }
 
 private:
-    void submit();
-
-    LoginRegisterController &m_controller;
-    CustomTextField *m_name = nullptr;
-    CustomTextField *m_phone = nullptr;
-    CustomTextField *m_email = nullptr;
-    CustomTextField *m_password = nullptr;
-    DarkButton *m_button = nullptr;
+    QWidget *m_first = nullptr;
 };
 
 } // namespace korvane

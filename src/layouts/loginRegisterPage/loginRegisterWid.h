@@ -72,9 +72,7 @@ public:
 
     void setWindowWidth(int width);
 
-    QWidget *card() const { return m_card; }
     LoginFormSwitcher *switcher() const { return m_switcher; }
-    PanelRightContainer *promo() const { return m_promo; }
     int availableWidth() const;
 
 protected:

@@ -4,6 +4,7 @@
 #include "cli/loginRegisterCli/loginRegisterController.h"
 #include "colors/themaColor.h"
 #include "components/iconComponent/lineIcons.h"
+#include "components/panelComponent/diagonalGradient.h"
 #include "components/textComponent/signInTexts.h"
 #include "layouts/loginRegisterPage/loginLayoutRules.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 QLinearGradient accentGradient(const QRectF &box)
 {
-    QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0, QColor::fromRgba(tone::blue500));
-    gradient.setColorAt(1, QColor::fromRgba(tone::blue600));
-    return gradient;
+    return diagonalGradient(box, QColor::fromRgba(tone::blue500), QColor::fromRgba(tone::blue600));
 }
 
 QColor blueAt(qreal alpha)

@@ -69,22 +69,11 @@ void stopAnimations(QWidget *slot)
 
 } // namespace
 
-PanelBody::PanelBody(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+PanelBody::PanelBody(PanelController &controller, QWidget *parent)
+    : PanelBodyPages(controller, QStringLiteral("simplePanelBody"), parent)
 {
-    setObjectName(QStringLiteral("simplePanelBody"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    layout->addWidget(m_pages);
-
-    m_home = new DashboardModule(controller);
-    m_homePage = scrollPage(m_home, m_pages);
+    m_homePage = scrollPage(new DashboardModule(controller), m_pages);
     m_homePage->setObjectName(QStringLiteral("simpleHomeOnly"));
-    m_pages->addWidget(m_homePage);
-
-    m_loading = new PanelLoadingState(QStringLiteral("Modül yükleniyor"),
-                                      QStringLiteral("Güncel firma verileri hazırlanıyor."), m_pages);
-    m_pages->addWidget(m_loading);
 
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("simpleBodyColumn"));
@@ -115,16 +104,14 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent) : QWidget(par
     m_switch = new PanelActiveModule(controller, PanelFrameKind::simple, column);
     lines->addWidget(m_switch);
     lines->addStretch(1);
-    m_columnPage = scrollPage(column, m_pages);
-    m_columnPage->setObjectName(QStringLiteral("simpleColumn"));
-    m_pages->addWidget(m_columnPage);
+    QScrollArea *columnPage = scrollPage(column, m_pages);
+    columnPage->setObjectName(QStringLiteral("simpleColumn"));
+    addPages(m_homePage, columnPage);
 
     watchActiveModule(this, controller, m_columnPage, [this] { refresh(); }, [this] { refreshBanner(); });
     refresh();
     refreshBanner();
 }
-
-QWidget *PanelBody::shownPage() const { return m_pages->currentWidget(); }
 
 void PanelBody::refresh()
 {

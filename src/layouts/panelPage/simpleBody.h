@@ -1,43 +1,29 @@
 #pragma once
 
+#include "layouts/panelPage/panelBodyPages.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QPushButton;
-class QScrollArea;
-class QStackedWidget;
 class QHBoxLayout;
-class QVBoxLayout;
 
 namespace korvane {
 
-class PanelActiveModule;
-class PanelController;
-class PanelLoadingState;
 class PanelOperationResultBanner;
 
 namespace simple {
-
-class DashboardModule;
 
 // The simple frame's body: the home alone while no company is selected, the loading state while
 // a module's data loads, otherwise one scrolling column with the way back home, the last
 // operation's banner and the module switch. The switch stays alive behind the loading state, so
 // a screen shared by two keys keeps its state across the load between them.
-class PanelBody : public QWidget
+class PanelBody : public PanelBodyPages
 {
     Q_OBJECT
 public:
     explicit PanelBody(PanelController &controller, QWidget *parent = nullptr);
 
-    // The page shown now: the home, the loading state or the column.
-    QWidget *shownPage() const;
-    QScrollArea *homePage() const { return m_homePage; }
-    PanelLoadingState *loadingState() const { return m_loading; }
-    QScrollArea *columnPage() const { return m_columnPage; }
-    QPushButton *backButton() const { return m_back; }
     PanelOperationResultBanner *banner() const { return m_banner; }
-    PanelActiveModule *activeModule() const { return m_switch; }
 
 private:
     void refresh();
@@ -45,18 +31,12 @@ private:
     void showBanner(const QString &title, const QString &text);
     void hideBanner();
 
-    PanelController &m_controller;
-    QStackedWidget *m_pages = nullptr;
     QScrollArea *m_homePage = nullptr;
-    DashboardModule *m_home = nullptr;
-    PanelLoadingState *m_loading = nullptr;
-    QScrollArea *m_columnPage = nullptr;
     QPushButton *m_back = nullptr;
     QWidget *m_backGap = nullptr;
     QWidget *m_bannerSlot = nullptr;
     QPointer<PanelOperationResultBanner> m_banner;
     QString m_bannerIdentity;
-    PanelActiveModule *m_switch = nullptr;
 };
 
 // The content area below the header: centred, at most 1040 wide on the dashboard and 1540
@@ -67,7 +47,6 @@ class PanelContent : public QWidget
 public:
     explicit PanelContent(PanelController &controller, QWidget *parent = nullptr);
 
-    PanelBody *body() const { return m_body; }
     int padding() const;
 
 private:

@@ -4,6 +4,7 @@
 #include "cli/panelCli/panelController.h"
 #include "colors/panelStyleSheet.h"
 #include "colors/themaColor.h"
+#include "components/panelComponent/diagonalGradient.h"
 #include "layouts/panelPage/modules/workspace/offlineSyncDialog.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiMode.h"
@@ -31,14 +32,6 @@ namespace korvane::simple {
 
 namespace {
 
-QLinearGradient accentGradient(const QRectF &box)
-{
-    QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0, QColor::fromRgba(panelTone::accent));
-    gradient.setColorAt(1, QColor::fromRgba(panelTone::primary));
-    return gradient;
-}
-
 void repolish(QWidget *widget)
 {
     widget->style()->unpolish(widget);
@@ -63,7 +56,8 @@ protected:
         const QRectF box = rect();
         QPainterPath tile;
         tile.addRoundedRect(box, 14, 14);
-        p.fillPath(tile, accentGradient(box));
+        p.fillPath(tile,
+                   diagonalGradient(box, QColor::fromRgba(panelTone::accent), QColor::fromRgba(panelTone::primary)));
         QFont font = this->font();
         font.setPixelSize(21);
         font.setWeight(QFont::Black);
@@ -345,7 +339,7 @@ void PanelHeader::runMenuEntry(const QString &value)
     else if (value == QLatin1String("sync"))
         showOfflineSyncDialog(this);
     else if (value == QLatin1String("profile"))
-        ProfileDialog::openFor(this);
+        ProfileFormDialog::openFor<ProfileDialog>(this);
     else if (value == QLatin1String("help"))
         m_controller.openModuleByKey(QStringLiteral("yardim"));
     else if (value == QLatin1String("theme"))
@@ -353,7 +347,7 @@ void PanelHeader::runMenuEntry(const QString &value)
     else if (value == QLatin1String("ui_mode"))
         m_uiMode.toggleMode();
     else if (value == QLatin1String("password"))
-        ChangePasswordDialog::openFor(this);
+        ProfileFormDialog::openFor<ChangePasswordDialog>(this);
     else if (value == QLatin1String("shortcuts")) {
         if (const auto &shortcuts = PanelShell::instance().hooks.showKeyboardShortcutsDialog)
             shortcuts(this);

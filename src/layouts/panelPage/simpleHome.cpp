@@ -1,6 +1,7 @@
 #include "layouts/panelPage/simpleHome.h"
 
 #include "cli/panelCli/panelController.h"
+#include "components/panelComponent/diagonalGradient.h"
 #include "layouts/panelPage/modules/sales/selfServiceCompanyDialog.h"
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelIcons.h"
@@ -78,10 +79,7 @@ void StartTile::paintEvent(QPaintEvent *)
 
     QPainterPath face;
     face.addRoundedRect(card, 26, 26);
-    QLinearGradient gradient(card.topLeft(), card.bottomRight());
-    gradient.setColorAt(0, QColor::fromRgba(panelTone::accent));
-    gradient.setColorAt(1, QColor::fromRgba(panelTone::primary));
-    p.fillPath(face, gradient);
+    p.fillPath(face, diagonalGradient(card, QColor::fromRgba(panelTone::accent), QColor::fromRgba(panelTone::primary)));
     if (isDown())
         p.fillPath(face, QColor(0, 0, 0, 40));
     if (hasFocus()) {

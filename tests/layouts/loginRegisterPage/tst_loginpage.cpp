@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QHash>
 #include <QLayout>
 #include <QLineEdit>
@@ -218,15 +219,15 @@ void TestLoginPage::breakpointsOnThePage()
     QVERIFY(QTest::qWaitForWindowExposed(f.page.get()));
     QCOMPARE(f.page->width(), windowWidth);
 
-    MainHeader *header = f.page->header();
+    MainHeader *header = f.page->findChild<MainHeader *>();
     QCOMPARE(header->menu()->isVisible(), menu);
     QCOMPARE(header->links()->isVisible(), links);
     QCOMPARE(header->layout()->contentsMargins().left(), padding);
     QCOMPARE(header->layout()->contentsMargins().right(), padding);
     QVERIFY(header->themeButton()->isVisible());
 
-    QCOMPARE(f.page->card()->card()->size(), card);
-    QCOMPARE(f.page->card()->promo()->isVisible(), promo);
+    QCOMPARE(f.page->findChild<QFrame *>(QStringLiteral("loginCard"))->size(), card);
+    QCOMPARE(f.page->findChild<QWidget *>(QStringLiteral("PanelRightContainer"))->isVisible(), promo);
 
     // The face spans the panel between its 40 px paddings, or is 357 wide (less only where the
     // half card is narrower than that).
@@ -603,9 +604,9 @@ void TestLoginPage::forgotDialogOpensWithTheTrimmedEmail()
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isModal());
     QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("Ali@X.com"));
-    QCOMPARE(dialog->emailEdit()->width(), ForgotPasswordDialog::kContentWidth);
-    QTRY_COMPARE(QApplication::focusWidget(), dialog->emailEdit());
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->text(), QStringLiteral("Ali@X.com"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->width(), ForgotPasswordDialog::kContentWidth);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")));
     QVERIFY(saveTestPicture(dialog, QStringLiteral("forgot-dark")));
 
     // A second request while it is open brings no second dialog.
@@ -624,7 +625,7 @@ void TestLoginPage::forgotDialogWithoutEmail()
     f.page->show();
     f.find<QPushButton>(QStringLiteral("forgotPasswordLink"))->click();
     ForgotPasswordDialog *dialog = f.page->forgotDialog();
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("   "));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("   "));
     dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"))->click();
 
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Warning, QStringLiteral("E-posta Gerekli"),
@@ -659,7 +660,7 @@ void TestLoginPage::forgotDialogSuccess()
     f.type(QStringLiteral("loginEmail"), QStringLiteral(" Ali@X.com"));
     f.find<QPushButton>(QStringLiteral("forgotPasswordLink"))->click();
     QPointer<ForgotPasswordDialog> dialog = f.page->forgotDialog();
-    QTest::keyClick(dialog->emailEdit(), Qt::Key_Return); // Enter sends too
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), Qt::Key_Return); // Enter sends too
 
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(f.notifier.notices, (QList<SignInNotice>{{NoticeType::Success, QStringLiteral("Talep Alındı"), text}}));
@@ -677,7 +678,7 @@ void TestLoginPage::forgotDialogFailureKeepsItOpen()
     f.page->show();
     f.controller().openForgotPassword();
     ForgotPasswordDialog *dialog = f.page->forgotDialog();
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("ali@x.com"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("ali@x.com"));
     auto *send = dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"));
     send->click();
 
@@ -685,7 +686,7 @@ void TestLoginPage::forgotDialogFailureKeepsItOpen()
     QCOMPARE(f.notifier.notices.first().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.first().title, QStringLiteral("Hesap Geçici Olarak Kilitli"));
     QVERIFY(f.page->forgotDialog() && dialog->isVisible());
-    QCOMPARE(dialog->emailEdit()->text(), QStringLiteral("ali@x.com"));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail"))->text(), QStringLiteral("ali@x.com"));
     QVERIFY(send->isEnabled());
     QCOMPARE(send->text(), QStringLiteral("Bağlantı Gönder"));
 }
@@ -697,13 +698,13 @@ void TestLoginPage::forgotDialogSendsOnceWhileSending()
     f.page->show();
     f.controller().openForgotPassword();
     ForgotPasswordDialog *dialog = f.page->forgotDialog();
-    QTest::keyClicks(dialog->emailEdit(), QStringLiteral("ali@x.com"));
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), QStringLiteral("ali@x.com"));
     auto *send = dialog->findChild<QPushButton *>(QStringLiteral("forgotSend"));
     send->click();
     QTRY_COMPARE(f.services.server.heldCount(QStringLiteral("forgot")), 1);
     QCOMPARE(send->text(), QStringLiteral("Gönderiliyor..."));
     QVERIFY(!send->isEnabled());
-    QTest::keyClick(dialog->emailEdit(), Qt::Key_Return);
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("forgotEmail")), Qt::Key_Return);
     QTest::qWait(100); // shows that no second request leaves meanwhile
     QCOMPARE(f.sent(), 1);
     f.services.server.release(QStringLiteral("forgot"));
@@ -715,7 +716,7 @@ void TestLoginPage::themeButtonSwitchesAndStoresTheTheme()
     PageFixture f;
     f.page->show();
     QVERIFY(f.services.theme->isDark.get());
-    QAbstractButton *button = f.page->header()->themeButton();
+    QAbstractButton *button = f.page->findChild<MainHeader *>()->themeButton();
     const QImage darkIcon = button->grab().toImage();
     button->click();
     QVERIFY(!f.services.theme->isDark.get());
@@ -761,7 +762,7 @@ void TestLoginPage::screenshots()
     QVERIFY(saveTestPicture(shot, QStringLiteral("signin-") + QString::fromLatin1(QTest::currentDataTag())));
 
     // The card and the page carry the theme's own colours.
-    QWidget *card = f.page->card()->card();
+    QWidget *card = f.page->findChild<QFrame *>(QStringLiteral("loginCard"));
     const QPoint inCard = card->mapTo(f.page.get(), QPoint(8, card->height() / 2));
     QVERIFY(colorsClose(shot.pixelColor(inCard), ThemaColor::card(f.page.get())));
     QVERIFY(colorsClose(shot.pixelColor(QPoint(4, shot.height() - 4)), ThemaColor::background(f.page.get())));

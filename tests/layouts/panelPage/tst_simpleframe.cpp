@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -227,17 +228,18 @@ void TestSimpleFrame::bodyCases()
     PanelFixture f;
     Host host(QSize(1000, 700));
     auto *body = host.hold(new simple::PanelBody(*f.panel));
+    auto *back = body->findChild<QPushButton *>(QStringLiteral("simpleBackButton"));
 
     // No company: the home alone, whatever module is asked for ...
     f.panel->activeModuleKey.set(QStringLiteral("stok"));
-    QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->homePage()));
+    QCOMPARE(body->shownPage(), body->findChild<QWidget *>(QStringLiteral("simpleHomeOnly")));
     QCOMPARE(f.panel->activeModuleKey.get(), QStringLiteral("stok"));
     // ... but the support tickets open, with the way back.
     f.panel->activeModuleKey.set(QStringLiteral("destek"));
     QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->columnPage()));
-    QVERIFY(body->backButton()->isVisibleTo(body));
-    QCOMPARE(body->backButton()->text(), QStringLiteral("ANA SAYFAYA DÖN"));
-    QCOMPARE(body->backButton()->accessibleName(), QStringLiteral("Ana sayfaya dön"));
+    QVERIFY(back->isVisibleTo(body));
+    QCOMPARE(back->text(), QStringLiteral("ANA SAYFAYA DÖN"));
+    QCOMPARE(back->accessibleName(), QStringLiteral("Ana sayfaya dön"));
 
     f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     f.panel->activeModuleKey.set(QStringLiteral("stok"));
@@ -246,7 +248,7 @@ void TestSimpleFrame::bodyCases()
     // The dashboard stays on screen while a company switch loads.
     f.panel->activeModuleKey.set(QStringLiteral("dashboard"));
     QCOMPARE(body->shownPage(), static_cast<QWidget *>(body->columnPage()));
-    QVERIFY(!body->backButton()->isVisibleTo(body));
+    QVERIFY(!back->isVisibleTo(body));
     QVERIFY(qobject_cast<simple::DashboardModule *>(body->activeModule()->screen()));
 }
 
@@ -283,13 +285,14 @@ void TestSimpleFrame::contentAreaWidthAndPadding()
     f.panel->currentCompany.set(flatCompany(QStringLiteral("c1"), QStringLiteral("Ege")));
     Host host(QSize(699, 700));
     auto *content = host.hold(new simple::PanelContent(*f.panel));
+    auto *body = content->findChild<simple::PanelBody *>();
     QCOMPARE(content->padding(), 12);
-    QCOMPARE(content->body()->maximumWidth(), 1040);
+    QCOMPARE(body->maximumWidth(), 1040);
     host.window.resize(1800, 700);
     QVERIFY(waitUntil([&] { return content->padding() == 18; }));
-    QCOMPARE(content->body()->width(), 1040);
+    QCOMPARE(body->width(), 1040);
     f.panel->activeModuleKey.set(QStringLiteral("stok"));
-    QCOMPARE(content->body()->maximumWidth(), 1540);
+    QCOMPARE(body->maximumWidth(), 1540);
 }
 
 void TestSimpleFrame::homeTextsAndSizes()

@@ -73,28 +73,20 @@ DashboardFinanceCard::DashboardFinanceCard(const DashboardFinanceCardData &data,
     }
 }
 
-DashboardFinancialSection::DashboardFinancialSection(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+QWidget *dashboardFinancialSection(PanelController &controller, QWidget *parent)
 {
-    setObjectName(QStringLiteral("dashboardFinancialSection"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.dashboardSummaryOk, &controller.dashboardFinancialSummary, &controller.currentCompany})
-        connect(field, &ObservableBase::changed, this, schedule);
-    rebuild();
-}
-
-void DashboardFinancialSection::rebuild()
-{
-    clearDashboardLayout(m_column);
-    if (!m_controller.dashboardSummaryOk.get())
-        return;
-    const std::vector<DashboardFinanceCardData> cards =
-        dashboardFinanceCards(m_controller.dashboardFinancialSummary.get(), m_controller.currentCurrencyCode());
-    auto *pair = new DashboardPair(new DashboardFinanceCard(cards[0]), new DashboardFinanceCard(cards[1]), 1, 1, this);
-    m_column->addWidget(pair);
+    const auto draw = [&controller](QWidget *section, QVBoxLayout *column) {
+        if (!controller.dashboardSummaryOk.get())
+            return;
+        const std::vector<DashboardFinanceCardData> cards =
+            dashboardFinanceCards(controller.dashboardFinancialSummary.get(), controller.currentCurrencyCode());
+        column->addWidget(
+            new DashboardPair(new DashboardFinanceCard(cards[0]), new DashboardFinanceCard(cards[1]), 1, 1, section));
+    };
+    return dashboardLiveSection(
+        QStringLiteral("dashboardFinancialSection"),
+        {&controller.dashboardSummaryOk, &controller.dashboardFinancialSummary, &controller.currentCompany}, draw,
+        parent);
 }
 
 DashboardLineChartView::DashboardLineChartView(std::vector<double> values, QString currencyCode, QWidget *parent)
@@ -206,43 +198,34 @@ DashboardInvoiceStatuses::DashboardInvoiceStatuses(const std::vector<Json> &invo
     }
 }
 
-DashboardInvoiceSection::DashboardInvoiceSection(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+QWidget *dashboardInvoiceSection(PanelController &controller, QWidget *parent)
 {
-    setObjectName(QStringLiteral("dashboardInvoiceSection"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.dashboardInvoicesOk, &controller.dashboardRecentInvoices, &controller.currentCompany})
-        connect(field, &ObservableBase::changed, this, schedule);
-    rebuild();
-}
-
-void DashboardInvoiceSection::rebuild()
-{
-    clearDashboardLayout(m_column);
-    if (!m_controller.dashboardInvoicesOk.get())
-        return;
-    // A new draft's date and figures are read as the invoice list reads them.
-    const PanelController &panel = m_controller;
-    const std::vector<Json> invoices =
-        chosenLabelRows(panel.dashboardRecentInvoices.get(), [&panel](const Json &invoice) {
-            return invoiceWithChosenLabels(invoice, panel.accounts.get(), panel.products.get());
-        });
-    if (invoices.empty()) {
-        auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
-                                     QStringLiteral("Henüz fatura kaydı yok"),
-                                     QStringLiteral("İlk fatura oluşturulduğunda son fatura tutarları ve durum "
-                                                    "dağılımı burada grafiklerle gösterilecektir."),
-                                     {}, {}, this);
-        empty->setObjectName(QStringLiteral("dashboardInvoicesEmpty"));
-        m_column->addWidget(empty);
-        return;
-    }
-    auto *pair = new DashboardPair(new DashboardInvoiceTrend(invoices, m_controller.currentCurrencyCode()),
-                                   new DashboardInvoiceStatuses(invoices), 3, 2, this);
-    m_column->addWidget(pair);
+    const auto draw = [&controller](QWidget *section, QVBoxLayout *column) {
+        if (!controller.dashboardInvoicesOk.get())
+            return;
+        // A new draft's date and figures are read as the invoice list reads them.
+        const PanelController &panel = controller;
+        const std::vector<Json> invoices =
+            chosenLabelRows(panel.dashboardRecentInvoices.get(), [&panel](const Json &invoice) {
+                return invoiceWithChosenLabels(invoice, panel.accounts.get(), panel.products.get());
+            });
+        if (invoices.empty()) {
+            auto *empty = new PanelEmpty(workspaceGlyph(WorkspaceGlyph::Receipt, accent()),
+                                         QStringLiteral("Henüz fatura kaydı yok"),
+                                         QStringLiteral("İlk fatura oluşturulduğunda son fatura tutarları ve durum "
+                                                        "dağılımı burada grafiklerle gösterilecektir."),
+                                         {}, {}, section);
+            empty->setObjectName(QStringLiteral("dashboardInvoicesEmpty"));
+            column->addWidget(empty);
+            return;
+        }
+        column->addWidget(new DashboardPair(new DashboardInvoiceTrend(invoices, controller.currentCurrencyCode()),
+                                            new DashboardInvoiceStatuses(invoices), 3, 2, section));
+    };
+    return dashboardLiveSection(
+        QStringLiteral("dashboardInvoiceSection"),
+        {&controller.dashboardInvoicesOk, &controller.dashboardRecentInvoices, &controller.currentCompany}, draw,
+        parent);
 }
 
 } // namespace korvane

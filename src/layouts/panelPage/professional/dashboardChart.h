@@ -7,8 +7,6 @@
 
 #include <vector>
 
-class QVBoxLayout;
-
 namespace korvane {
 
 class PanelController;
@@ -22,18 +20,7 @@ public:
 };
 
 // The two finance cards from the financial summary; nothing unless the summary was read.
-class DashboardFinancialSection : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DashboardFinancialSection(PanelController &controller, QWidget *parent = nullptr);
-
-private:
-    void rebuild();
-
-    PanelController &m_controller;
-    QVBoxLayout *m_column = nullptr;
-};
+QWidget *dashboardFinancialSection(PanelController &controller, QWidget *parent);
 
 // The line of the newest invoice totals, painted from the geometry the rules give.
 class DashboardLineChartView : public QWidget
@@ -69,17 +56,6 @@ public:
 };
 
 // The trend beside (or above) the statuses; nothing unless the invoices were read.
-class DashboardInvoiceSection : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DashboardInvoiceSection(PanelController &controller, QWidget *parent = nullptr);
-
-private:
-    void rebuild();
-
-    PanelController &m_controller;
-    QVBoxLayout *m_column = nullptr;
-};
+QWidget *dashboardInvoiceSection(PanelController &controller, QWidget *parent);
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include "colors/panelStyleSheet.h"
 #include "components/panelComponent/panelStates.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/professional/dashboardScheduling.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
 #include "layouts/panelPage/professional/reorderableRows.h"
 
@@ -22,22 +23,6 @@
 #include <coroutine>
 
 namespace korvane {
-
-namespace {
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setProperty("reorderRow", false);
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-} // namespace
 
 DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &controller, QWidget *parent)
     : PanelOverlayDialog(parent, Shape{kWidth, 720, 14, 20, false}), m_controller(controller)
@@ -57,16 +42,10 @@ DashboardCustomizationDialog::DashboardCustomizationDialog(PanelController &cont
     m_density = new QVBoxLayout;
     column->addLayout(m_density);
 
-    auto *scroll = new QScrollArea(card());
-    scroll->setObjectName(QStringLiteral("dashboardSectionList"));
-    scroll->setProperty("shellScroll", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(kListMaxHeight);
     m_rows = new ReorderableRows;
     connect(m_rows, &ReorderableRows::rowDropped, this, &DashboardCustomizationDialog::dropSection);
-    scroll->setWidget(m_rows);
+    QScrollArea *scroll = scrolledRows(m_rows, QStringLiteral("dashboardSectionList"), card());
+    scroll->setMaximumHeight(kListMaxHeight);
     column->addWidget(scroll);
 
     auto *foot = new QHBoxLayout;
@@ -102,7 +81,7 @@ void DashboardCustomizationDialog::dropSection(int from, int to)
 
 void DashboardCustomizationDialog::rebuild()
 {
-    clearLayout(m_density);
+    clearDashboardLayout(m_density);
     auto *densities = new QWidget(card());
     auto *densityRow = new QHBoxLayout(densities);
     densityRow->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +107,7 @@ void DashboardCustomizationDialog::rebuild()
     densityRow->addStretch(1);
     m_density->addWidget(densities);
 
-    clearLayout(m_rows->rowLayout());
+    m_rows->clearRows();
     const QStringList keys = order();
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];

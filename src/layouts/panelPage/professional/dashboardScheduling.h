@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/observable.h"
+
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace korvane {
@@ -39,6 +43,28 @@ inline void clearDashboardLayout(QLayout *layout)
         }
         delete item;
     }
+}
+
+// A section drawn from controller fields: `draw` fills its bare column now and, on a cleared
+// column, again after any of `fields` changed.
+inline QWidget *dashboardLiveSection(const QString &name, std::initializer_list<ObservableBase *> fields,
+                                     std::function<void(QWidget *section, QVBoxLayout *column)> draw,
+                                     QWidget *parent)
+{
+    auto *section = new QWidget(parent);
+    section->setObjectName(name);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto redraw = [section, column, draw = std::move(draw)] {
+        clearDashboardLayout(column);
+        draw(section, column);
+    };
+    auto schedule = dashboardRebuildScheduler(section, redraw);
+    for (ObservableBase *field : fields)
+        QObject::connect(field, &ObservableBase::changed, section, schedule);
+    redraw();
+    return section;
 }
 
 } // namespace korvane

@@ -3,7 +3,9 @@
 #include "cli/panelCli/panelController.h"
 #include "components/panelComponent/elidedLabel.h"
 #include "components/panelComponent/workspaceGlyphs.h"
+#include "layouts/panelPage/professional/dashboardScheduling.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "layouts/panelPage/professional/professionalPieces.h"
 #include "layouts/panelPage/professional/sidebarCustomizationDialog.h"
 #include "layouts/panelPage/shellIcons.h"
 
@@ -14,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,27 +31,6 @@ bool isLive(const Json &entry) { return professional::moduleEntryLive(entry); }
 
 // Button texts treat "&" as a mnemonic marker; titles such as "Firma & Yetki" mean it literally.
 QString buttonText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
-
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout *inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
-
-QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("proRole", QString::fromLatin1(role));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLabel *iconLabel(const QIcon &icon, int size, QWidget *parent)
 {
@@ -93,11 +72,11 @@ bool stepSidebarFocus(QWidget *from, QKeyEvent *event)
     return true;
 }
 
-// The frame-only header of a category; see PanelSidebarButton::paintEvent.
-class CategoryHeader : public QToolButton
+// The frame-only header of a category.
+class CategoryHeader : public FrameOnlyToolButton
 {
 public:
-    using QToolButton::QToolButton;
+    using FrameOnlyToolButton::FrameOnlyToolButton;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -105,23 +84,13 @@ protected:
         if (!stepSidebarFocus(this, event))
             QToolButton::keyPressEvent(event);
     }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        option.icon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    }
 };
 
 } // namespace
 
 PanelSidebarButton::PanelSidebarButton(const Json &module, bool selected, bool favorite, const QColor &ink,
                                        QWidget *parent)
-    : QToolButton(parent), m_module(module)
+    : FrameOnlyToolButton(parent), m_module(module)
 {
     const QString moduleKey = textOf(module, "key");
     setObjectName(QStringLiteral("professionalSidebarButton"));
@@ -172,18 +141,6 @@ void PanelSidebarButton::keyPressEvent(QKeyEvent *event)
 {
     if (!stepSidebarFocus(this, event))
         QToolButton::keyPressEvent(event);
-}
-
-// The content is laid out by child labels; the button's own text stays for readers and tests
-// but is not drawn, so it never shows under the labels.
-void PanelSidebarButton::paintEvent(QPaintEvent *)
-{
-    QStylePainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    option.icon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 PanelSidebarCategory::PanelSidebarCategory(QString title, QString collapseKey, std::vector<Json> modules, bool star,
@@ -252,17 +209,17 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
     column->setSpacing(0);
     m_card = new QVBoxLayout;
     column->addLayout(m_card);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("professionalSidebarSearch"));
-    m_search->setProperty("proField", QStringLiteral("sidebarSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Modül veya çözüm ara..."));
-    setShellSmallIconSize(m_search, 18);
-    m_searchIcon = m_search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
+    auto *search = new QLineEdit(this);
+    search->setObjectName(QStringLiteral("professionalSidebarSearch"));
+    search->setProperty("proField", QStringLiteral("sidebarSearch"));
+    search->setPlaceholderText(QStringLiteral("Modül veya çözüm ara..."));
+    setShellSmallIconSize(search, 18);
+    m_searchIcon = search->addAction(workspaceGlyph(WorkspaceGlyph::Search, shellTextSecondary(this)),
                                        QLineEdit::LeadingPosition);
-    m_search->setText(controller.sidebarSearchQuery.get());
+    search->setText(controller.sidebarSearchQuery.get());
     // Untrimmed and at once: the controller does the trimming where it matters.
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.sidebarSearchQuery.set(text); });
-    column->addWidget(m_search);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller.sidebarSearchQuery.set(text); });
+    column->addWidget(search);
     column->addSpacing(7);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(7);
@@ -320,7 +277,7 @@ PanelSidebar::PanelSidebar(PanelController &controller, std::function<void()> op
 
 void PanelSidebar::rebuildCard()
 {
-    clearLayout(m_card);
+    clearDashboardLayout(m_card);
     const bool company = !m_controller.currentCompanyId().isEmpty();
     m_quickButton->setVisible(company);
     if (!company)
@@ -396,7 +353,7 @@ void PanelSidebar::rebuildCard()
 
 void PanelSidebar::rebuildMenu()
 {
-    clearLayout(m_menu);
+    clearDashboardLayout(m_menu);
     m_ink = shellTextSecondary(this);
     const std::vector<Json> modules = m_controller.filteredModules();
     if (modules.empty()) {

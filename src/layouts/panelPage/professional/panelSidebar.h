@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "layouts/panelPage/professional/professionalPieces.h"
 
 #include <QColor>
 #include <QToolButton>
@@ -20,7 +21,7 @@ namespace professional {
 
 // One module entry of the menu: icon, title, a star for a favourite, a clock while the module is
 // not live. Its text is the title for readers and tests; the drawn content is its labels.
-class PanelSidebarButton : public QToolButton
+class PanelSidebarButton : public FrameOnlyToolButton
 {
     Q_OBJECT
 public:
@@ -32,7 +33,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -81,7 +81,6 @@ private:
     PanelController &m_controller;
     QVBoxLayout *m_card = nullptr;
     QVBoxLayout *m_menu = nullptr;
-    QLineEdit *m_search = nullptr;
     QAction *m_searchIcon = nullptr;
     QWidget *m_quickButton = nullptr;
     QColor m_ink; // the secondary text colour the menu was last drawn in

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/panelActiveModule.h"
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "layouts/panelPage/professional/professionalPieces.h"
 #include "layouts/panelPage/shellIcons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -29,14 +30,6 @@ namespace {
 const QString kDashboard = QStringLiteral("dashboard");
 
 QString textOf(const Json &entry, const char *name) { return toQString(jsonText(jsonMember(entry, name))); }
-
-QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("proRole", QString::fromLatin1(role));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QScrollArea *scrollPage(QWidget *content, const char *name, QWidget *parent)
 {
@@ -294,25 +287,15 @@ void ResultBannerSwitcher::place()
 
 // ---- Body ----
 
-PanelBody::PanelBody(PanelController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+PanelBody::PanelBody(PanelController &controller, QWidget *parent)
+    : PanelBodyPages(controller, QStringLiteral("professionalPanelBody"), parent)
 {
-    setObjectName(QStringLiteral("professionalPanelBody"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    layout->addWidget(m_pages);
-
     auto *guard = new QWidget;
     guard->setObjectName(QStringLiteral("professionalGuardColumn"));
     auto *guardLines = new QVBoxLayout(guard);
     guardLines->setContentsMargins(0, 0, 0, 0);
     guardLines->addStretch(1);
     m_guardPage = scrollPage(guard, "professionalGuard", m_pages);
-    m_pages->addWidget(m_guardPage);
-
-    m_loading = new PanelLoadingState(QStringLiteral("Modül yükleniyor"),
-                                      QStringLiteral("Güncel firma verileri hazırlanıyor."), m_pages);
-    m_pages->addWidget(m_loading);
 
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("professionalBodyColumn"));
@@ -324,15 +307,12 @@ PanelBody::PanelBody(PanelController &controller, QWidget *parent) : QWidget(par
     m_switch = new PanelActiveModule(controller, PanelFrameKind::professional, column);
     m_column->addWidget(m_switch);
     m_column->addStretch(1);
-    m_columnPage = scrollPage(column, "professionalBody", m_pages);
-    m_pages->addWidget(m_columnPage);
+    addPages(m_guardPage, scrollPage(column, "professionalBody", m_pages));
 
     watchActiveModule(this, controller, m_columnPage, [this] { refresh(); }, [this] { queueBannerRefresh(); });
     refresh();
     refreshBanner();
 }
-
-QWidget *PanelBody::shownPage() const { return m_pages->currentWidget(); }
 
 void PanelBody::refresh()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/panelPage/panelBodyPages.h"
+
 #include <QFrame>
 #include <QPointer>
 
@@ -8,17 +10,12 @@
 
 class QGraphicsOpacityEffect;
 class QGridLayout;
-class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class QVariantAnimation;
 class QVBoxLayout;
 
 namespace korvane {
 
-class PanelActiveModule;
-class PanelController;
-class PanelLoadingState;
 class PanelOperationResultBanner;
 
 namespace professional {
@@ -32,7 +29,6 @@ class PanelContextHelpBanner : public QFrame
 public:
     explicit PanelContextHelpBanner(PanelController &controller, QWidget *parent = nullptr);
 
-    QToolButton *explainButton() const { return m_explain; }
     // Whether "Açıkla" stands beside the text (from 620 wide) or under it.
     bool sideBySide() const { return m_sideBySide == 1; }
 
@@ -99,20 +95,16 @@ private:
 // key needs one, the loading state while a module loads, else one scrolling column with the
 // context banner, the result banner and the module switch. The switch stays alive behind the
 // other pages, so a screen shared by two keys keeps its state across the load between them.
-class PanelBody : public QWidget
+class PanelBody : public PanelBodyPages
 {
     Q_OBJECT
 public:
     explicit PanelBody(PanelController &controller, QWidget *parent = nullptr);
 
-    QWidget *shownPage() const;
     QScrollArea *guardPage() const { return m_guardPage; }
     QWidget *guardScreen() const { return m_guardScreen; } // the dashboard shown by the guard
-    PanelLoadingState *loadingState() const { return m_loading; }
-    QScrollArea *columnPage() const { return m_columnPage; }
     PanelContextHelpBanner *contextBanner() const { return m_contextBanner; }
     ResultBannerSwitcher *resultBanners() const { return m_banners; }
-    PanelActiveModule *activeModule() const { return m_switch; }
 
 private:
     void refresh();
@@ -120,17 +112,12 @@ private:
     void queueBannerRefresh();
     void refreshBanner();
 
-    PanelController &m_controller;
-    QStackedWidget *m_pages = nullptr;
     QScrollArea *m_guardPage = nullptr;
     QPointer<QWidget> m_guardScreen;
-    PanelLoadingState *m_loading = nullptr;
-    QScrollArea *m_columnPage = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<PanelContextHelpBanner> m_contextBanner;
     QString m_contextKey;
     ResultBannerSwitcher *m_banners = nullptr;
-    PanelActiveModule *m_switch = nullptr;
     bool m_bannerQueued = false;
 };
 

@@ -302,147 +302,133 @@ DashboardMetricCard::DashboardMetricCard(const DashboardMetric &metric, QWidget 
 
 int DashboardMetricCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
 
-DashboardMetricGrid::DashboardMetricGrid(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
-{
-    setObjectName(QStringLiteral("dashboardMetricGrid"));
-    m_column = bareColumn(this);
-    auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.dashboardInvoicesOk, &controller.dashboardAccountsOk, &controller.dashboardProductsOk,
-             &controller.dashboardStockOk, &controller.dashboardCounterOk, &controller.dashboardSummaryOk,
-             &controller.dashboardInvoiceTotal, &controller.dashboardAccountTotal, &controller.dashboardProductTotal,
-             &controller.dashboardStockBalanceTotal, &controller.dashboardCreditText,
-             &controller.dashboardFinancialSummary, &controller.currentCompany})
-        connect(field, &ObservableBase::changed, this, schedule);
-    rebuild();
-}
+namespace {
 
-void DashboardMetricGrid::rebuild()
+// One card per read that succeeded, or the empty state when the user may read none.
+QWidget *dashboardMetricGrid(PanelController &controller, QWidget *parent)
 {
-    clearDashboardLayout(m_column);
-    const std::vector<DashboardMetric> metrics = dashboardMetrics(dashboardFiguresOf(m_controller));
-    if (metrics.empty()) {
-        auto *empty = new PanelEmpty(
-            dashboardIcon(DashboardIcon::eyeOff, {}, accent()), QStringLiteral("Gösterilebilecek özet bulunmuyor"),
-            QStringLiteral("Bu kullanıcı rolünün finans, satış, cari veya stok özetlerini görüntüleme yetkisi "
-                           "bulunmuyor."),
-            {}, {}, this);
-        empty->setObjectName(QStringLiteral("dashboardMetricsEmpty"));
-        m_column->addWidget(empty);
-        return;
-    }
-    auto *flow = new DashboardFlow(10, &dashboardMetricColumns, this);
-    flow->setObjectName(QStringLiteral("dashboardMetricFlow"));
-    for (const DashboardMetric &metric : metrics)
-        flow->addItem(new DashboardMetricCard(metric));
-    m_column->addWidget(flow);
+    const auto draw = [&controller](QWidget *section, QVBoxLayout *column) {
+        const std::vector<DashboardMetric> metrics = dashboardMetrics(dashboardFiguresOf(controller));
+        if (metrics.empty()) {
+            auto *empty = new PanelEmpty(
+                dashboardIcon(DashboardIcon::eyeOff, {}, accent()), QStringLiteral("Gösterilebilecek özet bulunmuyor"),
+                QStringLiteral("Bu kullanıcı rolünün finans, satış, cari veya stok özetlerini görüntüleme yetkisi "
+                               "bulunmuyor."),
+                {}, {}, section);
+            empty->setObjectName(QStringLiteral("dashboardMetricsEmpty"));
+            column->addWidget(empty);
+            return;
+        }
+        auto *flow = new DashboardFlow(10, &dashboardMetricColumns, section);
+        flow->setObjectName(QStringLiteral("dashboardMetricFlow"));
+        for (const DashboardMetric &metric : metrics)
+            flow->addItem(new DashboardMetricCard(metric));
+        column->addWidget(flow);
+    };
+    return dashboardLiveSection(
+        QStringLiteral("dashboardMetricGrid"),
+        {&controller.dashboardInvoicesOk, &controller.dashboardAccountsOk, &controller.dashboardProductsOk,
+         &controller.dashboardStockOk, &controller.dashboardCounterOk, &controller.dashboardSummaryOk,
+         &controller.dashboardInvoiceTotal, &controller.dashboardAccountTotal, &controller.dashboardProductTotal,
+         &controller.dashboardStockBalanceTotal, &controller.dashboardCreditText, &controller.dashboardFinancialSummary,
+         &controller.currentCompany},
+        draw, parent);
 }
 
 // ---- Recent use ----
 
-DashboardRecentModulesSection::DashboardRecentModulesSection(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+// The recent records and modules, favourite reports and most used modules as chips.
+QWidget *dashboardRecentModules(PanelController &controller, QWidget *parent)
 {
-    setObjectName(QStringLiteral("dashboardRecent"));
-    m_column = bareColumn(this);
-    auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.recentModuleKeys, &controller.recentEntities, &controller.moduleUsageCounts,
-             &controller.sidebarFavorites, &controller.sidebarOrder, &controller.sidebarHidden,
-             &controller.permissions, &controller.currentCompany, &controller.access})
-        connect(field, &ObservableBase::changed, this, schedule);
-    rebuild();
-}
-
-void DashboardRecentModulesSection::rebuild()
-{
-    clearDashboardLayout(m_column);
-    const std::vector<DashboardChipGroup> groups =
-        dashboardRecentGroups(m_controller.currentCompanyRecentEntities(), m_controller.recentModules(),
-                              m_controller.favoriteReportModules(), m_controller.mostUsedModules());
-    if (groups.empty())
-        return;
-    PanelCard *card = sectionCard(this, m_column);
-    QVBoxLayout *column = dashboardCardColumn(card);
-    column->addWidget(new DashboardSectionTitle(
-        workspaceGlyph(WorkspaceGlyph::Clock, accent()), QStringLiteral("Son Kullanılanlar & Çalışma Akışınız"),
-        QStringLiteral("Son açtığınız kayıtlar, ekranlar ve en sık kullandığınız modüller cihazınızda hatırlanır."),
-        card));
-    const QPointer<PanelController> controller(&m_controller);
-    for (const DashboardChipGroup &group : groups) {
-        column->addSpacing(group.gapBefore);
-        QLabel *label = dashboardLabel(group.label, "groupLabel", card);
-        label->setObjectName(QStringLiteral("dashboardRecentGroup"));
-        column->addWidget(label);
-        column->addSpacing(7);
-        auto *flow = new DashboardFlow(8, {}, card);
-        for (const DashboardChip &chip : group.chips) {
-            QToolButton *button =
-                chipButton(dashboardIcon(chip.icon, chip.iconName, accent()), chip.label, "chip", 16, flow);
-            button->setObjectName(QStringLiteral("dashboardRecentChip"));
-            button->setToolTip(chip.tooltip);
-            const Json target = chip.target;
-            const bool record = chip.action == DashboardChipAction::openRecord;
-            connect(button, &QToolButton::clicked, this, [controller, target, record] {
-                if (!controller)
-                    return;
-                if (record)
-                    controller->openSearchResult(target);
-                else
-                    controller->selectModule(target);
-            });
-            flow->addItem(button);
+    const auto draw = [&controller](QWidget *section, QVBoxLayout *sectionColumn) {
+        const std::vector<DashboardChipGroup> groups =
+            dashboardRecentGroups(controller.currentCompanyRecentEntities(), controller.recentModules(),
+                                  controller.favoriteReportModules(), controller.mostUsedModules());
+        if (groups.empty())
+            return;
+        PanelCard *card = sectionCard(section, sectionColumn);
+        QVBoxLayout *column = dashboardCardColumn(card);
+        column->addWidget(new DashboardSectionTitle(
+            workspaceGlyph(WorkspaceGlyph::Clock, accent()), QStringLiteral("Son Kullanılanlar & Çalışma Akışınız"),
+            QStringLiteral("Son açtığınız kayıtlar, ekranlar ve en sık kullandığınız modüller cihazınızda hatırlanır."),
+            card));
+        const QPointer<PanelController> guarded(&controller);
+        for (const DashboardChipGroup &group : groups) {
+            column->addSpacing(group.gapBefore);
+            QLabel *label = dashboardLabel(group.label, "groupLabel", card);
+            label->setObjectName(QStringLiteral("dashboardRecentGroup"));
+            column->addWidget(label);
+            column->addSpacing(7);
+            auto *flow = new DashboardFlow(8, {}, card);
+            for (const DashboardChip &chip : group.chips) {
+                QToolButton *button =
+                    chipButton(dashboardIcon(chip.icon, chip.iconName, accent()), chip.label, "chip", 16, flow);
+                button->setObjectName(QStringLiteral("dashboardRecentChip"));
+                button->setToolTip(chip.tooltip);
+                const Json target = chip.target;
+                const bool record = chip.action == DashboardChipAction::openRecord;
+                QObject::connect(button, &QToolButton::clicked, section, [guarded, target, record] {
+                    if (!guarded)
+                        return;
+                    if (record)
+                        guarded->openSearchResult(target);
+                    else
+                        guarded->selectModule(target);
+                });
+                flow->addItem(button);
+            }
+            column->addWidget(flow);
         }
-        column->addWidget(flow);
-    }
+    };
+    return dashboardLiveSection(QStringLiteral("dashboardRecent"),
+                                {&controller.recentModuleKeys, &controller.recentEntities, &controller.moduleUsageCounts,
+                                 &controller.sidebarFavorites, &controller.sidebarOrder, &controller.sidebarHidden,
+                                 &controller.permissions, &controller.currentCompany, &controller.access},
+                                draw, parent);
 }
 
 // ---- Quick access ----
 
-DashboardQuickAccess::DashboardQuickAccess(PanelController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+// Up to six modules to open with one click.
+QWidget *dashboardQuickAccess(PanelController &controller, QWidget *parent)
 {
-    setObjectName(QStringLiteral("dashboardQuickAccess"));
-    m_column = bareColumn(this);
-    auto schedule = dashboardRebuildScheduler(this, [this] { rebuild(); });
-    for (ObservableBase *field : std::initializer_list<ObservableBase *>{
-             &controller.sidebarFavorites, &controller.sidebarOrder, &controller.sidebarHidden,
-             &controller.permissions, &controller.currentCompany, &controller.access})
-        connect(field, &ObservableBase::changed, this, schedule);
-    rebuild();
+    const auto draw = [&controller](QWidget *section, QVBoxLayout *sectionColumn) {
+        const std::vector<Json> modules =
+            dashboardQuickAccessModules(controller.favoriteSidebarModules(), controller.visibleModules());
+        if (modules.empty())
+            return;
+        PanelCard *card = sectionCard(section, sectionColumn);
+        QVBoxLayout *column = dashboardCardColumn(card);
+        column->addWidget(new DashboardSectionTitle(
+            workspaceGlyph(WorkspaceGlyph::Bolt, accent()), QStringLiteral("Hızlı Erişim"),
+            QStringLiteral("Yetkiniz bulunan ve kullanıma açık Korvane modüllerine tek dokunuşla geçebilirsiniz."),
+            card));
+        column->addSpacing(14);
+        auto *flow = new DashboardFlow(8, {}, card);
+        flow->setObjectName(QStringLiteral("dashboardQuickAccessButtons"));
+        const QPointer<PanelController> guarded(&controller);
+        for (const Json &entry : modules) {
+            QToolButton *button =
+                chipButton(dashboardIcon(DashboardIcon::module, toQString(jsonText(jsonMember(entry, "icon"))),
+                                         accent()),
+                           toQString(jsonText(jsonMember(entry, "title"))), "quickAccess", 17, flow);
+            button->setObjectName(QStringLiteral("dashboardQuickAccessButton"));
+            button->setProperty("moduleKey", toQString(jsonText(jsonMember(entry, "key"))));
+            QObject::connect(button, &QToolButton::clicked, section, [guarded, entry] {
+                if (guarded)
+                    guarded->selectModule(entry);
+            });
+            flow->addItem(button);
+        }
+        column->addWidget(flow);
+    };
+    return dashboardLiveSection(QStringLiteral("dashboardQuickAccess"),
+                                {&controller.sidebarFavorites, &controller.sidebarOrder, &controller.sidebarHidden,
+                                 &controller.permissions, &controller.currentCompany, &controller.access},
+                                draw, parent);
 }
 
-void DashboardQuickAccess::rebuild()
-{
-    clearDashboardLayout(m_column);
-    const std::vector<Json> modules =
-        dashboardQuickAccessModules(m_controller.favoriteSidebarModules(), m_controller.visibleModules());
-    if (modules.empty())
-        return;
-    PanelCard *card = sectionCard(this, m_column);
-    QVBoxLayout *column = dashboardCardColumn(card);
-    column->addWidget(new DashboardSectionTitle(
-        workspaceGlyph(WorkspaceGlyph::Bolt, accent()), QStringLiteral("Hızlı Erişim"),
-        QStringLiteral("Yetkiniz bulunan ve kullanıma açık Korvane modüllerine tek dokunuşla geçebilirsiniz."), card));
-    column->addSpacing(14);
-    auto *flow = new DashboardFlow(8, {}, card);
-    flow->setObjectName(QStringLiteral("dashboardQuickAccessButtons"));
-    const QPointer<PanelController> controller(&m_controller);
-    for (const Json &entry : modules) {
-        QToolButton *button = chipButton(dashboardIcon(DashboardIcon::module, toQString(jsonText(jsonMember(entry, "icon"))),
-                                                       accent()),
-                                         toQString(jsonText(jsonMember(entry, "title"))), "quickAccess", 17, flow);
-        button->setObjectName(QStringLiteral("dashboardQuickAccessButton"));
-        button->setProperty("moduleKey", toQString(jsonText(jsonMember(entry, "key"))));
-        connect(button, &QToolButton::clicked, this, [controller, entry] {
-            if (controller)
-                controller->selectModule(entry);
-        });
-        flow->addItem(button);
-    }
-    column->addWidget(flow);
-}
+} // namespace
 
 // ---- The screen ----
 
@@ -577,15 +563,15 @@ void DashboardModule::rebuildSections()
                                "bulunan gerçek verileri gösterir."),
                 section));
             column->addSpacing(10);
-            column->addWidget(new DashboardMetricGrid(m_controller, section));
+            column->addWidget(dashboardMetricGrid(m_controller, section));
         } else if (slot.key == QLatin1String("financial")) {
-            section = new DashboardFinancialSection(m_controller, m_content);
+            section = dashboardFinancialSection(m_controller, m_content);
         } else if (slot.key == QLatin1String("invoices")) {
-            section = new DashboardInvoiceSection(m_controller, m_content);
+            section = dashboardInvoiceSection(m_controller, m_content);
         } else if (slot.key == QLatin1String("recent")) {
-            section = new DashboardRecentModulesSection(m_controller, m_content);
+            section = dashboardRecentModules(m_controller, m_content);
         } else {
-            section = new DashboardQuickAccess(m_controller, m_content);
+            section = dashboardQuickAccess(m_controller, m_content);
         }
         section->setProperty("sectionKey", slot.key);
         m_sections->addSpacing(slot.gapBefore);

@@ -101,48 +101,6 @@ public:
     int heightForWidth(int width) const override;
 };
 
-// One card per read that succeeded, or the empty state when the user may read none.
-class DashboardMetricGrid : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DashboardMetricGrid(PanelController &controller, QWidget *parent = nullptr);
-
-private:
-    void rebuild();
-
-    PanelController &m_controller;
-    QVBoxLayout *m_column = nullptr;
-};
-
-// The recent records and modules, favourite reports and most used modules as chips.
-class DashboardRecentModulesSection : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DashboardRecentModulesSection(PanelController &controller, QWidget *parent = nullptr);
-
-private:
-    void rebuild();
-
-    PanelController &m_controller;
-    QVBoxLayout *m_column = nullptr;
-};
-
-// Up to six modules to open with one click.
-class DashboardQuickAccess : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DashboardQuickAccess(PanelController &controller, QWidget *parent = nullptr);
-
-private:
-    void rebuild();
-
-    PanelController &m_controller;
-    QVBoxLayout *m_column = nullptr;
-};
-
 namespace professional {
 
 // The professional frame's home: greeting, key figures within the user's permissions and the

@@ -8,6 +8,7 @@
 #include "layouts/panelPage/panelShell.h"
 #include "layouts/panelPage/panelUiModeSwitch.h"
 #include "layouts/panelPage/professional/professionalFrameRules.h"
+#include "layouts/panelPage/professional/professionalPieces.h"
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 #include "layouts/panelPage/shellIcons.h"
@@ -38,14 +39,6 @@ QToolButton *iconButton(const QString &tip, const char *name, QWidget *parent)
     return button;
 }
 
-QLabel *roleLabel(const QString &text, const char *role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("proRole", QString::fromLatin1(role));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 } // namespace
 
 PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
@@ -66,17 +59,17 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     row->addSpacing(11);
     row->addWidget(roleLabel(QStringLiteral("KORVANE"), "brand", this));
     row->addStretch(1);
-    m_modeSwitch = new PanelUiModeSwitch(context.uiMode, false, this);
-    row->addWidget(m_modeSwitch);
+    auto *modeSwitch = new PanelUiModeSwitch(context.uiMode, false, this);
+    row->addWidget(modeSwitch);
 
     // The wide header's extras, shown and hidden together.
-    m_wide = new QWidget(this);
-    m_wide->setObjectName(QStringLiteral("professionalHeaderWide"));
-    auto *wideRow = new QHBoxLayout(m_wide);
+    auto *wide = new QWidget(this);
+    wide->setObjectName(QStringLiteral("professionalHeaderWide"));
+    auto *wideRow = new QHBoxLayout(wide);
     wideRow->setContentsMargins(8, 0, 10, 0);
     wideRow->setSpacing(10);
-    wideRow->addWidget(new OfflineSyncBadge(context.api, m_wide), 0, Qt::AlignVCenter); // its own height, not the bar's
-    auto *user = new QWidget(m_wide);
+    wideRow->addWidget(new OfflineSyncBadge(context.api, wide), 0, Qt::AlignVCenter); // its own height, not the bar's
+    auto *user = new QWidget(wide);
     user->setMaximumWidth(220);
     auto *userLines = new QVBoxLayout(user);
     userLines->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +96,7 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     renderUser();
     connect(&controller->profile, &ObservableBase::changed, this, renderUser);
     connect(&controller->currentCompany, &ObservableBase::changed, this, renderUser);
-    row->addWidget(m_wide);
+    row->addWidget(wide);
 
     QToolButton *quick = iconButton(QStringLiteral("Hızlı İşlem (CTRL / ⌘ / ALT + K)"), "professionalQuickCommand", this);
     m_quick = quick;
@@ -126,13 +119,13 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     connect(theme, &QToolButton::clicked, this, [themeController] { themeController->toggleTheme(); });
     row->addWidget(theme);
 
-    m_shortcuts = iconButton(QStringLiteral("Klavye Kısayolları"), "professionalShortcuts", this);
-    bindShellIcon(m_shortcuts, ShellIcon::Keyboard, &shellTextSecondary);
-    connect(m_shortcuts, &QToolButton::clicked, this, [this] {
+    QToolButton *shortcuts = iconButton(QStringLiteral("Klavye Kısayolları"), "professionalShortcuts", this);
+    bindShellIcon(shortcuts, ShellIcon::Keyboard, &shellTextSecondary);
+    connect(shortcuts, &QToolButton::clicked, this, [this] {
         if (const auto &show = PanelShell::instance().hooks.showKeyboardShortcutsDialog)
             show(this);
     });
-    row->addWidget(m_shortcuts);
+    row->addWidget(shortcuts);
 
     QToolButton *help = iconButton(QStringLiteral("Yardım & Öğrenme Merkezi"), "professionalHelp", this);
     bindShellIcon(help, ShellIcon::Help, &shellTextSecondary);
@@ -193,7 +186,11 @@ PanelHeader::PanelHeader(const PanelFrameContext &context, QWidget *parent)
     row->addWidget(account);
     renderInk();
 
-    new WindowSizeWatch(this, [this](QSize size) { applyWindowWidth(size.width()); });
+    new WindowSizeWatch(this, [modeSwitch, wide, shortcuts](QSize size) {
+        modeSwitch->setShowLabel(modeSwitchLabelled(size.width()));
+        wide->setVisible(headerIsWide(size.width()));
+        shortcuts->setVisible(headerIsWide(size.width()));
+    });
 }
 
 void PanelHeader::renderInk()
@@ -215,19 +212,12 @@ void PanelHeader::changeEvent(QEvent *event)
         renderInk();
 }
 
-void PanelHeader::applyWindowWidth(int width)
-{
-    m_modeSwitch->setShowLabel(modeSwitchLabelled(width));
-    m_wide->setVisible(headerIsWide(width));
-    m_shortcuts->setVisible(headerIsWide(width));
-}
-
 void PanelHeader::runAccountEntry(const QString &value)
 {
     if (value == QLatin1String("profile"))
-        ProfileDialog::openFor(this);
+        ProfileFormDialog::openFor<ProfileDialog>(this);
     else if (value == QLatin1String("password"))
-        ChangePasswordDialog::openFor(this);
+        ProfileFormDialog::openFor<ChangePasswordDialog>(this);
     else if (value == QLatin1String("logout_all"))
         m_controller.logoutAllDevices();
     else if (value == QLatin1String("logout"))

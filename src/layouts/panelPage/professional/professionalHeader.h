@@ -16,7 +16,6 @@ namespace korvane {
 
 struct PanelFrameContext;
 class PanelController;
-class PanelUiModeSwitch;
 
 namespace professional {
 
@@ -37,14 +36,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyWindowWidth(int width);
     void renderInk(); // icons drawn in the theme's text colours
 
-
     PanelController &m_controller;
-    PanelUiModeSwitch *m_modeSwitch = nullptr;
-    QWidget *m_wide = nullptr;
-    QToolButton *m_shortcuts = nullptr;
     QMenu *m_accountMenu = nullptr;
     QToolButton *m_quick = nullptr;
     std::vector<std::pair<QAction *, ShellIcon>> m_accountIcons;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -31,6 +32,18 @@ void ReorderableRows::addRow(QWidget *row)
 {
     row->setProperty("reorderRow", true);
     m_layout->addWidget(row);
+}
+
+void ReorderableRows::clearRows()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->setProperty("reorderRow", false);
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
 }
 
 QList<QWidget *> ReorderableRows::rows() const
@@ -164,6 +177,18 @@ std::pair<QToolButton *, QToolButton *> reorderArrows(int index, int count, cons
     };
     return {arrow(QStringLiteral("↑"), QStringLiteral("Yukarı taşı"), upName, index > 0),
             arrow(QStringLiteral("↓"), QStringLiteral("Aşağı taşı"), downName, index < count - 1)};
+}
+
+QScrollArea *scrolledRows(ReorderableRows *rows, const QString &name, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setProperty("shellScroll", true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(rows);
+    return scroll;
 }
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -21,6 +22,9 @@ public:
     QVBoxLayout *rowLayout() const { return m_layout; }
     // Adds `row` as the next row.
     void addRow(QWidget *row);
+    // Removes every row; they are deleted later, so one whose button is being handled is not
+    // deleted under it.
+    void clearRows();
     // The rows in their order (those waiting for deletion left out).
     QList<QWidget *> rows() const;
 
@@ -47,6 +51,9 @@ private:
     QVBoxLayout *m_layout = nullptr;
     int m_indicator = -1; // drop position shown while dragging
 };
+
+// `rows` in a scroll area of the shell's look named `name`: no frame, no sideways scrolling.
+QScrollArea *scrolledRows(ReorderableRows *rows, const QString &name, QWidget *parent);
 
 // The grip of one row: a press and a move beyond the drag distance take the row along.
 class ReorderHandle : public QLabel

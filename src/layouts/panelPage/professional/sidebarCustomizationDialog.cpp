@@ -81,16 +81,9 @@ SidebarCustomizationDialog::SidebarCustomizationDialog(PanelController &controll
     head->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(head);
 
-    auto *scroll = new QScrollArea(card());
-    scroll->setObjectName(QStringLiteral("sidebarCustomizationList"));
-    scroll->setProperty("shellScroll", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new ReorderableRows;
     connect(m_rows, &ReorderableRows::rowDropped, this, &SidebarCustomizationDialog::dropRow);
-    scroll->setWidget(m_rows);
-    column->addWidget(scroll, 1);
+    column->addWidget(scrolledRows(m_rows, QStringLiteral("sidebarCustomizationList"), card()), 1);
 
     auto *foot = new QHBoxLayout;
     foot->setSpacing(8);
@@ -194,15 +187,7 @@ void SidebarCustomizationDialog::toggleFavorite(const QString &key)
 
 void SidebarCustomizationDialog::rebuildRows()
 {
-    QVBoxLayout *layout = m_rows->rowLayout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setProperty("reorderRow", false);
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    m_rows->clearRows();
     std::map<QString, Json> modules;
     for (const Json &module : m_controller.visibleModules())
         modules[textOf(module, "key")] = module;

@@ -1,7 +1,6 @@
 #include "layouts/panelPage/profileDialogs/changePasswordDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "colors/themaColor.h"
 #include "components/textComponent/signInTexts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
@@ -12,13 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvane {
 
 namespace {
+
+constexpr int kContentWidth = 500;
 
 QAction *eyeAction(QLineEdit *field, const QString &name)
 {
@@ -39,20 +38,9 @@ void setSecret(QLineEdit *field, bool hidden)
 } // namespace
 
 ChangePasswordDialog::ChangePasswordDialog(PanelController &controller, QWidget *parent)
-    : QDialog(parent), m_controller(controller)
+    : ProfileFormDialog(controller, QStringLiteral("changePasswordDialog"), LineIcon::LockReset,
+                        QStringLiteral("Şifre Değiştir"), parent)
 {
-    setObjectName(QStringLiteral("changePasswordDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("dialogSurface", QStringLiteral("card"));
-    setWindowTitle(QStringLiteral("Şifre Değiştir"));
-    setModal(true);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(0);
-    column->addWidget(accountDialogTitle(LineIcon::LockReset, QStringLiteral("Şifre Değiştir"), this));
-    column->addSpacing(16);
-
     QWidget *currentBox = accountDialogField(QStringLiteral("currentPassword"), QStringLiteral("Mevcut Şifre"), {},
                                              &m_current, this);
     QWidget *newBox = accountDialogField(QStringLiteral("newPassword"), QStringLiteral("Yeni Şifre"), {}, &m_new, this);
@@ -97,22 +85,8 @@ ChangePasswordDialog::ChangePasswordDialog(PanelController &controller, QWidget 
     fields->addWidget(confirmBox);
     fields->addSpacing(12);
     fields->addWidget(warning);
-    column->addWidget(content);
-    column->addSpacing(18);
-
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
-    m_cancel->setObjectName(QStringLiteral("passwordCancel"));
-    m_cancel->setProperty("textButton", true);
-    m_save = new QPushButton(passwordSaveButtonText(false), this);
-    m_save->setObjectName(QStringLiteral("passwordSave"));
-    m_save->setProperty("primary", true);
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    addContent(content);
+    addButtons(QStringLiteral("password"), 18, 0, &passwordSaveButtonText);
 
     applyVisibility();
     connect(m_currentEye, &QAction::triggered, this, [this] {
@@ -123,18 +97,6 @@ ChangePasswordDialog::ChangePasswordDialog(PanelController &controller, QWidget 
         m_hideNew = !m_hideNew;
         applyVisibility();
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { changePassword(); });
-}
-
-ChangePasswordDialog *ChangePasswordDialog::openFor(QWidget *parent)
-{
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new ChangePasswordDialog(*controller, parent);
-    dialog->open();
-    return dialog;
 }
 
 void ChangePasswordDialog::applyVisibility()
@@ -149,33 +111,12 @@ void ChangePasswordDialog::applyVisibility()
     m_newEye->setToolTip(passwordEyeTooltip(m_hideNew));
 }
 
-void ChangePasswordDialog::setBusy(bool busy)
+std::optional<FormProblem> ChangePasswordDialog::problem() const
 {
-    m_busy = busy;
-    m_save->setText(passwordSaveButtonText(busy));
-    m_save->setEnabled(!busy);
-    m_cancel->setEnabled(!busy);
+    // Never trimmed: a blank is part of a password.
+    return passwordChangeProblem(m_current->text(), m_new->text(), m_confirm->text());
 }
 
-QCoro::Task<void> ChangePasswordDialog::changePassword()
-{
-    if (m_busy)
-        co_return;
-    // Never trimmed: a blank is part of a password.
-    const QString current = m_current->text();
-    const QString next = m_new->text();
-    if (const std::optional<FormProblem> problem = passwordChangeProblem(current, next, m_confirm->text())) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
-    setBusy(true);
-    const QPointer<ChangePasswordDialog> self(this);
-    const bool changed = co_await m_controller.changePassword(current, next);
-    if (!self || !self->isVisible())
-        co_return;
-    setBusy(false);
-    if (changed)
-        accept();
-}
+QCoro::Task<bool> ChangePasswordDialog::send() { return m_controller.changePassword(m_current->text(), m_new->text()); }
 
 } // namespace korvane

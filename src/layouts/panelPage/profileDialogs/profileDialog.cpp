@@ -1,7 +1,6 @@
 #include "layouts/panelPage/profileDialogs/profileDialog.h"
 
 #include "cli/panelCli/panelController.h"
-#include "cli/registry/controllerRegistry.h"
 #include "components/textComponent/signInTexts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogParts.h"
 #include "layouts/panelPage/profileDialogs/profileDialogRules.h"
@@ -9,33 +8,27 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
 
-ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent) : QDialog(parent), m_controller(controller)
-{
-    setObjectName(QStringLiteral("profileDialog"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("dialogSurface", QStringLiteral("card"));
-    setWindowTitle(QStringLiteral("Profilim"));
-    setModal(true);
+namespace {
 
+constexpr int kContentWidth = 560;
+
+} // namespace
+
+ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent)
+    : ProfileFormDialog(controller, QStringLiteral("profileDialog"), LineIcon::Account, QStringLiteral("Profilim"),
+                        parent)
+{
     // Filled once: a change made elsewhere while the dialog is open does not show here.
     m_opened = controller.profile.get();
     const ProfileForm form = profileFormFor(m_opened);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 22, 24, 18);
-    column->setSpacing(16);
-    column->addWidget(accountDialogTitle(LineIcon::Account, QStringLiteral("Profilim"), this));
 
     auto *scroll = new QScrollArea(this);
     m_scroll = scroll;
@@ -107,37 +100,11 @@ ProfileDialog::ProfileDialog(PanelController &controller, QWidget *parent) : QDi
     fields->addStretch(1);
     scroll->setWidget(content);
     scroll->viewport()->installEventFilter(this);
-    column->addWidget(scroll, 1);
+    addContent(scroll, 1);
     arrangeNames(profileNamesSideBySide(kContentWidth));
-
-    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
-    m_cancel->setObjectName(QStringLiteral("profileCancel"));
-    m_cancel->setProperty("textButton", true);
-    m_save = new QPushButton(profileSaveButtonText(false), this);
-    m_save->setObjectName(QStringLiteral("profileSave"));
-    m_save->setProperty("primary", true);
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    addButtons(QStringLiteral("profile"), 16, 16, &profileSaveButtonText);
     m_content = content;
     resize(kContentWidth + 48, 480);
-}
-
-ProfileDialog *ProfileDialog::openFor(QWidget *parent)
-{
-    PanelController *controller = ControllerRegistry::instance().find<PanelController>();
-    if (!controller)
-        return nullptr;
-    auto *dialog = new ProfileDialog(*controller, parent);
-    dialog->open();
-    return dialog;
 }
 
 void ProfileDialog::showEvent(QShowEvent *event)
@@ -176,38 +143,20 @@ void ProfileDialog::arrangeNames(bool sideBySide)
     m_names->setColumnStretch(1, sideBySide ? 1 : 0);
 }
 
-void ProfileDialog::setSaving(bool saving)
+std::optional<FormProblem> ProfileDialog::problem() const
 {
-    m_saving = saving;
-    m_save->setText(profileSaveButtonText(saving));
-    m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
+    return profileProblem(m_firstName->text(), m_lastName->text());
 }
 
-QCoro::Task<void> ProfileDialog::save()
+QCoro::Task<bool> ProfileDialog::send()
 {
-    if (m_saving)
-        co_return;
-    if (const std::optional<FormProblem> problem = profileProblem(m_firstName->text(), m_lastName->text())) {
-        m_controller.showMessage(problem->title, problem->message);
-        co_return;
-    }
-    setSaving(true);
     const ProfileForm opened = profileFormFor(m_opened);
     ProfileForm typed = opened;
     typed.firstName = m_firstName->text();
     typed.lastName = m_lastName->text();
     typed.username = m_username->text();
     typed.phone = m_phone->text();
-    Json changes = profileChanges(typed, opened);
-    const QPointer<ProfileDialog> self(this);
-    const bool saved = co_await m_controller.updateProfile(std::move(changes));
-    // Closed meanwhile: the controller has told the user; the dialog has nothing left to do.
-    if (!self || !self->isVisible())
-        co_return;
-    setSaving(false);
-    if (saved)
-        accept();
+    return m_controller.updateProfile(profileChanges(typed, opened));
 }
 
 } // namespace korvane

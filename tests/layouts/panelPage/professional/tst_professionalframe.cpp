@@ -461,7 +461,8 @@ void TestProfessionalFrame::contextBannerPlacesExplain()
     banner.resize(width, banner.heightForWidth(width) > 0 ? banner.heightForWidth(width) : banner.sizeHint().height());
     QCoreApplication::processEvents();
     QCOMPARE(banner.sideBySide(), beside);
-    const QRect button = banner.explainButton()->geometry();
+    const QRect button =
+        banner.findChild<QToolButton *>(QStringLiteral("professionalContextExplain"))->geometry();
     const QLabel *heading = banner.findChild<QLabel *>(QStringLiteral("professionalImpactHeading"));
     QVERIFY(heading);
     const QRect text = QRect(heading->mapTo(&banner, QPoint(0, 0)), heading->size());
@@ -513,8 +514,10 @@ void TestProfessionalFrame::explainOpensTheContextHelp()
     FrameHost host(1300);
     host.f.panel->activeModuleKey.set(QStringLiteral("cari"));
     settle();
-    QCOMPARE(host.body()->contextBanner()->explainButton()->text(), QStringLiteral("Açıkla"));
-    host.body()->contextBanner()->explainButton()->click();
+    auto *explain =
+        host.body()->contextBanner()->findChild<QToolButton *>(QStringLiteral("professionalContextExplain"));
+    QCOMPARE(explain->text(), QStringLiteral("Açıkla"));
+    explain->click();
     QVERIFY(waitUntil([] { return visibleTopLevel<ContextHelpDialog>() != nullptr; }));
 }
 

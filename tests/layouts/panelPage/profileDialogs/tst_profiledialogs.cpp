@@ -283,7 +283,7 @@ void TestProfileDialogs::profileRefusalSendsNothing()
     QVERIFY(waitForClientIdle(*f.services.api));
     QCOMPARE(f.services.server.requests().size(), 0);
     QVERIFY(dialog->isVisible());
-    QVERIFY(!dialog->saving());
+    QVERIFY(!dialog->busy());
 }
 
 void TestProfileDialogs::profileSaveSendsTheChangesAndCloses()
@@ -396,13 +396,13 @@ void TestProfileDialogs::nameFieldsShareARowWhenWide()
 void TestProfileDialogs::openForFindsTheRegisteredController()
 {
     DialogFixture f;
-    QVERIFY(!ProfileDialog::openFor(&f.host));
-    QVERIFY(!ChangePasswordDialog::openFor(&f.host));
+    QVERIFY(!ProfileFormDialog::openFor<ProfileDialog>(&f.host));
+    QVERIFY(!ProfileFormDialog::openFor<ChangePasswordDialog>(&f.host));
     ControllerRegistry::instance().putUnowned(*f.panel);
-    ProfileDialog *profile = ProfileDialog::openFor(&f.host);
+    ProfileDialog *profile = ProfileFormDialog::openFor<ProfileDialog>(&f.host);
     QVERIFY(profile && profile->isVisible());
     profile->close();
-    ChangePasswordDialog *password = ChangePasswordDialog::openFor(&f.host);
+    ChangePasswordDialog *password = ProfileFormDialog::openFor<ChangePasswordDialog>(&f.host);
     QVERIFY(password && password->isVisible());
     password->close();
     ControllerRegistry::instance().clear();
@@ -464,7 +464,7 @@ void TestProfileDialogs::passwordChangeSendsAndKeepsThisDeviceSignedIn()
     QCOMPARE(save->text(), QStringLiteral("Değiştiriliyor..."));
     QVERIFY(!save->isEnabled());
     QVERIFY(!DialogFixture::button(dialog, QStringLiteral("passwordCancel"))->isEnabled());
-    dialog->changePassword(); // a second go while busy sends nothing
+    dialog->save(); // a second go while busy sends nothing
     f.services.server.release(QStringLiteral("pw"));
 
     QTRY_VERIFY(dialog.isNull());

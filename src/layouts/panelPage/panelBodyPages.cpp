@@ -1,0 +1,33 @@
+#include "layouts/panelPage/panelBodyPages.h"
+
+#include "components/panelComponent/panelStates.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+PanelBodyPages::PanelBodyPages(PanelController &controller, const QString &name, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+}
+
+void PanelBodyPages::addPages(QScrollArea *first, QScrollArea *column)
+{
+    m_pages->addWidget(first);
+    m_loading = new PanelLoadingState(QStringLiteral("Modül yükleniyor"),
+                                      QStringLiteral("Güncel firma verileri hazırlanıyor."), m_pages);
+    m_pages->addWidget(m_loading);
+    m_columnPage = column;
+    m_pages->addWidget(column);
+}
+
+QWidget *PanelBodyPages::shownPage() const { return m_pages->currentWidget(); }
+
+} // namespace korvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "components/iconComponent/lineIcons.h"
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace korvane {
+
+class PanelController;
+struct FormProblem;
+
+// The frame the profile and password dialogs share: icon and title, the dialog's own content,
+// then "Vazgeç" and the save button. Saving checks the typed values first, locks both buttons
+// while the workspace controller works (it shows the notices) and closes only on success.
+// Deleted when closed.
+class ProfileFormDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    bool busy() const { return m_busy; }
+    // A second go while one runs sends nothing.
+    QCoro::Task<void> save();
+
+    // Opens a `Dialog` for the registered workspace controller (the account menus' "profile" and
+    // "password"); none when no workspace is signed in.
+    template <typename Dialog> static Dialog *openFor(QWidget *parent)
+    {
+        PanelController *controller = workspaceController();
+        if (!controller)
+            return nullptr;
+        auto *dialog = new Dialog(*controller, parent);
+        dialog->open();
+        return dialog;
+    }
+
+protected:
+    ProfileFormDialog(PanelController &controller, const QString &name, LineIcon icon, const QString &title,
+                      QWidget *parent);
+
+    // The content goes under the title; the buttons, named `prefix` + "Cancel" / "Save", `gapAbove`
+    // under it and `gapBetween` apart.
+    void addContent(QWidget *content, int stretch = 0);
+    void addButtons(const QString &prefix, int gapAbove, int gapBetween, QString (*saveText)(bool busy));
+
+    // Why the typed values may not be sent, if they may not.
+    virtual std::optional<FormProblem> problem() const = 0;
+    // The controller's call for the typed values: true when it succeeded.
+    virtual QCoro::Task<bool> send() = 0;
+
+    PanelController &m_controller;
+
+private:
+    static PanelController *workspaceController();
+    void setBusy(bool busy);
+
+    QVBoxLayout *m_column = nullptr;
+    QString (*m_saveText)(bool) = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    bool m_busy = false;
+};
+
+} // namespace korvane
