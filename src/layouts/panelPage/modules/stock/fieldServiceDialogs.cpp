@@ -84,7 +84,8 @@ FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, 
     picks->add(account, picked->accountId,
                [&panel = controller] { return fieldServiceAccountChoices(panel.accounts.get()); },
                RememberedPicks::Empty::None);
-    picks->add(branch, picked->branchId, [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
+    picks->add(branch, picked->branchId,
+               [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
     picks->add(warehouse, picked->warehouseId,
                [&panel = controller] { return fieldServiceWarehouseChoices(panel.warehouses.get()); });
     picks->follow({&controller.accounts, &controller.branches, &controller.warehouses});

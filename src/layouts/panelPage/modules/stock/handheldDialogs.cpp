@@ -108,10 +108,10 @@ HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &contro
     addFieldRow(form, {operationBox, code});
     QComboBox *warehouse = nullptr;
     QComboBox *device = nullptr;
-    addFieldRow(form,
-                {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &warehouse, content, {}, kCutAt),
-                 namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &device, content, {},
-                                   kCutAt)});
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &warehouse, content,
+                                         {}, kCutAt),
+                       namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &device,
+                                         content, {}, kCutAt)});
     PanelTextField *note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
     form->addWidget(note);
     form->addStretch(1);

@@ -140,7 +140,8 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
     intro->setWordWrap(true);
     form->addWidget(intro);
 
-    PanelTextField *output = productionNumberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
+    PanelTextField *output =
+        productionNumberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
     output->setText(start.outputQuantity);
     PanelTextField *scrap = productionNumberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
     scrap->setText(start.scrapQuantity);
@@ -249,7 +250,9 @@ ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidge
                   return FormProblem{problem->title, problem->message, problem->field == ShiftField::Code ? code : name,
                                      true};
               },
-              .send = [&panel = controller](const ShiftDraft &d) { return panel.createProductionShift(shiftBody(d)); }});
+              .send = [&panel = controller](const ShiftDraft &d) {
+                  return panel.createProductionShift(shiftBody(d));
+              }});
 }
 
 } // namespace korvane

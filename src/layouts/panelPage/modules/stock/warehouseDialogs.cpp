@@ -175,7 +175,8 @@ QCoro::Task<bool> WarehouseFormDialog::sendCreate()
 
 QCoro::Task<bool> WarehouseFormDialog::sendEdit(QString id)
 {
-    return controller().updateWarehouse(id, warehouseUpdateBody(form(), m_fields->storedBranch, m_fields->branchChosen));
+    const Fields &f = *m_fields;
+    return controller().updateWarehouse(id, warehouseUpdateBody(form(), f.storedBranch, f.branchChosen));
 }
 
 } // namespace korvane

@@ -74,7 +74,8 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     addFieldRow(form, {m_fields->code, {m_fields->title, 2}});
 
     form->addWidget(
-        namedFormDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_fields->product, content, {}, 20));
+        namedFormDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_fields->product, content, {},
+                          20));
     m_fields->product->setPlaceholderText(QStringLiteral("Mamul seçin"));
 
     auto *places = new QHBoxLayout;
