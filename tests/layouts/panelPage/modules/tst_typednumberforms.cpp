@@ -7,7 +7,7 @@
 #include "layouts/panelPage/modules/finance/accountTestData.h"
 #include "layouts/panelPage/modules/finance/cashMovementDialog.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/namedPart.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/typedNumberFormDrive.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/despatchEditDialog.h"
@@ -101,21 +101,21 @@ using Drive = std::function<Outcome(Fixture &, const QString &)>;
 
 // A subcontract sending Vida from the main warehouse for Masa back into the branch, 2 out and 4
 // expected, before the test types one figure.
-Drive subcontractCreate(PanelTextField *(SubcontractCreateDialog::*field)() const, const char *pointer)
+Drive subcontractCreate(const char *field, const char *pointer)
 {
     return [field, pointer](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<SubcontractCreateDialog>();
-        type(dialog->codeField(), QStringLiteral("FS-13"));
-        type(dialog->titleField(), QStringLiteral("Kaynak"));
-        pick(dialog->supplierCombo(), QStringLiteral("s1"));
-        pick(dialog->sourceCombo(), QStringLiteral("w1"));
-        pick(dialog->targetCombo(), QStringLiteral("w2"));
-        pick(dialog->materialCombo(), QStringLiteral("p2"));
-        pick(dialog->outputCombo(), QStringLiteral("p1"));
-        type(dialog->materialQuantityField(), QStringLiteral("2"));
-        type(dialog->expectedField(), QStringLiteral("4"));
-        type((dialog->*field)(), typed);
-        return saveAndSee(f, dialog->saveButton(), (dialog->*field)(), QStringLiteral("/companies/c1/subcontracts"),
+        type(namedField(dialog, "subcontractCode"), QStringLiteral("FS-13"));
+        type(namedField(dialog, "subcontractTitle"), QStringLiteral("Kaynak"));
+        pick(namedCombo(dialog, "subcontractSupplier"), QStringLiteral("s1"));
+        pick(namedCombo(dialog, "subcontractSource"), QStringLiteral("w1"));
+        pick(namedCombo(dialog, "subcontractTarget"), QStringLiteral("w2"));
+        pick(namedCombo(dialog, "subcontractMaterial"), QStringLiteral("p2"));
+        pick(namedCombo(dialog, "subcontractOutput"), QStringLiteral("p1"));
+        type(namedField(dialog, "subcontractMaterialQuantity"), QStringLiteral("2"));
+        type(namedField(dialog, "subcontractExpected"), QStringLiteral("4"));
+        type(namedField(dialog, field), typed);
+        return saveAndSee(f, dialog->saveButton(), namedField(dialog, field), QStringLiteral("/companies/c1/subcontracts"),
                           pointer);
     };
 }
@@ -208,10 +208,10 @@ MaterialUsageCreateDialog *materialUsage(Fixture &f)
 WorkOrderCreateDialog *workOrder(Fixture &f)
 {
     auto *dialog = f.openDialog<WorkOrderCreateDialog>();
-    type(dialog->codeField(), QStringLiteral("WO-9"));
-    type(dialog->titleField(), QStringLiteral("Masa"));
-    pick(dialog->productCombo(), QStringLiteral("p1"));
-    pick(dialog->warehouseCombo(), QStringLiteral("w1"));
+    type(namedField(dialog, "workOrderCode"), QStringLiteral("WO-9"));
+    type(namedField(dialog, "workOrderTitle"), QStringLiteral("Masa"));
+    pick(namedCombo(dialog, "workOrderProduct"), QStringLiteral("p1"));
+    pick(namedCombo(dialog, "workOrderWarehouse"), QStringLiteral("w1"));
     return dialog;
 }
 
@@ -319,22 +319,22 @@ const std::map<QString, Drive> &forms()
         {"production posting output",
          [](Fixture &f, const QString &typed) {
              ProductionPostingDialog *dialog = productionPosting(f);
-             type(dialog->outputField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->outputField(),
+             type(namedField(dialog, "productionPostingOutput"), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, "productionPostingOutput"),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputQuantity");
          }},
         {"production posting unit cost",
          [](Fixture &f, const QString &typed) {
              ProductionPostingDialog *dialog = productionPosting(f);
-             type(dialog->unitCostField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->unitCostField(),
+             type(namedField(dialog, "productionPostingUnitCost"), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, "productionPostingUnitCost"),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/outputUnitCost");
          }},
         {"production posting scrap",
          [](Fixture &f, const QString &typed) {
              ProductionPostingDialog *dialog = productionPosting(f);
-             type(dialog->scrapField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->scrapField(),
+             type(namedField(dialog, "productionPostingScrap"), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, "productionPostingScrap"),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/scrapQuantity");
          }},
         {"production posting material quantity",
@@ -344,8 +344,8 @@ const std::map<QString, Drive> &forms()
                "materials":[{"productId":"p2","productName":"Vida","warehouseId":"w1","requiredQuantity":4000,
                              "consumedQuantity":0}]})");
              auto *dialog = f.openDialog<ProductionPostingDialog>(order);
-             type(dialog->materialField(0), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->materialField(0),
+             type(namedRowPart<PanelTextField>(dialog, "productionPostingMaterialQuantity", 0), typed);
+             return saveAndSee(f, dialog->saveButton(), namedRowPart<PanelTextField>(dialog, "productionPostingMaterialQuantity", 0),
                                QStringLiteral("/companies/c1/work-orders/wo1/post-production"), "/materials/0/quantity");
          }},
         {"material usage quantity",
@@ -365,17 +365,17 @@ const std::map<QString, Drive> &forms()
         {"work order planned quantity",
          [](Fixture &f, const QString &typed) {
              WorkOrderCreateDialog *dialog = workOrder(f);
-             type(dialog->quantityField(), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->quantityField(),
+             type(namedField(dialog, "workOrderQuantity"), typed);
+             return saveAndSee(f, dialog->saveButton(), namedField(dialog, "workOrderQuantity"),
                                QStringLiteral("/companies/c1/work-orders"), "/plannedQuantity");
          }},
         {"work order material quantity",
          [](Fixture &f, const QString &typed) {
              WorkOrderCreateDialog *dialog = workOrder(f);
              dialog->addMaterial();
-             pick(dialog->materialCombo(0), QStringLiteral("p2"));
-             type(dialog->materialQuantity(0), typed);
-             return saveAndSee(f, dialog->saveButton(), dialog->materialQuantity(0),
+             pick(namedRowPart<QComboBox>(dialog, "workOrderMaterialProduct", 0), QStringLiteral("p2"));
+             type(namedRowPart<PanelTextField>(dialog, "workOrderMaterialQuantity", 0), typed);
+             return saveAndSee(f, dialog->saveButton(), namedRowPart<PanelTextField>(dialog, "workOrderMaterialQuantity", 0),
                                QStringLiteral("/companies/c1/work-orders"), "/materials/0/requiredQuantity");
          }},
         {"quality accepted quantity",
@@ -483,11 +483,11 @@ const std::map<QString, Drive> &forms()
                                QStringLiteral("/companies/c1/pos/sales"), "/payments/0/amount");
          }},
         {"subcontract material quantity",
-         subcontractCreate(&SubcontractCreateDialog::materialQuantityField, "/materials/0/quantitySent")},
+         subcontractCreate("subcontractMaterialQuantity", "/materials/0/quantitySent")},
         {"subcontract expected quantity",
-         subcontractCreate(&SubcontractCreateDialog::expectedField, "/outputs/0/quantityExpected")},
-        {"subcontract service amount", subcontractCreate(&SubcontractCreateDialog::amountField, "/serviceAmount")},
-        {"subcontract VAT rate", subcontractCreate(&SubcontractCreateDialog::vatField, "/vatRate")},
+         subcontractCreate("subcontractExpected", "/outputs/0/quantityExpected")},
+        {"subcontract service amount", subcontractCreate("subcontractAmount", "/serviceAmount")},
+        {"subcontract VAT rate", subcontractCreate("subcontractVat", "/vatRate")},
         {"despatch line quantity",
          [](Fixture &f, const QString &typed) {
              auto *dialog = f.openDialog<DespatchEditDialog>(Json::object());

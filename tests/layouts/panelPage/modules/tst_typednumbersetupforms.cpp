@@ -8,7 +8,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/finance/virtualPosDialogs.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/namedPart.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/people/backupDialogs.h"
 #include "layouts/panelPage/modules/sales/b2bSetupOrderDialog.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
@@ -95,14 +95,15 @@ Drive receiptRate(const QString &currency)
     };
 }
 
-Drive productCard(PanelTextField *(ProductFormDialog::*field)() const, const char *pointer)
+Drive productCard(const char *fieldName, const char *pointer)
 {
-    return [field, pointer](Fixture &f, const QString &typed) {
+    return [fieldName, pointer](Fixture &f, const QString &typed) {
         auto *dialog = f.openDialog<ProductCreateDialog>();
-        typedFormType(dialog->codeField(), QStringLiteral("MS-2"));
-        typedFormType(dialog->nameField(), QStringLiteral("Sehpa"));
-        typedFormType((dialog->*field)(), typed);
-        return typedFormSave(f, dialog->saveButton(), (dialog->*field)(), QStringLiteral("/companies/c1/products"),
+        const auto field = [dialog](const char *name) { return dialog->findChild<PanelTextField *>(QLatin1String(name)); };
+        typedFormType(field("productCodeField"), QStringLiteral("MS-2"));
+        typedFormType(field("productNameField"), QStringLiteral("Sehpa"));
+        typedFormType(field(fieldName), typed);
+        return typedFormSave(f, dialog->saveButton(), field(fieldName), QStringLiteral("/companies/c1/products"),
                              pointer);
     };
 }
@@ -169,8 +170,8 @@ const std::map<QString, Drive> &forms()
              return typedFormSave(f, dialog->saveButton(), dialog->amountField(),
                                   QStringLiteral("/companies/c1/virtual-pos/intents/p3/refund"), "/amount");
          }},
-        {"product price", productCard(&ProductFormDialog::priceField, "/salesPrice")},
-        {"product VAT rate", productCard(&ProductFormDialog::vatRateField, "/salesVatRate")},
+        {"product price", productCard("productPriceField", "/salesPrice")},
+        {"product VAT rate", productCard("productVatRateField", "/salesVatRate")},
         {"recipe output", recipe([](ProductBomDialog *d) { return d->outputField(); }, "/outputQuantity")},
         {"recipe line quantity", recipe([](ProductBomDialog *d) { return d->lineField(0, 0); }, "/items/0/quantity")},
         {"recipe line waste", recipe([](ProductBomDialog *d) { return d->lineField(0, 1); }, "/items/0/wasteRate")},

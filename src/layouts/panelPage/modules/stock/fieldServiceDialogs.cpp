@@ -32,92 +32,95 @@ constexpr int kCutAt = 16;
 // ---- New job ----
 
 FieldServiceCreateDialog::FieldServiceCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("fieldServiceCreateDialog"),
-                                        .title = QStringLiteral("Yeni Saha Servis Kaydı"), .width = 700,
-                                        .saveText = QStringLiteral("Servis Kaydını Oluştur"),
-                                        .saveName = QStringLiteral("fieldServiceCreateSave"),
-                                        .cancelName = QStringLiteral("fieldServiceCreateCancel"),
-                                        .keyboardShortcuts = false, .maxHeight = 820, .fitHeight = 640}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("fieldServiceCreateDialog"),
+                                             .title = QStringLiteral("Yeni Saha Servis Kaydı"), .width = 700,
+                                             .saveText = QStringLiteral("Servis Kaydını Oluştur"),
+                                             .saveName = QStringLiteral("fieldServiceCreateSave"),
+                                             .cancelName = QStringLiteral("fieldServiceCreateCancel"),
+                                             .keyboardShortcuts = false, .maxHeight = 820, .fitHeight = 640}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    m_code = formTextField(QStringLiteral("Servis Kodu *"), QString(), "fieldServiceCode", content);
-    m_title = formTextField(QStringLiteral("Servis Başlığı *"), QString(), "fieldServiceTitle", content);
-    addFieldRow(form, {m_code, {m_title, 2}});
+    PanelTextField *code = formTextField(QStringLiteral("Servis Kodu *"), QString(), "fieldServiceCode", content);
+    PanelTextField *title = formTextField(QStringLiteral("Servis Başlığı *"), QString(), "fieldServiceTitle", content);
+    addFieldRow(form, {code, {title, 2}});
+    QComboBox *account = nullptr;
     form->addWidget(
-        namedFormDropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &m_account, content, {}, kCutAt));
+        namedFormDropdown(QStringLiteral("Müşteri / Cari *"), "fieldServiceAccount", &account, content, {}, kCutAt));
 
-    addFieldRow(form, {namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &m_branch, content),
+    QComboBox *branch = nullptr;
+    QComboBox *warehouse = nullptr;
+    QComboBox *priority = nullptr;
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Şube"), "fieldServiceBranch", &branch, content),
                        namedFormDropdown(QStringLiteral("Varsayılan Parça Deposu"), "fieldServiceWarehouse",
-                                         &m_warehouse, content),
-                       namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &m_priority, content,
+                                         &warehouse, content),
+                       namedFormDropdown(QStringLiteral("Öncelik"), "fieldServicePriority", &priority, content,
                                          fieldServicePriorityChoices())});
-    formSelectValue(m_priority, QStringLiteral("NORMAL"));
+    formSelectValue(priority, QStringLiteral("NORMAL"));
 
-    m_address = formTextField(QStringLiteral("Servis Adresi"), QString(), "fieldServiceAddress", content);
-    form->addWidget(m_address);
-    m_description =
+    PanelTextField *address = formTextField(QStringLiteral("Servis Adresi"), QString(), "fieldServiceAddress", content);
+    form->addWidget(address);
+    PanelTextField *description =
         formTextField(QStringLiteral("Arıza / İş Açıklaması"), QString(), "fieldServiceDescription", content, 3);
-    form->addWidget(m_description);
-    m_task = formTextField(QStringLiteral("İlk Zorunlu Görev (opsiyonel)"),
-                                 QStringLiteral("Örn. Elektrik bağlantısını kontrol et"), "fieldServiceFirstTask",
-                                 content);
-    form->addWidget(m_task);
+    form->addWidget(description);
+    PanelTextField *task = formTextField(QStringLiteral("İlk Zorunlu Görev (opsiyonel)"),
+                                         QStringLiteral("Örn. Elektrik bağlantısını kontrol et"),
+                                         "fieldServiceFirstTask", content);
+    form->addWidget(task);
     form->addStretch(1);
 
+    // The picked ids, held by the parts, which live as long as the dialog.
+    struct Picked
+    {
+        std::optional<QString> accountId;
+        std::optional<QString> branchId;
+        std::optional<QString> warehouseId;
+    };
+    auto picked = std::make_shared<Picked>();
     auto *picks = new RememberedPicks(this);
-    picks->add(m_account, m_accountId, [&panel = controller] { return fieldServiceAccountChoices(panel.accounts.get()); },
+    picks->add(account, picked->accountId,
+               [&panel = controller] { return fieldServiceAccountChoices(panel.accounts.get()); },
                RememberedPicks::Empty::None);
-    picks->add(m_branch, m_branchId, [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
-    picks->add(m_warehouse, m_warehouseId,
+    picks->add(branch, picked->branchId,
+               [&panel = controller] { return fieldServiceBranchChoices(panel.branches.get()); });
+    picks->add(warehouse, picked->warehouseId,
                [&panel = controller] { return fieldServiceWarehouseChoices(panel.warehouses.get()); });
     picks->follow({&controller.accounts, &controller.branches, &controller.warehouses});
-    markClean();
-}
 
-FieldServiceCreateDialog::~FieldServiceCreateDialog() = default;
-
-FieldServiceDraft FieldServiceCreateDialog::draft() const
-{
-    FieldServiceDraft draft;
-    draft.code = m_code->text();
-    draft.title = m_title->text();
-    draft.accountId = m_accountId;
-    draft.branchId = m_branchId;
-    draft.warehouseId = m_warehouseId;
-    draft.priority = formComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
-    draft.address = m_address->text();
-    draft.description = m_description->text();
-    draft.firstTask = m_task->text();
-    return draft;
-}
-
-QStringList FieldServiceCreateDialog::formState() const
-{
-    const FieldServiceDraft d = draft();
-    return {d.code, d.title, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
-            d.warehouseId.value_or(QString()), d.priority, d.address, d.description, d.firstTask};
-}
-
-std::optional<FormProblem> FieldServiceCreateDialog::formProblem() const
-{
-    const std::optional<QString> problem = fieldServiceDraftProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_code->text().trimmed().isEmpty()    ? static_cast<QWidget *>(m_code)
-                     : m_title->text().trimmed().isEmpty() ? static_cast<QWidget *>(m_title)
-                                                           : static_cast<QWidget *>(m_account);
-    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
-}
-
-QCoro::Task<bool> FieldServiceCreateDialog::send()
-{
-    Json body = fieldServiceCreateBody(draft());
-    co_return co_await controller().createFieldServiceJob(std::move(body), m_key);
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft =
+                  [=] {
+                      FieldServiceDraft draft;
+                      draft.code = code->text();
+                      draft.title = title->text();
+                      draft.accountId = picked->accountId;
+                      draft.branchId = picked->branchId;
+                      draft.warehouseId = picked->warehouseId;
+                      draft.priority = formComboValue(priority).value_or(QStringLiteral("NORMAL"));
+                      draft.address = address->text();
+                      draft.description = description->text();
+                      draft.firstTask = task->text();
+                      return draft;
+                  },
+              .state = [](const FieldServiceDraft &d) -> QStringList {
+                  return {d.code, d.title, d.accountId.value_or(QString()), d.branchId.value_or(QString()),
+                          d.warehouseId.value_or(QString()), d.priority, d.address, d.description, d.firstTask};
+              },
+              .problem = [code, title, account](const FieldServiceDraft &d) -> std::optional<FormProblem> {
+                  const std::optional<QString> problem = fieldServiceDraftProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  QWidget *field = code->text().trimmed().isEmpty()    ? static_cast<QWidget *>(code)
+                                   : title->text().trimmed().isEmpty() ? static_cast<QWidget *>(title)
+                                                                       : static_cast<QWidget *>(account);
+                  return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
+              },
+              .send = [&panel = controller, key](const FieldServiceDraft &d) {
+                  return panel.createFieldServiceJob(fieldServiceCreateBody(d), key);
+              }});
 }
 
 // ---- Planned start ----

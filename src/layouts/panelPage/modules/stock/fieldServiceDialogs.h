@@ -7,7 +7,7 @@
 // the same request again under the same key, while a new dialog is a new action.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/fieldServiceRules.h"
 
@@ -19,45 +19,11 @@ namespace korvane {
 
 class TimePicker;
 
-class FieldServiceCreateDialog final : public FormDialog
+class FieldServiceCreateDialog final : public DraftFormDialog<FieldServiceDraft>
 {
     Q_OBJECT
 public:
     FieldServiceCreateDialog(PanelController &controller, QWidget *context);
-    ~FieldServiceCreateDialog() override;
-
-    FieldServiceDraft draft() const;
-
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *titleField() const { return m_title; }
-    PanelTextField *addressField() const { return m_address; }
-    PanelTextField *descriptionField() const { return m_description; }
-    PanelTextField *firstTaskField() const { return m_task; }
-    QComboBox *accountCombo() const { return m_account; }
-    QComboBox *branchCombo() const { return m_branch; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    QComboBox *priorityCombo() const { return m_priority; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    std::optional<QString> m_accountId;
-    std::optional<QString> m_branchId;
-    std::optional<QString> m_warehouseId;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_title = nullptr;
-    QComboBox *m_account = nullptr;
-    QComboBox *m_branch = nullptr;
-    QComboBox *m_warehouse = nullptr;
-    QComboBox *m_priority = nullptr;
-    PanelTextField *m_address = nullptr;
-    PanelTextField *m_description = nullptr;
-    PanelTextField *m_task = nullptr;
 };
 
 class FieldServiceScheduleDialog final : public FormDialog

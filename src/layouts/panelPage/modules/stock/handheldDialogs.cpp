@@ -40,133 +40,117 @@ PanelTextField *handheldScanField(const QString &label, const QString &hint, con
 // ---- New device ----
 
 HandheldDeviceDialog::HandheldDeviceDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("handheldDeviceDialog"),
-                                        .title = QStringLiteral("Yeni El Terminali / Cihaz"), .width = 560,
-                                        .saveText = QStringLiteral("Kaydet"),
-                                        .saveName = QStringLiteral("handheldDeviceSave"),
-                                        .cancelName = QStringLiteral("handheldDeviceCancel"),
-                                        .keyboardShortcuts = false}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("handheldDeviceDialog"),
+                                             .title = QStringLiteral("Yeni El Terminali / Cihaz"), .width = 560,
+                                             .saveText = QStringLiteral("Kaydet"),
+                                             .saveName = QStringLiteral("handheldDeviceSave"),
+                                             .cancelName = QStringLiteral("handheldDeviceCancel"),
+                                             .keyboardShortcuts = false}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_code = formTextField(QStringLiteral("Cihaz Kodu *"), QString(), "handheldDeviceCode", content);
-    m_name = formTextField(QStringLiteral("Cihaz Adı *"), QString(), "handheldDeviceName", content);
-    addFieldRow(form, {m_code, m_name});
-    form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &m_warehouse,
+    PanelTextField *code = formTextField(QStringLiteral("Cihaz Kodu *"), QString(), "handheldDeviceCode", content);
+    PanelTextField *name = formTextField(QStringLiteral("Cihaz Adı *"), QString(), "handheldDeviceName", content);
+    addFieldRow(form, {code, name});
+    QComboBox *warehouse = nullptr;
+    form->addWidget(namedFormDropdown(QStringLiteral("Varsayılan Depo"), "handheldDeviceWarehouse", &warehouse,
                                       content, {}, kCutAt));
-    m_reference =
+    PanelTextField *reference =
         formTextField(QStringLiteral("Cihaz Seri / Referans No"), QString(), "handheldDeviceReference", content);
-    form->addWidget(m_reference);
+    form->addWidget(reference);
     form->addStretch(1);
 
+    // Held by the parts, which live as long as the dialog.
+    auto warehouseId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(m_warehouse, m_warehouseId, [&panel = controller] {
+    picks->add(warehouse, *warehouseId, [&panel = controller] {
         return handheldWarehouseChoices(panel.warehouses.get(), QStringLiteral("Depo bağlama"));
     });
     picks->follow({&controller.warehouses});
-    markClean();
-}
 
-HandheldDeviceDialog::~HandheldDeviceDialog() = default;
-
-HandheldDeviceDraft HandheldDeviceDialog::draft() const
-{
-    return HandheldDeviceDraft{m_code->text(), m_name->text(), m_warehouseId, m_reference->text()};
-}
-
-QStringList HandheldDeviceDialog::formState() const
-{
-    const HandheldDeviceDraft d = draft();
-    return {d.code, d.name, d.warehouseId.value_or(QString()), d.deviceRef};
-}
-
-std::optional<FormProblem> HandheldDeviceDialog::formProblem() const
-{
-    const std::optional<QString> problem = handheldDeviceProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_code->text().trimmed().isEmpty() ? m_code : m_name;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, false};
-}
-
-QCoro::Task<bool> HandheldDeviceDialog::send()
-{
-    Json body = handheldDeviceBody(draft());
-    co_return co_await controller().createHandheldDevice(std::move(body), m_key);
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft = [=] { return HandheldDeviceDraft{code->text(), name->text(), *warehouseId, reference->text()}; },
+              .state = [](const HandheldDeviceDraft &d) -> QStringList {
+                  return {d.code, d.name, d.warehouseId.value_or(QString()), d.deviceRef};
+              },
+              .problem = [code, name](const HandheldDeviceDraft &d) -> std::optional<FormProblem> {
+                  const std::optional<QString> problem = handheldDeviceProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  QWidget *field = code->text().trimmed().isEmpty() ? code : name;
+                  return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, false};
+              },
+              .send = [&panel = controller, key](const HandheldDeviceDraft &d) {
+                  return panel.createHandheldDevice(handheldDeviceBody(d), key);
+              }});
 }
 
 // ---- New scan session ----
 
 HandheldSessionCreateDialog::HandheldSessionCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("handheldSessionCreateDialog"),
-                                        .title = QStringLiteral("Yeni Tarama Oturumu"), .width = 600,
-                                        .saveText = QStringLiteral("Oturumu Aç"),
-                                        .saveName = QStringLiteral("handheldSessionCreateSave"),
-                                        .cancelName = QStringLiteral("handheldSessionCreateCancel"),
-                                        .busyText = QStringLiteral("Açılıyor..."), .keyboardShortcuts = false}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("handheldSessionCreateDialog"),
+                                             .title = QStringLiteral("Yeni Tarama Oturumu"), .width = 600,
+                                             .saveText = QStringLiteral("Oturumu Aç"),
+                                             .saveName = QStringLiteral("handheldSessionCreateSave"),
+                                             .cancelName = QStringLiteral("handheldSessionCreateCancel"),
+                                             .busyText = QStringLiteral("Açılıyor..."), .keyboardShortcuts = false}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    QWidget *operation = namedFormDropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &m_operation,
-                                           content, handheldOperationChoices(), kCutAt);
-    m_code = formTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
-    addFieldRow(form, {operation, m_code});
-    addFieldRow(form,
-                {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &m_warehouse, content, {}, kCutAt),
-                 namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &m_device, content, {},
-                                   kCutAt)});
-    m_note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
-    form->addWidget(m_note);
+    QComboBox *operation = nullptr;
+    QWidget *operationBox = namedFormDropdown(QStringLiteral("İşlem Türü"), "handheldSessionOperation", &operation,
+                                              content, handheldOperationChoices(), kCutAt);
+    PanelTextField *code = formTextField(QStringLiteral("Oturum Kodu *"), QString(), "handheldSessionCode", content);
+    addFieldRow(form, {operationBox, code});
+    QComboBox *warehouse = nullptr;
+    QComboBox *device = nullptr;
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Depo *"), "handheldSessionWarehouse", &warehouse, content,
+                                         {}, kCutAt),
+                       namedFormDropdown(QStringLiteral("Cihaz (opsiyonel)"), "handheldSessionDevice", &device,
+                                         content, {}, kCutAt)});
+    PanelTextField *note = formTextField(QStringLiteral("Not"), QString(), "handheldSessionNote", content);
+    form->addWidget(note);
     form->addStretch(1);
 
     // Choosing a device leaves the warehouse as it is: the two are picked separately.
+    auto warehouseId = std::make_shared<std::optional<QString>>();
+    auto deviceId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(m_warehouse, m_warehouseId,
+    picks->add(warehouse, *warehouseId,
                [&panel = controller] { return handheldWarehouseChoices(panel.warehouses.get()); },
                RememberedPicks::Empty::None);
-    picks->add(m_device, m_deviceId, [&panel = controller] { return handheldDeviceChoices(panel.handheldDevices.get()); });
+    picks->add(device, *deviceId, [&panel = controller] { return handheldDeviceChoices(panel.handheldDevices.get()); });
     picks->follow({&controller.warehouses, &controller.handheldDevices});
-    markClean();
-}
 
-HandheldSessionCreateDialog::~HandheldSessionCreateDialog() = default;
-
-HandheldSessionDraft HandheldSessionCreateDialog::draft() const
-{
-    HandheldSessionDraft draft;
-    draft.operationType = formComboValue(m_operation).value_or(QStringLiteral("COUNT"));
-    draft.code = m_code->text();
-    draft.warehouseId = m_warehouseId;
-    draft.deviceId = m_deviceId;
-    draft.note = m_note->text();
-    return draft;
-}
-
-QStringList HandheldSessionCreateDialog::formState() const
-{
-    const HandheldSessionDraft d = draft();
-    return {d.operationType, d.code, d.warehouseId.value_or(QString()), d.deviceId.value_or(QString()), d.note};
-}
-
-std::optional<FormProblem> HandheldSessionCreateDialog::formProblem() const
-{
-    const std::optional<QString> problem = handheldSessionProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_code->text().trimmed().isEmpty() ? static_cast<QWidget *>(m_code) : m_warehouse;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
-}
-
-QCoro::Task<bool> HandheldSessionCreateDialog::send()
-{
-    Json body = handheldSessionBody(draft());
-    co_return co_await controller().createHandheldSession(std::move(body), m_key);
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft =
+                  [=] {
+                      HandheldSessionDraft draft;
+                      draft.operationType = formComboValue(operation).value_or(QStringLiteral("COUNT"));
+                      draft.code = code->text();
+                      draft.warehouseId = *warehouseId;
+                      draft.deviceId = *deviceId;
+                      draft.note = note->text();
+                      return draft;
+                  },
+              .state = [](const HandheldSessionDraft &d) -> QStringList {
+                  return {d.operationType, d.code, d.warehouseId.value_or(QString()), d.deviceId.value_or(QString()),
+                          d.note};
+              },
+              .problem = [code, warehouse](const HandheldSessionDraft &d) -> std::optional<FormProblem> {
+                  const std::optional<QString> problem = handheldSessionProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  QWidget *field = code->text().trimmed().isEmpty() ? static_cast<QWidget *>(code) : warehouse;
+                  return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, field, true};
+              },
+              .send = [&panel = controller, key](const HandheldSessionDraft &d) {
+                  return panel.createHandheldSession(handheldSessionBody(d), key);
+              }});
 }
 
 } // namespace korvane

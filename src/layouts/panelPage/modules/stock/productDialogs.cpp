@@ -37,67 +37,72 @@ FormDialogOptions formOptions(bool create)
 
 } // namespace
 
+struct ProductFormDialog::Fields
+{
+    PanelTextField *code = nullptr;
+    PanelTextField *name = nullptr;
+    PanelTextField *barcode = nullptr;
+    PanelTextField *price = nullptr;
+    PanelTextField *vatRate = nullptr;
+    QComboBox *type = nullptr;
+};
+
 ProductFormDialog::ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context)
-    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(product), context)
+    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(product), context),
+      m_fields(std::make_unique<Fields>())
 {
     const ProductForm start = creating() ? ProductForm() : productFormFor(record());
     QWidget *content = formContent();
     QVBoxLayout *fields = formLayout();
+    Fields &f = *m_fields;
 
-    m_code = namedTextField(QStringLiteral("productCodeField"),
+    f.code = namedTextField(QStringLiteral("productCodeField"),
                             {.label = QStringLiteral("Ürün Kodu"), .hint = QStringLiteral("URN-0001"),
                              .required = true, .autofocus = true},
                             content);
-    QWidget *type = formDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &m_type, content);
+    QWidget *type = formDropdown(QStringLiteral("Ürün Tipi"), productTypeChoices(), &f.type, content);
     type->setObjectName(QStringLiteral("productTypeBox"));
-    m_type->setObjectName(QStringLiteral("productTypeField"));
-    formSelectValue(m_type, start.productType);
-    fields->addWidget(new PanelResponsiveFields({m_code, type}, kPairBreakpoint, 10, content));
+    f.type->setObjectName(QStringLiteral("productTypeField"));
+    formSelectValue(f.type, start.productType);
+    fields->addWidget(new PanelResponsiveFields({f.code, type}, kPairBreakpoint, 10, content));
 
-    m_name = namedTextField(QStringLiteral("productNameField"),
+    f.name = namedTextField(QStringLiteral("productNameField"),
                             {.label = QStringLiteral("Ürün Adı"), .hint = QStringLiteral("Ürün adı"), .required = true},
                             content);
-    fields->addWidget(m_name);
-    m_barcode = namedTextField(QStringLiteral("productBarcodeField"),
+    fields->addWidget(f.name);
+    f.barcode = namedTextField(QStringLiteral("productBarcodeField"),
                                {.label = QStringLiteral("Barkod"), .hint = QStringLiteral("869...")}, content);
-    fields->addWidget(m_barcode);
+    fields->addWidget(f.barcode);
 
-    m_price = namedTextField(QStringLiteral("productPriceField"),
+    f.price = namedTextField(QStringLiteral("productPriceField"),
                              {.label = QStringLiteral("Satış Fiyatı"), .hint = QStringLiteral("0,00"),
                               .kind = PanelInputKind::money},
                              content);
     // Enter in the VAT rate saves.
-    m_vatRate = namedTextField(QStringLiteral("productVatRateField"),
+    f.vatRate = namedTextField(QStringLiteral("productVatRateField"),
                                {.label = QStringLiteral("KDV Oranı"), .hint = QStringLiteral("20"),
                                 .textInputAction = PanelTextAction::done,
                                 .onSubmitted = [this](const QString &) { save(); }, .kind = PanelInputKind::money},
                                content);
-    fields->addWidget(new PanelResponsiveFields({m_price, m_vatRate}, kPairBreakpoint, 10, content));
+    fields->addWidget(new PanelResponsiveFields({f.price, f.vatRate}, kPairBreakpoint, 10, content));
     fields->addStretch(1);
 
-    m_code->setText(start.code);
-    m_name->setText(start.name);
-    m_barcode->setText(start.barcode);
-    m_price->setText(start.price);
-    m_vatRate->setText(start.vatRate);
+    f.code->setText(start.code);
+    f.name->setText(start.name);
+    f.barcode->setText(start.barcode);
+    f.price->setText(start.price);
+    f.vatRate->setText(start.vatRate);
     markClean();
 }
 
-PanelPrimaryButton *ProductFormDialog::saveButton() const
-{
-    return static_cast<PanelPrimaryButton *>(FormDialog::saveButton());
-}
+ProductFormDialog::~ProductFormDialog() = default;
 
 ProductForm ProductFormDialog::form() const
 {
-    ProductForm f;
-    f.code = m_code->text();
-    f.name = m_name->text();
-    f.barcode = m_barcode->text();
-    f.price = m_price->text();
-    f.vatRate = m_vatRate->text();
-    f.productType = productTypeOf(formComboValue(m_type));
-    return f;
+    const Fields &f = *m_fields;
+    return ProductForm{.code = f.code->text(), .name = f.name->text(), .barcode = f.barcode->text(),
+                       .price = f.price->text(), .vatRate = f.vatRate->text(),
+                       .productType = productTypeOf(formComboValue(f.type))};
 }
 
 QStringList ProductFormDialog::formState() const { return {productFormSignature(form())}; }
@@ -108,7 +113,7 @@ std::optional<FormProblem> ProductFormDialog::formProblem() const
     if (!problem)
         return std::nullopt;
     // In the order of ProductFormField.
-    PanelTextField *const fields[] = {m_code, m_name, m_price, m_vatRate};
+    PanelTextField *const fields[] = {m_fields->code, m_fields->name, m_fields->price, m_fields->vatRate};
     return FormProblem{problem->title, problem->message, fields[int(problem->field)]};
 }
 

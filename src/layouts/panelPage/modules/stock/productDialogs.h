@@ -6,6 +6,8 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productDialogRules.h"
 
+#include <memory>
+
 namespace korvane {
 
 // The form both product dialogs share: code and type, name, barcode, sales price and VAT rate.
@@ -20,15 +22,8 @@ public:
     static constexpr int kContentWidth = 500;
     static constexpr int kPairBreakpoint = 520;
 
+    ~ProductFormDialog() override;
     ProductForm form() const;
-
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *barcodeField() const { return m_barcode; }
-    PanelTextField *priceField() const { return m_price; }
-    PanelTextField *vatRateField() const { return m_vatRate; }
-    QComboBox *typeField() const { return m_type; }
-    PanelPrimaryButton *saveButton() const;
 
 protected:
     ProductFormDialog(PanelController &controller, Mode mode, Json product, QWidget *context);
@@ -39,12 +34,9 @@ protected:
     QCoro::Task<bool> sendEdit(QString id) override;
 
 private:
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_name = nullptr;
-    PanelTextField *m_barcode = nullptr;
-    PanelTextField *m_price = nullptr;
-    PanelTextField *m_vatRate = nullptr;
-    QComboBox *m_type = nullptr;
+    // The inputs, named for tests ("productCodeField", "productTypeField", ...).
+    struct Fields;
+    std::unique_ptr<Fields> m_fields;
 };
 
 // "Yeni Ürün / Stok Kartı".

@@ -121,15 +121,14 @@ FormDialogOptions productionFormOptions(const QString &objectName, const QString
 // ---- Production posting ----
 
 ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("productionPostingDialog"),
-                                        .title = QStringLiteral("Üretimi Stoklara İşle"), .width = 620,
-                                        .saveText = QStringLiteral("Stoklara İşle"),
-                                        .saveName = QStringLiteral("productionPostingSave"),
-                                        .cancelName = QStringLiteral("productionPostingCancel"),
-                                        .busyText = QStringLiteral("İşleniyor...")}),
-                 context),
-      m_workOrderId(workOrderId(workOrder))
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("productionPostingDialog"),
+                                             .title = QStringLiteral("Üretimi Stoklara İşle"), .width = 620,
+                                             .saveText = QStringLiteral("Stoklara İşle"),
+                                             .saveName = QStringLiteral("productionPostingSave"),
+                                             .cancelName = QStringLiteral("productionPostingCancel"),
+                                             .busyText = QStringLiteral("İşleniyor...")}),
+                      context)
 {
     const ProductionPostingDraft start = productionPostingDraftFrom(workOrder);
     QWidget *content = formContent();
@@ -141,143 +140,119 @@ ProductionPostingDialog::ProductionPostingDialog(PanelController &controller, Js
     intro->setWordWrap(true);
     form->addWidget(intro);
 
-    m_output = productionNumberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
-    m_output->setText(start.outputQuantity);
-    m_scrap = productionNumberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
-    m_scrap->setText(start.scrapQuantity);
-    m_unitCost = productionNumberField(QStringLiteral("Mamul Birim Maliyeti"), "productionPostingUnitCost", content);
-    addFieldRow(form, {m_output, m_scrap, m_unitCost});
+    PanelTextField *output =
+        productionNumberField(QStringLiteral("Üretilen Mamul"), "productionPostingOutput", content);
+    output->setText(start.outputQuantity);
+    PanelTextField *scrap = productionNumberField(QStringLiteral("Üretim Firesi"), "productionPostingScrap", content);
+    scrap->setText(start.scrapQuantity);
+    PanelTextField *unitCost =
+        productionNumberField(QStringLiteral("Mamul Birim Maliyeti"), "productionPostingUnitCost", content);
+    addFieldRow(form, {output, scrap, unitCost});
 
+    // Each material as read, with the field its consumed quantity is typed into.
+    std::vector<std::pair<PostingMaterialDraft, PanelTextField *>> materials;
     if (!start.materials.empty()) {
         form->addWidget(detailSectionTitle(QStringLiteral("Tüketilecek Malzemeler"), content));
         for (const PostingMaterialDraft &material : start.materials) {
             auto *row = new QWidget(content);
-            MaterialRow entry;
-            entry.draft = material;
-            entry.quantity = productionNumberField(QStringLiteral("Tüketim"), "productionPostingMaterialQuantity", row);
-            entry.quantity->setText(material.quantity);
-            entry.name = productionFormLine(row, "productionPostingMaterial", material.name,
-                                            "productionPostingMaterialName", {{entry.quantity, 150}});
+            PanelTextField *quantity =
+                productionNumberField(QStringLiteral("Tüketim"), "productionPostingMaterialQuantity", row);
+            quantity->setText(material.quantity);
+            productionFormLine(row, "productionPostingMaterial", material.name, "productionPostingMaterialName",
+                               {{quantity, 150}});
             form->addWidget(row);
-            m_materials.push_back(entry);
+            materials.emplace_back(material, quantity);
         }
     }
-    form->addWidget(switchRow(&m_final, "productionPostingFinal", QStringLiteral("İş emrini bu kayıtla tamamla"),
+    PanelSwitch *final = nullptr;
+    form->addWidget(switchRow(&final, "productionPostingFinal", QStringLiteral("İş emrini bu kayıtla tamamla"),
                               QStringLiteral("Açıksa stok kaydından sonra iş emri Tamamlandı durumuna geçer."), content));
     form->addStretch(1);
-    markClean();
-}
 
-ProductionPostingDialog::~ProductionPostingDialog() = default;
-
-ProductionPostingDraft ProductionPostingDialog::draft() const
-{
-    ProductionPostingDraft draft;
-    draft.outputQuantity = m_output->text();
-    draft.scrapQuantity = m_scrap->text();
-    draft.unitCost = m_unitCost->text();
-    draft.finalPosting = m_final->isChecked();
-    for (const MaterialRow &row : m_materials) {
-        PostingMaterialDraft material = row.draft;
-        material.quantity = row.quantity->text();
-        draft.materials.push_back(std::move(material));
-    }
-    return draft;
-}
-
-QStringList ProductionPostingDialog::formState() const
-{
-    const ProductionPostingDraft d = draft();
-    QStringList state{d.outputQuantity, d.scrapQuantity, d.unitCost, d.finalPosting ? QStringLiteral("1") : QString()};
-    for (const PostingMaterialDraft &row : d.materials)
-        state << row.quantity;
-    return state;
-}
-
-std::optional<FormProblem> ProductionPostingDialog::formProblem() const
-{
-    const auto problem = productionPostingProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    QWidget *field = m_output;
-    if (problem->field.kind == PostingField::Scrap)
-        field = m_scrap;
-    else if (problem->field.kind == PostingField::UnitCost)
-        field = m_unitCost;
-    else if (problem->field.kind == PostingField::Material)
-        field = m_materials.at(size_t(problem->field.row)).quantity;
-    return FormProblem{problem->title, problem->message, field, true};
-}
-
-QCoro::Task<bool> ProductionPostingDialog::send()
-{
-    Json body = productionPostingBody(draft());
-    if (!m_key)
-        m_key = std::make_shared<RetrySafeActionKey>();
-    // Held here, not through the dialog: it may be gone when the answer comes.
-    std::shared_ptr<RetrySafeActionKey> key = m_key;
-    co_return co_await controller().postWorkOrderProduction(m_workOrderId, std::move(body), std::move(key));
+    auto key = std::make_shared<std::shared_ptr<RetrySafeActionKey>>();
+    setParts({.draft =
+                  [=] {
+                      ProductionPostingDraft draft;
+                      draft.outputQuantity = output->text();
+                      draft.scrapQuantity = scrap->text();
+                      draft.unitCost = unitCost->text();
+                      draft.finalPosting = final->isChecked();
+                      for (const auto &[material, quantity] : materials) {
+                          draft.materials.push_back(material);
+                          draft.materials.back().quantity = quantity->text();
+                      }
+                      return draft;
+                  },
+              .state = [](const ProductionPostingDraft &d) {
+                  QStringList state{d.outputQuantity, d.scrapQuantity, d.unitCost,
+                                    d.finalPosting ? QStringLiteral("1") : QString()};
+                  for (const PostingMaterialDraft &row : d.materials)
+                      state << row.quantity;
+                  return state;
+              },
+              .problem = [=](const ProductionPostingDraft &d) -> std::optional<FormProblem> {
+                  const auto problem = productionPostingProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  QWidget *field = output;
+                  if (problem->field.kind == PostingField::Scrap)
+                      field = scrap;
+                  else if (problem->field.kind == PostingField::UnitCost)
+                      field = unitCost;
+                  else if (problem->field.kind == PostingField::Material)
+                      field = materials.at(size_t(problem->field.row)).second;
+                  return FormProblem{problem->title, problem->message, field, true};
+              },
+              .send = [&panel = controller, id = workOrderId(workOrder), key](const ProductionPostingDraft &d) {
+                  if (!*key)
+                      *key = std::make_shared<RetrySafeActionKey>();
+                  return panel.postWorkOrderProduction(id, productionPostingBody(d), *key);
+              }});
 }
 
 // ---- New shift ----
 
 ProductionShiftDialog::ProductionShiftDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("productionShiftDialog"),
-                                        .title = QStringLiteral("Yeni Vardiya"), .width = 500,
-                                        .saveText = QStringLiteral("Vardiya Oluştur"),
-                                        .saveName = QStringLiteral("productionShiftSave"),
-                                        .cancelName = QStringLiteral("productionShiftCancel"),
-                                        .keyboardShortcuts = false}),
-                 context)
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("productionShiftDialog"),
+                                             .title = QStringLiteral("Yeni Vardiya"), .width = 500,
+                                             .saveText = QStringLiteral("Vardiya Oluştur"),
+                                             .saveName = QStringLiteral("productionShiftSave"),
+                                             .cancelName = QStringLiteral("productionShiftCancel"),
+                                             .keyboardShortcuts = false}),
+                      context)
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
-    m_code = formTextField(QStringLiteral("Kod *"), QString(), "productionShiftCode", content);
-    m_name = formTextField(QStringLiteral("Vardiya Adı *"), QString(), "productionShiftName", content);
-    addFieldRow(form, {m_code, m_name});
-    m_start = formTextField(QStringLiteral("Başlangıç (08:00)"), QString(), "productionShiftStart", content);
-    m_start->setText(QStringLiteral("08:00"));
-    m_end = formTextField(QStringLiteral("Bitiş (18:00)"), QString(), "productionShiftEnd", content);
-    m_end->setText(QStringLiteral("18:00"));
-    addFieldRow(form, {m_start, m_end});
-    form->addWidget(switchRow(&m_midnight, "productionShiftMidnight", QStringLiteral("Gece yarısını aşan vardiya"),
+    PanelTextField *code = formTextField(QStringLiteral("Kod *"), QString(), "productionShiftCode", content);
+    PanelTextField *name = formTextField(QStringLiteral("Vardiya Adı *"), QString(), "productionShiftName", content);
+    addFieldRow(form, {code, name});
+    PanelTextField *start =
+        formTextField(QStringLiteral("Başlangıç (08:00)"), QString(), "productionShiftStart", content);
+    start->setText(QStringLiteral("08:00"));
+    PanelTextField *end = formTextField(QStringLiteral("Bitiş (18:00)"), QString(), "productionShiftEnd", content);
+    end->setText(QStringLiteral("18:00"));
+    addFieldRow(form, {start, end});
+    PanelSwitch *midnight = nullptr;
+    form->addWidget(switchRow(&midnight, "productionShiftMidnight", QStringLiteral("Gece yarısını aşan vardiya"),
                               QString(), content));
     form->addStretch(1);
-    markClean();
-}
 
-ProductionShiftDialog::~ProductionShiftDialog() = default;
-
-ShiftDraft ProductionShiftDialog::draft() const
-{
-    ShiftDraft draft;
-    draft.code = m_code->text();
-    draft.name = m_name->text();
-    draft.startTime = m_start->text();
-    draft.endTime = m_end->text();
-    draft.crossesMidnight = m_midnight->isChecked();
-    return draft;
-}
-
-QStringList ProductionShiftDialog::formState() const
-{
-    const ShiftDraft d = draft();
-    return {d.code, d.name, d.startTime, d.endTime, d.crossesMidnight ? QStringLiteral("1") : QString()};
-}
-
-std::optional<FormProblem> ProductionShiftDialog::formProblem() const
-{
-    const auto problem = shiftDraftProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    return FormProblem{problem->title, problem->message, problem->field == ShiftField::Code ? m_code : m_name, true};
-}
-
-QCoro::Task<bool> ProductionShiftDialog::send()
-{
-    Json body = shiftBody(draft());
-    co_return co_await controller().createProductionShift(std::move(body));
+    setParts({.draft = [=] { return ShiftDraft{code->text(), name->text(), start->text(), end->text(),
+                                               midnight->isChecked()}; },
+              .state = [](const ShiftDraft &d) -> QStringList {
+                  return {d.code, d.name, d.startTime, d.endTime, d.crossesMidnight ? QStringLiteral("1") : QString()};
+              },
+              .problem = [code, name](const ShiftDraft &d) -> std::optional<FormProblem> {
+                  const auto problem = shiftDraftProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  return FormProblem{problem->title, problem->message, problem->field == ShiftField::Code ? code : name,
+                                     true};
+              },
+              .send = [&panel = controller](const ShiftDraft &d) {
+                  return panel.createProductionShift(shiftBody(d));
+              }});
 }
 
 } // namespace korvane

@@ -6,7 +6,7 @@
 // kept in the outbox) and stay open with their input otherwise.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
@@ -61,74 +61,21 @@ FormDialogOptions productionFormOptions(const QString &objectName, const QString
                                         const QString &saveText, const QString &busyText, const QString &saveName,
                                         const QString &cancelName);
 
-class ProductionPostingDialog final : public FormDialog
+class ProductionPostingDialog final : public DraftFormDialog<ProductionPostingDraft>
 {
     Q_OBJECT
 public:
-    // `workOrder` as its detail read it: the fields start from what is left of it.
-    ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context);
-    ~ProductionPostingDialog() override;
-
-    ProductionPostingDraft draft() const;
-
-    PanelTextField *outputField() const { return m_output; }
-    PanelTextField *scrapField() const { return m_scrap; }
-    PanelTextField *unitCostField() const { return m_unitCost; }
-    PanelSwitch *finalSwitch() const { return m_final; }
-    int materialCount() const { return int(m_materials.size()); }
-    QLabel *materialName(int index) const { return m_materials.at(size_t(index)).name; }
-    PanelTextField *materialField(int index) const { return m_materials.at(size_t(index)).quantity; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    struct MaterialRow
-    {
-        PostingMaterialDraft draft;
-        QLabel *name = nullptr;
-        PanelTextField *quantity = nullptr;
-    };
-
-    QString m_workOrderId;
-    std::vector<MaterialRow> m_materials;
-    PanelTextField *m_output = nullptr;
-    PanelTextField *m_scrap = nullptr;
-    PanelTextField *m_unitCost = nullptr;
-    PanelSwitch *m_final = nullptr;
-    // The posting's keys, kept across presses of its save button until an answer settles them: a press after
+    // `workOrder` as its detail read it: the fields start from what is left of it. The posting's
+    // keys are kept across presses of its save button until an answer settles them: a press after
     // a lost answer posts nothing twice.
-    std::shared_ptr<RetrySafeActionKey> m_key;
+    ProductionPostingDialog(PanelController &controller, Json workOrder, QWidget *context);
 };
 
-class ProductionShiftDialog final : public FormDialog
+class ProductionShiftDialog final : public DraftFormDialog<ShiftDraft>
 {
     Q_OBJECT
 public:
     ProductionShiftDialog(PanelController &controller, QWidget *context);
-    ~ProductionShiftDialog() override;
-
-    ShiftDraft draft() const;
-
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *startField() const { return m_start; }
-    PanelTextField *endField() const { return m_end; }
-    PanelSwitch *midnightSwitch() const { return m_midnight; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_name = nullptr;
-    PanelTextField *m_start = nullptr;
-    PanelTextField *m_end = nullptr;
-    PanelSwitch *m_midnight = nullptr;
 };
 
 } // namespace korvane

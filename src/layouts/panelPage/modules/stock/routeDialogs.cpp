@@ -209,53 +209,41 @@ QCoro::Task<bool> RouteCreateDialog::send()
 // ---- Added stop ----
 
 RouteStopDialog::RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("routeStopDialog"),
-                                        .title = routeStopDialogTitle(sequenceNo), .width = kStopWidth,
-                                        .saveText = QStringLiteral("Durağı Ekle"),
-                                        .saveName = QStringLiteral("routeStopSave"),
-                                        .cancelName = QStringLiteral("routeStopCancel"),
-                                        .busyText = QStringLiteral("Ekleniyor..."), .keyboardShortcuts = false}),
-                 context),
-      m_routeId(std::move(routeId)), m_sequenceNo(sequenceNo), m_key(std::make_shared<RetrySafeActionKey>())
+    : DraftFormDialog(controller,
+                      productionFormOptions({.objectName = QStringLiteral("routeStopDialog"),
+                                             .title = routeStopDialogTitle(sequenceNo), .width = kStopWidth,
+                                             .saveText = QStringLiteral("Durağı Ekle"),
+                                             .saveName = QStringLiteral("routeStopSave"),
+                                             .cancelName = QStringLiteral("routeStopCancel"),
+                                             .busyText = QStringLiteral("Ekleniyor..."), .keyboardShortcuts = false}),
+                      context),
+      m_routeId(std::move(routeId))
 {
     const StopFields stop = addStopFields(formLayout(), formContent(), "routeAdded");
-    m_stopType = stop.type;
-    m_account = stop.account;
-    m_title = stop.title;
-    m_address = stop.address;
     formLayout()->addStretch(1);
+    // The picked account, held by the parts, which live as long as the dialog.
+    auto accountId = std::make_shared<std::optional<QString>>();
     auto *picks = new RememberedPicks(this);
-    picks->add(m_account, m_accountId, [&panel = controller] { return routeAccountChoices(panel.accounts.get()); });
+    picks->add(stop.account, *accountId, [&panel = controller] { return routeAccountChoices(panel.accounts.get()); });
     picks->follow({&controller.accounts});
-    markClean();
-}
 
-RouteStopDialog::~RouteStopDialog() = default;
-
-RouteStopDraft RouteStopDialog::draft() const { return stopDraftOf(m_stopType, m_accountId, m_title, m_address); }
-
-QStringList RouteStopDialog::formState() const
-{
-    const RouteStopDraft d = draft();
-    return {d.stopType, d.accountId.value_or(QString()), d.title, d.address};
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft = [stop, accountId] { return stopDraftOf(stop.type, *accountId, stop.title, stop.address); },
+              .state = [](const RouteStopDraft &d) -> QStringList {
+                  return {d.stopType, d.accountId.value_or(QString()), d.title, d.address};
+              },
+              .problem = [title = stop.title](const RouteStopDraft &d) -> std::optional<FormProblem> {
+                  const std::optional<QString> problem = routeStopDraftProblem(d);
+                  if (!problem)
+                      return std::nullopt;
+                  return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, title, true};
+              },
+              .send = [&panel = controller, routeId = m_routeId, sequenceNo, key](const RouteStopDraft &d) {
+                  return panel.addLogisticsStop(routeId, routeStopBody(d, sequenceNo), key);
+              }});
 }
 
 // A route the server cannot be asked about takes no stop.
 bool RouteStopDialog::canSend() const { return !m_routeId.trimmed().isEmpty(); }
-
-std::optional<FormProblem> RouteStopDialog::formProblem() const
-{
-    const std::optional<QString> problem = routeStopDraftProblem(draft());
-    if (!problem)
-        return std::nullopt;
-    return FormProblem{QStringLiteral("Eksik Bilgi"), *problem, m_title, true};
-}
-
-QCoro::Task<bool> RouteStopDialog::send()
-{
-    Json body = routeStopBody(draft(), m_sequenceNo);
-    co_return co_await controller().addLogisticsStop(m_routeId, std::move(body), m_key);
-}
 
 } // namespace korvane

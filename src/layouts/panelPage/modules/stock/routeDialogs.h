@@ -6,7 +6,7 @@
 // outbox) and stay open with their input otherwise. A press after an answer that may not have
 // arrived sends the same request again under the same key, so the server makes it once.
 
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/logisticsRules.h"
 
@@ -73,38 +73,18 @@ private:
     PanelTextField *m_address = nullptr;
 };
 
-class RouteStopDialog final : public FormDialog
+class RouteStopDialog final : public DraftFormDialog<RouteStopDraft>
 {
     Q_OBJECT
 public:
     // `sequenceNo` is the number the new stop gets, in the title and the body.
     RouteStopDialog(PanelController &controller, QString routeId, int sequenceNo, QWidget *context);
-    ~RouteStopDialog() override;
-
-    int sequenceNo() const { return m_sequenceNo; }
-    RouteStopDraft draft() const;
-
-    QComboBox *stopTypeCombo() const { return m_stopType; }
-    QComboBox *accountCombo() const { return m_account; }
-    PanelTextField *titleField() const { return m_title; }
-    PanelTextField *addressField() const { return m_address; }
 
 protected:
-    QStringList formState() const override;
     bool canSend() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
 
 private:
     QString m_routeId;
-    int m_sequenceNo;
-    std::optional<QString> m_accountId;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-
-    QComboBox *m_stopType = nullptr;
-    QComboBox *m_account = nullptr;
-    PanelTextField *m_title = nullptr;
-    PanelTextField *m_address = nullptr;
 };
 
 } // namespace korvane

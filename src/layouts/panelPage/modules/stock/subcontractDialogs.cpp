@@ -33,99 +33,52 @@ QLabel *heading(const QString &text, QWidget *parent)
 
 // ---- New operation ----
 
-SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QWidget *context)
-    : FormDialog(controller,
-                 productionFormOptions({.objectName = QStringLiteral("subcontractCreateDialog"),
-                                        .title = QStringLiteral("Yeni Fason Operasyon"), .width = 680,
-                                        .saveText = QStringLiteral("Taslağı Oluştur"),
-                                        .saveName = QStringLiteral("subcontractCreateSave"),
-                                        .cancelName = QStringLiteral("subcontractCreateCancel"),
-                                        .keyboardShortcuts = false, .maxHeight = 860, .fitHeight = 660}),
-                 context),
-      m_key(std::make_shared<RetrySafeActionKey>())
+namespace {
+
+struct CreateFields
 {
-    QWidget *content = formContent();
-    QVBoxLayout *form = formLayout();
-    m_code = formTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
-    m_title = formTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
-    addFieldRow(form, {m_code, {m_title, 2}});
-    form->addWidget(namedFormDropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &m_supplier,
-                                      content, {}, kCutAt));
-    addFieldRow(form, {namedFormDropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &m_source,
-                                         content, {}, kCutAt),
-                       namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &m_target,
-                                         content, {}, kCutAt)});
-    form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &m_workOrder,
-                                      content, {}, kCutAt));
+    std::optional<QString> supplierId;
+    std::optional<QString> sourceId;
+    std::optional<QString> targetId;
+    std::optional<QString> workOrderId;
+    std::optional<QString> materialId;
+    std::optional<QString> outputId;
+    PanelTextField *code = nullptr;
+    PanelTextField *title = nullptr;
+    QComboBox *supplier = nullptr;
+    QComboBox *source = nullptr;
+    QComboBox *target = nullptr;
+    QComboBox *workOrder = nullptr;
+    QComboBox *material = nullptr;
+    PanelTextField *materialQuantity = nullptr;
+    QComboBox *output = nullptr;
+    PanelTextField *expected = nullptr;
+    PanelTextField *amount = nullptr;
+    PanelTextField *vat = nullptr;
+    PanelTextField *unit = nullptr;
+};
 
-    form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
-    m_materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
-                                             content, 1, PanelKeyboardType::number);
-    m_materialQuantity->setText(QStringLiteral("1"));
-    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &m_material, content,
-                                          {}, kCutAt),
-                        2},
-                       m_materialQuantity});
-
-    form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
-    m_expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
-                                     PanelKeyboardType::number);
-    m_expected->setText(QStringLiteral("1"));
-    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &m_output, content,
-                                          {}, kCutAt),
-                        2},
-                       m_expected});
-
-    m_amount = formTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
-                                   PanelKeyboardType::number);
-    m_amount->setText(QStringLiteral("0"));
-    m_vat = formTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1,
-                                PanelKeyboardType::number);
-    m_vat->setText(QStringLiteral("20"));
-    m_unit = formTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
-    m_unit->setText(QStringLiteral("Adet"));
-    addFieldRow(form, {{m_amount, 2}, m_vat, m_unit});
-    form->addStretch(1);
-
-    auto *picks = new RememberedPicks(this);
-    const auto unchosen = [picks](QComboBox *combo, std::optional<QString> &value, RememberedPicks::Choices choices) {
-        picks->add(combo, value, std::move(choices), RememberedPicks::Empty::None);
-    };
-    PanelController *panel = &controller;
-    unchosen(m_supplier, m_supplierId, [panel] { return subcontractSupplierChoices(panel->accounts.get()); });
-    unchosen(m_source, m_sourceId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
-    unchosen(m_target, m_targetId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
-    picks->add(m_workOrder, m_workOrderId, [panel] { return subcontractWorkOrderChoices(panel->workOrders.get()); });
-    unchosen(m_material, m_materialId, [panel] { return subcontractProductChoices(panel->products.get()); });
-    unchosen(m_output, m_outputId, [panel] { return subcontractProductChoices(panel->products.get()); });
-    picks->follow({&controller.accounts, &controller.warehouses, &controller.workOrders, &controller.products});
-    markClean();
-}
-
-SubcontractCreateDialog::~SubcontractCreateDialog() = default;
-
-SubcontractDraft SubcontractCreateDialog::draft() const
+SubcontractDraft createDraftOf(const CreateFields &f)
 {
     SubcontractDraft d;
-    d.code = m_code->text();
-    d.title = m_title->text();
-    d.supplierId = m_supplierId;
-    d.sourceWarehouseId = m_sourceId;
-    d.targetWarehouseId = m_targetId;
-    d.workOrderId = m_workOrderId;
-    d.materialProductId = m_materialId;
-    d.materialQuantity = m_materialQuantity->text();
-    d.outputProductId = m_outputId;
-    d.expectedQuantity = m_expected->text();
-    d.serviceAmount = m_amount->text();
-    d.vatRate = m_vat->text();
-    d.unit = m_unit->text();
+    d.code = f.code->text();
+    d.title = f.title->text();
+    d.supplierId = f.supplierId;
+    d.sourceWarehouseId = f.sourceId;
+    d.targetWarehouseId = f.targetId;
+    d.workOrderId = f.workOrderId;
+    d.materialProductId = f.materialId;
+    d.materialQuantity = f.materialQuantity->text();
+    d.outputProductId = f.outputId;
+    d.expectedQuantity = f.expected->text();
+    d.serviceAmount = f.amount->text();
+    d.vatRate = f.vat->text();
+    d.unit = f.unit->text();
     return d;
 }
 
-QStringList SubcontractCreateDialog::formState() const
+QStringList createStateOf(const SubcontractDraft &d)
 {
-    const SubcontractDraft d = draft();
     return {d.code,
             d.title,
             d.supplierId.value_or(QString()),
@@ -141,33 +94,105 @@ QStringList SubcontractCreateDialog::formState() const
             d.unit};
 }
 
-std::optional<FormProblem> SubcontractCreateDialog::formProblem() const
+std::optional<FormProblem> createProblemOf(const CreateFields &f, const SubcontractDraft &d)
 {
-    const std::optional<SubcontractDraftProblem> problem = subcontractDraftProblem(draft());
+    const std::optional<SubcontractDraftProblem> problem = subcontractDraftProblem(d);
     if (!problem)
         return std::nullopt;
     using Field = SubcontractDraftProblem::Field;
     QWidget *field = nullptr;
     switch (problem->field) {
-    case Field::Code: field = m_code; break;
-    case Field::Title: field = m_title; break;
-    case Field::Supplier: field = m_supplier; break;
-    case Field::Source: field = m_source; break;
-    case Field::Target: field = m_target; break;
-    case Field::Material: field = m_material; break;
-    case Field::MaterialQuantity: field = m_materialQuantity; break;
-    case Field::Output: field = m_output; break;
-    case Field::Expected: field = m_expected; break;
-    case Field::Amount: field = m_amount; break;
-    case Field::Vat: field = m_vat; break;
+    case Field::Code: field = f.code; break;
+    case Field::Title: field = f.title; break;
+    case Field::Supplier: field = f.supplier; break;
+    case Field::Source: field = f.source; break;
+    case Field::Target: field = f.target; break;
+    case Field::Material: field = f.material; break;
+    case Field::MaterialQuantity: field = f.materialQuantity; break;
+    case Field::Output: field = f.output; break;
+    case Field::Expected: field = f.expected; break;
+    case Field::Amount: field = f.amount; break;
+    case Field::Vat: field = f.vat; break;
     }
     return FormProblem{problem->title, problem->message, field, true};
 }
 
-QCoro::Task<bool> SubcontractCreateDialog::send()
+} // namespace
+
+SubcontractCreateDialog::SubcontractCreateDialog(PanelController &controller, QWidget *context)
+    : DraftFormDialog(controller,
+                 productionFormOptions({.objectName = QStringLiteral("subcontractCreateDialog"),
+                                        .title = QStringLiteral("Yeni Fason Operasyon"), .width = 680,
+                                        .saveText = QStringLiteral("Taslağı Oluştur"),
+                                        .saveName = QStringLiteral("subcontractCreateSave"),
+                                        .cancelName = QStringLiteral("subcontractCreateCancel"),
+                                        .keyboardShortcuts = false, .maxHeight = 860, .fitHeight = 660}),
+                 context)
 {
-    Json body = subcontractCreateBody(draft(), controller().currentCurrencyCode());
-    co_return co_await controller().createSubcontract(std::move(body), m_key);
+    // The inputs and picks, held by the parts, which live as long as the dialog.
+    auto f = std::make_shared<CreateFields>();
+    QWidget *content = formContent();
+    QVBoxLayout *form = formLayout();
+    f->code = formTextField(QStringLiteral("Kod *"), QString(), "subcontractCode", content);
+    f->title = formTextField(QStringLiteral("Başlık *"), QString(), "subcontractTitle", content);
+    addFieldRow(form, {f->code, {f->title, 2}});
+    form->addWidget(namedFormDropdown(QStringLiteral("Fason Tedarikçisi *"), "subcontractSupplier", &f->supplier,
+                                      content, {}, kCutAt));
+    addFieldRow(form, {namedFormDropdown(QStringLiteral("Malzeme Çıkış Deposu *"), "subcontractSource", &f->source,
+                                         content, {}, kCutAt),
+                       namedFormDropdown(QStringLiteral("Ürün Kabul Deposu *"), "subcontractTarget", &f->target,
+                                         content, {}, kCutAt)});
+    form->addWidget(namedFormDropdown(QStringLiteral("Bağlı İş Emri (opsiyonel)"), "subcontractWorkOrder", &f->workOrder,
+                                      content, {}, kCutAt));
+
+    form->addWidget(heading(QStringLiteral("Gönderilecek Malzeme"), content));
+    f->materialQuantity = formTextField(QStringLiteral("Miktar *"), QString(), "subcontractMaterialQuantity",
+                                             content, 1, PanelKeyboardType::number);
+    f->materialQuantity->setText(QStringLiteral("1"));
+    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Malzeme *"), "subcontractMaterial", &f->material, content,
+                                          {}, kCutAt),
+                        2},
+                       f->materialQuantity});
+
+    form->addWidget(heading(QStringLiteral("Beklenen Fason Çıktısı"), content));
+    f->expected = formTextField(QStringLiteral("Beklenen *"), QString(), "subcontractExpected", content, 1,
+                                     PanelKeyboardType::number);
+    f->expected->setText(QStringLiteral("1"));
+    addFieldRow(form, {{namedFormDropdown(QStringLiteral("Çıktı Ürünü *"), "subcontractOutput", &f->output, content,
+                                          {}, kCutAt),
+                        2},
+                       f->expected});
+
+    f->amount = formTextField(QStringLiteral("Fason Hizmet Tutarı"), QString(), "subcontractAmount", content, 1,
+                                   PanelKeyboardType::number);
+    f->amount->setText(QStringLiteral("0"));
+    f->vat = formTextField(QStringLiteral("KDV %"), QString(), "subcontractVat", content, 1,
+                                PanelKeyboardType::number);
+    f->vat->setText(QStringLiteral("20"));
+    f->unit = formTextField(QStringLiteral("Birim"), QString(), "subcontractUnit", content);
+    f->unit->setText(QStringLiteral("Adet"));
+    addFieldRow(form, {{f->amount, 2}, f->vat, f->unit});
+    form->addStretch(1);
+
+    auto *picks = new RememberedPicks(this);
+    const auto unchosen = [picks](QComboBox *combo, std::optional<QString> &value, RememberedPicks::Choices choices) {
+        picks->add(combo, value, std::move(choices), RememberedPicks::Empty::None);
+    };
+    PanelController *panel = &controller;
+    unchosen(f->supplier, f->supplierId, [panel] { return subcontractSupplierChoices(panel->accounts.get()); });
+    unchosen(f->source, f->sourceId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
+    unchosen(f->target, f->targetId, [panel] { return subcontractWarehouseChoices(panel->warehouses.get()); });
+    picks->add(f->workOrder, f->workOrderId, [panel] { return subcontractWorkOrderChoices(panel->workOrders.get()); });
+    unchosen(f->material, f->materialId, [panel] { return subcontractProductChoices(panel->products.get()); });
+    unchosen(f->output, f->outputId, [panel] { return subcontractProductChoices(panel->products.get()); });
+    picks->follow({&controller.accounts, &controller.warehouses, &controller.workOrders, &controller.products});
+    auto key = std::make_shared<RetrySafeActionKey>();
+    setParts({.draft = [f] { return createDraftOf(*f); },
+              .state = createStateOf,
+              .problem = [f](const SubcontractDraft &d) { return createProblemOf(*f, d); },
+              .send = [&panel = controller, key](const SubcontractDraft &d) {
+                  return panel.createSubcontract(subcontractCreateBody(d, panel.currentCurrencyCode()), key);
+              }});
 }
 
 // ---- Receipt of output ----

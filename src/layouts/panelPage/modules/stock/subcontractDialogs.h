@@ -7,65 +7,19 @@
 // under the same keys, while a new dialog is a new action.
 
 #include "core/json.h"
-#include "layouts/panelPage/modules/kit/formDialog.h"
+#include "layouts/panelPage/modules/kit/draftFormDialog.h"
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/subcontractRules.h"
 
-#include <memory>
 #include <vector>
 
 namespace korvane {
 
-class SubcontractCreateDialog final : public FormDialog
+class SubcontractCreateDialog final : public DraftFormDialog<SubcontractDraft>
 {
     Q_OBJECT
 public:
     SubcontractCreateDialog(PanelController &controller, QWidget *context);
-    ~SubcontractCreateDialog() override;
-
-    SubcontractDraft draft() const;
-
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *titleField() const { return m_title; }
-    QComboBox *supplierCombo() const { return m_supplier; }
-    QComboBox *sourceCombo() const { return m_source; }
-    QComboBox *targetCombo() const { return m_target; }
-    QComboBox *workOrderCombo() const { return m_workOrder; }
-    QComboBox *materialCombo() const { return m_material; }
-    PanelTextField *materialQuantityField() const { return m_materialQuantity; }
-    QComboBox *outputCombo() const { return m_output; }
-    PanelTextField *expectedField() const { return m_expected; }
-    PanelTextField *amountField() const { return m_amount; }
-    PanelTextField *vatField() const { return m_vat; }
-    PanelTextField *unitField() const { return m_unit; }
-
-protected:
-    QStringList formState() const override;
-    std::optional<FormProblem> formProblem() const override;
-    QCoro::Task<bool> send() override;
-
-private:
-    std::optional<QString> m_supplierId;
-    std::optional<QString> m_sourceId;
-    std::optional<QString> m_targetId;
-    std::optional<QString> m_workOrderId;
-    std::optional<QString> m_materialId;
-    std::optional<QString> m_outputId;
-    std::shared_ptr<RetrySafeActionKey> m_key;
-
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_title = nullptr;
-    QComboBox *m_supplier = nullptr;
-    QComboBox *m_source = nullptr;
-    QComboBox *m_target = nullptr;
-    QComboBox *m_workOrder = nullptr;
-    QComboBox *m_material = nullptr;
-    PanelTextField *m_materialQuantity = nullptr;
-    QComboBox *m_output = nullptr;
-    PanelTextField *m_expected = nullptr;
-    PanelTextField *m_amount = nullptr;
-    PanelTextField *m_vat = nullptr;
-    PanelTextField *m_unit = nullptr;
 };
 
 class SubcontractReceiveDialog final : public FormDialog

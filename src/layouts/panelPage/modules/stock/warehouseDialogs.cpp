@@ -43,13 +43,29 @@ FormDialogOptions formOptions(bool create)
 
 } // namespace
 
-WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context)
-    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(warehouse), context)
+struct WarehouseFormDialog::Fields
 {
+    QString storedBranch;
+    QString branchId;
+    bool branchChosen = false;
+    PanelTextField *code = nullptr;
+    PanelTextField *city = nullptr;
+    PanelTextField *name = nullptr;
+    PanelTextField *address = nullptr;
+    QWidget *branchBox = nullptr; // hidden while no branch is held
+    QComboBox *branch = nullptr;
+    QCheckBox *isDefault = nullptr;
+};
+
+WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context)
+    : RecordFormDialog(controller, formOptions(mode == Mode::Create), mode, std::move(warehouse), context),
+      m_fields(std::make_unique<Fields>())
+{
+    Fields &f = *m_fields;
     const bool create = creating();
     const WarehouseForm start = create ? WarehouseForm() : warehouseEditForm(record(), controller.branches.get());
-    m_storedBranch = create ? QString() : warehouseStoredBranch(record());
-    m_branchId = start.branchId;
+    f.storedBranch = create ? QString() : warehouseStoredBranch(record());
+    f.branchId = start.branchId;
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
@@ -57,90 +73,89 @@ WarehouseFormDialog::WarehouseFormDialog(PanelController &controller, Mode mode,
     code.label = QStringLiteral("Depo Kodu");
     code.hint = QStringLiteral("D-01");
     code.autofocus = true;
-    m_code = new PanelTextField(code, content);
-    m_code->setObjectName(QStringLiteral("warehouseCodeField"));
-    m_city = formTextField(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "warehouseCityField", content);
+    f.code = new PanelTextField(code, content);
+    f.code->setObjectName(QStringLiteral("warehouseCodeField"));
+    f.city = formTextField(QStringLiteral("Şehir"), QStringLiteral("İstanbul"), "warehouseCityField", content);
     // Always one row: the column is narrower than the kit's breakpoint for side-by-side fields.
-    addFieldRow(form, {m_code, m_city}, 10);
-    m_name = formTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField",
+    addFieldRow(form, {f.code, f.city}, 10);
+    f.name = formTextField(QStringLiteral("Depo Adı"), QStringLiteral("Merkez Depo"), "warehouseNameField",
                                  content);
-    form->addWidget(m_name);
+    form->addWidget(f.name);
 
-    m_branchBox = formDropdown(QStringLiteral("Bağlı Şube"), {}, &m_branch, content);
-    m_branchBox->setObjectName(QStringLiteral("warehouseBranchBox"));
-    m_branch->setObjectName(QStringLiteral("warehouseBranchField"));
-    form->addWidget(m_branchBox);
+    f.branchBox = formDropdown(QStringLiteral("Bağlı Şube"), {}, &f.branch, content);
+    f.branchBox->setObjectName(QStringLiteral("warehouseBranchBox"));
+    f.branch->setObjectName(QStringLiteral("warehouseBranchField"));
+    form->addWidget(f.branchBox);
 
-    m_address = formTextField(QStringLiteral("Adres"), QStringLiteral("Opsiyonel depo adresi"),
+    f.address = formTextField(QStringLiteral("Adres"), QStringLiteral("Opsiyonel depo adresi"),
                                     "warehouseAddressField", content, 2);
-    form->addWidget(m_address);
-    m_default = new QCheckBox(create ? QStringLiteral("Varsayılan depo olarak ayarla") : QStringLiteral("Varsayılan depo"),
+    form->addWidget(f.address);
+    f.isDefault = new QCheckBox(create ? QStringLiteral("Varsayılan depo olarak ayarla") : QStringLiteral("Varsayılan depo"),
                               content);
-    m_default->setObjectName(QStringLiteral("warehouseDefaultField"));
-    m_default->setCursor(Qt::PointingHandCursor);
-    QFont checkFont = m_default->font();
+    f.isDefault->setObjectName(QStringLiteral("warehouseDefaultField"));
+    f.isDefault->setCursor(Qt::PointingHandCursor);
+    QFont checkFont = f.isDefault->font();
     checkFont.setPixelSize(14);
-    m_default->setFont(checkFont);
-    form->addWidget(m_default);
+    f.isDefault->setFont(checkFont);
+    form->addWidget(f.isDefault);
     form->addStretch(1);
 
-    m_code->setText(start.code);
-    m_city->setText(start.city);
-    m_name->setText(start.name);
-    m_address->setText(start.address);
-    m_default->setChecked(start.isDefault);
+    f.code->setText(start.code);
+    f.city->setText(start.city);
+    f.name->setText(start.name);
+    f.address->setText(start.address);
+    f.isDefault->setChecked(start.isDefault);
     fillBranches();
 
-    connect(m_branch, &QComboBox::activated, this, [this](int index) {
-        m_branchId = m_branch->itemData(index).toString();
-        m_branchChosen = true;
+    connect(f.branch, &QComboBox::activated, this, [this](int index) {
+        m_fields->branchId = m_fields->branch->itemData(index).toString();
+        m_fields->branchChosen = true;
     });
     // The branches may arrive or change while the dialog is open (the module's reads go on).
     connect(&controller.branches, &ObservableBase::changed, this, &WarehouseFormDialog::fillBranches);
     markClean();
 }
 
+WarehouseFormDialog::~WarehouseFormDialog() = default;
+
 void WarehouseFormDialog::fillBranches()
 {
+    Fields &f = *m_fields;
     const std::vector<Json> &branches = controller().branches.get();
-    formFillChoices(m_branch, warehouseBranchChoices(branches));
-    const QSignalBlocker blocker(m_branch);
+    formFillChoices(f.branch, warehouseBranchChoices(branches));
+    const QSignalBlocker blocker(f.branch);
     // Until the user picks one the stored binding is shown, once its branch is held.
-    const QString wanted = m_branchChosen ? m_branchId : m_storedBranch;
-    const int index = wanted.isEmpty() ? 0 : m_branch->findData(wanted);
-    m_branch->setCurrentIndex(std::max(index, 0));
+    const QString wanted = f.branchChosen ? f.branchId : f.storedBranch;
+    const int index = wanted.isEmpty() ? 0 : f.branch->findData(wanted);
+    f.branch->setCurrentIndex(std::max(index, 0));
     // A branch no longer offered is shown, and counts, as the company-wide choice.
-    m_branchId = index > 0 ? wanted : QString();
-    m_branchBox->setVisible(!branches.empty());
+    f.branchId = index > 0 ? wanted : QString();
+    f.branchBox->setVisible(!branches.empty());
     fitContent();
 }
 
 void WarehouseFormDialog::chooseBranch(const QString &branchId)
 {
-    const int index = m_branch->findData(branchId);
+    QComboBox *branch = m_fields->branch;
+    const int index = branch->findData(branchId);
     if (index < 0)
         return;
-    m_branch->setCurrentIndex(index);
-    Q_EMIT m_branch->activated(index);
+    branch->setCurrentIndex(index);
+    Q_EMIT branch->activated(index);
 }
 
 WarehouseForm WarehouseFormDialog::form() const
 {
-    WarehouseForm f;
-    f.code = m_code->text();
-    f.name = m_name->text();
-    f.city = m_city->text();
-    f.address = m_address->text();
-    f.branchId = m_branchId;
-    f.isDefault = m_default->isChecked();
-    return f;
+    const Fields &f = *m_fields;
+    return WarehouseForm{.code = f.code->text(), .name = f.name->text(), .city = f.city->text(),
+                         .address = f.address->text(), .branchId = f.branchId, .isDefault = f.isDefault->isChecked()};
 }
 
 QStringList WarehouseFormDialog::formState() const
 {
     const WarehouseForm f = form();
     // The binding counts once the user picked one: a list read meanwhile changes nothing.
-    const QString branch = m_branchChosen ? f.branchId : m_storedBranch;
+    const QString branch = m_fields->branchChosen ? f.branchId : m_fields->storedBranch;
     return {f.code, f.name, f.city, f.address, branch, f.isDefault ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
@@ -149,7 +164,7 @@ std::optional<FormProblem> WarehouseFormDialog::formProblem() const
     const std::optional<WarehouseFormProblem> problem = warehouseFormProblem(form());
     if (!problem)
         return std::nullopt;
-    PanelTextField *empty = problem->field == WarehouseFormField::Code ? m_code : m_name;
+    PanelTextField *empty = problem->field == WarehouseFormField::Code ? m_fields->code : m_fields->name;
     return FormProblem{problem->title, problem->message, empty};
 }
 
@@ -160,7 +175,8 @@ QCoro::Task<bool> WarehouseFormDialog::sendCreate()
 
 QCoro::Task<bool> WarehouseFormDialog::sendEdit(QString id)
 {
-    return controller().updateWarehouse(id, warehouseUpdateBody(form(), m_storedBranch, m_branchChosen));
+    const Fields &f = *m_fields;
+    return controller().updateWarehouse(id, warehouseUpdateBody(form(), f.storedBranch, f.branchChosen));
 }
 
 } // namespace korvane

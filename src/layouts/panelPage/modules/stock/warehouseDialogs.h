@@ -11,6 +11,8 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/warehouseDialogRules.h"
 
+#include <memory>
+
 namespace korvane {
 
 class WarehouseFormDialog : public RecordFormDialog
@@ -19,19 +21,11 @@ class WarehouseFormDialog : public RecordFormDialog
 public:
     static constexpr int kContentWidth = 500;
 
+    ~WarehouseFormDialog() override;
     WarehouseForm form() const;
 
     // What picking an entry of "Bağlı Şube" does; nothing when that entry is not offered.
     void chooseBranch(const QString &branchId);
-    bool branchChosen() const { return m_branchChosen; }
-
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *cityField() const { return m_city; }
-    PanelTextField *nameField() const { return m_name; }
-    PanelTextField *addressField() const { return m_address; }
-    QWidget *branchBox() const { return m_branchBox; } // hidden while no branch is held
-    QComboBox *branchCombo() const { return m_branch; }
-    QCheckBox *defaultBox() const { return m_default; }
 
 protected:
     WarehouseFormDialog(PanelController &controller, Mode mode, Json warehouse, QWidget *context);
@@ -46,16 +40,9 @@ protected:
 private:
     void fillBranches();
 
-    QString m_storedBranch;
-    QString m_branchId;
-    bool m_branchChosen = false;
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_city = nullptr;
-    PanelTextField *m_name = nullptr;
-    PanelTextField *m_address = nullptr;
-    QWidget *m_branchBox = nullptr;
-    QComboBox *m_branch = nullptr;
-    QCheckBox *m_default = nullptr;
+    // The branch binding and the inputs, named for tests ("warehouseCodeField", "warehouseBranchBox", ...).
+    struct Fields;
+    std::unique_ptr<Fields> m_fields;
 };
 
 // "Yeni Depo"; a click beside the card does not close it.

@@ -24,7 +24,36 @@ namespace {
 
 constexpr int kContentWidth = 760;
 
+struct MaterialRow
+{
+    QWidget *box = nullptr;
+    QComboBox *product = nullptr;
+    PanelTextField *quantity = nullptr;
+    PanelTextField *unit = nullptr;
+    QToolButton *remove = nullptr;
+    std::optional<QString> productId;
+};
+
 } // namespace
+
+struct WorkOrderCreateDialog::Fields
+{
+    std::optional<QString> productId;
+    std::optional<QString> warehouseId;
+    std::optional<QString> shiftId;
+    std::vector<MaterialRow> materials;
+    PanelTextField *code = nullptr;
+    PanelTextField *title = nullptr;
+    QComboBox *product = nullptr;
+    QComboBox *warehouse = nullptr;
+    QComboBox *shift = nullptr;
+    PanelTextField *quantity = nullptr;
+    PanelTextField *unit = nullptr;
+    QComboBox *priority = nullptr;
+    PanelTextField *description = nullptr;
+    PanelTextField *operations = nullptr;
+    LineList *materialList = nullptr;
+};
 
 WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidget *context)
     : FormDialog(controller,
@@ -34,42 +63,44 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
                                         .saveName = QStringLiteral("workOrderCreateSave"),
                                         .cancelName = QStringLiteral("workOrderCreateCancel"), .maxHeight = 820,
                                         .fitHeight = 640, .contentMinWidth = 520}),
-                 context)
+                 context),
+      m_fields(std::make_unique<Fields>())
 {
     QWidget *content = formContent();
     QVBoxLayout *form = formLayout();
 
-    m_code = formTextField(QStringLiteral("İş Emri Kodu *"), QString(), "workOrderCode", content);
-    m_title = formTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
-    addFieldRow(form, {m_code, {m_title, 2}});
+    m_fields->code = formTextField(QStringLiteral("İş Emri Kodu *"), QString(), "workOrderCode", content);
+    m_fields->title = formTextField(QStringLiteral("Başlık *"), QString(), "workOrderTitle", content);
+    addFieldRow(form, {m_fields->code, {m_fields->title, 2}});
 
     form->addWidget(
-        namedFormDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_product, content, {}, 20));
-    m_product->setPlaceholderText(QStringLiteral("Mamul seçin"));
+        namedFormDropdown(QStringLiteral("Üretilecek Mamul *"), "workOrderProduct", &m_fields->product, content, {},
+                          20));
+    m_fields->product->setPlaceholderText(QStringLiteral("Mamul seçin"));
 
     auto *places = new QHBoxLayout;
     places->setSpacing(12);
     places->addWidget(
-        namedFormDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_warehouse, content), 1);
-    m_warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
-    places->addWidget(namedFormDropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_shift, content), 1);
+        namedFormDropdown(QStringLiteral("Üretim Deposu *"), "workOrderWarehouse", &m_fields->warehouse, content), 1);
+    m_fields->warehouse->setPlaceholderText(QStringLiteral("Depo seçin"));
+    places->addWidget(namedFormDropdown(QStringLiteral("Vardiya"), "workOrderShift", &m_fields->shift, content), 1);
     form->addLayout(places);
 
-    m_quantity = productionNumberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
-    m_quantity->setText(QStringLiteral("1"));
-    m_unit = formTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
-    m_unit->setText(QStringLiteral("Adet"));
-    addFieldRow(form, {m_quantity, m_unit,
-                       namedFormDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_priority, content,
+    m_fields->quantity = productionNumberField(QStringLiteral("Planlanan Miktar *"), "workOrderQuantity", content);
+    m_fields->quantity->setText(QStringLiteral("1"));
+    m_fields->unit = formTextField(QStringLiteral("Birim"), QString(), "workOrderUnit", content);
+    m_fields->unit->setText(QStringLiteral("Adet"));
+    addFieldRow(form, {m_fields->quantity, m_fields->unit,
+                       namedFormDropdown(QStringLiteral("Öncelik"), "workOrderPriority", &m_fields->priority, content,
                                           workOrderPriorityChoices())});
-    formSelectValue(m_priority, QStringLiteral("NORMAL"));
+    formSelectValue(m_fields->priority, QStringLiteral("NORMAL"));
 
-    m_description = formTextField(QStringLiteral("Açıklama"), QString(), "workOrderDescription", content, 2);
-    form->addWidget(m_description);
-    m_operations = formTextField(QStringLiteral("Operasyonlar"),
+    m_fields->description = formTextField(QStringLiteral("Açıklama"), QString(), "workOrderDescription", content, 2);
+    form->addWidget(m_fields->description);
+    m_fields->operations = formTextField(QStringLiteral("Operasyonlar"),
                                        QStringLiteral("Her satıra bir üretim adımı yazın.\nÖrn: Kesim\nKaynak\nMontaj"),
                                        "workOrderOperations", content, 4);
-    form->addWidget(m_operations);
+    form->addWidget(m_fields->operations);
 
     LineListOptions materials;
     materials.heading = QStringLiteral("Malzeme Planı");
@@ -78,19 +109,19 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
     materials.minimum = 0; // a work order may plan no material
     materials.headSpacing = form->spacing();
     materials.lineSpacing = 8;
-    m_materialList = new LineList(std::move(materials), content);
-    m_addMaterial = m_materialList->addButton();
-    connect(m_materialList, &LineList::addRequested, this, &WorkOrderCreateDialog::addMaterial);
-    connect(m_materialList, &LineList::removed, this, [this](int index) {
-        m_materials.erase(m_materials.begin() + index);
+    m_fields->materialList = new LineList(std::move(materials), content);
+    connect(m_fields->materialList, &LineList::addRequested, this, &WorkOrderCreateDialog::addMaterial);
+    connect(m_fields->materialList, &LineList::removed, this, [this](int index) {
+        m_fields->materials.erase(m_fields->materials.begin() + index);
         fitContent();
     });
-    form->addWidget(m_materialList);
+    form->addWidget(m_fields->materialList);
     form->addStretch(1);
 
-    connect(m_product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_product)); });
-    connect(m_warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_warehouse)); });
-    connect(m_shift, &QComboBox::activated, this, [this] { chooseShift(formComboValue(m_shift)); });
+    const Fields &f = *m_fields;
+    connect(f.product, &QComboBox::activated, this, [this] { chooseProduct(formComboValue(m_fields->product)); });
+    connect(f.warehouse, &QComboBox::activated, this, [this] { chooseWarehouse(formComboValue(m_fields->warehouse)); });
+    connect(f.shift, &QComboBox::activated, this, [this] { chooseShift(formComboValue(m_fields->shift)); });
     // The module's reads may still be arriving while the dialog is open.
     connect(&controller.products, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
     connect(&controller.warehouses, &ObservableBase::changed, this, &WorkOrderCreateDialog::refreshChoices);
@@ -101,34 +132,36 @@ WorkOrderCreateDialog::WorkOrderCreateDialog(PanelController &controller, QWidge
 
 WorkOrderCreateDialog::~WorkOrderCreateDialog() = default;
 
+int WorkOrderCreateDialog::materialCount() const { return int(m_fields->materials.size()); }
+
 void WorkOrderCreateDialog::refreshChoices()
 {
     PanelController &panel = controller();
     const std::vector<Json> &products = panel.products.get();
-    formRefillUnchosen(m_product, workOrderProductChoices(products), m_productId);
-    formRefillUnchosen(m_warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_warehouseId);
-    formRefillChoices(m_shift, workOrderShiftChoices(panel.productionShifts.get()), m_shiftId);
+    formRefillUnchosen(m_fields->product, workOrderProductChoices(products), m_fields->productId);
+    formRefillUnchosen(m_fields->warehouse, workOrderWarehouseChoices(panel.warehouses.get()), m_fields->warehouseId);
+    formRefillChoices(m_fields->shift, workOrderShiftChoices(panel.productionShifts.get()), m_fields->shiftId);
     // The product being made is never offered as its own material.
-    const std::vector<FormChoice> materials = workOrderMaterialChoices(products, m_productId);
-    for (MaterialRow &row : m_materials)
+    const std::vector<FormChoice> materials = workOrderMaterialChoices(products, m_fields->productId);
+    for (MaterialRow &row : m_fields->materials)
         formRefillUnchosen(row.product, materials, row.productId);
 }
 
 void WorkOrderCreateDialog::chooseProduct(const std::optional<QString> &id)
 {
-    m_productId = id;
+    m_fields->productId = id;
     refreshChoices();
 }
 
 void WorkOrderCreateDialog::chooseWarehouse(const std::optional<QString> &id)
 {
-    m_warehouseId = id;
+    m_fields->warehouseId = id;
     refreshChoices();
 }
 
 void WorkOrderCreateDialog::chooseShift(const std::optional<QString> &id)
 {
-    m_shiftId = id;
+    m_fields->shiftId = id;
     refreshChoices();
 }
 
@@ -136,14 +169,14 @@ void WorkOrderCreateDialog::chooseMaterial(int index, const std::optional<QStrin
 {
     if (index < 0 || index >= materialCount())
         return;
-    m_materials[size_t(index)].productId = id;
+    m_fields->materials[size_t(index)].productId = id;
     refreshChoices();
 }
 
 void WorkOrderCreateDialog::addMaterial()
 {
     MaterialRow row;
-    row.box = new QWidget(m_materialList);
+    row.box = new QWidget(m_fields->materialList);
     row.box->setObjectName(QStringLiteral("workOrderMaterialRow"));
     auto *line = new QHBoxLayout(row.box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -167,29 +200,29 @@ void WorkOrderCreateDialog::addMaterial()
     QWidget *box = row.box;
     QComboBox *combo = row.product;
     connect(combo, &QComboBox::activated, this,
-            [this, box, combo] { chooseMaterial(m_materialList->indexOf(box), formComboValue(combo)); });
-    m_materials.push_back(row);
-    m_materialList->append(row.box, row.remove);
+            [this, box, combo] { chooseMaterial(m_fields->materialList->indexOf(box), formComboValue(combo)); });
+    m_fields->materials.push_back(row);
+    m_fields->materialList->append(row.box, row.remove);
     refreshChoices();
     fitContent();
 }
 
-void WorkOrderCreateDialog::removeMaterial(int index) { m_materialList->remove(index); }
+void WorkOrderCreateDialog::removeMaterial(int index) { m_fields->materialList->remove(index); }
 
 WorkOrderDraft WorkOrderCreateDialog::draft() const
 {
     WorkOrderDraft draft;
-    draft.code = m_code->text();
-    draft.title = m_title->text();
-    draft.outputProductId = m_productId;
-    draft.warehouseId = m_warehouseId;
-    draft.shiftId = m_shiftId;
-    draft.plannedQuantity = m_quantity->text();
-    draft.unit = m_unit->text();
-    draft.priority = formComboValue(m_priority).value_or(QStringLiteral("NORMAL"));
-    draft.description = m_description->text();
-    draft.operations = m_operations->text();
-    for (const MaterialRow &row : m_materials)
+    draft.code = m_fields->code->text();
+    draft.title = m_fields->title->text();
+    draft.outputProductId = m_fields->productId;
+    draft.warehouseId = m_fields->warehouseId;
+    draft.shiftId = m_fields->shiftId;
+    draft.plannedQuantity = m_fields->quantity->text();
+    draft.unit = m_fields->unit->text();
+    draft.priority = formComboValue(m_fields->priority).value_or(QStringLiteral("NORMAL"));
+    draft.description = m_fields->description->text();
+    draft.operations = m_fields->operations->text();
+    for (const MaterialRow &row : m_fields->materials)
         draft.materials.push_back({row.productId, row.quantity->text(), row.unit->text()});
     return draft;
 }
@@ -211,12 +244,12 @@ std::optional<FormProblem> WorkOrderCreateDialog::formProblem() const
         return std::nullopt;
     QWidget *field = nullptr;
     switch (problem->field) {
-    case WorkOrderField::Code: field = m_code; break;
-    case WorkOrderField::Title: field = m_title; break;
-    case WorkOrderField::Product: field = m_product; break;
-    case WorkOrderField::Warehouse: field = m_warehouse; break;
-    case WorkOrderField::PlannedQuantity: field = m_quantity; break;
-    case WorkOrderField::MaterialQuantity: field = m_materials.at(size_t(problem->row)).quantity; break;
+    case WorkOrderField::Code: field = m_fields->code; break;
+    case WorkOrderField::Title: field = m_fields->title; break;
+    case WorkOrderField::Product: field = m_fields->product; break;
+    case WorkOrderField::Warehouse: field = m_fields->warehouse; break;
+    case WorkOrderField::PlannedQuantity: field = m_fields->quantity; break;
+    case WorkOrderField::MaterialQuantity: field = m_fields->materials.at(size_t(problem->row)).quantity; break;
     }
     return FormProblem{problem->title, problem->message, field, true};
 }

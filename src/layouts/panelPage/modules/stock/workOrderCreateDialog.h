@@ -9,6 +9,7 @@
 #include "layouts/panelPage/modules/kit/screenForward.h"
 #include "layouts/panelPage/modules/stock/productionFormRules.h"
 
+#include <memory>
 #include <vector>
 
 namespace korvane {
@@ -32,21 +33,7 @@ public:
     void removeMaterial(int index);
     void chooseMaterial(int index, const std::optional<QString> &id);
 
-    PanelTextField *codeField() const { return m_code; }
-    PanelTextField *titleField() const { return m_title; }
-    PanelTextField *quantityField() const { return m_quantity; }
-    PanelTextField *unitField() const { return m_unit; }
-    PanelTextField *descriptionField() const { return m_description; }
-    PanelTextField *operationsField() const { return m_operations; }
-    QComboBox *productCombo() const { return m_product; }
-    QComboBox *warehouseCombo() const { return m_warehouse; }
-    QComboBox *shiftCombo() const { return m_shift; }
-    QComboBox *priorityCombo() const { return m_priority; }
-    QPushButton *addMaterialButton() const { return m_addMaterial; }
-    int materialCount() const { return int(m_materials.size()); }
-    QComboBox *materialCombo(int index) const { return m_materials.at(size_t(index)).product; }
-    PanelTextField *materialQuantity(int index) const { return m_materials.at(size_t(index)).quantity; }
-    PanelTextField *materialUnit(int index) const { return m_materials.at(size_t(index)).unit; }
+    int materialCount() const;
 
 protected:
     QStringList formState() const override;
@@ -54,35 +41,10 @@ protected:
     QCoro::Task<bool> send() override;
 
 private:
-    struct MaterialRow
-    {
-        QWidget *box = nullptr;
-        QComboBox *product = nullptr;
-        PanelTextField *quantity = nullptr;
-        PanelTextField *unit = nullptr;
-        QToolButton *remove = nullptr;
-        std::optional<QString> productId;
-    };
-
     void refreshChoices();
 
-    std::optional<QString> m_productId;
-    std::optional<QString> m_warehouseId;
-    std::optional<QString> m_shiftId;
-    std::vector<MaterialRow> m_materials;
-
-    PanelTextField *m_code = nullptr;
-    PanelTextField *m_title = nullptr;
-    QComboBox *m_product = nullptr;
-    QComboBox *m_warehouse = nullptr;
-    QComboBox *m_shift = nullptr;
-    PanelTextField *m_quantity = nullptr;
-    PanelTextField *m_unit = nullptr;
-    QComboBox *m_priority = nullptr;
-    PanelTextField *m_description = nullptr;
-    PanelTextField *m_operations = nullptr;
-    QPushButton *m_addMaterial = nullptr;
-    LineList *m_materialList = nullptr;
+    struct Fields;
+    std::unique_ptr<Fields> m_fields;
 };
 
 } // namespace korvane

@@ -14,7 +14,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/namedPart.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
 

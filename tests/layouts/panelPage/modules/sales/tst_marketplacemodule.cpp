@@ -15,7 +15,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/namedPart.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
 #include "support/testEntry.h"

@@ -21,7 +21,7 @@
 #include "layouts/panelPage/modules/kit/screenPieces.h"
 #include "layouts/panelPage/modules/sales/eDocumentPieces.h"
 #include "layouts/panelPage/modules/sales/invoiceLineEditor.h"
-#include "layouts/panelPage/modules/namedPart.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 
 #include <QComboBox>

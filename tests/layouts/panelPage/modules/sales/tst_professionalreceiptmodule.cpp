@@ -13,7 +13,7 @@
 #include "components/panelComponent/panelPrimaryButton.h"
 #include "components/panelComponent/panelTextField.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
-#include "layouts/panelPage/modules/namedPart.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/workspace/quickCommandRules.h"
 #include "support/testEntry.h"
 

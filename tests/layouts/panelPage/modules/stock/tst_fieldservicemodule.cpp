@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -458,27 +459,27 @@ void TestFieldServiceModule::createAndFilter()
     f.server.on("POST", apiRoute(kJobs), envelopeOk(Json{{"id", "j9"}}, {}, 201));
 
     QPointer<FieldServiceCreateDialog> create = screen->openCreate();
-    QCOMPARE(formComboValue(create->priorityCombo()), std::optional<QString>(QStringLiteral("NORMAL")));
-    QCOMPARE(create->accountCombo()->currentIndex(), -1);
-    create->codeField()->setText(QStringLiteral("FS-9"));
-    create->titleField()->setText(QStringLiteral("Kombi kurulumu"));
+    QCOMPARE(formComboValue(namedCombo(create, "fieldServicePriority")), std::optional<QString>(QStringLiteral("NORMAL")));
+    QCOMPARE(namedCombo(create, "fieldServiceAccount")->currentIndex(), -1);
+    namedField(create, "fieldServiceCode")->setText(QStringLiteral("FS-9"));
+    namedField(create, "fieldServiceTitle")->setText(QStringLiteral("Kombi kurulumu"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
                                                 QStringLiteral("Servis kodu, başlık ve müşteri/cari seçimi zorunludur.")}));
     QVERIFY(f.changes().isEmpty());
-    choose(create->accountCombo(), QStringLiteral("a2"));
-    create->firstTaskField()->setText(QStringLiteral("   "));
+    choose(namedCombo(create, "fieldServiceAccount"), QStringLiteral("a2"));
+    namedField(create, "fieldServiceFirstTask")->setText(QStringLiteral("   "));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !create; }));
 
     create = screen->openCreate();
-    create->codeField()->setText(QStringLiteral("FS-10"));
-    create->titleField()->setText(QStringLiteral("Bakım"));
-    choose(create->accountCombo(), QStringLiteral("a1"));
-    choose(create->warehouseCombo(), QStringLiteral("w2"));
-    choose(create->priorityCombo(), QStringLiteral("URGENT"));
-    create->firstTaskField()->setText(QStringLiteral(" Elektrik bağlantısını kontrol et "));
+    namedField(create, "fieldServiceCode")->setText(QStringLiteral("FS-10"));
+    namedField(create, "fieldServiceTitle")->setText(QStringLiteral("Bakım"));
+    choose(namedCombo(create, "fieldServiceAccount"), QStringLiteral("a1"));
+    choose(namedCombo(create, "fieldServiceWarehouse"), QStringLiteral("w2"));
+    choose(namedCombo(create, "fieldServicePriority"), QStringLiteral("URGENT"));
+    namedField(create, "fieldServiceFirstTask")->setText(QStringLiteral(" Elektrik bağlantısını kontrol et "));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !create; }));
     const QStringList bodies = f.bodiesTo(kJobs);
@@ -631,8 +632,8 @@ void TestFieldServiceModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("field-service-jobs"), QSize(640, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("field-service-create"), [&]() -> QWidget * {
         FieldServiceCreateDialog *dialog = screen->openCreate();
-        dialog->codeField()->setText(QStringLiteral("FS-9"));
-        dialog->titleField()->setText(QStringLiteral("Kombi kurulumu"));
+        namedField(dialog, "fieldServiceCode")->setText(QStringLiteral("FS-9"));
+        namedField(dialog, "fieldServiceTitle")->setText(QStringLiteral("Kombi kurulumu"));
         return dialog;
     }));
     f.server.on("GET", apiRoute(kJ1), envelopeOk(job(QStringLiteral("IN_PROGRESS"))));

@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/stock/stockModule.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
@@ -440,8 +441,8 @@ void TestHandheldModule::createDevice()
     screen->chooseTab(QStringLiteral("devices"));
     QCOMPARE(screen->deviceList()->cards().size(), std::size_t(2));
     QPointer<HandheldDeviceDialog> dialog = screen->deviceList()->openCreate();
-    QCOMPARE(comboValues(dialog->warehouseCombo()), (QStringList{"Depo bağlama", "Merkez Depo", "Anadolu Depo"}));
-    dialog->codeField()->setText(QStringLiteral(" HT-3 "));
+    QCOMPARE(comboValues(namedCombo(dialog, "handheldDeviceWarehouse")), (QStringList{"Depo bağlama", "Merkez Depo", "Anadolu Depo"}));
+    namedField(dialog, "handheldDeviceCode")->setText(QStringLiteral(" HT-3 "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Eksik Bilgi"));
@@ -450,9 +451,9 @@ void TestHandheldModule::createDevice()
     QVERIFY(dialog->isVisible());
 
     f.server.on("POST", apiRoute(kDevices), envelopeOk(Json{{"id", "d3"}}));
-    dialog->nameField()->setText(QStringLiteral("Sabit Okuyucu"));
-    choose(dialog->warehouseCombo(), QStringLiteral("w2"));
-    dialog->referenceField()->setText(QStringLiteral("  "));
+    namedField(dialog, "handheldDeviceName")->setText(QStringLiteral("Sabit Okuyucu"));
+    choose(namedCombo(dialog, "handheldDeviceWarehouse"), QStringLiteral("w2"));
+    namedField(dialog, "handheldDeviceReference")->setText(QStringLiteral("  "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.bodiesTo(kDevices), QStringList{R"({"branchId":null,"defaultWarehouseId":"w2","code":"HT-3",)"
@@ -468,13 +469,13 @@ void TestHandheldModule::createSession()
     Fixture f;
     HandheldModule *screen = f.screen();
     QPointer<HandheldSessionCreateDialog> dialog = screen->sessionList()->openCreate();
-    QCOMPARE(comboValues(dialog->operationCombo()),
+    QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionOperation")),
              (QStringList{"Stok Sayımı", "Toplama / Çıkış Hazırlığı", "Mal Kabul Tarama"}));
-    QCOMPARE(comboValues(dialog->deviceCombo()), (QStringList{"Cihaz bağlama", "El Terminali 1"}));
-    QCOMPARE(dialog->warehouseCombo()->currentIndex(), -1);
-    dialog->codeField()->setText(QStringLiteral("TOP-7"));
-    choose(dialog->deviceCombo(), QStringLiteral("d1")); // its default warehouse is Merkez Depo
-    QCOMPARE(dialog->warehouseCombo()->currentIndex(), -1);
+    QCOMPARE(comboValues(namedCombo(dialog, "handheldSessionDevice")), (QStringList{"Cihaz bağlama", "El Terminali 1"}));
+    QCOMPARE(namedCombo(dialog, "handheldSessionWarehouse")->currentIndex(), -1);
+    namedField(dialog, "handheldSessionCode")->setText(QStringLiteral("TOP-7"));
+    choose(namedCombo(dialog, "handheldSessionDevice"), QStringLiteral("d1")); // its default warehouse is Merkez Depo
+    QCOMPARE(namedCombo(dialog, "handheldSessionWarehouse")->currentIndex(), -1);
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().title, QStringLiteral("Eksik Bilgi"));
@@ -483,9 +484,9 @@ void TestHandheldModule::createSession()
     QVERIFY(f.changes().isEmpty());
 
     f.server.on("POST", apiRoute(kSessions), envelopeOk(Json{{"id", "h2"}}));
-    choose(dialog->operationCombo(), QStringLiteral("PICK"));
-    choose(dialog->warehouseCombo(), QStringLiteral("w2"));
-    dialog->noteField()->setText(QStringLiteral(" Raf A "));
+    choose(namedCombo(dialog, "handheldSessionOperation"), QStringLiteral("PICK"));
+    choose(namedCombo(dialog, "handheldSessionWarehouse"), QStringLiteral("w2"));
+    namedField(dialog, "handheldSessionNote")->setText(QStringLiteral(" Raf A "));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog; }));
     QCOMPARE(f.bodiesTo(kSessions),
@@ -544,8 +545,8 @@ void TestHandheldModule::offlineSessionTakesScansAndReplays()
     f.goOffline();
 
     QPointer<HandheldSessionCreateDialog> create = screen->sessionList()->openCreate();
-    create->codeField()->setText(QStringLiteral("SAY-9"));
-    choose(create->warehouseCombo(), QStringLiteral("w1"));
+    namedField(create, "handheldSessionCode")->setText(QStringLiteral("SAY-9"));
+    choose(namedCombo(create, "handheldSessionWarehouse"), QStringLiteral("w1"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !create; }));
     QCOMPARE(f.notifier.notices.back().title, panelQueuedTitle());
@@ -636,7 +637,7 @@ void TestHandheldModule::screenshots()
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("handheld-session-create"), [&]() -> QWidget * {
         HandheldSessionCreateDialog *dialog = screen->sessionList()->openCreate();
-        dialog->codeField()->setText(QStringLiteral("SAY-2026-04"));
+        namedField(dialog, "handheldSessionCode")->setText(QStringLiteral("SAY-2026-04"));
         return dialog;
     }));
 }

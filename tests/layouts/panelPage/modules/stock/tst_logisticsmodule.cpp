@@ -14,6 +14,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testTimeZone.h"
 
@@ -333,9 +334,9 @@ void TestLogisticsModule::addedStopTakesTheNextNumber()
     QVERIFY(f.changes().isEmpty());
 
     f.server.on("POST", apiRoute(kR1 + QStringLiteral("/stops")), envelopeOk(Json{{"id", "s9"}}));
-    choose(stop->stopTypeCombo(), QStringLiteral("CUSTOMER"));
-    choose(stop->accountCombo(), QStringLiteral("a2"));
-    stop->titleField()->setText(QStringLiteral(" Ada Market "));
+    choose(namedCombo(stop, "routeAddedStopType"), QStringLiteral("CUSTOMER"));
+    choose(namedCombo(stop, "routeAddedAccount"), QStringLiteral("a2"));
+    namedField(stop, "routeAddedStopTitle")->setText(QStringLiteral(" Ada Market "));
     const int readsBefore = f.readsOf(kR1);
     stop->saveButton()->click();
     QVERIFY(waitUntil([&] { return !stop || !stop->isVisible(); }));
@@ -353,7 +354,7 @@ void TestLogisticsModule::addedStopTakesTheNextNumber()
     f.server.on("POST", apiRoute(kRoutes + QStringLiteral("/r5/stops")), envelopeOk(Json{{"id", "s10"}}));
     QPointer<RouteStopDialog> first = empty->openAddStop();
     QCOMPARE(first->titleLabel()->text(), QStringLiteral("1. Durağı Ekle"));
-    first->titleField()->setText(QStringLiteral("Depo çıkışı"));
+    namedField(first, "routeAddedStopTitle")->setText(QStringLiteral("Depo çıkışı"));
     first->saveButton()->click();
     QVERIFY(waitUntil([&] { return !first || !first->isVisible(); }));
     QVERIFY(f.changes().back().json()["sequenceNo"] == Json(1));

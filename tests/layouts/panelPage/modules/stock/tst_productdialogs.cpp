@@ -54,8 +54,16 @@ struct DialogFixture : ModuleTestFixture
 
     void choose(const QString &value)
     {
-        QComboBox *combo = dialog->typeField();
+        QComboBox *combo = typeCombo();
         combo->setCurrentIndex(combo->findData(value));
+    }
+
+    // The dialog's inputs, found by their object names.
+    PanelTextField *field(const char *name) const { return dialog->findChild<PanelTextField *>(QLatin1String(name)); }
+    QComboBox *typeCombo() const { return dialog->findChild<QComboBox *>(QStringLiteral("productTypeField")); }
+    PanelPrimaryButton *saveButton() const
+    {
+        return dialog->findChild<PanelPrimaryButton *>(QStringLiteral("productFormSave"));
     }
 
     bool closed() const { return !dialog || !dialog->isVisible(); }
@@ -130,14 +138,18 @@ void TestProductDialogs::opensAsRecorded()
     else
         f.openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    const QStringList texts{f.dialog->windowTitle(),           f.dialog->codeField()->text(),
-                            f.dialog->nameField()->text(),     f.dialog->barcodeField()->text(),
-                            f.dialog->priceField()->text(),    f.dialog->vatRateField()->text(),
-                            f.dialog->typeField()->currentText(), f.dialog->saveButton()->label()};
+    const QStringList texts{f.dialog->windowTitle(),
+                            f.field("productCodeField")->text(),
+                            f.field("productNameField")->text(),
+                            f.field("productBarcodeField")->text(),
+                            f.field("productPriceField")->text(),
+                            f.field("productVatRateField")->text(),
+                            f.typeCombo()->currentText(),
+                            f.saveButton()->label()};
     QCOMPARE(texts, shown);
     QVERIFY(!f.dialog->isDirty());
     // The code field has the focus when the dialog opens.
-    QVERIFY(waitUntil([&] { return QApplication::focusWidget() == f.dialog->codeField()->lineEdit(); }));
+    QVERIFY(waitUntil([&] { return QApplication::focusWidget() == f.field("productCodeField")->lineEdit(); }));
 }
 
 void TestProductDialogs::missingField_data()
@@ -170,11 +182,11 @@ void TestProductDialogs::missingField()
     DialogFixture f;
     f.openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    f.type(f.dialog->nameField(), name);
-    f.type(f.dialog->priceField(), price);
-    f.type(f.dialog->codeField(), code);
-    f.dialog->barcodeField()->lineEdit()->setFocus();
-    QTest::keyClick(f.dialog->barcodeField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    f.type(f.field("productNameField"), name);
+    f.type(f.field("productPriceField"), price);
+    f.type(f.field("productCodeField"), code);
+    f.field("productBarcodeField")->lineEdit()->setFocus();
+    QTest::keyClick(f.field("productBarcodeField")->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, title, message}}));
     QVERIFY(waitUntil([&] {
@@ -206,14 +218,14 @@ void TestProductDialogs::cancelAsks()
     f.openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     if (change == QLatin1String("code"))
-        f.type(f.dialog->codeField(), QStringLiteral("URN-9"));
+        f.type(f.field("productCodeField"), QStringLiteral("URN-9"));
     else if (change == QLatin1String("price"))
-        f.type(f.dialog->priceField(), QString());
+        f.type(f.field("productPriceField"), QString());
     else if (change == QLatin1String("type"))
         f.choose(QStringLiteral("EXPENSE"));
     const auto cancel = [&] {
         if (escape)
-            QTest::keyClick(f.dialog->codeField()->lineEdit(), Qt::Key_Escape);
+            QTest::keyClick(f.field("productCodeField")->lineEdit(), Qt::Key_Escape);
         else
             QTest::mouseClick(f.dialog->cancelButton(), Qt::LeftButton);
     };
@@ -237,9 +249,9 @@ void TestProductDialogs::editStaysClean()
     DialogFixture f;
     f.openEdit(productRow());
     QVERIFY(!f.dialog->isDirty());
-    f.type(f.dialog->priceField(), QStringLiteral("99"));
+    f.type(f.field("productPriceField"), QStringLiteral("99"));
     QVERIFY(f.dialog->isDirty());
-    f.type(f.dialog->priceField(), QStringLiteral("1250,5 "));
+    f.type(f.field("productPriceField"), QStringLiteral("1250,5 "));
     QVERIFY(!f.dialog->isDirty());
     f.choose(QStringLiteral("STOCK"));
     QVERIFY(f.dialog->isDirty());
@@ -257,13 +269,13 @@ void TestProductDialogs::createBody()
     f.panel->currentCompany.set(parsed(R"({"id":"c1","defaultCurrencyCode":"EUR"})"));
     f.server.on("POST", apiRoute(kProductsRoute), envelopeOk(Json{{"id", "p9"}}, QStringLiteral("Kaydedildi."), 201));
     f.openCreate();
-    f.type(f.dialog->codeField(), QStringLiteral(" URN-0009 "));
-    f.type(f.dialog->nameField(), QStringLiteral("Vida"));
-    f.type(f.dialog->priceField(), QStringLiteral("12,5"));
+    f.type(f.field("productCodeField"), QStringLiteral(" URN-0009 "));
+    f.type(f.field("productNameField"), QStringLiteral("Vida"));
+    f.type(f.field("productPriceField"), QStringLiteral("12,5"));
     f.choose(QStringLiteral("INCOME"));
-    f.type(f.dialog->vatRateField(), QString());
+    f.type(f.field("productVatRateField"), QString());
     // Enter in the VAT rate saves; the cleared rate goes as 20, the empty barcode not at all.
-    QTest::keyClick(f.dialog->vatRateField()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(f.field("productVatRateField")->lineEdit(), Qt::Key_Return);
     QVERIFY(waitUntil([&] { return f.closed(); }));
     QCOMPARE(f.posts().size(), 1);
     QCOMPARE_JSON(f.posts().front().json(),
@@ -281,9 +293,9 @@ void TestProductDialogs::editBody()
     f.panel->products.assign({productRow()});
     f.server.on("PATCH", apiRoute(kProductRoute), envelopeOk(productRow()));
     f.openEdit(productRow());
-    f.type(f.dialog->barcodeField(), QString());
-    f.type(f.dialog->priceField(), QStringLiteral("1234,56"));
-    QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
+    f.type(f.field("productBarcodeField"), QString());
+    f.type(f.field("productPriceField"), QStringLiteral("1234,56"));
+    QTest::mouseClick(f.saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
     QCOMPARE(f.patches().size(), 1);
     // A cleared barcode is cleared on the card.
@@ -312,10 +324,10 @@ void TestProductDialogs::outcome()
         f.openEdit(productRow());
     } else {
         f.openCreate();
-        f.type(f.dialog->codeField(), QStringLiteral("URN-2"));
+        f.type(f.field("productCodeField"), QStringLiteral("URN-2"));
     }
-    f.type(f.dialog->nameField(), QStringLiteral("Yerel Vida"));
-    QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
+    f.type(f.field("productNameField"), QStringLiteral("Yerel Vida"));
+    QTest::mouseClick(f.saveButton(), Qt::LeftButton);
     // A queued change counts as done: the dialog closes and the list shows it at once.
     QVERIFY2(waitUntil([&] { return f.closed(); }, 8000),
              qPrintable(f.notifier.notices.isEmpty() ? QStringLiteral("saving %1").arg(f.dialog->saving())
@@ -338,18 +350,18 @@ void TestProductDialogs::refusalKeepsDialog()
     f.server.on("POST", apiRoute(kProductsRoute),
                 envelopeFail(409, QStringLiteral("PRODUCT_CODE_EXISTS"), QStringLiteral("Bu ürün kodu kullanılıyor.")));
     f.openCreate();
-    f.type(f.dialog->codeField(), QStringLiteral("URN-1"));
-    f.type(f.dialog->nameField(), QStringLiteral("Vida"));
-    f.type(f.dialog->priceField(), QStringLiteral("5,75"));
-    QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
+    f.type(f.field("productCodeField"), QStringLiteral("URN-1"));
+    f.type(f.field("productNameField"), QStringLiteral("Vida"));
+    f.type(f.field("productPriceField"), QStringLiteral("5,75"));
+    QTest::mouseClick(f.saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QVERIFY(waitUntil([&] { return !f.dialog->saving(); }));
     QVERIFY(!f.closed());
-    QCOMPARE(f.dialog->codeField()->text(), QStringLiteral("URN-1"));
-    QCOMPARE(f.dialog->priceField()->text(), QStringLiteral("5,75"));
+    QCOMPARE(f.field("productCodeField")->text(), QStringLiteral("URN-1"));
+    QCOMPARE(f.field("productPriceField")->text(), QStringLiteral("5,75"));
     QVERIFY(f.dialog->cancelButton()->isEnabled());
-    QVERIFY(f.dialog->typeField()->isEnabled());
+    QVERIFY(f.typeCombo()->isEnabled());
 }
 
 void TestProductDialogs::closedWhileSaving()
@@ -359,17 +371,17 @@ void TestProductDialogs::closedWhileSaving()
     held.holdTag = QStringLiteral("save");
     f.server.on("POST", apiRoute(kProductsRoute), held);
     f.openCreate();
-    f.type(f.dialog->codeField(), QStringLiteral("URN-1"));
-    f.type(f.dialog->nameField(), QStringLiteral("Vida"));
-    QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
+    f.type(f.field("productCodeField"), QStringLiteral("URN-1"));
+    f.type(f.field("productNameField"), QStringLiteral("Vida"));
+    QTest::mouseClick(f.saveButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.server.heldCount(QStringLiteral("save")) == 1; }));
     QVERIFY(f.dialog->saving());
-    QVERIFY(f.dialog->saveButton()->isBusy());
+    QVERIFY(f.saveButton()->isBusy());
     QVERIFY(!f.dialog->cancelButton()->isEnabled());
-    QVERIFY(!f.dialog->typeField()->isEnabled());
+    QVERIFY(!f.typeCombo()->isEnabled());
     // While it runs, saving again and Esc do nothing.
     f.dialog->keyboardScope()->save();
-    QTest::keyClick(f.dialog->codeField()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(f.field("productCodeField")->lineEdit(), Qt::Key_Escape);
     QTest::qWait(30); // shows that nothing more is sent while the first runs
     QVERIFY(f.confirmer.asked.isEmpty());
     QVERIFY(!f.closed());
@@ -388,8 +400,8 @@ void TestProductDialogs::editWithoutId()
     Json row = productRow();
     row.erase("id");
     f.openEdit(row);
-    f.type(f.dialog->codeField(), QString());
-    QTest::mouseClick(f.dialog->saveButton(), Qt::LeftButton);
+    f.type(f.field("productCodeField"), QString());
+    QTest::mouseClick(f.saveButton(), Qt::LeftButton);
     QVERIFY(waitForClientIdle(*f.api));
     // Not even the missing-code message: there is no card to change.
     QVERIFY(f.notifier.notices.isEmpty());

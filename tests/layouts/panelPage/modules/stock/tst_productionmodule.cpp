@@ -13,6 +13,7 @@
 #include "components/panelComponent/panelTextField.h"
 #include "components/panelComponent/smartDataTable.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "cli/panelCli/panelChangePath.h"
 #include "layouts/panelPage/modules/kit/screenPieces.h"
@@ -312,19 +313,19 @@ void TestProductionModule::createSendsItsBodyAndStaysOnRefusal()
     f.panel->productionShifts.assign(listOf(kShiftRows));
     ProductionModule *screen = f.screen();
     QPointer<WorkOrderCreateDialog> dialog = screen->openCreate();
-    dialog->codeField()->setText(QStringLiteral("WO-2026-016"));
-    dialog->titleField()->setText(QStringLiteral("Raf"));
-    choose(dialog->productCombo(), QStringLiteral("p1"));
-    choose(dialog->warehouseCombo(), QStringLiteral("w1"));
-    QCOMPARE(comboValues(dialog->shiftCombo()), (QStringList{"", "s1"})); // passive shift left out
-    dialog->quantityField()->setText(QStringLiteral("2,5"));
-    dialog->operationsField()->setText(QStringLiteral("Kesim\n\n Montaj "));
-    dialog->addMaterialButton()->click();
+    namedField(dialog, "workOrderCode")->setText(QStringLiteral("WO-2026-016"));
+    namedField(dialog, "workOrderTitle")->setText(QStringLiteral("Raf"));
+    choose(namedCombo(dialog, "workOrderProduct"), QStringLiteral("p1"));
+    choose(namedCombo(dialog, "workOrderWarehouse"), QStringLiteral("w1"));
+    QCOMPARE(comboValues(namedCombo(dialog, "workOrderShift")), (QStringList{"", "s1"})); // passive shift left out
+    namedField(dialog, "workOrderQuantity")->setText(QStringLiteral("2,5"));
+    namedField(dialog, "workOrderOperations")->setText(QStringLiteral("Kesim\n\n Montaj "));
+    namedPart<QPushButton>(dialog, "workOrderAddMaterial")->click();
     // The product being made is not offered as a material; the passive one neither.
-    QCOMPARE(comboValues(dialog->materialCombo(0)), (QStringList{"m1", "m2"}));
-    choose(dialog->materialCombo(0), QStringLiteral("m1"));
-    dialog->materialQuantity(0)->setText(QStringLiteral("4"));
-    dialog->addMaterialButton()->click(); // left without a product: not sent
+    QCOMPARE(comboValues(namedRowPart<QComboBox>(dialog, "workOrderMaterialProduct", 0)), (QStringList{"m1", "m2"}));
+    choose(namedRowPart<QComboBox>(dialog, "workOrderMaterialProduct", 0), QStringLiteral("m1"));
+    namedRowPart<PanelTextField>(dialog, "workOrderMaterialQuantity", 0)->setText(QStringLiteral("4"));
+    namedPart<QPushButton>(dialog, "workOrderAddMaterial")->click(); // left without a product: not sent
     flushEvents();
     QVERIFY(saveTestPicture(dialog, QStringLiteral("work-order-create-materials")));
     f.server.on("POST", apiRoute(kWorkOrders), envelopeFail(422, "VALIDATION_ERROR", "İş emri kodu kullanımda."));
@@ -341,8 +342,8 @@ void TestProductionModule::createSendsItsBodyAndStaysOnRefusal()
                             R"("materials":[{"productId":"m1","warehouseId":"w1","requiredQuantity":4.0,"unitCode":"Adet"}]})"));
 
     // Choosing the material's product as the output takes it out of the row.
-    choose(dialog->productCombo(), QStringLiteral("m1"));
-    QCOMPARE(comboValues(dialog->materialCombo(0)), (QStringList{"p1", "m2"}));
+    choose(namedCombo(dialog, "workOrderProduct"), QStringLiteral("m1"));
+    QCOMPARE(comboValues(namedRowPart<QComboBox>(dialog, "workOrderMaterialProduct", 0)), (QStringList{"p1", "m2"}));
     QVERIFY(!dialog->draft().materials[0].productId);
 
     // Accepted (the second answer queued): the dialog closes.
@@ -359,12 +360,12 @@ void TestProductionModule::postingPrefillsAsksAndSends()
     QVERIFY(detail);
     QPointer<ProductionPostingDialog> posting = detail->openPosting();
     QVERIFY(posting);
-    QCOMPARE(posting->outputField()->text(), QStringLiteral("6.0"));
-    QCOMPARE(posting->scrapField()->text(), QStringLiteral("0"));
-    QCOMPARE(posting->unitCostField()->text(), QString());
-    QCOMPARE(posting->materialCount(), 2);
-    QCOMPARE(posting->materialField(0)->text(), QStringLiteral("3.0"));
-    QCOMPARE(posting->materialField(1)->text(), QStringLiteral("0.0"));
+    QCOMPARE(namedField(posting, "productionPostingOutput")->text(), QStringLiteral("6.0"));
+    QCOMPARE(namedField(posting, "productionPostingScrap")->text(), QStringLiteral("0"));
+    QCOMPARE(namedField(posting, "productionPostingUnitCost")->text(), QString());
+    QCOMPARE(int(posting->findChildren<PanelTextField *>(QStringLiteral("productionPostingMaterialQuantity")).size()), 2);
+    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->text(), QStringLiteral("3.0"));
+    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 1)->text(), QStringLiteral("0.0"));
 
     // Declined: nothing sent, the form stays.
     f.confirmer.answers = {false, true, true};
@@ -395,7 +396,7 @@ void TestProductionModule::postingPrefillsAsksAndSends()
     // A second posting is a new attempt with a new key.
     QVERIFY(waitUntil([&] { return !detail->loading() && detail->button(QStringLiteral("post")); }));
     posting = detail->openPosting();
-    posting->finalSwitch()->setChecked(true);
+    namedPart<PanelSwitch>(posting, "productionPostingFinal")->setChecked(true);
     posting->saveButton()->click();
     QVERIFY(waitUntil([&] { return !posting || !posting->isVisible(); }));
     QCOMPARE(f.changes().size(), 2);
@@ -428,10 +429,10 @@ void TestProductionModule::postingRefusedBeforeTheQuestion()
     Fixture f;
     QPointer<ProductionPostingDialog> posting = f.openDialog<ProductionPostingDialog>(workOrder("IN_PROGRESS"));
     QVERIFY(QTest::qWaitForWindowExposed(posting));
-    posting->outputField()->setText(output);
-    posting->scrapField()->setText(scrap);
-    posting->materialField(0)->setText(material);
-    posting->materialField(1)->setText(QStringLiteral("0"));
+    namedField(posting, "productionPostingOutput")->setText(output);
+    namedField(posting, "productionPostingScrap")->setText(scrap);
+    namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->setText(material);
+    namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 1)->setText(QStringLiteral("0"));
     f.confirmer.answers = {true};
     posting->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
@@ -454,8 +455,8 @@ void TestProductionModule::shiftForm()
     ProductionModule *screen = f.screen();
     screen->tabs()->chips().back()->click();
     QPointer<ProductionShiftDialog> dialog = screen->openShift();
-    QCOMPARE(dialog->startField()->text(), QStringLiteral("08:00"));
-    dialog->codeField()->setText(QStringLiteral("GC"));
+    QCOMPARE(namedField(dialog, "productionShiftStart")->text(), QStringLiteral("08:00"));
+    namedField(dialog, "productionShiftCode")->setText(QStringLiteral("GC"));
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front(), (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
@@ -463,9 +464,9 @@ void TestProductionModule::shiftForm()
     QVERIFY(f.changes().isEmpty());
 
     f.server.on("POST", apiRoute(kShifts), envelopeOk(Json{{"id", "s3"}}));
-    dialog->nameField()->setText(QStringLiteral(" Gece "));
-    dialog->startField()->setText(QStringLiteral("22:00"));
-    dialog->endField()->setText(QStringLiteral("06:00"));
+    namedField(dialog, "productionShiftName")->setText(QStringLiteral(" Gece "));
+    namedField(dialog, "productionShiftStart")->setText(QStringLiteral("22:00"));
+    namedField(dialog, "productionShiftEnd")->setText(QStringLiteral("06:00"));
     const int before = f.readsOf(kShifts);
     dialog->saveButton()->click();
     QVERIFY(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
@@ -488,8 +489,8 @@ void TestProductionModule::postingKeptOfflineOffersOnlyWhatIsLeft()
     QVERIFY(detail);
     f.goOffline();
     QPointer<ProductionPostingDialog> posting = detail->openPosting();
-    posting->outputField()->setText(QStringLiteral("2"));
-    posting->materialField(0)->setText(QStringLiteral("1"));
+    namedField(posting, "productionPostingOutput")->setText(QStringLiteral("2"));
+    namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->setText(QStringLiteral("1"));
     f.confirmer.answers = {true};
     posting->saveButton()->click();
     QVERIFY(waitUntil([&] { return !posting || !posting->isVisible(); }));
@@ -505,8 +506,8 @@ void TestProductionModule::postingKeptOfflineOffersOnlyWhatIsLeft()
                && jsonMember(f.panel->workOrders.get().front(), "completedQuantity") == Json(6.0);
     }));
     posting = detail->openPosting();
-    QCOMPARE(posting->outputField()->text(), QStringLiteral("4.0"));
-    QCOMPARE(posting->materialField(0)->text(), QStringLiteral("2.0"));
+    QCOMPARE(namedField(posting, "productionPostingOutput")->text(), QStringLiteral("4.0"));
+    QCOMPARE(namedRowPart<PanelTextField>(posting, "productionPostingMaterialQuantity", 0)->text(), QStringLiteral("2.0"));
 }
 
 // As a new user: the module switch, the sidebar's entry, then the quick command, each show it.
@@ -562,8 +563,8 @@ void TestProductionModule::screenshots()
     }));
     QVERIFY(shootInBothThemes(QStringLiteral("production-create"), [&]() -> QWidget * {
         WorkOrderCreateDialog *dialog = screen->openCreate();
-        dialog->codeField()->setText(QStringLiteral("WO-2026-016"));
-        dialog->titleField()->setText(QStringLiteral("Raf"));
+        namedField(dialog, "workOrderCode")->setText(QStringLiteral("WO-2026-016"));
+        namedField(dialog, "workOrderTitle")->setText(QStringLiteral("Raf"));
         dialog->addMaterial();
         return dialog;
     }));

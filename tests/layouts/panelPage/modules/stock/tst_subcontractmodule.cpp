@@ -15,6 +15,7 @@
 #include "layouts/panelPage/modules/kit/moduleWidgets.h"
 #include "layouts/panelPage/modules/moduleReachability.h"
 #include "layouts/panelPage/modules/moduleTestFixture.h"
+#include "layouts/panelPage/modules/namedParts.h"
 #include "support/testEntry.h"
 #include "support/testMetaTypes.h"
 #include "support/testTimeZone.h"
@@ -459,42 +460,42 @@ void TestSubcontractModule::createAndFilter()
 
     QPointer<SubcontractCreateDialog> create = screen->openCreate();
     // Suppliers: SUPPLIER or BOTH in any case; every warehouse whatever its status.
-    QCOMPARE(create->supplierCombo()->count(), 2);
-    QCOMPARE(create->supplierCombo()->itemText(0), QStringLiteral("Demir Metal"));
-    QCOMPARE(create->supplierCombo()->itemText(1), QStringLiteral("Kuzey Yapı"));
-    QCOMPARE(create->targetCombo()->count(), 2);
-    QCOMPARE(create->workOrderCombo()->itemText(0), QStringLiteral("Bağlama"));
-    QCOMPARE(create->workOrderCombo()->itemText(1), QStringLiteral("İE-7 • Kasa üretimi"));
-    QCOMPARE(create->vatField()->text(), QStringLiteral("20"));
-    QCOMPARE(create->unitField()->text(), QStringLiteral("Adet"));
-    create->codeField()->setText(QStringLiteral("FS-13"));
-    create->titleField()->setText(QStringLiteral("Kapak kaynağı"));
+    QCOMPARE(namedCombo(create, "subcontractSupplier")->count(), 2);
+    QCOMPARE(namedCombo(create, "subcontractSupplier")->itemText(0), QStringLiteral("Demir Metal"));
+    QCOMPARE(namedCombo(create, "subcontractSupplier")->itemText(1), QStringLiteral("Kuzey Yapı"));
+    QCOMPARE(namedCombo(create, "subcontractTarget")->count(), 2);
+    QCOMPARE(namedCombo(create, "subcontractWorkOrder")->itemText(0), QStringLiteral("Bağlama"));
+    QCOMPARE(namedCombo(create, "subcontractWorkOrder")->itemText(1), QStringLiteral("İE-7 • Kasa üretimi"));
+    QCOMPARE(namedField(create, "subcontractVat")->text(), QStringLiteral("20"));
+    QCOMPARE(namedField(create, "subcontractUnit")->text(), QStringLiteral("Adet"));
+    namedField(create, "subcontractCode")->setText(QStringLiteral("FS-13"));
+    namedField(create, "subcontractTitle")->setText(QStringLiteral("Kapak kaynağı"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Eksik Bilgi"),
                                                 QStringLiteral("Tedarikçi, depolar, malzeme, çıktı ve miktarlar zorunludur.")}));
-    choose(create->supplierCombo(), QStringLiteral("a3"));
-    choose(create->sourceCombo(), QStringLiteral("w1"));
-    choose(create->targetCombo(), QStringLiteral("w1"));
-    choose(create->materialCombo(), QStringLiteral("p1"));
-    choose(create->outputCombo(), QStringLiteral("p1"));
+    choose(namedCombo(create, "subcontractSupplier"), QStringLiteral("a3"));
+    choose(namedCombo(create, "subcontractSource"), QStringLiteral("w1"));
+    choose(namedCombo(create, "subcontractTarget"), QStringLiteral("w1"));
+    choose(namedCombo(create, "subcontractMaterial"), QStringLiteral("p1"));
+    choose(namedCombo(create, "subcontractOutput"), QStringLiteral("p1"));
     // An amount written the English way is refused, not sent as 0 or 20.
-    create->amountField()->setText(QStringLiteral("1,500.00"));
+    namedField(create, "subcontractAmount")->setText(QStringLiteral("1,500.00"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 2; }));
     QCOMPARE(f.notifier.notices.back(), (Notice{NoticeType::Error, QStringLiteral("Tutarı Kontrol Edin"),
                                                 QStringLiteral("Hizmet tutarı ve KDV oranı sayı olmalıdır.")}));
-    create->amountField()->setText(QStringLiteral("1500"));
-    create->vatField()->setText(QStringLiteral("18.0,5")); // the field takes no "%"
+    namedField(create, "subcontractAmount")->setText(QStringLiteral("1500"));
+    namedField(create, "subcontractVat")->setText(QStringLiteral("18.0,5")); // the field takes no "%"
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return f.notifier.notices.size() == 3; }));
     QCOMPARE(f.notifier.notices.back().title, QStringLiteral("Tutarı Kontrol Edin"));
     QVERIFY(f.changes().isEmpty());
     // Blanks keep their defaults.
-    create->amountField()->setText(QString());
-    create->vatField()->setText(QString());
-    create->unitField()->setText(QStringLiteral("  "));
-    create->materialQuantityField()->setText(QStringLiteral("1,5"));
+    namedField(create, "subcontractAmount")->setText(QString());
+    namedField(create, "subcontractVat")->setText(QString());
+    namedField(create, "subcontractUnit")->setText(QStringLiteral("  "));
+    namedField(create, "subcontractMaterialQuantity")->setText(QStringLiteral("1,5"));
     create->saveButton()->click();
     QVERIFY(waitUntil([&] { return !create; }));
     QCOMPARE(f.bodiesTo(kList),
@@ -672,8 +673,8 @@ void TestSubcontractModule::screenshots()
     QVERIFY(f.shootPageWideAndNarrow(QStringLiteral("subcontracts"), QSize(640, 900)));
     QVERIFY(shootInBothThemes(QStringLiteral("subcontract-create"), [&]() -> QWidget * {
         SubcontractCreateDialog *dialog = screen->openCreate();
-        dialog->codeField()->setText(QStringLiteral("FS-13"));
-        dialog->titleField()->setText(QStringLiteral("Kapak kaynağı"));
+        namedField(dialog, "subcontractCode")->setText(QStringLiteral("FS-13"));
+        namedField(dialog, "subcontractTitle")->setText(QStringLiteral("Kapak kaynağı"));
         return dialog;
     }));
     Json draft = subcontract(QStringLiteral("DRAFT"));

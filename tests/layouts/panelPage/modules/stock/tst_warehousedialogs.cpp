@@ -72,6 +72,12 @@ struct DialogFixture : ModuleTestFixture
         }
     }
 
+    // The dialog's inputs, found by their object names.
+    PanelTextField *field(const char *name) const { return dialog->findChild<PanelTextField *>(QLatin1String(name)); }
+    QComboBox *branchCombo() const { return dialog->findChild<QComboBox *>(QStringLiteral("warehouseBranchField")); }
+    QWidget *branchBox() const { return dialog->findChild<QWidget *>(QStringLiteral("warehouseBranchBox")); }
+    QCheckBox *defaultBox() const { return dialog->findChild<QCheckBox *>(QStringLiteral("warehouseDefaultField")); }
+
     void clickSave() { QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); }
 
     bool closed() const { return !dialog || !dialog->isVisible(); }
@@ -123,19 +129,19 @@ void TestWarehouseDialogs::startingValues()
     f.openCreate();
     QCOMPARE(f.dialog->windowTitle(), QStringLiteral("Yeni Depo"));
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Depoyu Oluştur"));
-    QCOMPARE(f.dialog->defaultBox()->text(), QStringLiteral("Varsayılan depo olarak ayarla"));
+    QCOMPARE(f.defaultBox()->text(), QStringLiteral("Varsayılan depo olarak ayarla"));
     QCOMPARE(f.dialog->form(), WarehouseForm());
-    QCOMPARE(f.dialog->branchCombo()->currentText(), QStringLiteral("Firma Geneli"));
+    QCOMPARE(f.branchCombo()->currentText(), QStringLiteral("Firma Geneli"));
     f.dialog->close();
 
     f.openEdit(boundRecord());
     QCOMPARE(f.dialog->windowTitle(), QStringLiteral("Depoyu Düzenle"));
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Kaydet"));
-    QCOMPARE(f.dialog->defaultBox()->text(), QStringLiteral("Varsayılan depo"));
-    QVERIFY(f.dialog->defaultBox()->isChecked());
-    QCOMPARE(f.dialog->codeField()->text(), QStringLiteral("D-01"));
-    QCOMPARE(f.dialog->addressField()->text(), QStringLiteral("Tuzla OSB"));
-    QCOMPARE(f.dialog->branchCombo()->currentText(), QStringLiteral("Merkez Şube"));
+    QCOMPARE(f.defaultBox()->text(), QStringLiteral("Varsayılan depo"));
+    QVERIFY(f.defaultBox()->isChecked());
+    QCOMPARE(f.field("warehouseCodeField")->text(), QStringLiteral("D-01"));
+    QCOMPARE(f.field("warehouseAddressField")->text(), QStringLiteral("Tuzla OSB"));
+    QCOMPARE(f.branchCombo()->currentText(), QStringLiteral("Merkez Şube"));
 }
 
 void TestWarehouseDialogs::refusedWithoutCodeOrName_data()
@@ -166,12 +172,12 @@ void TestWarehouseDialogs::refusedWithoutCodeOrName()
     else
         f.openCreate();
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
-    QCOMPARE(f.dialog->codeField()->text(), QString());
+    QCOMPARE(f.field("warehouseCodeField")->text(), QString());
     if (!edit) {
-        f.type(f.dialog->codeField(), code);
-        f.type(f.dialog->nameField(), name);
+        f.type(f.field("warehouseCodeField"), code);
+        f.type(f.field("warehouseNameField"), name);
     }
-    f.dialog->cityField()->lineEdit()->setFocus();
+    f.field("warehouseCityField")->lineEdit()->setFocus();
     f.clickSave();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices, (QList<Notice>{{NoticeType::Warning, QStringLiteral("Eksik Bilgi"),
@@ -187,7 +193,7 @@ void TestWarehouseDialogs::refusedWithoutCodeOrName()
     // Once a code is typed the same dialog sends.
     if (edit) {
         f.server.on("PATCH", apiRoute(kWarehouses + QStringLiteral("/w1")), envelopeOk(Json::object()));
-        f.type(f.dialog->codeField(), QStringLiteral("D-09"));
+        f.type(f.field("warehouseCodeField"), QStringLiteral("D-09"));
         f.clickSave();
         QVERIFY(waitUntil([&] { return f.closed(); }));
         QCOMPARE(f.patches().size(), 1);
@@ -227,15 +233,15 @@ void TestWarehouseDialogs::createSends()
     f.panel->branches.assign(listOf(kBranches));
     f.server.on("POST", apiRoute(kWarehouses), envelopeOk(Json{{"id", "w9"}}, QStringLiteral("Depo eklendi.")));
     f.openCreate();
-    f.type(f.dialog->codeField(), inputs[0]);
-    f.type(f.dialog->cityField(), inputs[1]);
-    f.type(f.dialog->nameField(), inputs[2]);
-    f.type(f.dialog->addressField(), inputs[3]);
+    f.type(f.field("warehouseCodeField"), inputs[0]);
+    f.type(f.field("warehouseCityField"), inputs[1]);
+    f.type(f.field("warehouseNameField"), inputs[2]);
+    f.type(f.field("warehouseAddressField"), inputs[3]);
     if (!branch.isEmpty())
         f.dialog->chooseBranch(branch);
     if (isDefault)
-        QTest::mouseClick(f.dialog->defaultBox(), Qt::LeftButton, {}, QPoint(8, f.dialog->defaultBox()->height() / 2));
-    QCOMPARE(f.dialog->defaultBox()->isChecked(), isDefault);
+        QTest::mouseClick(f.defaultBox(), Qt::LeftButton, {}, QPoint(8, f.defaultBox()->height() / 2));
+    QCOMPARE(f.defaultBox()->isChecked(), isDefault);
     f.clickSave();
     QVERIFY(waitUntil([&] { return f.closed(); }));
     QCOMPARE(f.posts().size(), 1);
@@ -252,20 +258,20 @@ void TestWarehouseDialogs::branchDropdownFollowsHeldBranches()
     f.openEdit(boundRecord());
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     // Branches not read (yet): no dropdown, and the binding is neither shown nor lost.
-    QVERIFY(!f.dialog->branchBox()->isVisible());
+    QVERIFY(!f.branchBox()->isVisible());
     QCOMPARE(f.dialog->form().branchId, QString());
     f.panel->branches.assign(listOf(kBranches));
-    QVERIFY(f.dialog->branchBox()->isVisible());
-    QCOMPARE(f.dialog->branchCombo()->count(), 3);
-    QCOMPARE(f.dialog->branchCombo()->currentText(), QStringLiteral("Merkez Şube"));
+    QVERIFY(f.branchBox()->isVisible());
+    QCOMPARE(f.branchCombo()->count(), 3);
+    QCOMPARE(f.branchCombo()->currentText(), QStringLiteral("Merkez Şube"));
     QCOMPARE(f.dialog->form().branchId, QStringLiteral("b1"));
     // A picked branch that a reload no longer offers falls back to company-wide.
     f.dialog->chooseBranch(QStringLiteral("b2"));
     f.panel->branches.assign({kBranches[0]});
-    QCOMPARE(f.dialog->branchCombo()->currentText(), QStringLiteral("Firma Geneli"));
+    QCOMPARE(f.branchCombo()->currentText(), QStringLiteral("Firma Geneli"));
     QCOMPARE(f.dialog->form().branchId, QString());
     f.panel->branches.assign({});
-    QVERIFY(!f.dialog->branchBox()->isVisible());
+    QVERIFY(!f.branchBox()->isVisible());
 }
 
 void TestWarehouseDialogs::editSends_data()
@@ -315,7 +321,7 @@ void TestWarehouseDialogs::editSends()
     f.server.on("PATCH", apiRoute(kWarehouses + QStringLiteral("/w1")),
                 envelopeOk(Json::object(), QStringLiteral("Depo bilgileri kaydedildi.")));
     f.openEdit(held);
-    f.type(f.dialog->cityField(), city);
+    f.type(f.field("warehouseCityField"), city);
     if (pick != QLatin1String("none"))
         f.dialog->chooseBranch(pick);
     f.clickSave();
@@ -358,8 +364,8 @@ void TestWarehouseDialogs::lockedWhileSaving()
         f.openEdit(boundRecord());
     } else {
         f.openCreate();
-        f.type(f.dialog->codeField(), QStringLiteral("D-01"));
-        f.type(f.dialog->nameField(), QStringLiteral("Merkez Depo"));
+        f.type(f.field("warehouseCodeField"), QStringLiteral("D-01"));
+        f.type(f.field("warehouseNameField"), QStringLiteral("Merkez Depo"));
     }
     QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
     f.clickSave();
@@ -397,16 +403,16 @@ void TestWarehouseDialogs::noShortcutsNorDiscardQuestion()
     DialogFixture f;
     QVERIFY(f.openEither(edit));
     f.dialog->setConfirmer(&f.confirmer);
-    f.type(f.dialog->codeField(), QStringLiteral("D-09"));
-    f.type(f.dialog->nameField(), QStringLiteral("Yeni Ad"));
+    f.type(f.field("warehouseCodeField"), QStringLiteral("D-09"));
+    f.type(f.field("warehouseNameField"), QStringLiteral("Yeni Ad"));
     QVERIFY(f.dialog->isDirty());
-    QTest::keyClick(f.dialog->nameField()->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(f.field("warehouseNameField")->lineEdit(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(waitForClientIdle(*f.api));
     QCOMPARE(f.changes().size(), 0);
     QVERIFY(f.notifier.notices.isEmpty());
 
     if (byEscape)
-        QTest::keyClick(f.dialog->nameField()->lineEdit(), Qt::Key_Escape);
+        QTest::keyClick(f.field("warehouseNameField")->lineEdit(), Qt::Key_Escape);
     else
         QTest::mouseClick(f.dialog->cancelButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return f.closed(); }));
@@ -420,15 +426,15 @@ void TestWarehouseDialogs::serverRefusalKeepsInputs()
     f.server.on("POST", apiRoute(kWarehouses),
                 envelopeFail(409, QStringLiteral("WAREHOUSE_CODE_EXISTS"), QStringLiteral("Bu depo kodu zaten kullanılıyor.")));
     f.openCreate();
-    f.type(f.dialog->codeField(), QStringLiteral("D-01"));
-    f.type(f.dialog->nameField(), QStringLiteral("Merkez Depo"));
+    f.type(f.field("warehouseCodeField"), QStringLiteral("D-01"));
+    f.type(f.field("warehouseNameField"), QStringLiteral("Merkez Depo"));
     f.clickSave();
     QVERIFY(waitUntil([&] { return !f.notifier.notices.isEmpty(); }));
     QCOMPARE(f.notifier.notices.front().type, NoticeType::Error);
     QCOMPARE(f.notifier.notices.front().message, QStringLiteral("Bu depo kodu zaten kullanılıyor."));
     QVERIFY(waitUntil([&] { return !f.dialog->saving(); }));
     QVERIFY(!f.closed());
-    QCOMPARE(f.dialog->codeField()->text(), QStringLiteral("D-01"));
+    QCOMPARE(f.field("warehouseCodeField")->text(), QStringLiteral("D-01"));
     QCOMPARE(f.dialog->saveButton()->text(), QStringLiteral("Depoyu Oluştur"));
     QVERIFY(f.dialog->saveButton()->isEnabled());
     QVERIFY(f.dialog->cancelButton()->isEnabled());
@@ -440,8 +446,8 @@ void TestWarehouseDialogs::offlineCreateListedAtOnce()
     DialogFixture f;
     f.goOffline();
     f.openCreate();
-    f.type(f.dialog->codeField(), QStringLiteral(" D-05 "));
-    f.type(f.dialog->nameField(), QStringLiteral("Sahil Depo"));
+    f.type(f.field("warehouseCodeField"), QStringLiteral(" D-05 "));
+    f.type(f.field("warehouseNameField"), QStringLiteral("Sahil Depo"));
     f.clickSave();
     QVERIFY(waitUntil([&] { return f.closed(); }, 5000));
     QVERIFY(f.notifier.notices.contains(Notice{
